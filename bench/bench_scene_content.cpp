@@ -31,6 +31,10 @@ public:
     ISpaceObject* CreateEffect(common::AsyncData*, uint32_t) override { return nullptr; }
     ISpaceObject* CreateLight(SpaceNode&, utils::IXmlDoc&, bool) override { return nullptr; }
     render::ITexture* LoadTexture(const char*) override { return nullptr; }
+    render::IMaterialGroupData* LoadMaterialGroup(const char*) override { return nullptr; }
+    ITrack* CreateTrack(const char*) override { return nullptr; }
+    IDecalObject* CreateDecal(render::ITexture*) override { return nullptr; }
+    collision::ICollision* GetCollision() override { return nullptr; }
     uint32_t GetRenderConditionLevel() override { return 0xFFFFFFFF; }
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace zubo::world {
+class SceneNode;
+}
+
 namespace zubo::collision {
 
 // The collision module ("ICollision_1_9") as the frame loop drives it.
@@ -13,6 +17,8 @@ public:
     virtual void UpdatePerFrame() = 0;
     // Wakes the physics worker when a step is due; answers whether it did.
     virtual bool SignalPhysicsWorker() = 0;
+    // The collision data of a scene file's node, loaded for it while the file is read (on a loader thread).
+    virtual void LoadSceneNodeCollision(world::SceneNode& node) = 0;
 };
 
 }  // namespace zubo::collision

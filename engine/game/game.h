@@ -134,7 +134,7 @@ public:
     int32_t GetFxDrawCalls() override { return fxDrawCalls; }
     float GetFrameTime() override { return frameWorkTime * 1000.0f; }
     int32_t GetSfxTriggerCount() override { return sfxTriggerCount; }
-    void CountSfxTrigger() override { ++sfxTriggerCount; }
+    void CountFirstPersonEffect() override { ++sfxTriggerCount; }
     void SetSkillSfxProfile(bool on) override { skillSfxProfile = on; }
     bool IsSkillSfxProfile() override { return skillSfxProfile; }
     void SetCapture(int32_t start, int32_t interval, int32_t count) override;

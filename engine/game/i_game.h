@@ -103,9 +103,10 @@ public:
     virtual int32_t GetFxDrawCalls() = 0;
     // The real time the last logic frame's work took, in milliseconds.
     virtual float GetFrameTime() = 0;
-    // Effect triggers run in all; the effects count each one.
+    // Effect triggers run in all: an animation's effect trigger counts each first-person effect it
+    // handles.
     virtual int32_t GetSfxTriggerCount() = 0;
-    virtual void CountSfxTrigger() = 0;
+    virtual void CountFirstPersonEffect() = 0;
     // The effect performance check is on between true and false.
     virtual void SetSkillSfxProfile(bool on) = 0;
     virtual bool IsSkillSfxProfile() = 0;

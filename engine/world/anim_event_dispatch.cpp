@@ -366,15 +366,18 @@ void AnimEventDispatch::OnBoundObjectLoaded(LoadBoundObjectTask& task) {
         pendingBoundLoads.erase(found);
         task.Release();
     }
-    ISpaceObject* made = task.TakeResult();
+    // Already there (a trigger made it meanwhile): the loaded data goes unused.
+    if (model.GetSocketObj(task.GetSocket(), task.GetObject(), false, nullptr) != nullptr) {
+        task.DropResult();
+        return;
+    }
+    ISpaceObject* made = task.MakeObject();
     if (made == nullptr)
         return;
     if (IVisibleObject* visible = made->AsVisibleObject())
         visible->SetVisible(false, false, false);
-    if (model.GetSocketObj(task.GetSocket(), task.GetObject(), false, nullptr) != nullptr ||
-        !model.AttachToSocket(made, task.GetSocket(), static_cast<int16_t>(task.GetObject()), 0)) {
+    if (!model.AttachToSocket(made, task.GetSocket(), static_cast<int16_t>(task.GetObject()), 0))
         model.RecycleSocketObject(*made, task.GetSocket(), task.GetObject());
-    }
 }
 
 void AnimEventDispatch::TouchBoundObject(uint16_t socket, uint16_t object) {

@@ -45,6 +45,7 @@ public:
     void RebuildTables() override;
     void RequestBoundObjects(const char* animation, int32_t level) override;
     void OnAnimationStarted(uint16_t animation) override { RequestBoundObjects(animation); }
+    void ForgetBoundObjectUse() override { boundObjectUse.clear(); }
 
     // Registered effects (flags bit 0) and sounds (bit 1) with the world's trigger flags; a second
     // registration of one animation, event and bone replaces the first one's settings. False, nothing

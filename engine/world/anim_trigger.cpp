@@ -186,6 +186,8 @@ void SfxTrigger::Fire(ModelSkeletal& model) {
     } else {
         Stop(*effect);
     }
+    if (game::IGame* game = GetWorldServices().game; game != nullptr && effect->IsFirstPerson())
+        game->CountFirstPersonEffect();
 }
 
 void SfxTrigger::Start(ModelSkeletal& model, SfxBase& effect) {
@@ -204,6 +206,7 @@ void SfxTrigger::Start(ModelSkeletal& model, SfxBase& effect) {
     effect.SetRenderLevel(model.GetRenderLevel());
     effect.Restart();
     effect.SetVisible(model.IsVisible(), false, false);
+    effect.SetVolume(model.GetVolume());
 }
 
 void SfxTrigger::Stop(SfxBase& effect) {

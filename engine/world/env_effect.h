@@ -5,6 +5,10 @@
 
 #include "engine/utils/hashing.h"
 
+namespace zubo::render {
+class ISceneContext;
+}
+
 namespace zubo::world {
 
 // An environment effect the scene keeps (weather and the like): an id, the interned hash of its name,
@@ -16,12 +20,13 @@ public:
     virtual const char* GetEffectName() const = 0;
     virtual void Enable(bool on) = 0;
     virtual bool IsEnabled() const = 0;
-    // Once a frame while enabled.
-    virtual void Update(float) {}
 };
 
-// Effects that draw.
-class IEnvironmentRenderEffect : public IEnvEffect {};
+// Effects that draw: once a frame while enabled, into the scene's queue.
+class IEnvironmentRenderEffect : public IEnvEffect {
+public:
+    virtual void Render(render::ISceneContext& queue) = 0;
+};
 // Effects that feed per-frame shader data to every material.
 class IEnvironmentApplyParamsEffect : public IEnvEffect {};
 

@@ -1,16 +1,23 @@
 #include "engine/world/environment_effect_mgr.h"
 
 #include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/weather_particle_effect.h"
 
 namespace zubo::world {
 namespace {
 
-template <typename Map>
-void UpdateEnabled(Map& effects, float argument) {
-    for (auto& [id, effect] : effects) {
-        if (effect->IsEnabled())
-            effect->Update(argument);
+template <typename Map, typename Effect>
+bool AddTo(Map& effects, Effect effect) {
+    if (effect == nullptr)
+        return false;
+    const uint32_t id = effect->GetEffectId();
+    if (effects.count(id) != 0) {
+        common::LogWarning("Add a repeat EnvironmentEffect %s", effect->GetEffectName());
+        return false;
     }
+    effects.emplace(id, std::move(effect));
+    return true;
 }
 
 template <typename Map>
@@ -28,18 +35,12 @@ EnvironmentEffectMgr& EnvironmentEffectMgr::Instance() {
 
 EnvironmentEffectMgr::~EnvironmentEffectMgr() { Clear(); }
 
-void EnvironmentEffectMgr::AddRenderEffect(std::unique_ptr<IEnvironmentRenderEffect> effect) {
-    if (effect != nullptr) {
-        const uint32_t id = effect->GetEffectId();
-        renderEffects[id] = std::move(effect);
-    }
+bool EnvironmentEffectMgr::AddRenderEffect(std::unique_ptr<IEnvironmentRenderEffect> effect) {
+    return AddTo(renderEffects, std::move(effect));
 }
 
-void EnvironmentEffectMgr::AddApplyEffect(std::unique_ptr<IEnvironmentApplyParamsEffect> effect) {
-    if (effect != nullptr) {
-        const uint32_t id = effect->GetEffectId();
-        applyEffects[id] = std::move(effect);
-    }
+bool EnvironmentEffectMgr::AddApplyEffect(std::unique_ptr<IEnvironmentApplyParamsEffect> effect) {
+    return AddTo(applyEffects, std::move(effect));
 }
 
 IEnvironmentRenderEffect* EnvironmentEffectMgr::FindRenderEffect(uint32_t id) const {
@@ -67,9 +68,18 @@ void EnvironmentEffectMgr::Remove(const char* name) {
         Remove(common::HashString(name));
 }
 
-void EnvironmentEffectMgr::UpdateRenderEffects(float argument) { UpdateEnabled(renderEffects, argument); }
+IWeatherParticleEffect* EnvironmentEffectMgr::FindWeatherParticle(const char* name) {
+    if (name == nullptr)
+        return nullptr;
+    return dynamic_cast<WeatherParticleEffect*>(FindRenderEffect(common::HashString(name)));
+}
 
-void EnvironmentEffectMgr::UpdateApplyEffects(float argument) { UpdateEnabled(applyEffects, argument); }
+void EnvironmentEffectMgr::RenderEffects(render::ISceneContext& queue) {
+    for (auto& [id, effect] : renderEffects) {
+        if (effect->IsEnabled())
+            effect->Render(queue);
+    }
+}
 
 void EnvironmentEffectMgr::Clear() {
     renderEffects.clear();

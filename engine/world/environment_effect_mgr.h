@@ -16,9 +16,9 @@ public:
     static EnvironmentEffectMgr& Instance();
     ~EnvironmentEffectMgr();
 
-    // An effect of an id already held replaces it.
-    void AddRenderEffect(std::unique_ptr<IEnvironmentRenderEffect> effect);
-    void AddApplyEffect(std::unique_ptr<IEnvironmentApplyParamsEffect> effect);
+    // An effect of an id already held is refused (logged and deleted): false.
+    bool AddRenderEffect(std::unique_ptr<IEnvironmentRenderEffect> effect);
+    bool AddApplyEffect(std::unique_ptr<IEnvironmentApplyParamsEffect> effect);
     IEnvironmentRenderEffect* FindRenderEffect(uint32_t id) const;
     IEnvironmentApplyParamsEffect* FindApplyEffect(uint32_t id) const;
     // The apply effects first, then the render effects.
@@ -28,9 +28,9 @@ public:
     // The apply effects first; true when either held the id.
     bool Remove(uint32_t id);
     void Remove(const char* name) override;
-    // The enabled effects of a map in id order.
-    void UpdateRenderEffects(float argument);
-    void UpdateApplyEffects(float argument);
+    IWeatherParticleEffect* FindWeatherParticle(const char* name) override;
+    // The enabled render effects in id order, once a frame.
+    void RenderEffects(render::ISceneContext& queue);
     void Clear();
     size_t GetCount() const { return renderEffects.size() + applyEffects.size(); }
 

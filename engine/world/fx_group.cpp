@@ -467,6 +467,11 @@ void FxGroup::SetAlphaPercent(float percent) {
     ForEachMember([percent](SfxBase& member) { member.SetAlphaPercent(percent); });
 }
 
+void FxGroup::SetVolume(float volume) {
+    for (int32_t i = 0; i < runningCount; ++i)
+        children[static_cast<size_t>(i)]->GetEffect()->SetVolume(volume);
+}
+
 void FxGroup::SetFirstPerson(bool on) {
     SfxBase::SetFirstPerson(on);
     ForEachMember([on](SfxBase& member) { member.SetFirstPerson(on); });

@@ -65,6 +65,8 @@ public:
     void SetObjectFlag(uint8_t flag) override;
     void EnablePostProcess(bool on) override;
     void SetAlphaPercent(float percent) override;
+    // Passed to the running members only.
+    void SetVolume(float volume) override;
     void SetFirstPerson(bool on) override;
     void SetForegroundBypass(bool on) override;
     void SetKindFlag(uint8_t flag) override;

@@ -61,6 +61,12 @@ bool GpuParticlePoly::PrepareGpuMaterial() {
     return true;
 }
 
+void GpuParticlePoly::OnRenderLevelChanged(int32_t level) {
+    ParticlePoly::OnRenderLevelChanged(level);
+    if (gpuMaterial != nullptr)
+        gpuMaterial->RebuildTechniques();
+}
+
 void GpuParticlePoly::ReleaseResources() {
     ParticlePoly::ReleaseResources();
     if (gpuMaterial != nullptr)

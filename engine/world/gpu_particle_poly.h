@@ -32,6 +32,8 @@ public:
     void Render(render::ISceneContext& queue, bool visible) override;
     void ReleaseResources() override;
     render::IMaterial* GetGpuMaterial() const { return gpuMaterial; }
+    // Both materials build their techniques again.
+    void OnRenderLevelChanged(int32_t level) override;
 
     // Sprite blending, soft particles, a custom material, along-move-direction and a sheet of more than 64
     // frames need the processor.

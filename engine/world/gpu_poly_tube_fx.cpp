@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/shader_variant_material.h"
+#include "engine/world_sfx/polytube_fx_data.h"
 
 namespace zubo::world {
 namespace {
@@ -42,8 +50,73 @@ bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24 & 0xFF) / 255.0f};
         }
     }
-    PrepareGpuMaterial();
+    const auto& tube = static_cast<const PolytubeFxData&>(*data);
+    // Without its material or draw item (no renderer, no texture) the tube draws nothing.
+    if (PrepareGpuMaterial())
+        PrepareDrawing(tube.texture, tube.blendMode);
     return true;
+}
+
+bool GpuPolyTubeFx::PrepareDrawing(const char* texturePath, int32_t blendMode) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    if (renderer == nullptr || texturePath == nullptr || texturePath[0] == '\0')
+        return false;
+    texture = renderer->LoadTexture(texturePath, 1, 0, 0, nullptr, 0);
+    if (texture == nullptr || !draw.Prepare(texture, blendMode, false))
+        return false;
+    gpuMaterial->SetTransparentMode(0);
+    draw.GetContext()->SetMaterial(gpuMaterial);
+    draw.GetContext()->GetDrawInputs().geometryRenderer = &instances;
+    return true;
+}
+
+void GpuPolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
+    drawnInstances = 0;
+    if (!gpuEnabled || !visible || state == kInactive || state == kShutdown || !IsRenderable())
+        return;
+    const uint32_t count = GetInstanceCount();
+    render::RenderContext* item = draw.GetContext();
+    if (count == 0 || item == nullptr || gpuMaterial == nullptr)
+        return;
+    for (std::vector<Point>& stream : streams)
+        stream.resize(count);
+    WriteInstancePoints(streams[0].data(), streams[1].data(), streams[2].data(), count);
+    if (!instances.Upload(streams[0].data(), streams[1].data(), streams[2].data(), count))
+        return;
+    instances.SetPieces(midIntrpSum + 1);
+    WriteShaderParams();
+    item->SetWorldMatrix(Matrix::Identity().Data());
+    item->SetQueueId(drawObject.level);
+    queue.AddRenderContext(item);
+    drawnInstances = count;
+}
+
+void GpuPolyTubeFx::WriteShaderParams() {
+    render::IMaterial& target = *gpuMaterial;
+    const auto set = [&target](const char* name, const float* values, uint32_t floats) {
+        target.SetFloatArray(common::HashString(name), values, floats, name);
+    };
+    // The reference node's world matrix, a column a row with the translation last.
+    const Matrix world = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldMatrix() : Matrix::Identity();
+    float columns[12];
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 4; ++r)
+            columns[4 * c + r] = world.m[r][c];
+    }
+    const uint32_t effect =
+        color.GetKeyCount() > 0 ? color.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f) : 0xFFFFFFFFu;
+    const float effectColor[4] = {
+        static_cast<float>(effect >> 16 & 0xFF) / 255.0f, static_cast<float>(effect >> 8 & 0xFF) / 255.0f,
+        static_cast<float>(effect & 0xFF) / 255.0f, static_cast<float>(effect >> 24 & 0xFF) / 255.0f};
+    const float lengthLife[4] = {startLength, endLength - startLength + 0.001f, curTime, sectionLifespan};
+    const float forward[4] = {cameraForward.x, cameraForward.y, cameraForward.z, 0.0f};
+    const float alpha[4] = {alphaPercent, 0.0f, 0.0f, 0.0f};
+    set("InstWorldMat", columns, 12);
+    set("InstColor_g", effectColor, 4);
+    set("length_life_info", lengthLife, 4);
+    set("CamForward", forward, 4);
+    set("color_key", colorKeys[0].data(), 4 * kKeyCount);
+    set("script_alpha", alpha, 4);
 }
 
 bool GpuPolyTubeFx::IsGpuEligible() const {
@@ -78,6 +151,11 @@ bool GpuPolyTubeFx::PrepareGpuMaterial() {
 }
 
 void GpuPolyTubeFx::ReleaseResources() {
+    draw.Release();
+    instances.Release();
+    if (texture != nullptr)
+        texture->Release();
+    texture = nullptr;
     if (gpuMaterial != nullptr)
         gpuMaterial->Release();
     gpuMaterial = nullptr;

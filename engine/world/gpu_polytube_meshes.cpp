@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/device/device_buffers.h"
+#include "engine/device/device_records.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
 #include "engine/utils/log_front.h"
 
@@ -50,10 +53,34 @@ void GpuPolyTubeMeshes::FillIndices(uint32_t pieces, uint16_t* out) {
     }
 }
 
+void GpuPolyTubeMeshes::MakeFormat(device::ZuboDevice& device) {
+    using device::kComponentFloat;
+    device::VertexDeclaration declaration;
+    declaration.AddElement(device::kUsagePosition, kComponentFloat, 4, 0, false, false);
+    declaration.AddElement(device::kUsageTexCoord0, kComponentFloat, 4, 0, false, false);
+    // A point of 11 floats as 4 + 4 + 3, in the names the shader reads them by.
+    const uint32_t pointUsages[3][3] = {
+        {device::kUsageTexCoord0 + 1, device::kUsageTexCoord0 + 2, device::kUsageTexCoord0 + 3},
+        {device::kUsageTexCoord0 + 4, device::kUsageTexCoord0 + 5, device::kUsageTexCoord0 + 6},
+        {device::kUsageTexCoord0 + 7, device::kUsageTangent, device::kUsageBinormal}};
+    const uint32_t pointStreams[3] = {4, 6, 7};
+    for (int i = 0; i < 3; ++i) {
+        declaration.AddElement(pointUsages[i][0], kComponentFloat, 4, pointStreams[i], false, false);
+        declaration.AddElement(pointUsages[i][1], kComponentFloat, 4, pointStreams[i], false, false);
+        declaration.AddElement(pointUsages[i][2], kComponentFloat, 3, pointStreams[i], false, false);
+    }
+    declaration.AddElement(device::kUsageBlendWeight, kComponentFloat, 1, 5, false, false);
+    device::VertexLayout layout(declaration);
+    for (unsigned stream : {4u, 5u, 6u, 7u})
+        layout.SetInstanced(stream, true);
+    format = device.GetVertexFormat(layout);
+}
+
 bool GpuPolyTubeMeshes::Start() {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     if (device == nullptr || indices[0])
         return true;
+    MakeFormat(*device);
     for (uint32_t pieces = 1; pieces <= kMaxPieces; ++pieces) {
         std::vector<uint16_t> indexWords(size_t{kIndicesPerPiece} * pieces);
         FillIndices(pieces, indexWords.data());
@@ -82,6 +109,7 @@ bool GpuPolyTubeMeshes::Start() {
 void GpuPolyTubeMeshes::Shutdown() {
     indices = {};
     vertices = {};
+    format = nullptr;
 }
 
 device::DeviceIndexBuffer* GpuPolyTubeMeshes::GetIndices(uint32_t pieces) const {

@@ -14,9 +14,12 @@ namespace zubo::world {
 class IModelObjectMaker {
 public:
     virtual ~IModelObjectMaker() = default;
-    // Null when the object cannot be made; the caller owns what it gets. Bound-object loads call it on
-    // the asynchronous loader's worker (without a template), so it must not touch main-thread state.
+    // Null when the object cannot be made; the caller owns what it gets. Main thread.
     virtual ISpaceObject* CreateObject(const char* path, common::AsyncData* loadedTemplate, bool visible) = 0;
+    // The loaded data an object of the path is made from, with a reference for the caller; null when
+    // the path needs none or it does not load. Bound-object loads call it on the asynchronous loader's
+    // worker, so it touches no main-thread state.
+    virtual common::AsyncData* LoadTemplate(const char*) { return nullptr; }
     // The task that makes the object in the background, which the caller gives back with its
     // `Release`; null when the world makes objects only at once.
     virtual common::AsyncData* StartObject(const char*, common::AsyncData*, bool) { return nullptr; }

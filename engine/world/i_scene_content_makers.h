@@ -2,19 +2,25 @@
 
 #include <cstdint>
 
+namespace zubo::collision {
+class ICollision;
+}
 namespace zubo::common {
 class AsyncData;
 }
 namespace zubo::render {
+class IMaterialGroupData;
 class ITexture;
-}
+}  // namespace zubo::render
 namespace zubo::utils {
 class IXmlDoc;
 }
 
 namespace zubo::world {
 
+class IDecalObject;
 class ISpaceObject;
+class ITrack;
 class SpaceNode;
 
 // What the scene content reader asks of the world's factories, resource cache and renderer while it builds
@@ -35,6 +41,14 @@ public:
     virtual ISpaceObject* CreateLight(SpaceNode& parent, utils::IXmlDoc& element, bool bakeMode) = 0;
     // A texture with a reference for the caller, or null.
     virtual render::ITexture* LoadTexture(const char* path) = 0;
+    // The material group of a .mtg file with a reference for the caller, or null.
+    virtual render::IMaterialGroupData* LoadMaterialGroup(const char* path) = 0;
+    // A motion track of a track file with a reference for the caller, or null.
+    virtual ITrack* CreateTrack(const char* path) = 0;
+    // A decal that draws the texture (a pixel decal where the world makes them), or null.
+    virtual IDecalObject* CreateDecal(render::ITexture* texture) = 0;
+    // The collision module that loads a node's collision data; null without one.
+    virtual collision::ICollision* GetCollision() = 0;
     // Entities of a higher render condition are not made.
     virtual uint32_t GetRenderConditionLevel() = 0;
 

@@ -18,6 +18,8 @@ class ModelFxData;
 // (1, 2 and 4) and the material set it is drawn with. Main thread.
 class ISfxModel {
 public:
+    // The effect is done with the model; a model that hangs on a node goes with that node.
+    virtual void Release() = 0;
     // The model joins the node as a child; false when the node refuses it.
     virtual bool AttachTo(ISpaceNode& node) = 0;
     // The model's own node: refreshed each frame, its billboard type (0 none, 1 standard, 2 upright),
@@ -78,8 +80,8 @@ protected:
     ~ISfxModel() = default;
 };
 
-// Where model effects get their models: from the description's mesh data. The program has none until
-// the models answer a model effect, so the program registers no model effect kind yet. Main thread.
+// Where model effects get their models: from the description's mesh data; the program's are the
+// factory's models of engine/world/scene_sfx_models.h. Main thread.
 class ISfxModelSource {
 public:
     // Null when no model can be made of the description's mesh.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 
@@ -9,6 +11,7 @@ class IXmlDoc;
 
 namespace zubo::render {
 class ICameraBase;
+class IMaterial;
 class ISceneContext;
 }  // namespace zubo::render
 
@@ -33,6 +36,8 @@ public:
     virtual void Release() = 0;
     // The "Sky" child of the parent: the mesh's path and the settings that differ from the defaults.
     virtual void SaveToXml(utils::IXmlDoc& parent) = 0;
+    // The material of the mesh's sub-mesh; null without one.
+    virtual render::IMaterial* GetMaterial(uint32_t index) const = 0;
 
 protected:
     ~ISkyBase() = default;

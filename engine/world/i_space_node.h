@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -134,6 +135,10 @@ public:
     virtual INodeScene* GetScene() const = 0;
     virtual void SetSceneFlag(int32_t value) = 0;
     virtual int32_t GetSceneFlag() const = 0;
+    // The 16-byte identifier scene files and mirrors name the node by; all zero until one is set.
+    using Identifier = std::array<uint32_t, 4>;
+    virtual void SetIdentifier(const Identifier& identifier) = 0;
+    virtual const Identifier& GetIdentifier() const = 0;
     virtual NodeMask GetNodeMask() const = 0;
     virtual void SetNodeMask(const NodeMask& mask) = 0;
     virtual void SetBoundingBox(const math3d::BoundingBox& box, int32_t space) = 0;

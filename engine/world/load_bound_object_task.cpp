@@ -2,7 +2,6 @@
 
 #include "engine/game/i_async_loader.h"
 #include "engine/world/i_model_object_maker.h"
-#include "engine/world/i_space_node.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
@@ -26,11 +25,12 @@ void LoadBoundObjectTask::Start() {
 
 int32_t LoadBoundObjectTask::Load() {
     IModelObjectMaker* maker = GetModelObjectMaker();
-    ISpaceObject* made = nullptr;
+    common::AsyncData* loaded = nullptr;
     if (!IsCancelled() && maker != nullptr && !path.empty())
-        made = maker->CreateObject(path.c_str(), nullptr, false);
-    result.store(made, std::memory_order_release);
-    const bool failed = made == nullptr && !IsCancelled();
+        loaded = maker->LoadTemplate(path.c_str());
+    result.store(loaded, std::memory_order_release);
+    // A sound event needs no data: it is made on the main thread all the same.
+    const bool failed = loaded == nullptr && !IsCancelled() && path.find(':') == std::string::npos;
     progress.store(failed ? -1 : 0, std::memory_order_release);
     return failed ? -1 : 0;
 }
@@ -41,7 +41,16 @@ void LoadBoundObjectTask::Cancel(bool droppedUnrun) {
         progress.store(0, std::memory_order_release);
 }
 
-ISpaceObject* LoadBoundObjectTask::TakeResult() { return result.exchange(nullptr, std::memory_order_acq_rel); }
+ISpaceObject* LoadBoundObjectTask::MakeObject() {
+    common::AsyncData* loaded = result.exchange(nullptr, std::memory_order_acq_rel);
+    IModelObjectMaker* maker = GetModelObjectMaker();
+    ISpaceObject* made = nullptr;
+    if (!IsCancelled() && progress.load(std::memory_order_acquire) == 0 && maker != nullptr)
+        made = maker->CreateObject(path.c_str(), loaded, false);
+    if (loaded != nullptr)
+        loaded->Release();
+    return made;
+}
 
 void LoadBoundObjectTask::Release() {
     if (references.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -49,13 +58,7 @@ void LoadBoundObjectTask::Release() {
 }
 
 void LoadBoundObjectTask::DropResult() {
-    ISpaceObject* left = TakeResult();
-    if (left == nullptr)
-        return;
-    // An object on a node goes with its node.
-    if (ISpaceNode* node = left->GetSpaceNode())
-        node->Release();
-    else
+    if (common::AsyncData* left = result.exchange(nullptr, std::memory_order_acq_rel))
         left->Release();
 }
 

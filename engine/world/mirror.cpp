@@ -123,6 +123,16 @@ std::array<float, 4> Mirror::GetBackGroundMove() const {
     return value;
 }
 
+void Mirror::SetUuid(const Uuid& value) {
+    if (ISpaceNode* node = GetSpaceNode())
+        node->SetIdentifier(value);
+}
+
+IMirror::Uuid Mirror::GetUuid() const {
+    const ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetIdentifier() : Uuid{};
+}
+
 MirrorMgr* Mirror::Manager() const { return MirrorMgrOf(SceneOf(GetSpaceNode())); }
 
 void Mirror::ShowReflection(render::IMaterialGroup& group) {

@@ -47,8 +47,9 @@ public:
     std::array<float, 4> GetBackGroundProp() const override;
     void SetBackGroundMove(const std::array<float, 4>& value) override;
     std::array<float, 4> GetBackGroundMove() const override;
-    void SetUuid(const Uuid& value) override { uuid = value; }
-    Uuid GetUuid() const override { return uuid; }
+    // The node's identifier; nothing without a node.
+    void SetUuid(const Uuid& value) override;
+    Uuid GetUuid() const override;
 
     Vector3 GetNormal() const { return Vector3(0.0f, 1.0f, 0.0f); }
     // A material group that shows the reflection: its controller 3 samples the texture while the scene
@@ -75,7 +76,6 @@ private:
 
     render::IPlanarMirror* planar;
     std::vector<render::IMaterialGroup*> reflectObjects;
-    Uuid uuid{};
     uint16_t id;
     int32_t references = 1;
     bool used = false;

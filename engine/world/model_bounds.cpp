@@ -52,6 +52,7 @@ bool Model::GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::Bound
     if (!LocateSubMesh(index, segment, number))
         return false;
     out = BoxOf(segment->GetSubMeshBoundingVolume(number));
+    PoseSubMeshBox(*segment, out);
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr)
         return true;

@@ -43,8 +43,6 @@ public:
     bool GetUpdateNormal() const { return updateNormal; }
     // An empty path gives an empty model; flags other than 0 load the bound objects.
     IModel* CreateModel(const char* path, uint32_t flags) override;
-    // Models of resources known by id alone are not made: the loader has no lookup by id.
-    IModel* CreateModelFromResource(uint32_t resourceId) override { return nullptr; }
 
     bool Init();
     // The loaded mesh data of a path with a reference for the caller, through the loader when one is

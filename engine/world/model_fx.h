@@ -44,7 +44,7 @@ public:
     uint32_t GetAnimationIndex() const { return animIndex; }
 
 private:
-    ~ModelFx() override = default;
+    ~ModelFx() override;
     void UpdateBoundingBox();
     // Render type 0: the curves' alpha and colour on channel 2; false once the smooth stop ended it.
     bool ApplyCurveLooks(float u);

@@ -143,9 +143,8 @@ void Model::NotifyMoved() {
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }
 
-// Bones belong to skinned models and socket placement to attachments; a plain model has neither yet.
+// Bones belong to skinned models.
 bool Model::GetBoneMatrix(uint16_t, Matrix&) { return false; }
-bool Model::GetSocketMatrix(uint16_t, Matrix&) { return false; }
 
 void Model::UpdateAnimatedFlag() {
     const bool animated = GetComponentCount() != 0;

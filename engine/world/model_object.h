@@ -124,7 +124,12 @@ public:
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // The socket's world matrix.
     bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
+    // The socket's matrix on its bone (the bone's model-space pose), then in space 2 (the model's),
+    // 1 (the world) or 0 (the node's parent; the world for a node without one). False, the matrix
+    // unchanged, for a socket the model does not have.
+    bool GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space);
 
     // Meshes.
     bool AddMesh(MeshData* data) override;
@@ -403,6 +408,9 @@ public:
     void SetVisibleInFrame(bool on) override { visibleInFrame = on; }
     bool IsVisibleInFrame() const override { return visibleInFrame; }
     uint32_t GetLightChannelMask() override { return static_cast<uint32_t>(lightChannel); }
+    // The lights the model takes: -1 all of them.
+    void SetLightChannel(int32_t channel) { lightChannel = channel; }
+    int32_t GetLightChannel() const { return lightChannel; }
     bool UsesNearestLights() override { return nearestLights; }
     ModelLightNeeds GetLightNeeds() override { return {}; }
     math3d::BoundingBox GetWorldBox() override;
@@ -524,6 +532,10 @@ protected:
     virtual void OnSegmentRemoved(uint32_t) {}
     MeshRenderer& GetRenderer() { return renderer; }
     uint32_t GetCurrentSegmentIndex() const { return currentSegment; }
+    // The model-space pose of the bone a socket hangs on; false for a model without bones.
+    virtual bool GetSocketBonePose(uint16_t, Matrix&) { return false; }
+    // A sub-mesh's box of the segment, moved as the pose moves the mesh; unmoved without bones.
+    virtual void PoseSubMeshBox(const MeshSegment&, math3d::BoundingBox&) {}
 
 private:
     // The segment in the model's own space, divided by the scale.

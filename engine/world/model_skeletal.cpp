@@ -17,6 +17,7 @@
 #include "engine/world_anim/skeletal_anim.h"
 #include "engine/world_model/mesh_skel_segment.h"
 #include "engine/world_model/mesh_skeletal_data.h"
+#include "engine/world_model/mesh_skeleton.h"
 #include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world_model/model_factory_switches.h"
 #include "engine/world_model/skel_anims_data.h"
@@ -171,35 +172,31 @@ ISpaceNode* ModelSkeletal::AttachToBone(ISpaceObject* child, uint16_t bone, uint
     return node;
 }
 
-bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& out) {
-    return GetSocketMatrix(socket, out, AnimationComponent::kSpaceWorld);
+bool ModelSkeletal::GetSocketBonePose(uint16_t bone, Matrix& out) {
+    // A posted update may still be writing the pose.
+    utils::WaitForTask(pendingTask);
+    return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceLocal, -1.0f);
 }
 
-bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
-    Matrix local;
-    if (!GetSocketLocalMatrix(socket, local)) {
-        return false;
-    }
-    matrix = local;
-    const uint16_t bone = GetSocketBoneIndex(socket);
+void ModelSkeletal::PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) {
     utils::WaitForTask(pendingTask);
-    Matrix pose;
-    if (bone != 0xFF && GetAnimation()->GetBoneMatrix(bone, pose, AnimationComponent::kSpaceLocal, -1.0f)) {
-        matrix = matrix * pose;
+    for (const auto& link : links) {
+        if (&link->GetSegment() != &segment) {
+            continue;
+        }
+        const MeshSkeleton& skeleton = link->GetData().GetSkeleton();
+        uint16_t root = skeleton.GetRootBone();
+        for (uint16_t bone = 0; root == 0xFF && bone < skeleton.GetBoneCount(); ++bone) {
+            if (skeleton.GetParent(bone) == 0xFF) {
+                root = bone;
+            }
+        }
+        const Matrix* skin = link->GetSkinMatrices();
+        if (skin != nullptr && root < link->GetBoneCount()) {
+            box.Transform(skin[root]);
+        }
+        return;
     }
-    if (space == AnimationComponent::kSpaceLocal) {
-        return true;
-    }
-    ISpaceNode* node = GetSpaceNode();
-    if (node == nullptr) {
-        common::LogError(
-            "Model::GetSocketMatrix failed: can not get WORLD/PARENT socket matrix when is has no space node");
-        return true;
-    }
-    matrix =
-        matrix * (space == AnimationComponent::kSpaceWorld || node->GetParent() == nullptr ? node->GetWorldMatrix()
-                                                                                           : node->GetLocalMatrix());
-    return true;
 }
 
 size_t ModelSkeletal::GetChildCount() {

@@ -70,8 +70,6 @@ public:
     // The skeleton's bone of the name (lower-cased), -1 when it has none: bodies and effects bound to
     // a bone by name follow it.
     int32_t FindBone(const char* name) override;
-    // The socket's world matrix.
-    bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
 
     // Bone attachment. Bind bits of the script constants: translate 1, rotate 2, scale 4, translate
     // in world 8.
@@ -80,10 +78,6 @@ public:
     // The child on a child node of the model's that follows the bone; the child's node, or null
     // (logged) for a null child or a bone out of range. A model without a node gets one.
     ISpaceNode* AttachToBone(ISpaceObject* child, uint16_t bone, uint32_t bind);
-    // The socket's matrix on its bone (the bone's model-space pose), then in space 2 (the model's),
-    // 1 (the world) or 0 (the node's parent; the world for a node without one). False, the matrix
-    // unchanged, for a socket the model does not have.
-    bool GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space);
     bool SetupNewSegment() override;
     // The posted update finished and the meshes' links dropped before the segments go.
     void Reset() override;
@@ -168,6 +162,10 @@ protected:
     // follow a GPU-skinned model is refused and one that could is skinned on the processor.
     bool AcceptSegment(MeshSegment& segment) override;
     void OnSegmentRemoved(uint32_t index) override;
+    bool GetSocketBonePose(uint16_t bone, Matrix& out) override;
+    // The box follows the mesh's root bone (its first bone without a parent when it has several) from
+    // the bind pose to the current one.
+    void PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) override;
 
 private:
     template <typename T, uint32_t N, size_t Alignment>

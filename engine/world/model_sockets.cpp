@@ -88,6 +88,30 @@ bool Model::GetSocketLocalMatrix(uint32_t index, Matrix& out) const {
     return true;
 }
 
+bool Model::GetSocketMatrix(uint16_t socket, Matrix& out) { return GetSocketMatrix(socket, out, kWorldSpace); }
+
+bool Model::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
+    Matrix local;
+    if (!GetSocketLocalMatrix(socket, local))
+        return false;
+    matrix = local;
+    const uint16_t bone = GetSocketBoneIndex(socket);
+    Matrix pose;
+    if (bone != 0xFF && GetSocketBonePose(bone, pose))
+        matrix = matrix * pose;
+    if (space == kModelSpace)
+        return true;
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr) {
+        common::LogError(
+            "Model::GetSocketMatrix failed: can not get WORLD/PARENT socket matrix when is has no space node");
+        return true;
+    }
+    matrix = matrix *
+             (space == kWorldSpace || node->GetParent() == nullptr ? node->GetWorldMatrix() : node->GetLocalMatrix());
+    return true;
+}
+
 ISpaceNode* Model::FindSocketChild(uint16_t socket, uint16_t object) const {
     auto* node = dynamic_cast<SpaceNode*>(GetSpaceNode());
     return node != nullptr ? node->FindBoundChild(socket, object) : nullptr;

@@ -32,6 +32,7 @@ namespace zubo::world {
 
 class FxTexture;
 class ParticlePolyFxData;
+struct TextureTrimInfo;
 
 // The particle system drawn on the processor (effect kind 0): every live particle one textured quad,
 // written each frame into a vertex block of the shared effect pools in world space. Main thread.
@@ -96,6 +97,8 @@ public:
     void SetActive(bool on) override;
     // The effect's rate, then the texture's, so sprite animations keep pace.
     void SetFrameRate(float rate) override;
+    // The material builds its techniques again; the level itself is not used.
+    void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     void UpdateBoundingBox() override;
     // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
     // space), or with "DisableBB" an empty world box.
@@ -125,9 +128,15 @@ public:
     // Four format-1 vertices a live particle in the emitter's order, at most count particles; the
     // colour of the last one written.
     uint32_t FillPlain(PlainVertex* vertices, int32_t count, const BillboardAxes& axes);
-    // The vertices of a format (its stride a vertex, four a particle) for at most count particles in the
-    // emitter's order; the colour of the last one written.
-    uint32_t FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes);
+    // The vertices of a format (its stride a vertex, four a particle or the trim outline's points) for at
+    // most count particles in the emitter's order; with trim outlines also their indices, shifted by the
+    // base vertex. The colour of the last one written.
+    uint32_t FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes,
+                          uint16_t* indices = nullptr, uint32_t baseVertex = 0);
+    // The trim outline the particles draw in place of quads; null for quads.
+    const TextureTrimInfo* GetTrim() const { return trim; }
+    uint32_t GetVerticesPerParticle() const;
+    uint32_t GetTrianglesPerParticle() const;
     static uint32_t GetFormatStride(int32_t format);
     // The format this frame's block takes: custom material 5, else by sprite blending and soft.
     int32_t GetVertexFormat() const;
@@ -211,12 +220,16 @@ protected:
     int32_t drawnCount = 0;
 
 private:
-    // Like effects of one key draw as one block (sfx_render_merger.h): four vertices and two triangles a
-    // particle, the pool's quad indices.
-    uint32_t GetMergedVertexCount() override { return 4 * static_cast<uint32_t>(GetParticlesToDraw()); }
-    uint32_t GetMergedTriangleCount() override { return 2 * static_cast<uint32_t>(GetParticlesToDraw()); }
+    // Like effects of one key draw as one block (sfx_render_merger.h): a quad a particle over the pool's
+    // quad indices, or a trim outline with its own.
+    uint32_t GetMergedVertexCount() override {
+        return GetVerticesPerParticle() * static_cast<uint32_t>(GetParticlesToDraw());
+    }
+    uint32_t GetMergedTriangleCount() override {
+        return GetTrianglesPerParticle() * static_cast<uint32_t>(GetParticlesToDraw());
+    }
     int32_t GetMergedFormat() override { return GetVertexFormat(); }
-    bool UsesPoolQuadIndices() override { return true; }
+    bool UsesPoolQuadIndices() override { return trim == nullptr; }
     void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
     void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
     int32_t GetParticlesToDraw() const { return std::max(0, std::min(liveCount, capacity)); }
@@ -227,6 +240,7 @@ private:
     static float TableTime(const Curve& curve, float fraction);
 
     ParticleMergeBucket* mergeBucket = nullptr;
+    const TextureTrimInfo* trim = nullptr;
     std::shared_ptr<utils::Task> updateTask;
     float taskDt = 0.0f;
     bool boundsPending = false;

@@ -12,16 +12,19 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
 #include "engine/render/render_state_cache.h"
+#include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
+#include "engine/world_sfx/texture_trim_info.h"
 
 namespace zubo::world {
 namespace {
@@ -112,6 +115,8 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         }
         texture->SetSpeedRate(sprSpeedRate);
         spriteBlend = data.isSprBlend && texture->GetFrameCount() >= 2;
+        if (spriteBlend && sprWorkMode != 2)
+            CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
     if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend))
         return true;
@@ -170,7 +175,18 @@ uint32_t ParticlePoly::FillPlain(PlainVertex* vertices, int32_t count, const Bil
     return FillVertices(reinterpret_cast<uint8_t*>(vertices), kPlainFormat, count, axes);
 }
 
-uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes) {
+uint32_t ParticlePoly::GetVerticesPerParticle() const {
+    if (trim == nullptr)
+        return 4;
+    return trim->insideTrimming ? TextureTrimInfo::kInsidePoints : trim->pointsNumPerFrame;
+}
+
+uint32_t ParticlePoly::GetTrianglesPerParticle() const {
+    return trim != nullptr ? static_cast<uint32_t>(trim->indices.size() / 3) : 2;
+}
+
+uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes,
+                                    uint16_t* indices, uint32_t baseVertex) {
     const uint32_t stride = GetFormatStride(format);
     count = std::min({count, liveCount, capacity});
     uint32_t color = 0xFFFFFFFFu;
@@ -179,6 +195,8 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
     const bool plain = format == kPlainFormat || format == kCustomFormat;
     const bool twoFrames = format == kSpriteBlendFormat || format == kSoftSpriteBlendFormat;
     const Vector3 normal{0.0f, 0.0f, -1.0f};
+    const uint32_t perParticle = GetVerticesPerParticle();
+    const uint32_t outlineFrames = trim != nullptr ? static_cast<uint32_t>(trim->points.size()) / perParticle : 0;
     for (int32_t i = 0; i < count; ++i) {
         Particle& particle = *particles[static_cast<size_t>(i)];
         const Look look = GetLook(particle, color);
@@ -195,10 +213,25 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
         const float vs[4] = {top, top, bottom, bottom};
         const float nextUs[4] = {frame.next[0], frame.next[2], frame.next[2], frame.next[0]};
         const float nextVs[4] = {nextTop, nextTop, nextBottom, nextBottom};
+        // The outline of the particle's frame; a frame past those the outline gives takes the first's.
+        const Vector2* outline = nullptr;
+        if (trim != nullptr)
+            outline = &trim->points[size_t{frame.index < outlineFrames ? frame.index : 0} * perParticle];
+        const Vector3 across = corners[1] - corners[0];
+        const Vector3 down = corners[3] - corners[0];
         const uint32_t alpha = look.color >> 24;
-        for (int c = 0; c < 4; ++c) {
-            uint8_t* vertex = out + (size_t{4} * static_cast<size_t>(i) + static_cast<size_t>(c)) * stride;
-            PutParticleVector(vertex, corners[c]);
+        for (uint32_t c = 0; c < perParticle; ++c) {
+            Vector3 position = outline != nullptr ? Vector3{} : corners[c];
+            float u = outline != nullptr ? 0.0f : us[c];
+            float v = outline != nullptr ? 0.0f : vs[c];
+            if (outline != nullptr) {
+                const Vector2& p = outline[c];
+                position = corners[0] + across * p.x + down * p.y;
+                u = frame.rect[0] + p.x * (frame.rect[2] - frame.rect[0]);
+                v = top + p.y * (bottom - top);
+            }
+            uint8_t* vertex = out + (size_t{perParticle} * static_cast<size_t>(i) + c) * stride;
+            PutParticleVector(vertex, position);
             if (format == kSoftFormat)
                 std::memset(vertex + 12, 0, 12);
             else
@@ -207,11 +240,11 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
                 // The frame weight rides in the colour's top byte, the alpha in all four of the next word.
                 PutParticleWord(vertex + 24, ToDeviceColor((look.color & 0x00FFFFFFu) | frame.weight << 24));
                 PutParticleWord(vertex + 28, alpha * 0x01010101u);
-                PutParticleUv(vertex + 32, us[c], vs[c]);
+                PutParticleUv(vertex + 32, u, v);
                 PutParticleUv(vertex + 40, nextUs[c], nextVs[c]);
             } else {
                 PutParticleWord(vertex + 24, ToDeviceColor(look.color));
-                PutParticleUv(vertex + 28, us[c], vs[c]);
+                PutParticleUv(vertex + 28, u, v);
             }
             if (format == kSoftFormat || format == kSoftSpriteBlendFormat) {
                 const uint32_t at = format == kSoftFormat ? 36 : 48;
@@ -220,6 +253,12 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
             } else if (format == kCustomFormat) {
                 std::memset(vertex + 36, 0, 16);
             }
+        }
+        if (outline != nullptr && indices != nullptr) {
+            const size_t perIndices = trim->indices.size();
+            const uint32_t first = baseVertex + perParticle * static_cast<uint32_t>(i);
+            for (size_t j = 0; j < perIndices; ++j)
+                indices[perIndices * static_cast<size_t>(i) + j] = static_cast<uint16_t>(first + trim->indices[j]);
         }
     }
     return color;
@@ -265,11 +304,18 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     const int32_t format = GetVertexFormat();
     void* vertices = nullptr;
     int32_t block = -1;
-    render::VertexPoolDynamic* pool =
-        SfxVertexPools::Instance().GetVertexBlock(4 * count, 2 * count, &vertices, &block, format, true);
+    render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
+        static_cast<int32_t>(GetVerticesPerParticle()) * count, static_cast<int32_t>(GetTrianglesPerParticle()) * count,
+        &vertices, &block, format, trim == nullptr);
     if (pool == nullptr || block < 0 || vertices == nullptr)
         return;
-    FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes());
+    void* indices = nullptr;
+    if (trim != nullptr) {
+        pool->GetIndexPointer(block, &indices);
+        if (indices == nullptr)
+            return;
+    }
+    FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes(), static_cast<uint16_t*>(indices));
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
     QueueBlock(queue, pool, block, count);
@@ -279,10 +325,11 @@ bool ParticlePoly::JoinsMergedBatch() {
     return WorldController::Instance().GetIsSfxMergeRender() && CanMerge() && !IsForegroundBypass();
 }
 
-void ParticlePoly::WriteMerged(uint8_t* block, uint16_t*, uint32_t baseVertex, uint32_t vertexCount) {
+void ParticlePoly::WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) {
     const int32_t format = GetVertexFormat();
-    const int32_t count = std::min(GetParticlesToDraw(), static_cast<int32_t>(vertexCount / 4));
-    FillVertices(block + static_cast<size_t>(baseVertex) * GetFormatStride(format), format, count, GetFrameAxes());
+    const int32_t count = std::min(GetParticlesToDraw(), static_cast<int32_t>(vertexCount / GetVerticesPerParticle()));
+    FillVertices(block + static_cast<size_t>(baseVertex) * GetFormatStride(format), format, count, GetFrameAxes(),
+                 indices, baseVertex);
     drawnCount = count;
 }
 

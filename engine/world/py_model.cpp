@@ -334,7 +334,7 @@ const PyGetSetDef kOwnProperties[] = {
 PyMethodDef* ModelMethods() {
     static std::vector<PyMethodDef> table =
         JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods(), ModelLodMethods(),
-                          ModelAnimEventMethods()});
+                          ModelAnimEventMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 

@@ -45,5 +45,8 @@ const PyMethodDef* ModelSocketMethods();
 // The effects and sounds registered on animation events, and the triggers' sound pause
 // (py_model_anim_events.cpp); a model without skeletal animation raises.
 const PyMethodDef* ModelAnimEventMethods();
+// The animation files of a skinned model: main files added and removed, action files merged
+// (py_model_anim_files.cpp); other models change nothing.
+const PyMethodDef* ModelAnimFileMethods();
 
 }  // namespace zubo::world

@@ -1,12 +1,15 @@
-// world.model: the objects fixed to sockets, binding objects to sockets and unbinding them, reloading
-// the sockets, and the model's own stencil state.
+// world.model: the objects fixed to sockets, binding objects to sockets and bones and unbinding them,
+// socket matrices, reloading the sockets, and the model's own stencil state.
 #include <Python.h>
 
+#include <algorithm>
 #include <cstdint>
 
+#include "engine/python/binding/script_matrix.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_object.h"
+#include "engine/world/model_skeletal.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_space_object.h"
 
@@ -137,18 +140,31 @@ PyObject* Bind(PyObject* self, PyObject* args) {
     return PyBool_FromLong(model->AttachToSocket(object, static_cast<uint16_t>(index), kAnyEntry, bindType));
 }
 
-PyObject* Unbind(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    PyObject* argument = nullptr;
-    if (model == nullptr || !PyArg_ParseTuple(args, "O", &argument))
-        return nullptr;
-    if (model->GetSpaceNode() == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, "model has no space node!");
-        return nullptr;
+// A bone by index or name; -1 for anything else or a name the model lacks. No range check: the bind
+// refuses a bone out of range.
+int32_t ResolveBoneIndex(Model& model, PyObject* argument) {
+    if (PyInt_Check(argument)) {
+        const long index = PyInt_AsLong(argument);
+        return index >= 0 ? static_cast<int32_t>(std::min<long>(index, UINT16_MAX)) : -1;
     }
+    if (PyString_Check(argument))
+        return model.FindBone(PyString_AsString(argument));
+    return -1;
+}
+
+// A skinned model that cuts its bones by what hangs on them cuts them again.
+void RecutBones(Model& model) {
+    auto* skinned = dynamic_cast<ModelSkeletal*>(&model);
+    AnimationComponent* animation = skinned != nullptr ? skinned->GetAnimation() : nullptr;
+    if (animation != nullptr && animation->IsAutoCutBones())
+        animation->SetAutoCutBones(true);
+}
+
+// Takes the bound object off its parent, whichever model it hangs on: True, False when it has no node;
+// an index is refused with the message.
+PyObject* Detach(PyObject* argument, const char* byIndex) {
     if (PyInt_Check(argument) || PyLong_Check(argument)) {
-        PyErr_SetString(PyExc_TypeError,
-                        "We don't support remove socket object by index anymore, please contact zubo group");
+        PyErr_SetString(PyExc_TypeError, byIndex);
         return nullptr;
     }
     if (!IsSpaceObjectScript(argument)) {
@@ -160,11 +176,87 @@ PyObject* Unbind(PyObject* self, PyObject* args) {
         PyErr_SetString(PyExc_RuntimeError, "unbinding invalid space object!");
         return nullptr;
     }
-    // Whichever model the object hangs on, it comes off.
     ISpaceNode* node = object->GetSpaceNode();
     if (node == nullptr)
         Py_RETURN_FALSE;
     return PyBool_FromLong(node->RemoveFromParent());
+}
+
+PyObject* Unbind(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* argument = nullptr;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O", &argument))
+        return nullptr;
+    if (model->GetSpaceNode() == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "model has no space node!");
+        return nullptr;
+    }
+    PyObject* result =
+        Detach(argument, "We don't support remove socket object by index anymore, please contact zubo group");
+    if (result != nullptr)
+        RecutBones(*model);
+    return result;
+}
+
+PyObject* BindBone(PyObject* self, PyObject* args, PyObject* keywords) {
+    static const char* names[] = {"bone_name", "space_obj", "mat", "bind_type", nullptr};
+    Model* model = GuardedModel(self);
+    PyObject* bone = nullptr;
+    PyObject* argument = nullptr;
+    PyObject* matrix = nullptr;
+    unsigned char bindType = ModelSkeletal::kBindAll;
+    if (model == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "OO|OB", const_cast<char**>(names), &bone,
+                                                         &argument, &matrix, &bindType))
+        return nullptr;
+    if (matrix != nullptr && matrix != Py_None) {
+        if (!python::math3d_matrix_Check(matrix)) {
+            PyErr_SetString(PyExc_TypeError, "a math3d.matrix is required!");
+            return nullptr;
+        }
+        common::LogWarning(
+            "bind bone do not support matrix offset any more! use obj.transformation = mat after binding");
+    }
+    const int32_t index = ResolveBoneIndex(*model, bone);
+    if (index < 0) {
+        PyErr_SetString(PyExc_TypeError, "Invalid bone !");
+        return nullptr;
+    }
+    ISpaceObject* object = SpaceObjectArgument(argument, "a space object is required!");
+    if (object == nullptr)
+        return nullptr;
+    if (auto* skinned = dynamic_cast<ModelSkeletal*>(model)) {
+        skinned->AttachToBone(object, static_cast<uint16_t>(index), bindType);
+        RecutBones(*model);
+    } else {
+        // A model without a skeleton has no bone to take it.
+        common::LogError("Model::AttachToBone failed: Invalid bone index %d", index);
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* UnbindBone(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* argument = nullptr;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O", &argument))
+        return nullptr;
+    PyObject* result = Detach(argument, "We don't support remove all bone objects anymore, please contact zubo group");
+    if (result != nullptr)
+        RecutBones(*model);
+    return result;
+}
+
+PyObject* GetSocketMatrix(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* socket = nullptr;
+    int space = Model::kParentSpace;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &socket, &space))
+        return nullptr;
+    const int32_t index = ResolveSocketArg(*model, socket);
+    if (index < 0)
+        Py_RETURN_NONE;
+    Matrix matrix = Matrix::Identity();
+    model->GetSocketMatrix(static_cast<uint16_t>(index), matrix, space);
+    return python::NewScriptMatrix(matrix);
 }
 
 PyObject* ReloadSockets(PyObject* self, PyObject*) {
@@ -194,6 +286,12 @@ const PyMethodDef kModelSocketMethods[] = {
      "get_socket_obj(socket, obj_idx=0): the object fixed to the socket, made when it is missing; None."},
     {"bind", Bind, METH_VARARGS, "bind(socket, space_obj, bind_type=0): attaches the object to the socket."},
     {"unbind", Unbind, METH_VARARGS, "unbind(space_obj): takes the bound object off its parent."},
+    {"bind_bone", reinterpret_cast<PyCFunction>(BindBone), METH_VARARGS | METH_KEYWORDS,
+     "bind_bone(bone_name, space_obj, mat=None, bind_type=7): attaches the object to the bone (by index or name)."},
+    {"unbind_bone", UnbindBone, METH_VARARGS, "unbind_bone(space_obj): takes the bone's object off its parent."},
+    {"get_socket_matrix", GetSocketMatrix, METH_VARARGS,
+     "get_socket_matrix(socket, space_type=0): the socket's matrix in the parent's (0), the world's (1) or the "
+     "model's (2) space; None for a socket the model lacks."},
     {"reload_sockets", ReloadSockets, METH_NOARGS, "reload_sockets(): makes the sockets' objects again."},
     {"set_stencil_params", SetStencilParams, METH_VARARGS,
      "set_stencil_params(a, b, c, d, e, f, g): the model's own stencil state; negative values keep the "

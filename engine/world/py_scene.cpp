@@ -21,6 +21,7 @@
 #include "engine/world/i_decal_object.h"
 #include "engine/world/py_decal.h"
 #include "engine/world/py_light.h"
+#include "engine/world/py_scene_trigger.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
@@ -408,10 +409,10 @@ const PyMethodDef kSceneMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-// The scene's own methods, then the model family's and the settings'.
+// The scene's own methods, then the model family's, the settings' and the triggers'.
 PyMethodDef* SceneMethods() {
     static std::vector<PyMethodDef> table =
-        JoinMethodTables({kSceneMethods, SceneModelMethods(), SceneSettingsMethods()});
+        JoinMethodTables({kSceneMethods, SceneModelMethods(), SceneSettingsMethods(), SceneTriggerMethods()});
     return table.data();
 }
 
@@ -423,8 +424,10 @@ const PyGetSetDef kOwnSceneProperties[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The scene's own properties, then the settings' and the mirrors'.
 PyGetSetDef* SceneProperties() {
-    static std::vector<PyGetSetDef> table = JoinPropertyTables({kOwnSceneProperties, SceneMirrorProperties()});
+    static std::vector<PyGetSetDef> table =
+        JoinPropertyTables({kOwnSceneProperties, SceneSettingsProperties(), SceneMirrorProperties()});
     return table.data();
 }
 

@@ -24,7 +24,9 @@ Scene* GuardedScene(PyObject* handle);
 const PyMethodDef* SceneModelMethods();
 // The scene's fog, weather, macro, quality, activity-region and layer methods (py_scene_settings.cpp).
 const PyMethodDef* SceneSettingsMethods();
+// The scene's light-map, time, level-of-detail, sky box and vegetation properties (py_scene_properties.cpp).
+const PyGetSetDef* SceneSettingsProperties();
 // The scene's mirror settings (py_scene_mirrors.cpp), ending with an empty entry.
-PyGetSetDef* SceneMirrorProperties();
+const PyGetSetDef* SceneMirrorProperties();
 
 }  // namespace zubo::world

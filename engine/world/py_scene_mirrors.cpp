@@ -90,6 +90,6 @@ PyGetSetDef kMirrorProperties[] = {
 
 }  // namespace
 
-PyGetSetDef* SceneMirrorProperties() { return kMirrorProperties; }
+const PyGetSetDef* SceneMirrorProperties() { return kMirrorProperties; }
 
 }  // namespace zubo::world

@@ -1,7 +1,9 @@
 // world.scene's scene-wide settings: fog and sky fog, weather, shader macros, render quality, level of
-// detail, terrain visibility, the activity region, moving and unloading layers.
+// detail, terrain visibility, the activity region, moving and unloading layers, grass collision and the
+// GPU particles' positions.
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -142,6 +144,39 @@ PyObject* Unload(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+PyObject* SetGrassCollision(PyObject* self, PyObject* args) {
+    Scene* scene = GuardedScene(self);
+    std::array<float, 4> values = {};
+    if (scene == nullptr || !PyArg_ParseTuple(args, "ffff", &values[0], &values[1], &values[2], &values[3]))
+        return nullptr;
+    scene->SetGrassCollision(values);
+    Py_RETURN_NONE;
+}
+
+PyObject* SetGpuParticlePositions(PyObject* self, PyObject* args) {
+    Scene* scene = GuardedScene(self);
+    PyObject* list = nullptr;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &list))
+        return nullptr;
+    if (!PyTuple_Check(list)) {
+        PyErr_SetString(PyExc_TypeError, "a tuple of floats is needed!");
+        return nullptr;
+    }
+    // The scene keeps no more than its buffer holds; every item must still be a number.
+    const Py_ssize_t count = PyTuple_GET_SIZE(list);
+    std::vector<float> values;
+    values.reserve(std::min<size_t>(static_cast<size_t>(count), Scene::kGpuParticleFloats));
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        const double value = PyFloat_AsDouble(PyTuple_GET_ITEM(list, i));
+        if (value == -1.0 && PyErr_Occurred())
+            return nullptr;
+        if (values.size() < Scene::kGpuParticleFloats)
+            values.push_back(static_cast<float>(value));
+    }
+    scene->SetGpuParticlePositions(values.data(), values.size());
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kSettingsMethods[] = {
     {"set_fog", SetFog, METH_VARARGS,
      "set_fog(type, mode, color, start=0.0, end=1.0, density=1.0, height_begin=0.0, height_end=0.0, "
@@ -160,6 +195,10 @@ const PyMethodDef kSettingsMethods[] = {
     {"translate_all", TranslateAll, METH_VARARGS,
      "translate_all(offset, updated=False): moves every layer of the scene by the offset."},
     {"unload", Unload, METH_VARARGS, "unload(layer_id): removes what one load added."},
+    {"set_grass_coll", SetGrassCollision, METH_VARARGS,
+     "set_grass_coll(x, y, range, amplitude): where and how strongly the grass bends away."},
+    {"set_gpu_particle_pos", SetGpuParticlePositions, METH_VARARGS,
+     "set_gpu_particle_pos(floats): positions the GPU particles read (a tuple; its first 720 floats are kept)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

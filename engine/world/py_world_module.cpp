@@ -8,9 +8,11 @@
 #include "engine/world/py_camera.h"
 #include "engine/world/py_ik_bone.h"
 #include "engine/world/py_decal.h"
+#include "engine/world/py_env_effect.h"
 #include "engine/world/py_light.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_scene.h"
+#include "engine/world/py_scene_trigger.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_settings.h"
 #include "engine/world/scene.h"
@@ -102,7 +104,8 @@ const PyMethodDef kSceneFunctions[] = {
 
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), IKFunctions()});
+    static std::vector<PyMethodDef> table = JoinMethodTables(
+        {kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
     return table.data();
 }
 
@@ -117,7 +120,8 @@ bool InitWorldModule() {
             return false;
     }
     return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
-           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module);
+           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module) && AddEnvEffectType(module) &&
+           AddSceneTriggerType(module);
 }
 
 }  // namespace zubo::world

@@ -15,7 +15,7 @@
 #include "engine/world/object_group.h"
 #include "engine/world/prim_object_mgr.h"
 #include "engine/world/i_object_mgr.h"
-#include "engine/world/i_scene_trigger.h"
+#include "engine/world/scene_trigger.h"
 #include "engine/world/i_speaker_mgr.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_lod_groups.h"
@@ -158,8 +158,8 @@ Scene::~Scene() {
     ReleaseTracks();
     ReleaseBackground();
     ReleaseSceneContext();
-    for (ISceneTrigger* trigger : triggers)
-        trigger->Release();
+    for (SceneTrigger* trigger : triggers)
+        delete trigger;
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Release();
     objectMgrs.clear();
@@ -188,10 +188,11 @@ IObjectMgr* Scene::GetObjectMgr(uint32_t kind) const {
     return it != objectMgrs.end() ? it->second : nullptr;
 }
 
-IModel* Scene::FindModel(const char* modelName) {
-    IObjectMgr* models = GetObjectMgr(kModelObject);
-    ISpaceObject* found = models != nullptr ? models->FindByName(modelName) : nullptr;
-    return dynamic_cast<IModel*>(found);
+IModel* Scene::FindModel(const char* modelName) { return dynamic_cast<IModel*>(FindObject(kModelObject, modelName)); }
+
+ISpaceObject* Scene::FindObject(uint32_t kind, const char* objectName) const {
+    IObjectMgr* mgr = GetObjectMgr(kind);
+    return mgr != nullptr && objectName != nullptr ? mgr->FindByName(objectName) : nullptr;
 }
 
 // ---- Objects ------------------------------------------------------------------------------------
@@ -503,7 +504,7 @@ void Scene::Update() {
         common::LogError("No active camera specified!");
     } else {
         UpdateBindings();
-        for (ISceneTrigger* trigger : triggers)
+        for (SceneTrigger* trigger : triggers)
             trigger->Update();
     }
     // The effect manager tells the listeners of the effects that shut down; the speaker manager picks
@@ -657,7 +658,7 @@ void Scene::SetActive(bool on) {
         speakerMgr->SetEnabled(on);
 }
 
-void Scene::RemoveTrigger(ISceneTrigger* trigger) {
+void Scene::RemoveTrigger(SceneTrigger* trigger) {
     auto found = std::find(triggers.begin(), triggers.end(), trigger);
     if (found == triggers.end())
         return;

@@ -22,6 +22,7 @@
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_detour.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/i_triggers_callback.h"
 #include "engine/world/i_scene_content_host.h"
 #include "engine/world/i_view_scene.h"
 #include "engine/world/lod_group.h"
@@ -75,8 +76,8 @@ class ILoadingUnit;
 class IDynamicGiStore;
 class IOpenWorldLod;
 class ISceneTerrain;
-class ISceneTrigger;
-class ISceneTriggerFactory;
+class ILight;
+class SceneTrigger;
 class ISpeakerMgr;
 class Light;
 class ILodGroups;
@@ -354,9 +355,9 @@ public:
     // Null past the last track.
     ITrack* GetTrack(size_t index) const;
     // Null past the last trigger.
-    ISceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
+    SceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
     // The trigger leaves the list (the last one takes its place); the caller has it.
-    void RemoveTrigger(ISceneTrigger* trigger);
+    void RemoveTrigger(SceneTrigger* trigger);
     // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
     // above 2.
     void* GetGizmo(uint32_t index) const;
@@ -508,9 +509,37 @@ public:
     ISceneTerrain* GetSceneTerrain() const { return sceneTerrain; }
     int32_t GetNavigationColor() const { return navigationColor; }
     ILoadingUnit* GetLandscape() const { return landscape; }
-    // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
-    void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
-    const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
+    const std::vector<SceneTrigger*>& GetTriggers() const { return triggers; }
+
+    // ---- Triggers (scene_triggers.cpp) ----
+    // The tracked point moved: every trigger it left runs its exit, then every trigger it entered its
+    // entry, and every trigger steps its events.
+    void UpdateTriggers(const Vector3& point);
+    void ResetTriggers();
+    // Reaches the triggers the scene has now (not owned).
+    void SetTriggerCallback(ITriggersCallback* callback);
+    // The scripts' scene-wide callback, kept until the scene goes; null before the first.
+    void SetScriptTriggerCallback(std::unique_ptr<ITriggersCallback> callback) {
+        scriptTriggerCallback = std::move(callback);
+    }
+    ITriggersCallback* GetScriptTriggerCallback() const { return scriptTriggerCallback.get(); }
+    // Null when none has the name.
+    SceneTrigger* FindTrigger(const char* name) const;
+    // The first of the nearest triggers' positions; null without triggers.
+    SceneTrigger* GetNearestTrigger(const Vector3& point) const;
+    // The first trigger the point is inside; null for none.
+    SceneTrigger* GetActiveTrigger() const;
+    // Every event of the type in every trigger.
+    void EnableAllTriggerEvents(int32_t type, bool on);
+    // The object of the kind's manager with that name; null without one.
+    ISpaceObject* FindObject(uint32_t kind, const char* name) const;
+    // The first light of the main view's first light list; null without one.
+    ILight* GetMainLight() const;
+    // The six-direction ambient colours: six RGB triples, +X, -X, +Y, -Y, +Z, -Z.
+    void GetAmbientColorSet(AmbientBlock& out) const;
+    void SetAmbientColorSet(const AmbientBlock& colors);
+    // The sky box's first material; null without one.
+    render::IMaterial* GetSkyMaterial() const;
     // The dynamic global-illumination store (not owned); without one its maps are not read.
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
@@ -555,13 +584,12 @@ public:
     float GetLightmapPointScale() const { return lightmapPointScale; }
     // The ambient colour's blend, stepped each frame beside the fog colour's.
     ColorBlend& GetAmbientBlend() { return ambientBlend; }
+    ColorBlend& GetFogColorBlend() { return env.fog.color; }
     // Stored and handed to the terrain.
     void SetRenderQuality(int32_t quality);
     int32_t GetRenderQuality() const { return renderQuality; }
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }
-    void SetSceneTime(float time) { sceneTime = time; }
-    float GetSceneTime() const { return sceneTime; }
     void SetTerrainVisible(bool on);
     void SetSceneAttribute(const char* key, const char* value);
     // Null when the key has no value.
@@ -771,8 +799,9 @@ private:
     std::vector<OverLargeEntry> overLargeEntries;
     ISceneTerrain* sceneTerrain = nullptr;
     int32_t navigationColor = -1;
-    ISceneTriggerFactory* triggerFactory = nullptr;
-    std::vector<ISceneTrigger*> triggers;
+    // Owned.
+    std::vector<SceneTrigger*> triggers;
+    std::unique_ptr<ITriggersCallback> scriptTriggerCallback;
     ISpeakerMgr* speakerMgr = nullptr;
     IOpenWorldLod* openWorldLod = nullptr;
     IDynamicGiStore* dynamicGi = nullptr;
@@ -800,7 +829,6 @@ private:
     ColorBlend ambientBlend;
     int32_t renderQuality = 0;
     int32_t minLodLevel = 0;
-    float sceneTime = 0.0f;
     std::map<std::string, std::string> sceneAttributes;
     std::array<float, kGpuParticleFloats> gpuParticlePositions = {};
     std::array<float, 4> grassCollision = {};

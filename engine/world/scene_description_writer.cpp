@@ -8,7 +8,8 @@
 #include "engine/world/i_mirror.h"
 #include "engine/world/mirror_uuid.h"
 #include "engine/world/i_object_mgr.h"
-#include "engine/world/i_scene_trigger.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/trigger_event.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
@@ -207,18 +208,22 @@ void Scene::WriteTriggers(utils::IXmlDoc& node) {
     if (section == nullptr) {
         return;
     }
-    for (ISceneTrigger* trigger : triggers) {
+    for (SceneTrigger* trigger : triggers) {
         XmlView element{section->AddChild("trigger")};
         if (element == nullptr) {
             continue;
         }
         element->SetAttrString(nullptr, "name", trigger->GetName());
-        WriterUInt(*element, "zone_type", trigger->GetZoneType());
-        for (size_t i = 0; i < trigger->GetEventCount(); ++i) {
-            ISceneTriggerEvent* event = trigger->GetEvent(i);
+        WriterUInt(*element, "zone_type", static_cast<uint32_t>(trigger->GetZoneType()));
+        // The zone's placement too, or a written scene would put every trigger at the origin.
+        WriteTransform(trigger->GetPlacement(), *element);
+        for (uint32_t i = 0; i < trigger->GetEventCount(); ++i) {
+            TriggerEvent* event = trigger->GetEvent(i);
             XmlView eventElement{event != nullptr ? element->AddChild("event") : nullptr};
             if (eventElement != nullptr) {
-                WriterEvent(*eventElement, event->Describe());
+                SceneTriggerEventRecord record;
+                event->Describe(record);
+                WriterEvent(*eventElement, record);
             }
         }
     }

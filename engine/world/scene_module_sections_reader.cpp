@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include "engine/math3d/transform.h"
@@ -6,7 +5,8 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_landscape_module.h"
 #include "engine/world/i_open_world_lod.h"
-#include "engine/world/i_scene_trigger.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/trigger_event.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
@@ -16,9 +16,6 @@
 // The sections a scene hands to its optional modules: terrain, landscape, open world and triggers.
 namespace zubo::world {
 namespace {
-
-// Longest trigger name kept; longer ones are cut.
-constexpr size_t kTriggerNameLength = 49;
 
 void ModuleReadChunkLods(utils::IXmlDoc& chunkLod, ISceneTerrain& terrain) {
     const int count = chunkLod.GetAttrCount();
@@ -142,23 +139,22 @@ void Scene::LoadOpenWorld(utils::IXmlDoc& element) {
 
 void Scene::LoadTriggers(utils::IXmlDoc& element, const float* offset) {
     XmlView section{element.GetNode("Triggers")};
-    if (section == nullptr || triggerFactory == nullptr) {
+    if (section == nullptr) {
         return;
     }
     const int count = section->GetChildCount(nullptr);
     for (int i = 0; i < count; ++i) {
         XmlView child{section->GetChild(nullptr, i)};
-        ISceneTrigger* trigger = child != nullptr ? triggerFactory->CreateTrigger(*this) : nullptr;
-        if (trigger == nullptr) {
+        if (child == nullptr) {
             continue;
         }
+        auto* trigger = new SceneTrigger(*this);
         std::string triggerName;
         child->GetAttrString(nullptr, "name", &triggerName, "");
-        triggerName.resize(std::min(triggerName.size(), kTriggerNameLength));
         trigger->SetName(triggerName.c_str());
         uint32_t zoneType = 1;
         child->GetAttrUInt(nullptr, "zone_type", &zoneType, 1);
-        trigger->SetZoneType(zoneType);
+        trigger->SetZoneType(static_cast<int32_t>(zoneType));
         math3d::Transform transform;
         const float zero[3] = {};
         const float one[3] = {1.0f, 1.0f, 1.0f};
@@ -184,13 +180,13 @@ void Scene::LoadTriggers(utils::IXmlDoc& element, const float* offset) {
         for (int e = 0; e < eventCount; ++e) {
             int32_t type = -1;
             child->GetChildAttrInt(nullptr, e, "type", &type, -1);
-            if (type < 1 || type > 13) {
+            if (type < 0) {
                 continue;
             }
             XmlView eventElement{child->GetChild(nullptr, e)};
-            ISceneTriggerEvent* event = trigger->CreateEvent(type);
-            if (event != nullptr && eventElement != nullptr) {
-                event->Read(*eventElement, *this);
+            TriggerEvent* event = eventElement != nullptr ? trigger->CreateEvent(type) : nullptr;
+            if (event != nullptr) {
+                event->Load(*eventElement, *this);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/world/point_cloud.h"
 #include "engine/world/unique_name_generator.h"
 #include "engine/world/vegetation_data.h"
+#include "engine/world_sfx/i_track.h"
 
 namespace zubo::world {
 namespace {
@@ -108,6 +109,19 @@ void SceneNode::HoldTexture(render::ITexture* texture) {
     }
 }
 
+void SceneNode::AddTrack(const std::string& name, ITrack* track) {
+    if (track != nullptr)
+        tracks.emplace_back(name, track);
+}
+
+ITrack* SceneNode::GetTrack(const std::string& name) const {
+    for (const auto& [trackName, track] : tracks) {
+        if (trackName == name)
+            return track;
+    }
+    return nullptr;
+}
+
 void SceneNode::OnEnterScene() {
     ISceneContentHost* host = GetHost();
     if (host == nullptr)
@@ -190,6 +204,9 @@ void SceneNode::TearDown(bool) {
     for (render::ITexture* texture : heldTextures)
         texture->Release();
     heldTextures.clear();
+    for (auto& [name, track] : tracks)
+        track->Release();
+    tracks.clear();
 }
 
 }  // namespace zubo::world

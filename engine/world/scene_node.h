@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/world/space_node.h"
@@ -16,6 +17,7 @@ namespace zubo::world {
 
 class ICollisionBody;
 class ISceneContentHost;
+class ITrack;
 class PointCloud;
 class VegetationData;
 
@@ -47,6 +49,11 @@ public:
     // The node keeps a reference on each texture (its vegetation's lightmaps) while it lives.
     void HoldTexture(render::ITexture* texture);
     VegetationData* GetVegetationData() const { return vegetation.get(); }
+    // The file's motion tracks by name; the node takes the caller's reference and holds it while it lives.
+    void AddTrack(const std::string& name, ITrack* track);
+    // Null when no track has the name.
+    ITrack* GetTrack(const std::string& name) const;
+    size_t GetTrackCount() const { return tracks.size(); }
 
     void SetChunk(int32_t x, int32_t z) {
         chunkX = x;
@@ -91,6 +98,7 @@ private:
     std::unique_ptr<VegetationData> vegetation;
     std::vector<ICollisionBody*> collisionBodies;
     std::vector<render::ITexture*> heldTextures;
+    std::vector<std::pair<std::string, ITrack*>> tracks;
     int32_t loadId = -1;
     int32_t loadState = 0;
 };

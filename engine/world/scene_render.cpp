@@ -14,6 +14,7 @@
 #include "engine/render/scene_frame_values.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/decal_mgr.h"
+#include "engine/world/environment_effect_mgr.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
@@ -80,6 +81,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
+        EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
         for (ISpaceObject* object : renderView->GetRenderList()) {
             const auto found = drawnObjects.find(object);
@@ -193,6 +195,16 @@ void Scene::FillFrameValues() {
     values.fogColor = Floats(env.fog.color.current);
     values.fogExponent = env.fog.exponent;
     values.heightFogStart = env.fog.heightStartDistance;
+    // The scripts' light-map, weather, grass and particle settings.
+    values.lightmapEnv = Floats(GetLightmapColor(LightmapColor::Environment).current);
+    values.lightmapDirColor = Floats(GetLightmapColor(LightmapColor::Directional).current);
+    values.lightmapDirIntensity = lightmapDirScale;
+    values.lightmapPointColor = Floats(GetLightmapColor(LightmapColor::Point).current);
+    values.lightmapPointIntensity = lightmapPointScale;
+    values.noLightmapColor = Floats(GetLightmapColor(LightmapColor::NoLightmap).current);
+    values.weather = weatherInfo;
+    values.grassCollision = grassCollision;
+    values.gpuParticlePositions.assign(gpuParticlePositions.begin(), gpuParticlePositions.end());
     step->context->SetFrameValues(&values);
 
     // The first shadow-casting light of the frame is the scene's shadow light.

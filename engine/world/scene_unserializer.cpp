@@ -28,6 +28,16 @@ constexpr float kSmallHalfSize = 0.0001f;
 // Half sizes beyond 2^126 give no usable box.
 constexpr float kLargestHalfSize = 8.507059e37f;
 
+// The texture of the path at the index, loaded on first use; null where the path is missing.
+render::ITexture* TextureOnce(ISceneContentMakers& makers, const std::vector<std::string>& paths,
+                              std::vector<render::ITexture*>& textures, size_t index) {
+    if (index >= paths.size() || paths[index].empty())
+        return nullptr;
+    if (textures[index] == nullptr)
+        textures[index] = makers.LoadTexture(paths[index].c_str());
+    return textures[index];
+}
+
 }  // namespace
 
 SceneUnserializer::SceneUnserializer(ISceneContentMakers& makers) : makers(makers) {}
@@ -42,6 +52,16 @@ SceneUnserializer::~SceneUnserializer() {
     for (render::ITexture* texture : lightmaps) {
         if (texture != nullptr)
             texture->Release();
+    }
+    for (render::ITexture* texture : indirectLightmaps) {
+        if (texture != nullptr)
+            texture->Release();
+    }
+    for (const auto& maps : radianceMaps) {
+        for (render::ITexture* texture : maps) {
+            if (texture != nullptr)
+                texture->Release();
+        }
     }
 }
 
@@ -133,11 +153,9 @@ bool SceneUnserializer::ReadScene(utils::IXmlDoc& scene) {
         common::LogError("Fail to load speaker or reverb");
         return false;
     }
-    // No collision module loads a node's collision data yet.
-    if (collision) {
-        if (XmlView element{scene.GetNode("Collision")})
-            common::LogMessage(0, "Collision information is unavailable, because collision.dll is not loaded!");
-    }
+    ReadTracks(scene);
+    ReadDecals(scene);
+    ReadCollision(scene);
     if (progress != nullptr)
         progress->store(kProgressLate);
     ReadPointCloud(scene);
@@ -220,11 +238,29 @@ common::AsyncData* SceneUnserializer::ResourceOf(size_t index, uint32_t type) {
 }
 
 render::ITexture* SceneUnserializer::LightmapOf(size_t index) {
-    if (index >= lightmapPaths.size())
-        return nullptr;
-    if (lightmaps[index] == nullptr)
-        lightmaps[index] = makers.LoadTexture(lightmapPaths[index].c_str());
-    return lightmaps[index];
+    return TextureOnce(makers, lightmapPaths, lightmaps, index);
+}
+
+render::ITexture* SceneUnserializer::IndirectLightmapOf(size_t index) {
+    return TextureOnce(makers, indirectPaths, indirectLightmaps, index);
+}
+
+bool SceneUnserializer::RadianceMapsOf(size_t index, render::ITexture* (&out)[3]) {
+    if (index >= lightmapPaths.size() || lightmapPaths[index].empty())
+        return false;
+    const std::string& path = lightmapPaths[index];
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("\\/");
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    for (size_t i = 0; i < 3; ++i) {
+        if (radianceMaps[index][i] == nullptr) {
+            const std::string name = stem + "_rnm" + std::to_string(i) + ".dds";
+            radianceMaps[index][i] = makers.LoadTexture(name.c_str());
+        }
+        out[i] = radianceMaps[index][i];
+    }
+    return true;
 }
 
 bool SceneUnserializer::AddToScene(Scene& scene) {

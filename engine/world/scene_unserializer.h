@@ -28,17 +28,18 @@ namespace zubo::world {
 class ISceneContentMakers;
 class ISpaceNode;
 class ISpaceObject;
+class ITrack;
 class Scene;
 class SceneNode;
 class SpaceNode;
 class VegetationData;
 
-// Turns one scene file (.scn) into live objects under one new scene node: models with their lightmaps and
-// logic flags, effects, lights, speakers and area reverbs, component and object groups, vegetation and the
-// point cloud. One reader per file: Load runs once on a loader thread and builds only under its own node,
-// which no scene holds yet; AddToScene then hands the node to a scene on the main thread. Every index the
-// file gives is held to its table. The progress word, which the main thread may read meanwhile, falls from
-// 65535 as entities are read.
+// Turns one scene file (.scn) into live objects under one new scene node: models with their lightmaps,
+// material groups, level of detail and logic flags, effects, lights, speakers and area reverbs, tracks,
+// decals, component and object groups, vegetation, collision data and the point cloud. One reader per file: Load runs
+// once on a loader thread and builds only under its own node, which no scene holds yet; AddToScene then hands the node
+// to a scene on the main thread. Every index the file gives is held to its table. The progress word, which the main
+// thread may read meanwhile, falls from 65535 as entities are read.
 class SceneUnserializer {
 public:
     static constexpr int32_t kProgressStart = 65535;
@@ -75,7 +76,9 @@ public:
     // The objects made from "Models" and "Fxes", in order (null where an instanced entry made none).
     const std::vector<ISpaceObject*>& GetCreatedObjects() const { return created; }
     const std::vector<SpaceNode*>& GetComponentGroups() const { return componentGroups; }
+    // One entry per "lightmap_%d", empty where the path is lost; the indirect ones only with "Weather".
     const std::vector<std::string>& GetLightmapPaths() const { return lightmapPaths; }
+    const std::vector<std::string>& GetIndirectLightmapPaths() const { return indirectPaths; }
 
     // Position, rotation and scale of an element; a scale below 0.0001 becomes 1 with a warning.
     static void LoadTransform(utils::IXmlDoc& element, math3d::Transform& out);
@@ -95,6 +98,10 @@ private:
     ISpaceObject* ReadEffectEntry(common::AsyncData* effect, utils::IXmlDoc& entry, SpaceNode& parent);
     void ReadEntityAttributes(utils::IXmlDoc& entry, ISpaceObject& object);
     void ReadModelLightmap(utils::IXmlDoc& entry, ISpaceObject& object);
+    void ReadMaterialGroup(utils::IXmlDoc& entry, ISpaceObject& object);
+    void ReadTracks(utils::IXmlDoc& scene);
+    void ReadDecals(utils::IXmlDoc& scene);
+    void ReadCollision(utils::IXmlDoc& scene);
     void AddVegetationInstance(common::AsyncData* mesh, const Matrix& placement, render::ITexture* lightmap,
                                const std::array<float, 4>& lighting, const std::array<float, 4>& parameters,
                                int32_t cluster);
@@ -109,6 +116,9 @@ private:
     // The file's resource of the index, loaded on first use; null outside the list or when it does not load.
     common::AsyncData* ResourceOf(size_t index, uint32_t type);
     render::ITexture* LightmapOf(size_t index);
+    render::ITexture* IndirectLightmapOf(size_t index);
+    // The three radiance-normal maps beside the lightmap of the index; false when the index has no path.
+    bool RadianceMapsOf(size_t index, render::ITexture* (&out)[3]);
     void LowerProgress(int32_t amount);
     void Fail();
 
@@ -124,6 +134,9 @@ private:
     std::string contentPath;
     std::vector<std::string> lightmapPaths;
     std::vector<render::ITexture*> lightmaps;
+    std::vector<std::string> indirectPaths;
+    std::vector<render::ITexture*> indirectLightmaps;
+    std::vector<std::array<render::ITexture*, 3>> radianceMaps;
     std::vector<ISpaceObject*> created;
     std::vector<SpaceNode*> componentGroups;
     std::unique_ptr<VegetationData> vegetation;

@@ -9,32 +9,22 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/area_reverb.h"
+#include "engine/world/scene_content_values.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
-#include "engine/world/scene_values.h"
 #include "engine/world/speaker.h"
 #include "engine/world/speaker_factory.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/model_files.h"
-#include "engine/world_model/xml_floats.h"
 
 namespace zubo::world {
 namespace {
 
 constexpr int32_t kNoAreaShape = -1;
 
-std::string AudioText(utils::IXmlDoc& node, const char* name) {
-    std::string text;
-    node.GetAttrString(nullptr, name, &text, "");
-    return text;
-}
-
 math3d::Transform WorldTransformOf(utils::IXmlDoc& element) {
-    const Matrix identity;
-    Matrix matrix;
-    XmlReadMatrix(element, nullptr, "WorldMatrix", &matrix.m[0][0], &identity.m[0][0]);
     math3d::Transform transform;
-    transform.FromMatrix(matrix);
+    transform.FromMatrix(ContentMatrix(element, "WorldMatrix"));
     return transform;
 }
 
@@ -72,9 +62,9 @@ bool SceneUnserializer::ReadSpeakers(utils::IXmlDoc& audio) {
         if (speaker == nullptr)
             return false;
         const auto shapeType = static_cast<int32_t>(shape);
-        if (!LoadTrack(*speaker, 0, AudioText(*element, "Path"), AudioText(*element, "CueName"), soundType, shapeType,
-                       "Failed to load speaker %s!") ||
-            !LoadTrack(*speaker, 1, AudioText(*element, "EffectPath"), AudioText(*element, "EffectCueName"), 0,
+        if (!LoadTrack(*speaker, 0, ContentText(*element, "Path"), ContentText(*element, "CueName"), soundType,
+                       shapeType, "Failed to load speaker %s!") ||
+            !LoadTrack(*speaker, 1, ContentText(*element, "EffectPath"), ContentText(*element, "EffectCueName"), 0,
                        kNoAreaShape, "Failed to load speaker effect %s!")) {
             speaker->Release();
             result = false;
@@ -98,7 +88,7 @@ void SceneUnserializer::ReadAreaReverbs(utils::IXmlDoc& audio) {
         XmlView element{reverbs->GetChild(nullptr, i)};
         if (element == nullptr)
             continue;
-        const std::string name = AudioText(*element, "Name");
+        const std::string name = ContentText(*element, "Name");
         auto* reverb = dynamic_cast<AreaReverb*>(SpeakerFactory::Instance().CreateAreaReverb(name.c_str()));
         if (reverb == nullptr) {
             common::LogError("Failed to create area-reverb %s!", name.c_str());

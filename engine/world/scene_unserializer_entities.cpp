@@ -1,11 +1,13 @@
 // The "Entities" of a scene file: lightmaps, the file list, models and effects, component and object groups.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/game/async_data.h"
+#include "engine/render/i_material_group_data.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
@@ -15,12 +17,19 @@
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_object.h"
+#include "engine/world/model_skeletal.h"
+#include "engine/world/node_identifier.h"
+#include "engine/world/scene_content_values.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
 #include "engine/world/scene_values.h"
+#include "engine/world/sfx_base.h"
 #include "engine/world/space_node.h"
 #include "engine/world/vegetation_data.h"
 #include "engine/world/world_options.h"
+#include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
+#include "engine/world_model/mesh_data.h"
 #include "engine/world_model/xml_floats.h"
 
 namespace zubo::world {
@@ -29,6 +38,7 @@ namespace {
 // Entity flags of scene files.
 constexpr int32_t kHiddenFlag = 0x1;
 constexpr int32_t kModelFlag = 0x2;
+constexpr int32_t kCollisionFlag = 0x10;
 constexpr int32_t kEffectFlag = 0x20;
 constexpr int32_t kPickableFlag = 0x100;
 constexpr int32_t kNotCreatedFlag = 0x200;
@@ -38,6 +48,9 @@ constexpr int32_t kCastShadowFlag = 0x400000;
 constexpr int32_t kReceiveShadowFlag = 0x800000;
 constexpr int32_t kInstancedFlag = 0x1000000;
 constexpr int32_t kSkippedFlag = 0x4000000;
+// A hidden model still takes its lightmap.
+constexpr int32_t kLightmapWhenHiddenFlag = 0x20000000;
+constexpr float kFakeLightmapKind = 3.0f;
 constexpr int32_t kEffectSortFlag = 0x1000;
 constexpr int32_t kEffectFlag17 = 0x20000;
 constexpr uint32_t kEffectCreation = 2;
@@ -47,6 +60,9 @@ constexpr float kNoFakeColour = -1000.0f;
 constexpr double kEntityProgress = 58981.5;
 constexpr uint32_t kObjectEntry = 0;
 constexpr uint32_t kComponentEntry = 1;
+// How a scene file's single-clip model starts its clip.
+constexpr int32_t kOnlyClipTransit = 16;
+constexpr uint32_t kOnlyClipMode = 2;
 
 int32_t IntOf(utils::IXmlDoc& node, const char* name, int32_t fallback) {
     int32_t value = fallback;
@@ -58,12 +74,6 @@ uint32_t UIntOf(utils::IXmlDoc& node, const char* name, uint32_t fallback) {
     uint32_t value = fallback;
     node.GetAttrUInt(nullptr, name, &value, fallback);
     return value;
-}
-
-std::string TextOf(utils::IXmlDoc& node, const char* name) {
-    std::string text;
-    node.GetAttrString(nullptr, name, &text, "");
-    return text;
 }
 
 std::vector<std::string> PathList(utils::IXmlDoc& list) {
@@ -89,7 +99,7 @@ std::array<float, 4> ColourFloats(uint32_t colour) {
 ISpaceObject* NamedUnder(ISpaceObject* object, utils::IXmlDoc& entry, SpaceNode& parent) {
     if (object == nullptr)
         return nullptr;
-    const std::string name = TextOf(entry, "Name");
+    const std::string name = ContentText(entry, "Name");
     if (!name.empty())
         object->SetName(name.c_str());
     if (parent.AddChild(object, false) == nullptr) {
@@ -97,6 +107,46 @@ ISpaceObject* NamedUnder(ISpaceObject* object, utils::IXmlDoc& entry, SpaceNode&
         return nullptr;
     }
     return object;
+}
+
+// The flag bits the model's description adds: a property of the name that is true (or a non-zero integer)
+// adds its bit unless the file's flag has it already; "RecieveDecal" only for a model without animation.
+int32_t LogicFlags(MeshData* description, Model& model, int32_t flag) {
+    if (description == nullptr)
+        return 0;
+    struct Rule {
+        const char* name;
+        int32_t bit;
+    };
+    static const Rule kRules[] = {{"RecieveShadow", kReceiveShadowFlag},
+                                  {"CastShadow", kCastShadowFlag},
+                                  {"Pickable", kPickableFlag},
+                                  {"RecieveDecal", kDecalFlag}};
+    int32_t added = 0;
+    for (const Rule& rule : kRules) {
+        LogicProperty property;
+        if ((flag & rule.bit) != 0 || !description->GetLogicProperty(rule.name, property))
+            continue;
+        if (rule.bit == kDecalFlag && model.IsAnimated())
+            continue;
+        int32_t value = 0;
+        if (property.type == LogicProperty::kBool)
+            value = property.value[0] != 0 ? 1 : 0;
+        else if (property.type == LogicProperty::kInt)
+            std::memcpy(&value, property.value, sizeof value);
+        if (value != 0)
+            added |= rule.bit;
+    }
+    return added;
+}
+
+// A skinned model of a single clip plays it from the start, while the world animates models by itself.
+void PlayOnlyClip(Model& model) {
+    auto* skinned = dynamic_cast<ModelSkeletal*>(&model);
+    AnimationComponent* animation = skinned != nullptr ? skinned->GetAnimation() : nullptr;
+    if (animation == nullptr || !skinned->GetAnimOptions().autoAnim || animation->GetAnimator().GetAnimCount(-1) != 1)
+        return;
+    animation->PlayAnimation(0, -1.0f, kOnlyClipTransit, 0.0f, kOnlyClipMode, 1.0f, 1);
 }
 
 }  // namespace
@@ -131,7 +181,7 @@ bool SceneUnserializer::ReadEntities(utils::IXmlDoc& entities) {
         const int32_t count = IntOf(*compact, "Count", 0);
         const int32_t charCount = IntOf(*compact, "CharCount", 0);
         const int32_t version = IntOf(*compact, "Ver", 0);
-        const std::string data = TextOf(*compact, "Data");
+        const std::string data = ContentText(*compact, "Data");
         const size_t chars = charCount > 0 ? std::min(static_cast<size_t>(charCount), data.size()) : 0;
         ReadCompactVegetation(common::DecodeText(data.data(), chars), version, count);
     }
@@ -157,17 +207,22 @@ void SceneUnserializer::ReadModelLightmaps(utils::IXmlDoc& entities) {
         XmlView entry{section->GetNode(name)};
         if (entry == nullptr)
             continue;
-        const std::string path = TextOf(*entry, "Path");
+        const std::string path = ContentText(*entry, "Path");
+        // Entries keep their number: models name lightmaps by it.
+        lightmapPaths.resize(static_cast<size_t>(i) + 1);
+        indirectPaths.resize(lightmapPaths.size());
         if (path.empty()) {
             common::LogError("Lightmap path lost!");
             continue;
         }
         const std::string base = folder.empty() ? contentPath + "/lightmap" : folder;
-        lightmapPaths.push_back(base + "/" + path);
+        lightmapPaths[i] = base + "/" + path;
         if (weather)
-            lightmapPaths.push_back(base + "/indirect/" + path);
+            indirectPaths[i] = base + "/indirect/" + path;
     }
     lightmaps.assign(lightmapPaths.size(), nullptr);
+    indirectLightmaps.assign(lightmapPaths.size(), nullptr);
+    radianceMaps.assign(lightmapPaths.size(), {});
 }
 
 int32_t SceneUnserializer::FileIndexOf(const std::string& name) {
@@ -216,6 +271,12 @@ bool SceneUnserializer::ReadEntity(utils::IXmlDoc& list, int32_t index) {
         common::LogError("Unknown scene object, flag %d!", flag);
         return true;
     }
+    if (object != nullptr) {
+        ISpaceNode::Identifier identifier;
+        const std::string uuid = ContentText(*entry, "UUID");
+        if (!uuid.empty() && object->GetSpaceNode() != nullptr && ParseNodeIdentifier(uuid, &identifier))
+            object->GetSpaceNode()->SetIdentifier(identifier);
+    }
     if (object != nullptr || (flag & kInstancedFlag) != 0)
         created.push_back(object);
     return true;
@@ -226,7 +287,8 @@ ISpaceObject* SceneUnserializer::ReadModelEntity(common::AsyncData* mesh, int32_
     if ((flag & kInstancedFlag) != 0 && (flag & kHiddenFlag) == 0) {
         math3d::Transform local;
         LoadTransform(entry, local);
-        const Matrix placement = local.ToMatrix() * root->GetWorldMatrix();
+        // The node joins the scene's root, which stands at the origin: its own placement is the world's.
+        const Matrix placement = local.ToMatrix() * root->GetLocalMatrix();
         const uint32_t detailColour = UIntOf(entry, "DetailColor", kNoColour);
         const int32_t cluster = static_cast<int32_t>(UIntOf(entry, "VegGroup", kNoColour));
         std::array<float, 4> lighting{};
@@ -259,10 +321,15 @@ ISpaceObject* SceneUnserializer::ReadModelEntity(common::AsyncData* mesh, int32_
     auto* model = dynamic_cast<Model*>(object);
     if (model == nullptr)
         return object;
+    model->SetLightChannel(IntOf(entry, "LightChannel", -1));
     XmlView lod{entry.GetNode("LOD")};
     if (lod != nullptr) {
+        // A preset's distances stand in for the file's own.
+        const std::string preset = ContentText(*lod, "PresetConfigName");
+        if (!preset.empty())
+            model->SetLodGroupName(preset.c_str());
         static const char* const kDistances[3] = {"MaxVisibleDistance", "Level1Distance", "Level2Distance"};
-        for (int32_t level = 0; level < 3; ++level) {
+        for (int32_t level = 0; preset.empty() && level < 3; ++level) {
             float distance = -1.0f;
             lod->GetAttrFloat(nullptr, kDistances[level], &distance, -1.0f);
             if (distance >= 0.0f)
@@ -276,6 +343,9 @@ ISpaceObject* SceneUnserializer::ReadModelEntity(common::AsyncData* mesh, int32_
         }
     }
     ReadModelLightmap(entry, *model);
+    // No model takes a mirror yet: "Mirrors"/"UUID" is left unread.
+    model->SetCollisionMaskAndGroup(static_cast<uint16_t>(UIntOf(entry, "ColMask", 0)),
+                                    static_cast<uint16_t>(UIntOf(entry, "ColGroup", 0)));
     model->SetOccludeId(IntOf(entry, "OccludeId", -1));
     return object;
 }
@@ -284,7 +354,7 @@ ISpaceObject* SceneUnserializer::ReadModelEntry(common::AsyncData* mesh, utils::
     ISpaceObject* object = NamedUnder(makers.CreateModel(mesh), entry, parent);
     if (object == nullptr)
         return nullptr;
-    const int32_t flag = IntOf(entry, "Flag", 0);
+    int32_t flag = IntOf(entry, "Flag", 0);
     if ((flag & kNotCreatedFlag) != 0)
         return object;
     auto* model = dynamic_cast<Model*>(object);
@@ -295,6 +365,7 @@ ISpaceObject* SceneUnserializer::ReadModelEntry(common::AsyncData* mesh, utils::
     }
     ReadEntityAttributes(entry, *object);
     if (model != nullptr) {
+        flag |= LogicFlags(dynamic_cast<MeshData*>(mesh), *model, flag);
         model->SetPickable((flag & kPickableFlag) != 0);
         model->SetDecalReceivable((flag & kDecalFlag) != 0);
         model->SetReceiveShadow((flag & kReceiveShadowFlag) != 0);
@@ -303,7 +374,13 @@ ISpaceObject* SceneUnserializer::ReadModelEntry(common::AsyncData* mesh, utils::
             model->SetDetourType(static_cast<uint32_t>(IntOf(entry, "DetourModelType", 0)));
             model->SetDetourArea(static_cast<uint32_t>(IntOf(entry, "DetourAreaType", 1)));
         }
+        if (ISpaceNode* node = model->GetSpaceNode())
+            node->SetSceneFlag(flag);
+        if ((flag & kCollisionFlag) != 0 && model->GetPhysicsListener() != nullptr)
+            model->ActiveCollision(true);
+        PlayOnlyClip(*model);
     }
+    ReadMaterialGroup(entry, *object);
     return object;
 }
 
@@ -320,6 +397,20 @@ ISpaceObject* SceneUnserializer::ReadEffectEntry(common::AsyncData* effect, util
     if ((flag & kHiddenFlag) != 0) {
         if (IVisibleObject* visible = object->AsVisibleObject())
             visible->SetVisible(false, false, false);
+    }
+    if (XmlView lod{entry.GetNode("LOD")}) {
+        if (auto* sfx = dynamic_cast<ISfxBase*>(object)) {
+            const std::string preset = ContentText(*lod, "PresetConfigName");
+            if (!preset.empty()) {
+                sfx->SetLodGroup(preset.c_str());
+            } else {
+                float farthest = -1.0f;
+                float nearest = -1.0f;
+                lod->GetAttrFloat(nullptr, "MaxVisibleDistance", &farthest, -1.0f);
+                lod->GetAttrFloat(nullptr, "LODDistance", &nearest, -1.0f);
+                sfx->SetLodDistance(nearest, &farthest);
+            }
+        }
     }
     ReadEntityAttributes(entry, *object);
     return object;
@@ -356,25 +447,73 @@ void SceneUnserializer::ReadEntityAttributes(utils::IXmlDoc& entry, ISpaceObject
 
 void SceneUnserializer::ReadModelLightmap(utils::IXmlDoc& entry, ISpaceObject& object) {
     auto* model = dynamic_cast<Model*>(&object);
+    ISpaceNode* node = object.GetSpaceNode();
+    if (model == nullptr || node == nullptr)
+        return;
+    const int32_t nodeFlag = node->GetSceneFlag();
+    if ((nodeFlag & kHiddenFlag) != 0 && (nodeFlag & kLightmapWhenHiddenFlag) == 0)
+        return;
     XmlView lightmap{entry.GetNode("Lightmap")};
-    if (model == nullptr || lightmap == nullptr)
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    std::array<float, 4> parameters{0.0f, 1.0f, 1.0f, 1.0f};
+    if (lightmap != nullptr) {
+        parameters[0] = static_cast<float>(UIntOf(*lightmap, "encode_type", 0));
+        ReadAttrFloats(*lightmap, nullptr, "lightmap_scale", &parameters[1], 3, one);
+    }
+    // A colour of its own stands for the lightmap: the fake one first, then the detail colour.
+    const float noFake[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    std::array<float, 4> colour{};
+    ReadAttrFloats(entry, nullptr, "fake_lm_color", colour.data(), 4, noFake);
+    bool coloured = colour[0] != -1.0f && colour[1] != -1.0f && colour[2] != -1.0f;
+    if (!coloured) {
+        const uint32_t detail = UIntOf(entry, "DetailColor", kNoColour);
+        coloured = detail != kNoColour;
+        if (coloured)
+            colour = ColourFloats(detail);
+    }
+    if (coloured) {
+        model->SetLightmapTexture(nullptr, colour, {kFakeLightmapKind, parameters[1], parameters[2], parameters[3]},
+                                  nullptr);
+        return;
+    }
+    if (lightmap == nullptr)
         return;
     std::array<float, 4> uv{1.0f, 1.0f, 0.0f, 0.0f};
     const float unitScale[2] = {1.0f, 1.0f};
     const float noOffset[2] = {0.0f, 0.0f};
-    const float one[3] = {1.0f, 1.0f, 1.0f};
     ReadAttrFloats(*lightmap, nullptr, "uv_scale", &uv[0], 2, unitScale);
     ReadAttrFloats(*lightmap, nullptr, "uv_ofs", &uv[2], 2, noOffset);
-    std::array<float, 4> parameters{static_cast<float>(UIntOf(*lightmap, "encode_type", 0)), 1.0f, 1.0f, 1.0f};
-    ReadAttrFloats(*lightmap, nullptr, "lightmap_scale", &parameters[1], 3, one);
-    const std::string texture = TextOf(*lightmap, "texture");
+    const std::string texture = ContentText(*lightmap, "texture");
     if (!texture.empty()) {
         model->SetLightmap(texture.c_str(), uv, parameters);
         return;
     }
     const int32_t index = IntOf(*lightmap, "texture_index", -1);
-    if (Within(index, lightmapPaths.size()))
-        model->SetLightmap(lightmapPaths[index].c_str(), uv, parameters);
+    if (!Within(index, lightmapPaths.size()))
+        return;
+    bool radiance = false;
+    lightmap->GetAttrBool(nullptr, "rnm", &radiance, false);
+    if (radiance) {
+        render::ITexture* maps[3] = {};
+        if (RadianceMapsOf(index, maps))
+            model->SetRNMLightmaps(maps, uv);
+    } else if (render::ITexture* texture = LightmapOf(index)) {
+        model->SetLightmapTexture(texture, uv, parameters, IndirectLightmapOf(index));
+    }
+}
+
+void SceneUnserializer::ReadMaterialGroup(utils::IXmlDoc& entry, ISpaceObject& object) {
+    const std::string path = ContentText(entry, "MaterialGroupFile");
+    auto* model = dynamic_cast<Model*>(&object);
+    if (path.empty() || model == nullptr)
+        return;
+    render::IMaterialGroupData* group = makers.LoadMaterialGroup(path.c_str());
+    if (group == nullptr) {
+        common::LogError("Failed to load mtg file %s!", path.c_str());
+        return;
+    }
+    model->SetMaterialGroupData(0, group);
+    group->Release();
 }
 
 void SceneUnserializer::ReadComponentGroups(utils::IXmlDoc& groups) {
@@ -436,7 +575,7 @@ void SceneUnserializer::ReadObjectGroups(utils::IXmlDoc& groups) {
         XmlView group{groups.GetChild(nullptr, i)};
         if (group == nullptr)
             continue;
-        const std::string name = TextOf(*group, "Name");
+        const std::string name = ContentText(*group, "Name");
         if (name.empty()) {
             common::LogError("Invalid object group name!");
             continue;

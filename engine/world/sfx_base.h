@@ -147,6 +147,8 @@ public:
 
     virtual void SetAlphaPercent(float percent) { alphaPercent = percent; }
     float GetAlphaPercent() const { return alphaPercent; }
+    // Kinds that sound play at the volume; the others have nothing to turn down.
+    virtual void SetVolume(float) {}
     virtual void SetFirstPerson(bool on) { firstPerson = on; }
     bool IsFirstPerson() const { return firstPerson; }
     virtual void SetForegroundBypass(bool on) { foregroundBypass = on; }

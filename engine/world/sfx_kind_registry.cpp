@@ -7,6 +7,7 @@
 #include "engine/world/gpu_particle_poly.h"
 #include "engine/world/leading_ex_fx.h"
 #include "engine/world/leading_fx.h"
+#include "engine/world/model_fx.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_poly_tube.h"
 #include "engine/world/sprite_fx.h"
@@ -32,6 +33,7 @@ CreatorMap ProgramCreators() {
          }},
         {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
         {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
+        {SfxBaseData::kModel, [] { return static_cast<SfxBase*>(new ModelFx); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
         {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},

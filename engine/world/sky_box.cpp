@@ -39,6 +39,11 @@ SkyBox::~SkyBox() {
 
 void SkyBox::Release() { delete this; }
 
+render::IMaterial* SkyBox::GetMaterial(uint32_t index) const {
+    SubMesh* subMesh = model != nullptr ? model->GetSubMesh(index) : nullptr;
+    return subMesh != nullptr ? subMesh->GetMaterial() : nullptr;
+}
+
 bool SkyBox::Load(const char* meshPath) {
     if (model != nullptr) {
         common::LogError("SkyBox has mesh already!");

@@ -26,6 +26,7 @@ public:
     const Vector3& GetOffset() const override { return offset; }
     void Release() override;
     void SaveToXml(utils::IXmlDoc& parent) override;
+    render::IMaterial* GetMaterial(uint32_t index) const override;
 
     // The placement Render draws the mesh at for a camera at the position.
     Matrix PlacementAt(const Vector3& cameraPosition) const;

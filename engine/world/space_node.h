@@ -82,6 +82,8 @@ public:
     INodeScene* GetScene() const override { return scene; }
     void SetSceneFlag(int32_t value) override { sceneFlag = value; }
     int32_t GetSceneFlag() const override { return sceneFlag; }
+    void SetIdentifier(const Identifier& value) override { identifier = value; }
+    const Identifier& GetIdentifier() const override { return identifier; }
     // The id of the scene file whose content this node is the root of.
     void SetSceneFileId(uint32_t id) { sceneFileId = id; }
     uint32_t GetSceneFileId() const { return sceneFileId; }
@@ -295,6 +297,7 @@ private:
     std::unique_ptr<Attribute> attributes;
     int32_t billboardType = BILLBOARD_TYPE_NONE;
     int32_t sceneFlag = 0;
+    Identifier identifier{};
     uint32_t sceneFileId = 0;
     NodeMask nodeMask;
     std::vector<IListener*> listeners;

@@ -19,6 +19,7 @@
 #include "engine/world/particle_poly.h"
 #include "engine/world/scene_sfx_decals.h"
 #include "engine/world/sfx_merge_key.h"
+#include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -163,6 +164,8 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (animated)
         texture->SetCurTime(0.0f);
     spriteBlend = described.isSprBlend && animated && texture->GetFrameCount() >= 2;
+    if (spriteBlend)
+        CheckSpriteBlend(sprWorkMode != 0, *texture, lifeSpan, sprSpeedRate, *this);
     soft = described.softSprite && dirType == 0 && softParticlesSupported;
     sortClass = SortClassOf(blendMode);
     trim = !described.trim.IsEmpty() && !spriteBlend ? &described.trim : nullptr;

@@ -6,6 +6,9 @@
 #include "engine/utils/log_front.h"
 #include "engine/world_scene/i_weather_particle_effect.h"
 #include "engine/world_scene/i_world_units.h"
+#include "engine/world/env_effect.h"
+#include "engine/world/i_space_object.h"
+#include "engine/world/py_env_effect.h"
 #include "engine/world/script_numbers.h"
 #include "engine/world/weather_model_tasks.h"
 #include "engine/world/world.h"
@@ -19,16 +22,21 @@ constexpr uint32_t kModelTaskRecordType = 8;
 
 }  // namespace
 
-CreateUniqueModelAsyncData::CreateUniqueModelAsyncData(const common::SharedString& effectName,
-                                                       IWeatherParticleEffect* effect, uint32_t resourceId)
-    : AsyncRecordTask(effectName), effect(effect), resourceId(resourceId) {
+CreateUniqueModelAsyncData::CreateUniqueModelAsyncData(const common::SharedString& effectName, const char* modelPath)
+    : AsyncRecordTask(effectName), modelPath(modelPath != nullptr ? modelPath : "") {
     SetRecordDataType(kModelTaskRecordType);
+}
+
+IWeatherParticleEffect* CreateUniqueModelAsyncData::FindEffect() {
+    IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects;
+    return effects != nullptr ? effects->FindWeatherParticle(GetName().c_str()) : nullptr;
 }
 
 void CreateUniqueModelAsyncData::LoadModel() {
     IModelFactory* models = World::Instance().GetUnits().modelFactory;
-    if (resourceId != 0 && models != nullptr)
-        model = models->CreateModelFromResource(resourceId);
+    // The factory makes an empty model of an empty path: a weather effect has no template then.
+    if (!modelPath.empty() && models != nullptr)
+        model = models->CreateModel(modelPath.c_str(), 0);
 }
 
 int32_t CreateUniqueModelAsyncData::Load() {
@@ -37,10 +45,9 @@ int32_t CreateUniqueModelAsyncData::Load() {
     return 0;
 }
 
-FillInstanceDataAsynData::FillInstanceDataAsynData(const common::SharedString& effectName,
-                                                   IWeatherParticleEffect* effect, uint32_t resourceId, uint32_t first,
-                                                   uint32_t second, PyObject* numbers)
-    : CreateUniqueModelAsyncData(effectName, effect, resourceId),
+FillInstanceDataAsynData::FillInstanceDataAsynData(const common::SharedString& effectName, const char* modelPath,
+                                                   uint32_t first, uint32_t second, PyObject* numbers)
+    : CreateUniqueModelAsyncData(effectName, modelPath),
       first(first),
       second(second),
       values(ScriptNumbersToFloats(numbers)) {}
@@ -86,21 +93,30 @@ WeatherParticleLoaderCallBack& WeatherParticleLoaderCallBack::operator=(
     return *this;
 }
 
-bool WeatherParticleLoaderCallBack::HasModel() {
-    if (task->GetModel() != nullptr)
-        return true;
-    common::LogError("Weather particle effect model not found.");
-    if (IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects)
-        effects->Remove(task->GetName().c_str());
-    return false;
+IWeatherParticleEffect* WeatherParticleLoaderCallBack::TakeEffect() {
+    if (task == nullptr)
+        return nullptr;
+    if (task->GetModel() == nullptr) {
+        common::LogError("Weather particle effect model not found.");
+        if (IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects)
+            effects->Remove(task->GetName().c_str());
+        return nullptr;
+    }
+    IWeatherParticleEffect* effect = task->FindEffect();
+    if (effect == nullptr) {
+        if (auto* object = dynamic_cast<ISpaceObject*>(task->GetModel()))
+            object->Release();
+    }
+    return effect;
 }
 
-void WeatherParticleLoaderCallBack::CallScript() {
+void WeatherParticleLoaderCallBack::CallScript(IWeatherParticleEffect& effect) {
     if (callable == nullptr)
         return;
-    auto* effectObject = static_cast<PyObject*>(task->GetEffect()->GetScriptObject());
+    PyObject* effectObject = WrapEnvEffect(dynamic_cast<IEnvEffect*>(&effect));
     PyObject* result =
-        PyObject_CallFunctionObjArgs(callable, effectObject != nullptr ? effectObject : Py_None, nullptr);
+        effectObject != nullptr ? PyObject_CallFunctionObjArgs(callable, effectObject, nullptr) : nullptr;
+    Py_XDECREF(effectObject);
     if (result != nullptr) {
         Py_DECREF(result);
         return;
@@ -111,23 +127,24 @@ void WeatherParticleLoaderCallBack::CallScript() {
 }
 
 void CreateUniqueModelCallBack::operator()() {
-    if (task == nullptr || !HasModel() || task->GetEffect() == nullptr)
+    IWeatherParticleEffect* effect = TakeEffect();
+    if (effect == nullptr)
         return;
-    task->GetEffect()->SetModel(task->GetModel());
+    effect->SetModel(task->GetModel());
     task->GetModel()->Show(true, false, false);
-    CallScript();
+    CallScript(*effect);
 }
 
 void FillInstanceDataCallBack::operator()() {
-    if (task == nullptr || !HasModel() || task->GetEffect() == nullptr)
+    IWeatherParticleEffect* effect = TakeEffect();
+    if (effect == nullptr)
         return;
     auto* fill = static_cast<FillInstanceDataAsynData*>(task);
-    IWeatherParticleEffect* effect = fill->GetEffect();
     effect->SetModel(fill->GetModel(), fill->GetFirst(), fill->GetSecond());
     effect->SetInstanceData(fill->GetValues().data(), fill->GetValues().size());
     effect->FinishInstanceData();
     fill->GetModel()->Show(true, false, false);
-    CallScript();
+    CallScript(*effect);
 }
 
 }  // namespace zubo::world

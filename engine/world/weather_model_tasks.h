@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/game/async_record_task.h"
@@ -13,19 +14,20 @@ namespace zubo::world {
 class IModel;
 class IWeatherParticleEffect;
 
-// Loads the model of a weather particle effect on a loader thread: the model of the loaded mesh data
-// of the resource id, made by the model factory (none for id 0). Its event hands the model to the
-// effect on the main thread.
+// Loads the template model of a weather particle effect on a loader thread: the model factory's model
+// of the file (none for an empty path). Its event hands the model to the
+// effect of the task's name on the main thread, found again in the environment effects then (a script
+// may have removed it meanwhile).
 class CreateUniqueModelAsyncData : public common::AsyncRecordTask {
 public:
-    CreateUniqueModelAsyncData(const common::SharedString& effectName, IWeatherParticleEffect* effect,
-                               uint32_t resourceId);
+    CreateUniqueModelAsyncData(const common::SharedString& effectName, const char* modelPath);
 
     // Loader thread: touches only the task's own fields and the model factory.
     int32_t Load() override;
 
-    IWeatherParticleEffect* GetEffect() const { return effect; }
-    uint32_t GetResourceId() const { return resourceId; }
+    // The effect of the name, null once it is gone. Main thread.
+    IWeatherParticleEffect* FindEffect();
+    const std::string& GetModelPath() const { return modelPath; }
     // Null until Load has run, and when no model could be made.
     IModel* GetModel() const { return model; }
 
@@ -35,8 +37,7 @@ protected:
     void LoadModel();
 
 private:
-    IWeatherParticleEffect* effect;
-    uint32_t resourceId;
+    std::string modelPath;
     IModel* model = nullptr;
 };
 
@@ -45,8 +46,8 @@ private:
 // under the interpreter lock; the loader thread never touches it.
 class FillInstanceDataAsynData final : public CreateUniqueModelAsyncData {
 public:
-    FillInstanceDataAsynData(const common::SharedString& effectName, IWeatherParticleEffect* effect,
-                             uint32_t resourceId, uint32_t first, uint32_t second, PyObject* numbers);
+    FillInstanceDataAsynData(const common::SharedString& effectName, const char* modelPath, uint32_t first,
+                             uint32_t second, PyObject* numbers);
 
     int32_t Load() override;
 
@@ -79,10 +80,11 @@ public:
     static constexpr bool kIsScript = true;
 
 protected:
-    // False (the missing model reported and the effect dropped from the environment effects) when the
-    // task made no model.
-    bool HasModel();
-    void CallScript();
+    // The effect that takes the model. Null (the missing model reported and the effect dropped from the
+    // environment effects) when the task made no model, and null (the model released) when the effect
+    // is gone.
+    IWeatherParticleEffect* TakeEffect();
+    void CallScript(IWeatherParticleEffect& effect);
 
     CreateUniqueModelAsyncData* task;
 

@@ -1,9 +1,10 @@
 #include "engine/world/weather_particle_effect.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "engine/device/device_buffers.h"
-#include "engine/device/zubo_device.h"
+#include "engine/render/vertex/instance_data_mgr.h"
+#include "engine/render/vertex/instance_info.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_instancing_model.h"
 #include "engine/world/i_space_object.h"
@@ -11,27 +12,79 @@
 #include "engine/world/world_options.h"
 
 namespace zubo::world {
+namespace {
+
+void Show(ISpaceObject* model) {
+    if (IVisibleObject* shown = model != nullptr ? model->AsVisibleObject() : nullptr)
+        shown->SetVisible(true, true, false);
+}
+
+}  // namespace
+
+WeatherParticleEffect::~WeatherParticleEffect() { SetTemplateModel(nullptr); }
+
+void WeatherParticleEffect::SetTemplateModel(ISpaceObject* model) {
+    if (ownsTemplate && templateModel != nullptr && templateModel != model)
+        templateModel->Release();
+    templateModel = model;
+    ownsTemplate = false;
+}
+
+void WeatherParticleEffect::TakeModel(IModel* model) {
+    SetTemplateModel(dynamic_cast<ISpaceObject*>(model));
+    ownsTemplate = templateModel != nullptr;
+}
+
+void WeatherParticleEffect::SetModel(IModel* model) { TakeModel(model); }
+
+void WeatherParticleEffect::SetModel(IModel* model, uint32_t, uint32_t) { TakeModel(model); }
+
+bool WeatherParticleEffect::HasModelTemplate() const {
+    if (templateModel != nullptr && templateModel->GetType() == kModelObject)
+        return true;
+    common::LogError("Weather particle template model not found.");
+    return false;
+}
+
+WeatherParticleEffectHWInstancing::~WeatherParticleEffectHWInstancing() { ReleaseInstances(); }
+
+void WeatherParticleEffectHWInstancing::ReleaseInstances() {
+    if (instances != nullptr)
+        instances->Release();
+    instances = nullptr;
+    floats = nullptr;
+    capacity = 0;
+}
 
 bool WeatherParticleEffectHWInstancing::PrepareInstanceInfo(uint32_t count, uint32_t formatIndex) {
-    buffer = {};
-    floats.clear();
+    ReleaseInstances();
     committed = false;
     format = formatIndex;
     if (formatIndex < 1 || formatIndex > 4 || count == 0)
         return false;
-    const uint64_t bytes = uint64_t{count} * 16u * formatIndex;
-    if (bytes > kInstanceBytesLimit) {
-        common::LogError("Weather particle instances too many: %u of %u bytes", count, 16u * formatIndex);
+    const uint32_t stride = 16u * formatIndex;
+    const uint64_t bytes = uint64_t{count} * stride;
+    if (bytes >= render::InstanceDataMgr::kLargeChunkSize) {
+        common::LogError("Weather particle instances too many: %u of %u bytes", count, stride);
         return false;
     }
-    device::ZuboDevice* device = device::ZuboDevice::GetInstance();
-    if (device == nullptr)
+    instances = new render::InstanceInfo(false);
+    instances->SetInstancingType(formatIndex);
+    void* room = nullptr;
+    instances->AllocStream(kInstanceStream, stride, count, &room);
+    if (room == nullptr) {
+        ReleaseInstances();
         return false;
-    buffer = RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(bytes), 0));
-    if (!buffer)
+    }
+    std::memset(room, 0, static_cast<size_t>(bytes));
+    // Made and cleared on the device now.
+    instances->Upload();
+    if (GetBuffer() == nullptr) {
+        ReleaseInstances();
         return false;
-    buffer->Init(nullptr);
-    floats.assign(static_cast<size_t>(bytes / 4), 0.0f);
+    }
+    floats = static_cast<float*>(room);
+    capacity = static_cast<uint32_t>(bytes / 4);
     return true;
 }
 
@@ -41,7 +94,7 @@ bool WeatherParticleEffectHWInstancing::Prepare(ISpaceObject* model, uint32_t co
 }
 
 bool WeatherParticleEffectHWInstancing::SetInstanceFloat(uint32_t index, float value) {
-    if (!buffer || index >= floats.size())
+    if (floats == nullptr || index >= capacity)
         return false;
     floats[index] = value;
     committed = false;
@@ -49,31 +102,45 @@ bool WeatherParticleEffectHWInstancing::SetInstanceFloat(uint32_t index, float v
 }
 
 bool WeatherParticleEffectHWInstancing::SetInstanceData(const float* source) {
-    if (!buffer || source == nullptr)
+    if (floats == nullptr || source == nullptr)
         return false;
-    std::memcpy(floats.data(), source, floats.size() * sizeof(float));
+    std::memcpy(floats, source, size_t{capacity} * sizeof(float));
     committed = false;
     return true;
 }
 
 bool WeatherParticleEffectHWInstancing::CommitInstanceData() {
-    if (!buffer)
+    if (floats == nullptr)
         return false;
     if (GetWorldSwitches().hardwareInstancing) {
-        buffer->Update(0, static_cast<unsigned>(floats.size() * sizeof(float)), floats.data());
+        instances->Upload();
         committed = true;
-        if (IVisibleObject* shown = templateModel != nullptr ? templateModel->AsVisibleObject() : nullptr)
-            shown->SetVisible(true, true, false);
+        Show(templateModel);
     }
     return true;
 }
 
-bool WeatherParticleEffectHWInstancing::Render() {
-    if (templateModel == nullptr || templateModel->GetType() != kModelObject) {
-        common::LogError("Weather particle template model not found.");
+device::DeviceVertexBuffer* WeatherParticleEffectHWInstancing::GetBuffer() const {
+    return instances != nullptr ? instances->GetStreamBuffer(kInstanceStream) : nullptr;
+}
+
+void WeatherParticleEffectHWInstancing::SetModel(IModel* model, uint32_t count, uint32_t formatIndex) {
+    TakeModel(model);
+    PrepareInstanceInfo(count, formatIndex);
+}
+
+void WeatherParticleEffectHWInstancing::SetInstanceData(const float* values, size_t count) {
+    if (floats == nullptr || values == nullptr)
+        return;
+    // Fewer values leave the rest cleared; more are not read.
+    std::memcpy(floats, values, std::min<size_t>(count, capacity) * sizeof(float));
+    committed = false;
+}
+
+bool WeatherParticleEffectHWInstancing::CanRender() {
+    if (!HasModelTemplate())
         return false;
-    }
-    if (!buffer) {
+    if (floats == nullptr) {
         common::LogError("Weather particle instance info not prepared.");
         return false;
     }
@@ -81,11 +148,25 @@ bool WeatherParticleEffectHWInstancing::Render() {
         common::LogError("Weather particle instance data not commit.");
         return false;
     }
+    return true;
+}
+
+void WeatherParticleEffectHWInstancing::Render(render::ISceneContext& queue) {
+    if (!CanRender())
+        return;
     if (IInstancingModel* model = InstancingModelOf(templateModel)) {
         model->RefreshSubMeshInstancing();
-        model->SetInstanceType(format);
+        model->DrawInstanced(queue, instances);
     }
-    return true;
+}
+
+void WeatherParticleEffectUniqueModel::Render(render::ISceneContext& queue) {
+    if (!HasModelTemplate())
+        return;
+    if (IInstancingModel* model = InstancingModelOf(templateModel)) {
+        model->RefreshSubMeshInstancing();
+        model->DrawAlone(queue);
+    }
 }
 
 }  // namespace zubo::world

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
-#include "engine/utils/ref_ptr.h"
 #include "engine/world/env_effect.h"
+#include "engine/world_scene/i_weather_particle_effect.h"
+
+namespace zubo::render {
+class InstanceInfo;
+}
 
 namespace zubo::device {
 class DeviceVertexBuffer;
@@ -14,28 +18,42 @@ namespace zubo::world {
 
 class ISpaceObject;
 
-// A weather effect that draws copies of one template model (a scene object it does not own). Main
+// A weather effect that draws one template model, a scene object. A model the loaders hand over
+// through SetModel belongs to the effect, which releases it; SetTemplateModel only borrows. Main
 // thread.
-class WeatherParticleEffect : public EnvironmentEffect<IEnvironmentRenderEffect> {
+class WeatherParticleEffect : public EnvironmentEffect<IEnvironmentRenderEffect>, public IWeatherParticleEffect {
 public:
     using EnvironmentEffect::EnvironmentEffect;
-    void SetTemplateModel(ISpaceObject* model) { templateModel = model; }
+    ~WeatherParticleEffect() override;
+    void SetTemplateModel(ISpaceObject* model);
     ISpaceObject* GetTemplateModel() const { return templateModel; }
 
+    void SetModel(IModel* model) override;
+    void SetModel(IModel* model, uint32_t count, uint32_t format) override;
+    void SetInstanceData(const float*, size_t) override {}
+    void FinishInstanceData() override {}
+
 protected:
+    // Takes the model as its own.
+    void TakeModel(IModel* model);
+    // Logged when the template is not a model.
+    bool HasModelTemplate() const;
+
     ISpaceObject* templateModel = nullptr;
+    bool ownsTemplate = false;
 };
 
 // The template model drawn once an instance, each instance one to four 4-float vectors of data that
 // scripts fill; the data reaches the device when committed. Main thread.
 class WeatherParticleEffectHWInstancing final : public WeatherParticleEffect {
 public:
-    // Scripts size the buffer: more than this is refused.
-    static constexpr uint64_t kInstanceBytesLimit = uint64_t{64} << 20;
+    // The instance stream of the template's instanced draw.
+    static constexpr uint32_t kInstanceStream = 4;
 
     using WeatherParticleEffect::WeatherParticleEffect;
+    ~WeatherParticleEffectHWInstancing() override;
     // Format 1 to 4: 16 to 64 bytes an instance; a cleared buffer of count instances. False (logged) for
-    // another format, no instances, a size beyond the limit or a buffer the device does not make.
+    // another format, no instances, a size beyond one instance chunk or a buffer the device does not make.
     bool PrepareInstanceInfo(uint32_t count, uint32_t format);
     bool Prepare(ISpaceObject* model, uint32_t count, uint32_t format);
     // False without a buffer or for an index not below the capacity.
@@ -45,19 +63,37 @@ public:
     // Hands the data to the device when the engine instances models; false without a buffer.
     bool CommitInstanceData();
     // Logs why the effect cannot draw this frame; true once it can.
-    bool Render();
+    bool CanRender();
+    // The template drawn instanced over the committed data.
+    void Render(render::ISceneContext& queue) override;
 
-    uint32_t GetCapacity() const { return static_cast<uint32_t>(floats.size()); }
+    // The loaders' hand-over: the model, its instances, then their values.
+    void SetModel(IModel* model, uint32_t count, uint32_t format) override;
+    void SetInstanceData(const float* values, size_t count) override;
+    void FinishInstanceData() override { CommitInstanceData(); }
+
+    uint32_t GetCapacity() const { return capacity; }
     uint32_t GetFormat() const { return format; }
     bool IsCommitted() const { return committed; }
-    device::DeviceVertexBuffer* GetBuffer() const { return buffer.Get(); }
+    device::DeviceVertexBuffer* GetBuffer() const;
+    render::InstanceInfo* GetInstances() const { return instances; }
 
 private:
-    RefPtr<device::DeviceVertexBuffer> buffer;
-    // The device's copy is written only when committed, so the data can change after a commit.
-    std::vector<float> floats;
+    void ReleaseInstances();
+
+    // Owned; its data stays on the processor and is written to the device at each commit.
+    render::InstanceInfo* instances = nullptr;
+    float* floats = nullptr;
+    uint32_t capacity = 0;
     uint32_t format = 0;
     bool committed = false;
+};
+
+// The template model drawn once, as it stands. Main thread.
+class WeatherParticleEffectUniqueModel final : public WeatherParticleEffect {
+public:
+    using WeatherParticleEffect::WeatherParticleEffect;
+    void Render(render::ISceneContext& queue) override;
 };
 
 }  // namespace zubo::world

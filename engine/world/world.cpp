@@ -27,6 +27,8 @@
 #include "engine/world_sfx/track_factory.h"
 #include "engine/world/environment_effect_mgr.h"
 #include "engine/world/gpu_particle_quads.h"
+#include "engine/world/gpu_polytube_meshes.h"
+#include "engine/world/i_model_object_maker.h"
 #include "engine/world/mirror_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/particle_render_service.h"
@@ -114,6 +116,7 @@ WorldUnits World::DefaultUnits() {
     defaults.effectCache = &SfxCache::Instance();
     defaults.particleRenderService = &ParticleRenderService::Instance();
     defaults.gpuParticleBuffers = &GpuParticleQuads::Instance();
+    defaults.gpuPolyTubeMeshes = &GpuPolyTubeMeshes::Instance();
     defaults.environmentEffects = &EnvironmentEffectMgr::Instance();
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
@@ -168,6 +171,8 @@ bool World::Init(int32_t logicFrameRate) {
 
 void World::StartUnits() {
     Start(units.backgroundAnimLoader);
+    objectMaker.SetSpeakerFactory(units.speakerFactory);
+    SetModelObjectMaker(&objectMaker);
     objectFactories.clear();
     for (IObjectFactory* factory :
          {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
@@ -181,6 +186,7 @@ void World::StartUnits() {
     Start(units.lineUnit);
     Start(units.simUiUnit);
     Start(units.gpuParticleBuffers);
+    Start(units.gpuPolyTubeMeshes);
 }
 
 void World::RegisterResourceFactories() {
@@ -249,6 +255,8 @@ void World::LateUpdate(float deltaMs) {
 }
 
 void World::Prerelease() {
+    if (GetModelObjectMaker() == &objectMaker)
+        SetModelObjectMaker(nullptr);
     Clear(units.effectCache);
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)
@@ -270,8 +278,8 @@ void World::Prerelease() {
         if (*material != nullptr)
             std::exchange(*material, nullptr)->Release();
     }
-    for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.simUiUnit, units.vegetationHitters,
-                             units.textObjectFactory, units.simUiFactory})
+    for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.gpuPolyTubeMeshes, units.simUiUnit,
+                             units.vegetationHitters, units.textObjectFactory, units.simUiFactory})
         Shutdown(unit);
     if (defaultLineTexture != nullptr) {
         defaultLineTexture->Release();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world_scene/i_world.h"
+#include "engine/world/world_object_maker.h"
 #include "engine/world/world_units.h"
 
 namespace zubo {
@@ -152,6 +153,8 @@ private:
     bool ReadDocument(const char* path, utils::XmlDocHandle& document);
 
     WorldUnits units;
+    // The objects of model sockets, from Init to Prerelease.
+    WorldObjectMaker objectMaker;
     std::map<uint32_t, IObjectFactory*> objectFactories;
     ISceneListener* sceneListener = nullptr;
     render::IRenderer* renderer = nullptr;

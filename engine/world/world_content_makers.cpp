@@ -1,5 +1,6 @@
 #include "engine/world/world_content_makers.h"
 
+#include "engine/collision/i_collision.h"
 #include "engine/game/async_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
@@ -9,6 +10,7 @@
 #include "engine/world/model_object.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_factory.h"
+#include "engine/world/world.h"
 #include "engine/world_model/mesh_data.h"
 
 namespace zubo::world {
@@ -46,6 +48,25 @@ ISpaceObject* WorldContentMakers::CreateLight(SpaceNode& parent, utils::IXmlDoc&
 render::ITexture* WorldContentMakers::LoadTexture(const char* path) {
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
     return renderer != nullptr ? renderer->LoadTexture(path, kLightmapTextureOption, 0, 0, nullptr, 0) : nullptr;
+}
+
+render::IMaterialGroupData* WorldContentMakers::LoadMaterialGroup(const char* path) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    return renderer != nullptr ? renderer->LoadMaterialGroupData(path) : nullptr;
+}
+
+ITrack* WorldContentMakers::CreateTrack(const char* path) {
+    ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    return factory != nullptr ? factory->CreateTrack(path) : nullptr;
+}
+
+IDecalObject* WorldContentMakers::CreateDecal(render::ITexture* texture) {
+    IDecalFactory* factory = World::Instance().GetUnits().decalFactory;
+    return factory != nullptr ? factory->CreateDecal(texture) : nullptr;
+}
+
+collision::ICollision* WorldContentMakers::GetCollision() {
+    return GetEngineInterface<collision::ICollision>(EngineInterface::kCollision);
 }
 
 }  // namespace zubo::world

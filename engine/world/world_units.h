@@ -30,6 +30,7 @@ struct WorldUnits {
     IWorldUnit* particleRenderService = nullptr;
     IWorldUnit* effectService = nullptr;
     IWorldUnit* gpuParticleBuffers = nullptr;
+    IWorldUnit* gpuPolyTubeMeshes = nullptr;
     IMeshDataMgr* meshDataMgr = nullptr;
     IWorldUnit* meshVertexDataMgr = nullptr;
     ISkelAnimsDataMgr* skelAnimsDataMgr = nullptr;

@@ -111,6 +111,13 @@ public:
     void SetLookAtReset(bool smooth, float blendStart, float blendStep);
     void SetLookAtUseDxMath(bool on) { lookAtUseDxMath = on; }
     void ResetLookAt();
+    // The player's simple twist: the twist bones from the end bone down to the root bone turn the
+    // chain above toward the direction, or by the angles, easing over the half-life (seconds).
+    void EnableSimpleTwist(bool on);
+    void SetTwistBone(const char* rootName, const char* endName);
+    void SetTwistDirection(const Vector3& direction);
+    void SetTwistAngles(const Vector3& angles);
+    void SetTwistHalfLife(float seconds);
     bool IsLookAtReached() const { return lookAtReached; }
     // Inverse kinematics on the current pose (or at a frame of an animation).
     bool TwoBoneIK(uint16_t bone, const Vector3& target, float weight);
@@ -162,18 +169,39 @@ public:
     // The skeleton data of the model.
     // The player's result: above 0 added, -1 a skeleton that does not match (logged).
     int32_t AddSkelAnimsData(GisData* data, uint32_t skeletonVersion);
+    // The data of the file from the skeletal-animation data manager; -1 when it cannot be had.
+    int32_t AddSkelAnimsDataByName(const char* fileName, uint32_t skeletonVersion);
+    // The animations of a loaded action file join the main data, sharing their records and keys;
+    // false, nothing changed, for data that is not loaded (logged), without main data, or for a file
+    // merged before.
+    bool MergeAction(GisData* action);
+    bool MergeActionByName(const char* fileName);
+    uint32_t GetMainSkeletonVersion() const { return mainSkeletonVersion; }
     bool RemoveSkelAnimsData(const char* fileName);
+    // The main data's animation segments, as the main mesh brought them; null past the last.
+    size_t GetSegmentNameCount() const { return segmentNames.size(); }
+    const char* GetSegmentName(size_t index) const {
+        return index < segmentNames.size() ? segmentNames[index].c_str() : nullptr;
+    }
     // Whether the model may take the mesh: it refuses a static mesh, a skinned mesh while it has no
     // skeleton data, and a mesh of another bone tree (each with a warning).
     bool CheckMeshCompatible(IAnimSkinnedMesh& mesh);
     // After the model added or changed mesh `index`: the main mesh's sockets are linked to their
     // animations, the palettes rebuilt and the tracks made again; a further mesh is packed and skinned.
     void OnMeshAdded(size_t index);
+    // After the model exchanged its main mesh and set its skeleton up again: the trigger and
+    // bound-object tables are made anew, what was known of bound-object use goes, and with
+    // auto_cut_bone the bones are cut again.
+    void ChangeMainMesh();
+    // Every mesh's skinning matrices of the main mesh's bones become the identity and the player
+    // starts empty: no channels, data sets or tables (nor node-motion tracks of them).
+    void ResetAnimationState();
     // Disconnects every bone no mesh skins, the main mesh cuts or nothing hangs on, and connects
     // the others and the physical bones' chains; applyNow refreshes the pose and the main mesh's
     // skinning.
     void CutBones(bool applyNow);
     void SetAutoCutBones(bool on);
+    bool IsAutoCutBones() const { return autoCutBones; }
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
     INodeMotionTrack* GetMotionTrack(uint16_t animation) const;
@@ -217,6 +245,9 @@ private:
     std::map<std::string, int32_t> animLoadLevel;
     std::map<uint16_t, Matrix> frameBoneCache;
     std::vector<INodeMotionTrack*> motionTracks;
+    std::vector<std::string> segmentNames;
+    // The skeleton version the main data was taken with, for its merged successors.
+    uint32_t mainSkeletonVersion = 0;
     double lastTickTime = -1.0e30;
     double lastSkinTime = -1.0e30;
     uint16_t seqIndex = kNone;

@@ -407,4 +407,16 @@ size_t AnimationComponent::FindBodyPartMesh(int32_t part) {
     return static_cast<size_t>(part);
 }
 
+void AnimationComponent::EnableSimpleTwist(bool on) { animator->EnableSimpleTwist(on); }
+
+void AnimationComponent::SetTwistBone(const char* rootName, const char* endName) {
+    animator->SetTwistBone(rootName, endName);
+}
+
+void AnimationComponent::SetTwistDirection(const Vector3& direction) { animator->SetTwistDirection(direction); }
+
+void AnimationComponent::SetTwistAngles(const Vector3& angles) { animator->SetTwistAngles(angles); }
+
+void AnimationComponent::SetTwistHalfLife(float seconds) { animator->twist.halfLife = seconds; }
+
 }  // namespace zubo::world

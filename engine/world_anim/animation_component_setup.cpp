@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/world_anim/i_anim_model_host.h"
 #include "engine/world_anim/i_node_motion_track.h"
 #include "engine/world_anim/skeletal_anim.h"
+#include "engine/world_model/skel_anims_data_mgr.h"
 
 namespace zubo::world {
 
@@ -31,6 +33,9 @@ int32_t AnimationComponent::AddSkelAnimsData(GisData* data, uint32_t skeletonVer
     if (result <= 0) {
         return result;
     }
+    if (set == 0) {
+        mainSkeletonVersion = skeletonVersion;
+    }
     animator->BuildKeyIndex(set, false);
     if (!animator->current.HasClip() || animator->current.setNumber == set) {
         ResetChannel(animator->current);
@@ -40,6 +45,46 @@ int32_t AnimationComponent::AddSkelAnimsData(GisData* data, uint32_t skeletonVer
     }
     RebuildMotionTracks();
     return result;
+}
+
+int32_t AnimationComponent::AddSkelAnimsDataByName(const char* fileName, uint32_t skeletonVersion) {
+    auto* data = dynamic_cast<GisData*>(SkelAnimsDataMgr::Instance().CreateRes(fileName, true));
+    if (data == nullptr) {
+        return -1;
+    }
+    const int32_t result = AddSkelAnimsData(data, skeletonVersion);
+    data->Release();
+    return result;
+}
+
+bool AnimationComponent::MergeAction(GisData* action) {
+    if (action == nullptr) {
+        return false;
+    }
+    if (action->GetState() != common::AsyncData::kLoaded) {
+        common::LogError("SkelAnimsData [%s] is not loaded(%d, %d).", action->GetName().c_str(), action->GetState(),
+                         action->GetResult());
+        return false;
+    }
+    GisData* main = animator->animSets.empty() ? nullptr : animator->animSets[0];
+    if (main == nullptr || main == action || main->HasMerged(action->GetName().c_str())) {
+        return false;
+    }
+    // The main data stays as other models share it; the merged set takes its place here.
+    GisData* merged = GisData::MakeMerged(*main, *action);
+    const int32_t result = AddSkelAnimsData(merged, mainSkeletonVersion);
+    merged->Release();
+    return result > 0;
+}
+
+bool AnimationComponent::MergeActionByName(const char* fileName) {
+    auto* data = dynamic_cast<GisData*>(SkelAnimsDataMgr::Instance().CreateRes(fileName, true));
+    if (data == nullptr) {
+        return false;
+    }
+    const bool merged = MergeAction(data);
+    data->Release();
+    return merged;
 }
 
 bool AnimationComponent::RemoveSkelAnimsData(const char* fileName) {
@@ -163,7 +208,41 @@ void AnimationComponent::OnMeshAdded(size_t index) {
     if (packBones) {
         PackBones();
     }
+    segmentNames.clear();
+    if (GisData* main = animator->animSets.empty() ? nullptr : animator->animSets[0]) {
+        segmentNames = main->GetSegmentNames();
+    }
     RebuildMotionTracks();
+}
+
+void AnimationComponent::ChangeMainMesh() {
+    if (eventHooks != nullptr) {
+        eventHooks->RebuildTables();
+        eventHooks->ForgetBoundObjectUse();
+    }
+    if (autoCutBones) {
+        CutBones(false);
+    }
+}
+
+void AnimationComponent::ResetAnimationState() {
+    IAnimSkinnedMesh* main = host.GetMeshCount() > 0 ? host.GetMesh(0) : nullptr;
+    const uint16_t bones = main != nullptr ? main->GetBoneCount() : 0;
+    for (size_t i = 0; i < host.GetMeshCount(); ++i) {
+        IAnimSkinnedMesh* mesh = host.GetMesh(i);
+        Matrix* skin = mesh != nullptr ? mesh->GetSkinMatrices() : nullptr;
+        if (skin == nullptr) {
+            continue;
+        }
+        std::fill(skin, skin + std::min(bones, mesh->GetBoneCount()), Matrix::Identity());
+    }
+    host.OnGeometryChanged();
+    ReleaseMotionTracks();
+    segmentNames.clear();
+    seqActive = false;
+    seqIndex = kNone;
+    seqStep = kNone;
+    animator->Clear();
 }
 
 void AnimationComponent::SetAutoCutBones(bool on) {

@@ -105,7 +105,11 @@ void GisData::ReadSegments(utils::IXmlDoc& section) {
         segment.animIndex = animName.empty() ? -1 : GetAnimIndex(animName.c_str());
         child->GetAttrFloat(nullptr, "Start_time", &segment.startTime, 0.0f);
         child->GetAttrFloat(nullptr, "End_time", &segment.endTime, 0.0f);
-        animSegments[TagOf(*child)] = segment;
+        const std::string segmentName = TagOf(*child);
+        if (animSegments.count(segmentName) == 0) {
+            segmentOrder.push_back(segmentName);
+        }
+        animSegments[segmentName] = segment;
     }
 }
 

@@ -50,6 +50,12 @@ GisData::~GisData() { Clear(); }
 
 void GisData::Clear() {
     animations.clear();
+    for (const AnimOrigin& origin : origins) {
+        if (origin.data != nullptr) {
+            origin.data->Release();
+        }
+    }
+    origins.clear();
     for (AnimTriggerContainer* container : cueEvents) {
         if (container != nullptr) {
             container->Release();
@@ -61,6 +67,7 @@ void GisData::Clear() {
     animGroups.clear();
     animSequences.clear();
     animSegments.clear();
+    segmentOrder.clear();
     skeletonBasePoses.clear();
     skeletonBoneNames.clear();
     pivotMaskUnion = 0;
@@ -365,11 +372,12 @@ size_t GisData::ComputeMemSize() {
     size_t bytes = sizeof(*this) + 128 * (boneMatrices.size() + inverseBoneMatrices.size()) +
                    sizeof(AnimTransit) * transitTable.size() + 40 * skeletonBasePoses.size() +
                    32 * skeletonBoneNames.size();
-    for (const auto& anim : animations) {
-        bytes += anim->GetMemSize();
-    }
-    for (const AnimTriggerContainer* container : cueEvents) {
-        bytes += container != nullptr ? container->GetMemorySize() : 0;
+    // Merged animations are their files' to count.
+    for (size_t i = 0; i < animations.size(); ++i) {
+        if (OriginOf(static_cast<uint16_t>(i)) == nullptr) {
+            bytes += animations[i]->GetMemSize();
+            bytes += cueEvents[i] != nullptr ? cueEvents[i]->GetMemorySize() : 0;
+        }
     }
     lastMemorySize.store(bytes);
     return bytes;
@@ -676,6 +684,9 @@ float GisData::GetMorphTriggerTime(uint16_t anim, uint16_t index) const {
 
 void GisData::SetPivotBone(const char* pivotName) {
     for (auto& anim : animations) {
+        if (OriginOf(static_cast<uint16_t>(&anim - animations.data())) != nullptr) {
+            continue;
+        }
         anim->modelPivotName = pivotName;
         anim->BuildPivotTrack(pivotMaskUnion, version);
         hasPivotTrack = hasPivotTrack || anim->hasPivotTrack != 0;
@@ -683,8 +694,10 @@ void GisData::SetPivotBone(const char* pivotName) {
 }
 
 void GisData::RenameBone(uint16_t bone, const char* newName) {
-    for (auto& anim : animations) {
-        anim->RenameBone(bone, newName);
+    for (size_t i = 0; i < animations.size(); ++i) {
+        if (OriginOf(static_cast<uint16_t>(i)) == nullptr) {
+            animations[i]->RenameBone(bone, newName);
+        }
     }
 }
 
@@ -708,6 +721,11 @@ AnimKeyRequest GisData::MakeRequest(uint16_t anim) const {
 
 void GisData::EnsureAnimKeys(uint16_t anim, bool async) {
     if (!IsAsyncAnimationLoading() || anim >= animations.size()) {
+        return;
+    }
+    // The file a merged animation was read from loads its keys into the shared record.
+    if (const AnimOrigin* origin = OriginOf(anim)) {
+        origin->data->EnsureAnimKeys(origin->index, async);
         return;
     }
     AnimKeyRequest request;
@@ -743,6 +761,10 @@ void GisData::EnsureAnimKeys(uint16_t anim, bool async) {
 }
 
 void GisData::InstallAnimKeys(uint16_t anim, AnimKeys&& keys) {
+    if (const AnimOrigin* origin = OriginOf(anim)) {
+        origin->data->InstallAnimKeys(origin->index, std::move(keys));
+        return;
+    }
     std::lock_guard<std::mutex> guard(lock);
     if (anim >= animations.size()) {
         return;
@@ -768,6 +790,10 @@ void GisData::ResetUntilUsed(uint16_t anim) {
     if (!IsAsyncAnimationLoading()) {
         return;
     }
+    if (const AnimOrigin* origin = OriginOf(anim)) {
+        origin->data->ResetUntilUsed(origin->index);
+        return;
+    }
     std::lock_guard<std::mutex> guard(lock);
     if (anim < animations.size() && animations[anim]->cacheMode == CACHE_ANIM_UNTIL_USED) {
         animations[anim]->cacheMode = CACHE_ANIM_NONE;
@@ -775,6 +801,10 @@ void GisData::ResetUntilUsed(uint16_t anim) {
 }
 
 void GisData::SetCacheMode(uint16_t anim, uint32_t mode) {
+    if (const AnimOrigin* origin = OriginOf(anim)) {
+        origin->data->SetCacheMode(origin->index, mode);
+        return;
+    }
     std::lock_guard<std::mutex> guard(lock);
     if (anim < animations.size()) {
         animations[anim]->cacheMode = mode;
@@ -797,6 +827,10 @@ void GisData::ReleaseIdleKeys() {
     }
     for (size_t i = 1; i < animations.size(); ++i) {
         BonesAnimData& data = *animations[i];
+        // A merged animation's keys are trimmed by its file.
+        if (OriginOf(static_cast<uint16_t>(i)) != nullptr) {
+            continue;
+        }
         if (data.HasKeys() && data.cacheMode == CACHE_ANIM_NONE && now - data.lastUse >= kIdlePeriod) {
             data.ReleaseKeys();
         }

@@ -130,6 +130,8 @@ public:
     size_t GetSequenceStepCount(size_t sequence) const;
     const AnimSequenceStep* GetSequenceStep(size_t sequence, size_t step) const;
     const AnimSegment* FindSegment(const char* name) const;
+    // The segments' names, in the document's order.
+    const std::vector<std::string>& GetSegmentNames() const { return segmentOrder; }
     bool GetTransit(uint16_t from, uint16_t to, uint16_t& type, uint16_t& time) const;
     void ExtendTransitTable(uint32_t newCount, uint32_t oldCount, uint16_t defaultType);
     bool AreKeysLoaded(uint16_t anim);
@@ -167,6 +169,14 @@ public:
     // Extra names of the key-index key, attached by the manager.
     std::vector<std::string> extraNames;
 
+    // A new data set, filed nowhere, with one reference for the caller: the main data's animations
+    // and then those of the action file that the main one does not name, both sharing their records
+    // and key data with the files they come from, which load their keys; the rest is the main
+    // data's. The action's name joins the key-index key. Main thread.
+    static GisData* MakeMerged(GisData& main, GisData& action);
+    // Whether the animations of the file were merged into this data set.
+    bool HasMerged(const char* fileName) const;
+
 private:
     bool ParseLayoutA(common::ByteCursor& cursor, uint32_t branch);
     bool ParseLayoutB(common::ByteCursor& cursor, uint32_t branch);
@@ -196,10 +206,23 @@ private:
     std::vector<std::array<float, 16>> inverseBoneMatrices;
     uint32_t pivotMaskUnion = 0;
     uint16_t initialAnim = 0xFFFF;
-    std::vector<std::unique_ptr<BonesAnimData>> animations;
+    // Where a merged animation comes from: the file's data (a reference held) and the animation's
+    // index there; null for the data's own animations.
+    struct AnimOrigin {
+        GisData* data = nullptr;
+        uint16_t index = 0;
+    };
+
+    // The origin of an animation, null for one of its own.
+    const AnimOrigin* OriginOf(uint16_t anim) const;
+
+    std::vector<std::shared_ptr<BonesAnimData>> animations;
+    // Empty for a data set that merged nothing; else one per animation.
+    std::vector<AnimOrigin> origins;
     std::vector<AnimGroup> animGroups;
     std::vector<AnimSequence> animSequences;
     std::map<std::string, AnimSegment> animSegments;
+    std::vector<std::string> segmentOrder;
     int32_t groupsVersion = 1;
     int32_t sequencesVersion = 1;
     int32_t eventTracksVersion = 1;

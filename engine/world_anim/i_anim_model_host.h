@@ -216,6 +216,8 @@ public:
     virtual void RequestBoundObjects(const char* animation, int32_t level) = 0;
     // A play made the animation current: its bound objects are wanted soon.
     virtual void OnAnimationStarted(uint16_t animation) = 0;
+    // The main mesh was exchanged: what was known of the use of bound objects goes.
+    virtual void ForgetBoundObjectUse() = 0;
 };
 
 }  // namespace zubo::world

@@ -15,8 +15,6 @@ public:
     virtual void SetInstanceData(const float* values, size_t count) = 0;
     // The instance data is complete.
     virtual void FinishInstanceData() = 0;
-    // Its script object (a borrowed PyObject), null without one.
-    virtual void* GetScriptObject() = 0;
 
 protected:
     ~IWeatherParticleEffect() = default;

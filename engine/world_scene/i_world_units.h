@@ -17,6 +17,7 @@ namespace zubo::world {
 
 class ITrack;
 class IWorldScene;
+class IWeatherParticleEffect;
 
 // A unit the world starts, steps every frame and shuts down (factories, data managers, caches,
 // services of the model, effect and animation units). Each hook does nothing unless the unit needs it;
@@ -70,10 +71,8 @@ class IModelFactory : public IObjectFactory {
 public:
     virtual void SetGpuSkinning(bool on) = 0;
     virtual void SetUpdateNormal(bool on) = 0;
-    // An empty path gives an empty model.
+    // An empty path gives an empty model. Also on the asynchronous loader's worker.
     virtual IModel* CreateModel(const char* path, uint32_t flags) = 0;
-    // The model of the loaded mesh data of that resource id; null without it. Loader threads.
-    virtual IModel* CreateModelFromResource(uint32_t resourceId) = 0;
 
 protected:
     ~IModelFactory() = default;
@@ -200,6 +199,8 @@ protected:
 class IEnvironmentEffects {
 public:
     virtual void Remove(const char* name) = 0;
+    // The weather particle effect of the name; null once it is gone.
+    virtual IWeatherParticleEffect* FindWeatherParticle(const char* name) = 0;
 
 protected:
     ~IEnvironmentEffects() = default;

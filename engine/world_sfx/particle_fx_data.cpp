@@ -56,11 +56,14 @@ void ParticlePolyFxData::Read(utils::IXmlDoc& node) {
         hwRatio.AddKey(0.0f, value);
     }
     ReadEffectComponent(node, "ShaderComponent", shader);
+    if (decalTech[0] == '\0')
+        ReadTextureTrimInfo(node, trim);
 }
 
 uint32_t ParticlePolyFxData::GetMemSize() const {
     return EmitterData::GetMemSize() + OwnSize<ParticlePolyFxData, EmitterData>() +
-           CurveKeyBytes(color, particleColor, spriteScale, spriteHeight, hwRatio) + shader.GetMemSize();
+           CurveKeyBytes(color, particleColor, spriteScale, spriteHeight, hwRatio) + shader.GetMemSize() +
+           trim.GetMemSize();
 }
 
 ParticleModelFxData::~ParticleModelFxData() {

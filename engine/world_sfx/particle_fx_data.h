@@ -9,6 +9,7 @@
 #include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/sfx_base_data.h"
+#include "engine/world_sfx/texture_trim_info.h"
 
 // The descriptions of the particle kinds: textured particle systems, particles drawn as models,
 // particles that carry effects, particle trails, and the GPU particle kind that is read only.
@@ -54,6 +55,8 @@ public:
     uint32_t scaleStyle = 0;
     math3d::Curve hwRatio;
     EffectComponent shader;
+    // Read only without "DecalTech".
+    TextureTrimInfo trim;
     // The texture the effects load on the main thread as they start.
     mutable FxTexture loadedTexture;
 };

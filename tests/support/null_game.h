@@ -60,7 +60,7 @@ public:
     int32_t GetFxDrawCalls() override { return 0; }
     float GetFrameTime() override { return 0; }
     int32_t GetSfxTriggerCount() override { return 0; }
-    void CountSfxTrigger() override {}
+    void CountFirstPersonEffect() override {}
     void SetSkillSfxProfile(bool) override {}
     bool IsSkillSfxProfile() override { return false; }
     void SetCapture(int32_t, int32_t, int32_t) override {}

@@ -224,6 +224,7 @@ public:
         journal->push_back("collision signal");
         return false;
     }
+    void LoadSceneNodeCollision(world::SceneNode&) override { journal->push_back("collision scene node"); }
 
 private:
     Journal* journal;

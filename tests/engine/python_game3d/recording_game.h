@@ -38,7 +38,7 @@ public:
     uint32_t GetOcclusionCount() override { return occlusionCount; }
     float GetFrameTime() override { return 0.0f; }
     int32_t GetSfxTriggerCount() override { return 0; }
-    void CountSfxTrigger() override {}
+    void CountFirstPersonEffect() override {}
     void SetSkillSfxProfile(bool) override {}
     bool IsSkillSfxProfile() override { return false; }
 

@@ -28,6 +28,7 @@
 #include "engine/world/sfx_cache.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_ex.h"
+#include "engine/world/world_object_maker.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "engine/world_anim/animator.h"
@@ -66,6 +67,15 @@ public:
     Journal& journal;
 };
 
+// A socket effect that notes the volume it was given.
+class SoundingEffect final : public SfxBase {
+public:
+    SoundingEffect() : SfxBase(14) {}
+    void SetVolume(float value) override { volume = value; }
+
+    float volume = -1.0f;
+};
+
 // A background creation the test finishes: progress 1 until done.
 class HeldTask final : public common::AsyncData {
 public:
@@ -75,9 +85,24 @@ public:
     void Release() override { delete this; }
 };
 
-// Effects are real dummy effects, ".gim" files skinned models of the fixtures, sound events speakers.
-// With `background` the objects load as held tasks; with `gate` the worker's creation waits until the
-// test opens it, as a creation that calls scripts waits for the interpreter.
+// Loaded data of a bound object, counting its releases.
+class CountedData final : public common::AsyncData {
+public:
+    explicit CountedData(std::atomic<int>& released) : released(released) { SetState(kLoaded); }
+    int32_t GetProgress() override { return 0; }
+    void Start() override {}
+    int32_t Load() override { return 0; }
+    void Release() override {
+        released.fetch_add(1);
+        delete this;
+    }
+
+    std::atomic<int>& released;
+};
+
+// Effects are sounding effects, ".gim" files skinned models of the fixtures, sound events speakers.
+// With `background` the objects load as held tasks; with `gate` a bound object's load on the worker
+// waits until the test opens it, as a load that calls scripts waits for the interpreter.
 class StandInObjectMaker final : public IModelObjectMaker {
 public:
     StandInObjectMaker() { SetModelObjectMaker(this); }
@@ -86,15 +111,9 @@ public:
     ISpaceObject* CreateObject(const char* path, common::AsyncData*, bool visible) override {
         const std::string name(path);
         if (name.find(".sfx") != std::string::npos) {
-            {
-                std::unique_lock<std::mutex> hold(gateLock);
-                ++creating;
-                gateChanged.notify_all();
-                gateChanged.wait(hold, [this] { return !gate; });
-            }
-            FxDummy* effect = FxDummy::Create();
+            auto* effect = new SoundingEffect;
             effect->SetFileName(name);
-            made.fetch_add(1);
+            ++made;
             return effect;
         }
         if (name.find(".fev:") != std::string::npos)
@@ -103,6 +122,17 @@ public:
         if (model != nullptr)
             model->SetVisible(visible, false, false);
         return model;
+    }
+    // An effect's data, loaded once the gate is open.
+    common::AsyncData* LoadTemplate(const char* path) override {
+        if (std::string(path).find(".sfx") == std::string::npos)
+            return nullptr;
+        std::unique_lock<std::mutex> hold(gateLock);
+        ++creating;
+        gateChanged.notify_all();
+        gateChanged.wait(hold, [this] { return !gate; });
+        loaded.fetch_add(1);
+        return new CountedData(released);
     }
     void PlaySpeaker(ISpaceObject&, bool) override {}
     common::AsyncData* StartObject(const char* path, common::AsyncData*, bool) override {
@@ -133,7 +163,10 @@ public:
     bool background = false;
     std::vector<common::AsyncData*> started;
     std::vector<std::string> startedPaths;
-    std::atomic<int> made{0};
+    // Made on the main thread; loaded on the loader's worker, released on either.
+    int made = 0;
+    std::atomic<int> loaded{0};
+    std::atomic<int> released{0};
     std::mutex gateLock;
     std::condition_variable gateChanged;
     bool gate = false;
@@ -227,8 +260,9 @@ TEST_F(AnimTriggerTest, CreateTriggerMakesTheKindOfTheType) {
     EXPECT_EQ(Trigger(1, 0, 1)->kind, AnimTrigger::kMorph);
 }
 
-// Start restarts a stopped effect on its socket and shows it; a playing one is left; Stop shuts it
-// down at once; a Spark other than Start or Stop does nothing.
+// Start restarts a stopped effect on its socket, shows it and gives it the model's volume; a playing
+// one is left; Stop shuts it down at once; a Spark other than Start or Stop does nothing. The game
+// counts every first-person effect a trigger handles.
 TEST_F(AnimTriggerTest, EffectTriggerStartsAndStops) {
     ModelSkeletal* model = Make();
     ASSERT_NE(model, nullptr);
@@ -239,16 +273,23 @@ TEST_F(AnimTriggerTest, EffectTriggerStartsAndStops) {
     ASSERT_NE(effect, nullptr);
     effect->Shutdown(false);
     effect->SetVisible(false, false, false);
+    model->SetVolume(0.25f);
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*model);
     EXPECT_EQ(effect->GetState(), ISfxBase::kInactive) << "restarted";
     EXPECT_TRUE(effect->IsVisible());
     EXPECT_EQ(effect->GetShutdownListener(), &SfxShutDownListener::Instance());
+    EXPECT_EQ(dynamic_cast<SoundingEffect*>(effect)->volume, 0.25f) << "the model's sound volume";
+    EXPECT_EQ(game.GetSfxTriggerCount(), 1) << "a first-person effect counts";
     effect->SetState(ISfxBase::kActive);
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*model);
     EXPECT_EQ(effect->GetState(), ISfxBase::kActive) << "a playing effect goes on";
     Trigger(2, kFx, AnimTrigger::kSparkStop)->Fire(*model);
     EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown);
     EXPECT_FALSE(effect->IsVisible());
+    EXPECT_EQ(game.GetSfxTriggerCount(), 3) << "starts and stops count alike";
+    effect->SetFirstPerson(false);
+    Trigger(2, kFx, AnimTrigger::kSparkStop)->Fire(*model);
+    EXPECT_EQ(game.GetSfxTriggerCount(), 3) << "an effect that is not first-person does not";
     // The speaker's socket holds no effect.
     Trigger(2, kVoice, AnimTrigger::kSparkStart)->Fire(*model);
     EXPECT_TRUE(files.log.Contains("skin_trig.gim has invalid sfx trigger!"));
@@ -350,11 +391,15 @@ TEST_F(AnimTriggerTest, SpeakerTriggerPlaysTheSoundEvent) {
 }
 
 // A model trigger plays the socket model's animation 0 and shows it; stop hides it and returns it.
-// A bone trigger's stop sends the bone a million units away in model space.
+// The world's own maker makes the socket model, as in the running program. A bone trigger's stop
+// sends the bone a million units away in model space.
 TEST_F(AnimTriggerTest, ModelAndBoneTriggers) {
     ModelSkeletal* model = Make();
     ASSERT_NE(model, nullptr);
+    WorldObjectMaker world;
+    SetModelObjectMaker(&world);
     Trigger(4, kGear, AnimTrigger::kSparkStart)->Fire(*model);
+    SetModelObjectMaker(&maker);
     auto* gear = dynamic_cast<ModelSkeletal*>(model->GetSocketObj(kGear, 0, false, nullptr));
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->GetAnimation()->GetCurrentAnimation(), 0);
@@ -590,7 +635,9 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
     EXPECT_EQ(events.GetPendingLoadCount(), 1u) << "one load per socket object at a time";
     Drain();
     EXPECT_EQ(events.GetPendingLoadCount(), 0u);
-    EXPECT_EQ(maker.made.load(), 1);
+    EXPECT_EQ(maker.loaded.load(), 1);
+    EXPECT_EQ(maker.made, 1) << "made on the main thread of what loaded";
+    EXPECT_EQ(maker.released.load(), 1) << "the data goes once the object is made";
     SfxBase* effect = dynamic_cast<SfxBase*>(model->GetSocketObj(kFx, 0, false, nullptr));
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->IsVisible()) << "loaded, not started";
@@ -620,6 +667,28 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
     model->GetSpaceNode()->Release();
 }
 
+// With the world's own maker a bound object's mesh data loads on the loader's worker and its model is
+// made of it on the main thread.
+TEST_F(BoundObjectTest, TheWorldsMakerLoadsOnTheWorkerAndMakesOnTheMainThread) {
+    WorldObjectMaker world;
+    SetModelObjectMaker(&world);
+    auto* task = new LoadBoundObjectTask;
+    task->Fill("skin_body.gim", kGear, 0);
+    task->Start();
+    for (int i = 0; i < 2000 && task->GetProgress() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(task->GetProgress(), 0);
+    EXPECT_TRUE(task->HasResult());
+    ISpaceObject* made = task->MakeObject();
+    SetModelObjectMaker(&maker);
+    auto* gear = dynamic_cast<ModelSkeletal*>(made);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_FALSE(gear->IsVisible());
+    EXPECT_FALSE(task->HasResult());
+    task->Release();
+    gear->Release();
+}
+
 // With the option off nothing preloads and nothing unloads; triggers make their objects at once.
 TEST_F(BoundObjectTest, WithTheOptionOffNothingPreloadsOrUnloads) {
     GetWorldSwitches().onDemandBoundObject = false;
@@ -636,9 +705,9 @@ TEST_F(BoundObjectTest, WithTheOptionOffNothingPreloadsOrUnloads) {
     model->GetSpaceNode()->Release();
 }
 
-// ResetAll while the worker makes the object, with the main thread holding what the creation waits
-// for (as a creation calling scripts waits for the interpreter lock): it returns at once, and the
-// load's event later drops what was made. A queued load is taken out unrun; a model that goes with a
+// ResetAll while the worker loads the object's data, with the main thread holding what the load waits
+// for (as a load calling scripts waits for the interpreter lock): it returns at once, and the load's
+// event later drops what was loaded and makes nothing of it. A queued load is taken out unrun; a model that goes with a
 // load pending leaves an event that touches only its task.
 TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     ModelSkeletal* model = Make();
@@ -658,9 +727,11 @@ TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     EXPECT_EQ(events.GetPendingLoadCount(), 0u);
     maker.OpenGate();
     Drain();
-    EXPECT_EQ(maker.made.load(), 1);
-    EXPECT_EQ(model->GetSocketObj(kFx, 0, false, nullptr), nullptr) << "the cancelled result was dropped";
-    EXPECT_EQ(cancelled->TakeResult(), nullptr) << "dropped by its event, on the main thread";
+    EXPECT_EQ(maker.loaded.load(), 1);
+    EXPECT_EQ(maker.made, 0) << "nothing is made of a cancelled load";
+    EXPECT_EQ(model->GetSocketObj(kFx, 0, false, nullptr), nullptr);
+    EXPECT_FALSE(cancelled->HasResult()) << "dropped by its event, on the main thread";
+    EXPECT_EQ(maker.released.load(), 1);
     cancelled->Release();
 
     // The worker busy elsewhere: the next load waits in the queue and is removed unrun.
@@ -680,7 +751,9 @@ TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     busy->GetSpaceNode()->Release();
     maker.OpenGate();
     Drain();
-    EXPECT_EQ(maker.made.load(), 2) << "the queued load never ran";
+    EXPECT_EQ(maker.loaded.load(), 2) << "the queued load never ran";
+    EXPECT_EQ(maker.made, 0);
+    EXPECT_EQ(maker.released.load(), 2);
     model->GetSpaceNode()->Release();
 }
 

@@ -59,6 +59,7 @@ public:
     void SetScale(float value) override { scale = value; }
     void SetFogRange(float) override {}
     void SaveToXml(utils::IXmlDoc&) override { journal.push_back("save " + mesh); }
+    render::IMaterial* GetMaterial(uint32_t) const override { return material; }
     void Release() override {
         journal.push_back("release " + mesh);
         delete this;
@@ -68,6 +69,7 @@ public:
     std::string mesh;
     Vector3 offset{0, 0, 0};
     float scale = 0.0f;
+    render::IMaterial* material = nullptr;
 };
 
 // Sky boxes whose mesh loads unless its path is in `failing`.

@@ -112,8 +112,9 @@ TEST(MirrorVisibility, TheCameraMustStandInFrontAndTheMirrorWithinTheCullingReac
         const bool seen =
             FindReflectionPlane({c.center, c.radius}, mirror, Vector3(0, 2 + c.cameraHeight, 0), everywhere, plane);
         EXPECT_EQ(seen, c.seen) << c.label;
-        if (seen)
+        if (seen) {
             EXPECT_EQ(plane, (std::array<float, 4>{0, 1, 0, 2})) << c.label;
+        }
     }
     // Turned a quarter about z, the normal is the x axis.
     mirror.rotation.m[0][0] = 0.0f;

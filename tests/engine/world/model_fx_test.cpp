@@ -35,6 +35,7 @@ public:
 // A model that notes what the effect does to it.
 class RecordingSfxModel final : public ISfxModel {
 public:
+    void Release() override { ++releases; }
     bool AttachTo(ISpaceNode&) override { return attach; }
     void RefreshNode() override {}
     void SetBillboardType(int32_t type) override { billboard = type; }
@@ -108,6 +109,7 @@ public:
     std::map<int32_t, float> alpha;
     std::map<std::string, std::vector<float>> vectors;
     int textureResets = 0;
+    int releases = 0;
     render::ITexture* sheet = nullptr;
     std::vector<float> shaderFractions;
     float shaderAlpha = -1.0f;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/python/binding/math3d_module.h"
+#include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world_model/mesh_skeletal_data.h"
@@ -370,6 +372,71 @@ TEST_F(ModelScriptTest, EventEffectsAreRegisteredOnSkinnedModels) {
     EXPECT_EQ(events.GetEventEffectCount(), 1u);
     ASSERT_TRUE(Run("skin.clear_trigger('Walk')\n"));
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
+}
+
+// Objects bind to a skinned model's bones by name or index and come off; socket matrices come in the
+// three spaces; a model without a skeleton has no bone to bind to.
+TEST_F(ModelScriptTest, ObjectsBindToBonesAndSocketMatricesComeInThreeSpaces) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_body.gim', scene)\nw = world.model('head.gim', None)\n"
+            "plain = world.model('armed.gim', scene)\n"));
+    ExpectShown({
+        {"skin.bind_bone('Foot', w, math3d.matrix())", "None"},
+        {"skin.bind_bone('tail', w)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.bind_bone(1.5, w)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.bind_bone(2, 7)", "<error: exceptions.TypeError: a space object is required!>"},
+        {"skin.bind_bone(2, w, mat=3)", "<error: exceptions.TypeError: a math3d.matrix is required!>"},
+    });
+    EXPECT_TRUE(files.log.Contains("bind bone do not support matrix offset any more!"));
+    ISpaceNode* held = ModelNamed("w")->GetSpaceNode();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetParent(), ModelNamed("skin")->GetSpaceNode());
+    uint16_t bone = 0;
+    held->GetBindInfo(&bone, nullptr, nullptr, nullptr);
+    EXPECT_EQ(bone, 3);
+    EXPECT_EQ(held->GetInheritFlag(), 7u | 0x78u);
+    ExpectShown({
+        {"skin.unbind_bone(3)",
+         "<error: exceptions.TypeError: We don't support remove all bone objects anymore, please contact zubo "
+         "group>"},
+        {"skin.unbind_bone(w)", "True"},
+        {"plain.bind_bone(70000, w, bind_type=world.BIND_TYPE_ALL)", "None"},
+        // "foot" of armed.gim sits a quarter turn and (2, 1, 0) from the model.
+        {"plain.get_socket_matrix('foot', world.SPACE_TYPE_LOCAL).translation", "<2.000000, 1.000000, 0.000000>"},
+        {"plain.get_socket_matrix('wing')", "None"},
+        {"skin.get_socket_matrix('mark', 2).translation", "<3.000000, 0.000000, 0.000000>"},
+    });
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 65535"));
+    EXPECT_EQ(held->GetParent(), nullptr);
+}
+
+// Animation files from the script: an action file's own animations join the main data, a main file
+// is added and removed again; sources other than paths and skeletal data are refused.
+TEST_F(ModelScriptTest, AnimationFilesComeAndGo) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(Run("plain = world.model('head.gim', None)\nskin = world.model('skin_trig.gim', None)\n"));
+    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("skin"));
+    ASSERT_NE(skin, nullptr);
+    AnimationComponent& animation = *skin->GetAnimation();
+    ASSERT_EQ(animation.GetAnimator().GetAnimCount(-1), 2);
+    ExpectShown({
+        {"skin.load_action('skin_wave.gis')", "None"},
+        {"skin.load_action(5)", "<error: exceptions.TypeError: a path or a skeletal_data is required!>"},
+        {"skin.load_main_gis('missing.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
+        {"plain.load_main_gis('skin_wave.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
+        {"plain.load_action('skin_wave.gis')", "None"},
+    });
+    EXPECT_EQ(animation.GetAnimator().GetAnimCount(-1), 3) << "Stand, Walk and the action's Wave";
+    EXPECT_EQ(animation.FindAnimation("Wave"), 2);
+    EXPECT_TRUE(animation.PlayAnimation(2, 0.0f, 0, 0.0f, 2, 1.0f, 1));
+    ASSERT_TRUE(Run("skin.load_main_gis('skin_wave.gis')\n"));
+    EXPECT_EQ(animation.GetAnimator().animSets.size(), 2u);
+    ASSERT_TRUE(Run("skin.remove_action('skin_wave.gis')\n"));
+    EXPECT_EQ(animation.GetAnimator().animSets.size(), 1u);
+    EXPECT_EQ(animation.GetAnimator().GetAnimCount(-1), 3);
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <Eigen/Dense>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world/i_scene_content_host.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/scene_unserializer.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world_content_makers.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world_anim/anim_trigger_container.h"
@@ -99,6 +103,26 @@ TEST_F(ModelSkeletalTest, EnteringASceneStartsTheAutomaticAnimation) {
     model->OnEnterScene(nullptr);
     EXPECT_EQ(model->GetAnimation()->GetCurrentAnimation(), Clip(*model, "Stand"));
     EXPECT_TRUE(model->GetAnimation()->IsPlaying(Clip(*model, "Stand"), AnimationComponent::kKindSkeletal));
+}
+
+// A scene file's skinned model of a single clip plays it as it is read; one of two clips waits for its scene.
+TEST_F(ModelSkeletalTest, ASceneFilesModelOfOneClipPlaysIt) {
+    const char* text =
+        R"(<Root><Scene><Entities><AllFiles><F Path="skin_one.gim"/><F Path="skin_body.gim"/></AllFiles>)"
+        R"(<Models><M FilePathIndex="0" Flag="2" Name="one"/><M FilePathIndex="1" Flag="2" Name="two"/></Models>)"
+        R"(</Entities></Scene></Root>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(text, std::strlen(text)));
+    SceneUnserializer reader(WorldContentMakers::Instance());
+    ASSERT_TRUE(reader.LoadDocument(*document.Get(), "town.scn", nullptr, nullptr, nullptr));
+    ASSERT_EQ(reader.GetCreatedObjects().size(), 2u);
+    auto* one = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[0]);
+    auto* two = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[1]);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetAnimation()->GetCurrentAnimation(), Clip(*one, "Walk"));
+    EXPECT_TRUE(one->GetAnimation()->IsPlaying(Clip(*one, "Walk"), AnimationComponent::kKindSkeletal));
+    EXPECT_EQ(two->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
 }
 
 // Processor skinning: 20 frames of 10 ms into "Walk" pose the segment's vertices as numpy skins
@@ -433,6 +457,29 @@ TEST_F(ModelSkeletalTest, BodiesBoundToABoneFollowIt) {
     ExpectMatrix(onFoot.world, Row(onFoot.local) * Row(foot), "local on the bone");
     EXPECT_GT(foot.m[3][0], 1.5f) << "the walk moved the foot";
     EXPECT_EQ(lost.placed, 0);
+    node->Release();
+}
+
+// A sub-mesh's box follows the root bone: 20 frames of 10 ms into "Walk" move it by two of the root's
+// keys, (2, 1, 0.5), in the model's space.
+TEST_F(ModelSkeletalTest, SubMeshBoxesFollowTheRootBone) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    math3d::BoundingBox rest;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, rest));
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    math3d::BoundingBox posed;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, posed));
+    const Vector3 moved = posed.GetCenter() - rest.GetCenter();
+    EXPECT_NEAR(moved.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(moved.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(posed.halfExtents.x, rest.halfExtents.x, 1e-5f) << "moved, not grown";
+    EXPECT_FALSE(model->GetSubMeshBoundingVolume(1, Model::kModelSpace, posed));
     node->Release();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/world/socket_object_mgr.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/engine/world/node_test_support.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -156,6 +157,55 @@ TEST_F(ModelSocketsTest, AttachingToSockets) {
     ASSERT_TRUE(model->AttachToSocket(banner, 2, 0, 0x1));
     EXPECT_EQ(banner->GetSpaceNode()->GetInheritFlag(), 0x1u | 0xF8u);
     model->GetSpaceNode()->Release();
+}
+
+// A plain model's socket matrix: its local matrix, then the node's local or world matrix (the world for a
+// node without a parent); an object on the socket is placed there, not at the node.
+TEST_F(ModelSocketsTest, SocketMatricesInTheThreeSpacesPlaceTheirObjects) {
+    Model* model = Create("armed.gim");
+    const uint16_t foot = static_cast<uint16_t>(model->GetSocketIndex("foot"));
+    Matrix local;
+    ASSERT_TRUE(model->GetSocketLocalMatrix(foot, local));
+    EXPECT_EQ(local.GetTranslation(), Vector3(2.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(local.m[0][1], 1.0f, 1e-6f) << "the socket's quarter turn";
+    Matrix matrix;
+    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kWorldSpace));
+    EXPECT_TRUE(files.log.Contains("can not get WORLD/PARENT socket matrix when is has no space node"));
+    Journal heard;
+    RecordingNodeScene scene{heard};
+    SceneRootStandIn root{scene};
+    SpaceNode* parent = SpaceNode::Create("parent");
+    parent->SetScale(Vector3(2.0f, 2.0f, 2.0f));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(parent), false));
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    node->SetPosition(Vector3(0.0f, 0.0f, 5.0f));
+    node->Flush();
+    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kParentSpace));
+    EXPECT_TRUE(matrix == local * node->GetWorldMatrix()) << "no parent: the world";
+    ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
+    node->Flush();
+    ASSERT_EQ(node->GetWorldMatrix().m[0][0], 2.0f) << "under the scaled parent";
+    const struct {
+        int32_t space;
+        Matrix expected;
+    } cases[] = {{Model::kModelSpace, local},
+                 {Model::kParentSpace, local * node->GetLocalMatrix()},
+                 {Model::kWorldSpace, local * node->GetWorldMatrix()}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, c.space));
+        EXPECT_TRUE(matrix == c.expected) << c.space;
+    }
+    EXPECT_FALSE(model->GetSocketMatrix(9, matrix, Model::kWorldSpace));
+
+    Model* charm = Create("head.gim");
+    ASSERT_TRUE(model->AttachToSocket(charm, foot, 0, 0));
+    auto* held = static_cast<SpaceNode*>(charm->GetSpaceNode());
+    held->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    held->Flush();
+    EXPECT_EQ(held->GetWorldPosition(), Vector3(4.0f, 4.0f, 10.0f)) << "one along the socket's turned x, doubled";
+    root->RemoveChild(parent);
+    parent->Release();
 }
 
 // Removing the first mesh lets the objects of its sockets' entries go and moves the objects on later

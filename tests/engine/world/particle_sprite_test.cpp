@@ -15,7 +15,11 @@
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -254,6 +258,85 @@ TEST_F(ParticleSpriteTest, BlendedFramesAreWrittenByteByByte) {
     }
     // Nothing past the particle's four vertices.
     EXPECT_EQ(WordAt(bytes.data(), 4 * 48), 0xEEEEEEEEu);
+}
+
+// Blending two frames is pointless at 15 frames a second or more: over the shortest life in work mode 0,
+// at the sheet's own time by the speed rate in work mode 1. A render level change rebuilds the material.
+TEST_F(ParticleSpriteTest, PointlessSpriteBlendingIsWarnedAndALevelChangeRebuildsTheMaterial) {
+    const struct {
+        int32_t workMode;
+        float lifespan;
+        float speed;
+        bool warned;
+    } cases[] = {{0, 2.0f, 1.0f, false}, {0, 0.2f, 1.0f, true}, {1, 2.0f, 1.0f, false}, {1, 2.0f, 2.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workMode) + " " + std::to_string(c.speed));
+        zubo::testing::EngineWideLog caseLog;
+        data.loadedTexture.Release();
+        data.minSpriteLifespan = c.lifespan;
+        data.sprSpeedRate = c.speed;
+        Make("sheet4.spr", true, c.workMode);
+        // Four frames in 400 ms: 4 / 0.2 s or 4000 / 400 x 2 give 20.
+        EXPECT_EQ(caseLog.Contains("spr frame per second is 20, spr blend is not needed:"), c.warned);
+        effect->Release();
+        effect = nullptr;
+    }
+    // A renderer that gives a material, while it lives.
+    zubo::testing::NullTexture plain;
+    render::stand_in::StandInTechnique technique;
+    render::stand_in::StandInMaterial material{&technique};
+    testing::TextureGiver giver;
+    giver.give = &plain;
+    giver.technique = &technique;
+    giver.material = &material;
+    data.loadedTexture.Release();
+    Make("plain.dds", false);
+    ASSERT_EQ(effect->GetMaterial(), &material);
+    effect->OnRenderLevelChanged(3);
+    EXPECT_EQ(material.rebuilds, 1);
+    effect->Release();
+    effect = nullptr;
+    data.loadedTexture.Release();
+    SfxRenderRes::Instance().ReleaseAll();
+}
+
+// Particles of a description with trim outlines draw their frame's outline in the quad: its points
+// placed between the corners, its texture coordinates within the frame, its indices after the base.
+TEST_F(ParticleSpriteTest, TrimmedParticlesDrawTheirFramesOutline) {
+    // Two frames of three points; a frame past them takes the first's outline.
+    data.trim.pointsNumPerFrame = 3;
+    data.trim.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    data.trim.indices = {0, 1, 2};
+    Make("sheet4.spr", true);
+    EXPECT_EQ(effect->GetTrim(), nullptr) << "blended frames draw quads";
+    effect->Release();
+    effect = nullptr;
+    data.loadedTexture.Release();
+    Make("sheet4.spr", false);
+    ASSERT_EQ(effect->GetTrim(), &data.trim);
+    EXPECT_EQ(effect->GetVerticesPerParticle(), 3u);
+    EXPECT_EQ(effect->GetTrianglesPerParticle(), 1u);
+    Spawn(0.3f);  // 120 ms: frame 1, u 0.25 to 0.5
+    Spawn(0.8f);  // 320 ms: frame 3, outside the outlines
+    std::vector<uint8_t> bytes(6 * 36 + 4, 0xEE);
+    std::vector<uint16_t> indices(6, 0xEEEE);
+    effect->FillVertices(bytes.data(), ParticlePoly::kPlainFormat, 5, ParticlePoly::BillboardAxes{}, indices.data(),
+                         10);
+    // The quad runs from (-1, 1) at the top left to (1, -1); a point (x, y) lies at (2x - 1, 1 - 2y).
+    const struct {
+        float x, y, u, v;
+    } expected[6] = {{0.0f, 1.0f, 0.375f, 0.0f}, {1.0f, -1.0f, 0.5f, 1.0f}, {-1.0f, -1.0f, 0.25f, 1.0f},
+                     {-1.0f, 1.0f, 0.75f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f},  {0.0f, -1.0f, 0.875f, 1.0f}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const uint8_t* v = bytes.data() + 36 * i;
+        EXPECT_FLOAT_EQ(FloatAt(v, 0), expected[i].x);
+        EXPECT_FLOAT_EQ(FloatAt(v, 4), expected[i].y);
+        EXPECT_FLOAT_EQ(FloatAt(v, 28), expected[i].u);
+        EXPECT_FLOAT_EQ(FloatAt(v, 32), expected[i].v);
+    }
+    EXPECT_EQ(WordAt(bytes.data(), 6 * 36), 0xEEEEEEEEu) << "nothing past the two outlines";
+    EXPECT_EQ(indices, (std::vector<uint16_t>{10, 11, 12, 13, 14, 15}));
 }
 
 TEST_F(ParticleSpriteTest, SoftAndCustomFormatsCarryTheCentreFrameAndFourWords) {

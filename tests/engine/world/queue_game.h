@@ -5,7 +5,8 @@
 
 namespace zubo::world::testing {
 
-// The game's event queue, frame time and clock, as movers, tracks and triggers use them.
+// The game's event queue, frame time, clock and effect-trigger count, as movers, tracks and triggers
+// use them.
 class QueueGame final : public zubo::testing::NullGame {
 public:
     void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
@@ -15,10 +16,13 @@ public:
     void QueryEvents(const void* object, IQuery* query) override { queue.QueryEvents(object, query); }
     float GetFrameTime() override { return frameTime; }
     uint32_t GetTickCount() override { return ticks; }
+    int32_t GetSfxTriggerCount() override { return firstPersonEffects; }
+    void CountFirstPersonEffect() override { ++firstPersonEffects; }
 
     game::EventQueue queue;
     float frameTime = 10.0f;
     uint32_t ticks = 1000;
+    int32_t firstPersonEffects = 0;
 };
 
 }  // namespace zubo::world::testing

@@ -81,13 +81,12 @@ public:
     void SetUpdateNormal(bool on) override { updateNormal = on; }
     IModel* CreateModel(const char* path, uint32_t) override {
         Note(std::string("create model '") + path + "'");
-        return nullptr;
+        return pathModel(path);
     }
-    IModel* CreateModelFromResource(uint32_t id) override { return resourceModel(id); }
 
     bool gpuSkinning = false;
     bool updateNormal = true;
-    std::function<IModel*(uint32_t)> resourceModel = [](uint32_t) { return nullptr; };
+    std::function<IModel*(const std::string&)> pathModel = [](const std::string&) { return nullptr; };
 };
 
 class SfxFactoryStandIn final : public RecordedFactory<ISfxFactory> {

@@ -9,7 +9,6 @@
 #include "engine/world/scene.h"
 #include "engine/world/world.h"
 #include "tests/engine/world/description_stand_ins.h"
-#include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
@@ -33,9 +32,7 @@ const char* const kEverySection =
 
 // Reads whatever of the sections the damaged document still holds; nothing may outgrow the input.
 void ReadAll(utils::IXmlDoc& root, size_t inputSize) {
-    testing::RecordingTriggerFactory triggers;
     Scene scene(1, 2, 3);
-    scene.SetTriggerFactory(&triggers);
     if (XmlView sceneElement{root.GetNode("Scene")}) {
         if (XmlView global{sceneElement->GetNode("Global")}) {
             scene.LoadEnv(*global, "fuzz");

@@ -8,9 +8,10 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/trigger_event.h"
 #include "engine/world/world.h"
 #include "tests/engine/world/description_stand_ins.h"
-#include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
@@ -122,24 +123,19 @@ TEST_F(SceneWriterTest, TransformsWriteOnlyWhatDiffersFromTheIdentity) {
 }
 
 TEST_F(SceneWriterTest, TriggerEventsWriteTheirSetValuesAndTheirTypesFields) {
-    testing::RecordingTriggerFactory factory;
-    scene->SetTriggerFactory(&factory);
     WrittenDoc source;
-    source.handle->ParseText(R"(<R><Triggers><trigger name="gate" zone_type="4"><e type="2" value0="5" value2="7")"
-                             R"( value3="8" function="3" target="door"/><e type="9"/><e type="10"/><e type="11"/>)"
-                             R"(<e type="12"/></trigger></Triggers></R>)");
+    source.handle->ParseText(R"(<R><Triggers><trigger name="gate" zone_type="2" pos="1,2,3" scale="2,2,4")"
+                             R"( rot="0,1,0,-1,0,0,0,0,1"><e type="2" value0="5" value2="7")"
+                             R"( value3="8" function="3" target="door"/><e type="9" start="1,2,3" end="4,5,6"/>)"
+                             R"(<e type="10" area_sky_tex="sky.dds" sky_material="sky.mtg"/>)"
+                             R"(<e type="11" water_height="2.5"/><e type="12" light_file="light.xml"/>)"
+                             R"(</trigger></Triggers></R>)");
     scene->LoadTriggers(source.Root(), nullptr);
-    ASSERT_EQ(factory.made.size(), 1u);
-    auto& events = factory.made[0]->events;
-    events[1].record.start = {1, 2, 3};
-    events[1].record.end = {4, 5, 6};
-    events[2].record.skyTexture = "sky.dds";
-    events[2].record.skyMaterial = "sky.mtg";
-    events[3].record.waterHeight = 2.5f;
-    events[4].record.lightFile = "light.xml";
+    ASSERT_EQ(scene->GetTriggers().size(), 1u);
+    ASSERT_EQ(scene->GetTrigger(0)->GetEventCount(), 5u);
     scene->WriteTriggers(doc.Root());
     EXPECT_EQ(doc.Attribute("Triggers/trigger", "name"), "gate");
-    EXPECT_EQ(doc.Attribute("Triggers/trigger", "zone_type"), "4");
+    EXPECT_EQ(doc.Attribute("Triggers/trigger", "zone_type"), "2");
     // Each event writes exactly these attributes, in this order.
     const std::vector<std::vector<std::pair<std::string, std::string>>> expected = {
         {{"target", "door"}, {"type", "2"}, {"function", "3"}, {"value0", "5"}, {"value2", "7"}, {"value3", "8"}},
@@ -169,13 +165,18 @@ TEST_F(SceneWriterTest, TriggerEventsWriteTheirSetValuesAndTheirTypesFields) {
     zubo::testing::CommandOutput(std::string(ZUBO_XMLLINT) + " --noout " + path);
 
     // Read back, the values that were set come again and the unset ones stay -1.
-    testing::RecordingTriggerFactory readFactory;
     Scene read(1, 2, 3);
-    read.SetTriggerFactory(&readFactory);
     read.LoadTriggers(doc.Root(), nullptr);
-    ASSERT_EQ(readFactory.made.size(), 1u);
-    EXPECT_EQ(readFactory.made[0]->zoneType, 4u);
-    const SceneTriggerEventRecord back = readFactory.made[0]->events[0].record;
+    ASSERT_EQ(read.GetTriggers().size(), 1u);
+    EXPECT_EQ(read.GetTrigger(0)->GetZoneType(), SceneTrigger::kSphereZone);
+    // The placement comes back with the zone.
+    const math3d::Transform& placement = read.GetTrigger(0)->GetPlacement();
+    EXPECT_EQ(placement.translation, (Vector3{1, 2, 3}));
+    EXPECT_EQ(placement.scale, (Vector3{2, 2, 4}));
+    EXPECT_EQ(placement.rotation.m[0][1], 1.0f);
+    EXPECT_EQ(placement.rotation.m[1][0], -1.0f);
+    SceneTriggerEventRecord back;
+    read.GetTrigger(0)->GetEvent(0)->Describe(back);
     EXPECT_EQ(back.values, (std::array<int32_t, 4>{5, -1, 7, 8}));
     EXPECT_EQ(back.function, 3u);
     EXPECT_EQ(back.target, "door");

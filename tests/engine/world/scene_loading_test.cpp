@@ -19,11 +19,11 @@
 #include "engine/math3d/transform.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/i_scene_trigger.h"
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scene_trigger.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_services.h"
@@ -35,34 +35,6 @@
 namespace zubo::world {
 namespace {
 
-// Triggers note where they were placed. The look-ups beside the setters serve the trigger interface
-// as the scene description's writer widens it.
-class PlacedTrigger final : public ISceneTrigger {
-public:
-    void Release() override { delete this; }
-    void SetName(const char* text) override { name = text; }
-    void SetZoneType(uint32_t) override {}
-    void SetTransform(const math3d::Transform& transform) override { position = transform.translation; }
-    ISceneTriggerEvent* CreateEvent(int32_t) override { return nullptr; }
-    const char* GetName() const { return name.c_str(); }
-    uint32_t GetZoneType() const { return 1; }
-    size_t GetEventCount() const { return 0; }
-    ISceneTriggerEvent* GetEvent(size_t) { return nullptr; }
-    void Update() override {}
-
-    std::string name;
-    Vector3 position;
-};
-
-class PlacedTriggers final : public ISceneTriggerFactory {
-public:
-    ISceneTrigger* CreateTrigger(Scene&) override {
-        made.push_back(new PlacedTrigger);
-        return made.back();
-    }
-    std::vector<PlacedTrigger*> made;
-};
-
 class SceneLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +42,6 @@ protected:
         game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", folder.c_str(), 0}});
         resFiles.SetCacheEnabled(false);
         GetWorldServices().resFileSystem = &resFiles;
-        scene->SetTriggerFactory(&triggers);
     }
     void TearDown() override {
         scene.reset();
@@ -88,7 +59,6 @@ protected:
     testing::RenderStandIn renderer;
     const std::string folder = zubo::testing::TempPath("scene-loading");
     game::ResFileSystem resFiles{game::FileSystem::Res()};
-    PlacedTriggers triggers;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
 
@@ -120,10 +90,10 @@ TEST_F(SceneLoadingTest, FilesTakeRisingIdsAndOnlyTheFirstSetsTheSettings) {
     EXPECT_STREQ(scene->GetFileName(2), "town\\b.scn");
     EXPECT_EQ(scene->GetFileName(3), nullptr);
 
-    ASSERT_EQ(triggers.made.size(), 3u);
-    EXPECT_EQ(triggers.made[0]->position, (Vector3{1, 2, 3}));
-    EXPECT_EQ(triggers.made[1]->position, (Vector3{11, 2, 8}));
-    EXPECT_EQ(triggers.made[2]->position, (Vector3{1, 2, 3}));
+    ASSERT_EQ(scene->GetTriggers().size(), 3u);
+    EXPECT_EQ(*scene->GetTrigger(0)->GetPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(*scene->GetTrigger(1)->GetPosition(), (Vector3{11, 2, 8}));
+    EXPECT_EQ(*scene->GetTrigger(2)->GetPosition(), (Vector3{1, 2, 3}));
 }
 
 TEST_F(SceneLoadingTest, TheRendererGetsThePathHashesOfTheFilesFolder) {

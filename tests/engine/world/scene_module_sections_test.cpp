@@ -6,12 +6,12 @@
 #include "engine/math3d/transform.h"
 #include "engine/world/i_landscape_module.h"
 #include "engine/world/i_open_world_lod.h"
-#include "engine/world/i_scene_trigger.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/trigger_events.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/world/recording_terrain.h"
-#include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
 
@@ -19,8 +19,6 @@ namespace zubo::world {
 namespace {
 
 using testing::DescriptionDoc;
-using testing::RecordingTrigger;
-using testing::RecordingTriggerFactory;
 
 using testing::RecordingTerrain;
 
@@ -149,8 +147,6 @@ TEST_P(SceneModuleSectionsTest, LandscapeRecords) {
 }
 
 TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
-    RecordingTriggerFactory factory;
-    scene->SetTriggerFactory(&factory);
     const std::string longName(60, 't');
     const float offset[3] = {1, 2, 3};
     scene->LoadTriggers(Doc(R"(<Root><Scene><Triggers><trigger name="inner"/></Triggers></Scene><Triggers>)"
@@ -159,23 +155,22 @@ TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
                             R"(<trigger name=")" +
                             longName + R"(" pos="5,5,5" rot="0,1,0,-1,0,0,0,0,1"/><trigger/></Triggers></Root>)"),
                         offset);
-    ASSERT_EQ(factory.made.size(), 3u);
-    const RecordingTrigger& gate = *factory.made[0];
-    EXPECT_EQ(gate.name, "gate");
-    EXPECT_EQ(gate.zoneType, 4u);
-    EXPECT_EQ(gate.transform.translation, (Vector3{1, 2, 3}));
-    EXPECT_EQ(gate.transform.scale, (Vector3{2, 2, 2}));
-    ASSERT_EQ(gate.events.size(), 1u);
-    EXPECT_EQ(gate.events[0].record.type, 9u);
-    EXPECT_EQ(gate.events[0].record.target, "route");
-    EXPECT_EQ(factory.made[1]->name, std::string(49, 't'));
-    EXPECT_TRUE(factory.made[1]->transform.HasRotation());
-    EXPECT_EQ(factory.made[1]->transform.translation, (Vector3{6, 7, 8}));
-    EXPECT_EQ(factory.made[2]->name, "");
-    EXPECT_EQ(factory.made[2]->zoneType, 1u);
-    EXPECT_EQ(scene->GetTriggers().size(), 3u);
-    scene.reset();
-    EXPECT_EQ(factory.released.size(), 3u);
+    ASSERT_EQ(scene->GetTriggers().size(), 3u);
+    const SceneTrigger& gate = *scene->GetTrigger(0);
+    EXPECT_STREQ(gate.GetName(), "gate");
+    EXPECT_EQ(gate.GetZoneType(), 0) << "a zone type of 4 makes no zone";
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] scene trigger checker type [4] is wrong!"));
+    EXPECT_EQ(gate.GetPlacement().translation, (Vector3{1, 2, 3}));
+    EXPECT_EQ(gate.GetPlacement().scale, (Vector3{2, 2, 2}));
+    EXPECT_FALSE(gate.Contains({1, 2, 3})) << "without a zone nothing is inside";
+    ASSERT_EQ(gate.GetEventCount(), 1u);
+    EXPECT_NE(dynamic_cast<SceneRouteEvent*>(gate.GetEvent(0)), nullptr);
+    EXPECT_STREQ(gate.GetEvent(0)->GetTarget(), "route");
+    EXPECT_EQ(std::string(scene->GetTrigger(1)->GetName()), std::string(49, 't'));
+    EXPECT_TRUE(scene->GetTrigger(1)->GetPlacement().HasRotation());
+    EXPECT_EQ(*scene->GetTrigger(1)->GetPosition(), (Vector3{6, 7, 8}));
+    EXPECT_STREQ(scene->GetTrigger(2)->GetName(), "");
+    EXPECT_EQ(scene->GetTrigger(2)->GetZoneType(), SceneTrigger::kBoxZone);
 }
 
 TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
@@ -189,11 +184,6 @@ TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
     EXPECT_EQ(system.loads, 1);
     EXPECT_EQ(system.filePath, "world/lod");
     EXPECT_EQ(system.visibleChunkRange, 3u);
-}
-
-TEST_P(SceneModuleSectionsTest, TriggersWithoutAFactoryAreNotRead) {
-    scene->LoadTriggers(Doc(R"(<Root><Triggers><trigger name="gate"/></Triggers></Root>)"), nullptr);
-    EXPECT_TRUE(scene->GetTriggers().empty());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 namespace zubo::world {
 namespace {
 
+using testing::Journal;
+
 constexpr int32_t kFogKind = 0x4000;
 
 class RecordingBody final : public ICollisionBody {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -158,6 +159,33 @@ TEST_F(SceneRenderTest, TheSceneStepClearsToTheBackgroundAndDrawsWhatTheCameraSe
     EXPECT_FLOAT_EQ(values->ambient[2], 0x99 / 255.0f);
     EXPECT_EQ(values->viewerPosition, (render::Vector4Value{0, 0, 0, 1}));
     EXPECT_EQ(context.GetShadowLightValues(), nullptr);
+}
+
+TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTheFrameValues) {
+    scene->SetLightmapColor(Scene::LightmapColor::Environment, 0xFF336699);
+    scene->SetLightmapColor(Scene::LightmapColor::Directional, 0xFFFF0000);
+    scene->SetLightmapColor(Scene::LightmapColor::Point, 0xFF00FF00);
+    scene->SetLightmapColor(Scene::LightmapColor::NoLightmap, 0x800000FF);
+    scene->SetLightmapDirScale(2.0f);
+    scene->SetLightmapPointScale(0.25f);
+    scene->SetWeatherInfo(1, 0.5f);
+    scene->SetGrassCollision({1.0f, 2.0f, 3.0f, 4.0f});
+    const float positions[3] = {7.0f, 8.0f, 9.0f};
+    scene->SetGpuParticlePositions(positions, 3);
+    Frame();
+    const render::SceneFrameValues* values = scene->GetSceneContext()->GetFrameValues();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->lightmapEnv, (render::Vector4Value{0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f}));
+    EXPECT_EQ(values->lightmapDirColor, (render::Vector4Value{1, 0, 0, 1}));
+    EXPECT_EQ(values->lightmapDirIntensity, 2.0f);
+    EXPECT_EQ(values->lightmapPointColor, (render::Vector4Value{0, 1, 0, 1}));
+    EXPECT_EQ(values->lightmapPointIntensity, 0.25f);
+    EXPECT_EQ(values->noLightmapColor, (render::Vector4Value{0, 0, 1, 0x80 / 255.0f}));
+    EXPECT_EQ(values->weather, (std::array<float, 2>{0.0f, 0.5f}));
+    EXPECT_EQ(values->grassCollision, (render::Vector4Value{1, 2, 3, 4}));
+    ASSERT_EQ(values->gpuParticlePositions.size(), Scene::kGpuParticleFloats);
+    EXPECT_EQ(values->gpuParticlePositions[2], 9.0f);
+    EXPECT_EQ(values->gpuParticlePositions[3], 0.0f);
 }
 
 TEST_F(SceneRenderTest, FogCullingDistancesByType) {

@@ -2,42 +2,19 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
-#include "engine/python/binding/math3d_module.h"
 #include "engine/world/mirror_mgr.h"
-#include "engine/world/py_scene.h"
-#include "engine/world/py_world_module.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_script_fixture.h"
 
 namespace zubo::world {
 namespace {
 
-class SceneSettingsScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        ASSERT_TRUE(python::testing::Exec("import world, math3d\nscene = world.scene()\n"));
-        PyObject* handle = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "scene");
-        ASSERT_NE(handle, nullptr);
-        scene = SceneOfScript(handle);
-        ASSERT_NE(scene, nullptr);
-    }
-    void TearDown() override {
-        ASSERT_TRUE(python::testing::Exec("del scene\n"));
-        SceneRegistry::Instance().Clear();
-    }
-
-    testing::RenderStandIn renderer;
-    Scene* scene = nullptr;
-};
+using SceneSettingsScriptTest = testing::ScriptSceneTest;
 
 TEST_F(SceneSettingsScriptTest, FogWeatherAndSkyFogReachTheScene) {
     ASSERT_TRUE(
@@ -101,6 +78,58 @@ TEST_F(SceneSettingsScriptTest, ActivityRegionLayersAndOffsets) {
     EXPECT_EQ(scene->GetDefaultNode()->GetPosition(), Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(scene->GetRenderQuality(), 2);
     EXPECT_EQ(scene->GetLodManager().GetInterval(), 5);
+}
+
+TEST_F(SceneSettingsScriptTest, SettingPropertiesReadBackWhatTheySet) {
+    ASSERT_TRUE(
+        python::testing::Exec("scene.lightmap_env_color = 0xFF102030\n"
+                              "scene.lightmap_dir_color = 0x80FF0000\n"
+                              "scene.lightmap_point_color = 0xFF00FF00\n"
+                              "scene.no_lightmap_object_color = 0xFF0000FF\n"
+                              "scene.lightmap_dir_scale = 2.5\n"
+                              "scene.lightmap_point_scale = 0.5\n"
+                              "scene.scene_time = 12.25\n"
+                              "scene.min_lod_level = -2\n"
+                              "scene.skybox_path = ('sky/dome.gim',)\n"));
+    EXPECT_EQ(python::testing::Eval("scene.lightmap_env_color"), "4279246896");
+    EXPECT_EQ(python::testing::Eval("(scene.lightmap_dir_color, scene.lightmap_point_color, "
+                                    "scene.no_lightmap_object_color)"),
+              "(2164195328, 4278255360, 4278190335)");
+    EXPECT_EQ(scene->GetLightmapColor(Scene::LightmapColor::Directional).current, ColorF(0x80FF0000u));
+    EXPECT_EQ(python::testing::Eval("(scene.lightmap_dir_scale, scene.lightmap_point_scale, scene.scene_time)"),
+              "(2.5, 0.5, 12.25)");
+    EXPECT_EQ(python::testing::Eval("scene.min_lod_level"), "-2");
+    EXPECT_EQ(scene->GetDayTime(), 12.25f) << "the lights take their colours at the scene time";
+    EXPECT_EQ(scene->GetSkyBoxPath(), "sky/dome.gim");
+    EXPECT_EQ(python::testing::Eval("scene.skybox_path"), "'sky/dome.gim'");
+    // A bare string is no argument list; a wrong type is the interpreter's error.
+    EXPECT_NE(python::testing::Eval("setattr(scene, 'skybox_path', 'x')").find("<error:"), std::string::npos);
+    EXPECT_NE(python::testing::Eval("setattr(scene, 'scene_time', 'x')").find("<error: exceptions.TypeError"),
+              std::string::npos);
+    EXPECT_EQ(scene->GetSkyBoxPath(), "sky/dome.gim");
+    EXPECT_EQ(python::testing::Eval("delattr(scene, 'min_lod_level')"),
+              "<error: exceptions.TypeError: the attribute cannot be deleted!>");
+
+    // Only True switches the vegetation on.
+    ASSERT_TRUE(python::testing::Exec("scene.vegetation_enable = True\n"));
+    EXPECT_EQ(python::testing::Eval("scene.vegetation_enable"), "True");
+    ASSERT_TRUE(python::testing::Exec("scene.vegetation_enable = 1\n"));
+    EXPECT_FALSE(scene->GetVegetationSwitch());
+}
+
+TEST_F(SceneSettingsScriptTest, GrassAndGpuParticleSettingsReachTheScene) {
+    ASSERT_TRUE(
+        python::testing::Exec("scene.set_grass_coll(1.0, 2.0, 3.0, 4.0)\n"
+                              "scene.set_gpu_particle_pos(tuple(float(i) for i in range(1000)))\n"));
+    EXPECT_EQ(scene->GetGrassCollision(), (std::array<float, 4>{1.0f, 2.0f, 3.0f, 4.0f}));
+    const auto& positions = scene->GetGpuParticlePositions();
+    EXPECT_EQ(positions[0], 0.0f);
+    EXPECT_EQ(positions[719], 719.0f) << "a longer tuple is cut to the buffer";
+    EXPECT_EQ(python::testing::Eval("scene.set_gpu_particle_pos((5.0, 'x'))"),
+              "<error: exceptions.TypeError: a float is required>");
+    EXPECT_EQ(python::testing::Eval("scene.set_gpu_particle_pos([1.0])"),
+              "<error: exceptions.TypeError: a tuple of floats is needed!>");
+    EXPECT_EQ(positions[0], 0.0f) << "a failed call changes nothing";
 }
 
 }  // namespace

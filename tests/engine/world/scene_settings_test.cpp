@@ -18,13 +18,13 @@
 #include "engine/world/i_physics_constraints.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_trigger.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_services.h"
 #include "engine/world_scene/i_world_units.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/recording_terrain.h"
-#include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/support/recording_log.h"
@@ -223,19 +223,20 @@ TEST_F(SceneSettingsTest, TheFrameUpdateCompactsTheUpdateListsAndStepsTriggersWi
     }
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(scene->RemoveObject(objects[i]));
-    RecordingTriggerFactory factory;
-    scene->SetTriggerFactory(&factory);
     utils::XmlDocHandle triggers;
     triggers.CreateTextDoc();
     ASSERT_TRUE(triggers->ParseText(R"(<R><Triggers><t name="a"/><t name="b"/></Triggers></R>)"));
     scene->LoadTriggers(*triggers.Get(), nullptr);
-    ASSERT_EQ(factory.made.size(), 2u);
+    ASSERT_EQ(scene->GetTriggers().size(), 2u);
+    // An entry leaves a trigger blending until a step finds no event still changing the scene.
+    for (SceneTrigger* trigger : scene->GetTriggers())
+        trigger->Enter();
 
     log.Clear();
     scene->Update();
     EXPECT_TRUE(HasError("No active camera specified!"));
     EXPECT_EQ(static_cast<SpaceNode*>(objects[59]->GetSpaceNode())->GetUpdateListIndex(), 59) << "not compacted";
-    EXPECT_EQ(factory.made[0]->updates, 0);
+    EXPECT_TRUE(scene->GetTrigger(0)->IsBlending()) << "no step without a camera";
 
     ICamera* camera = scene->CreateCamera(true);
     ASSERT_NE(camera, nullptr);
@@ -249,13 +250,12 @@ TEST_F(SceneSettingsTest, TheFrameUpdateCompactsTheUpdateListsAndStepsTriggersWi
     for (int i = 40; i < 60; ++i)
         EXPECT_EQ(indexOf(i), indexOf(40) + i - 40);
     EXPECT_EQ(scene->GetViewerPosition(), Vector3(3.0f, 4.0f, 5.0f));
-    EXPECT_EQ(factory.made[0]->updates, 1);
-    EXPECT_EQ(factory.made[1]->updates, 1);
+    EXPECT_FALSE(scene->GetTrigger(0)->IsBlending());
+    EXPECT_FALSE(scene->GetTrigger(1)->IsBlending());
     for (int i = 40; i < 60; ++i)
         ASSERT_TRUE(scene->RemoveObject(objects[i]));
     for (KindObject* object : objects)
         object->GetSpaceNode()->Release();
-    // The triggers go with the scene, before their factory.
     scene.reset();
 }
 

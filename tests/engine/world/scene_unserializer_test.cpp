@@ -3,7 +3,10 @@
 // recording makers whose models are the model factory's empty models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,27 +16,34 @@
 #include <utility>
 #include <vector>
 
+#include "engine/collision/i_collision.h"
 #include "engine/game/async_data.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/world/area_reverb.h"
+#include "engine/world/i_decal_object.h"
 #include "engine/world/i_attribute.h"
 #include "engine/world/i_scene_content_makers.h"
 #include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/object_group.h"
+#include "engine/world/pixel_decal_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
+#include "engine/world/sfx_base.h"
 #include "engine/world/speaker.h"
 #include "engine/world/vegetation_data.h"
 #include "engine/world/world_content_makers.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/mesh_data.h"
 #include "scene_content_files.inc"
+#include "tests/engine/world/null_track.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
+#include "tests/support/memory_material_group_data.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
@@ -50,19 +60,70 @@ public:
     int references = 0;
 };
 
+// Mesh data of a description given as text, for its logic properties.
+class DescribedMesh final : public MeshData {
+public:
+    explicit DescribedMesh(const char* text) {
+        utils::XmlDocHandle document;
+        EXPECT_TRUE(document.LoadBuffer(text, std::strlen(text)) && ParseDescription(*document.Get()));
+    }
+};
+
+// An effect with nothing to draw, for what the reader sets on effects.
+class PlainEffect final : public SfxBase {};
+
+// A physics listener that keeps its object's physics off.
+class IdlePhysics final : public ISpaceObject::IPhysicsListener {
+public:
+    void Release() override {}
+    void OnEnterScene(INodeScene*) override {}
+    void OnLeaveScene(INodeScene*) override {}
+    void SetPhysicsEnable(bool) override {}
+    bool IsPhysicsEnabled() const override { return false; }
+};
+
+// Tracks the reader places; the reference count tells who still holds one.
+class RecordingTrack final : public testing::NullTrack {
+public:
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
+    const math3d::Transform& GetBaseTransform() const override { return base; }
+
+    math3d::Transform base;
+    int32_t references = 1;
+};
+
+// The collision module's loads of node collision data.
+class RecordingCollision final : public collision::ICollision {
+public:
+    void FrameBegin() override {}
+    void Step(float) override {}
+    void AfterStep() override {}
+    void UpdatePerFrame() override {}
+    bool SignalPhysicsWorker() override { return false; }
+    void LoadSceneNodeCollision(SceneNode& node) override { loaded.push_back(&node); }
+
+    std::vector<SceneNode*> loaded;
+};
+
 class RecordingMakers final : public ISceneContentMakers {
 public:
     common::AsyncData* FetchResource(const char* path, uint32_t type) override {
         fetched.push_back(std::to_string(type) + " " + path);
-        auto* mesh = new MeshData;
+        auto* mesh = std::string(path) == "models/logic.gim" ? new DescribedMesh(kLogicDescription) : new MeshData;
         mesh->SetName(common::SharedString(path), 0);
         mesh->AddRef();
         return mesh;
     }
-    ISpaceObject* CreateModel(common::AsyncData*) override { return ModelFactory::Instance().CreateEmptyModel(); }
+    ISpaceObject* CreateModel(common::AsyncData*) override {
+        Model* model = ModelFactory::Instance().CreateEmptyModel();
+        model->SetPhysicsListener(&physics);
+        return model;
+    }
     ISpaceObject* CreateEffect(common::AsyncData*, uint32_t flags) override {
         effects.push_back(flags);
-        return nullptr;
+        return new PlainEffect;
     }
     // The world's light factory reads lights.
     ISpaceObject* CreateLight(SpaceNode& parent, utils::IXmlDoc& element, bool bakeMode) override {
@@ -73,12 +134,37 @@ public:
         lightmap.AddRef();
         return &lightmap;
     }
+    render::IMaterialGroupData* LoadMaterialGroup(const char* path) override {
+        groups.push_back(path);
+        if (std::string(path) != "mtg/house.mtg")
+            return nullptr;
+        group.AddRef();
+        return &group;
+    }
+    ITrack* CreateTrack(const char* path) override {
+        trackPaths.push_back(path);
+        if (std::string(path) != "tracks/ferry.trk")
+            return nullptr;
+        tracks.push_back(std::make_unique<RecordingTrack>());
+        return tracks.back().get();
+    }
+    IDecalObject* CreateDecal(render::ITexture* texture) override { return new PixelDecalObject(texture); }
+    collision::ICollision* GetCollision() override { return collisionModule; }
     uint32_t GetRenderConditionLevel() override { return 1; }
 
+    static constexpr const char* kLogicDescription =
+        R"(<Model><SubMesh><Part/></SubMesh><LogicProperties><CastShadow type="0" value="true"/><Pickable type="1" value="0"/>)"
+        R"(<RecieveShadow type="1" value="7"/></LogicProperties></Model>)";
     std::vector<std::string> fetched;
     std::vector<uint32_t> effects;
     std::vector<std::string> textures;
+    std::vector<std::string> groups;
+    std::vector<std::string> trackPaths;
+    std::vector<std::unique_ptr<RecordingTrack>> tracks;
+    collision::ICollision* collisionModule = nullptr;
     ReaderLightmap lightmap;
+    zubo::testing::MemoryMaterialGroupData group;
+    IdlePhysics physics;
 };
 
 class SceneUnserializerTest : public ::testing::Test {
@@ -120,8 +206,8 @@ TEST_F(SceneUnserializerTest, ModelsTakeTheirFlagsLightmapsAndAttributes) {
     GetWorldSwitches().loadAllRenderConditionObjects = false;
     ASSERT_TRUE(reader->Load("a/b/town.scn", nullptr, &progress, nullptr));
     EXPECT_EQ(reader->GetContentPath(), "a/b/town_content");
-    EXPECT_EQ(reader->GetLightmapPaths(),
-              (std::vector<std::string>{"a/b/town_content/lightmap/house.dds", "a/b/town_content/lightmap/tree.dds"}));
+    EXPECT_EQ(reader->GetLightmapPaths(), (std::vector<std::string>{"a/b/town_content/lightmap/house.dds", "",
+                                                                    "a/b/town_content/lightmap/tree.dds"}));
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Lightmap path lost!"));
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 3);
     EXPECT_EQ(progress.load(), SceneUnserializer::kProgressLate);
@@ -145,6 +231,142 @@ TEST_F(SceneUnserializerTest, ModelsTakeTheirFlagsLightmapsAndAttributes) {
     ASSERT_TRUE(reader->AddToScene(*scene));
     EXPECT_EQ(reader->GetRoot(), nullptr);
     EXPECT_EQ(house->GetSpaceNode()->GetScene(), scene.get());
+}
+
+TEST_F(SceneUnserializerTest, ModelsTakeLightmapsColoursGroupsAndTheirDescriptionsFlags) {
+    ASSERT_TRUE(reader->Load("a/b/lit.scn", nullptr, &progress, nullptr));
+    // Entries keep their numbers; the weather's indirect lightmaps stand at the same numbers.
+    EXPECT_EQ(reader->GetIndirectLightmapPaths(),
+              (std::vector<std::string>{"a/b/lit_content/lightmap/indirect/house.dds", "",
+                                        "a/b/lit_content/lightmap/indirect/tree.dds"}));
+    SceneNode& root = *reader->GetRoot();
+    Model* lit = ModelNamed(root, "lit");
+    ASSERT_NE(lit, nullptr);
+    int32_t kind = -1;
+    std::array<float, 3> scale{};
+    std::array<float, 4> uv{};
+    lit->GetLightmapParams(kind, scale);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(scale, (std::array<float, 3>{2, 3, 4}));
+    EXPECT_EQ(lit->GetLightChannel(), 5);
+    EXPECT_EQ(lit->GetCollisionGroup(), 3);
+    EXPECT_EQ(lit->GetCollisionMask(), 5) << "the filter is 16 bits wide";
+    EXPECT_STREQ(lit->GetLodGroupName(), "tree");
+    float distance = 0.0f;
+    EXPECT_FALSE(lit->GetLodDistance(distance, 0) && distance == 50.0f) << "the preset's distances stand";
+    EXPECT_EQ(lit->GetSpaceNode()->GetIdentifier(), (ISpaceNode::Identifier{0xA, 0xB, 0xC, 0xD}));
+    EXPECT_EQ(ModelNamed(root, "radiant")->GetSpaceNode()->GetIdentifier(),
+              (ISpaceNode::Identifier{0xa0b1c2d3, 0xe4f50617, 0x28394a5b, 0x6c7d8e9f}));
+    EXPECT_EQ(ModelNamed(root, "faked")->GetSpaceNode()->GetIdentifier(), (ISpaceNode::Identifier{}));
+
+    // The radiance-normal maps beside lightmap 0 hang on the model.
+    Model* radiant = ModelNamed(root, "radiant");
+    EXPECT_EQ(radiant->GetLightmapTexture(), &makers.lightmap);
+    for (const char* name : {"house_rnm0.dds", "house_rnm1.dds", "house_rnm2.dds"}) {
+        const std::string path = std::string("a/b/lit_content/lightmap/") + name;
+        EXPECT_EQ(std::count(makers.textures.begin(), makers.textures.end(), path), 1) << path;
+    }
+    EXPECT_EQ(std::count(makers.textures.begin(), makers.textures.end(), "a/b/lit_content/lightmap/indirect/tree.dds"),
+              1);
+
+    // Own colours: a fake one before the lightmap, a detail colour when the fake one is not whole.
+    Model* faked = ModelNamed(root, "faked");
+    faked->GetLightmapParams(kind, scale);
+    faked->GetLightmapUVTransform(uv);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(uv, (std::array<float, 4>{0.5f, 0.25f, 0.0f, 1.0f}));
+    Model* detailed = ModelNamed(root, "detailed");
+    detailed->GetLightmapParams(kind, scale);
+    detailed->GetLightmapUVTransform(uv);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(uv, (std::array<float, 4>{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}));
+    // A hidden model takes no lightmap unless its flag keeps it.
+    ModelNamed(root, "hidden")->GetLightmapParams(kind, scale);
+    EXPECT_EQ(kind, 0);
+    ModelNamed(root, "kept")->GetLightmapParams(kind, scale);
+    EXPECT_EQ(kind, 2);
+
+    EXPECT_EQ(makers.groups, (std::vector<std::string>{"mtg/house.mtg", "mtg/missing.mtg"}));
+    EXPECT_EQ(makers.group.references, 1) << "the reader gives its reference back";
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to load mtg file mtg/missing.mtg!"));
+
+    // The description adds cast and receive shadow; its pickable property is 0 and the file has the bit.
+    Model* described = ModelNamed(root, "described");
+    EXPECT_TRUE(described->IsCastShadow());
+    EXPECT_TRUE(described->IsReceiveShadow());
+    EXPECT_TRUE(described->IsPickable());
+    EXPECT_EQ(described->GetSpaceNode()->GetSceneFlag(), 0x2 | 0x100 | 0x400000 | 0x800000);
+    EXPECT_FALSE(lit->IsCastShadow());
+    // Collision goes on for a flagged model with a physics listener.
+    EXPECT_TRUE(ModelNamed(root, "solid")->IsCollisionActive());
+    EXPECT_FALSE(lit->IsCollisionActive());
+
+    // Effects: distances, or a preset.
+    std::vector<SfxBase*> effects;
+    for (ISpaceObject* object : reader->GetCreatedObjects()) {
+        if (auto* effect = dynamic_cast<SfxBase*>(object))
+            effects.push_back(effect);
+    }
+    ASSERT_EQ(effects.size(), 2u);
+    float farthest = 0.0f;
+    float nearest = 0.0f;
+    effects[0]->GetLodDistance(farthest, nearest);
+    EXPECT_EQ(farthest, 80.0f);
+    EXPECT_EQ(nearest, 30.0f);
+    EXPECT_STREQ(effects[1]->GetLodGroup(), "far");
+}
+
+TEST_F(SceneUnserializerTest, TracksDecalsAndCollisionHangUnderTheNode) {
+    testing::RenderStandIn renderer;
+    RecordingCollision collision;
+    Matrix placement;
+    placement.SetTranslation({0, 10, 0});
+    ASSERT_TRUE(reader->Load("placed.scn", &placement, &progress, nullptr));
+    EXPECT_TRUE(HasLine(0, "Collision information is unavailable, because collision.dll is not loaded!"));
+    SceneNode* root = reader->GetRoot();
+    // The lost track ends the list: the one after it is not read.
+    EXPECT_EQ(makers.trackPaths, (std::vector<std::string>{"tracks/ferry.trk", "tracks/lost.trk"}));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to load track tracks/lost.trk!"));
+    ASSERT_EQ(root->GetTrackCount(), 1u);
+    ITrack* ferry = root->GetTrack("ferry");
+    ASSERT_NE(ferry, nullptr);
+    EXPECT_EQ(ferry->GetBaseTransform().translation, (Vector3{4, 10, 0}));
+
+    // One decal: no flag, no texture and a texture outside the list make none.
+    std::vector<IDecalObject*> decals;
+    for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+        if (auto* decal = dynamic_cast<IDecalObject*>(root->GetChild(i)->GetObject()))
+            decals.push_back(decal);
+    }
+    ASSERT_EQ(decals.size(), 1u);
+    IDecalObject& crack = *decals[0];
+    EXPECT_EQ(crack.GetName(), "crack");
+    EXPECT_EQ(crack.GetTexture(), &makers.lightmap);
+    EXPECT_FALSE(crack.GetDecalFlag());
+    Vector2 low;
+    Vector2 high;
+    ASSERT_TRUE(crack.GetUVRect(&low, &high));
+    EXPECT_EQ(low, (Vector2{0.25f, 0.5f}));
+    EXPECT_EQ(high, (Vector2{0.75f, 1.0f}));
+    EXPECT_EQ(crack.GetSpaceNode()->GetSceneFlag(), 0x100);
+    EXPECT_EQ(crack.GetSpaceNode()->GetPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(makers.lightmap.references, 1) << "only the decal holds its texture";
+
+    // With a collision module the node's collision data load; the legacy section name reads too.
+    makers.collisionModule = &collision;
+    SceneUnserializer second(makers);
+    ASSERT_TRUE(second.Load("placed.scn", nullptr, &progress, nullptr));
+    EXPECT_EQ(collision.loaded, (std::vector<SceneNode*>{second.GetRoot()}));
+    SceneUnserializer old(makers);
+    ASSERT_TRUE(old.Load("old_decals.scn", nullptr, &progress, nullptr));
+    ASSERT_EQ(old.GetRoot()->GetChildCount(), 1);
+    EXPECT_EQ(old.GetRoot()->GetChild(0)->GetObject()->GetName(), "old");
+    EXPECT_EQ(collision.loaded.size(), 1u) << "a file without collision data loads none";
+
+    // The node gives its tracks and decals back when it goes.
+    reader.reset();
+    EXPECT_EQ(makers.tracks[0]->references, 0);
+    EXPECT_EQ(makers.lightmap.references, 2) << "the decals of the other two readers";
 }
 
 TEST_F(SceneUnserializerTest, AnIndexOutsideTheFileListEndsTheLoad) {
@@ -262,6 +484,15 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     EXPECT_EQ(Pieces(*root)["veg/grass.gim"].size(), 1u);
     for (auto& [key, pieces] : root->GetVegetationData()->GetKeys())
         EXPECT_LT(pieces.instances.capacity(), 1024u) << "a huge promised size allocates nothing ahead";
+    root->Release();
+    // An instanced entry stands where the file's placement puts it.
+    Matrix placement;
+    placement.SetTranslation({0, 10, 0});
+    SceneUnserializer placed(makers);
+    ASSERT_TRUE(placed.Load("veg_huge_size.scn", &placement, &progress, nullptr));
+    root = placed.TakeRoot();
+    ASSERT_EQ(Pieces(*root)["veg/grass.gim"].size(), 1u);
+    EXPECT_EQ(Pieces(*root)["veg/grass.gim"][0].placement.GetTranslation(), (Vector3{5, 10, 0}));
     root->Release();
 }
 

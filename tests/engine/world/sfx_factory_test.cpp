@@ -57,11 +57,11 @@ protected:
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
     RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(
-        GetRegisteredSfxKinds(),
-        (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes, SfxBaseData::kParticlePolyTube,
-                              SfxBaseData::kVegCollision, SfxBaseData::kSprite, SfxBaseData::kLeading,
-                              SfxBaseData::kLeadingEx, SfxBaseData::kDummy, SfxBaseData::kGroup}))
+    EXPECT_EQ(GetRegisteredSfxKinds(),
+              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes,
+                                    SfxBaseData::kParticlePolyTube, SfxBaseData::kModel, SfxBaseData::kVegCollision,
+                                    SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
+                                    SfxBaseData::kDummy, SfxBaseData::kGroup}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
     EXPECT_EQ(CreateSfxByKind(13), nullptr);

@@ -494,6 +494,37 @@ TEST_F(SpriteFxTest, MissingTexturesFailTheSprite) {
 }
 
 // A change of the effects' render level has the sprite's material build its techniques again.
+// Blending two frames of a sheet of ten frames in a second is pointless from 15 frames a second on.
+TEST_F(SpriteFxTest, PointlessSpriteBlendingIsWarned) {
+    const struct {
+        int32_t workMode;
+        float lifeSpan;
+        float speed;
+        uint32_t frames;
+        const char* warning;
+    } cases[] = {{0, 0.5f, 1.0f, 10, "spr frame per second is 20, spr blend is not needed:"},
+                 {0, 2.0f, 1.0f, 10, nullptr},
+                 {1, 2.0f, 2.0f, 10, "spr frame per second is 20, spr blend is not needed:"},
+                 {0, 0.1f, 1.0f, 3, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workMode) + " " + std::to_string(c.frames));
+        zubo::testing::EngineWideLog caseLog;
+        data.isSprBlend = true;
+        data.sprWorkMode = c.workMode;
+        data.sprSpeedRate = c.speed;
+        data.fxLifeSpan = c.lifeSpan;
+        Use(Texture(64, 64, 1000.0f, c.frames));
+        SpriteFx* sprite = SpriteFx::Create();
+        sprite->SetGroup(group);
+        ASSERT_TRUE(sprite->InitFromData(&data, 0));
+        EXPECT_TRUE(sprite->IsSpriteBlend());
+        EXPECT_EQ(caseLog.Contains("spr blend is not needed"), c.warning != nullptr);
+        if (c.warning != nullptr)
+            EXPECT_TRUE(caseLog.Contains(c.warning));
+        sprite->Release();
+    }
+}
+
 TEST_F(SpriteFxTest, ARenderLevelChangeRebuildsTheMaterial) {
     renderer.technique = &technique;
     renderer.material = &material;

@@ -11,6 +11,8 @@
 #include "engine/world/weather_particle_effect.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/sfx_test_support.h"
+#include "tests/engine/world/view_test_support.h"
+#include "tests/support/null_scene_context.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_resources.h"
@@ -30,7 +32,7 @@ public:
 class CountingEffect final : public EnvironmentEffect<IEnvironmentRenderEffect> {
 public:
     CountingEffect(const char* name, std::vector<const char*>& order) : EnvironmentEffect(name), order(order) {}
-    void Update(float) override { order.push_back(GetEffectName()); }
+    void Render(render::ISceneContext&) override { order.push_back(GetEffectName()); }
     std::vector<const char*>& order;
 };
 
@@ -60,8 +62,9 @@ TEST_F(WeatherEffectTest, InstanceBuffersAreSizedByTheFormatAndBounded) {
                           {5, 5, false, 0},
                           {0, 2, false, 0},
                           {0xFFFFFFFFu, 4, false, 0},
-                          {(64u << 20) / 64, 4, true, (64u << 20) / 4},
-                          {(64u << 20) / 64 + 1, 4, false, 0}};
+                          // One instance chunk, below 4 MiB, at most.
+                          {(4u << 20) / 64 - 1, 4, true, (4u << 20) / 4 - 16},
+                          {(4u << 20) / 64, 4, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " x " << c.format);
         WeatherParticleEffectHWInstancing effect("rain");
@@ -81,11 +84,11 @@ TEST_F(WeatherEffectTest, InstanceBuffersAreSizedByTheFormatAndBounded) {
 
 TEST_F(WeatherEffectTest, DrawingNeedsAModelPreparedAndCommittedData) {
     WeatherParticleEffectHWInstancing effect("Test particle");
-    EXPECT_FALSE(effect.Render());
+    EXPECT_FALSE(effect.CanRender());
     EXPECT_TRUE(log.Contains("Weather particle template model not found."));
     testing::RecordingHostModel model;
     effect.SetTemplateModel(&model);
-    EXPECT_FALSE(effect.Render());
+    EXPECT_FALSE(effect.CanRender());
     EXPECT_TRUE(log.Contains("Weather particle instance info not prepared."));
     EXPECT_FALSE(effect.CommitInstanceData()) << "nothing to commit without a buffer";
     ASSERT_TRUE(effect.Prepare(&model, 1000, 2));
@@ -95,12 +98,14 @@ TEST_F(WeatherEffectTest, DrawingNeedsAModelPreparedAndCommittedData) {
         for (uint32_t k = 0; k < 8; ++k)
             ASSERT_TRUE(effect.SetInstanceFloat(8 * i + k, values[k]));
     }
-    EXPECT_FALSE(effect.Render());
+    EXPECT_FALSE(effect.CanRender());
     EXPECT_TRUE(log.Contains("Weather particle instance data not commit."));
     model.SetVisible(false, true, false);
     ASSERT_TRUE(effect.CommitInstanceData());
     EXPECT_TRUE(model.IsVisible()) << "a commit shows the template";
-    EXPECT_TRUE(effect.Render());
+    EXPECT_TRUE(effect.CanRender());
+    EXPECT_EQ(effect.GetInstances()->GetInstancingType(), 2u);
+    EXPECT_EQ(effect.GetInstances()->GetInstanceCount(), 1000u);
     const auto& bytes = static_cast<zubo::testing::RecordingVertexBuffer*>(effect.GetBuffer())->Bytes();
     float instance[8];
     std::memcpy(instance, bytes.data() + 32 * 999, sizeof instance);
@@ -112,6 +117,46 @@ TEST_F(WeatherEffectTest, DrawingNeedsAModelPreparedAndCommittedData) {
     GetWorldSwitches().hardwareInstancing = false;
     EXPECT_TRUE(effect.CommitInstanceData());
     EXPECT_FALSE(effect.IsCommitted()) << "without instancing nothing reaches the device";
+}
+
+// Each frame the registry draws its enabled particle effects: the instanced kind hands its template
+// the committed instances, the unique kind draws its model alone; an effect without a model draws
+// nothing, logged.
+TEST_F(WeatherEffectTest, TheRegistryDrawsTheTemplatesOfItsEnabledEffects) {
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    testing::ViewModel rainModel("rain"), fogModel("fog");
+    auto rain = std::make_unique<WeatherParticleEffectHWInstancing>("rain");
+    ASSERT_TRUE(rain->Prepare(&rainModel, 10, 1));
+    ASSERT_TRUE(rain->CommitInstanceData());
+    rain->Enable(true);
+    WeatherParticleEffectHWInstancing* instanced = rain.get();
+    auto fog = std::make_unique<WeatherParticleEffectUniqueModel>("fog");
+    fog->SetTemplateModel(&fogModel);
+    fog->Enable(true);
+    auto bare = std::make_unique<WeatherParticleEffectUniqueModel>("bare");
+    bare->Enable(true);
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(rain)));
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(fog)));
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(bare)));
+    zubo::testing::NullSceneContext queue;
+    registry.RenderEffects(queue);
+    EXPECT_EQ(rainModel.journal, (std::vector<std::string>{"rain shadow refresh", "rain instanced 10"}));
+    EXPECT_EQ(rainModel.lastHolder, instanced->GetInstances());
+    EXPECT_EQ(fogModel.journal, (std::vector<std::string>{"fog shadow refresh", "fog alone"}));
+    EXPECT_TRUE(log.Contains("Weather particle template model not found."));
+    // The loaders' hand-over: fewer values than instances leave the rest cleared.
+    const float values[3] = {1.0f, 2.0f, 3.0f};
+    IWeatherParticleEffect& loaded = *instanced;
+    loaded.SetInstanceData(values, 3);
+    loaded.FinishInstanceData();
+    EXPECT_TRUE(instanced->IsCommitted());
+    const auto& bytes = static_cast<zubo::testing::RecordingVertexBuffer*>(instanced->GetBuffer())->Bytes();
+    float written[4];
+    std::memcpy(written, bytes.data(), sizeof written);
+    EXPECT_EQ(written[2], 3.0f);
+    EXPECT_EQ(written[3], 0.0f);
+    EXPECT_EQ(registry.FindWeatherParticle("rain"), &loaded);
+    EXPECT_EQ(registry.FindWeatherParticle("snow"), nullptr);
 }
 
 TEST_F(WeatherEffectTest, ApplyEffectsRegisterOnceWhileEnabled) {
@@ -168,8 +213,12 @@ TEST_F(WeatherEffectTest, TheRegistryFindsRemovesAndUpdatesInIdOrder) {
     registry.AddRenderEffect(std::move(snow));
     auto fog = std::make_unique<CountingEffect>("fog", order);
     registry.AddRenderEffect(std::move(fog));
-    registry.UpdateRenderEffects(0.0f);
-    ASSERT_EQ(order.size(), 2u) << "the disabled effect is not updated";
+    EXPECT_FALSE(registry.AddRenderEffect(std::make_unique<CountingEffect>("snow", order)));
+    EXPECT_TRUE(log.Contains("Add a repeat EnvironmentEffect snow"));
+    EXPECT_EQ(registry.GetCount(), 3u) << "the first of a name stays";
+    zubo::testing::NullSceneContext queue;
+    registry.RenderEffects(queue);
+    ASSERT_EQ(order.size(), 2u) << "the disabled effect is not drawn";
     EXPECT_EQ(std::string(order[0]), rainId < snowId ? "rain" : "snow");
     const float value = 1.0f;
     registry.AddApplyEffect(std::make_unique<WeatherApplyDataEffect>("rain", "RainFactor", &value, 4));

@@ -12,6 +12,9 @@
 #include "engine/python/plugins/python_api_table.h"
 #include "engine/utils/log_front.h"
 #include "engine/world_scene/i_weather_particle_effect.h"
+#include "engine/python/binding/math3d_module.h"
+#include "engine/world/env_effect.h"
+#include "engine/world/py_world_module.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/script_numbers.h"
 #include "engine/world/sfx_async_event.h"
@@ -40,9 +43,10 @@ public:
     Journal& journal;
 };
 
-class RecordingEffect final : public IWeatherParticleEffect {
+class RecordingEffect final : public EnvironmentEffect<IEnvironmentRenderEffect>, public IWeatherParticleEffect {
 public:
-    explicit RecordingEffect(Journal& journal) : journal(journal) {}
+    explicit RecordingEffect(Journal& journal) : EnvironmentEffect("rain"), journal(journal) {}
+    void Render(render::ISceneContext&) override {}
     void SetModel(IModel*) override { journal.push_back("effect model"); }
     void SetModel(IModel*, uint32_t first, uint32_t second) override {
         journal.push_back("effect model " + std::to_string(first) + " " + std::to_string(second));
@@ -52,25 +56,26 @@ public:
         journal.push_back("effect instance data " + std::to_string(count));
     }
     void FinishInstanceData() override { journal.push_back("effect instance data done"); }
-    void* GetScriptObject() override { return scriptObject; }
 
     Journal& journal;
     std::vector<float> values;
-    void* scriptObject = nullptr;
 };
 
+// Holds the one effect under any name until it is removed.
 class RecordingEnvironmentEffects final : public IEnvironmentEffects {
 public:
-    explicit RecordingEnvironmentEffects(Journal& journal) : journal(journal) {}
+    RecordingEnvironmentEffects(Journal& journal, RecordingEffect& effect) : journal(journal), effect(&effect) {}
     void Remove(const char* name) override { journal.push_back(std::string("environment remove ") + name); }
+    IWeatherParticleEffect* FindWeatherParticle(const char*) override { return effect; }
     Journal& journal;
+    RecordingEffect* effect;
 };
 
 // Counts its own end, so that a test sees when the last reference went.
 class CountedTask final : public CreateUniqueModelAsyncData {
 public:
-    CountedTask(int* ended, uint32_t resourceId)
-        : CreateUniqueModelAsyncData(common::SharedString("rain"), nullptr, resourceId), ended(ended) {}
+    CountedTask(int* ended, const char* modelPath)
+        : CreateUniqueModelAsyncData(common::SharedString("rain"), modelPath), ended(ended) {}
 
 private:
     ~CountedTask() override { ++*ended; }
@@ -89,7 +94,7 @@ protected:
         WorldUnits assembled = units.Units();
         assembled.environmentEffects = &environment;
         World::Instance().SetUnits(assembled);
-        units.models.resourceModel = [this](uint32_t id) { return id == 42 ? &model : nullptr; };
+        units.models.pathModel = [this](const std::string& path) { return path == "rain.gim" ? &model : nullptr; };
         calls = PyList_New(0);
         PyObject* globals = PyDict_New();
         PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
@@ -103,14 +108,11 @@ protected:
         Py_XINCREF(remember);
         Py_XINCREF(failing);
         Py_DECREF(globals);
-        effectObject = PyString_FromString("the effect");
-        effect.scriptObject = effectObject;
     }
     void TearDown() override {
         Py_XDECREF(remember);
         Py_XDECREF(failing);
         Py_XDECREF(calls);
-        Py_XDECREF(effectObject);
         common::SetEngineLog(nullptr);
     }
 
@@ -133,44 +135,60 @@ protected:
     testing::RecordingUnits units{journal};
     RecordingModel model{journal};
     RecordingEffect effect{journal};
-    RecordingEnvironmentEffects environment{journal};
+    RecordingEnvironmentEffects environment{journal, effect};
     PyObject* calls = nullptr;
     PyObject* remember = nullptr;
     PyObject* failing = nullptr;
-    PyObject* effectObject = nullptr;
 };
 
 TEST_F(WeatherTasksTest, AMissingModelIsReportedAndTheEffectDropped) {
-    for (uint32_t id : {0u, 7u}) {
-        auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), &effect, id);
+    for (const char* path : {"", "hail.gim"}) {
+        auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), path);
         RunEvent(task, CreateUniqueModelCallBack(task, remember));
         EXPECT_EQ(task->GetModel(), nullptr);
         task->Release();
     }
-    EXPECT_EQ(journal, (Journal{"environment remove rain", "environment remove rain"}));
+    EXPECT_EQ(journal,
+              (Journal{"environment remove rain", "ModelFactory create model 'hail.gim'", "environment remove rain"}))
+        << "an empty path asks for no model";
     EXPECT_EQ(log.Count("Weather particle effect model not found."), 2u);
     EXPECT_EQ(PyList_Size(calls), 0);
 }
 
 TEST_F(WeatherTasksTest, TheModelGoesToTheEffectAndTheScriptHearsOfIt) {
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), &effect, 42);
+    python::InitMath3dModule();
+    ASSERT_TRUE(InitWorldModule());
+    // Only the effect type is wanted: the scenes keep their test's handles.
+    SetSceneScriptMaker(nullptr);
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
     EXPECT_EQ(task->GetRecordDataType(), 8u);
     EXPECT_EQ(task->GetRecordId(), -1);
     RunEvent(task, CreateUniqueModelCallBack(task, remember));
     task->Release();
-    EXPECT_EQ(journal, (Journal{"effect model", "model show 100"}));
+    EXPECT_EQ(journal, (Journal{"ModelFactory create model 'rain.gim'", "effect model", "model show 100"}));
     ASSERT_EQ(PyList_Size(calls), 1);
-    EXPECT_EQ(PyList_GetItem(calls, 0), effectObject);
+    PyObject* handed = PyList_GetItem(calls, 0);
+    EXPECT_STREQ(Py_TYPE(handed)->tp_name, "world.enveffect");
+}
+
+// A script removed the effect while its model loaded: nothing reaches it and the script hears nothing.
+TEST_F(WeatherTasksTest, AnEffectRemovedDuringTheLoadTakesNoModel) {
+    environment.effect = nullptr;
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
+    RunEvent(task, CreateUniqueModelCallBack(task, remember));
+    task->Release();
+    EXPECT_EQ(journal, (Journal{"ModelFactory create model 'rain.gim'"}));
+    EXPECT_EQ(PyList_Size(calls), 0);
 }
 
 TEST_F(WeatherTasksTest, InstanceDataFollowTheModelAndAFailingScriptIsCleared) {
     PyObject* numbers = Py_BuildValue("[d,i,s]", 1.5, 3, "x");
-    auto* task = new FillInstanceDataAsynData(common::SharedString("snow"), &effect, 42, 3, 4, numbers);
+    auto* task = new FillInstanceDataAsynData(common::SharedString("snow"), "rain.gim", 3, 4, numbers);
     Py_DECREF(numbers);
     RunEvent(task, FillInstanceDataCallBack(task, failing));
     task->Release();
-    EXPECT_EQ(journal,
-              (Journal{"effect model 3 4", "effect instance data 3", "effect instance data done", "model show 100"}));
+    EXPECT_EQ(journal, (Journal{"ModelFactory create model 'rain.gim'", "effect model 3 4", "effect instance data 3",
+                                "effect instance data done", "model show 100"}));
     EXPECT_EQ(effect.values, (std::vector<float>{1.5f, 3.0f, 0.0f}));
     EXPECT_EQ(PyErr_Occurred(), nullptr);
 }
@@ -215,7 +233,7 @@ TEST_F(WeatherTasksTest, ItemsBecomeTheFloatOfTheInterpretersOwnFloat) {
 TEST_F(WeatherTasksTest, OwnedEventsReleaseTheirTaskAndUnownedOnesLeaveIt) {
     game::testing::RecordingAsyncLoader loader(&journal);
     int ended = 0;
-    auto* kept = new CountedTask(&ended, 0);
+    auto* kept = new CountedTask(&ended, "");
     (new common::AsyncEventForRefTask<CreateUniqueModelCallBack, CreateUniqueModelAsyncData>(kept, {kept, nullptr},
                                                                                              false))
         ->Destroy();
@@ -224,7 +242,7 @@ TEST_F(WeatherTasksTest, OwnedEventsReleaseTheirTaskAndUnownedOnesLeaveIt) {
     kept->Release();
     EXPECT_EQ(ended, 1);
 
-    auto* handedOver = new CountedTask(&ended, 0);
+    auto* handedOver = new CountedTask(&ended, "");
     (new common::AsyncEventForRefTask<CreateUniqueModelCallBack, CreateUniqueModelAsyncData>(
          handedOver, {handedOver, nullptr}, true))
         ->Destroy();
@@ -234,7 +252,7 @@ TEST_F(WeatherTasksTest, OwnedEventsReleaseTheirTaskAndUnownedOnesLeaveIt) {
 
 TEST_F(WeatherTasksTest, AStartedTaskGoesToTheLoaderWithAReferenceOfItsOwn) {
     int ended = 0;
-    auto* task = new CountedTask(&ended, 0);
+    auto* task = new CountedTask(&ended, "");
     // Without a loader nothing is queued.
     task->Start();
     game::testing::RecordingAsyncLoader loader(&journal);
@@ -272,7 +290,7 @@ struct TintParams {
 
 TEST_F(WeatherTasksTest, AnEffectEventAppliesItsParametersBeforeTheCallbackAndFreesThem) {
     int freed = 0;
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), &effect, 42);
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
     task->Load();
     auto params = std::make_unique<TintParams>(&freed);
     TintParams* seen = params.get();

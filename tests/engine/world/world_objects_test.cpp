@@ -12,8 +12,10 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/memory_usage_entry.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_model_object_maker.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
+#include "engine/world/world_object_maker.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/world/recording_units.h"
@@ -196,6 +198,11 @@ TEST_F(WorldObjectsTest, CreationGoesThroughTheFactories) {
     EXPECT_TRUE(world.ResetEffectState());
     EXPECT_EQ(journal, (Journal{"ModelFactory create model ''", "ModelFactory create model ''", "TrackFactory track 7",
                                 "MeshDataMgr gim types gim_types.xml"}));
+}
+
+// From Init on, models make their socket objects through the world.
+TEST_F(WorldObjectsTest, TheWorldMakesTheObjectsOfModelSockets) {
+    EXPECT_NE(dynamic_cast<WorldObjectMaker*>(GetModelObjectMaker()), nullptr);
 }
 
 }  // namespace

@@ -239,5 +239,24 @@ TEST_F(ComponentBoneControls, BodyPartsNameMeshesByWord) {
     }
 }
 
+// The twist settings reach the player: the chain from the end bone down to the root bone, the
+// direction or the angles with their modes, the half-life, and a reset of the eased rotation when
+// the twist is switched.
+TEST_F(ComponentBoneControls, TwistSettingsReachThePlayer) {
+    SkeletalAnim& anim = Anim();
+    component->SetTwistBone("foot", "hip");
+    EXPECT_EQ(anim.twist.rootBone, 3);
+    EXPECT_EQ(anim.twist.bones, (std::vector<uint16_t>{1, 2, 3}));
+    component->SetTwistDirection(Vector3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(anim.twist.mode, Vector3(1.0f, 1.0f, 1.0f));
+    component->SetTwistAngles(Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(anim.twist.mode, Vector3(0.0f, 0.0f, 0.0f));
+    component->SetTwistHalfLife(0.25f);
+    EXPECT_FLOAT_EQ(anim.twist.halfLife, 0.25f);
+    anim.twist.smoothed = Quaternion(0.0f, 0.7071f, 0.0f, 0.7071f);
+    component->EnableSimpleTwist(true);
+    EXPECT_EQ(anim.twist.smoothed, Quaternion());
+}
+
 }  // namespace
 }  // namespace zubo::world

@@ -331,6 +331,84 @@ TEST_F(AnimComponent, RemovingADataSetBelowKeepsTheAnimationPlaying) {
     component->RemoveSkelAnimsData("play53.gis");
 }
 
+// play53's animations that comp44 does not name join the main data after its own, sharing their
+// records; the file's own data is left as other models share it; the main layer starts anew. A file
+// merged before, or one not loaded, changes nothing.
+TEST_F(AnimComponent, MergingAnActionFileSharesItsAnimations) {
+    testing::GisPtr action = testing::LoadGis("play53.gis");
+    action->AddRef();
+    // As the data manager's load leaves it.
+    action->SetState(common::AsyncData::kLoaded);
+    GisData* main = Anim().animSets[0];
+    ASSERT_TRUE(Play(kWalk));
+    const size_t tracksBefore = model.madeTracks.size();
+    ASSERT_TRUE(component->MergeAction(action.get()));
+    GisData* merged = Anim().animSets[0];
+    ASSERT_NE(merged, main);
+    EXPECT_EQ(main->GetAnimCount(), 5u);
+    ASSERT_EQ(merged->GetAnimCount(), 9u);
+    const char* const names[] = {"Stand", "Walk", "Run", "Once", "Jog", "Idle", "Arm", "Flat", "Still"};
+    for (uint16_t i = 0; i < 9; ++i)
+        EXPECT_EQ(component->FindAnimation(names[i]), i) << names[i];
+    EXPECT_EQ(merged->GetAnim(kWalk), main->GetAnim(kWalk)) << "comp44's Walk, not play53's";
+    EXPECT_EQ(merged->GetAnim(5), action->GetAnim(0)) << "Idle is play53's record";
+    EXPECT_EQ(component->GetCurrentAnimation(), Kind::kNone);
+    EXPECT_GT(model.madeTracks.size(), tracksBefore) << "the tracks are made again";
+    ASSERT_TRUE(Play(component->FindAnimation("Arm")));
+    EXPECT_TRUE(component->IsPlaying(Kind::kNone, Kind::kKindSkeletal));
+    EXPECT_FLOAT_EQ(Anim().GetAnimLength(component->FindAnimation("Arm")), 200.0f);
+
+    EXPECT_FALSE(component->MergeAction(action.get())) << "merged before";
+    EXPECT_EQ(Anim().animSets[0]->GetAnimCount(), 9u);
+    testing::GisPtr unread(new GisData());
+    unread->SetName("unread.gis", 0);
+    EXPECT_FALSE(component->MergeAction(unread.get()));
+    EXPECT_TRUE(files.log.Contains("SkelAnimsData [unread.gis] is not loaded(0, 0)."));
+    EXPECT_EQ(Anim().animSets[0], merged);
+    // The merged set goes before the test's file does.
+    ASSERT_TRUE(component->RemoveSkelAnimsData("comp44.gis"));
+    EXPECT_EQ(action->GetReferenceCount(), 1);
+}
+
+// With the main mesh exchanged the tables are made anew and bound-object use is forgotten; with
+// auto_cut_bone the bones the new mesh does not skin are cut.
+TEST_F(AnimComponent, ExchangingTheMainMeshRebuildsTheTables) {
+    testing::RecordingMesh main("hero", 5);
+    main.usedBones = {0, 1, 2, 3, 4};
+    model.meshes = {&main};
+    const int rebuilds = hooks.rebuilds;
+    component->ChangeMainMesh();
+    EXPECT_EQ(hooks.rebuilds, rebuilds + 1);
+    EXPECT_EQ(hooks.useForgotten, 1);
+    EXPECT_FALSE(Anim().IsBoneDisconnected(3)) << "no cutting without auto_cut_bone";
+    component->SetAutoCutBones(true);
+    testing::RecordingMesh slim("slim", 5);
+    slim.usedBones = {0, 1, 2};
+    model.meshes = {&slim};
+    component->ChangeMainMesh();
+    EXPECT_TRUE(Anim().IsBoneDisconnected(3));
+    EXPECT_TRUE(Anim().IsBoneDisconnected(4));
+    EXPECT_FALSE(Anim().IsBoneDisconnected(2));
+}
+
+// The reset leaves every mesh's matrices of the main mesh's bones at the identity and the player
+// empty: nothing to play, no tracks.
+TEST_F(AnimComponent, ResettingTheAnimationStateEmptiesThePlayer) {
+    testing::RecordingMesh main("hero", 3);
+    testing::RecordingMesh cape("cape", 5);
+    model.meshes = {&main, &cape};
+    ASSERT_TRUE(Play(kWalk));
+    component->ResetAnimationState();
+    for (const Matrix& m : main.skin)
+        EXPECT_EQ(m, Matrix::Identity());
+    EXPECT_EQ(cape.skin[2], Matrix::Identity());
+    EXPECT_EQ(cape.skin[3], Matrix::Zero()) << "beyond the main mesh's bones";
+    EXPECT_FALSE(component->HasSkeletonData());
+    EXPECT_EQ(component->GetCurrentAnimation(), Kind::kNone);
+    EXPECT_EQ(component->GetMotionTrack(kWalk), nullptr);
+    EXPECT_FALSE(Play(kWalk));
+}
+
 TEST_F(AnimComponent, MeshesTheModelRefuses) {
     testing::RecordingMesh main("hero", 5);
     model.meshes = {&main};
@@ -363,8 +441,11 @@ TEST_F(AnimComponent, TheMainMeshsSocketsAreLinkedToTheirAnimations) {
         "600.000000 ms!"));
     EXPECT_EQ(main.sockets[2].animationIndex, -1);
     EXPECT_TRUE(files.log.Contains("Socket hat is linked to animation Nope, but no animation named Nope exist!"));
-    // The tracks are made again.
+    // The tracks are made again; the segments' names come in the companion document's order.
     EXPECT_EQ(model.madeTracks.size(), 6u);
+    ASSERT_EQ(component->GetSegmentNameCount(), 1u);
+    EXPECT_STREQ(component->GetSegmentName(0), "WalkPart");
+    EXPECT_EQ(component->GetSegmentName(1), nullptr);
     // An older socket block keeps its start times.
     main.socketVersion = 2;
     main.sockets[1].startTime = 700.0f;

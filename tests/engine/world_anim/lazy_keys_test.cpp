@@ -83,6 +83,38 @@ TEST(LazyKeys, AsyncRequestsArePostedOnceAndInstalledLater) {
     EXPECT_EQ(data->GetAnim(3)->requested, 0);
 }
 
+// A merged data set's animations load their keys through the files they come from, into the records
+// both share; the merged set counts only what it holds of its own.
+TEST(LazyKeys, MergedAnimationsLoadThroughTheirFiles) {
+    AnimFixtureFiles files;
+    EnableAsyncAnimationLoading();
+    std::vector<AnimKeyRequest> posted;
+    SetAnimKeyPoster([&](AnimKeyRequest&& request) { posted.push_back(std::move(request)); });
+    auto main = LoadGis("sep60.gis");
+    auto action = LoadGis("sep61.gis");
+    main->AddRef();
+    action->AddRef();
+    GisData* merged = GisData::MakeMerged(*main, *action);
+    ASSERT_EQ(merged->GetAnimCount(), 5u);
+    EXPECT_EQ(merged->GetAnimIndex("walk"), 1);
+    EXPECT_EQ(merged->GetAnimIndex("run"), 3);
+    EXPECT_TRUE(merged->HasMerged("sep61.gis"));
+    merged->EnsureAnimKeys(3, true);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].fileName, "sep61.gis");
+    EXPECT_EQ(posted[0].animIndex, 3);
+    EXPECT_EQ(posted[0].dataKey, action->GetDataKey());
+    AnimKeys keys;
+    ASSERT_TRUE(ExecuteAnimKeyRequest(posted[0], keys));
+    action->InstallAnimKeys(posted[0].animIndex, std::move(keys));
+    EXPECT_TRUE(merged->AreKeysLoaded(3));
+    merged->EnsureAnimKeys(1, false);
+    EXPECT_TRUE(main->AreKeysLoaded(1)) << "sep60's walk, loaded by sep60";
+    EXPECT_LT(merged->GetMemorySize(), action->GetMemorySize());
+    merged->Release();
+    EXPECT_EQ(action->GetReferenceCount(), 1) << "the merged set let its files go";
+}
+
 TEST(LazyKeys, IdleKeysGoOnlyPastThePeriodAndBeyondThreeAnimations) {
     AnimFixtureFiles files;
     EnableAsyncAnimationLoading();

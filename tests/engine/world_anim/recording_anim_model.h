@@ -110,6 +110,7 @@ public:
         boundRequests.push_back(std::string(animation) + ":" + std::to_string(level));
     }
     void OnAnimationStarted(uint16_t animation) override { started.push_back(animation); }
+    void ForgetBoundObjectUse() override { ++useForgotten; }
 
     std::vector<uint16_t> left;
     std::vector<uint16_t> stopped;
@@ -117,6 +118,7 @@ public:
     int effectStops = 0;
     int dispatches = 0;
     int rebuilds = 0;
+    int useForgotten = 0;
     std::vector<std::string> boundRequests;
 };
 

@@ -37,8 +37,8 @@ public:
         SetDrawStats(11, 12, 13, 14, 15);
         SetFxDrawCalls(16);
         SetFrameWorkTime(0.25f);
-        CountSfxTrigger();
-        CountSfxTrigger();
+        CountFirstPersonEffect();
+        CountFirstPersonEffect();
     }
     bool StatsShown() const { return showFrameStats; }
     int32_t StatsX() const { return frameStatsX; }

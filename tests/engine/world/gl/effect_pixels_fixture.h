@@ -32,6 +32,7 @@ protected:
                          {"blendadd.zfx", "blendadd_gl.vs", "blendadd_gl.ps", "softparticle.zfx", "softparticle_gl.vs",
                           "softparticle_gl.ps", "macro_const.xml"});
         ServeSampleFiles(*res, "shader", {"gpu_particle.zfx", "gpu_particle_gl.vs", "gpu_particle_gl.ps"});
+        ServeSampleFiles(*res, "common/pipeline", {"gpu_polytube.zfx", "gpu_polytube_gl.vs", "gpu_polytube_gl.ps"});
     }
     void SetUp() override {
         ScenePixelsTest::SetUp();

@@ -1,0 +1,200 @@
+#include "engine/world/scene_sfx_models.h"
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/render/i_material.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
+#include "engine/world/model_skeletal.h"
+#include "engine/world/space_node.h"
+#include "engine/world_anim/animation_component.h"
+#include "engine/world_sfx/model_fx_data.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr int32_t kSkeletalChannel = AnimationComponent::kKindSkeletal;
+constexpr const char* kFirstTexture = "Tex0";
+
+// One model effect's model. The model lives on its own node under the effect's node, which owns it;
+// when that node goes first, the handle only forgets the model. What a model has no means for (the 2D
+// mode, the audio tag, technique switches, per-channel transparent modes, texture transforms and
+// post-process objects) changes nothing.
+class SceneSfxModel final : public ISfxModel, private ISpaceNode::IListener {
+public:
+    explicit SceneSfxModel(Model& model) : model(&model) {}
+
+    void Release() override {
+        if (ISpaceNode* node = Node())
+            node->RemoveListener(this);
+        else if (model != nullptr)
+            model->Release();
+        delete this;
+    }
+    bool AttachTo(ISpaceNode& parent) override {
+        if (model == nullptr || parent.AddChild(model, false) == nullptr)
+            return false;
+        Node()->AddListener(this);
+        return true;
+    }
+    // Billboards are turned to the camera as the scene draws the node.
+    void RefreshNode() override {
+        if (ISpaceNode* node = Node())
+            node->UpdateSpatialBounds();
+    }
+    void SetBillboardType(int32_t type) override {
+        if (ISpaceNode* node = Node())
+            node->SetBillboardType(type);
+    }
+    void SetYaw(float radians) override {
+        if (ISpaceNode* node = Node())
+            node->RotateY(radians);
+    }
+    void SetScale(const Vector3& scale) override {
+        if (ISpaceNode* node = Node())
+            node->SetScale(scale);
+    }
+    void CopyWorldBoundsTo(ISpaceNode& target) override {
+        if (ISpaceNode* node = Node())
+            target.SetBoundingBox(node->GetBoundingBox(kWorldSpace), kWorldSpace);
+    }
+    void SetEmptyLocalBounds() override {
+        if (ISpaceNode* node = Node())
+            node->SetBoundingBox(math3d::BoundingBox{}, kLocalSpace);
+    }
+
+    void SetVisible(bool on) override {
+        if (model != nullptr)
+            model->SetVisible(on, false, false);
+    }
+    bool IsVisible() override { return model != nullptr && model->IsVisible(); }
+    void SetCastShadow(bool on) override {
+        if (model != nullptr)
+            model->SetCastShadow(on);
+    }
+    void EnablePostProcess(bool on) override {
+        if (model != nullptr)
+            model->EnablePostProcess(on);
+    }
+    void SetRenderBias(int8_t bias) override {
+        if (model != nullptr)
+            model->SetRenderLevel(bias);
+    }
+    // The object flag says whether camera shake moves the model.
+    void SetObjectFlag(uint8_t flag) override {
+        if (model != nullptr)
+            model->SetAffectByCamera(flag != 0);
+    }
+    void SetMode2D(bool) override {}
+    void SetAudioTag(uint16_t) override {}
+    void MarkSfxModel(bool) override {
+        if (model != nullptr)
+            model->SetEffectModel(true);
+    }
+    void SetTechniqueVisible(int32_t, bool) override {}
+
+    // The skeletal channel of a skinned model's animation component; other channels have none.
+    int32_t FindAnimation(int32_t channel, const char* name) override {
+        AnimationComponent* animation = Animation(channel);
+        const uint16_t found = animation != nullptr ? animation->FindAnimation(name) : AnimationComponent::kNone;
+        return found == AnimationComponent::kNone ? -1 : found;
+    }
+    bool HasAnimation(int32_t channel) override {
+        AnimationComponent* animation = Animation(channel);
+        return animation != nullptr && animation->HasSkeletonData();
+    }
+    void PlayAnimation(uint32_t index, float blendTime, uint32_t flags, float start, int32_t mode, float rate,
+                       bool looping) override {
+        if (AnimationComponent* animation = Animation(kSkeletalChannel))
+            animation->PlayAnimation(static_cast<uint16_t>(index), blendTime, static_cast<int32_t>(flags), start,
+                                     static_cast<uint32_t>(mode), rate, looping ? 1 : 0);
+    }
+    void StartChannelAnimation(uint32_t index, int32_t channel, float start, int32_t mode) override {
+        if (AnimationComponent* animation = Animation(channel))
+            animation->PlayAnimation(static_cast<uint16_t>(index), 0.0f, 0, start, static_cast<uint32_t>(mode), 1.0f,
+                                     1);
+    }
+    void StopAnimation(int32_t channel) override {
+        if (AnimationComponent* animation = Animation(channel))
+            animation->StopAnimation(AnimationComponent::kNone, channel);
+    }
+    void SetAnimationRate(int32_t channel, uint32_t index, float rate) override {
+        if (AnimationComponent* animation = Animation(channel))
+            animation->SetAnimRate(rate, static_cast<uint16_t>(index), channel);
+    }
+    void SetAnimationTime(int32_t channel, float time) override {
+        if (AnimationComponent* animation = Animation(channel))
+            animation->SetAnimTime(time, AnimationComponent::kNone, channel);
+    }
+    // The component tells no animation's length, so the effect's clock seeks none.
+    float GetAnimationLength(int32_t) override { return 0.0f; }
+
+    // The model's materials are one set: the effect's channel is every sub-mesh material.
+    void SetChannelAlpha(int32_t, float alpha) override {
+        if (model != nullptr)
+            model->SetAlpha(alpha);
+    }
+    void SetChannelTransparentMode(int32_t, uint8_t) override {}
+    void SetChannelVector(int32_t, const char* name, const float* values) override {
+        const uint32_t id = common::HashString(name);
+        ForEachMaterial([&](render::IMaterial& material) { material.SetFloatArray(id, values, 4, name); });
+    }
+    void RebuildMaterials() override {
+        ForEachMaterial([](render::IMaterial& material) { material.RebuildTechniques(); });
+    }
+    void ResetTextureTransforms() override {}
+    render::ITexture* GetAnimatedTexture(const EffectComponent&) override {
+        render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
+        if (material == nullptr || material->GetTechnique() == nullptr)
+            return nullptr;
+        return material->GetTexture(common::HashString(kFirstTexture));
+    }
+    void SetFirstMaterialMatrix(const char* name, const float* values) override {
+        if (render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr)
+            material->SetFloatArray(common::HashString(name), values, 16, name);
+    }
+    // The material components have no run time of their own yet.
+    void BindShaderComponent(const EffectComponent&) override {}
+    void ApplyShaderComponent(const EffectComponent&, float, float) override {}
+    void ReleaseShaderComponent(const EffectComponent&) override {}
+    void EnablePostProcessKind(uint32_t) override {}
+    void ApplyPostProcessComponent(uint32_t, const EffectComponent&, float) override {}
+
+    Model* GetModel() const { return model; }
+
+private:
+    ~SceneSfxModel() = default;
+    void OnDestroy(ISpaceNode*) override { model = nullptr; }
+    ISpaceNode* Node() const { return model != nullptr ? model->GetSpaceNode() : nullptr; }
+    AnimationComponent* Animation(int32_t channel) const {
+        auto* skinned = channel == kSkeletalChannel ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
+        return skinned != nullptr ? skinned->GetAnimation() : nullptr;
+    }
+    template <typename F>
+    void ForEachMaterial(F&& function) {
+        if (model == nullptr)
+            return;
+        for (uint32_t i = 0; i < model->GetSubMeshCount(); ++i) {
+            if (render::IMaterial* material = model->GetMeshRenderer().GetSubMeshMaterial(i))
+                function(*material);
+        }
+    }
+
+    Model* model;
+};
+
+}  // namespace
+
+SceneSfxModels& SceneSfxModels::Instance() {
+    static SceneSfxModels models;
+    return models;
+}
+
+ISfxModel* SceneSfxModels::CreateModel(const ModelFxData& data) {
+    if (data.mesh == nullptr)
+        return nullptr;
+    Model* model = ModelFactory::Instance().CreateModel(data.mesh, false, true, 0);
+    return model != nullptr ? new SceneSfxModel(*model) : nullptr;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,260 @@
+// world.env_effect and the environment-effect functions of world in the embedded interpreter, over the
+// process's effect registry.
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/game/i_event.h"
+#include "engine/python/binding/math3d_module.h"
+#include "engine/python/binding/script_texture.h"
+#include "engine/render/per_frame_semantic_mgr.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/environment_effect_mgr.h"
+#include "engine/world/py_world_module.h"
+#include "engine/world/scene_script.h"
+#include "engine/world/weather_apply_effect.h"
+#include "engine/world/weather_particle_effect.h"
+#include "engine/world/world.h"
+#include "engine/world/world_options.h"
+#include "engine/world/world_services.h"
+#include "tests/engine/game/recording_async_loader.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/recording_units.h"
+#include "tests/support/null_game.h"
+#include "tests/support/null_texture.h"
+#include "tests/support/recording_device/recording_device.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::world {
+namespace {
+
+// Keeps the events posted to it.
+class CapturingGame final : public zubo::testing::NullGame {
+public:
+    void PostEvent(common::IEvent* event) override { events.push_back(event); }
+    std::vector<common::IEvent*> events;
+};
+
+class ShownModel final : public IModel {
+public:
+    void Show(bool visible, bool, bool) override { shown = visible; }
+    bool GetBoneMatrix(uint16_t, Matrix&) override { return false; }
+    bool GetSocketMatrix(uint16_t, Matrix&) override { return false; }
+    bool shown = false;
+};
+
+class EnvEffectScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Py_IsInitialized())
+            Py_Initialize();
+        python::InitMath3dModule();
+        ASSERT_TRUE(InitWorldModule());
+        SetSceneScriptMaker(nullptr);
+        WorldUnits assembled = units.Units();
+        assembled.environmentEffects = &EnvironmentEffectMgr::Instance();
+        World::Instance().SetUnits(assembled);
+        units.models.pathModel = [this](const std::string& path) { return path == "rain.gim" ? &model : nullptr; };
+        GetWorldServices().game = &game;
+        GetWorldSwitches().hardwareInstancing = true;
+        ASSERT_TRUE(Run("import world\n"));
+    }
+    void TearDown() override {
+        ASSERT_TRUE(Run("for name in ('e', 'f', 'tex', 'calls', 'values'):\n    globals().pop(name, None)\n"));
+        EnvironmentEffectMgr::Instance().Clear();
+        GetWorldSwitches().hardwareInstancing = instancing;
+        World::Instance().SetUnits({});
+        GetWorldServices().game = nullptr;
+        for (common::IEvent* event : game.events)
+            event->Destroy();
+    }
+    // The loader's run of the posted load, then its event, as the game would.
+    void FinishLoad() {
+        ASSERT_EQ(game.events.size(), 1u);
+        common::IEvent* event = game.events.back();
+        game.events.clear();
+        EXPECT_FALSE(event->IsReady());
+        ASSERT_EQ(loader.submitted.size(), 1u);
+        loader.submitted.front()->Load();
+        loader.submitted.front()->Release();
+        loader.submitted.clear();
+        ASSERT_TRUE(event->IsReady());
+        event->Execute();
+        event->Destroy();
+    }
+    static bool Run(const std::string& code) { return python::testing::Exec(code); }
+    static std::string Eval(const std::string& code) { return python::testing::Eval(code); }
+    static std::string Id(const char* name) { return std::to_string(common::HashString(name)); }
+
+    zubo::testing::EngineWideLog log;
+    zubo::testing::RecordingDevice device;
+    CapturingGame game;
+    game::testing::RecordingAsyncLoader loader;
+    ShownModel model;
+    // Outlives the handles and effects that hold it.
+    zubo::testing::NullTexture texture;
+    testing::Journal journal;
+    testing::RecordingUnits units{journal};
+    bool instancing = GetWorldSwitches().hardwareInstancing;
+};
+
+TEST_F(EnvEffectScriptTest, ParameterEffectsTakeTheirValuesAsBytes) {
+    ASSERT_TRUE(Run("e = world.create_weather_params_effect('wet', 'WetFactor', 0.5)\n"));
+    EXPECT_EQ(Eval("type(e).__name__"), "'enveffect'");
+    EXPECT_EQ(Eval("e.get_effect_name()"), "'wet'");
+    EXPECT_EQ(Eval("e.get_effect_id()"), Id("wet") + "L");
+    EXPECT_EQ(Eval("str(e)"), "'wet'");
+    auto* data =
+        dynamic_cast<WeatherApplyDataEffect*>(EnvironmentEffectMgr::Instance().Find(common::HashString("wet")));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetSize(), 4u);
+    struct Case {
+        const char* value;
+        uint32_t size;
+    };
+    for (const Case& c : {Case{"True", 1}, Case{"(1.0, 2.0, 3.0)", 12}, Case{"7", 4}, Case{"2**40", 4}}) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(Run(std::string("e.weather_params_set_var(") + c.value + ")\n"));
+        EXPECT_EQ(data->GetSize(), c.size);
+    }
+    ASSERT_TRUE(Run("e.weather_params_set_var((1, 2.0))\n"));
+    EXPECT_TRUE(log.Contains("WeatherParamsSetVar: params incorrect"));
+    EXPECT_EQ(data->GetSize(), 4u) << "a refused value changes nothing";
+    ASSERT_TRUE(Run("e.enable('on')\n"));
+    EXPECT_TRUE(log.Contains("Invalid params for env_effect.enable"));
+    ASSERT_TRUE(Run("e.enable(1)\n"));
+    EXPECT_TRUE(data->IsEnabled());
+    EXPECT_EQ(Eval("e.weather_particle_effect_get_model()"), "None");
+    EXPECT_TRUE(log.Contains("A weather particle effect is needed."));
+    EXPECT_NE(Eval("world.create_weather_params_effect('x', 'X', [1])").find("Var type unsupported!"),
+              std::string::npos);
+    EXPECT_NE(Eval("world.env_effect()").find("Environment effect should be instantiated by"), std::string::npos);
+}
+
+TEST_F(EnvEffectScriptTest, TextureEffectsTakeARenderTexture) {
+    PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
+    PyObject* wrapped = python::NewScriptTexture(&texture);
+    ASSERT_NE(wrapped, nullptr);
+    PyDict_SetItemString(main, "tex", wrapped);
+    Py_DECREF(wrapped);
+    ASSERT_TRUE(Run("e = world.create_weather_params_effect('ripples', 'RippleMap', tex)\n"));
+    EXPECT_NE(
+        dynamic_cast<WeatherApplyTextureEffect*>(EnvironmentEffectMgr::Instance().Find(common::HashString("ripples"))),
+        nullptr);
+    ASSERT_TRUE(Run("e.weather_params_set_var(1.0)\n"));
+    EXPECT_TRUE(log.Contains("WeatherParamsSetVar: texture incorrect"));
+}
+
+// Found and removed by id; a handle whose effect was removed raises instead of reaching it.
+TEST_F(EnvEffectScriptTest, HandlesFindTheirEffectAgainAndOutliveItSafely) {
+    ASSERT_TRUE(Run("e = world.create_weather_params_effect('wet', 'WetFactor', 1)\n"));
+    EXPECT_EQ(Eval("world.create_weather_params_effect('wet', 'WetFactor', 2)"), "None");
+    EXPECT_TRUE(log.Contains("Add a repeat EnvironmentEffect wet"));
+    ASSERT_TRUE(Run("f = world.get_env_effect(" + Id("wet") + ")\n"));
+    EXPECT_EQ(Eval("f.get_effect_name()"), "'wet'");
+    EXPECT_EQ(Eval("world.get_env_effect(1)"), "None");
+    EXPECT_EQ(Eval("world.get_env_effect('wet')"), "None");
+    EXPECT_TRUE(log.Contains("GetEnvEffect: hash id is needed."));
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().GetCount(), 0u);
+    EXPECT_NE(Eval("e.get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
+    EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: effect not found."));
+    ASSERT_TRUE(Run("world.remove_env_effect(None)\n"));
+    EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: hash id is needed."));
+}
+
+TEST_F(EnvEffectScriptTest, TheTestParticleIsAThousandCommittedInstancedBoxes) {
+    ASSERT_TRUE(Run("world.test_weather_particle()\n"));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "ModelFactory create model 'editor\\models\\box.gim'"),
+              journal.end());
+    auto* effect = dynamic_cast<WeatherParticleEffectHWInstancing*>(
+        EnvironmentEffectMgr::Instance().FindRenderEffect(common::HashString("Test particle")));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->IsEnabled());
+    EXPECT_TRUE(effect->IsCommitted());
+    ASSERT_EQ(effect->GetCapacity(), 8000u);
+    const auto& bytes = static_cast<zubo::testing::RecordingVertexBuffer*>(effect->GetBuffer())->Bytes();
+    float instance[8];
+    std::memcpy(instance, bytes.data() + 32 * 999, sizeof instance);
+    const float expected[8] = {0, 1001, 0, 0, 0, 0, 10, 10};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(instance[k], expected[k]) << k;
+    EXPECT_EQ(Eval("world.get_env_effect(" + Id("Test particle") + ").weather_particle_effect_get_model()"), "None");
+}
+
+// 40 floats are five particles of format 2, 39 are not; the effect is registered at once and takes its
+// model and values when the load's event runs, then the callback gets its handle.
+TEST_F(EnvEffectScriptTest, InstancedWeatherLoadsItsModelInTheBackground) {
+    ASSERT_TRUE(Run("calls = []\nvalues = [float(i) for i in range(40)]\n"));
+    struct Refusal {
+        const char* arguments;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"'rain', 'rain.gim', 5, 2, values", "CreateWeatherParticleEffect: incorrect params."},
+        {"1, 'rain.gim', 5, 2, values, calls.append", "CreateWeatherParticleEffect: incorrect params for effect name."},
+        {"'', 'rain.gim', 5, 2, values, calls.append",
+         "CreateWeatherParticleEffect: incorrect effect name for instance data."},
+        {"'rain', None, 5, 2, values, calls.append", "CreateWeatherParticleEffect: incorrect params for model path."},
+        {"'rain', 'rain.gim', 5, 2, [1] * 40, calls.append",
+         "CreateWeatherParticleEffect: incorrect params for instance data."},
+        {"'rain', 'rain.gim', 5, 2, values[:39], calls.append",
+         "CreateWeatherParticleEffect: incorrect params size for instance data."},
+        {"'rain', 'rain.gim', 0, 0, values, calls.append",
+         "CreateWeatherParticleEffect: incorrect params size for instance data."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.arguments);
+        log.Clear();
+        EXPECT_EQ(Eval(std::string("world.create_weather_particle_effect_asyn(") + r.arguments + ")"), "None");
+        EXPECT_TRUE(log.Contains(r.message));
+    }
+    EXPECT_NE(Eval("world.create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values, 3)")
+                  .find("Invalid callback!"),
+              std::string::npos);
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().GetCount(), 0u);
+    EXPECT_TRUE(game.events.empty());
+
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(Run("world.create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values, calls.append)\n"));
+    auto* effect = dynamic_cast<WeatherParticleEffectHWInstancing*>(
+        EnvironmentEffectMgr::Instance().FindRenderEffect(common::HashString("rain")));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(Eval("world.create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values, calls.append)"),
+              "None");
+    EXPECT_TRUE(log.Contains("CreateWeatherParticleEffect: effect name exists."));
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().FindRenderEffect(common::HashString("rain")), effect);
+    FinishLoad();
+    EXPECT_TRUE(model.shown);
+    EXPECT_EQ(effect->GetCapacity(), 40u);
+    EXPECT_TRUE(effect->IsCommitted());
+    const auto& bytes = static_cast<zubo::testing::RecordingVertexBuffer*>(effect->GetBuffer())->Bytes();
+    float last = 0.0f;
+    std::memcpy(&last, bytes.data() + 39 * 4, sizeof last);
+    EXPECT_EQ(last, 39.0f);
+    EXPECT_EQ(Eval("[e.get_effect_name() for e in calls]"), "['rain']");
+}
+
+TEST_F(EnvEffectScriptTest, AUniqueModelEffectWithoutItsModelIsDropped) {
+    EXPECT_EQ(Eval("world.create_weather_particle_unique_model_asyn('', 'rain.gim', None)"), "None");
+    EXPECT_TRUE(log.Contains("CreateWeatherParticleEffect: incorrect effect name for instance data."));
+    EXPECT_EQ(Eval("world.create_weather_particle_unique_model_asyn('fog')"), "None");
+    EXPECT_TRUE(log.Contains("CreateWeatherParticleEffect: incorrect params."));
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(Run("calls = []\nworld.create_weather_particle_unique_model_asyn('fog', 'fog.gim', calls.append)\n"));
+    EXPECT_NE(EnvironmentEffectMgr::Instance().FindRenderEffect(common::HashString("fog")), nullptr);
+    FinishLoad();
+    EXPECT_TRUE(log.Contains("Weather particle effect model not found."));
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().GetCount(), 0u);
+    ASSERT_TRUE(Run("world.create_weather_particle_unique_model_asyn('fog', 'rain.gim', calls.append)\n"));
+    FinishLoad();
+    EXPECT_TRUE(model.shown);
+    EXPECT_EQ(Eval("[e.get_effect_name() for e in calls]"), "['fog']");
+}
+
+}  // namespace
+}  // namespace zubo::world

@@ -1,0 +1,444 @@
+// The trigger events on a fake clock: each kind's entry, exit, update and reset, against numpy's
+// transcription of their blends (trigger_expectations.inc).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/utils/hashing.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/light.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
+#include "engine/world/object_group.h"
+#include "engine/world/render_view.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/sfx_base.h"
+#include "engine/world/space_node.h"
+#include "engine/world/trigger_events.h"
+#include "engine/world/world.h"
+#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/world/description_stand_ins.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_test_support.h"
+#include "tests/engine/world/sfx_test_support.h"
+#include "tests/engine/world/trigger_test_support.h"
+#include "tests/support/recording_log.h"
+#include "trigger_expectations.inc"
+
+namespace zubo::world::testing {
+namespace {
+
+int32_t Bits(float value) { return std::bit_cast<int32_t>(value); }
+
+class TriggerEventsTest : public ::testing::Test {
+protected:
+    // One trigger, a unit box at the origin, with the events given.
+    SceneTrigger& Load(const std::string& events) {
+        utils::XmlDocHandle doc;
+        doc.CreateTextDoc();
+        EXPECT_TRUE(doc->ParseText(("<R><Triggers><t name=\"zone\">" + events + "</t></Triggers></R>").c_str()));
+        scene->LoadTriggers(*doc.Get(), nullptr);
+        return *scene->GetTriggers().back();
+    }
+    void At(double ms, bool inside) {
+        clock.Set(ms);
+        scene->UpdateTriggers(inside ? Vector3{0, 0, 0} : Vector3{5, 0, 0});
+    }
+    FogInfo Fog() const {
+        FogInfo fog;
+        scene->GetFogBlock(fog);
+        return fog;
+    }
+    void SetFog(float density, float start, float end) {
+        FogInfo fog = Fog();
+        fog.density = density;
+        fog.SetStart(start);
+        fog.end = end;
+        scene->SetFogBlock(fog);
+    }
+
+    // A named light of the scene: the light manager finds lights by the name they joined with.
+    Light* Lamp() {
+        Light* lamp = LightFactory::Instance().Create(ILight::kPoint);
+        EXPECT_NE(lamp, nullptr);
+        lamp->SetName("lamp");
+        EXPECT_TRUE(scene->AddObject(lamp));
+        return lamp;
+    }
+
+    zubo::testing::EngineWideLog log;
+    RenderStandIn renderer;
+    FakeTriggerClock clock;
+    Journal journal;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+TEST_F(TriggerEventsTest, FogBlendsFromTheSceneToTheLoadTimeValuesAndBack) {
+    // Absent values take the fog of the moment the event loads.
+    SetFog(kFogTargets[0], kFogTargets[1], kFogTargets[2]);
+    Load(R"(<e type="5" value0="-16711936"/>)");
+    SetFog(kFogDensity, kFogStart, kFogEnd);
+    for (size_t i = 0; i < std::size(kFogEnterTimes); ++i) {
+        At(kFogEnterTimes[i], true);
+        EXPECT_FLOAT_EQ(Fog().shaderDensity, kFogEntered[0][i]) << i;
+        EXPECT_FLOAT_EQ(Fog().starts[0], kFogEntered[1][i]) << i;
+        EXPECT_FLOAT_EQ(Fog().end, kFogEntered[2][i]) << i;
+    }
+    EXPECT_EQ(scene->GetFogColorBlend().to.g, 1.0f) << "the fog colour blends to value0";
+    EXPECT_EQ(scene->GetFogColorBlend().to.r, 0.0f);
+    for (size_t i = 0; i < std::size(kFogLeaveTimes); ++i) {
+        At(kFogLeaveTimes[i], false);
+        EXPECT_FLOAT_EQ(Fog().shaderDensity, kFogLeft[0][i]) << i;
+        EXPECT_FLOAT_EQ(Fog().starts[0], kFogLeft[1][i]) << i;
+        EXPECT_FLOAT_EQ(Fog().end, kFogLeft[2][i]) << i;
+    }
+    EXPECT_FALSE(scene->GetTrigger(0)->IsBlending()) << "settled";
+    EXPECT_EQ(scene->GetFogColorBlend().to.r, scene->GetFogColorBlend().saved.r);
+}
+
+TEST_F(TriggerEventsTest, AFogTargetThatIsNoNumberKeepsTheCurrentValue) {
+    SetFog(0.5f, 10.0f, 200.0f);
+    Load(R"(<e type="5" value0="0" value1="-1" value2="-1" value3="-1"/>)");
+    At(0.0, true);
+    At(5000.0, true);
+    EXPECT_EQ(Fog().shaderDensity, 0.5f);
+    EXPECT_EQ(Fog().starts[0], 10.0f);
+    EXPECT_EQ(Fog().end, 200.0f);
+}
+
+TEST_F(TriggerEventsTest, AmbientStartsTheScenesBlendAndRevertsIt) {
+    Load(R"(<e type="7" value0="-16777216"/>)");
+    ColorBlend& ambient = scene->GetAmbientBlend();
+    ambient.Set(0xFFFFFFFFu);
+    At(100.0, true);
+    EXPECT_EQ(ambient.to.r, 0.0f);
+    EXPECT_EQ(ambient.start, 100.0f);
+    EXPECT_EQ(ambient.duration, 4000.0f);
+    EXPECT_FALSE(scene->GetTrigger(0)->IsBlending()) << "the scene steps it";
+    ambient.Step(1100.0);
+    EXPECT_FLOAT_EQ(ambient.current.r, 0.75f);
+    At(1100.0, false);
+    EXPECT_EQ(ambient.from.r, 0.75f);
+    EXPECT_EQ(ambient.to.r, 1.0f);
+    scene->ResetTriggers();
+    EXPECT_EQ(ambient.current.r, 1.0f);
+    EXPECT_EQ(ambient.duration, 0.0f);
+}
+
+TEST_F(TriggerEventsTest, ALightBlendsItsSpecularColourAndIntensityAsNumpyDoes) {
+    Light* lamp = Lamp();
+    const ColorF source{kLightSource[0], kLightSource[1], kLightSource[2], kLightSource[3]};
+    lamp->SetSpecular(source, 0.0f);
+    lamp->SetIntensity(kLightIntensities[0]);
+    Load("<e type=\"4\" target=\"lamp\" value0=\"" + std::to_string(static_cast<int32_t>(kLightPacked)) +
+         "\" value1=\"" + std::to_string(Bits(kLightIntensities[1])) + "\"/>");
+    for (size_t i = 0; i < std::size(kLightTimes); ++i) {
+        At(kLightTimes[i], true);
+        const ColorF c = lamp->GetSpecular(0.0f);
+        EXPECT_NEAR(c.r, kLightColors[i][0], 1e-6f) << i;
+        EXPECT_NEAR(c.g, kLightColors[i][1], 1e-6f) << i;
+        EXPECT_NEAR(c.b, kLightColors[i][2], 1e-6f) << i;
+        EXPECT_NEAR(c.a, kLightColors[i][3], 1e-6f) << i;
+        EXPECT_FLOAT_EQ(lamp->GetIntensity(), kLightIntensityAt[i]) << i;
+    }
+    // The exit blends back to the colour saved at the entry and the saved intensity.
+    At(5000.0, false);
+    At(9001.0, false);
+    EXPECT_NEAR(lamp->GetSpecular(0.0f).r, source.r, 1e-6f);
+    EXPECT_FLOAT_EQ(lamp->GetIntensity(), kLightIntensities[0]);
+    auto& event = static_cast<SceneLightEvent&>(*scene->GetTrigger(0)->GetEvent(0));
+    event.SetVarVector("dest_color", 0.5f, 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ(event.GetDestinationColor().r, 0.1f);
+    EXPECT_EQ(event.GetDestinationColor().a, 0.5f);
+    event.SetVarVector("src_colour", 1, 1, 1, 1);
+    event.SetVarVector("src_color", 0.0f, 0.7f, 0.0f, 0.0f);
+    EXPECT_EQ(event.GetSourceColor().r, 0.7f);
+    EXPECT_EQ(event.GetDestinationColor().r, 0.1f) << "another name changes nothing";
+}
+
+TEST_F(TriggerEventsTest, ALightIntensityThatIsNoNumberStaysAndAMissingLightStopsTheEvent) {
+    Light* lamp = Lamp();
+    lamp->SetIntensity(2.0f);
+    SceneTrigger& trigger = Load(R"(<e type="4" target="lamp" value0="-1"/><e type="4" target="gone"/>)");
+    At(0.0, true);
+    At(5000.0, true);
+    EXPECT_EQ(lamp->GetIntensity(), 2.0f);
+    EXPECT_FALSE(trigger.GetEvent(1)->IsActive());
+    // Reset after the entry puts the entry's colour back.
+    lamp->SetSpecular({0.9f, 0.9f, 0.9f, 1.0f}, 0.0f);
+    scene->ResetTriggers();
+    EXPECT_NE(lamp->GetSpecular(0.0f).r, 0.9f);
+}
+
+TEST_F(TriggerEventsTest, VisibilityFadesReverseFromTheCurrentAlpha) {
+    ASSERT_NE(scene->GetObjectGroup("crowd", true), nullptr);
+    SceneTrigger& trigger = Load(R"(<e type="8" target="crowd"/><e type="8" target="nobody"/>)");
+    auto& fade = static_cast<SceneVisibilityEvent&>(*trigger.GetEvent(0));
+    At(0.0, true);
+    At(50.0, true);
+    EXPECT_NEAR(fade.GetAlpha(), 1.0f - 50 * 0.0037f, 1e-5f);
+    At(60.0, false);
+    At(100.0, false);
+    EXPECT_NEAR(fade.GetAlpha(), 1.0f - 50 * 0.0037f + 40 * 0.0037f, 1e-5f) << "reversed within 100 ms";
+    At(400.0, false);
+    EXPECT_EQ(fade.GetAlpha(), 1.0f);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_FALSE(trigger.GetEvent(1)->IsActive()) << "nothing of that name";
+    At(500.0, true);
+    At(900.0, true);
+    EXPECT_EQ(fade.GetAlpha(), 0.0f);
+    scene->ResetTriggers();
+    EXPECT_EQ(fade.GetAlpha(), 1.0f) << "the object is whole again";
+}
+
+class RouteEventsTest : public TriggerEventsTest {
+protected:
+    KindObject* Cart(const Vector3& position) {
+        auto* cart = new KindObject(journal, 0x4000, ("cart" + std::to_string(carts.size())).c_str());
+        EXPECT_TRUE(scene->AddObject(cart));
+        cart->GetSpaceNode()->SetPosition(position);
+        EXPECT_TRUE(scene->GetObjectGroup("carts", true)->AddMember(cart));
+        carts.push_back(cart);
+        return cart;
+    }
+    Vector3 Where(size_t i) const { return carts[i]->GetSpaceNode()->GetPosition(); }
+    void TearDown() override {
+        for (KindObject* cart : carts) {
+            scene->RemoveObject(cart);
+            cart->GetSpaceNode()->Release();
+        }
+    }
+    std::vector<KindObject*> carts;
+};
+
+TEST_F(RouteEventsTest, MembersSlideAlongTheRouteAndWrapByWholeLengths) {
+    Cart({1, 2, 0});
+    Load("<e type=\"9\" target=\"carts\" value0=\"" + std::to_string(Bits(4.0f)) + R"(" start="0,0,0" end="10,0,0"/>)");
+    At(0.0, true);
+    EXPECT_EQ(Where(0), (Vector3{1, 2, 0})) << "the first step only takes the time";
+    At(1000.0, true);
+    EXPECT_EQ(Where(0), (Vector3{5, 2, 0}));
+    At(3000.0, true);
+    EXPECT_EQ(Where(0), (Vector3{3, 2, 0})) << "13 along wraps to 3";
+    // Forty units in one step: four whole lengths at once.
+    At(13000.0, true);
+    EXPECT_NEAR(Where(0).x, 3.0f, 1e-4f);
+    EXPECT_TRUE(scene->GetTrigger(0)->IsBlending()) << "a route keeps its trigger stepping";
+    At(14000.0, false);
+    At(15000.0, false);
+    EXPECT_NEAR(Where(0).x, 3.0f, 1e-4f) << "outside it rests";
+}
+
+TEST_F(RouteEventsTest, StillAndZeroLengthAndNoNumberRoutesMoveNothing) {
+    Cart({12, 0, 0});
+    Load(R"(<e type="9" target="carts" value0="0" start="0,0,0" end="10,0,0"/>)"
+         "<e type=\"9\" target=\"carts\" value0=\"" +
+         std::to_string(Bits(1e30f)) +
+         R"(" start="3,3,3" end="3,3,3"/>)"
+         R"(<e type="9" target="carts" start="0,0,0" end="10,0,0"/>)");
+    for (double t : {0.0, 1000.0, 2000.0, 1e7})
+        At(t, true);
+    EXPECT_EQ(Where(0), (Vector3{12, 0, 0}));
+}
+
+TEST_F(TriggerEventsTest, TheSkyCrossFadesToTheAreaTextureAndBackHoldingEachTextureOnce) {
+    RecordingSkyBoxFactory skies;
+    WorldUnits units = World::DefaultUnits();
+    units.skyBoxFactory = &skies;
+    InstalledUnits installed(units);
+    ASSERT_TRUE(scene->SetSkyBox("sky.gim"));
+    render::material_test::Journal calls;
+    render::material_test::RecordingMaterial material(calls, "sky");
+    skies.made[0]->material = &material;
+    const uint32_t tex0 = common::HashString("Tex0");
+    const uint32_t tex1 = common::HashString("Tex1");
+    material.SetTextureFile(tex0, "day.dds", "Tex0");
+    auto* day = static_cast<render::material_test::RecordingTexture*>(material.GetTexture(tex0));
+    SceneTrigger& trigger = Load(R"(<e type="10" area_sky_tex="night.dds" sky_material="blend_sky"/>)");
+    EXPECT_EQ(renderer.liveTextures, 1) << "the area texture is held";
+    const size_t before = calls.Lines().size();
+    At(0.0, true);
+    EXPECT_EQ(day->references, 2);
+    At(1000.0, true);
+    At(4001.0, true);
+    At(4002.0, false);
+    At(9000.0, false);
+    std::vector<std::string> seen = calls.Lines();
+    seen.erase(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::string t0 = std::to_string(tex0), t1 = std::to_string(tex1);
+    const std::string blend = std::to_string(common::HashString("TexBlendValue"));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "sky SetTechniqueByName 0 blend_sky", "sky SetTextureFile " + t1 + " night.dds Tex1",
+                  "sky SetVarFloat " + blend + " 0.000000 TexBlendValue",
+                  "sky SetVarFloat " + blend + " 0.250000 TexBlendValue", "sky SetTechniqueByName 0 ",
+                  "sky SetTextureFile " + t0 + " night.dds Tex0", "sky SetTechniqueByName 0 blend_sky",
+                  "sky SetTextureFile " + t1 + " day.dds Tex1", "sky SetVarFloat " + blend + " 0.000000 TexBlendValue",
+                  "sky SetTechniqueByName 0 ", "sky SetTextureFile " + t0 + " day.dds Tex0"}));
+    EXPECT_EQ(day->references, 1) << "the saved texture went back at the exit";
+    // Removing the event gives back the area texture, and the saved one is not released again.
+    EXPECT_TRUE(trigger.RemoveEvent(0u));
+    EXPECT_EQ(renderer.liveTextures, 0);
+    EXPECT_EQ(day->references, 1);
+    // The sky box notes its release in the factory's journal.
+    scene.reset();
+}
+
+TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFilesValues) {
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    ASSERT_NE(sun, nullptr);
+    sun->SetDiffuse({1, 1, 1, 1}, 0.0f);
+    scene->GetRenderView()->GetLightLists()[0].push_back(sun);
+    AmbientBlock start;
+    std::copy(std::begin(kAdvancedStartSet), std::end(kAdvancedStartSet), start.begin());
+    scene->SetAmbientColorSet(start);
+    SceneTrigger& trigger = Load(R"(<e type="12"/>)");
+    auto& event = static_cast<SceneAdvancedLightEvent&>(*trigger.GetEvent(0));
+    const char* names[7] = {"Sun", "Amb0", "Amb1", "Amb2", "Amb3", "Amb4", "Amb5"};
+    std::string text = "light file\r\nversion 2\r\n";
+    text += std::string(names[0]) + " [" + std::to_string(kLightFileRgb[0][0]) + ", " +
+            std::to_string(kLightFileRgb[0][1]) + ", " + std::to_string(kLightFileRgb[0][2]) + "]\r\nPower 1.5,\r\n";
+    for (int i = 1; i < 7; ++i)
+        text += std::string(names[i]) + " [" + std::to_string(kLightFileRgb[i][0]) + ", " +
+                std::to_string(kLightFileRgb[i][1]) + ", " + std::to_string(kLightFileRgb[i][2]) + "]\n";
+    event.ReadLightFile(text.data(), text.size());
+    At(0.0, true);
+    At(1000.0, true);
+    const ColorF c = sun->GetDiffuse(0.0f);
+    EXPECT_NEAR(c.r, kAdvancedColorAt1000[0], 1e-6f);
+    EXPECT_NEAR(c.g, kAdvancedColorAt1000[1], 1e-6f);
+    EXPECT_NEAR(c.b, kAdvancedColorAt1000[2], 1e-6f);
+    EXPECT_NEAR(sun->GetSpecular(0.0f).g, kAdvancedColorAt1000[1], 1e-6f);
+    AmbientBlock now;
+    scene->GetAmbientColorSet(now);
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_NEAR(now[i], kAdvancedSetAt1000[i], 1e-6f) << i;
+    At(5000.0, true);
+    scene->GetAmbientColorSet(now);
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_NEAR(now[i], kAdvancedFileSet[i], 1e-6f) << i;
+    At(5000.0, false);
+    At(9001.0, false);
+    scene->GetAmbientColorSet(now);
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_NEAR(now[i], kAdvancedStartSet[i], 1e-6f) << i;
+    EXPECT_NEAR(sun->GetDiffuse(0.0f).g, 1.0f, 1e-6f);
+    scene->GetRenderView()->GetLightLists()[0].clear();
+}
+
+TEST_F(TriggerEventsTest, LightFilesWithFewerOrBadLinesKeepWhatTheyCannotRead) {
+    Load(R"(<e type="12"/>)");
+    auto& event = static_cast<SceneAdvancedLightEvent&>(*scene->GetTrigger(0)->GetEvent(0));
+    const std::string good = "a\nb\nSun [255, 0, 51]\nx 1.0,\nA [51, 51, 51]\n";
+    event.ReadLightFile(good.data(), good.size());
+    EXPECT_FLOAT_EQ(event.GetFileColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(event.GetFileColor().b, 0.2f);
+    EXPECT_FLOAT_EQ(event.GetFileSet()[0], 0.2f);
+    EXPECT_EQ(event.GetFileSet()[3], 0.0f) << "the file ends before the second triple";
+    // A name longer than any field, missing brackets and numbers: nothing read, nothing overrun.
+    const std::string bad = "a\nb\n" + std::string(5000, 'N') + " [9, 9\nx\n[1, 2, 3]\nB 1, 2, 3\n";
+    event.ReadLightFile(bad.data(), bad.size());
+    EXPECT_FLOAT_EQ(event.GetFileColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(event.GetFileSet()[0], 0.2f);
+}
+
+TEST_F(TriggerEventsTest, TheNotificationKindsHandTheirValues) {
+    SceneTrigger& trigger = Load(R"(<e type="11" water_height="1.5"/><e type="13"/><e type="3"/><e type="6"/>)");
+    RecordingTriggersCallback callback;
+    scene->SetTriggerCallback(&callback);
+    trigger.GetEvent(0)->SetVarVector("water_height", 4.25f, 0, 0, 0);
+    trigger.GetEvent(0)->SetVarVector("depth", 9.0f, 0, 0, 0);
+    callback.values[3] = callback.values[6] = 8.0;
+    callback.values[13] = 1.0;
+    At(0.0, true);
+    EXPECT_EQ(callback.values[11], 4.25);
+    EXPECT_EQ(callback.values[13], 0.0);
+    EXPECT_EQ(callback.values[3], 8.0) << "no value of their own";
+    EXPECT_EQ(callback.values[6], 8.0);
+    At(1.0, true);
+    EXPECT_TRUE(trigger.IsBlending()) << "a water event keeps the trigger stepping";
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
+
+namespace zubo::world::testing {
+namespace {
+
+class ObjectEventsTest : public TriggerEventsTest {
+protected:
+    template <typename Object>
+    Object* Placed(Object* object, const char* name) {
+        object->SetName(name);
+        EXPECT_TRUE(scene->AddObject(object));
+        placed.push_back(object);
+        return object;
+    }
+    void TearDown() override {
+        for (ISpaceObject* object : placed) {
+            ISpaceNode* node = object->GetSpaceNode();
+            scene->RemoveObject(object);
+            node->Release();
+        }
+        ModelFactory::Instance().Clear();
+    }
+    std::vector<ISpaceObject*> placed;
+};
+
+TEST_F(ObjectEventsTest, AnEffectIsToggledAndTheExitUndoesTheEntry) {
+    SfxBase* spark = Placed<SfxBase>(new SpeedFx, "spark");
+    spark->Shutdown(true);
+    Load(R"(<e type="1" target="spark"/><e type="1" target="none"/>)");
+    // A restart plays the effect from its start, which its next update makes active.
+    At(0.0, true);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kInactive) << "a still effect restarts";
+    At(1.0, false);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kShutdown);
+    spark->SetActive(true);
+    At(2.0, true);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kShutdown) << "a playing effect stops";
+    scene->ResetTriggers();
+    EXPECT_EQ(spark->GetState(), ISfxBase::kInactive) << "a reset after the entry restarts it";
+}
+
+TEST_F(ObjectEventsTest, AnEffectFadesThroughItsAlphaPercentAndResetsToFull) {
+    SfxBase* smoke = Placed<SfxBase>(new SpeedFx, "smoke");
+    Load(R"(<e type="8" target="smoke"/>)");
+    At(0.0, true);
+    At(100.0, true);
+    EXPECT_NEAR(smoke->GetAlphaPercent(), 1.0f - 100 * 0.0037f, 1e-5f);
+    At(400.0, true);
+    EXPECT_FALSE(smoke->IsVisible()) << "faded out, it hides";
+    scene->ResetTriggers();
+    EXPECT_EQ(smoke->GetAlphaPercent(), 1.0f) << "the top of the range its fades use";
+    EXPECT_TRUE(smoke->IsVisible());
+}
+
+TEST_F(ObjectEventsTest, AModelShowsOnEntryHidesOncePlayedAndAnAbsentExitAnimationShowsNothing) {
+    Model* door = Placed(ModelFactory::Instance().CreateEmptyModel(), "door");
+    Model* gate = Placed(ModelFactory::Instance().CreateEmptyModel(), "gate");
+    SceneTrigger& trigger = Load(R"(<e type="2" target="door" value0="1" function="4"/>)"
+                                 R"(<e type="2" target="gate" value0="1" value1="3"/>)");
+    door->SetVisible(false, false, false);
+    gate->SetVisible(false, false, false);
+    At(0.0, true);
+    EXPECT_FALSE(door->IsVisible()) << "shown, then hidden in the same step: it plays nothing";
+    EXPECT_TRUE(gate->IsVisible());
+    EXPECT_FALSE(trigger.GetEvent(0)->IsActive());
+    EXPECT_TRUE(trigger.GetEvent(1)->IsActive()) << "without function 4 it stays active";
+    gate->SetVisible(false, false, false);
+    At(1.0, false);
+    EXPECT_FALSE(door->IsVisible()) << "value1 -1 plays nothing on exit";
+    EXPECT_TRUE(gate->IsVisible()) << "value1 3 shows the model and plays";
+    door->SetVisible(false, false, false);
+    scene->ResetTriggers();
+    EXPECT_TRUE(door->IsVisible());
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
