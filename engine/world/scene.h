@@ -295,6 +295,8 @@ public:
     VisibilityData* CreateVisibilityData(float chunkSize, float blendRange);
     VisibilityData* GetVisibilityData() const { return visibilityData.get(); }
     OccludeIdMap& GetOccludeIdMap() { return occludeIds; }
+    // "/vis/occlude_ids" of the content folder into the occlusion id map; a missing file is ignored.
+    void LoadOccludeIds();
     // IVisibilityScene: the chunk of the chunk data's grid (floor(p / s + 0.5) in x and z); false
     // without chunk data.
     bool GetChunkOfPosition(const Vector3& position, int32_t& row, int32_t& col) override;

@@ -78,6 +78,7 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         }
         if (!ReadHeader(*header))
             return false;
+        scene.LoadOccludeIds();
         plainFileMode = false;
         return true;
     }

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/world/cgi_visibility_map.h"
 #include "engine/world/cgi_visibility_map_view.h"
 #include "engine/world/chunk_visibility_map_view.h"
 #include "engine/world/scene.h"
 #include "engine/world/visibility_data.h"
+#include "engine/world_model/model_files.h"
 
 namespace zubo::world {
 
@@ -50,6 +52,12 @@ bool Scene::GetChunkOfPosition(const Vector3& position, int32_t& row, int32_t& c
     row = static_cast<int32_t>(x);
     col = static_cast<int32_t>(z);
     return true;
+}
+
+void Scene::LoadOccludeIds() {
+    const std::string path = contentPath + "/vis/occlude_ids";
+    if (ResFile file = OpenResFile(path.c_str()))
+        occludeIds.Load(file->GetBuffer(), file->GetSize());
 }
 
 int32_t Scene::GetTerrainChunkOccludeId(int32_t row, int32_t col) { return occludeIds.FindTerrain(row, col); }

@@ -112,8 +112,11 @@ protected:
 };
 
 TEST_F(SceneStreamingTest, ThePresenceGridIsTheRecordPythonWroteAndPythonReadsItBack) {
+    std::filesystem::create_directories(folder.Path() / "big_content" / "vis");
+    std::ofstream(folder.Path() / "big_content" / "vis" / "occlude_ids") << "Terrain 1\n2,-3 7\n";
     SceneLoadMgr& mgr = Streamed();
     EXPECT_EQ(scene->GetContentPath(), "big_content");
+    EXPECT_EQ(scene->GetTerrainChunkOccludeId(2, -3), 7) << "the header reads the occlusion ids";
     for (const PresentChunk& chunk : kPresentChunks)
         EXPECT_TRUE(mgr.IsChunkPresent(chunk.x, chunk.z)) << chunk.x << "," << chunk.z;
     EXPECT_FALSE(mgr.IsChunkPresent(1, -1));
