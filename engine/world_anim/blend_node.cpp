@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "engine/python/script_conversions.h"
 #include "engine/utils/log_front.h"
@@ -92,7 +93,10 @@ PyMethodDef g_blendMethods[] = {
 PyTypeObject g_blendType;
 
 // Whether target is node or lies under it.
-bool Holds(IAnimationNode* node, const IAnimationNode* target, int32_t depth = 0) {
+// Each node is looked at once: a node shared by several blends would otherwise be walked once per
+// path to it, which grows with the power of the depth.
+bool Holds(IAnimationNode* node, const IAnimationNode* target, std::unordered_set<const IAnimationNode*>& seen,
+           int32_t depth = 0) {
     if (node == target) {
         return true;
     }
@@ -100,8 +104,11 @@ bool Holds(IAnimationNode* node, const IAnimationNode* target, int32_t depth = 0
     if (blend == nullptr || depth > 4096) {
         return blend != nullptr;
     }
+    if (!seen.insert(blend).second) {
+        return false;
+    }
     for (BlendNodeChildState* slot : blend->children) {
-        if (Holds(slot->childNode, target, depth + 1)) {
+        if (Holds(slot->childNode, target, seen, depth + 1)) {
             return true;
         }
     }
@@ -364,7 +371,8 @@ void BlendNode::BindParameter(const std::string& name) {
 BlendNodeChildState* BlendNode::NewSlot(IAnimationNode* node) { return new BlendNodeChildState(this, node); }
 
 BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
-    if (node == nullptr || Holds(node, this)) {
+    std::unordered_set<const IAnimationNode*> seen;
+    if (node == nullptr || Holds(node, this, seen)) {
         common::LogError("[Animator] A node cannot be a child of itself or of a node below it.");
         return nullptr;
     }

@@ -164,6 +164,27 @@ TEST_F(TreeBlend, SynchronisedChildrenShareTheWeightedMeanDuration) {
     EXPECT_FLOAT_EQ(blend->GetTiming().phase, shortLeaf->GetTiming().phase);
 }
 
+TEST_F(TreeBlend, NodesSharedByManyBlendsAreCheckedForCyclesOncePerAdd) {
+    // 48 layers of two blends, each holding both of the layer below: 2^48 paths lead to the
+    // bottom, 96 nodes do.
+    std::vector<BlendNode*> below{Blend(), Blend()};
+    for (int layer = 0; layer < 48; ++layer) {
+        std::vector<BlendNode*> above{Blend(), Blend()};
+        for (BlendNode* parent : above) {
+            for (BlendNode* child : below) {
+                ASSERT_NE(parent->AddChild(child), nullptr);
+            }
+        }
+        below = above;
+    }
+    BlendNode* top = Blend();
+    top->AddChild(below[0]);
+    // The top holds itself through the topmost blend: refused.
+    EXPECT_EQ(below[0]->AddChild(top), nullptr);
+    // The second topmost blend is not below the top: accepted.
+    EXPECT_NE(below[1]->AddChild(top), nullptr);
+}
+
 TEST_F(TreeBlend, AnUnsynchronisedBlendReportsPhaseZero) {
     FixedPoseNode* leaf = Fixed();
     leaf->phaseStep = 0.3f;
