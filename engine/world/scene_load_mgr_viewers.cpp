@@ -261,8 +261,11 @@ void SceneLoadMgr::LoadChunksAround(const Viewer& viewer, float radius) {
         return;
     }
     const float reach = radius > 1.0f ? radius : viewer.viewRange;
-    const int32_t n = static_cast<int32_t>(std::ceil(reach / chunkSize));
     const int32_t cx = viewer.chunkX, cz = viewer.chunkZ;
+    // No ring beyond the grid's far edge holds a chunk: a script's huge range costs no more than the grid.
+    const double farthest = std::max(std::abs(cx), std::abs(cz)) + kGridHalf + 1;
+    const double rings = std::ceil(static_cast<double>(reach) / chunkSize);
+    const int32_t n = rings > 0.0 ? static_cast<int32_t>(std::min(rings, farthest)) : 0;
     CreateChunkTask(cx, cz, 3);
     for (int32_t k = 1; k < n; ++k) {
         for (int32_t x = cx; x <= cx + k; ++x) {

@@ -187,6 +187,13 @@ TEST_F(SceneStreamingTest, ChunksLoadRingByRingWithTheirPriorities) {
     EXPECT_EQ(rings.size(), 48u) << "49 but the absent (1, -1)";
     EXPECT_TRUE(std::is_sorted(rings.begin(), rings.end()));
     Drain(*wideMgr);
+
+    // A range past the grid walks the grid once: every present chunk, and no more.
+    const int32_t farViewer = wideMgr->AddViewer();
+    wideMgr->SetViewRange(farViewer, 1.0e30f);
+    wideMgr->UpdateViewer(farViewer, {10.0f, 0.0f, 10.0f});
+    EXPECT_EQ(wideMgr->GetPendingTasks().size() + 49u - 1u, std::size(kPresentChunks));
+    Drain(*wideMgr);
 }
 
 TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATask) {
