@@ -59,14 +59,7 @@ void BM_NumpyWaves3DFormula(benchmark::State& state) {
         "print(min(timeit.repeat(lambda: frame(0.3), number=runs, repeat=5)) / runs)\n"
         "\"";
     const double seconds = zubo::bench::PythonSeconds(script);
-    if (seconds == 0.0) {
-        state.SkipWithError("numpy could not be timed");
-        return;
-    }
-    for (auto _ : state) {
-        state.SetIterationTime(seconds);
-    }
-    state.SetItemsProcessed(state.iterations() * kVertices);
+    zubo::bench::ReportPeerSeconds(state, seconds, kVertices, "numpy could not be timed");
 }
 
 BENCHMARK(BM_Waves3DFrame);

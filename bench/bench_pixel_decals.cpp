@@ -76,13 +76,7 @@ void BM_NumpyMergedDecalVertices(benchmark::State& state) {
         "    return out, indices\n"
         "print(min(timeit.repeat(build, number=50, repeat=5)) / 50)\n"
         "\"");
-    if (seconds == 0.0) {
-        state.SkipWithError("numpy could not be timed");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(seconds);
-    state.SetItemsProcessed(state.iterations() * kDecals);
+    zubo::bench::ReportPeerSeconds(state, seconds, kDecals, "numpy could not be timed");
 }
 
 BENCHMARK(BM_MergedDecalVertices)->Unit(benchmark::kMicrosecond);

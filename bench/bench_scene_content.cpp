@@ -95,13 +95,7 @@ void BM_PythonElementTree(benchmark::State& state) {
         "\"";
     const double seconds = zubo::bench::PythonSeconds(command.c_str());
     std::remove(path.c_str());
-    if (seconds == 0.0) {
-        state.SkipWithError("ElementTree could not be timed");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(seconds);
-    state.SetItemsProcessed(state.iterations() * kEntities);
+    zubo::bench::ReportPeerSeconds(state, seconds, kEntities, "ElementTree could not be timed");
 }
 
 }  // namespace

@@ -116,13 +116,7 @@ void BM_NumpyClusterRecords(benchmark::State& state) {
         "    return np.hstack((light[order], rows)), high, low, (high - low) * np.float32(0.5)\n"
         "print(min(timeit.repeat(build, number=5, repeat=5)) / 5)\n"
         "\"");
-    if (seconds == 0.0) {
-        state.SkipWithError("numpy could not be timed");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(seconds);
-    state.SetItemsProcessed(state.iterations() * kPieces);
+    zubo::bench::ReportPeerSeconds(state, seconds, kPieces, "numpy could not be timed");
 }
 
 // 27 blocks about the window, every one down to its 4-cell leaves: the lookup's longest path everywhere.
@@ -217,13 +211,7 @@ void BM_NumpyWindowGather(benchmark::State& state) {
         "    return [np.ascontiguousarray(ch[probes]) for ch in channels]\n"
         "print(min(timeit.repeat(lambda: window(5), number=200, repeat=5)) / 200)\n"
         "\"");
-    if (seconds == 0.0) {
-        state.SkipWithError("numpy could not be timed");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(seconds);
-    state.SetItemsProcessed(state.iterations() * IrradianceVolumes::kWindowCells);
+    zubo::bench::ReportPeerSeconds(state, seconds, IrradianceVolumes::kWindowCells, "numpy could not be timed");
 }
 
 BENCHMARK(BM_VegetationClusterBuild)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdio>
 
 namespace zubo::bench {
@@ -15,6 +18,18 @@ inline double PythonSeconds(const char* command) {
     if (pclose(pipe) != 0 || !read || !(seconds > 0.0))
         return 0.0;
     return seconds;
+}
+
+// Gives every manual-time iteration the peer's seconds for items pieces of work; skips with failure when
+// the peer could not be timed.
+inline void ReportPeerSeconds(benchmark::State& state, double seconds, int64_t items, const char* failure) {
+    if (seconds == 0.0) {
+        state.SkipWithError(failure);
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(seconds);
+    state.SetItemsProcessed(state.iterations() * items);
 }
 
 }  // namespace zubo::bench

@@ -104,14 +104,12 @@ void MirrorMgr::GatherReflected() {
 }
 
 void MirrorMgr::Gather(ISpaceNode& node) {
-    if (ISpaceObject* object = node.GetObject()) {
+    // The baskets were emptied for this frame: an unflagged model has nothing in them to take out.
+    ISpaceObject* object = node.GetObject();
+    if (object != nullptr && (node.GetSceneFlag() & kReflectedNodeFlag) != 0) {
         IInstancingModel* model = object->GetType() == kModelObject ? InstancingModelOf(object) : nullptr;
-        if ((node.GetSceneFlag() & kReflectedNodeFlag) != 0) {
-            if (model == nullptr || !frontEnd->AddModel(model))
-                reflected.push_back(object);
-        } else if (model != nullptr) {
-            frontEnd->RemoveModel(model);
-        }
+        if (model == nullptr || !frontEnd->AddModel(model))
+            reflected.push_back(object);
     }
     ChildWalk walk(*this, &MirrorMgr::Gather);
     node.QueryChildren(walk);

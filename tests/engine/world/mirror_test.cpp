@@ -232,8 +232,10 @@ TEST_F(MirrorDrawTest, MirrorsDrawWhatTheSceneFlagsAndWarnWhenTwoDrawInAFrame) {
     scene->Update();
 
     Mirrors().SetCullRadius(100.0f);
+    const size_t plainRecords = plain->GetBasketRecordCount();
     first->Render();
     EXPECT_TRUE(first->WasUsed());
+    EXPECT_EQ(plain->GetBasketRecordCount(), plainRecords) << "the walk leaves an unflagged model alone";
     EXPECT_EQ(Mirrors().GetReflectedCount() + Mirrors().GetBatchedCount(), 1u) << "only the flagged model";
     below->Render();
     EXPECT_FALSE(below->WasUsed()) << "the camera is below its surface";
