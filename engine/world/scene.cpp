@@ -132,6 +132,10 @@ void Scene::Destroy() {
         scriptObject = nullptr;
         InvalidateSceneScript(handle);
     }
+    if (firingTriggers) {
+        destroyPending = true;
+        return;
+    }
     delete this;
 }
 

@@ -513,7 +513,8 @@ public:
 
     // ---- Triggers (scene_triggers.cpp) ----
     // The tracked point moved: every trigger it left runs its exit, then every trigger it entered its
-    // entry, and every trigger steps its events.
+    // entry, and every trigger steps its events. A script callback that destroys the scene stops the
+    // pass; the scene goes once the pass is out of its triggers.
     void UpdateTriggers(const Vector3& point);
     void ResetTriggers();
     // Reaches the triggers the scene has now (not owned).
@@ -647,6 +648,8 @@ public:
     const std::string& GetName() const { return name; }
 
 private:
+    // One pass of UpdateTriggers over the zones.
+    void UpdateTriggerZones(const Vector3& point);
     struct Heightmap {
         int32_t width = 0;
         int32_t height = 0;
@@ -688,6 +691,9 @@ private:
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
+    // Set while UpdateTriggers runs the triggers' callbacks; a Destroy meanwhile waits for its end.
+    bool firingTriggers = false;
+    bool destroyPending = false;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;

@@ -14,14 +14,27 @@
 namespace zubo::world {
 
 void Scene::UpdateTriggers(const Vector3& point) {
-    for (SceneTrigger* trigger : triggers) {
-        if (trigger->IsInside() && !trigger->Contains(point))
-            trigger->Leave();
+    // A callback moving the point again runs a nested pass inside this one.
+    if (firingTriggers) {
+        UpdateTriggerZones(point);
+        return;
     }
-    for (SceneTrigger* trigger : triggers) {
-        if (!trigger->IsInside() && trigger->Contains(point))
-            trigger->Enter();
-        trigger->Update();
+    firingTriggers = true;
+    UpdateTriggerZones(point);
+    firingTriggers = false;
+    if (destroyPending)
+        delete this;
+}
+
+void Scene::UpdateTriggerZones(const Vector3& point) {
+    for (size_t i = 0; i < triggers.size() && !destroyPending; ++i) {
+        if (triggers[i]->IsInside() && !triggers[i]->Contains(point))
+            triggers[i]->Leave();
+    }
+    for (size_t i = 0; i < triggers.size() && !destroyPending; ++i) {
+        if (!triggers[i]->IsInside() && triggers[i]->Contains(point))
+            triggers[i]->Enter();
+        triggers[i]->Update();
     }
 }
 

@@ -112,5 +112,16 @@ TEST_F(SceneTriggerScriptTest, ATriggersOwnCallbackGetsTheValueAloneUntilTheScen
     ASSERT_TRUE(python::testing::Exec("del gate\n"));
 }
 
+TEST_F(SceneTriggerScriptTest, ACallbackThatDestroysTheSceneEndsThePassAndTheSceneGoesAfterIt) {
+    ASSERT_TRUE(
+        python::testing::Exec("def end(name, value): seen.append(('end', name)); scene.destroy()\n"
+                              "scene.set_trigger_callback(11, end)\n"
+                              "scene.set_trigger_position(math3d.vector(0, 0, 0))\n"));
+    EXPECT_EQ(Seen(), "[('end', 'gate')]");
+    EXPECT_EQ(python::testing::Eval("scene.destroyed"), "True");
+    EXPECT_EQ(python::testing::Eval("scene.get_trigger('gate')"),
+              "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
+}
+
 }  // namespace
 }  // namespace zubo::world
