@@ -34,13 +34,14 @@ bool GpuPolyTubeInstances::Upload(const PolyTubeFx::Point* stream4, const PolyTu
             }
             buffers[i]->Init(nullptr);
         }
+        // The word stream never changes: written once per buffer, not every frame.
+        const std::vector<uint32_t> words(instances, 0u);
+        buffers[3]->Update(0, instances * kWordBytes, words.data());
         capacity = instances;
     }
     const PolyTubeFx::Point* points[3] = {stream4, stream6, stream7};
     for (size_t i = 0; i < 3; ++i)
         buffers[i]->Update(0, instances * kPointBytes, points[i]);
-    const std::vector<uint32_t> words(instances, 0u);
-    buffers[3]->Update(0, instances * kWordBytes, words.data());
     count = instances;
     return true;
 }
