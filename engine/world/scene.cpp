@@ -32,6 +32,7 @@
 #include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/scene_model_services.h"
 #include "engine/world/scene_sfx_services.h"
 #include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
