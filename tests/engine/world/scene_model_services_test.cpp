@@ -172,15 +172,15 @@ TEST_F(SceneModelServicesTest, TheActiveCameraIsTheShadowReference) {
         return (node->GetSceneFlag() & Model::kCastsShadowsFlag) != 0;
     };
     node->SetSceneFlag(Model::kCastsShadowsFlag);
-    EXPECT_TRUE(Casts(100.0f)) << "no active camera";
+    EXPECT_TRUE(Casts(0.0f)) << "no active camera";
     ICamera* camera = scene->CreateCamera(true);
     ASSERT_NE(camera, nullptr);
-    camera->GetSpaceNode()->SetPosition(Vector3(0.0f, 0.0f, 10.0f));
-    EXPECT_TRUE(Casts(100.0f)) << "the camera's distance is negative until set";
+    camera->GetSpaceNode()->SetPosition(Vector3(100.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Casts(0.0f)) << "the camera's distance is negative until set";
     camera->SetShadowDistance(20.0f);
-    EXPECT_FALSE(Casts(100.0f));
-    EXPECT_TRUE(Casts(5.0f));
-    EXPECT_FALSE(Casts(30.0f));
+    EXPECT_FALSE(Casts(0.0f));
+    EXPECT_TRUE(Casts(90.0f));
+    EXPECT_FALSE(Casts(121.0f));
     ASSERT_TRUE(scene->RemoveObject(model));
     node->Release();
     // The camera gives its render camera back while the renderer is there.
