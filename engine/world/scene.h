@@ -392,6 +392,15 @@ public:
     // The load manager, made on first need (with `create`) and kept for the scene's life; it becomes the
     // scene's streaming unit. Null before.
     SceneLoadMgr* GetLoadMgr(bool create);
+    // Streams the file around the scene's viewers through the load manager (made here); false when the
+    // manager refuses the file. The id names a plain file's layer for Unload (0 for a chunked scene).
+    bool LoadStreaming(const char* path, uint32_t* outId, const Matrix* placement);
+    // The load manager's viewers; without it AddViewer answers -1, RemoveViewer false, the others nothing.
+    int32_t AddViewer();
+    void UpdateViewer(int32_t id, const Vector3& position);
+    bool RemoveViewer(int32_t id);
+    // Whether the streamed chunk at the position has finished loading (a cached one is attached again).
+    bool IsNodeLoaded(const Vector3& position);
     // The id the next scene file takes.
     uint32_t TakeFileId() { return nextFileId++; }
     // Set by the load manager once every submitted task finished.

@@ -78,6 +78,8 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         }
         if (!ReadHeader(*header))
             return false;
+        // A new scene file: its content folder's visibility configuration is looked for again.
+        visConfigRead = false;
         scene.LoadOccludeIds();
         plainFileMode = false;
         return true;

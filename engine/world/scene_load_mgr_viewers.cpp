@@ -35,6 +35,14 @@ int32_t ChunkOf(float coordinate, float size) {
 
 }  // namespace
 
+bool SceneLoadMgr::IsChunkLoadedAt(const Vector3& position) {
+    const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
+    if (x == kNoViewerChunk || z == kNoViewerChunk)
+        return false;
+    const std::string name = ChunkName(x, z);
+    return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+}
+
 SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) {
     const auto found = std::find_if(viewers.begin(), viewers.end(), [id](const Viewer& v) { return v.id == id; });
     return found != viewers.end() ? &*found : nullptr;

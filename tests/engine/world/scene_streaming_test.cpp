@@ -36,13 +36,6 @@
 namespace zubo::world {
 namespace {
 
-class StreamingTerrainModule final : public ITerrainModule {
-public:
-    ISceneTerrain* LoadTerrain(const char*, Scene&) override { return &terrain; }
-    void SetSamplerFilter(uint32_t, uint32_t) override {}
-    testing::RecordingTerrain terrain;
-};
-
 // A task that waits at its gate on the loader thread and notes when the manager finishes it.
 class GatedTask final : public SceneAsyncTask {
 public:
@@ -106,7 +99,7 @@ protected:
 
     zubo::testing::ScratchFolder folder{"scene-streaming"};
     zubo::testing::ResFolderFiles files{folder.Path().c_str()};
-    StreamingTerrainModule terrainModule;
+    testing::StreamingTerrainModule terrainModule;
     game::AsyncLoader loader;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
@@ -342,6 +335,40 @@ TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
     mgr.CreateVisibilityTask(2, -3);
     for (const SceneAsyncTask* task : mgr.GetPendingTasks())
         EXPECT_EQ(dynamic_cast<const VisibilityDataLoadingTask*>(task), nullptr) << "the groups are read once";
+    Drain(mgr);
+}
+
+// A scene without "vis.config" looks for it once per scene file, not at every chunk crossing; a long
+// configuration makes one task for each group that is neither filed nor on its way.
+TEST_F(SceneStreamingTest, TheVisibilityConfigurationIsLookedForOncePerSceneFile) {
+    SceneLoadMgr& mgr = Streamed();
+    scene->CreateVisibilityData(640.0f, 0.0f);
+    const auto groupTasks = [&mgr] {
+        size_t count = 0;
+        for (const SceneAsyncTask* task : mgr.GetPendingTasks())
+            count += dynamic_cast<const VisibilityDataLoadingTask*>(task) != nullptr ? 1 : 0;
+        return count;
+    };
+    mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 0u);
+    std::ofstream config(folder.Path() / "big_content" / "vis.config");
+    config << "<VisGroup>";
+    for (int i = 0; i < 3000; ++i)
+        config << "<G row=\"" << i % 1500 << "\" col=\"" << -(i % 1500) << "\"/>";
+    config << "</VisGroup>";
+    config.close();
+    mgr.UpdateViewer(0, {700.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 0u) << "not looked for again at the next chunk";
+
+    mgr.CreateVisibilityTask(7, -7);
+    ASSERT_EQ(groupTasks(), 1u);
+    mgr.GetPendingTasks().back()->Cancel();
+    mgr.CreateVisibilityTask(3, -3);
+    ASSERT_TRUE(mgr.AddSceneFile("big.scn", nullptr, nullptr));
+    mgr.UpdateViewer(0, {1400.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 1u + 1500u)
+        << "the scene file read again; (3, -3) is on its way, the cancelled (7, -7) not";
+    loader.Start(nullptr);
     Drain(mgr);
 }
 
