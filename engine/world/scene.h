@@ -437,6 +437,10 @@ public:
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
     // Null while no volumes were loaded.
     IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
+    // The content folder's road file ("\road.scn"), and its irradiance volumes ("\vol_gi\vol_gi.iv"),
+    // which replace the scene's when the file exists.
+    void LoadRoads();
+    void LoadVolumeGi();
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -666,6 +670,8 @@ private:
     };
 
     void ApplyDescription(ScnFileData& data);
+    // Volumes read from the file take the place of the scene's; an unreadable file leaves them.
+    void ReplaceIrradianceVolumes(const std::string& path);
     void RegisterDrawnObject(ISpaceObject* object);
     void BuildCulling();
     void UpdateVisibilityView(const Vector3& camera);

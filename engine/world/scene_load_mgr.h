@@ -149,7 +149,14 @@ private:
     void SetRangeField(int32_t id, float range, float Viewer::*field);
     float GetRangeField(int32_t id, float Viewer::*field) const;
     bool ReadHeader(utils::IXmlDoc& header);
-    void ApplyGlobal(utils::IXmlDoc* global, const char* path);
+    // The settings a scene file gives its scene: "Global" (content path, environment, lights, preset
+    // cameras, mirrors) and the element's vegetation, level of detail, audio, navigation and collision.
+    void ApplySceneWide(utils::IXmlDoc& element, const char* path);
+    // The document's convex areas, point areas and triggers, these moved by the placement.
+    void ApplyAreasAndTriggers(utils::IXmlDoc& root, const Matrix* matrix);
+    // "<content>/preload.scn" read into the scene's "Preload" node, its earlier content cleared; without
+    // the file, with global audio on, the content folder's scene-wide sounds alone.
+    void LoadPreload();
     void AddVisibilityTasksOf(utils::IXmlDoc& groups);
     // The (row, col) of every handed-over chunk and of every pending, not cancelled visibility task.
     std::set<std::pair<int32_t, int32_t>> KnownVisibilityGroups() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -22,9 +23,12 @@
 #include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_loading_task.h"
 #include "engine/world/scene_node.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/space_node.h"
 #include "engine/world/visibility_chunk.h"
 #include "engine/world/visibility_data.h"
 #include "engine/world/visibility_data_loading_task.h"
+#include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "streaming_files.inc"
 #include "tests/engine/world/recording_terrain.h"
@@ -370,6 +374,69 @@ TEST_F(SceneStreamingTest, TheVisibilityConfigurationIsLookedForOncePerSceneFile
         << "the scene file read again; (3, -3) is on its way, the cancelled (7, -7) not";
     loader.Start(nullptr);
     Drain(mgr);
+}
+
+// A chunked scene file sets its scene: the scene-wide sections beside the header, the areas and the
+// triggers moved by the placement, and "preload.scn" read into "Preload" afresh at each load.
+TEST_F(SceneStreamingTest, AChunkedSceneSetsItsSceneAndReadsItsPreloadFile) {
+    const std::string camera = R"(<Camera Name="gate" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/>)";
+    std::ofstream(folder.Path() / "set.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+        << R"(<Global><AmbientLight Color="255,1,2,3"/><Fog Type="2"/><PresetCameras>)" << camera
+        << "</PresetCameras></Global>"
+        << R"(<OverLarge><e position="1,2,3" range_square="4.5" scn_name="far"/></OverLarge>)"
+        << R"(<Triggers><trigger name="gate" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    std::ofstream(folder.Path() / "big_content" / "preload.scn") << "<Root><Scene/></Root>";
+    Matrix placement;
+    placement.SetTranslation({10.0f, 0.0f, 5.0f});
+    SceneLoadMgr* mgr = scene->GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("set.scn", nullptr, &placement));
+    EXPECT_EQ(scene->GetContentPath(), "big_content");
+    FogInfo fog;
+    scene->GetFogBlock(fog);
+    EXPECT_EQ(fog.type, 2);
+    std::array<float, 16> values{};
+    EXPECT_TRUE(scene->GetPresetCamera("gate", values));
+    ASSERT_EQ(scene->GetOverLargeEntries().size(), 1u);
+    ASSERT_EQ(scene->GetTriggers().size(), 1u);
+    EXPECT_EQ(*scene->GetTriggers()[0]->GetPosition(), Vector3(11.0f, 2.0f, 8.0f));
+    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1);
+    ASSERT_TRUE(mgr->AddSceneFile("set.scn", nullptr, nullptr));
+    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1) << "the earlier preload content goes";
+
+    // Without the file "Preload" stays as it is, unless global audio reads the folder's sounds into it.
+    std::filesystem::remove(folder.Path() / "big_content" / "preload.scn");
+    Scene plain(4, 5, 6);
+    ASSERT_TRUE(plain.GetLoadMgr(true)->AddSceneFile("set.scn", nullptr, nullptr));
+    EXPECT_EQ(plain.GetPreloadNode()->GetChildCount(), 0);
+    GetWorldSwitches().useGlobalAudio = true;
+    Scene global(7, 8, 9);
+    const bool added = global.GetLoadMgr(true)->AddSceneFile("set.scn", nullptr, nullptr);
+    GetWorldSwitches().useGlobalAudio = false;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(global.GetPreloadNode()->GetChildCount(), 1);
+}
+
+// Plain scene files: the first sets the scene, each adds its triggers.
+TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTriggers) {
+    for (const char* name : {"one", "two"})
+        std::ofstream(folder.Path() / (std::string(name) + ".scn"))
+            << R"(<Root><Scene><Bounding Center="0,0,0" HalfSize="50,1,50"/><Global><AmbientLight Color="255,1,2,3"/><Fog Type=")"
+            << (name[0] == 'o' ? 2 : 4) << R"("/></Global><PresetCameras><Camera Name=")" << name
+            << R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/></PresetCameras></Scene>)"
+            << R"(<Triggers><trigger name=")" << name << R"(" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    Scene plain(4, 5, 6);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("one.scn", nullptr, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("two.scn", nullptr, nullptr));
+    FogInfo fog;
+    plain.GetFogBlock(fog);
+    EXPECT_EQ(fog.type, 2);
+    std::array<float, 16> values{};
+    EXPECT_TRUE(plain.GetPresetCamera("one", values));
+    EXPECT_FALSE(plain.GetPresetCamera("two", values));
+    EXPECT_EQ(plain.GetContentPath(), "one_content");
+    EXPECT_EQ(plain.GetTriggers().size(), 2u);
 }
 
 }  // namespace
