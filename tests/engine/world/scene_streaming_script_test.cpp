@@ -18,8 +18,8 @@
 #include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/world_services.h"
-#include "streaming_files.inc"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/chunked_scene_files.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/engine/world/scene_script_fixture.h"
 #include "tests/support/res_folder_files.h"
@@ -34,14 +34,7 @@ using python::testing::Exec;
 class SceneStreamingScriptTest : public testing::ScriptSceneTest {
 protected:
     void SetUp() override {
-        const std::filesystem::path content = folder.Path() / "big_content";
-        std::filesystem::create_directories(content);
-        std::ofstream(folder.Path() / "big.scn")
-            << "<Root><SceneHeader ContentPath=\"big_content\" ChunkRecord=\"" << kChunkRecordText
-            << "\"><Terrain File=\"big.ter\"/></SceneHeader></Root>";
-        for (const PresentChunk& chunk : kPresentChunks)
-            std::ofstream(content / (std::to_string(chunk.x) + "_" + std::to_string(chunk.z) + ".scn"))
-                << "<Root><Scene/></Root>";
+        testing::WriteChunkedScene(folder.Path());
         std::ofstream(folder.Path() / "far.scn")
             << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
         GetWorldServices().terrain = &terrainModule;

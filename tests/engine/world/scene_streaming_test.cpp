@@ -30,7 +30,7 @@
 #include "engine/world/visibility_data_loading_task.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
-#include "streaming_files.inc"
+#include "tests/engine/world/chunked_scene_files.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
@@ -64,14 +64,7 @@ private:
 class SceneStreamingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path content = folder.Path() / "big_content";
-        std::filesystem::create_directories(content);
-        std::ofstream(folder.Path() / "big.scn")
-            << "<Root><SceneHeader ContentPath=\"big_content\" ChunkSize=\"640\" ChunkRecord=\"" << kChunkRecordText
-            << "\"><Terrain File=\"big.ter\"/></SceneHeader></Root>";
-        for (const PresentChunk& chunk : kPresentChunks)
-            std::ofstream(content / (std::to_string(chunk.x) + "_" + std::to_string(chunk.z) + ".scn"))
-                << "<Root><Scene/></Root>";
+        testing::WriteChunkedScene(folder.Path());
         GetWorldServices().terrain = &terrainModule;
         GetWorldServices().asyncLoader = &loader;
     }
