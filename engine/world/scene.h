@@ -558,6 +558,7 @@ public:
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
+    IOpenWorldLod* GetOpenWorldLod() const { return openWorldLod; }
     // The speaker manager the description's sounds go to and the scene's turn switches (the scene's own
     // unless another is given; not owned); none are read without one.
     void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }

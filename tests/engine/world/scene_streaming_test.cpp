@@ -14,9 +14,11 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/game/async_loader.h"
+#include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
@@ -59,6 +61,24 @@ private:
     std::string loadName;
     std::vector<std::string>& journal;
     std::shared_future<void> gate;
+};
+
+// An open-world level of detail that is on, clamps ranges to 1,500, shows areas within 2,000 and notes
+// the area names it is given.
+class StreamingOpenWorldLod final : public IOpenWorldLod {
+public:
+    void Load(utils::IXmlDoc&) override {}
+    bool IsOn() const override { return true; }
+    float ClampViewRange(float range) const override { return std::min(range, 1500.0f); }
+    float GetAreaRadius() const override { return 2000.0f; }
+    bool TakeAreaSets(const Vector3&, const Names& near, const Names& far) override {
+        sets.push_back({near, far});
+        return keepNear;
+    }
+    bool TakeChange() override { return std::exchange(change, false); }
+    std::vector<std::pair<Names, Names>> sets;
+    bool keepNear = false;
+    bool change = false;
 };
 
 class SceneStreamingTest : public ::testing::Test {
@@ -430,6 +450,54 @@ TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTrigge
     EXPECT_FALSE(plain.GetPresetCamera("two", values));
     EXPECT_EQ(plain.GetContentPath(), "one_content");
     EXPECT_EQ(plain.GetTriggers().size(), 2u);
+}
+
+// With the open-world level of detail on, a viewer outside every convex area splits the areas by ring
+// for it; it may keep the near ones from loading, its change reports count as a change of area and it
+// bounds the view range.
+TEST_F(SceneStreamingTest, TheOpenWorldLevelOfDetailTakesTheAreaSetsAndBoundsTheRange) {
+    std::ofstream(folder.Path() / "areas.xml")
+        << R"(<Chunks><c>near_a<boundingBox min="-100,-10,-100" max="100,10,100"/></c>)"
+        << R"(<c>far_b<boundingBox min="1400,-10,-100" max="1600,10,100"/><ConvexHull><p point="1400,-100"/>)"
+        << R"(<p point="1600,-100"/><p point="1600,100"/><p point="1400,100"/></ConvexHull></c></Chunks>)";
+    std::ofstream(folder.Path() / "lod.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+        << R"(<ConvexScn enableIrregularChunk="true" irregularChunk="areas.xml"/></Root>)";
+    StreamingOpenWorldLod lod;
+    scene->SetOpenWorldLod(&lod);
+    SceneLoadMgr* mgr = scene->GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("lod.scn", nullptr, nullptr));
+    const auto areaTasks = [mgr] {
+        std::vector<std::string> names;
+        for (const SceneAsyncTask* task : mgr->GetPendingTasks()) {
+            const auto* loading = dynamic_cast<const SceneLoadingTask*>(task);
+            if (loading != nullptr && loading->GetLoadState() != SceneLoadingTask::kByDistance)
+                names.push_back(task->GetLoadName());
+        }
+        return names;
+    };
+    mgr->UpdateViewer(0, {500.0f, 0.0f, 0.0f});
+    EXPECT_EQ(mgr->GetMode(), 0);
+    ASSERT_EQ(lod.sets.size(), 1u);
+    EXPECT_EQ(lod.sets[0].first, (IOpenWorldLod::Names{"near_a"}));
+    EXPECT_EQ(lod.sets[0].second, (IOpenWorldLod::Names{"far_b"})) << "its edges lie 900 away, past the range";
+    EXPECT_TRUE(areaTasks().empty()) << "the level of detail kept the near areas back";
+
+    mgr->UpdateViewer(0, {510.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lod.sets.size(), 1u) << "the same chunk and area, and no change reported";
+    lod.keepNear = true;
+    lod.change = true;
+    mgr->UpdateViewer(0, {520.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lod.sets.size(), 2u);
+    EXPECT_EQ(areaTasks(), std::vector<std::string>{"near_a"});
+
+    mgr->SetViewRange(0, 5000.0f);
+    EXPECT_EQ(mgr->GetViewRange(0), 1500.0f);
+    scene->SetOpenWorldLod(nullptr);
+    mgr->SetViewRange(0, 5000.0f);
+    EXPECT_EQ(mgr->GetViewRange(0), 5000.0f) << "without the system the range stands";
+    loader.Start(nullptr);
+    Drain(*mgr);
 }
 
 }  // namespace
