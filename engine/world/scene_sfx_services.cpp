@@ -26,6 +26,10 @@ ISfxSceneServices* Scene::GetSfxSceneServices() {
     return sfxServices.get();
 }
 
+const SceneMacro* SceneSfxServices::GetSceneMacros() { return scene.GetSceneMacros().data(); }
+
+uint32_t SceneSfxServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
+
 bool SceneSfxServices::GetCameraPosition(Vector3& out) {
     ISpaceNode* node = CameraNode(scene);
     if (node == nullptr)
