@@ -115,6 +115,7 @@ private:
     std::vector<uint32_t> trailColors;
     std::vector<float> trailWidths;
     std::vector<Segment> segments;
+    bool refusedBlockLogged = false;
 };
 
 }  // namespace zubo::world

@@ -1,6 +1,7 @@
 #include "engine/world/scene_sfx_services.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/world/i_camera.h"
 #include "engine/world/i_lod_groups.h"
@@ -25,10 +26,6 @@ ISfxSceneServices* Scene::GetSfxSceneServices() {
         sfxServices = std::make_unique<SceneSfxServices>(*this);
     return sfxServices.get();
 }
-
-const SceneMacro* SceneSfxServices::GetSceneMacros() { return scene.GetSceneMacros().data(); }
-
-uint32_t SceneSfxServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
 
 bool SceneSfxServices::GetCameraPosition(Vector3& out) {
     ISpaceNode* node = CameraNode(scene);
@@ -58,6 +55,13 @@ void SceneSfxServices::RemoveFromLodGroup(SfxBase* effect) {
     if (ILodGroups* groups = scene.GetLodGroups())
         groups->RemoveEffect(effect);
 }
+
+const SceneMacro* SceneSfxServices::GetSceneMacros() {
+    const std::vector<SceneMacro>& macros = scene.GetSceneMacros();
+    return macros.empty() ? nullptr : macros.data();
+}
+
+uint32_t SceneSfxServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
 
 void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
     if (auto* effects = dynamic_cast<SfxMgr*>(scene.GetObjectMgr(kEffectObject)))

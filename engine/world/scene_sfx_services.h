@@ -17,6 +17,7 @@ public:
     bool GetCameraRotation(math3d::Matrix3& out) override;
     bool AddToLodGroup(SfxBase* effect) override;
     void RemoveFromLodGroup(SfxBase* effect) override;
+    // Null when the scene has none.
     const SceneMacro* GetSceneMacros() override;
     uint32_t GetSceneMacroCount() override;
     void QueueShutdownNotice(SfxBase* effect) override;
