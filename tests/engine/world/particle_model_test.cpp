@@ -313,6 +313,22 @@ TEST_F(ParticleModelTest, HookModeClonesTheHostAndRebuildsOrReleasesWithIt) {
     hostNode->RemoveChild(node);
 }
 
+// The host model leaves its node: the hook goes with the particle models.
+TEST_F(ParticleModelTest, TheHostLeavingItsNodeReleasesTheHookModels) {
+    data.hookAsParticle = true;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    HangOnHost();
+    Frame(0.1f);
+    ASSERT_EQ(effect->GetModels().size(), 3u);
+    StandInParticleModel* first = &Model(0);
+    ISpaceObject* host = hostNode->DetachObject();
+    EXPECT_TRUE(first->released);
+    EXPECT_TRUE(effect->GetModels().empty());
+    EXPECT_EQ(effect->GetHookModel(), nullptr);
+    host->Release();
+    hostNode->RemoveChild(node);
+}
+
 // The group tells its members that its node left its parent: the host is no longer the hook.
 TEST_F(ParticleModelTest, TheGroupsDetachNoticesReleaseTheHookModels) {
     data.hookAsParticle = true;
