@@ -85,10 +85,12 @@ public:
             controller->SetAlpha(alpha);
     }
     void CopyMaterialChannels(ISfxParticleModel& from) override {
-        auto& source = static_cast<SceneSfxParticleModel&>(from);
+        auto* source = dynamic_cast<SceneSfxParticleModel*>(&from);
+        if (source == nullptr)
+            return;
         for (uint32_t channel = 0; channel < render::IMaterialGroup::kControllerCount; ++channel) {
             render::IMaterialController* to = Channel(*this, static_cast<int32_t>(channel));
-            render::IMaterialController* of = Channel(source, static_cast<int32_t>(channel));
+            render::IMaterialController* of = Channel(*source, static_cast<int32_t>(channel));
             if (to == nullptr || of == nullptr)
                 continue;
             of->CopyTo(to);
