@@ -166,12 +166,22 @@ protected:
     // The box follows the mesh's root bone (its first bone without a parent when it has several) from
     // the bind pose to the current one.
     void PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) override;
+    // A processor-skinned segment's copies take the current pose (made first when no draw made them);
+    // a GPU-skinned one's picker takes the pose's matrices. Then the picker is posed.
+    void PrepareSegmentPicker(uint32_t index) override;
+    // Each hittable segment (only those whose animation files hold the named clip, when one is named)
+    // against its posed triangles, its bounds moved by the root bone and widened by the parameter;
+    // the nearest hit.
+    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
+                      const RayPick& pick) override;
 
 private:
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;
 
     void RefreshOptions();
+    // The link of the model's segment; null for a segment the model does not skin.
+    SkeletalMeshLink* LinkOf(const MeshSegment* segment) const;
     void ReleaseCachedClips();
     // The first mesh's skeleton becomes the animator's.
     void TakeSkeleton(MeshSkeletalData& data);
