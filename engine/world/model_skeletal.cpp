@@ -446,6 +446,15 @@ bool ModelSkeletal::DecideUpdate() {
 
 void ModelSkeletal::Update() {
     Model::Update();
+    // The physics moves the model: its box is the node's.
+    if (const ISpaceObject::IPhysicsListener* physics = ActivePhysics()) {
+        if (ISpaceNode* node = GetSpaceNode()) {
+            math3d::BoundingBox box;
+            physics->GetBoundingBox(box);
+            node->SetBoundingBox(box, kWorldSpace);
+        }
+        ClearPrepared();
+    }
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
     // Last frame's pose is complete: bound collision objects follow its bones.

@@ -1,7 +1,9 @@
 // The skinned model's boxes and ray tests: they follow the current pose, not the bind pose.
 #include <algorithm>
 
+#include "engine/math3d/bounding_box.h"
 #include "engine/utils/task.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/model_skeletal.h"
 #include "engine/world_anim/anim_channel.h"
 #include "engine/world_anim/gis_data.h"
@@ -44,6 +46,29 @@ SkeletalMeshLink* ModelSkeletal::LinkOf(const MeshSegment* segment) const {
         }
     }
     return nullptr;
+}
+
+ISpaceObject::IPhysicsListener* ModelSkeletal::ActivePhysics() const {
+    ISpaceObject::IPhysicsListener* physics = GetPhysicsListener();
+    return physics != nullptr && physics->IsPhysicsEnabled() ? physics : nullptr;
+}
+
+void ModelSkeletal::GetBoundingVolume(int32_t space, math3d::BoundingBox& out) {
+    ISpaceNode* node = GetSpaceNode();
+    if (const ISpaceObject::IPhysicsListener* physics = ActivePhysics()) {
+        physics->GetBoundingBox(out);
+        if (space != kWorldSpace && node != nullptr) {
+            const Vector3& at = node->GetWorldPosition();
+            out.min -= at;
+            out.max -= at;
+        }
+        return;
+    }
+    if (node == nullptr) {
+        Model::GetBoundingVolume(space, out);
+        return;
+    }
+    out = node->GetBoundingBox(space);
 }
 
 void ModelSkeletal::PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) {

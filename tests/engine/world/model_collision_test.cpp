@@ -98,6 +98,7 @@ public:
     void OnLeaveScene(INodeScene*) override {}
     void SetPhysicsEnable(bool on) override { enabled = on; }
     bool IsPhysicsEnabled() const override { return enabled; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
     bool enabled = false;
 };
 

@@ -553,5 +553,60 @@ TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
     other->Release();
 }
 
+// While an active physics listener drives a skinned model, the model's box is the listener's: as it
+// is in the world, moved by the node's world position in the model's space; the update gives the node
+// the box and leaves the model to be prepared again. An inactive listener leaves the node's box.
+TEST_F(ModelSkeletalTest, AnActivePhysicsListenerGivesTheBoxes) {
+    class BoxPhysics final : public ISpaceObject::IPhysicsListener {
+    public:
+        void Release() override { delete this; }
+        void OnEnterScene(INodeScene*) override {}
+        void OnLeaveScene(INodeScene*) override {}
+        void SetPhysicsEnable(bool on) override { enabled = on; }
+        bool IsPhysicsEnabled() const override { return enabled; }
+        void GetBoundingBox(math3d::BoundingBox& out) const override {
+            ++asked;
+            out = math3d::BoundingBox::FromCenter(Vector3(4.0f, 5.0f, 6.0f), Vector3(1.0f, 2.0f, 3.0f));
+        }
+        bool enabled = false;
+        mutable int asked = 0;
+    };
+    const auto expectCorners = [](const math3d::BoundingBox& box, const Vector3& low, const Vector3& high,
+                                  const char* what) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(box.min[c], low[c], 1e-5f) << what << " " << c;
+            EXPECT_NEAR(box.max[c], high[c], 1e-5f) << what << " " << c;
+        }
+    };
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    Matrix placed = Matrix::Identity();
+    placed.SetTranslation(Vector3(1.0f, 1.0f, 1.0f));
+    node->SetWorldMatrix(placed);
+    const math3d::BoundingBox rest = node->GetBoundingBox(Model::kModelSpace);
+    auto* physics = new BoxPhysics;
+    model->SetPhysicsListener(physics);
+    math3d::BoundingBox box;
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, rest.min, rest.max, "inactive: the node's");
+    EXPECT_FALSE(model->HasActivePhysics());
+    model->Update();
+    EXPECT_EQ(physics->asked, 0);
+    model->SetPhysicsEnable(true);
+    EXPECT_TRUE(model->HasActivePhysics());
+    model->GetBoundingVolume(Model::kWorldSpace, box);
+    expectCorners(box, Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f), "world");
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, Vector3(2.0f, 2.0f, 2.0f), Vector3(4.0f, 6.0f, 8.0f), "the model's space");
+    ASSERT_TRUE(model->IsPrepared());
+    model->Update();
+    EXPECT_FALSE(model->IsPrepared());
+    expectCorners(node->GetBoundingBox(Model::kWorldSpace), Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f),
+                  "the node's after the update");
+    node->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
