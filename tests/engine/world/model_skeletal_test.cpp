@@ -557,20 +557,6 @@ TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
 // is in the world, moved by the node's world position in the model's space; the update gives the node
 // the box and leaves the model to be prepared again. An inactive listener leaves the node's box.
 TEST_F(ModelSkeletalTest, AnActivePhysicsListenerGivesTheBoxes) {
-    class BoxPhysics final : public ISpaceObject::IPhysicsListener {
-    public:
-        void Release() override { delete this; }
-        void OnEnterScene(INodeScene*) override {}
-        void OnLeaveScene(INodeScene*) override {}
-        void SetPhysicsEnable(bool on) override { enabled = on; }
-        bool IsPhysicsEnabled() const override { return enabled; }
-        void GetBoundingBox(math3d::BoundingBox& out) const override {
-            ++asked;
-            out = math3d::BoundingBox::FromCenter(Vector3(4.0f, 5.0f, 6.0f), Vector3(1.0f, 2.0f, 3.0f));
-        }
-        bool enabled = false;
-        mutable int asked = 0;
-    };
     const auto expectCorners = [](const math3d::BoundingBox& box, const Vector3& low, const Vector3& high,
                                   const char* what) {
         for (int c = 0; c < 3; ++c) {
@@ -586,7 +572,8 @@ TEST_F(ModelSkeletalTest, AnActivePhysicsListenerGivesTheBoxes) {
     placed.SetTranslation(Vector3(1.0f, 1.0f, 1.0f));
     node->SetWorldMatrix(placed);
     const math3d::BoundingBox rest = node->GetBoundingBox(Model::kModelSpace);
-    auto* physics = new BoxPhysics;
+    auto* physics = new RecordingPhysicsListener;
+    physics->box = math3d::BoundingBox::FromCenter(Vector3(4.0f, 5.0f, 6.0f), Vector3(1.0f, 2.0f, 3.0f));
     model->SetPhysicsListener(physics);
     math3d::BoundingBox box;
     model->GetBoundingVolume(Model::kModelSpace, box);
