@@ -6,6 +6,7 @@
 
 namespace zubo::render {
 
+class IMaterialTexTransController;
 class ISerializer;
 class MatICallBack;
 class IShaderParam;
@@ -107,6 +108,8 @@ public:
         (void)out;
         return false;
     }
+    // Its texture-transform animations; null for a material that keeps none.
+    virtual IMaterialTexTransController* FindTexTransController() { return nullptr; }
 
 protected:
     virtual ~IMaterial() = default;

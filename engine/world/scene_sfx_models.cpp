@@ -2,12 +2,15 @@
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_material_tex_trans_controller.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/model_skeletal.h"
 #include "engine/world/space_node.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_sfx/model_fx_data.h"
 
 namespace zubo::world {
@@ -17,9 +20,9 @@ constexpr int32_t kSkeletalChannel = AnimationComponent::kKindSkeletal;
 constexpr const char* kFirstTexture = "Tex0";
 
 // One model effect's model. The model lives on its own node under the effect's node, which owns it;
-// when that node goes first, the handle only forgets the model. What a model has no means for (the 2D
-// mode, the audio tag, technique switches, per-channel transparent modes, texture transforms and
-// post-process objects) changes nothing.
+// when that node goes first, the handle only forgets the model. The channels of its material set are
+// the controllers of the model's material group. What a model has no means for (the 2D mode,
+// technique switches and post-process objects) changes nothing.
 class SceneSfxModel final : public ISfxModel, private ISpaceNode::IListener {
 public:
     explicit SceneSfxModel(Model& model) : model(&model) {}
@@ -31,6 +34,7 @@ public:
             model->Release();
         delete this;
     }
+    Model* GetModel() override { return model; }
     bool AttachTo(ISpaceNode& parent) override {
         if (model == nullptr || parent.AddChild(model, false) == nullptr)
             return false;
@@ -86,7 +90,10 @@ public:
             model->SetAffectByCamera(flag != 0);
     }
     void SetMode2D(bool) override {}
-    void SetAudioTag(uint16_t) override {}
+    void SetAudioTag(uint16_t tag) override {
+        if (model != nullptr)
+            model->SetDiffAudioTag(tag);
+    }
     void MarkSfxModel(bool) override {
         if (model != nullptr)
             model->SetEffectModel(true);
@@ -126,23 +133,34 @@ public:
         if (AnimationComponent* animation = Animation(channel))
             animation->SetAnimTime(time, AnimationComponent::kNone, channel);
     }
-    // The component tells no animation's length, so the effect's clock seeks none.
-    float GetAnimationLength(int32_t) override { return 0.0f; }
-
-    // The model's materials are one set: the effect's channel is every sub-mesh material.
-    void SetChannelAlpha(int32_t, float alpha) override {
-        if (model != nullptr)
-            model->SetAlpha(alpha);
+    float GetAnimationLength(int32_t channel) override {
+        AnimationComponent* animation = Animation(channel);
+        return animation != nullptr && animation->HasSkeletonData()
+                   ? animation->GetAnimator().GetAnimLength(AnimationComponent::kNone)
+                   : 0.0f;
     }
-    void SetChannelTransparentMode(int32_t, uint8_t) override {}
-    void SetChannelVector(int32_t, const char* name, const float* values) override {
-        const uint32_t id = common::HashString(name);
-        ForEachMaterial([&](render::IMaterial& material) { material.SetFloatArray(id, values, 4, name); });
+
+    void SetChannelAlpha(int32_t channel, float alpha) override {
+        if (render::IMaterialController* set = Channel(channel))
+            set->SetAlpha(alpha);
+    }
+    void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
+        if (render::IMaterialController* set = Channel(channel))
+            set->SetTransparentMode(mode);
+    }
+    void SetChannelVector(int32_t channel, const char* name, const float* values) override {
+        if (render::IMaterialController* set = Channel(channel))
+            set->SetVector4(common::HashString(name), values, name);
     }
     void RebuildMaterials() override {
         ForEachMaterial([](render::IMaterial& material) { material.RebuildTechniques(); });
     }
-    void ResetTextureTransforms() override {}
+    void ResetTextureTransforms() override {
+        render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
+        if (render::IMaterialTexTransController* transforms =
+                material != nullptr ? material->FindTexTransController() : nullptr)
+            transforms->Restart();
+    }
     render::ITexture* GetAnimatedTexture(const EffectComponent&) override {
         render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
         if (material == nullptr || material->GetTechnique() == nullptr)
@@ -166,6 +184,10 @@ private:
     ~SceneSfxModel() = default;
     void OnDestroy(ISpaceNode*) override { model = nullptr; }
     ISpaceNode* Node() const { return model != nullptr ? model->GetSpaceNode() : nullptr; }
+    render::IMaterialController* Channel(int32_t channel) const {
+        render::IMaterialGroup* group = model != nullptr ? model->GetMeshRenderer().GetMaterialGroup() : nullptr;
+        return group != nullptr && channel >= 0 ? group->GetController(static_cast<uint32_t>(channel)) : nullptr;
+    }
     AnimationComponent* Animation(int32_t channel) const {
         auto* skinned = channel == kSkeletalChannel ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
         return skinned != nullptr ? skinned->GetAnimation() : nullptr;
