@@ -36,6 +36,8 @@ public:
     virtual void UndoMacro(const char* name) = 0;
     // The texture under a key (HashString of the parameter name); null when none.
     virtual ITexture* GetTexture(uint32_t key) = 0;
+    // Its texture-transform animations; null for a material that keeps none.
+    virtual IMaterialTexTransController* FindTexTransController() { return nullptr; }
     // Takes the parameter's value.
     virtual void SetParam(IShaderParam* param) = 0;
     // Goes back to its own value for the parameter.
@@ -108,8 +110,6 @@ public:
         (void)out;
         return false;
     }
-    // Its texture-transform animations; null for a material that keeps none.
-    virtual IMaterialTexTransController* FindTexTransController() { return nullptr; }
 
 protected:
     virtual ~IMaterial() = default;

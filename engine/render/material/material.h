@@ -85,6 +85,7 @@ public:
     ShaderMacro* GetMacros() const { return instance.GetMacros(); }
     ParamTable* GetParamTable() const { return instance.GetParamTable(); }
     MaterialTexTransController& GetTexTransController() { return instance.GetTexTransController(); }
+    IMaterialTexTransController* FindTexTransController() override { return &instance.GetTexTransController(); }
     bool GetAlphaRef(uint8_t& out) const { return instance.GetAlphaRef(out); }
     bool GetAlphaVal(uint8_t& out) const { return instance.GetAlphaVal(out); }
     void SetAlphaVal(uint8_t value) { instance.SetAlphaVal(value); }
@@ -149,7 +150,6 @@ public:
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override {
         return instance.GetTextureMatrix(sampler, drawBindsTexture, out);
     }
-    IMaterialTexTransController* FindTexTransController() override { return &instance.GetTexTransController(); }
     MaterialBindingList& GetBindingList(ITechnique* technique) override { return instance.GetBindingList(technique); }
     MaterialParamSet* GetDefaultSet() override { return instance.GetDefaultSet(); }
     MaterialParamSet& GetOwnSet() override { return instance.GetOwnSet(); }

@@ -210,6 +210,7 @@ public:
     void SetUserWord(uint32_t value) { userWord = value; }
     uint32_t GetUserWord() const { return userWord; }
     MaterialTexTransController& GetTexTransController() { return texTrans; }
+    IMaterialTexTransController* FindTexTransController() override { return &texTrans; }
     void AddModeObserver(IMaterialModeObserver* observer);
     void RemoveModeObserver(IMaterialModeObserver* observer);
 
@@ -277,7 +278,6 @@ public:
     bool GetCullBack(bool* out) override;
     bool IsBlendBufferSupported() override { return HasFeature(kBlendBufferSupported); }
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override;
-    IMaterialTexTransController* FindTexTransController() override { return &texTrans; }
 
     // IMaterialParamSource: the effect technique reads one view of the instance's values, its own
     // over those of its parents, made again whenever one of those tables gains or loses parameters.
