@@ -34,6 +34,9 @@ protected:
     void TearDown() override {
         if (parent != nullptr)
             parent->Release();
+        // After the node, which takes its effects with it.
+        if (group != nullptr)
+            group->Release();
         // The description's reference goes before the mesh data manager empties.
         if (data.mesh != nullptr)
             data.mesh->Release();
@@ -41,13 +44,23 @@ protected:
         ModelTest::TearDown();
         MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
     }
+    // A model effect on the effect's node, a member of the group.
+    ModelFx* NewEffect() {
+        group = FxGroup::Create();
+        auto* effect = new ModelFx;
+        parent->AttachObject(effect);
+        effect->SetGroup(group);
+        return effect;
+    }
     Model* ChildModel() const {
         return parent->GetChildCount() == 1 ? dynamic_cast<Model*>(parent->GetChild(0)->GetObject()) : nullptr;
     }
 
     // The model's group files hold recording materials; the groups are the material module's own.
     PublishedMaterialRenderer published;
+    RecordingSfxSettings settings;
     ModelFxData data;
+    FxGroup* group = nullptr;
     SpaceNode* parent = SpaceNode::Create("effect");
     SceneSfxModels& models = SceneSfxModels::Instance();
 };
@@ -151,11 +164,7 @@ TEST_F(SceneSfxModelsTest, TheChannelsOfTheMaterialSetReachEverySubMeshMaterial)
 
 // A model effect of an effect file's description draws the factory's model, scaled over its life.
 TEST_F(SceneSfxModelsTest, AModelEffectShowsTheFactorysModel) {
-    RecordingSfxSettings settings;
-    FxGroup* group = FxGroup::Create();
-    auto* effect = new ModelFx;
-    parent->AttachObject(effect);
-    effect->SetGroup(group);
+    ModelFx* effect = NewEffect();
     data.fxLifeSpan = 2.0f;
     data.scale.AddKey(0.0f, 1.0f);
     data.scale.AddKey(1.0f, 3.0f);
@@ -170,18 +179,13 @@ TEST_F(SceneSfxModelsTest, AModelEffectShowsTheFactorysModel) {
     EXPECT_EQ(effect->GetSubModel(), made);
     parent->Release();
     parent = nullptr;
-    group->Release();
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
 }
 
 // The effect's audio tag, its description's transparent mode on channel 2, and its restarts and loops
 // starting the first material's texture transforms again.
 TEST_F(SceneSfxModelsTest, TheEffectTagsItsModelAndRestartsItsTextureTransforms) {
-    RecordingSfxSettings settings;
-    FxGroup* group = FxGroup::Create();
-    auto* effect = new ModelFx;
-    parent->AttachObject(effect);
-    effect->SetGroup(group);
+    ModelFx* effect = NewEffect();
     group->SetDiffAudioTag(41);
     data.fxLifeSpan = 2.0f;
     data.transparentMode = 2;
@@ -213,9 +217,6 @@ TEST_F(SceneSfxModelsTest, TheEffectTagsItsModelAndRestartsItsTextureTransforms)
             effect->Restart();
         EXPECT_DOUBLE_EQ(stage->GetUClock(), 0.0);
     }
-    parent->Release();
-    parent = nullptr;
-    group->Release();
 }
 
 // A skinned model's effect plays the described animation and seeks it with the effect's clock: the
@@ -226,11 +227,7 @@ TEST_F(SceneSfxModelsTest, SettingTheEffectsTimeSeeksTheSkinnedModelsAnimation) 
     data.mesh->Release();
     data.mesh = Load("skin_one.gim");
     ASSERT_NE(data.mesh, nullptr);
-    RecordingSfxSettings settings;
-    FxGroup* group = FxGroup::Create();
-    auto* effect = new ModelFx;
-    parent->AttachObject(effect);
-    effect->SetGroup(group);
+    ModelFx* effect = NewEffect();
     data.fxLifeSpan = 5.0f;
     std::snprintf(data.animName, sizeof data.animName, "%s", "Walk");
     ASSERT_TRUE(effect->InitFromData(&data, 0));
@@ -247,9 +244,6 @@ TEST_F(SceneSfxModelsTest, SettingTheEffectsTimeSeeksTheSkinnedModelsAnimation) 
         effect->SetCurTime(seconds);
         EXPECT_NEAR(animator.GetAnimTime(AnimationComponent::kNone), expected, 0.01f);
     }
-    parent->Release();
-    parent = nullptr;
-    group->Release();
 }
 
 }  // namespace

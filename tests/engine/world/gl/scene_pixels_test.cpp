@@ -785,6 +785,15 @@ protected:
         ScenePixelsTest::TearDown();
     }
 
+    // An orthographic camera of 12 pixels a unit looking along +z at the models, over a black frame.
+    void LookAtTheModels() {
+        constexpr float kScale = 12.0f;
+        camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+        scene->GetEnvironment().backgroundColor = 0xFF000000;
+    }
+
     // The world's step runs the pools' maintenance before each frame.
     std::vector<uint8_t> WorldFrame() {
         render::VertexBufferMgr::Instance().Update();
@@ -795,11 +804,7 @@ protected:
 };
 
 TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
-    constexpr float kScale = 12.0f;
-    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-    static_cast<SpaceNode*>(camera->GetSpaceNode())
-        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    LookAtTheModels();
     for (const bool merged : {false, true}) {
         SCOPED_TRACE(merged ? "merged" : "shared");
         GetWorldSwitches().mergeStaticModel = merged;
@@ -841,11 +846,7 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
 // blends the material's "AlphaMtl" over the black frame, is numpy's rasterisation of the corners in half
 // the flat colour (project_points.py, triangle_raster_reference.py).
 TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
-    constexpr float kScale = 12.0f;
-    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-    static_cast<SpaceNode*>(camera->GetSpaceNode())
-        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    LookAtTheModels();
     res->Write("half_tri.mtg",
                "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
                "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
