@@ -61,6 +61,7 @@ bool ParticlePolyTube::InitFromData(const SfxBaseData* data, uint32_t flags) {
     textureTurn = tube.textClockRotate;
     sprSpeedRate = tube.sprSpeedRate;
     blendMode = tube.blendMode;
+    refusedBlockLogged = false;
     if (steps <= 0 || !(stepTime > 0.0f)) {
         common::LogError("'steps' and 'm_step_time' must larger than 0");
         return false;
@@ -318,8 +319,12 @@ void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
     render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
         pointCount * kVerticesPerSegment, pointCount * 2, &vertices, &block, kTubeFormat, true);
     if (pool == nullptr || block < 0 || vertices == nullptr) {
-        common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", pointCount, "ParticlePolyTube",
-                         fileName.c_str(), GetSfxName());
+        // Trails that outgrow the pool stay too large frame after frame: said once.
+        if (!refusedBlockLogged) {
+            refusedBlockLogged = true;
+            common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", pointCount, "ParticlePolyTube",
+                             fileName.c_str(), GetSfxName());
+        }
         return;
     }
     math3d::Matrix3 camera = math3d::Matrix3::Identity();

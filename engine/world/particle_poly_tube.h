@@ -117,6 +117,7 @@ private:
     uint32_t effectColorHash = 0;
     char effectColorName[32] = {};
     std::vector<Segment> segments;
+    bool refusedBlockLogged = false;
 };
 
 }  // namespace zubo::world

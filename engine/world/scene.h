@@ -81,6 +81,7 @@ class SceneTrigger;
 class ISpeakerMgr;
 class Light;
 class ILodGroups;
+class IModelBase;
 class IRenderDependency;
 class IObjectMgr;
 class IObjectQuery;
@@ -105,6 +106,7 @@ class TextObject;
 class TextObjectMgr;
 class VegetationMgr;
 class RoadMgr;
+class SceneModelServices;
 class SceneSfxServices;
 class IPhysicsConstraints;
 class ISpaceObject;
@@ -187,6 +189,10 @@ public:
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
     // Made on first use (scene_sfx_services.cpp).
     ISfxSceneServices* GetSfxSceneServices() override;
+    // Made on first use (scene_model_services.cpp).
+    IModelSceneServices* GetModelSceneServices() override;
+    // The models in scene physics (bit 3 of their flag word), in the order they joined.
+    const std::vector<IModelBase*>& GetPhysicsModels();
     ISceneContentHost* GetContentHost() override { return this; }
     PointCloudSet& GetPointCloudSet() override { return pointClouds; }
     void AddVegetationData(VegetationData* data) override;
@@ -814,6 +820,7 @@ private:
     std::string contentPath;
     SceneDescriptionResources described;
     std::unique_ptr<SceneSfxServices> sfxServices;
+    std::unique_ptr<SceneModelServices> modelServices;
     // One bound object following a target's bone; a physical one through its constraint (-1 without).
     struct ObjectBinding {
         ISpaceObject* bound = nullptr;
