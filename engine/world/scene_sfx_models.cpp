@@ -7,16 +7,14 @@
 #include "engine/utils/hashing.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
-#include "engine/world/model_skeletal.h"
+#include "engine/world/sfx_model_channels.h"
 #include "engine/world/space_node.h"
 #include "engine/world_anim/animation_component.h"
-#include "engine/world_anim/animator.h"
 #include "engine/world_sfx/model_fx_data.h"
 
 namespace zubo::world {
 namespace {
 
-constexpr int32_t kSkeletalChannel = AnimationComponent::kKindSkeletal;
 constexpr const char* kFirstTexture = "Tex0";
 
 // One model effect's model. The model lives on its own node under the effect's node, which owns it;
@@ -102,54 +100,38 @@ public:
 
     // The skeletal channel of a skinned model's animation component; other channels have none.
     int32_t FindAnimation(int32_t channel, const char* name) override {
-        AnimationComponent* animation = Animation(channel);
+        AnimationComponent* animation = GetModelChannelAnimation(model, channel);
         const uint16_t found = animation != nullptr ? animation->FindAnimation(name) : AnimationComponent::kNone;
         return found == AnimationComponent::kNone ? -1 : found;
     }
-    bool HasAnimation(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
-        return animation != nullptr && animation->HasSkeletonData();
-    }
+    bool HasAnimation(int32_t channel) override { return HasModelChannelAnimation(model, channel); }
     void PlayAnimation(uint32_t index, float blendTime, uint32_t flags, float start, int32_t mode, float rate,
                        bool looping) override {
-        if (AnimationComponent* animation = Animation(kSkeletalChannel))
-            animation->PlayAnimation(static_cast<uint16_t>(index), blendTime, static_cast<int32_t>(flags), start,
-                                     static_cast<uint32_t>(mode), rate, looping ? 1 : 0);
+        PlayModelAnimation(model, index, blendTime, flags, start, mode, rate, looping);
     }
     void StartChannelAnimation(uint32_t index, int32_t channel, float start, int32_t mode) override {
-        if (AnimationComponent* animation = Animation(channel))
+        if (AnimationComponent* animation = GetModelChannelAnimation(model, channel))
             animation->PlayAnimation(static_cast<uint16_t>(index), 0.0f, 0, start, static_cast<uint32_t>(mode), 1.0f,
                                      1);
     }
-    void StopAnimation(int32_t channel) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->StopAnimation(AnimationComponent::kNone, channel);
-    }
+    void StopAnimation(int32_t channel) override { StopModelChannelAnimation(model, channel); }
     void SetAnimationRate(int32_t channel, uint32_t index, float rate) override {
-        if (AnimationComponent* animation = Animation(channel))
+        if (AnimationComponent* animation = GetModelChannelAnimation(model, channel))
             animation->SetAnimRate(rate, static_cast<uint16_t>(index), channel);
     }
-    void SetAnimationTime(int32_t channel, float time) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->SetAnimTime(time, AnimationComponent::kNone, channel);
-    }
-    float GetAnimationLength(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
-        return animation != nullptr && animation->HasSkeletonData()
-                   ? animation->GetAnimator().GetAnimLength(AnimationComponent::kNone)
-                   : 0.0f;
-    }
+    void SetAnimationTime(int32_t channel, float time) override { SetModelChannelAnimationTime(model, channel, time); }
+    float GetAnimationLength(int32_t channel) override { return GetModelChannelAnimationLength(model, channel); }
 
     void SetChannelAlpha(int32_t channel, float alpha) override {
-        if (render::IMaterialController* set = Channel(channel))
+        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
             set->SetAlpha(alpha);
     }
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
-        if (render::IMaterialController* set = Channel(channel))
+        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
             set->SetTransparentMode(mode);
     }
     void SetChannelVector(int32_t channel, const char* name, const float* values) override {
-        if (render::IMaterialController* set = Channel(channel))
+        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
             set->SetVector4(common::HashString(name), values, name);
     }
     void RebuildMaterials() override {
@@ -184,14 +166,6 @@ private:
     ~SceneSfxModel() = default;
     void OnDestroy(ISpaceNode*) override { model = nullptr; }
     ISpaceNode* Node() const { return model != nullptr ? model->GetSpaceNode() : nullptr; }
-    render::IMaterialController* Channel(int32_t channel) const {
-        render::IMaterialGroup* group = model != nullptr ? model->GetMeshRenderer().GetMaterialGroup() : nullptr;
-        return group != nullptr && channel >= 0 ? group->GetController(static_cast<uint32_t>(channel)) : nullptr;
-    }
-    AnimationComponent* Animation(int32_t channel) const {
-        auto* skinned = channel == kSkeletalChannel ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
-        return skinned != nullptr ? skinned->GetAnimation() : nullptr;
-    }
     template <typename F>
     void ForEachMaterial(F&& function) {
         if (model == nullptr)
