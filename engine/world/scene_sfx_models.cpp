@@ -122,13 +122,9 @@ public:
     void SetAnimationTime(int32_t channel, float time) override { SetModelChannelAnimationTime(model, channel, time); }
     float GetAnimationLength(int32_t channel) override { return GetModelChannelAnimationLength(model, channel); }
 
-    void SetChannelAlpha(int32_t channel, float alpha) override {
-        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
-            set->SetAlpha(alpha);
-    }
+    void SetChannelAlpha(int32_t channel, float alpha) override { SetModelChannelAlpha(model, channel, alpha); }
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
-        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
-            set->SetTransparentMode(mode);
+        SetModelChannelTransparentMode(model, channel, mode);
     }
     void SetChannelVector(int32_t channel, const char* name, const float* values) override {
         if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))

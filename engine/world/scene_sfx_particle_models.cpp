@@ -76,13 +76,9 @@ public:
     void ApplyBillboard() override {}
 
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
-        if (render::IMaterialController* controller = GetModelMaterialChannel(model, channel))
-            controller->SetTransparentMode(mode);
+        SetModelChannelTransparentMode(model, channel, mode);
     }
-    void SetChannelAlpha(int32_t channel, float alpha) override {
-        if (render::IMaterialController* controller = GetModelMaterialChannel(model, channel))
-            controller->SetAlpha(alpha);
-    }
+    void SetChannelAlpha(int32_t channel, float alpha) override { SetModelChannelAlpha(model, channel, alpha); }
     void CopyMaterialChannels(ISfxParticleModel& from) override {
         auto& source = static_cast<SceneSfxParticleModel&>(from);
         for (uint32_t channel = 0; channel < render::IMaterialGroup::kControllerCount; ++channel) {

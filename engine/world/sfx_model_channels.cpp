@@ -13,6 +13,16 @@ render::IMaterialController* GetModelMaterialChannel(Model* model, int32_t chann
     return group != nullptr && channel >= 0 ? group->GetController(static_cast<uint32_t>(channel)) : nullptr;
 }
 
+void SetModelChannelTransparentMode(Model* model, int32_t channel, uint8_t mode) {
+    if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
+        set->SetTransparentMode(mode);
+}
+
+void SetModelChannelAlpha(Model* model, int32_t channel, float alpha) {
+    if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
+        set->SetAlpha(alpha);
+}
+
 AnimationComponent* GetModelChannelAnimation(Model* model, int32_t channel) {
     auto* skinned = channel == AnimationComponent::kKindSkeletal ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
     return skinned != nullptr ? skinned->GetAnimation() : nullptr;
