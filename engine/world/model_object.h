@@ -470,6 +470,9 @@ public:
     // Effect models stay out of merging.
     void SetEffectModel(bool on);
     bool IsEffectModel() const { return effectModel; }
+    // The tag the model's sounds are told apart by ("set_diff_audio_tag").
+    void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
+    uint16_t GetDiffAudioTag() const { return diffAudioTag; }
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
@@ -709,6 +712,7 @@ private:
     bool keysChanged = true;
     bool instancingEnabled = true;
     bool effectModel = false;
+    uint16_t diffAudioTag = 0;
     uint32_t instanceType = 0;
     uint64_t batchKey = 0;
     // One per render segment.

@@ -19,6 +19,7 @@ namespace zubo::world {
 
 class FxGroup;
 class ISfxHostModel;
+class Model;
 class ParticleMergeBucket;
 class ISfxSceneServices;
 class SfxBaseData;
@@ -186,6 +187,8 @@ public:
     virtual void OnSceneMacros(const SceneMacro* macros, uint32_t count) {}
     // The global effect render level changed (no-op here).
     virtual void OnRenderLevelChanged(int32_t) {}
+    // The model a model effect shows ("get_sub_model"); null for the other kinds.
+    virtual Model* GetSubModel() const { return nullptr; }
     // A particle system takes the merge bucket of its name (null once it left it) and resets its
     // node's bounds to the bucket's (no-op here).
     virtual void ResetNodeBounds(ParticleMergeBucket*) {}
