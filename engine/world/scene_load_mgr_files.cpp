@@ -69,7 +69,9 @@ void SceneLoadMgr::LoadPreload() {
     if (!exists && !GetWorldSwitches().useGlobalAudio)
         return;
     SpaceNode* preload = scene.GetPreloadNode();
-    preload->RemoveAllChildren();
+    // The earlier content goes for good: a node taken off its parent would be its caller's to release.
+    for (int32_t i = preload->GetChildCount(); i > 0; --i)
+        preload->GetChild(i - 1)->Release();
     SceneUnserializer reader(WorldContentMakers::Instance());
     bool read = false;
     if (exists) {
