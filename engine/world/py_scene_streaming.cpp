@@ -10,6 +10,7 @@
 #include "engine/world/py_scene.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_load_mgr.h"
+#include "engine/world/script_numbers.h"
 #include "engine/world/script_vector.h"
 
 namespace zubo::world {
@@ -161,11 +162,11 @@ struct StreamingRange {
             PyErr_SetString(PyExc_RuntimeError, "float is needed!");
             return -1;
         }
-        const double range = PyFloat_AsDouble(value);
-        if (PyErr_Occurred())
+        float range = 0.0f;
+        if (!ScriptFloat(value, range))
             return -1;
         if (mgr != nullptr)
-            (mgr->*set)(kDefaultViewer, static_cast<float>(range));
+            (mgr->*set)(kDefaultViewer, range);
         return 0;
     }
 };

@@ -196,9 +196,15 @@ void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
     if (lod != nullptr && !lod->IsOn())
         lod = nullptr;
     bool changed = false;
+    // Found once: the area sets below start from it too.
+    std::string area;
     if (scene.HasIrregularChunks()) {
-        const std::string area = scene.GetConvexAreaName(position);
+        area = scene.GetConvexAreaName(position);
         scene.SetCurrentConvexArea(area.c_str());
+        // The game's area callback may have added or removed viewers, moving the records.
+        viewer = FindViewer(id);
+        if (viewer == nullptr)
+            return;
         const uint32_t hash = common::HashString(area.c_str());
         changed = lod != nullptr && lod->TakeChange();
         if (hash != viewer->areaHash) {
@@ -220,7 +226,6 @@ void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
     ConvexAreas::Names areas;
     if (scene.HasIrregularChunks()) {
         ConvexAreas& convex = scene.GetConvexAreas();
-        const std::string area = mode == 0 ? std::string() : scene.GetConvexAreaName(position);
         if (lod == nullptr && mode == 0) {
             convex.CollectNear(position, viewer->viewRange, areas);
         } else if (lod == nullptr) {
@@ -290,20 +295,24 @@ void SceneLoadMgr::LoadChunksAround(const Viewer& viewer, float radius) {
     const double rings = std::ceil(static_cast<double>(reach) / chunkSize);
     const int32_t n = rings > 0.0 ? static_cast<int32_t>(std::min(rings, farthest)) : 0;
     CreateChunkTask(cx, cz, 3);
-    for (int32_t k = 1; k < n; ++k) {
-        for (int32_t x = cx; x <= cx + k; ++x) {
+    // Only the rings and the stretches of them that meet the grid are walked: a viewer far outside it costs
+    // no more than one inside.
+    constexpr int32_t lo = -kGridHalf, hi = kGridHalf - 1;
+    const auto gap = [](int32_t c) { return std::max({0, lo - c, c - hi}); };
+    for (int32_t k = std::max({1, gap(cx), gap(cz)}); k < n; ++k) {
+        for (int32_t x = std::max(cx, lo); x <= std::min(cx + k, hi); ++x) {
             CreateChunkTask(x, cz + k, 2);
             CreateChunkTask(x, cz - k, 2);
         }
-        for (int32_t x = cx - k; x <= cx - 1; ++x) {
+        for (int32_t x = std::max(cx - k, lo); x <= std::min(cx - 1, hi); ++x) {
             CreateChunkTask(x, cz + k, 2);
             CreateChunkTask(x, cz - k, 2);
         }
-        for (int32_t z = cz; z <= cz + k - 1; ++z) {
+        for (int32_t z = std::max(cz, lo); z <= std::min(cz + k - 1, hi); ++z) {
             CreateChunkTask(cx + k, z, 2);
             CreateChunkTask(cx - k, z, 2);
         }
-        for (int32_t z = cz - k + 1; z <= cz - 1; ++z) {
+        for (int32_t z = std::max(cz - k + 1, lo); z <= std::min(cz - 1, hi); ++z) {
             CreateChunkTask(cx + k, z, 2);
             CreateChunkTask(cx - k, z, 2);
         }

@@ -25,6 +25,7 @@
 #include "tests/engine/world/chunked_scene_files.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/engine/world/scene_script_fixture.h"
+#include "tests/support/idle_script_host.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
@@ -33,6 +34,18 @@ namespace {
 
 using python::testing::Eval;
 using python::testing::Exec;
+
+// A game whose area callback runs script code of the test's choosing.
+class AreaCallbackHost final : public zubo::testing::IdleScriptHost {
+public:
+    int32_t CallFunction(const char*, const char* function, const char*, void*, const char*, ...) override {
+        if (std::string(function) == "onConvexAreaChanged")
+            ran = Exec(code) && ran;
+        return 0;
+    }
+    const char* code = "";
+    bool ran = true;
+};
 
 class SceneStreamingScriptTest : public testing::ScriptSceneTest {
 protected:
@@ -143,6 +156,52 @@ TEST_F(SceneStreamingScriptTest, TheDefaultViewersPositionAndRangesDriveTheStrea
     EXPECT_EQ(PendingNames().size(), 48u) << "7 x 7 chunks but the absent (1, -1)";
     EXPECT_EQ(Eval("scene.add_viewer() > 0"), "True");
     EXPECT_EQ(mgr->GetViewers().back().viewRange, 2000.0f) << "a new viewer copies viewer 0's range";
+    loader.Start(nullptr);
+    DrainFromScript();
+}
+
+// A viewer the script puts a hundred thousand chunks away with a huge range walks only the rings that
+// meet the grid: it finds every chunk of the record, the far corners too, and does not hang.
+TEST_F(SceneStreamingScriptTest, AFarViewerWithAHugeRangeCostsNoMoreThanTheGrid) {
+    ASSERT_EQ(Eval("scene.load('big.scn', None, True)[0]"), "True");
+    ASSERT_TRUE(Exec("scene.view_range = 1e30\nscene.viewer_position = math3d.vector(6.4e7, 0, -6.4e7)\n"));
+    std::vector<std::string> names = PendingNames();
+    std::vector<std::string> expected;
+    for (const PresentChunk& chunk : kPresentChunks)
+        expected.push_back(SceneLoadMgr::ChunkName(chunk.x, chunk.z));
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    loader.Start(nullptr);
+    DrainFromScript();
+}
+
+// The game's area callback runs inside the streaming step: viewers it adds or removes there, the moving
+// one too, leave the step sound.
+TEST_F(SceneStreamingScriptTest, TheAreaCallbackMayAddAndRemoveViewers) {
+    std::ofstream(folder.Path() / "areas.xml")
+        << R"(<Chunks><c>hall<boundingBox min="-100,-10,-100" max="100,10,100"/><ConvexHull><p point="-100,-100"/>)"
+        << R"(<p point="100,-100"/><p point="100,100"/><p point="-100,100"/></ConvexHull><unreachConvex>false)"
+        << "</unreachConvex></c></Chunks>";
+    std::ofstream(folder.Path() / "areas.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+        << R"(<ConvexScn enableIrregularChunk="true" irregularChunk="areas.xml"/></Root>)";
+    AreaCallbackHost host;
+    GetWorldServices().python = &host;
+    ASSERT_EQ(Eval("scene.load('areas.scn', None, True)[0]"), "True");
+    SceneLoadMgr* mgr = scene->GetLoadMgr(false);
+    host.code = "extra = [scene.add_viewer() for i in range(8)]\n";
+    ASSERT_TRUE(Exec("scene.viewer_position = math3d.vector(10, 0, 10)\n"));
+    EXPECT_EQ(scene->GetCurrentConvexArea(), "hall");
+    EXPECT_EQ(mgr->GetViewers().size(), 9u);
+    EXPECT_EQ(Eval("(lambda v: (v.x, v.z))(scene.viewer_position)"), "(10.0, 10.0)");
+
+    host.code = "scene.remove_viewer(extra[0])\n";
+    ASSERT_TRUE(Exec("scene.update_viewer(extra[0], math3d.vector(500, 0, 500))\n"));
+    EXPECT_EQ(scene->GetCurrentConvexArea(), "");
+    EXPECT_EQ(mgr->GetViewers().size(), 8u) << "the moving viewer went in its own step";
+    GetWorldServices().python = nullptr;
+    EXPECT_TRUE(host.ran);
     loader.Start(nullptr);
     DrainFromScript();
 }
