@@ -81,7 +81,9 @@ bool ParticleModel::CreateModels(Make make) {
             common::LogError("particle(model)-fx's model create error!");
             if (model != nullptr)
                 model->Release();
-            ForgetModels();
+            // Those made so far go too: half a set would stay on the node, and hook mode tries again
+            // next frame.
+            ReleaseParticleModels();
             ReleaseModels();
             return false;
         }

@@ -148,7 +148,6 @@ public:
     int32_t GetVertexFormat() const;
     // The description's own material ("DecalTech"), of which the draw item's material is an instance.
     render::IMaterial* GetCustomMaterial() const { return customMaterial; }
-    bool HasCustomMaterial() const { return customMaterial != nullptr; }
     // The four words format 5 vertices carry, found on first use (sfx_own_material.h).
     const std::array<uint32_t, 4>& GetCustomSlots();
     // The frame of a sprite sheet at the particle's life; the whole atlas area for other textures.

@@ -151,9 +151,14 @@ void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
     if (!ApplySceneMacros(customMaterial, draw.GetMaterial(), macros, count))
         return;
     customSlotsFound = false;
+    // The level the effect was given (2D, fake decal, post process) stands; only the merge key goes.
+    const bool placed = GetRenderObject() != nullptr;
     if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial))
         SetRenderObject(&drawObject);
-    WriteLevel(true);
+    if (placed)
+        mergeKeyComputed = false;
+    else
+        WriteLevel(true);
 }
 
 const std::array<uint32_t, 4>& ParticlePoly::GetCustomSlots() {

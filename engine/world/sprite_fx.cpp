@@ -203,9 +203,14 @@ void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
     if (!ApplySceneMacros(layeredMaterial, draw.GetMaterial(), macros, count))
         return;
     layeredSlotsFound = false;
+    // The level the sprite was given (2D, fake decal, post process) stands; only the merge key goes.
+    const bool placed = GetRenderObject() != nullptr;
     if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial))
         SetRenderObject(&drawObject);
-    WriteLevel(true);
+    if (placed)
+        mergeKeyComputed = false;
+    else
+        WriteLevel(true);
 }
 
 const std::array<uint32_t, 4>& SpriteFx::GetLayeredSlots() {

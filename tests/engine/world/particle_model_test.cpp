@@ -183,6 +183,9 @@ TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {
     EXPECT_FALSE(effect->InitFromData(&data, 0));
     EXPECT_TRUE(log.Contains("particle(model)-fx's model create error!"));
     EXPECT_TRUE(effect->GetModels().empty());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->released) << "the one made before the failure goes with it";
+    EXPECT_EQ(node->GetChildCount(), 0);
 
     auto* loose = new ParticleModel;
     loose->SetGroup(group);

@@ -14,6 +14,7 @@
 #include "engine/world/gpu_particle_poly.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/scene_macro.h"
+#include "engine/world/sfx_render_object.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "tests/engine/world/render_stand_in.h"
@@ -429,7 +430,11 @@ TEST_F(ParticleSpriteTest, AnOwnMaterialDrawsItsTexturesSlotsInFormat5AndTakesTh
     // The scene's macros: only those the material has, with another value; then a new instance.
     own.macroValues = {{"FOG_ENABLE", "FALSE"}, {"SKY_ENABLE", "TRUE"}};
     const SceneMacro macros[] = {{"FOG_ENABLE", "TRUE"}, {"SKY_ENABLE", "TRUE"}, {"LIT_ENABLE", "TRUE"}};
+    effect->SetMode2D(true);
+    ASSERT_NE(effect->GetRenderObject(), nullptr);
+    const uint8_t level = effect->GetRenderObject()->level;
     effect->OnSceneMacros(macros, 3);
+    EXPECT_EQ(effect->GetRenderObject()->level, level) << "the 2D level stands";
     EXPECT_EQ(own.macroValues["FOG_ENABLE"], "TRUE");
     EXPECT_EQ(own.macroValues.count("LIT_ENABLE"), 0u);
     EXPECT_EQ(own.rebuilds, 1);

@@ -418,7 +418,11 @@ TEST_F(SpriteFxTest, ALayeredMaterialDrawsItsTextureSlotsAndTakesTheScenesMacros
             << "vertex " << k;
     material.macroValues = {{"FOG_ENABLE", "TRUE"}};
     const SceneMacro fogOff[] = {{"FOG_ENABLE", "FALSE"}};
+    effect->SetMode2D(true);
+    ASSERT_NE(effect->GetRenderObject(), nullptr);
+    const uint8_t level = effect->GetRenderObject()->level;
     effect->OnSceneMacros(fogOff, 1);
+    EXPECT_EQ(effect->GetRenderObject()->level, level) << "the 2D level stands";
     EXPECT_EQ(material.macroValues["FOG_ENABLE"], "FALSE");
     EXPECT_EQ(material.rebuilds, 1);
     EXPECT_EQ(renderer.instanceSources, (std::vector<render::IMaterial*>{&material, &material}));
