@@ -320,6 +320,8 @@ public:
     // The depth-buffer step's switch: off, it makes no scene depth texture from its next creation on.
     virtual void SetDepthTextureEnabled(bool enable) = 0;
     virtual bool IsDepthTextureEnabled() = 0;
+    // Whether the scene is drawn over a depth texture that soft particles can fade against.
+    virtual bool SupportsSoftParticles() = 0;
     // The frame's render steps. An entry of the kind draws its scene context into the target of
     // the id (0: the default target) after applying the operations; it becomes the current one.
     virtual void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,

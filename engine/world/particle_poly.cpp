@@ -138,8 +138,8 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     }
     depthBias = poly.roundRadius;
     // The particles live and move without a texture; without one they draw nothing.
-    PrepareDrawing(
-        {poly.texture, poly.decalTech, &poly.loadedTexture, poly.sprWorkMode, poly.isSprBlend, poly.sprStartRandom});
+    PrepareDrawing({poly.texture, poly.decalTech, &poly.loadedTexture, poly.sprWorkMode, poly.isSprBlend,
+                    poly.sprStartRandom, poly.softSprite && dirType == 0});
     // Outlines only of single frames drawn with the blend mode's variant.
     trim = !poly.trim.IsEmpty() && !spriteBlend && !customMaterial ? &poly.trim : nullptr;
     BakeCurveTables();

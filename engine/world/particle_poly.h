@@ -83,6 +83,8 @@ public:
         int32_t sprWorkMode = 0;
         bool isSprBlend = false;
         bool sprStartRandom = true;
+        // The description asks for soft particles facing the camera.
+        bool soft = false;
     };
 
     ParticlePoly();

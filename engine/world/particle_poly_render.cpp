@@ -80,12 +80,11 @@ int32_t ParticlePoly::GetVertexFormat() const {
 bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     ReleaseDrawing();
     spriteStartRandom = data.sprStartRandom;
-    // A plain texture has no sprite animation, no sprite blending; the renderer has no scene depth
-    // for soft particles to fade against.
+    // A plain texture has no sprite animation, no sprite blending.
     sprWorkMode = 2;
     spriteSheet = false;
     spriteBlend = false;
-    soft = false;
+    soft = data.soft && SfxSoftParticlesSupported();
     spriteTotalMs = 0.0f;
     // A description's own material ("DecalTech") is not built: such effects live but draw nothing.
     customMaterial = data.decalTech[0] != '\0';
@@ -118,7 +117,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         if (spriteBlend && sprWorkMode != 2)
             CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
-    if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend))
+    if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend, soft))
         return true;
     SetRenderObject(&drawObject);
     WriteLevel(true);

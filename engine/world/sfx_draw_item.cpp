@@ -25,15 +25,19 @@ SfxDrawItem::SfxDrawItem() = default;
 
 SfxDrawItem::~SfxDrawItem() { Release(); }
 
-bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend) {
+bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, bool soft) {
     Release();
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
     if (renderer == nullptr || texture == nullptr)
         return false;
     SfxRenderRes& resources = SfxRenderRes::Instance();
     const bool separateAlpha = texture->HasSeparateAlpha();
-    render::ITechnique* technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
-                                                : resources.GetEffect(blendMode, separateAlpha, true, 0);
+    render::ITechnique* technique = nullptr;
+    if (soft)
+        technique = spriteBlend ? resources.GetSoftTechniqueTwoTex(blendMode) : resources.GetSoftTechnique(blendMode);
+    else
+        technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
+                                : resources.GetEffect(blendMode, separateAlpha, true, 0);
     if (technique == nullptr)
         return false;
     material = renderer->CreateMaterialFromTechnique(technique);
@@ -91,6 +95,11 @@ void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic*
     queue.AddRenderContext(item);
     if (foregroundBypass)
         queue.AddForegroundBypass(item);
+}
+
+bool SfxSoftParticlesSupported() {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    return renderer != nullptr && renderer->SupportsSoftParticles();
 }
 
 void ReleaseSfxDrawing(SfxBase& effect, SfxDrawItem& item, SfxRenderObject& object, render::ITexture*& texture) {

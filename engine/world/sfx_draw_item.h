@@ -20,7 +20,7 @@ class SfxBase;
 struct SfxRenderObject;
 
 // The draw item an effect kind draws its frame's vertex block with: the blend mode's variant of the
-// particle effect as its material (with its "blend_op"), the mode's blend block, depth tested but not
+// particle effect, or its soft technique, as its material (with its "blend_op"), the mode's blend block, depth tested but not
 // written, the texture on stage 0 (and for sprite blending on stage 1 with the black gradient on 2), all
 // with the effects' sampler block. Main thread.
 class SfxDrawItem {
@@ -32,7 +32,7 @@ public:
 
     // False, with nothing kept, without a renderer or when it gives no technique or material: the
     // effect lives but draws nothing.
-    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend);
+    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, bool soft = false);
     void Release();
     bool IsReady() const { return item != nullptr && material != nullptr; }
     render::IMaterial* GetMaterial() const { return material; }
@@ -49,6 +49,9 @@ private:
     render::RenderContext* item = nullptr;
     std::unique_ptr<render::RenderOverrides> stages;
 };
+
+// The renderer's answer whether soft particles can fade against the scene's depth; false without one.
+bool SfxSoftParticlesSupported();
 
 // Gives back a kind's draw item and its reference to the texture, and takes the kind's render object off
 // the effect.

@@ -36,7 +36,6 @@ constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
 
 ISfxDecals* installedDecals = &SceneSfxDecals::Instance();
-bool softParticlesSupported = false;
 bool sortAdditiveModes = false;
 
 int32_t SortClassOf(int32_t blendMode) {
@@ -86,7 +85,6 @@ ISfxDecals* SetSfxDecals(ISfxDecals* decals) {
 
 ISfxDecals* GetSfxDecals() { return installedDecals; }
 
-void SpriteFx::SetSoftParticlesSupported(bool on) { softParticlesSupported = on; }
 void SpriteFx::SetSortAdditiveModes(bool on) { sortAdditiveModes = on; }
 
 SpriteFx* SpriteFx::Create() { return BlockPool<SpriteFx, 256>::Instance().New(); }
@@ -166,12 +164,12 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     spriteBlend = described.isSprBlend && animated && texture->GetFrameCount() >= 2;
     if (spriteBlend)
         CheckSpriteBlend(sprWorkMode != 0, *texture, lifeSpan, sprSpeedRate, *this);
-    soft = described.softSprite && dirType == 0 && softParticlesSupported;
+    soft = described.softSprite && dirType == 0 && SfxSoftParticlesSupported();
     sortClass = SortClassOf(blendMode);
     trim = !described.trim.IsEmpty() && !spriteBlend ? &described.trim : nullptr;
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
-    if (draw.Prepare(texture, blendMode, spriteBlend)) {
+    if (draw.Prepare(texture, blendMode, spriteBlend, soft)) {
         SetRenderObject(&drawObject);
         WriteLevel(true);
     }

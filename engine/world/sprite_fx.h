@@ -97,8 +97,7 @@ public:
     uint32_t GetMergeKey();
     void ForgetMergeKey() { mergeKeyComputed = false; }
 
-    // Renderer and world switches the sprites read: soft particles, sorting of the additive modes.
-    static void SetSoftParticlesSupported(bool on);
+    // The world switch the sprites read: sorting of the additive modes.
     static void SetSortAdditiveModes(bool on);
 
     render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }

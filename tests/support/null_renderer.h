@@ -121,6 +121,7 @@ public:
     // The renderer answers these itself; a null renderer makes and does nothing.
     void SetDepthTextureEnabled(bool) override {}
     bool IsDepthTextureEnabled() override { return false; }
+    bool SupportsSoftParticles() override { return false; }
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }

@@ -330,7 +330,7 @@ TEST_F(SpriteFxTest, EveryVertexFormatByteForByte) {
         SCOPED_TRACE(c.format);
         data.isSprBlend = c.blend;
         data.softSprite = c.soft;
-        SpriteFx::SetSoftParticlesSupported(c.soft);
+        renderer.softParticles = c.soft;
         Use(sheet);
         data.dirType = c.soft ? 0 : 2;
         scene.cameraRotation = math3d::Matrix3::Identity();
@@ -378,7 +378,7 @@ TEST_F(SpriteFxTest, EveryVertexFormatByteForByte) {
                 << "vertex " << k;
         }
     }
-    SpriteFx::SetSoftParticlesSupported(false);
+    renderer.softParticles = false;
     // The layered material's four slot values follow the plain layout.
     data.isSprBlend = false;
     data.softSprite = false;

@@ -33,7 +33,10 @@ public:
         return material;
     }
 
+    bool SupportsSoftParticles() override { return softParticles; }
+
     render::ITexture* give = nullptr;
+    bool softParticles = false;
     render::ITechnique* technique = nullptr;
     render::IMaterial* material = nullptr;
     std::vector<std::string> loads;
