@@ -395,6 +395,8 @@ public:
     ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, int32_t samplerWord1,
                                     int32_t samplerWord2) override;
     bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
+    IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) override;
+    bool WantsProjectedSize() override;
     // End of texture groups.
     // Numbered render targets (renderer_targets.cpp): "texture_target" and "surface_target" targets of the
     // registry; ids 1 to 254, 0 when none can be made.

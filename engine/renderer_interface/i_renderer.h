@@ -99,6 +99,7 @@ class ITechnique;
 class RenderContext;
 class ITexture;
 class ITextureGroup;
+class IVirtualTexture;
 class ITextureShader;
 class IWeather;
 class ShaderMacro;
@@ -234,6 +235,12 @@ public:
     // The atlas texture (with one reference for the caller) and the rectangle (x, y, w, h, fractions of the atlas)
     // of a texture file packed into an atlas; false when no active atlas group packs it.
     virtual bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
+    // The effects' texture holder of a file: the packed sub-texture of an atlas (with the atlas flag), a
+    // thumbnail, levels of detail or the file itself, with one reference for the caller, or null.
+    virtual IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail,
+                                                  bool levelOfDetail) = 0;
+    // Whether effects report their projected size this frame: thumbnails weigh them for the texture budget.
+    virtual bool WantsProjectedSize() = 0;
 
     // Texture loading for scripts. Skip levels (0 to 3 mip levels dropped) apply to DDS files the
     // rule matches; suffix and appendix name the files mobile devices read.

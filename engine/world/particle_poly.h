@@ -101,6 +101,8 @@ public:
     void SetFrameRate(float rate) override;
     // The material builds its techniques again; the level itself is not used.
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
+    // Weighs a thumbnail texture by the system's projected size.
+    void OnProjectedSize(float ratio) override;
     void UpdateBoundingBox() override;
     // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
     // space), or with "DisableBB" an empty world box.
@@ -257,6 +259,8 @@ private:
 
 protected:
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    // The description's texture holder, which outlives the effect.
+    FxTexture* loadedTexture = nullptr;
     // The sheet's total time in milliseconds; 0 shows frame 0.
     float spriteTotalMs = 0.0f;
 };

@@ -99,6 +99,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     }
     texture = loaded;
     texture->AddRef();
+    loadedTexture = data.loadedTexture;
     atlasArea = data.loadedTexture->GetAtlasArea();
     spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
     if (spriteSheet) {
@@ -130,7 +131,13 @@ void ParticlePoly::SetFrameRate(float rate) {
         texture->SetSpeedRate(rate);
 }
 
+void ParticlePoly::OnProjectedSize(float ratio) {
+    if (loadedTexture != nullptr)
+        loadedTexture->AddProjectedSize(ratio);
+}
+
 void ParticlePoly::ReleaseDrawing() {
+    loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
 }
@@ -293,6 +300,7 @@ bool ParticlePoly::BeginRender(bool visible) {
 void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (!BeginRender(visible))
         return;
+    UpdateProjectedSize();
     const int32_t count = GetParticlesToDraw();
     if (count <= 0 || !draw.IsReady())
         return;

@@ -148,6 +148,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture = loaded;
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
+    loadedTexture = &described.loadedTexture;
     const bool animated = IsAnimatedTexture();
     spriteDuration = animated ? static_cast<int32_t>(texture->GetDuration()) : 0;
     // A sheet of 10 ms or less would leave no life at all.
@@ -181,6 +182,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 void SpriteFx::ReleaseDrawing() {
+    loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
 }
@@ -485,10 +487,16 @@ void SpriteFx::Submit(render::ISceneContext& context, const std::vector<render::
     Render(context, true);
 }
 
+void SpriteFx::OnProjectedSize(float ratio) {
+    if (loadedTexture != nullptr)
+        loadedTexture->AddProjectedSize(ratio);
+}
+
 void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     drawnVertices = 0;
     if (!visible || state == kInactive || state == kShutdown || !IsRenderable() || GetDistanceAlpha() == 0.0f)
         return;
+    UpdateProjectedSize();
     if (decal && SceneSupportsDecals()) {
         DrawDecal();
         return;

@@ -27,6 +27,7 @@ class ITexture;
 
 namespace zubo::world {
 
+class FxTexture;
 class ISfxDecal;
 class SpriteFxData;
 struct TextureTrimInfo;
@@ -65,6 +66,8 @@ public:
     bool IsRenderable() override;
     // The material builds its techniques again; the level itself is not used.
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
+    // Weighs a thumbnail texture by the sprite's projected size.
+    void OnProjectedSize(float ratio) override;
     // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools; with
     // merged effect rendering on, the sprite joins the batch of like sprites instead.
     void Render(render::ISceneContext& queue, bool visible);
@@ -167,6 +170,8 @@ private:
     const char* decalColorName = "";
     ISfxDecal* decalObject = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    // The description's texture holder, which outlives the sprite.
+    FxTexture* loadedTexture = nullptr;
     SfxDrawItem draw;
     SfxRenderObject drawObject;
     uint32_t drawnVertices = 0;

@@ -24,6 +24,8 @@ public:
     // Direct 0, level of detail 1, thumbnail 2.
     virtual uint32_t GetVirtualType() = 0;
     virtual bool HasSeparateAlpha() = 0;
+    // An effect's projected size ratio this frame: a thumbnail (type 2) weighs it; other kinds ignore it.
+    virtual void AddProjectedSize(double) {}
 
 protected:
     virtual ~IVirtualTexture() = default;
@@ -111,6 +113,7 @@ public:
 
     // Users add to it each frame; the budget pass clears it.
     void AddWeight(double weight) { useWeight += weight; }
+    void AddProjectedSize(double ratio) override { AddWeight(ratio); }
     double GetWeight() const { return useWeight; }
     // Bytes of the thumbnail texture times 64.
     uint64_t GetCost();
