@@ -34,9 +34,9 @@ void Renderer::CopySceneDepth(RenderTarget* target) {
     if (copy == nullptr || copy->GetWidth() != source->GetWidth() || copy->GetHeight() != source->GetHeight() ||
         copy->GetFormat() != source->GetFormat()) {
         ReleaseSceneDepthCopy();
-        sceneDepthCopy = CreateEmptyTexture("scene_depth_copy", static_cast<int32_t>(source->GetWidth()),
-                                            static_cast<int32_t>(source->GetHeight()), source->GetFormat().value, true,
-                                            1, 0, 0);
+        sceneDepthCopy =
+            CreateEmptyTexture("scene_depth_copy", static_cast<int32_t>(source->GetWidth()),
+                               static_cast<int32_t>(source->GetHeight()), source->GetFormat().value, true, 1, 0, 0);
         copy = sceneDepthCopy != nullptr ? sceneDepthCopy->GetDeviceTexture() : nullptr;
         if (copy == nullptr) {
             return;

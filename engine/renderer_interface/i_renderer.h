@@ -237,8 +237,7 @@ public:
     virtual bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
     // The effects' texture holder of a file: the packed sub-texture of an atlas (with the atlas flag), a
     // thumbnail, levels of detail or the file itself, with one reference for the caller, or null.
-    virtual IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail,
-                                                  bool levelOfDetail) = 0;
+    virtual IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) = 0;
     // Whether effects report their projected size this frame: thumbnails weigh them for the texture budget.
     virtual bool WantsProjectedSize() = 0;
 

@@ -20,9 +20,9 @@ class SfxBase;
 struct SfxRenderObject;
 
 // The draw item an effect kind draws its frame's vertex block with: the blend mode's variant of the
-// particle effect, or its soft technique, as its material (with its "blend_op"), the mode's blend block, depth tested but not
-// written, the texture on stage 0 (and for sprite blending on stage 1 with the black gradient on 2), all
-// with the effects' sampler block. Main thread.
+// particle effect, or its soft technique, as its material (with its "blend_op"), the mode's blend block, depth tested
+// but not written, the texture on stage 0 (and for sprite blending on stage 1 with the black gradient on 2), all with
+// the effects' sampler block. Main thread.
 class SfxDrawItem {
 public:
     SfxDrawItem();

@@ -3,7 +3,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/texture/virtual_texture.h"
+#include "engine/render/i_virtual_texture.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {
@@ -29,9 +29,7 @@ render::ITexture* FxTexture::Prepare(const char* name) {
     return texture;
 }
 
-uint32_t FxTexture::GetVirtualType() const {
-    return virtualTexture != nullptr ? virtualTexture->GetVirtualType() : 0;
-}
+uint32_t FxTexture::GetVirtualType() const { return virtualTexture != nullptr ? virtualTexture->GetVirtualType() : 0; }
 
 void FxTexture::AddProjectedSize(float ratio) {
     if (GetVirtualType() == kThumbnailType)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/render/i_texture.h"
-#include "engine/render/texture/virtual_texture.h"
+#include "engine/render/i_virtual_texture.h"
 
 namespace zubo::testing {
 

@@ -1,8 +1,9 @@
 // Particle systems drawn by a world scene on llvmpipe: fixed particles of the processor kind, in the alpha
 // and additive modes, lie and blend as numpy composes their textured quads
 // (tests/engine/world/gl/particle_reference.py), soft ones faded by their depth gap to an opaque wall of the
-// scene, which the post-process pipeline's redirect draws over the scene depth texture; the particle shaders' stages pass Debian's glslangValidator
-// (glslang-tools) in every variant their macros make, and their techniques load on the driver.
+// scene, which the post-process pipeline's redirect draws over the scene depth texture; the particle shaders' stages
+// pass Debian's glslangValidator (glslang-tools) in every variant their macros make, and their techniques load on the
+// driver.
 #include <gtest/gtest.h>
 
 #include <array>
