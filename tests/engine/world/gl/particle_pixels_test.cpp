@@ -335,20 +335,9 @@ TEST_P(SoftParticlePixelsTest, SoftParticlesFadeByTheirDepthGapToTheScene) {
     out << Line("wall", values.data(), values.size()) << Line("soft", &range, 1);
     WriteQuads(out, *effect, GetParam().composition);
     out.close();
-    const std::vector<float> reference = RunPictureReference("particle_reference.py", inputs, expected);
     // Coverage counted against the wall's colour, not the background's.
-    int compared = 0, faded = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        faded += std::abs(reference[i] - 153.0f) + std::abs(reference[i + 1] - 102.0f) > 2.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
-    EXPECT_GT(faded, 2000);
-    EXPECT_EQ(wrong, 0);
+    EffectPixelsTest::ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected), 2000,
+                                        {153.0f, 102.0f});
     scene.reset();
     technique->Release();
 }
