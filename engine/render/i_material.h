@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zubo::render {
 
@@ -14,6 +15,14 @@ class ITexture;
 
 // Key/value pairs after '?' in a material group's resource name.
 using QueryParameters = std::map<std::string, std::string>;
+
+// A texture parameter of a material: its name, its key (HashString of the name) and the identity value
+// of the texture it holds (0 for none).
+struct TextureParamInfo {
+    std::string name;
+    uint32_t key = 0;
+    uint32_t identity = 0;
+};
 
 // A material or a material instance, as material groups and their controllers drive it.
 class IMaterial {
@@ -107,6 +116,8 @@ public:
         (void)out;
         return false;
     }
+    // Its texture parameters in the order of its parameter table; none without a table.
+    virtual std::vector<TextureParamInfo> GetTextureParams() { return {}; }
 
 protected:
     virtual ~IMaterial() = default;

@@ -59,6 +59,20 @@ uint32_t PerFrameSemanticMgr::AllocateId() {
     return id;
 }
 
+uint32_t PerFrameSemanticMgr::AcquireNamedId(const std::string& name) {
+    for (auto& [id, named] : namedIds) {
+        if (named.name == name) {
+            ++named.holders;
+            return id;
+        }
+    }
+    const uint32_t id = AllocateId();
+    if (id != 0) {
+        namedIds[id] = NamedId{name, 1};
+    }
+    return id;
+}
+
 bool PerFrameSemanticMgr::RegisterData(uint32_t id, uint32_t kind, const void* data, uint32_t size) {
     if (id == 0 || (data == nullptr && size != 0)) {
         return false;
@@ -92,6 +106,13 @@ bool PerFrameSemanticMgr::RegisterTexture(uint32_t id, uint32_t kind, ITexture* 
 }
 
 void PerFrameSemanticMgr::Remove(uint32_t id) {
+    // The other holders of a name keep its value.
+    if (auto named = namedIds.find(id); named != namedIds.end()) {
+        if (--named->second.holders != 0) {
+            return;
+        }
+        namedIds.erase(named);
+    }
     entries.erase(id);
     // A second Remove must not free the id twice, or two registrants would share it.
     if (IsPerFrameId(id) && std::find(freeIds.begin(), freeIds.end(), id) == freeIds.end()) {

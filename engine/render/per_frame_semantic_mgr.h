@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zubo::render {
@@ -59,11 +60,15 @@ public:
 
     // 0 when all ten are in use.
     uint32_t AllocateId();
+    // The id of a named per-frame value for one more holder: the one the name holds, or one allocated
+    // for it; 0 when none is left.
+    uint32_t AcquireNamedId(const std::string& name);
     // False for id 0, for a data id that holds a texture and for null bytes of a non-zero size.
     bool RegisterData(uint32_t id, uint32_t kind, const void* data, uint32_t size);
     // False for id 0 and for an id that holds data.
     bool RegisterTexture(uint32_t id, uint32_t kind, ITexture* texture);
-    // Drops the id's entry and makes the id free again; an id that is free already stays so once.
+    // Drops the id's entry and makes the id free again; an id that is free already stays so once. A
+    // named id loses one holder: its entry, its name and the id go with the last.
     void Remove(uint32_t id);
 
     const std::vector<uint32_t>& GetFreeIds() const { return freeIds; }
@@ -72,6 +77,11 @@ public:
 private:
     std::vector<uint32_t> freeIds;
     std::map<uint32_t, std::unique_ptr<PerFrameSemanticEntry>> entries;
+    struct NamedId {
+        std::string name;
+        uint32_t holders = 0;
+    };
+    std::map<uint32_t, NamedId> namedIds;
 };
 
 }  // namespace zubo::render

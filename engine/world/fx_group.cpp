@@ -59,6 +59,11 @@ void FxGroup::DetachSpaceNode(ISpaceNode* node) {
     SfxBase::DetachSpaceNode(node);
 }
 
+void FxGroup::OnNodeDetached(ISpaceNode* parent) {
+    SfxBase::OnNodeDetached(parent);
+    ForEachMember([](SfxBase& member) { member.OnGroupNodeDetached(); });
+}
+
 template <typename Visit>
 void FxGroup::ForEachMember(Visit visit) const {
     for (SfxTrackLink* link : children)

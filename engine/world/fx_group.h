@@ -45,7 +45,10 @@ public:
     // A member finished: nothing to do until the group moves finished members out.
     void OnMemberShutdown(SfxBase*) {}
 
+    // Members are not told: as the node tree goes, they may be gone before the group leaves its node.
     void DetachSpaceNode(ISpaceNode* node) override;
+    // Tells every member and extra (OnGroupNodeDetached).
+    void OnNodeDetached(ISpaceNode* parent) override;
     void OnEnterScene(INodeScene* scene) override;
     void OnLeaveScene(INodeScene* scene) override;
     void Update() override;

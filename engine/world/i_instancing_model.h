@@ -114,6 +114,9 @@ public:
     // Drawn by itself, when a basket cannot draw it instanced: the whole model, or one sub-mesh.
     virtual void DrawAlone(render::ISceneContext& queue) = 0;
     virtual void DrawSubMeshAlone(render::ISceneContext& queue, uint32_t subMesh) = 0;
+    // One of the model's two drawing passes: 0 every drawn sub-mesh, 1 the transparent ones as the
+    // batched draw takes them.
+    virtual void DrawPass(render::ISceneContext& queue, uint32_t pass) = 0;
     // Where the model draws sub-mesh i from while a dynamic merge basket holds it; null clears.
     virtual void SetDynamicMergedContext(uint32_t subMesh, render::RenderContext* context) = 0;
 

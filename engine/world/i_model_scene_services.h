@@ -7,6 +7,7 @@
 namespace zubo::world {
 
 class IModelBase;
+struct SceneMacro;
 
 // An object of the scene that models name to share it (its use count and the models' materials).
 class ISharedSceneObject {
@@ -32,8 +33,8 @@ struct ModelSceneSettings {
     float shadowDistance = -1.0f;
 };
 
-// The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
-// entering or leaving the scene uses them. Main thread.
+// The scene's level-of-detail manager, physics objects, shared objects, occlusion ids, settings and
+// shader macros as a model entering or leaving the scene uses them. Main thread.
 class IModelSceneServices {
 public:
     virtual void AddLodModel(IModelBase* model) = 0;
@@ -45,6 +46,9 @@ public:
     // The model's occlusion id, −1 when the map has none for it.
     virtual int32_t FindOccludeId(const IModelBase* model) = 0;
     virtual ModelSceneSettings GetModelSceneSettings() = 0;
+    // The scene's shader macro list; null when it has none.
+    virtual const SceneMacro* GetSceneMacros() = 0;
+    virtual uint32_t GetSceneMacroCount() = 0;
 
 protected:
     ~IModelSceneServices() = default;

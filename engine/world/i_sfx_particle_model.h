@@ -17,8 +17,11 @@ class ISfxParticleModel {
 public:
     // The model's node joins the node as a child; false when the node refuses it.
     virtual bool AttachTo(ISpaceNode& node) = 0;
-    // Its node when it has one (which the release takes with it), else the model itself.
+    // Its node when it has one (which the release takes with it), else the model itself; the handle
+    // goes with it.
     virtual void Release() = 0;
+    // The effect is done with the handle; the model stays with its node.
+    virtual void Forget() = 0;
     virtual ISpaceNode* GetNode() = 0;
     // Same for models of the same meshes.
     virtual uintptr_t GetMeshIdentity() = 0;
@@ -56,8 +59,8 @@ protected:
 };
 
 // Where particle models come from: the description's mesh data, or the host model of the effect seen as
-// a hook model (not owned by the effect). The program has none until the models answer a particle
-// model effect, so the program registers no particle model kind yet. Main thread.
+// a hook model (a handle the effect forgets when done; the model is not the effect's). The program's
+// are the factory's models of engine/world/scene_sfx_particle_models.h. Main thread.
 class ISfxParticleModelSource {
 public:
     // Null when no model can be made of the description's mesh.

@@ -59,6 +59,7 @@ void Model::OnEnterScene(INodeScene* scene) {
         return;
     services->AddLodModel(this);
     ApplySceneSettings(scene);
+    ApplySceneMacros(services->GetSceneMacros(), static_cast<int32_t>(services->GetSceneMacroCount()));
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
     if (!sharedObjectName.empty()) {

@@ -449,6 +449,7 @@ public:
     void DrawSubMeshAlone(render::ISceneContext& queue, uint32_t subMesh) override {
         SubmitSubMesh(queue, subMesh, true);
     }
+    void DrawPass(render::ISceneContext& queue, uint32_t pass) override { Draw(queue, pass != 0); }
     void SetDynamicMergedContext(uint32_t subMesh, render::RenderContext* context) override;
     render::RenderContext* GetDynamicMergedContext(uint32_t subMesh) const;
     bool IsSkeletal() override { return false; }

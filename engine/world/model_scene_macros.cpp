@@ -19,11 +19,6 @@ constexpr int32_t kReceivesShadowsFlag = 0x800000;
 
 bool Is(const char* value, const char* wanted) { return value != nullptr && std::strcmp(value, wanted) == 0; }
 
-// A text field of a macro record, never read past its 32 bytes.
-std::string FieldText(const char (&field)[SceneMacro::kFieldSize]) {
-    return std::string(field, strnlen(field, SceneMacro::kFieldSize));
-}
-
 const char* FogModeMacro(int32_t mode) {
     switch (mode) {
         case 1:
@@ -122,18 +117,7 @@ void Model::ApplySceneMacros(const SceneMacro* macros, int32_t count) {
         render::IMaterial* material = renderer.GetSubMeshMaterial(i);
         if (material == nullptr || !material->HasMacroSet())
             return;
-        bool changed = false;
-        for (int32_t m = 0; m < count; ++m) {
-            const std::string name = FieldText(macros[m].name);
-            const std::string value = FieldText(macros[m].value);
-            const char* current = material->GetMacro(name.c_str());
-            // Only macros the material already has.
-            if (current == nullptr || value == current)
-                continue;
-            material->SetMacro(name.c_str(), value.c_str());
-            changed = true;
-        }
-        if (changed)
+        if (TakeSceneMacros(*material, macros, static_cast<uint32_t>(count)))
             material->RebuildTechniques();
     }
     Refresh();

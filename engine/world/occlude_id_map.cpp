@@ -177,6 +177,13 @@ int32_t OccludeIdMap::FindModel(const Uuid& uuid) const {
     return found != models.end() ? found->second : -1;
 }
 
+int32_t OccludeIdMap::FindModelByWords(const std::array<uint32_t, 4>& words) const {
+    Uuid uuid{};
+    for (size_t word = 0; word < words.size(); ++word)
+        common::StoreU32LE(uuid.data() + word * 4, words[word]);
+    return FindModel(uuid);
+}
+
 int32_t OccludeIdMap::FindTerrain(int32_t row, int32_t col) const {
     const auto found = terrain.find({row, col});
     return found != terrain.end() ? found->second : -1;

@@ -26,6 +26,8 @@ public:
 
     // -1 when the table has no id for the key.
     int32_t FindModel(const Uuid& uuid) const;
+    // By the four words a node identifier holds, which the files store in little-endian order.
+    int32_t FindModelByWords(const std::array<uint32_t, 4>& words) const;
     int32_t FindTerrain(int32_t row, int32_t col) const;
     int32_t FindOwlod(const std::string& name) const;
 

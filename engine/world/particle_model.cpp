@@ -5,6 +5,7 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world/i_sfx_particle_model.h"
+#include "engine/world/scene_sfx_particle_models.h"
 #include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/track_math.h"
@@ -16,7 +17,7 @@ constexpr float kMoveEpsilon = 0.0001f;
 constexpr uint32_t kDisplayFlag = 2;
 constexpr int32_t kAlphaChannel = 2;
 
-ISfxParticleModelSource* g_source = nullptr;
+ISfxParticleModelSource* g_source = &SceneSfxParticleModels::Instance();
 
 Vector3 Divide(const Vector3& a, const Vector3& b) {
     return {b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y, b.z != 0.0f ? a.z / b.z : a.z};
@@ -34,8 +35,8 @@ ISfxParticleModelSource* GetSfxParticleModelSource() { return g_source; }
 ParticleModel::ParticleModel() : Emitter(SfxBaseData::kParticleModel) {}
 
 ParticleModel::~ParticleModel() {
-    if (hookModel != nullptr && hookModel->GetNode() != nullptr)
-        hookModel->GetNode()->RemoveListener(&listener);
+    ForgetModels();
+    ForgetHook();
 }
 
 bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
@@ -61,7 +62,7 @@ bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
     transparentMode = model.transparentMode;
     shaderCtrlEnable = model.shaderCtrlEnable;
     shader = &model.shader;
-    models.clear();
+    ForgetModels();
     slots.assign(static_cast<size_t>(capacity), Slot{});
     // Hook mode: the first update that finds the hook model makes them.
     return hookAsParticle || CreateModel(model);
@@ -80,7 +81,7 @@ bool ParticleModel::CreateModels(Make make) {
             common::LogError("particle(model)-fx's model create error!");
             if (model != nullptr)
                 model->Release();
-            models.clear();
+            ForgetModels();
             ReleaseModels();
             return false;
         }
@@ -115,12 +116,27 @@ void ParticleModel::ReleaseParticleModels() {
     models.clear();
 }
 
-void ParticleModel::ReleaseModels() {
+void ParticleModel::ForgetModels() {
+    for (ISfxParticleModel* model : models) {
+        if (model != nullptr)
+            model->Forget();
+    }
+    models.clear();
+}
+
+void ParticleModel::ForgetHook() {
     if (hookModel == nullptr)
         return;
     if (ISpaceNode* node = hookModel->GetNode())
         node->RemoveListener(&listener);
+    hookModel->Forget();
     hookModel = nullptr;
+}
+
+void ParticleModel::ReleaseModels() {
+    if (hookModel == nullptr)
+        return;
+    ForgetHook();
     ReleaseParticleModels();
 }
 
@@ -281,7 +297,7 @@ void ParticleModel::SetActive(bool on) {
 
 void ParticleModel::ReleaseResources() {
     // The node owns the models: they are only forgotten, and the hook's listener goes.
-    models.clear();
+    ForgetModels();
     ReleaseModels();
     slots.clear();
     shader = nullptr;

@@ -62,6 +62,8 @@ public:
     bool CreateModel(ISfxParticleModel& hook);
     // Forgets the hook and its listener and, when there was a hook, releases every particle model.
     void ReleaseModels();
+    // The group's node left its parent: the hook is no longer the host.
+    void OnGroupNodeDetached() override { ReleaseModels(); }
 
     const std::vector<ISfxParticleModel*>& GetModels() const { return models; }
     ISfxParticleModel* GetHookModel() const { return hookModel; }
@@ -86,6 +88,9 @@ private:
     bool CreateModels(Make make);
     void FindHookModel();
     void ReleaseParticleModels();
+    // The handles go; the models stay with their nodes.
+    void ForgetModels();
+    void ForgetHook();
     // The particle's placement relative to the effect's node, whose children the models are.
     math3d::Transform PlaceParticle(const Particle& particle, const Slot& slot);
     void AnimateModel(ISfxParticleModel& model, Slot& slot);

@@ -138,10 +138,11 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     }
     depthBias = poly.roundRadius;
     // The particles live and move without a texture; without one they draw nothing.
-    PrepareDrawing({poly.texture, poly.decalTech, &poly.loadedTexture, poly.sprWorkMode, poly.isSprBlend,
+    PrepareDrawing({poly.texture, poly.decalTech, &poly.loadedTexture, &poly.shader, poly.sprWorkMode, poly.isSprBlend,
                     poly.sprStartRandom, poly.softSprite && dirType == 0});
+    KeepEffectColorName(poly.effectColorName);
     // Outlines only of single frames drawn with the blend mode's variant.
-    trim = !poly.trim.IsEmpty() && !spriteBlend && !customMaterial ? &poly.trim : nullptr;
+    trim = !poly.trim.IsEmpty() && !spriteBlend && customMaterial == nullptr ? &poly.trim : nullptr;
     BakeCurveTables();
     maxScaleFactor = GetMaxScaleFactor();
     orientationSign = dirType == 0 || dirType == 1 ? 1.0f : -1.0f;

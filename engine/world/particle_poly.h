@@ -30,6 +30,7 @@ class Task;
 
 namespace zubo::world {
 
+class EffectComponent;
 class FxTexture;
 class ParticlePolyFxData;
 struct TextureTrimInfo;
@@ -80,6 +81,8 @@ public:
         const char* texture = "";
         const char* decalTech = "";
         FxTexture* loadedTexture = nullptr;
+        // The description's shader component; null for none.
+        const EffectComponent* shader = nullptr;
         int32_t sprWorkMode = 0;
         bool isSprBlend = false;
         bool sprStartRandom = true;
@@ -103,6 +106,9 @@ public:
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     // Weighs a thumbnail texture by the system's projected size.
     void OnProjectedSize(float ratio) override;
+    // The scene's macros on the description's own material; when one changed, the draw item takes a
+    // new instance of it and the merge key is made again.
+    void OnSceneMacros(const SceneMacro* macros, uint32_t count) override;
     void UpdateBoundingBox() override;
     // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
     // space), or with "DisableBB" an empty world box.
@@ -144,6 +150,11 @@ public:
     static uint32_t GetFormatStride(int32_t format);
     // The format this frame's block takes: custom material 5, else by sprite blending and soft.
     int32_t GetVertexFormat() const;
+    // The description's own material ("DecalTech"), of which the draw item's material is an instance.
+    render::IMaterial* GetCustomMaterial() const { return customMaterial; }
+    bool HasCustomMaterial() const { return customMaterial != nullptr; }
+    // The four words format 5 vertices carry, found on first use (sfx_own_material.h).
+    const std::array<uint32_t, 4>& GetCustomSlots();
     // The frame of a sprite sheet at the particle's life; the whole atlas area for other textures.
     SpriteFrame GetSpriteFrame(const Particle& particle, bool plainFormat) const;
     // The frame's draw: one vertex block of the live particles, one draw item in the queue; with merged
@@ -186,8 +197,6 @@ public:
     float sprSpeedRate = 1.0f;
     bool spriteBlend = false;
     bool soft = false;
-    // The description brings its own material ("DecalTech").
-    bool customMaterial = false;
     math3d::ColorCurve effectColor;
     math3d::ColorCurve particleColor;
     math3d::Curve widthCurve;
@@ -216,9 +225,21 @@ protected:
     void ApplyBounds(const math3d::BoundingBox& box);
     // The draw item over the pool's block, queued with drawn particles counted.
     void QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, int32_t drawn);
+    // "EffectColorName": the material parameter that takes a colour after each fill (at most 31
+    // characters kept), and its key.
+    void KeepEffectColorName(const char* name);
+    // The colour as four floats in the named parameter; nothing without a name.
+    void SetEffectColorParam(uint32_t argb);
 
     render::ITexture* texture = nullptr;
     bool spriteSheet = false;
+    // Counted; null unless the description brings its own material.
+    render::IMaterial* customMaterial = nullptr;
+    std::array<uint32_t, 4> customSlots{};
+    bool customSlotsFound = false;
+    const EffectComponent* shaderComponent = nullptr;
+    char effectColorName[32] = {};
+    uint32_t effectColorHash = 0;
     SfxDrawItem draw;
     SfxRenderObject drawObject;
     int32_t drawnCount = 0;

@@ -19,8 +19,11 @@
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/sfx_own_material.h"
 #include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
+#include "engine/world_sfx/effect_component.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -70,7 +73,7 @@ uint32_t ParticlePoly::GetFormatStride(int32_t format) {
 }
 
 int32_t ParticlePoly::GetVertexFormat() const {
-    if (customMaterial)
+    if (customMaterial != nullptr)
         return kCustomFormat;
     if (spriteBlend)
         return soft ? kSoftSpriteBlendFormat : kSpriteBlendFormat;
@@ -86,13 +89,13 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     spriteBlend = false;
     soft = data.soft && SfxSoftParticlesSupported();
     spriteTotalMs = 0.0f;
-    // A description's own material ("DecalTech") is not built: such effects live but draw nothing.
-    customMaterial = data.decalTech[0] != '\0';
+    shaderComponent = data.shader;
     if (data.texture[0] == '\0') {
         common::LogError("Particle's texture is empty!");
         return false;
     }
-    render::ITexture* loaded = data.loadedTexture != nullptr ? data.loadedTexture->Prepare(data.texture) : nullptr;
+    render::ITexture* loaded =
+        data.loadedTexture != nullptr ? data.loadedTexture->Prepare(data.texture, data.decalTech) : nullptr;
     if (loaded == nullptr) {
         common::LogError("Failed to load particle's texture file %s!", data.texture);
         return false;
@@ -101,6 +104,9 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     texture->AddRef();
     loadedTexture = data.loadedTexture;
     atlasArea = data.loadedTexture->GetAtlasArea();
+    customMaterial = data.loadedTexture->GetMaterial();
+    if (customMaterial != nullptr)
+        customMaterial->AddRef();
     spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
     if (spriteSheet) {
         sprWorkMode = data.sprWorkMode;
@@ -118,7 +124,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         if (spriteBlend && sprWorkMode != 2)
             CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
-    if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend, soft))
+    if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
         return true;
     SetRenderObject(&drawObject);
     WriteLevel(true);
@@ -140,6 +146,42 @@ void ParticlePoly::ReleaseDrawing() {
     loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
+    if (customMaterial != nullptr)
+        customMaterial->Release();
+    customMaterial = nullptr;
+    customSlots = {};
+    customSlotsFound = false;
+}
+
+void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
+    if (!ApplySceneMacros(customMaterial, draw.GetMaterial(), macros, count))
+        return;
+    customSlotsFound = false;
+    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
+        SetRenderObject(&drawObject);
+    WriteLevel(true);
+}
+
+const std::array<uint32_t, 4>& ParticlePoly::GetCustomSlots() {
+    if (!customSlotsFound && draw.GetMaterial() != nullptr) {
+        static const EffectComponent kNoComponent;
+        customSlots = CollectTextureSlots(*draw.GetMaterial(),
+                                          shaderComponent != nullptr ? *shaderComponent : kNoComponent, true);
+        customSlotsFound = true;
+    }
+    return customSlots;
+}
+
+void ParticlePoly::KeepEffectColorName(const char* name) {
+    std::memset(effectColorName, 0, sizeof effectColorName);
+    if (name != nullptr)
+        std::strncpy(effectColorName, name, sizeof effectColorName - 1);
+    effectColorHash = effectColorName[0] != '\0' ? common::HashString(effectColorName) : 0;
+}
+
+void ParticlePoly::SetEffectColorParam(uint32_t argb) {
+    if (effectColorHash != 0)
+        draw.SetColorParam(effectColorHash, effectColorName, argb);
 }
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
@@ -198,6 +240,7 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
     uint32_t color = 0xFFFFFFFFu;
     if (stride == 0)
         return color;
+    const std::array<uint32_t, 4> slots = format == kCustomFormat ? GetCustomSlots() : std::array<uint32_t, 4>{};
     const bool plain = format == kPlainFormat || format == kCustomFormat;
     const bool twoFrames = format == kSpriteBlendFormat || format == kSoftSpriteBlendFormat;
     const Vector3 normal{0.0f, 0.0f, -1.0f};
@@ -257,7 +300,7 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
                 PutParticleVector(vertex + at, particle.position);
                 PutParticleWord(vertex + at + 12, frame.index);
             } else if (format == kCustomFormat) {
-                std::memset(vertex + 36, 0, 16);
+                PutParticleBytes(vertex + 36, slots.data(), sizeof slots);
             }
         }
         if (outline != nullptr && indices != nullptr) {
@@ -322,7 +365,8 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
         if (indices == nullptr)
             return;
     }
-    FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes(), static_cast<uint16_t*>(indices));
+    SetEffectColorParam(
+        FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes(), static_cast<uint16_t*>(indices)));
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
     QueueBlock(queue, pool, block, count);
@@ -335,8 +379,8 @@ bool ParticlePoly::JoinsMergedBatch() {
 void ParticlePoly::WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) {
     const int32_t format = GetVertexFormat();
     const int32_t count = std::min(GetParticlesToDraw(), static_cast<int32_t>(vertexCount / GetVerticesPerParticle()));
-    FillVertices(block + static_cast<size_t>(baseVertex) * GetFormatStride(format), format, count, GetFrameAxes(),
-                 indices, baseVertex);
+    SetEffectColorParam(FillVertices(block + static_cast<size_t>(baseVertex) * GetFormatStride(format), format, count,
+                                     GetFrameAxes(), indices, baseVertex));
     drawnCount = count;
 }
 

@@ -12,7 +12,6 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_sfx_scene.h"
@@ -61,6 +60,7 @@ bool ParticlePolyTube::InitFromData(const SfxBaseData* data, uint32_t flags) {
     textureTurn = tube.textClockRotate;
     sprSpeedRate = tube.sprSpeedRate;
     blendMode = tube.blendMode;
+    refusedBlockLogged = false;
     if (steps <= 0 || !(stepTime > 0.0f)) {
         common::LogError("'steps' and 'm_step_time' must larger than 0");
         return false;
@@ -72,13 +72,11 @@ bool ParticlePolyTube::InitFromData(const SfxBaseData* data, uint32_t flags) {
     }
     fixedDirection = tube.polytubeDir;
     fixedDirection.Normalize();
-    if (!PrepareDrawing({tube.texture, tube.decalTech, &tube.loadedTexture, tube.sprWorkMode, false, false}))
+    if (!PrepareDrawing({tube.texture, tube.decalTech, &tube.loadedTexture, nullptr, tube.sprWorkMode, false, false}))
         return false;
     if (texture != nullptr)
         texture->SetCurTime(0.0f);
-    std::memcpy(effectColorName, tube.effectColorName, sizeof effectColorName);
-    effectColorName[sizeof effectColorName - 1] = '\0';
-    effectColorHash = effectColorName[0] != '\0' ? common::HashString(effectColorName) : 0;
+    KeepEffectColorName(tube.effectColorName);
     points.assign(static_cast<size_t>(capacity) * static_cast<size_t>(steps), TrailPoint{});
     trails.assign(static_cast<size_t>(capacity), Trail{});
     totalPoints = 0;
@@ -318,8 +316,12 @@ void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
     render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
         pointCount * kVerticesPerSegment, pointCount * 2, &vertices, &block, kTubeFormat, true);
     if (pool == nullptr || block < 0 || vertices == nullptr) {
-        common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", pointCount, "ParticlePolyTube",
-                         fileName.c_str(), GetSfxName());
+        // Trails that outgrow the pool stay too large frame after frame: said once.
+        if (!refusedBlockLogged) {
+            refusedBlockLogged = true;
+            common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", pointCount, "ParticlePolyTube",
+                             fileName.c_str(), GetSfxName());
+        }
         return;
     }
     math3d::Matrix3 camera = math3d::Matrix3::Identity();
@@ -338,10 +340,7 @@ void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
             out += size_t{kVerticesPerSegment} * kVertexStride;
         }
     }
-    if (effectColorHash != 0) {
-        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        draw.GetMaterial()->SetFloatArray(effectColorHash, white, 4, effectColorName);
-    }
+    SetEffectColorParam(0xFFFFFFFFu);
     QueueBlock(queue, pool, block, liveCount);
 }
 

@@ -114,9 +114,8 @@ private:
     float maxHalfWidth = 0.0f;
     std::vector<uint32_t> trailColors;
     std::vector<float> trailWidths;
-    uint32_t effectColorHash = 0;
-    char effectColorName[32] = {};
     std::vector<Segment> segments;
+    bool refusedBlockLogged = false;
 };
 
 }  // namespace zubo::world

@@ -8,6 +8,7 @@
 
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/type_object_init.h"
+#include "engine/render/per_frame_semantic_mgr.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/environment_effect_mgr.h"
 #include "engine/world/model_object.h"
@@ -172,18 +173,26 @@ PyObject* CreateWeatherParamsEffect(PyObject*, PyObject* args) {
         common::LogError("CreateWeatherParamsEffect: params incorrect");
         Py_RETURN_NONE;
     }
+    // The parameter's per-frame id, held by the effect from here on.
+    const uint32_t id = render::PerFrameSemanticMgr::Instance().AcquireNamedId(parameter);
+    if (id == 0) {
+        common::LogError("CreateWeatherParamsEffect: can not alloc perframe semantic type.");
+        Py_RETURN_NONE;
+    }
     std::unique_ptr<IEnvironmentApplyParamsEffect> effect;
     std::vector<uint8_t> bytes;
     if (ValueToBytes(value, bytes)) {
         effect = std::make_unique<WeatherApplyDataEffect>(name, parameter, bytes.data(),
-                                                          static_cast<uint32_t>(bytes.size()));
+                                                          static_cast<uint32_t>(bytes.size()), id);
     } else if (python::render_texture_Check(value)) {
-        effect = std::make_unique<WeatherApplyTextureEffect>(name, parameter, python::GetScriptTexture(value));
+        effect = std::make_unique<WeatherApplyTextureEffect>(name, parameter, python::GetScriptTexture(value), id);
     } else {
+        render::PerFrameSemanticMgr::Instance().Remove(id);
         PyErr_SetString(PyExc_TypeError, "Var type unsupported!");
         return nullptr;
     }
     IEnvEffect* made = effect.get();
+    // A refused effect gives its id back as it goes.
     if (!EnvironmentEffectMgr::Instance().AddApplyEffect(std::move(effect)))
         Py_RETURN_NONE;
     return WrapEnvEffect(made);

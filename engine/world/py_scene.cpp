@@ -409,10 +409,10 @@ const PyMethodDef kSceneMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-// The scene's own methods, then the model family's, the settings' and the triggers'.
+// The scene's own methods, then the model family's, the settings', the triggers' and the streaming ones.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table =
-        JoinMethodTables({kSceneMethods, SceneModelMethods(), SceneSettingsMethods(), SceneTriggerMethods()});
+    static std::vector<PyMethodDef> table = JoinMethodTables(
+        {kSceneMethods, SceneModelMethods(), SceneSettingsMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
     return table.data();
 }
 
@@ -424,10 +424,10 @@ const PyGetSetDef kOwnSceneProperties[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-// The scene's own properties, then the settings' and the mirrors'.
+// The scene's own properties, then the settings', the mirrors' and the streaming ones.
 PyGetSetDef* SceneProperties() {
-    static std::vector<PyGetSetDef> table =
-        JoinPropertyTables({kOwnSceneProperties, SceneSettingsProperties(), SceneMirrorProperties()});
+    static std::vector<PyGetSetDef> table = JoinPropertyTables(
+        {kOwnSceneProperties, SceneSettingsProperties(), SceneMirrorProperties(), SceneStreamingProperties()});
     return table.data();
 }
 

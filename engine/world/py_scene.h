@@ -28,5 +28,8 @@ const PyMethodDef* SceneSettingsMethods();
 const PyGetSetDef* SceneSettingsProperties();
 // The scene's mirror settings (py_scene_mirrors.cpp), ending with an empty entry.
 const PyGetSetDef* SceneMirrorProperties();
+// The scene's loading and streaming methods and viewer 0's properties (py_scene_streaming.cpp).
+const PyMethodDef* SceneStreamingMethods();
+const PyGetSetDef* SceneStreamingProperties();
 
 }  // namespace zubo::world

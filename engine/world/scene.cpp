@@ -30,6 +30,7 @@
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_model_services.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/scene_sfx_services.h"

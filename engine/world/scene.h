@@ -81,6 +81,7 @@ class SceneTrigger;
 class ISpeakerMgr;
 class Light;
 class ILodGroups;
+class IModelBase;
 class IRenderDependency;
 class IObjectMgr;
 class IObjectQuery;
@@ -105,6 +106,7 @@ class TextObject;
 class TextObjectMgr;
 class VegetationMgr;
 class RoadMgr;
+class SceneModelServices;
 class SceneSfxServices;
 class IPhysicsConstraints;
 class ISpaceObject;
@@ -187,6 +189,10 @@ public:
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
     // Made on first use (scene_sfx_services.cpp).
     ISfxSceneServices* GetSfxSceneServices() override;
+    // Made on first use (scene_model_services.cpp).
+    IModelSceneServices* GetModelSceneServices() override;
+    // The models in scene physics (bit 3 of their flag word), in the order they joined.
+    const std::vector<IModelBase*>& GetPhysicsModels();
     ISceneContentHost* GetContentHost() override { return this; }
     PointCloudSet& GetPointCloudSet() override { return pointClouds; }
     void AddVegetationData(VegetationData* data) override;
@@ -392,6 +398,15 @@ public:
     // The load manager, made on first need (with `create`) and kept for the scene's life; it becomes the
     // scene's streaming unit. Null before.
     SceneLoadMgr* GetLoadMgr(bool create);
+    // Streams the file around the scene's viewers through the load manager (made here); false when the
+    // manager refuses the file. The id names a plain file's layer for Unload (0 for a chunked scene).
+    bool LoadStreaming(const char* path, uint32_t* outId, const Matrix* placement);
+    // The load manager's viewers; without it AddViewer answers -1, RemoveViewer false, the others nothing.
+    int32_t AddViewer();
+    void UpdateViewer(int32_t id, const Vector3& position);
+    bool RemoveViewer(int32_t id);
+    // Whether the streamed chunk at the position has finished loading (a cached one is attached again).
+    bool IsNodeLoaded(const Vector3& position);
     // The id the next scene file takes.
     uint32_t TakeFileId() { return nextFileId++; }
     // Set by the load manager once every submitted task finished.
@@ -428,6 +443,10 @@ public:
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
     // Null while no volumes were loaded.
     IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
+    // The content folder's road file ("\road.scn"), and its irradiance volumes ("\vol_gi\vol_gi.iv"),
+    // which replace the scene's when the file exists.
+    void LoadRoads();
+    void LoadVolumeGi();
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -545,6 +564,7 @@ public:
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
+    IOpenWorldLod* GetOpenWorldLod() const { return openWorldLod; }
     // The speaker manager the description's sounds go to and the scene's turn switches (the scene's own
     // unless another is given; not owned); none are read without one.
     void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
@@ -657,6 +677,8 @@ private:
     };
 
     void ApplyDescription(ScnFileData& data);
+    // Volumes read from the file take the place of the scene's; an unreadable file leaves them.
+    void ReplaceIrradianceVolumes(const std::string& path);
     void RegisterDrawnObject(ISpaceObject* object);
     void BuildCulling();
     void UpdateVisibilityView(const Vector3& camera);
@@ -814,6 +836,7 @@ private:
     std::string contentPath;
     SceneDescriptionResources described;
     std::unique_ptr<SceneSfxServices> sfxServices;
+    std::unique_ptr<SceneModelServices> modelServices;
     // One bound object following a target's bone; a physical one through its constraint (-1 without).
     struct ObjectBinding {
         ISpaceObject* bound = nullptr;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "engine/game/i_async_loader.h"
 #include "engine/utils/elapsed_time.h"
@@ -26,12 +28,6 @@
 namespace zubo::world {
 namespace {
 
-std::string ChunkName(int32_t x, int32_t z) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%d_%d", x, z);
-    return text;
-}
-
 constexpr float kUnboundedHeight = 1.7e38f;
 
 bool InGrid(int32_t x, int32_t z) {
@@ -40,6 +36,12 @@ bool InGrid(int32_t x, int32_t z) {
 }
 
 }  // namespace
+
+std::string SceneLoadMgr::ChunkName(int32_t x, int32_t z) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d_%d", x, z);
+    return text;
+}
 
 SceneLoadMgr::SceneLoadMgr(Scene& scene, float chunkSize) : scene(scene), chunkSize(chunkSize) {
     // Viewer 0, which cannot be removed; new viewers copy its view range.
@@ -364,8 +366,11 @@ void SceneLoadMgr::RequestNavigationBuild(const math3d::BoundingBox& request) {
 }
 
 void SceneLoadMgr::LoadVisConfig() {
+    // Looked for once per scene file: a scene without the configuration does not read for it at every
+    // chunk crossing.
     if (visConfigRead)
         return;
+    visConfigRead = true;
     utils::XmlDocHandle document;
     const std::string path = scene.GetContentPath() + "/vis.config";
     if (!LoadDescription(document, path.c_str()))
@@ -377,27 +382,36 @@ void SceneLoadMgr::LoadVisConfig() {
     utils::IXmlDoc* groups = child != nullptr ? child.get() : std::string(rootName) == "VisGroup" ? root : nullptr;
     if (groups != nullptr)
         AddVisibilityTasksOf(*groups);
-    visConfigRead = true;
 }
 
 void SceneLoadMgr::AddVisibilityTasksOf(utils::IXmlDoc& groups) {
+    // What is filed or on its way is gathered once, so a long list costs no more than its length.
+    std::set<std::pair<int32_t, int32_t>> known = KnownVisibilityGroups();
     const int count = groups.GetChildCount(nullptr);
     for (int i = 0; i < count; ++i) {
         int32_t row = -1, col = -1;
         groups.GetChildAttrInt(nullptr, i, "row", &row, -1);
         groups.GetChildAttrInt(nullptr, i, "col", &col, -1);
-        CreateVisibilityTask(row, col);
+        if (known.insert({row, col}).second)
+            SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
     }
 }
 
-void SceneLoadMgr::CreateVisibilityTask(int32_t row, int32_t col) {
-    for (const VisibilityChunk* chunk : handedChunks) {
-        if (chunk->GetRow() == row && chunk->GetCol() == col)
-            return;
+std::set<std::pair<int32_t, int32_t>> SceneLoadMgr::KnownVisibilityGroups() const {
+    std::set<std::pair<int32_t, int32_t>> known;
+    for (const VisibilityChunk* chunk : handedChunks)
+        known.insert({chunk->GetRow(), chunk->GetCol()});
+    for (const SceneAsyncTask* task : pending) {
+        const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task);
+        if (group != nullptr && !task->IsCancelled())
+            known.insert({group->GetRow(), group->GetCol()});
     }
-    if (IsNodeLoaded(VisibilityDataLoadingTask::NameOf(row, col)))
-        return;
-    SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
+    return known;
+}
+
+void SceneLoadMgr::CreateVisibilityTask(int32_t row, int32_t col) {
+    if (KnownVisibilityGroups().count({row, col}) == 0)
+        SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
 }
 
 bool SceneLoadMgr::AddVisibilityData(VisibilityChunk* chunk) {

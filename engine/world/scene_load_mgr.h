@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
@@ -89,6 +91,11 @@ public:
     float GetLoadProgress() const;
     // True for a loaded node or a pending task of the name; a cached node of the name is attached again.
     bool IsNodeLoaded(const std::string& name);
+    // Whether the chunk node at the position is loaded (attached again when it is the cached one); a
+    // pending task does not count.
+    bool IsChunkLoadedAt(const Vector3& position);
+    // "x_z", the name of a chunk's node and file.
+    static std::string ChunkName(int32_t x, int32_t z);
     bool IsChunkPresent(int32_t x, int32_t z) const;
     void SetChunkPresent(int32_t x, int32_t z, bool present);
     SceneNode* GetOrCreateChunkNode(int32_t x, int32_t z, bool create);
@@ -105,7 +112,7 @@ public:
     bool IsPlainFileMode() const { return plainFileMode; }
     int32_t GetMode() const { return mode; }
 
-    // Chunk visibility: the groups of "<content>/vis.config", read once.
+    // Chunk visibility: the groups of "<content>/vis.config", looked for once per chunked scene file.
     void LoadVisConfig();
     void CreateVisibilityTask(int32_t row, int32_t col);
     // False when the scene has no chunk visibility data or holds a chunk of that row and col.
@@ -142,8 +149,17 @@ private:
     void SetRangeField(int32_t id, float range, float Viewer::*field);
     float GetRangeField(int32_t id, float Viewer::*field) const;
     bool ReadHeader(utils::IXmlDoc& header);
-    void ApplyGlobal(utils::IXmlDoc* global, const char* path);
+    // The settings a scene file gives its scene: "Global" (content path, environment, lights, preset
+    // cameras, mirrors) and the element's vegetation, level of detail, audio, navigation and collision.
+    void ApplySceneWide(utils::IXmlDoc& element, const char* path);
+    // The document's convex areas, point areas and triggers, these moved by the placement.
+    void ApplyAreasAndTriggers(utils::IXmlDoc& root, const Matrix* matrix);
+    // "<content>/preload.scn" read into the scene's "Preload" node, its earlier content cleared; without
+    // the file, with global audio on, the content folder's scene-wide sounds alone.
+    void LoadPreload();
     void AddVisibilityTasksOf(utils::IXmlDoc& groups);
+    // The (row, col) of every handed-over chunk and of every pending, not cancelled visibility task.
+    std::set<std::pair<int32_t, int32_t>> KnownVisibilityGroups() const;
 
     int32_t mode = 0;
     int32_t submittedCount = 0;

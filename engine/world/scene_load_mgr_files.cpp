@@ -7,6 +7,11 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_node.h"
+#include "engine/world/scene_unserializer.h"
+#include "engine/world/space_node.h"
+#include "engine/world/world_content_makers.h"
+#include "engine/world/world_options.h"
 #include "engine/world/scene_values.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world_model/model_files.h"
@@ -25,19 +30,64 @@ Vector3 ReadBoundVector(utils::IXmlDoc& node, const char* name) {
 
 }  // namespace
 
-void SceneLoadMgr::ApplyGlobal(utils::IXmlDoc* global, const char* path) {
-    if (global == nullptr)
-        return;
-    std::string content;
-    global->GetAttrString(nullptr, "ContentPath", &content, "");
-    if (content.empty()) {
-        const std::string file = path;
-        const size_t dot = file.rfind('.');
-        content = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
+void SceneLoadMgr::ApplySceneWide(utils::IXmlDoc& element, const char* path) {
+    if (XmlView global{element.GetNode("Global")}) {
+        std::string content;
+        global->GetAttrString(nullptr, "ContentPath", &content, "");
+        if (content.empty()) {
+            const std::string file = path;
+            const size_t dot = file.rfind('.');
+            content = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
+        }
+        scene.SetContentPath(content);
+        scene.LoadEnv(*global, path);
+        scene.LoadLights(*global);
+        scene.LoadPresetCameras(*global);
+        scene.LoadMirrors(*global);
+        if (XmlView{global->GetNode("Collision")} != nullptr)
+            scene.GetCollisionScene(true);
     }
-    scene.SetContentPath(content);
-    scene.LoadEnv(*global, path);
-    scene.LoadLights(*global);
+    scene.LoadVegetation(element);
+    scene.LoadLodConfig(element);
+    scene.LoadAudio(element);
+    scene.LoadDetourSettings(element);
+    if (XmlView{element.GetNode("Collision")} != nullptr)
+        scene.GetCollisionScene(true);
+}
+
+void SceneLoadMgr::ApplyAreasAndTriggers(utils::IXmlDoc& root, const Matrix* matrix) {
+    scene.LoadConvexScn(root);
+    scene.LoadOverLarge(root);
+    const Vector3 move = matrix != nullptr ? matrix->GetTranslation() : Vector3(0.0f, 0.0f, 0.0f);
+    const float offset[3] = {move.x, move.y, move.z};
+    scene.LoadTriggers(root, offset);
+}
+
+void SceneLoadMgr::LoadPreload() {
+    const std::string path = scene.GetContentPath() + "/preload.scn";
+    const bool exists = OpenResFile(path.c_str()) != nullptr;
+    if (!exists && !GetWorldSwitches().useGlobalAudio)
+        return;
+    SpaceNode* preload = scene.GetPreloadNode();
+    preload->RemoveAllChildren();
+    SceneUnserializer reader(WorldContentMakers::Instance());
+    bool read = false;
+    if (exists) {
+        read = reader.Load(path.c_str(), nullptr, nullptr, nullptr);
+    } else {
+        // The scene-wide sounds of the content folder alone.
+        utils::XmlDocHandle empty;
+        empty.NewDocument("Root");
+        XmlView element{empty->AddChild("Scene")};
+        XmlView global{element != nullptr ? element->AddChild("Global") : nullptr};
+        if (global != nullptr) {
+            global->SetAttrString(nullptr, "ContentPath", scene.GetContentPath().c_str());
+            read = reader.LoadDocument(*empty.Get(), path.c_str(), nullptr, nullptr, nullptr);
+        }
+    }
+    SceneNode* node = read ? reader.TakeRoot() : nullptr;
+    if (node != nullptr && !preload->AddChild(static_cast<ISpaceNode*>(node), false))
+        node->Release();
 }
 
 bool SceneLoadMgr::ReadHeader(utils::IXmlDoc& header) {
@@ -71,14 +121,21 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
     lastFile = path;
     utils::IXmlDoc* root = document.Get();
     if (XmlView header{root->GetNode("SceneHeader")}) {
-        ApplyGlobal(XmlView{root->GetNode("Global")}.get(), path);
+        ApplySceneWide(*root, path);
         if (plainFileMode) {
             common::LogError("can not add two \"big scene file\" into one scene!");
             return false;
         }
         if (!ReadHeader(*header))
             return false;
+        // A new scene file: its content folder's visibility configuration is looked for again.
+        visConfigRead = false;
+        ApplyAreasAndTriggers(*root, matrix);
+        scene.LoadOpenWorld(*root);
+        LoadPreload();
+        scene.LoadRoads();
         scene.LoadOccludeIds();
+        scene.LoadVolumeGi();
         plainFileMode = false;
         return true;
     }
@@ -87,8 +144,13 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         common::LogError("Invalid scene file: %s", path);
         return false;
     }
-    if (files.empty())
-        ApplyGlobal(XmlView{description->GetNode("Global")}.get(), path);
+    if (files.empty()) {
+        ApplySceneWide(*description, path);
+        scene.LoadPresetCameras(*description);
+    }
+    LoadPreload();
+    ApplyAreasAndTriggers(*root, matrix);
+    scene.LoadVolumeGi();
     SceneFileRecord record;
     record.id = static_cast<int32_t>(scene.TakeFileId());
     record.path = path;

@@ -6,6 +6,7 @@
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_detour.h"
+#include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
@@ -34,6 +35,14 @@ int32_t ChunkOf(float coordinate, float size) {
 }
 
 }  // namespace
+
+bool SceneLoadMgr::IsChunkLoadedAt(const Vector3& position) {
+    const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
+    if (x == kNoViewerChunk || z == kNoViewerChunk)
+        return false;
+    const std::string name = ChunkName(x, z);
+    return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+}
 
 SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) {
     const auto found = std::find_if(viewers.begin(), viewers.end(), [id](const Viewer& v) { return v.id == id; });
@@ -108,7 +117,8 @@ void SceneLoadMgr::SetViewRange(int32_t id, float range) {
     Viewer* viewer = FindViewer(id);
     if (viewer == nullptr || !(std::fabs(range - viewer->viewRange) >= kViewerMoveEpsilon))
         return;
-    viewer->viewRange = range;
+    IOpenWorldLod* lod = scene.GetOpenWorldLod();
+    viewer->viewRange = lod != nullptr && lod->IsOn() ? lod->ClampViewRange(range) : range;
     if (scene.GetSceneTerrain() != nullptr || scene.GetLandscape() != nullptr)
         viewer->terrainRange = range;
     if (scene.GetNavigationObject(false) != nullptr)
@@ -182,11 +192,15 @@ void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
         moved = true;
     }
 
+    IOpenWorldLod* lod = scene.GetOpenWorldLod();
+    if (lod != nullptr && !lod->IsOn())
+        lod = nullptr;
     bool changed = false;
     if (scene.HasIrregularChunks()) {
         const std::string area = scene.GetConvexAreaName(position);
         scene.SetCurrentConvexArea(area.c_str());
         const uint32_t hash = common::HashString(area.c_str());
+        changed = lod != nullptr && lod->TakeChange();
         if (hash != viewer->areaHash) {
             viewer->areaHash = hash;
             changed = true;
@@ -206,11 +220,20 @@ void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
     ConvexAreas::Names areas;
     if (scene.HasIrregularChunks()) {
         ConvexAreas& convex = scene.GetConvexAreas();
-        if (mode == 0) {
+        const std::string area = mode == 0 ? std::string() : scene.GetConvexAreaName(position);
+        if (lod == nullptr && mode == 0) {
             convex.CollectNear(position, viewer->viewRange, areas);
-        } else {
-            const std::string area = scene.GetConvexAreaName(position);
+        } else if (lod == nullptr) {
             convex.CollectNeighbours(area, position, viewer->viewRange, areas);
+        } else {
+            // The far areas are the level of detail's to show; it may keep the near ones from loading.
+            ConvexAreas::Names far;
+            if (mode == 0)
+                convex.CollectByRing(position, viewer->viewRange, lod->GetAreaRadius(), areas, far);
+            else
+                convex.CollectNeighboursSplit(area, position, lod->GetAreaRadius(), areas, far);
+            if (!lod->TakeAreaSets(position, areas, far))
+                areas.clear();
         }
     }
 

@@ -50,13 +50,21 @@ SpaceNode* Scene::LoadFromFile(const char* path, uint32_t* outId, const Matrix* 
     }
     SpaceNode* added = Load(loaded, outId, transform);
     loaded->Release();
-    auto volumes =
-        std::make_unique<IrradianceVolumes>(GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer));
-    if (volumes->LoadFile((folder + "/vol_gi/vol_gi.iv").c_str()))
-        irradianceVolumes = std::move(volumes);
+    ReplaceIrradianceVolumes(folder + "/vol_gi/vol_gi.iv");
     roadMgr->Load((folder + "/road.scn").c_str());
     return added;
 }
+
+void Scene::ReplaceIrradianceVolumes(const std::string& path) {
+    auto volumes =
+        std::make_unique<IrradianceVolumes>(GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer));
+    if (volumes->LoadFile(path.c_str()))
+        irradianceVolumes = std::move(volumes);
+}
+
+void Scene::LoadRoads() { roadMgr->Load((contentPath + "\\road.scn").c_str()); }
+
+void Scene::LoadVolumeGi() { ReplaceIrradianceVolumes(contentPath + "\\vol_gi\\vol_gi.iv"); }
 
 SpaceNode* Scene::Load(common::AsyncData* loaded, uint32_t* outId, const Matrix* transform) {
     if (loaded == nullptr) {

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+namespace zubo::render {
+class IMaterial;
+}
 
 namespace zubo::world {
 
@@ -11,5 +16,9 @@ struct SceneMacro {
     char name[kFieldSize];
     char value[kFieldSize];
 };
+
+// Sets on the material each macro of the list that it has already, with another value; true when one
+// changed. The material is not rebuilt.
+bool TakeSceneMacros(render::IMaterial& material, const SceneMacro* macros, uint32_t count);
 
 }  // namespace zubo::world

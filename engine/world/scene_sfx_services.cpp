@@ -1,6 +1,7 @@
 #include "engine/world/scene_sfx_services.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/world/i_camera.h"
 #include "engine/world/i_lod_groups.h"
@@ -54,6 +55,13 @@ void SceneSfxServices::RemoveFromLodGroup(SfxBase* effect) {
     if (ILodGroups* groups = scene.GetLodGroups())
         groups->RemoveEffect(effect);
 }
+
+const SceneMacro* SceneSfxServices::GetSceneMacros() {
+    const std::vector<SceneMacro>& macros = scene.GetSceneMacros();
+    return macros.empty() ? nullptr : macros.data();
+}
+
+uint32_t SceneSfxServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
 
 void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
     if (auto* effects = dynamic_cast<SfxMgr*>(scene.GetObjectMgr(kEffectObject)))

@@ -7,9 +7,8 @@ namespace zubo::world {
 class Scene;
 
 // What effects ask of their scene, answered by the scene: its active camera, its level-of-detail
-// groups, its effect manager's shut-down queue. The scene keeps no shader macro list and shows every
-// object, so effects get no macros and an object-display switch that is on. Owned by its scene. Main
-// thread.
+// groups, its shader macros, its effect manager's shut-down queue. The scene shows every object, so
+// effects get an object-display switch that is on. Owned by its scene. Main thread.
 class SceneSfxServices final : public ISfxSceneServices {
 public:
     explicit SceneSfxServices(Scene& scene) : scene(scene) {}
@@ -18,8 +17,9 @@ public:
     bool GetCameraRotation(math3d::Matrix3& out) override;
     bool AddToLodGroup(SfxBase* effect) override;
     void RemoveFromLodGroup(SfxBase* effect) override;
-    const SceneMacro* GetSceneMacros() override { return nullptr; }
-    uint32_t GetSceneMacroCount() override { return 0; }
+    // Null when the scene has none.
+    const SceneMacro* GetSceneMacros() override;
+    uint32_t GetSceneMacroCount() override;
     void QueueShutdownNotice(SfxBase* effect) override;
     bool IsObjectDisplayOn() override { return true; }
     IVegHitterHost* GetVegHitterHost() override;

@@ -178,6 +178,8 @@ public:
     virtual void OnLoopRestart() {}
     // A group calls it on every member once the group's initialisation has run.
     virtual void OnGroupInitialized() {}
+    // A group tells every member that its node left its parent (no-op here).
+    virtual void OnGroupNodeDetached() {}
     // The one-argument hook a group fills with its own version.
     virtual void ApplyInheritPrsOnce(int32_t) {}
     // Kinds apply the scene's shader macros.

@@ -25,22 +25,28 @@ SfxDrawItem::SfxDrawItem() = default;
 
 SfxDrawItem::~SfxDrawItem() { Release(); }
 
-bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, bool soft) {
+bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own,
+                          bool soft) {
     Release();
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
     if (renderer == nullptr || texture == nullptr)
         return false;
     SfxRenderRes& resources = SfxRenderRes::Instance();
-    const bool separateAlpha = texture->HasSeparateAlpha();
-    render::ITechnique* technique = nullptr;
-    if (soft)
-        technique = spriteBlend ? resources.GetSoftTechniqueTwoTex(blendMode) : resources.GetSoftTechnique(blendMode);
-    else
-        technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
-                                : resources.GetEffect(blendMode, separateAlpha, true, 0);
-    if (technique == nullptr)
-        return false;
-    material = renderer->CreateMaterialFromTechnique(technique);
+    // The description's own material draws its own way: no second frame.
+    spriteBlend = spriteBlend && own == nullptr;
+    if (own != nullptr) {
+        material = renderer->CreateMaterialInstance(own);
+    } else {
+        const bool separateAlpha = texture->HasSeparateAlpha();
+        render::ITechnique* technique = nullptr;
+        if (soft)
+            technique =
+                spriteBlend ? resources.GetSoftTechniqueTwoTex(blendMode) : resources.GetSoftTechnique(blendMode);
+        else
+            technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
+                                    : resources.GetEffect(blendMode, separateAlpha, true, 0);
+        material = technique != nullptr ? renderer->CreateMaterialFromTechnique(technique) : nullptr;
+    }
     if (material == nullptr)
         return false;
     // The draw item's depth and blend blocks decide, not a transparency mode of the material's.
@@ -82,6 +88,15 @@ void SfxDrawItem::Release() {
 void SfxDrawItem::RebuildMaterial() {
     if (material != nullptr)
         material->RebuildTechniques();
+}
+
+void SfxDrawItem::SetColorParam(uint32_t key, const char* name, uint32_t argb) {
+    if (material == nullptr)
+        return;
+    const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                           static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                           static_cast<float>(argb >> 24) / 255.0f};
+    material->SetFloatArray(key, rgba, 4, name);
 }
 
 void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,

@@ -19,10 +19,11 @@ namespace zubo::world {
 class SfxBase;
 struct SfxRenderObject;
 
-// The draw item an effect kind draws its frame's vertex block with: the blend mode's variant of the
-// particle effect, or its soft technique, as its material (with its "blend_op"), the mode's blend block, depth tested
-// but not written, the texture on stage 0 (and for sprite blending on stage 1 with the black gradient on 2), all with
-// the effects' sampler block. Main thread.
+// The draw item an effect kind draws its frame's vertex block with: an instance of the description's own
+// material, or else the blend mode's variant of the particle effect or its soft technique, as its material
+// (with its "blend_op"), the mode's blend block, depth tested but not written, the texture on stage 0 (and
+// for sprite blending of the variant on stage 1 with the black gradient on 2), all with the effects'
+// sampler block. Main thread.
 class SfxDrawItem {
 public:
     SfxDrawItem();
@@ -32,13 +33,17 @@ public:
 
     // False, with nothing kept, without a renderer or when it gives no technique or material: the
     // effect lives but draws nothing.
-    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, bool soft = false);
+    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own = nullptr,
+                 bool soft = false);
     void Release();
     bool IsReady() const { return item != nullptr && material != nullptr; }
     render::IMaterial* GetMaterial() const { return material; }
     render::RenderContext* GetContext() const { return item; }
     // The material builds its techniques again (a render level or macro changed).
     void RebuildMaterial();
+    // A packed colour (ARGB) as four floats 0..1 (red, green, blue, alpha) in the material's parameter
+    // of that key and name.
+    void SetColorParam(uint32_t key, const char* name, uint32_t argb);
     // Queues a block of the pool with the world matrix at the render object's level and depth bias; the
     // foreground-bypass list takes it too when asked.
     void Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, const Matrix& world,

@@ -8,6 +8,7 @@
 #include "engine/world/leading_ex_fx.h"
 #include "engine/world/leading_fx.h"
 #include "engine/world/model_fx.h"
+#include "engine/world/particle_model.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_poly_tube.h"
 #include "engine/world/sprite_fx.h"
@@ -31,6 +32,7 @@ CreatorMap ProgramCreators() {
              return GetWorldSwitches().gpuParticle ? static_cast<SfxBase*>(GpuParticlePoly::Create())
                                                    : static_cast<SfxBase*>(ParticlePoly::Create());
          }},
+        {SfxBaseData::kParticleModel, [] { return static_cast<SfxBase*>(new ParticleModel); }},
         {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
         {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
         {SfxBaseData::kModel, [] { return static_cast<SfxBase*>(new ModelFx); }},

@@ -18,10 +18,13 @@
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/scene_sfx_decals.h"
+#include "engine/world/sfx_own_material.h"
 #include "engine/world/sfx_merge_key.h"
 #include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/curve_life_time.h"
+#include "engine/world_sfx/effect_component.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
 #include "engine/world_sfx/sprite_fx_data.h"
@@ -135,7 +138,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         common::LogWarning("Sprite's texture is empty!");
         return false;
     }
-    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture, described.decalTech);
     if (!described.loadedTexture.IsPrepared()) {
         common::LogError("Failed to load particle's virtual texture file %s!", described.texture);
         return false;
@@ -149,6 +152,10 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
     loadedTexture = &described.loadedTexture;
+    layeredMaterial = described.loadedTexture.GetMaterial();
+    if (layeredMaterial != nullptr)
+        layeredMaterial->AddRef();
+    shaderComponent = &described.shader;
     const bool animated = IsAnimatedTexture();
     spriteDuration = animated ? static_cast<int32_t>(texture->GetDuration()) : 0;
     // A sheet of 10 ms or less would leave no life at all.
@@ -167,10 +174,10 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         CheckSpriteBlend(sprWorkMode != 0, *texture, lifeSpan, sprSpeedRate, *this);
     soft = described.softSprite && dirType == 0 && SfxSoftParticlesSupported();
     sortClass = SortClassOf(blendMode);
-    trim = !described.trim.IsEmpty() && !spriteBlend ? &described.trim : nullptr;
+    trim = !described.trim.IsEmpty() && !spriteBlend && layeredMaterial == nullptr ? &described.trim : nullptr;
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
-    if (draw.Prepare(texture, blendMode, spriteBlend, soft)) {
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft)) {
         SetRenderObject(&drawObject);
         WriteLevel(true);
     }
@@ -185,6 +192,28 @@ void SpriteFx::ReleaseDrawing() {
     loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
+    if (layeredMaterial != nullptr)
+        layeredMaterial->Release();
+    layeredMaterial = nullptr;
+    layeredSlots = {};
+    layeredSlotsFound = false;
+}
+
+void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
+    if (!ApplySceneMacros(layeredMaterial, draw.GetMaterial(), macros, count))
+        return;
+    layeredSlotsFound = false;
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft))
+        SetRenderObject(&drawObject);
+    WriteLevel(true);
+}
+
+const std::array<uint32_t, 4>& SpriteFx::GetLayeredSlots() {
+    if (!layeredSlotsFound && draw.GetMaterial() != nullptr && shaderComponent != nullptr) {
+        layeredSlots = CollectTextureSlots(*draw.GetMaterial(), *shaderComponent, false);
+        layeredSlotsFound = true;
+    }
+    return layeredSlots;
 }
 
 void SpriteFx::SetActive(bool on) {
@@ -394,6 +423,8 @@ SpriteFx::Quad SpriteFx::BuildQuad() const {
 }
 
 int32_t SpriteFx::GetVertexFormat() const {
+    if (layeredMaterial != nullptr)
+        return kLayered;
     if (spriteBlend)
         return soft ? kSoftSpriteBlend : kSpriteBlend;
     return soft ? kSoft : kPlain;
@@ -410,8 +441,9 @@ uint32_t SpriteFx::GetTriangleCount() const {
 }
 
 void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVertex, const Quad& quad,
-                            const Frame& frame, uint32_t argb, const float* slots) const {
-    const int32_t format = slots != nullptr ? kLayered : GetVertexFormat();
+                            const Frame& frame, uint32_t argb) {
+    const int32_t format = GetVertexFormat();
+    const std::array<uint32_t, 4> slots = format == kLayered ? GetLayeredSlots() : std::array<uint32_t, 4>{};
     const math3d::_Rect<float>& r = frame.rect;
     const math3d::_Rect<float>& n = frame.next;
     const float us[4] = {r.left, r.right, r.right, r.left};
@@ -433,8 +465,8 @@ void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVert
             out.Put(centre);
             out.Put(scaledRadius);
         } else if (format == kLayered) {
-            for (int s = 0; s < 4; ++s)
-                out.Put(slots[s]);
+            for (uint32_t slot : slots)
+                out.Put(slot);
         }
     };
     if (trim != nullptr && (format == kPlain || format == kSoft)) {
@@ -532,10 +564,7 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
 void SpriteFx::SetColorParameter(uint32_t argb) {
     if (decalColorName[0] == '\0')
         return;
-    const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                           static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
-                           static_cast<float>(argb >> 24) / 255.0f};
-    draw.GetMaterial()->SetFloatArray(common::HashString(decalColorName), rgba, 4, decalColorName);
+    draw.SetColorParam(common::HashString(decalColorName), decalColorName, argb);
 }
 
 uint32_t SpriteFx::GetMergeKey() {

@@ -28,6 +28,7 @@ class ITexture;
 namespace zubo::world {
 
 class FxTexture;
+class EffectComponent;
 class ISfxDecal;
 class SpriteFxData;
 struct TextureTrimInfo;
@@ -68,6 +69,9 @@ public:
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     // Weighs a thumbnail texture by the sprite's projected size.
     void OnProjectedSize(float ratio) override;
+    // The scene's macros on the layered material; when one changed, the draw item takes a new instance
+    // of it and the merge key is made again.
+    void OnSceneMacros(const SceneMacro* macros, uint32_t count) override;
     // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools; with
     // merged effect rendering on, the sprite joins the batch of like sprites instead.
     void Render(render::ISceneContext& queue, bool visible);
@@ -93,7 +97,12 @@ public:
     // Writes the sprite's vertices in its format and its 16-bit indices from the block's first vertex;
     // the layered format takes its four texture-slot values.
     void FillVertices(void* vertices, uint16_t* indices, uint32_t baseVertex, const Quad& quad, const Frame& frame,
-                      uint32_t argb, const float* slots = nullptr) const;
+                      uint32_t argb);
+    // The description's own material ("DecalTech"), of which the draw item's material is an instance;
+    // null for none.
+    render::IMaterial* GetLayeredMaterial() const { return layeredMaterial; }
+    // The four texture-slot words of the layered format, found on first use (sfx_own_material.h).
+    const std::array<uint32_t, 4>& GetLayeredSlots();
     // The 32-bit hash of the texture, the material, the blend group, the kind and the render bias.
     uint32_t GetMergeKey(uintptr_t deviceTexture, uintptr_t material);
     // The key of the sprite's texture and the variant its material is made of.
@@ -172,6 +181,11 @@ private:
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     // The description's texture holder, which outlives the sprite.
     FxTexture* loadedTexture = nullptr;
+    // Counted; null unless the description brings its own material.
+    render::IMaterial* layeredMaterial = nullptr;
+    std::array<uint32_t, 4> layeredSlots{};
+    bool layeredSlotsFound = false;
+    const EffectComponent* shaderComponent = nullptr;
     SfxDrawItem draw;
     SfxRenderObject drawObject;
     uint32_t drawnVertices = 0;

@@ -31,13 +31,13 @@ void WeatherApplyParamEffect::Enable(bool on) {
         return;
     }
     if (registration == 0)
-        registration = render::PerFrameSemanticMgr::Instance().AllocateId();
+        registration = render::PerFrameSemanticMgr::Instance().AcquireNamedId(semanticName);
     Hand();
 }
 
 WeatherApplyDataEffect::WeatherApplyDataEffect(const char* name, const char* semanticName, const void* data,
-                                               uint32_t size)
-    : WeatherApplyParamEffect(name, semanticName) {
+                                               uint32_t size, uint32_t registration)
+    : WeatherApplyParamEffect(name, semanticName, registration) {
     SetData(data, size);
 }
 
@@ -58,8 +58,8 @@ void WeatherApplyDataEffect::Hand() {
 }
 
 WeatherApplyTextureEffect::WeatherApplyTextureEffect(const char* name, const char* semanticName,
-                                                     render::ITexture* texture)
-    : WeatherApplyParamEffect(name, semanticName) {
+                                                     render::ITexture* texture, uint32_t registration)
+    : WeatherApplyParamEffect(name, semanticName, registration) {
     SetTexture(texture);
 }
 

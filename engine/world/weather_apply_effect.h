@@ -13,7 +13,8 @@ class ITexture;
 namespace zubo::world {
 
 // A weather effect that hands the per-frame semantic manager a value under a semantic name while it
-// is enabled: registered once when switched on, removed when switched off. Main thread.
+// is enabled: registered once when switched on (under the registration it was made with, else the
+// semantic name's id), removed when switched off or destroyed. Main thread.
 class WeatherApplyParamEffect : public EnvironmentEffect<IEnvironmentApplyParamsEffect> {
 public:
     WeatherApplyParamEffect(const char* name, const char* semanticName, uint32_t registration = 0);
@@ -35,7 +36,8 @@ protected:
 // A block of bytes the effect keeps a copy of.
 class WeatherApplyDataEffect final : public WeatherApplyParamEffect {
 public:
-    WeatherApplyDataEffect(const char* name, const char* semanticName, const void* data, uint32_t size);
+    WeatherApplyDataEffect(const char* name, const char* semanticName, const void* data, uint32_t size,
+                           uint32_t registration = 0);
     // Size 0 is ignored; the copy is handed to the manager whether or not the effect is enabled.
     void SetData(const void* data, uint32_t size);
     uint32_t GetSize() const { return size; }
@@ -50,7 +52,8 @@ private:
 // A texture the effect holds a reference to.
 class WeatherApplyTextureEffect final : public WeatherApplyParamEffect {
 public:
-    WeatherApplyTextureEffect(const char* name, const char* semanticName, render::ITexture* texture);
+    WeatherApplyTextureEffect(const char* name, const char* semanticName, render::ITexture* texture,
+                              uint32_t registration = 0);
     ~WeatherApplyTextureEffect() override;
     void SetTexture(render::ITexture* texture);
 

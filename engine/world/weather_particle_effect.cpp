@@ -165,7 +165,8 @@ void WeatherParticleEffectUniqueModel::Render(render::ISceneContext& queue) {
         return;
     if (IInstancingModel* model = InstancingModelOf(templateModel)) {
         model->RefreshSubMeshInstancing();
-        model->DrawAlone(queue);
+        model->DrawPass(queue, 0);
+        model->DrawPass(queue, 1);
     }
 }
 

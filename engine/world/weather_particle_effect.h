@@ -89,7 +89,7 @@ private:
     bool committed = false;
 };
 
-// The template model drawn once, as it stands. Main thread.
+// The template model drawn as it stands, in each of its two drawing passes. Main thread.
 class WeatherParticleEffectUniqueModel final : public WeatherParticleEffect {
 public:
     using WeatherParticleEffect::WeatherParticleEffect;

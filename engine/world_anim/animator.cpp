@@ -122,7 +122,7 @@ BaseParameter* Animator::AddParameter(const std::string& type, const std::string
 bool Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
     ScriptLockScope lock;
     if (settingTree) {
-        common::LogError("%s", ("[Animator] The animation tree is being set. (AssetPath: " + treePath).c_str());
+        LogTreeBusy();
         return false;
     }
     if (node == root) {
@@ -157,8 +157,16 @@ bool Animator::ActivateAnimationTree() {
     if (root == nullptr) {
         return false;
     }
+    // The root's callables may call back in; the tree is not switched again under them.
+    ScriptLockScope lock;
+    if (settingTree) {
+        LogTreeBusy();
+        return false;
+    }
     treeControlled = true;
+    settingTree = true;
     root->Activate();
+    settingTree = false;
     current.clock.Play();
     return true;
 }
@@ -167,9 +175,20 @@ bool Animator::DeactivateAnimationTree() {
     if (root == nullptr) {
         return false;
     }
+    ScriptLockScope lock;
+    if (settingTree) {
+        LogTreeBusy();
+        return false;
+    }
     treeControlled = false;
+    settingTree = true;
     root->Deactivate();
+    settingTree = false;
     return true;
+}
+
+void Animator::LogTreeBusy() const {
+    common::LogError("%s", ("[Animator] The animation tree is being set. (AssetPath: " + treePath).c_str());
 }
 
 bool Animator::IsAnimationTreeActive() const { return root != nullptr && root->IsActive(); }

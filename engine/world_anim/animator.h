@@ -49,9 +49,11 @@ public:
     // False, logged, when called again from a node's callable while a tree is being set: the
     // outer replacement would otherwise release the tree set inside it, or the node whose callable runs.
     bool SetAnimationTree(IAnimationNode* node, bool activate);
-    // False without a tree.
+    // False without a tree, and (logged, nothing changed) when called from a node's callable
+    // while the tree is being set, activated or deactivated.
     bool ActivateAnimationTree();
     bool DeactivateAnimationTree();
+    bool IsSettingTree() const { return settingTree; }
     bool HasAnimationTree() const { return root != nullptr; }
     bool IsAnimationTreeActive() const;
     IAnimationNode* GetRoot() const { return root; }
@@ -86,6 +88,7 @@ public:
 
 private:
     void ReleaseNodes();
+    void LogTreeBusy() const;
 
     IAnimationNode* root = nullptr;
     bool settingTree = false;

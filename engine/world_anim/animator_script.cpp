@@ -25,6 +25,12 @@ PyObject* NoTree(const Animator& animator) {
     return RaiseWithPath("[Animator] There is no animation tree. (AssetPath: ", animator);
 }
 
+// A call made from a node's callable while the tree is being set, activated or deactivated.
+PyObject* TreeBeingSet(const char* method) {
+    PyErr_Format(PyExc_RuntimeError, "%s: the animation tree is being set.", method);
+    return nullptr;
+}
+
 // Text arguments, count between minimum and the names given; false with the error set.
 bool ParseTexts(PyObject* args, const char* method, size_t minimum, std::initializer_list<std::string*> out) {
     const auto count = static_cast<size_t>(PyTuple_GET_SIZE(args));
@@ -81,8 +87,7 @@ PyObject* SetAnimationTree(PyObject* self, PyObject* args) {
         return nullptr;
     }
     if (!AnimatorOf(self)->SetAnimationTree(node, activate)) {
-        PyErr_SetString(PyExc_RuntimeError, "SetAnimationTree: the animation tree is being set.");
-        return nullptr;
+        return TreeBeingSet("SetAnimationTree");
     }
     Py_RETURN_NONE;
 }
@@ -90,7 +95,7 @@ PyObject* SetAnimationTree(PyObject* self, PyObject* args) {
 PyObject* ActivateAnimationTree(PyObject* self, PyObject*) {
     Animator& animator = *AnimatorOf(self);
     if (!animator.ActivateAnimationTree()) {
-        return NoTree(animator);
+        return animator.IsSettingTree() ? TreeBeingSet("ActivateAnimationTree") : NoTree(animator);
     }
     Py_RETURN_NONE;
 }
@@ -98,7 +103,7 @@ PyObject* ActivateAnimationTree(PyObject* self, PyObject*) {
 PyObject* DeactivateAnimationTree(PyObject* self, PyObject*) {
     Animator& animator = *AnimatorOf(self);
     if (!animator.DeactivateAnimationTree()) {
-        return NoTree(animator);
+        return animator.IsSettingTree() ? TreeBeingSet("DeactivateAnimationTree") : NoTree(animator);
     }
     Py_RETURN_NONE;
 }

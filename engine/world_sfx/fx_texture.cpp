@@ -1,16 +1,27 @@
 #include "engine/world_sfx/fx_texture.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/game/engine_interfaces.h"
 #include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_virtual_texture.h"
+#include "engine/render/shader_macro.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {
+namespace {
+
+constexpr const char* kTechniqueSeparator = "::";
+
+}  // namespace
 
 FxTexture::~FxTexture() { Release(); }
 
-render::ITexture* FxTexture::Prepare(const char* name) {
+render::ITexture* FxTexture::Prepare(const char* name, const char* technique) {
     if (prepared)
         return texture;
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
@@ -23,9 +34,11 @@ render::ITexture* FxTexture::Prepare(const char* name) {
     texture = virtualTexture != nullptr ? virtualTexture->GetTexture() : nullptr;
     if (texture == nullptr) {
         common::LogWarning("Failed to load fx's texture file %s!", name);
-        return nullptr;
+    } else {
+        virtualTexture->GetRect(&atlasArea[0], &atlasArea[1], &atlasArea[2], &atlasArea[3]);
     }
-    virtualTexture->GetRect(&atlasArea[0], &atlasArea[1], &atlasArea[2], &atlasArea[3]);
+    if (technique != nullptr && technique[0] != '\0')
+        MakeMaterial(technique);
     return texture;
 }
 
@@ -36,12 +49,40 @@ void FxTexture::AddProjectedSize(float ratio) {
         virtualTexture->AddProjectedSize(ratio);
 }
 
+void FxTexture::MakeMaterial(const char* technique) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    const char* separator = std::strstr(technique, kTechniqueSeparator);
+    if (renderer == nullptr || separator == nullptr)
+        return;
+    const std::string file(technique, separator);
+    const char* name = separator + std::strlen(kTechniqueSeparator);
+    // The effect's own macro set, with the particle path of its shaders chosen.
+    render::ITechnique* plain = renderer->CreateTechnique(file.c_str(), name, nullptr, false, nullptr);
+    const render::ShaderMacro* declared = plain != nullptr ? plain->GetMacros() : nullptr;
+    const render::ShaderMacroPtr macros(declared != nullptr ? declared->Clone() : render::ShaderMacro::Create());
+    if (plain != nullptr)
+        plain->Release();
+    if (macros == nullptr)
+        return;
+    macros->DeclareMacro("SPRITE_PARTICLE", "1");
+    if (texture != nullptr && texture->HasSeparateAlpha())
+        macros->DeclareMacro("SEPARATE_ALPHA_TEX", "TRUE");
+    render::ITechnique* made = renderer->CreateTechnique(file.c_str(), name, macros.get(), false, nullptr);
+    if (made == nullptr)
+        return;
+    material = renderer->CreateMaterialFromTechnique(made);
+    made->Release();
+}
+
 void FxTexture::Release() {
     if (virtualTexture != nullptr)
         virtualTexture->Release();
     virtualTexture = nullptr;
     texture = nullptr;
     atlasArea = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (material != nullptr)
+        material->Release();
+    material = nullptr;
     prepared = false;
 }
 

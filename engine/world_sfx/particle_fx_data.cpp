@@ -84,7 +84,7 @@ void ParticleModelFxData::Read(utils::IXmlDoc& node) {
     if (modelName[0] == '\0') {
         common::LogError("Paraticle's ModelName is empty!");
     } else if (mesh == nullptr) {
-        mesh = MeshDataMgr::Instance().LoadMeshData(modelName, false);
+        mesh = MeshDataMgr::Instance().LoadMeshData(modelName, true);
         if (mesh == nullptr)
             common::LogError("Paraticle's mesh file %s is not found!", modelName);
     }

@@ -49,6 +49,7 @@ void arq_server::bind(const std::string& ip, uint16_t port) {
     ip_ = ip;
     port_ = port;
     local_ = udp::endpoint(address, port);
+    std::lock_guard lock(socketMutex_);
     if (socket_.is_open()) {
         socket_.close(error);
     }
@@ -89,7 +90,7 @@ void arq_server::listen() {
 
 void arq_server::start() {
     server::start();
-    if (!socket_.is_open()) {
+    if (!socket_open()) {
         // Every receive would fail at once, for ever.
         ZORODERO_LOG("ERROR") << kServerName << "::start"
                               << " no socket to receive on " << static_cast<const void*>(this);
@@ -105,13 +106,18 @@ void arq_server::start() {
 
 void arq_server::do_receive() {
     auto self = std::static_pointer_cast<arq_server>(shared_from_this());
+    // A stop that closed the socket first leaves nothing to receive on.
+    std::lock_guard lock(socketMutex_);
+    if (get_state() == stopped || !socket_.is_open()) {
+        return;
+    }
     socket_.async_receive_from(
         boost::asio::buffer(buffer_), sender_,
         [self](const boost::system::error_code& error, std::size_t bytes) { self->handle_receive_from(error, bytes); });
 }
 
 void arq_server::handle_receive_from(const boost::system::error_code& error, std::size_t bytes) {
-    if (get_state() == stopped || !socket_.is_open() || error == boost::asio::error::operation_aborted ||
+    if (get_state() == stopped || error == boost::asio::error::operation_aborted ||
         error == boost::asio::error::bad_descriptor) {
         return;
     }
@@ -152,7 +158,10 @@ void arq_server::handle_arq_sync_1() {
     reply.cookie = arq_cookie(local_, sender_, reply.nonce, reply.time);
     const auto datagram = encode_sync(reply);
     boost::system::error_code error;
-    socket_.send_to(boost::asio::buffer(datagram), sender_, 0, error);
+    {
+        std::lock_guard lock(socketMutex_);
+        socket_.send_to(boost::asio::buffer(datagram), sender_, 0, error);
+    }
     if (error) {
         ZORODERO_LOG("ERROR") << kServerName << "::handle_arq_sync_1"
                               << " failed to send_to socket " << static_cast<const void*>(this)
@@ -242,14 +251,19 @@ std::size_t arq_server::established_peers() const {
     return peers_.size();
 }
 
+// The port is free once stop returns, whether or not the loop runs again.
 void arq_server::stop() {
     server::stop();
-    auto self = std::static_pointer_cast<arq_server>(shared_from_this());
-    // The receive in flight belongs to the I/O thread: the socket closes there.
-    boost::asio::post(*io_service, [self] { self->close_socket(); });
+    close_socket();
+}
+
+bool arq_server::socket_open() {
+    std::lock_guard lock(socketMutex_);
+    return socket_.is_open();
 }
 
 void arq_server::close_socket() {
+    std::lock_guard lock(socketMutex_);
     if (!socket_.is_open()) {
         return;
     }

@@ -73,8 +73,12 @@ private:
     bool dispatch_established(std::size_t bytes);
     void handle_arq_sync_1();
     void handle_arq_sync_3();
+    bool socket_open();
     void close_socket();
 
+    // The main thread's bind and stop and the I/O thread's receives and replies meet on the
+    // socket under this lock.
+    std::mutex socketMutex_;
     boost::asio::ip::udp::socket socket_;
     boost::asio::ip::udp::endpoint local_;
     boost::asio::ip::udp::endpoint sender_;

@@ -149,6 +149,7 @@ public:
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override {
         return instance.GetTextureMatrix(sampler, drawBindsTexture, out);
     }
+    std::vector<TextureParamInfo> GetTextureParams() override { return instance.GetTextureParams(); }
     MaterialBindingList& GetBindingList(ITechnique* technique) override { return instance.GetBindingList(technique); }
     MaterialParamSet* GetDefaultSet() override { return instance.GetDefaultSet(); }
     MaterialParamSet& GetOwnSet() override { return instance.GetOwnSet(); }

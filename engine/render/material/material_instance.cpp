@@ -504,6 +504,23 @@ uint32_t MaterialInstance::GetParamCount() {
     return root != nullptr ? root->GetCount() : 0;
 }
 
+std::vector<TextureParamInfo> MaterialInstance::GetTextureParams() {
+    std::vector<TextureParamInfo> params;
+    const uint32_t count = GetParamCount();
+    for (uint32_t index = 0; index < count; ++index) {
+        const ParamItem* item = GetParamAt(static_cast<uint16_t>(index));
+        if (item == nullptr || item->GetType() != kParamTexture) {
+            continue;
+        }
+        TextureParamInfo info;
+        info.name = item->GetName() != nullptr ? item->GetName() : "";
+        info.key = item->GetNameHash();
+        GetTextureId(info.key, info.identity);
+        params.push_back(std::move(info));
+    }
+    return params;
+}
+
 // Table upkeep.
 
 bool MaterialInstance::AddRuntimeParam(RuntimeParamValue* value) {

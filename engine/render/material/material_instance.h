@@ -277,6 +277,7 @@ public:
     bool GetCullBack(bool* out) override;
     bool IsBlendBufferSupported() override { return HasFeature(kBlendBufferSupported); }
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override;
+    std::vector<TextureParamInfo> GetTextureParams() override;
 
     // IMaterialParamSource: the effect technique reads one view of the instance's values, its own
     // over those of its parents, made again whenever one of those tables gains or loses parameters.

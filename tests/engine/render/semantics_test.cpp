@@ -74,6 +74,27 @@ TEST(PerFrameSemanticMgr, RemovingTwiceFreesTheIdOnce) {
     EXPECT_NE(manager.AllocateId(), id);
 }
 
+// A name keeps its id, and its value, while anyone holds it; the last hold gives both back.
+TEST(PerFrameSemanticMgr, NamedIdsLastWhileTheirNamesAreHeld) {
+    PerFrameSemanticMgr manager;
+    const uint32_t wet = manager.AcquireNamedId("WetFactor");
+    EXPECT_EQ(wet, 143u);
+    EXPECT_EQ(manager.AcquireNamedId("WetFactor"), wet);
+    EXPECT_EQ(manager.AcquireNamedId("Snow"), 142u);
+    ASSERT_TRUE(manager.RegisterData(wet, 7, "abcd", 4));
+    manager.Remove(wet);
+    EXPECT_EQ(manager.GetEntries().count(wet), 1u) << "one holder is left";
+    EXPECT_EQ(manager.GetFreeIds().size(), 8u);
+    manager.Remove(wet);
+    EXPECT_EQ(manager.GetEntries().count(wet), 0u);
+    EXPECT_EQ(manager.GetFreeIds().size(), 9u);
+    EXPECT_EQ(manager.AcquireNamedId("Rain"), wet) << "a new name may take the freed id";
+    while (manager.AllocateId() != 0) {
+    }
+    EXPECT_EQ(manager.AcquireNamedId("Fog"), 0u);
+    EXPECT_EQ(manager.AcquireNamedId("Snow"), 142u) << "a held name still answers";
+}
+
 TEST(PerFrameSemanticMgr, DataEntriesResizeEmptyAndRefuseTextures) {
     PerFrameSemanticMgr manager;
     const uint32_t id = manager.AllocateId();

@@ -134,6 +134,40 @@ TEST_F(EnvEffectScriptTest, ParameterEffectsTakeTheirValuesAsBytes) {
     EXPECT_NE(Eval("world.env_effect()").find("Environment effect should be instantiated by"), std::string::npos);
 }
 
+// Each parameter name holds one of the renderer's ten per-frame ids while an effect feeds it; an
+// eleventh name gets none, and a refused or removed effect gives its hold back.
+TEST_F(EnvEffectScriptTest, ParameterEffectsHoldTheirParametersPerFrameIds) {
+    render::PerFrameSemanticMgr& semantics = render::PerFrameSemanticMgr::Instance();
+    const size_t freeBefore = semantics.GetFreeIds().size();
+    ASSERT_TRUE(Run("e = world.create_weather_params_effect('wet', 'WetFactor', 1)\n"));
+    auto* wet = dynamic_cast<WeatherApplyDataEffect*>(EnvironmentEffectMgr::Instance().Find(common::HashString("wet")));
+    ASSERT_NE(wet, nullptr);
+    const uint32_t id = wet->GetRegistration();
+    EXPECT_NE(id, 0u) << "the id comes with the effect";
+    ASSERT_TRUE(Run("f = world.create_weather_params_effect('damp', 'WetFactor', 2)\n"));
+    auto* damp =
+        dynamic_cast<WeatherApplyDataEffect*>(EnvironmentEffectMgr::Instance().Find(common::HashString("damp")));
+    ASSERT_NE(damp, nullptr);
+    EXPECT_EQ(damp->GetRegistration(), id) << "one parameter, one id";
+    EXPECT_EQ(Eval("world.create_weather_params_effect('wet', 'Other', 2)"), "None");
+    EXPECT_NE(Eval("world.create_weather_params_effect('bad', 'Other', [1])").find("Var type unsupported!"),
+              std::string::npos);
+    EXPECT_EQ(semantics.GetFreeIds().size(), freeBefore - 1) << "refused effects give their ids back";
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("damp") + ")\n"));
+    EXPECT_EQ(wet->GetRegistration(), id);
+    EXPECT_EQ(semantics.GetFreeIds().size(), freeBefore - 1) << "the other holder keeps the id";
+
+    for (size_t i = 1; i < freeBefore; ++i)
+        ASSERT_TRUE(Run("world.create_weather_params_effect('p" + std::to_string(i) + "', 'P" + std::to_string(i) +
+                        "', 1.0)\n"));
+    EXPECT_TRUE(semantics.GetFreeIds().empty());
+    EXPECT_EQ(Eval("world.create_weather_params_effect('late', 'Late', 1.0)"), "None");
+    EXPECT_TRUE(log.Contains("CreateWeatherParamsEffect: can not alloc perframe semantic type."));
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().Find(common::HashString("late")), nullptr);
+    EnvironmentEffectMgr::Instance().Clear();
+    EXPECT_EQ(semantics.GetFreeIds().size(), freeBefore);
+}
+
 TEST_F(EnvEffectScriptTest, TextureEffectsTakeARenderTexture) {
     PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
     PyObject* wrapped = python::NewScriptTexture(&texture);

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "engine/world/fx_group.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world/sfx_kind_registry.h"
 #include "engine/world/world_options.h"
 #include "particle_expectations.inc"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -67,9 +72,25 @@ TEST_F(GpuParticlePolyTest, FeaturesTheShaderLacksDrawOnTheProcessor) {
     ASSERT_TRUE(Make()) << "an ineligible description still initialises";
     EXPECT_FALSE(effect->IsGpuEnabled());
     data.alongMoveDir = false;
-    std::strcpy(data.decalTech, "fx/own.fx");
-    ASSERT_TRUE(Make());
-    EXPECT_FALSE(effect->IsGpuEnabled());
+    {
+        // A renderer that makes the description's own material.
+        zubo::testing::NullTexture texture;
+        render::stand_in::StandInTechnique technique;
+        render::stand_in::StandInMaterial own{&technique};
+        render::stand_in::StandInMaterial instance{&technique};
+        testing::TextureGiver giver;
+        giver.give = &texture;
+        giver.technique = &technique;
+        giver.material = &own;
+        giver.instance = &instance;
+        std::strcpy(data.decalTech, "fx/own.zfx::TShader");
+        ASSERT_TRUE(Make());
+        EXPECT_EQ(effect->GetCustomMaterial(), &own);
+        EXPECT_FALSE(effect->IsGpuEnabled());
+        effect->Release();
+        effect = nullptr;
+        data.loadedTexture.Release();
+    }
     data.decalTech[0] = '\0';
     ASSERT_TRUE(Make());
     effect->spriteBlend = true;

@@ -11,6 +11,7 @@
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
+#include "engine/world/scene_macro.h"
 #include "tests/engine/world/node_test_support.h"
 #include "tests/support/res_folder_files.h"
 
@@ -60,10 +61,13 @@ public:
         return occludeId;
     }
     ModelSceneSettings GetModelSceneSettings() override { return settings; }
+    const SceneMacro* GetSceneMacros() override { return macros.empty() ? nullptr : macros.data(); }
+    uint32_t GetSceneMacroCount() override { return static_cast<uint32_t>(macros.size()); }
 
     ISharedSceneObject* shared = nullptr;
     int32_t occludeId = -1;
     ModelSceneSettings settings;
+    std::vector<SceneMacro> macros;
 };
 
 }  // namespace zubo::world::testing

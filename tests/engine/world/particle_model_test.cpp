@@ -28,6 +28,7 @@ public:
             node->Release();
         node = nullptr;
     }
+    void Forget() override { forgotten = true; }
     ISpaceNode* GetNode() override { return node; }
     uintptr_t GetMeshIdentity() override { return mesh; }
     ISfxParticleModel* Clone() override;
@@ -66,6 +67,7 @@ public:
     SpaceNode* node;
     bool refuseAttach = false;
     bool released = false;
+    bool forgotten = false;
     bool visible = true;
     uint32_t clearedFlags = 0;
     math3d::Transform placed;
@@ -173,6 +175,7 @@ TEST_F(ParticleModelTest, MeshModeMakesOneModelASlotUnderTheNode) {
     effect->ReleaseResources();
     EXPECT_TRUE(effect->GetModels().empty());
     EXPECT_FALSE(made[0]->released);
+    EXPECT_TRUE(made[0]->forgotten) << "the handles go";
 }
 
 TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {
@@ -189,6 +192,7 @@ TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {
 
     data.particlesPerSecond = 0.0f;
     refuseAfter = -1;
+    effect->ReleaseResources();
     made.clear();
     ASSERT_TRUE(effect->InitFromData(&data, 0)) << "no slots: nothing to make";
     EXPECT_TRUE(effect->GetModels().empty());
@@ -259,6 +263,7 @@ TEST_F(ParticleModelTest, ThePoseFollowsTheParticlesOwnClock) {
     // 600 ms: channel 2 stops at its 300 ms length.
     EXPECT_EQ(Model(0).calls.back(), "time 2 300");
     data.particleAnimate = false;
+    effect->ReleaseResources();
     made.clear();
     ASSERT_TRUE(effect->InitFromData(&data, 0));
     Spawn({}, {});
@@ -303,7 +308,31 @@ TEST_F(ParticleModelTest, HookModeClonesTheHostAndRebuildsOrReleasesWithIt) {
     EXPECT_TRUE(last->released);
     EXPECT_TRUE(effect->GetModels().empty());
     EXPECT_EQ(effect->GetHookModel(), nullptr);
+    EXPECT_TRUE(hook->forgotten) << "the hook's handle goes, not its model";
+    EXPECT_FALSE(hook->released);
     hostNode->RemoveChild(node);
+}
+
+// The group tells its members that its node left its parent: the host is no longer the hook.
+TEST_F(ParticleModelTest, TheGroupsDetachNoticesReleaseTheHookModels) {
+    data.hookAsParticle = true;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    HangOnHost();
+    Frame(0.1f);
+    ASSERT_EQ(effect->GetModels().size(), 3u);
+    StandInParticleModel* first = &Model(0);
+    SpaceNode* groupNode = SpaceNode::Create("group");
+    groupNode->AttachObject(group);
+    group->AddChild(-1, node, effect);
+    SpaceNode* holder = SpaceNode::Create("holder");
+    holder->AddChild(groupNode, false);
+    holder->RemoveChild(groupNode);
+    EXPECT_TRUE(first->released);
+    EXPECT_EQ(effect->GetHookModel(), nullptr);
+    hostNode->RemoveChild(node);
+    holder->Release();
+    groupNode->DetachObject();
+    groupNode->Release();
 }
 
 }  // namespace

@@ -315,8 +315,10 @@ TEST_F(ParticlePolyTubeTest, TheFrameWritesSixVerticesAPointOrLogsTheRefusedBloc
     queue.queued.clear();
     log.Clear();
     effect->Render(queue, true);
+    effect->Render(queue, true);
     EXPECT_TRUE(queue.queued.empty());
-    EXPECT_TRUE(log.Contains("GetVertexBlock failed - too large:1400 in ParticlePolyTube sfx:"));
+    // Said once, not every frame.
+    EXPECT_EQ(log.Count("GetVertexBlock failed - too large:1400 in ParticlePolyTube sfx:"), 1u);
 }
 
 TEST_F(ParticlePolyTubeTest, TheNodeBoundsHoldTheTrails) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/math3d/rect.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/gpu_particle_poly.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/scene_macro.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "tests/engine/world/render_stand_in.h"
@@ -372,6 +374,75 @@ TEST_F(ParticleSpriteTest, SoftAndCustomFormatsCarryTheCentreFrameAndFourWords) 
             }
         }
     }
+}
+
+// A texture whose alpha comes apart from its colours.
+class SeparateAlphaTexture final : public zubo::testing::NullTexture {
+public:
+    bool HasSeparateAlpha() override { return true; }
+};
+
+// A description that names its own technique ("DecalTech"): the material is made of it with the particle
+// path of its shaders chosen, the draw item takes an instance of it, the particles draw in format 5 with
+// the identity values of its first four named textures in name order, and the scene's macros reach it.
+TEST_F(ParticleSpriteTest, AnOwnMaterialDrawsItsTexturesSlotsInFormat5AndTakesTheScenesMacros) {
+    SeparateAlphaTexture alphaTexture;
+    render::stand_in::StandInTechnique technique;
+    render::stand_in::StandInMaterial own{&technique};
+    render::stand_in::StandInMaterial instance{&technique};
+    const auto param = [](const char* name, uint32_t identity) {
+        return render::TextureParamInfo{name, common::HashString(name), identity};
+    };
+    instance.textureParams = {param("TexB", 22), param("", 5),      param("TexA", 11),
+                              param("TexD", 44), param("TexC", 33), param("TexE", 55)};
+    testing::TextureGiver giver;
+    giver.give = &alphaTexture;
+    giver.technique = &technique;
+    giver.material = &own;
+    giver.instance = &instance;
+    std::strcpy(data.decalTech, "fx/own.zfx::TShader");
+    Make("own.dds", true);
+    EXPECT_EQ(giver.techniques,
+              (std::vector<std::string>{"fx/own.zfx TShader",
+                                        "fx/own.zfx TShader SPRITE_PARTICLE=1 SEPARATE_ALPHA_TEX=TRUE"}))
+        << "the effect's own macros first, then with the particle path and the separate alpha";
+    EXPECT_EQ(effect->GetCustomMaterial(), &own);
+    EXPECT_EQ(giver.instanceSources, std::vector<render::IMaterial*>{&own});
+    ASSERT_EQ(effect->GetMaterial(), &instance);
+    EXPECT_EQ(instance.floatArrays["blend_op"].size(), 4u);
+    EXPECT_EQ(effect->GetVertexFormat(), ParticlePoly::kCustomFormat);
+    EXPECT_EQ(effect->GetTrim(), nullptr);
+    Spawn(0.5f);
+    Spawn(0.25f);
+    std::vector<uint8_t> bytes(8 * 52, 0xEE);
+    effect->FillVertices(bytes.data(), ParticlePoly::kCustomFormat, 2, ParticlePoly::BillboardAxes{});
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        for (uint32_t word = 0; word < 4; ++word)
+            EXPECT_EQ(WordAt(bytes.data() + 52 * i, 36 + 4 * word), 11u * (word + 1));
+    }
+    EXPECT_EQ(instance.texturesSet, (std::vector<std::string>{"TexB", "TexA", "TexD", "TexC"}))
+        << "textures the shader component does not set are bound again, once";
+    effect->FillVertices(bytes.data(), ParticlePoly::kCustomFormat, 2, ParticlePoly::BillboardAxes{});
+    EXPECT_EQ(instance.texturesSet.size(), 4u);
+
+    // The scene's macros: only those the material has, with another value; then a new instance.
+    own.macroValues = {{"FOG_ENABLE", "FALSE"}, {"SKY_ENABLE", "TRUE"}};
+    const SceneMacro macros[] = {{"FOG_ENABLE", "TRUE"}, {"SKY_ENABLE", "TRUE"}, {"LIT_ENABLE", "TRUE"}};
+    effect->OnSceneMacros(macros, 3);
+    EXPECT_EQ(own.macroValues["FOG_ENABLE"], "TRUE");
+    EXPECT_EQ(own.macroValues.count("LIT_ENABLE"), 0u);
+    EXPECT_EQ(own.rebuilds, 1);
+    EXPECT_EQ(giver.instanceSources.size(), 2u);
+    EXPECT_EQ(effect->GetMaterial(), &instance);
+    effect->OnSceneMacros(macros, 3);
+    EXPECT_EQ(own.rebuilds, 1) << "nothing changed";
+    EXPECT_EQ(giver.instanceSources.size(), 2u);
+    effect->Release();
+    effect = nullptr;
+    data.loadedTexture.Release();
+    EXPECT_EQ(own.references, 1) << "the effect and the description gave theirs back";
+    EXPECT_EQ(instance.references, 1);
 }
 
 }  // namespace

@@ -36,4 +36,12 @@ public:
     std::vector<std::string> calls;
 };
 
+// The terrain module of a streamed scene: every terrain file gives the one recording terrain.
+class StreamingTerrainModule final : public ITerrainModule {
+public:
+    ISceneTerrain* LoadTerrain(const char*, Scene&) override { return &terrain; }
+    void SetSamplerFilter(uint32_t, uint32_t) override {}
+    RecordingTerrain terrain;
+};
+
 }  // namespace zubo::world::testing

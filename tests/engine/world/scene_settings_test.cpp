@@ -16,6 +16,7 @@
 #include "engine/world/depth_slots.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_physics_constraints.h"
+#include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_trigger.h"
@@ -102,6 +103,11 @@ TEST_F(SceneSettingsTest, MacrosOfAKnownNameReplaceTheirValueWithinTheirFields) 
     EXPECT_EQ(Field(held[1].value), std::string(32, 'V'));
     EXPECT_EQ(Field(held[2].name), "SHADOW");
     EXPECT_EQ(terrain.calls, (std::vector<std::string>{"macros 2", "macros 3"}));
+    // Effects entering the scene are handed the same list.
+    ISfxSceneServices* services = scene->GetSfxSceneServices();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->GetSceneMacros(), held.data());
+    EXPECT_EQ(services->GetSceneMacroCount(), 3u);
     scene->SetTerrain(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -13,20 +14,25 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/game/async_loader.h"
+#include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
 #include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_loading_task.h"
 #include "engine/world/scene_node.h"
+#include "engine/world/scene_trigger.h"
+#include "engine/world/space_node.h"
 #include "engine/world/visibility_chunk.h"
 #include "engine/world/visibility_data.h"
 #include "engine/world/visibility_data_loading_task.h"
+#include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
-#include "streaming_files.inc"
+#include "tests/engine/world/chunked_scene_files.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
@@ -35,13 +41,6 @@
 
 namespace zubo::world {
 namespace {
-
-class StreamingTerrainModule final : public ITerrainModule {
-public:
-    ISceneTerrain* LoadTerrain(const char*, Scene&) override { return &terrain; }
-    void SetSamplerFilter(uint32_t, uint32_t) override {}
-    testing::RecordingTerrain terrain;
-};
 
 // A task that waits at its gate on the loader thread and notes when the manager finishes it.
 class GatedTask final : public SceneAsyncTask {
@@ -64,17 +63,28 @@ private:
     std::shared_future<void> gate;
 };
 
+// An open-world level of detail that is on, clamps ranges to 1,500, shows areas within 2,000 and notes
+// the area names it is given.
+class StreamingOpenWorldLod final : public IOpenWorldLod {
+public:
+    void Load(utils::IXmlDoc&) override {}
+    bool IsOn() const override { return true; }
+    float ClampViewRange(float range) const override { return std::min(range, 1500.0f); }
+    float GetAreaRadius() const override { return 2000.0f; }
+    bool TakeAreaSets(const Vector3&, const Names& near, const Names& far) override {
+        sets.push_back({near, far});
+        return keepNear;
+    }
+    bool TakeChange() override { return std::exchange(change, false); }
+    std::vector<std::pair<Names, Names>> sets;
+    bool keepNear = false;
+    bool change = false;
+};
+
 class SceneStreamingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path content = folder.Path() / "big_content";
-        std::filesystem::create_directories(content);
-        std::ofstream(folder.Path() / "big.scn")
-            << "<Root><SceneHeader ContentPath=\"big_content\" ChunkSize=\"640\" ChunkRecord=\"" << kChunkRecordText
-            << "\"><Terrain File=\"big.ter\"/></SceneHeader></Root>";
-        for (const PresentChunk& chunk : kPresentChunks)
-            std::ofstream(content / (std::to_string(chunk.x) + "_" + std::to_string(chunk.z) + ".scn"))
-                << "<Root><Scene/></Root>";
+        testing::WriteChunkedScene(folder.Path());
         GetWorldServices().terrain = &terrainModule;
         GetWorldServices().asyncLoader = &loader;
     }
@@ -106,7 +116,7 @@ protected:
 
     zubo::testing::ScratchFolder folder{"scene-streaming"};
     zubo::testing::ResFolderFiles files{folder.Path().c_str()};
-    StreamingTerrainModule terrainModule;
+    testing::StreamingTerrainModule terrainModule;
     game::AsyncLoader loader;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
@@ -343,6 +353,151 @@ TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
     for (const SceneAsyncTask* task : mgr.GetPendingTasks())
         EXPECT_EQ(dynamic_cast<const VisibilityDataLoadingTask*>(task), nullptr) << "the groups are read once";
     Drain(mgr);
+}
+
+// A scene without "vis.config" looks for it once per scene file, not at every chunk crossing; a long
+// configuration makes one task for each group that is neither filed nor on its way.
+TEST_F(SceneStreamingTest, TheVisibilityConfigurationIsLookedForOncePerSceneFile) {
+    SceneLoadMgr& mgr = Streamed();
+    scene->CreateVisibilityData(640.0f, 0.0f);
+    const auto groupTasks = [&mgr] {
+        size_t count = 0;
+        for (const SceneAsyncTask* task : mgr.GetPendingTasks())
+            count += dynamic_cast<const VisibilityDataLoadingTask*>(task) != nullptr ? 1 : 0;
+        return count;
+    };
+    mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 0u);
+    std::ofstream config(folder.Path() / "big_content" / "vis.config");
+    config << "<VisGroup>";
+    for (int i = 0; i < 3000; ++i)
+        config << "<G row=\"" << i % 1500 << "\" col=\"" << -(i % 1500) << "\"/>";
+    config << "</VisGroup>";
+    config.close();
+    mgr.UpdateViewer(0, {700.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 0u) << "not looked for again at the next chunk";
+
+    mgr.CreateVisibilityTask(7, -7);
+    ASSERT_EQ(groupTasks(), 1u);
+    mgr.GetPendingTasks().back()->Cancel();
+    mgr.CreateVisibilityTask(3, -3);
+    ASSERT_TRUE(mgr.AddSceneFile("big.scn", nullptr, nullptr));
+    mgr.UpdateViewer(0, {1400.0f, 0.0f, 0.0f});
+    EXPECT_EQ(groupTasks(), 1u + 1500u)
+        << "the scene file read again; (3, -3) is on its way, the cancelled (7, -7) not";
+    loader.Start(nullptr);
+    Drain(mgr);
+}
+
+// A chunked scene file sets its scene: the scene-wide sections beside the header, the areas and the
+// triggers moved by the placement, and "preload.scn" read into "Preload" afresh at each load.
+TEST_F(SceneStreamingTest, AChunkedSceneSetsItsSceneAndReadsItsPreloadFile) {
+    const std::string camera = R"(<Camera Name="gate" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/>)";
+    std::ofstream(folder.Path() / "set.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+        << R"(<Global><AmbientLight Color="255,1,2,3"/><Fog Type="2"/><PresetCameras>)" << camera
+        << "</PresetCameras></Global>"
+        << R"(<OverLarge><e position="1,2,3" range_square="4.5" scn_name="far"/></OverLarge>)"
+        << R"(<Triggers><trigger name="gate" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    std::ofstream(folder.Path() / "big_content" / "preload.scn") << "<Root><Scene/></Root>";
+    Matrix placement;
+    placement.SetTranslation({10.0f, 0.0f, 5.0f});
+    SceneLoadMgr* mgr = scene->GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("set.scn", nullptr, &placement));
+    EXPECT_EQ(scene->GetContentPath(), "big_content");
+    FogInfo fog;
+    scene->GetFogBlock(fog);
+    EXPECT_EQ(fog.type, 2);
+    std::array<float, 16> values{};
+    EXPECT_TRUE(scene->GetPresetCamera("gate", values));
+    ASSERT_EQ(scene->GetOverLargeEntries().size(), 1u);
+    ASSERT_EQ(scene->GetTriggers().size(), 1u);
+    EXPECT_EQ(*scene->GetTriggers()[0]->GetPosition(), Vector3(11.0f, 2.0f, 8.0f));
+    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1);
+    ASSERT_TRUE(mgr->AddSceneFile("set.scn", nullptr, nullptr));
+    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1) << "the earlier preload content goes";
+
+    // Without the file "Preload" stays as it is, unless global audio reads the folder's sounds into it.
+    std::filesystem::remove(folder.Path() / "big_content" / "preload.scn");
+    Scene plain(4, 5, 6);
+    ASSERT_TRUE(plain.GetLoadMgr(true)->AddSceneFile("set.scn", nullptr, nullptr));
+    EXPECT_EQ(plain.GetPreloadNode()->GetChildCount(), 0);
+    GetWorldSwitches().useGlobalAudio = true;
+    Scene global(7, 8, 9);
+    const bool added = global.GetLoadMgr(true)->AddSceneFile("set.scn", nullptr, nullptr);
+    GetWorldSwitches().useGlobalAudio = false;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(global.GetPreloadNode()->GetChildCount(), 1);
+}
+
+// Plain scene files: the first sets the scene, each adds its triggers.
+TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTriggers) {
+    for (const char* name : {"one", "two"})
+        std::ofstream(folder.Path() / (std::string(name) + ".scn"))
+            << R"(<Root><Scene><Bounding Center="0,0,0" HalfSize="50,1,50"/><Global><AmbientLight Color="255,1,2,3"/><Fog Type=")"
+            << (name[0] == 'o' ? 2 : 4) << R"("/></Global><PresetCameras><Camera Name=")" << name
+            << R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/></PresetCameras></Scene>)"
+            << R"(<Triggers><trigger name=")" << name << R"(" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    Scene plain(4, 5, 6);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("one.scn", nullptr, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("two.scn", nullptr, nullptr));
+    FogInfo fog;
+    plain.GetFogBlock(fog);
+    EXPECT_EQ(fog.type, 2);
+    std::array<float, 16> values{};
+    EXPECT_TRUE(plain.GetPresetCamera("one", values));
+    EXPECT_FALSE(plain.GetPresetCamera("two", values));
+    EXPECT_EQ(plain.GetContentPath(), "one_content");
+    EXPECT_EQ(plain.GetTriggers().size(), 2u);
+}
+
+// With the open-world level of detail on, a viewer outside every convex area splits the areas by ring
+// for it; it may keep the near ones from loading, its change reports count as a change of area and it
+// bounds the view range.
+TEST_F(SceneStreamingTest, TheOpenWorldLevelOfDetailTakesTheAreaSetsAndBoundsTheRange) {
+    std::ofstream(folder.Path() / "areas.xml")
+        << R"(<Chunks><c>near_a<boundingBox min="-100,-10,-100" max="100,10,100"/></c>)"
+        << R"(<c>far_b<boundingBox min="1400,-10,-100" max="1600,10,100"/><ConvexHull><p point="1400,-100"/>)"
+        << R"(<p point="1600,-100"/><p point="1600,100"/><p point="1400,100"/></ConvexHull></c></Chunks>)";
+    std::ofstream(folder.Path() / "lod.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+        << R"(<ConvexScn enableIrregularChunk="true" irregularChunk="areas.xml"/></Root>)";
+    StreamingOpenWorldLod lod;
+    scene->SetOpenWorldLod(&lod);
+    SceneLoadMgr* mgr = scene->GetLoadMgr(true);
+    ASSERT_TRUE(mgr->AddSceneFile("lod.scn", nullptr, nullptr));
+    const auto areaTasks = [mgr] {
+        std::vector<std::string> names;
+        for (const SceneAsyncTask* task : mgr->GetPendingTasks()) {
+            const auto* loading = dynamic_cast<const SceneLoadingTask*>(task);
+            if (loading != nullptr && loading->GetLoadState() != SceneLoadingTask::kByDistance)
+                names.push_back(task->GetLoadName());
+        }
+        return names;
+    };
+    mgr->UpdateViewer(0, {500.0f, 0.0f, 0.0f});
+    EXPECT_EQ(mgr->GetMode(), 0);
+    ASSERT_EQ(lod.sets.size(), 1u);
+    EXPECT_EQ(lod.sets[0].first, (IOpenWorldLod::Names{"near_a"}));
+    EXPECT_EQ(lod.sets[0].second, (IOpenWorldLod::Names{"far_b"})) << "its edges lie 900 away, past the range";
+    EXPECT_TRUE(areaTasks().empty()) << "the level of detail kept the near areas back";
+
+    mgr->UpdateViewer(0, {510.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lod.sets.size(), 1u) << "the same chunk and area, and no change reported";
+    lod.keepNear = true;
+    lod.change = true;
+    mgr->UpdateViewer(0, {520.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lod.sets.size(), 2u);
+    EXPECT_EQ(areaTasks(), std::vector<std::string>{"near_a"});
+
+    mgr->SetViewRange(0, 5000.0f);
+    EXPECT_EQ(mgr->GetViewRange(0), 1500.0f);
+    scene->SetOpenWorldLod(nullptr);
+    mgr->SetViewRange(0, 5000.0f);
+    EXPECT_EQ(mgr->GetViewRange(0), 5000.0f) << "without the system the range stands";
+    loader.Start(nullptr);
+    Drain(*mgr);
 }
 
 }  // namespace

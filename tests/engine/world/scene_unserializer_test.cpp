@@ -502,6 +502,27 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     root->Release();
 }
 
+// Models read with their identifiers take the ids the scene's occlusion id map has for them when the
+// content joins the scene; one the map does not name keeps -1.
+TEST_F(SceneUnserializerTest, ModelsTakeTheirOcclusionIdsAsTheContentJoinsTheScene) {
+    std::filesystem::create_directories(folder.Path() / "lit_content" / "vis");
+    std::ofstream(folder.Path() / "lit_content" / "vis" / "occlude_ids")
+        << "Model 2\n0000000A-0000000B-0000000C-0000000D 41\nA0B1C2D3-E4F50617-28394A5B-6C7D8E9F 42\n";
+    scene->SetContentPath("lit_content");
+    scene->LoadOccludeIds();
+    ASSERT_TRUE(reader->Load("a/b/lit.scn", nullptr, &progress, nullptr));
+    SceneNode& root = *reader->GetRoot();
+    Model* lit = ModelNamed(root, "lit");
+    Model* radiant = ModelNamed(root, "radiant");
+    Model* faked = ModelNamed(root, "faked");
+    ASSERT_TRUE(lit != nullptr && radiant != nullptr && faked != nullptr);
+    EXPECT_EQ(lit->GetOccludeId(), -1) << "not in the scene yet";
+    ASSERT_TRUE(reader->AddToScene(*scene));
+    EXPECT_EQ(lit->GetOccludeId(), 41);
+    EXPECT_EQ(radiant->GetOccludeId(), 42);
+    EXPECT_EQ(faked->GetOccludeId(), -1);
+}
+
 TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     ASSERT_TRUE(reader->Load("groups.scn", nullptr, &progress, nullptr));
     ASSERT_EQ(reader->GetComponentGroups().size(), 1u);

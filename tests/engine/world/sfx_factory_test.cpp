@@ -58,7 +58,7 @@ TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
     RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
     EXPECT_EQ(GetRegisteredSfxKinds(),
-              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes,
+              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleModel, SfxBaseData::kParticleRes,
                                     SfxBaseData::kParticlePolyTube, SfxBaseData::kModel, SfxBaseData::kVegCollision,
                                     SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
                                     SfxBaseData::kDummy, SfxBaseData::kGroup}))

@@ -9,7 +9,9 @@
 
 #include "engine/math3d/rect.h"
 #include "engine/world/fx_group.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/i_sfx_decals.h"
+#include "engine/world/scene_macro.h"
 #include "engine/world/space_node.h"
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -380,16 +382,49 @@ TEST_F(SpriteFxTest, EveryVertexFormatByteForByte) {
         }
     }
     renderer.softParticles = false;
-    // The layered material's four slot values follow the plain layout.
-    data.isSprBlend = false;
-    data.softSprite = false;
+}
+
+// A description that names its own technique ("DecalTech") gives the sprite a layered material: the draw
+// item takes an instance of it, the quad carries the identity values of its first four named textures in
+// the material's order after the plain layout, whatever the blending, and the scene's macros reach it.
+TEST_F(SpriteFxTest, ALayeredMaterialDrawsItsTextureSlotsAndTakesTheScenesMacros) {
+    render::stand_in::StandInMaterial instance{&technique};
+    const auto param = [](const char* name, uint32_t identity) {
+        return render::TextureParamInfo{name, common::HashString(name), identity};
+    };
+    instance.textureParams = {param("Tex1", 7), param("", 1),      param("Mask", 3),
+                              param("Tex0", 9), param("Noise", 4), param("Last", 8)};
+    renderer.technique = &technique;
+    renderer.material = &material;
+    renderer.instance = &instance;
+    std::strcpy(data.decalTech, "fx/layered.zfx::TShader");
+    data.isSprBlend = true;
+    data.trim.pointsNumPerFrame = 3;
+    data.trim.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}};
+    data.trim.indices = {0, 1, 2};
+    SpriteTexture& sheet = Texture(64, 64, 400.0f, 4);
     Use(sheet);
     ASSERT_TRUE(effect->InitFromData(&data, 0));
-    const float slots[4] = {0.0f, 1.0f, 2.0f, 3.0f};
-    std::vector<float> layered(4 * 13);
+    EXPECT_EQ(renderer.techniques.back(), "fx/layered.zfx TShader SPRITE_PARTICLE=1 SEPARATE_ALPHA_TEX=-");
+    EXPECT_EQ(effect->GetLayeredMaterial(), &material);
+    ASSERT_EQ(effect->GetMaterial(), &instance);
+    EXPECT_EQ(effect->GetVertexFormat(), SpriteFx::kLayered);
+    EXPECT_EQ(effect->GetVertexCount(), 4u) << "a quad, not the trim outline";
+    std::vector<uint32_t> words(4 * 13);
     uint16_t indices[6];
-    effect->FillVertices(layered.data(), indices, 0, effect->BuildQuad(), frame, argb, slots);
-    EXPECT_EQ(std::vector<float>(layered.begin() + 9, layered.begin() + 13), std::vector<float>(slots, slots + 4));
+    effect->FillVertices(words.data(), indices, 0, effect->BuildQuad(), SpriteFx::Frame{}, 0xFF808080u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(std::vector<uint32_t>(words.begin() + 13 * k + 9, words.begin() + 13 * k + 13),
+                  (std::vector<uint32_t>{7, 3, 9, 4}))
+            << "vertex " << k;
+    material.macroValues = {{"FOG_ENABLE", "TRUE"}};
+    const SceneMacro fogOff[] = {{"FOG_ENABLE", "FALSE"}};
+    effect->OnSceneMacros(fogOff, 1);
+    EXPECT_EQ(material.macroValues["FOG_ENABLE"], "FALSE");
+    EXPECT_EQ(material.rebuilds, 1);
+    EXPECT_EQ(renderer.instanceSources, (std::vector<render::IMaterial*>{&material, &material}));
+    effect->ReleaseResources();
+    EXPECT_EQ(instance.references, 1) << "both instances given back";
 }
 
 TEST_F(SpriteFxTest, TrimmedSpritesPlaceTheirOutlineInTheQuad) {

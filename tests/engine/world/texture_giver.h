@@ -7,7 +7,9 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/shader_macro.h"
 #include "tests/support/loaded_virtual_texture.h"
 #include "tests/support/null_renderer.h"
 
@@ -15,8 +17,10 @@ namespace zubo::world::testing {
 
 // The engine's renderer while it lives: its texture loads give the texture the test chose (one more
 // reference), none when it chose none, and note the names asked for; its techniques and materials are
-// the ones the test chose (a material with one more reference), none by default; its virtual textures hold
-// the given texture in the area and of the kind the test set.
+// the ones the test chose (a material with one more reference), none by default; the techniques asked
+// for are noted as "file technique" and, with a macro set, its "SPRITE_PARTICLE" and
+// "SEPARATE_ALPHA_TEX" values; an instance of a material is the instance the test chose; its virtual
+// textures hold the given texture in the area and of the kind the test set.
 class TextureGiver final : public zubo::testing::NullRenderer {
 public:
     TextureGiver() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
@@ -28,8 +32,25 @@ public:
         return give;
     }
 
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+    render::ITechnique* CreateTechnique(const char* file, const char* name, render::ShaderMacro* macros, bool,
+                                        const char*) override {
+        std::string asked = std::string(file) + " " + name;
+        if (macros != nullptr) {
+            for (const char* key : {"SPRITE_PARTICLE", "SEPARATE_ALPHA_TEX"}) {
+                const char* value = macros->GetMacro(key);
+                asked += std::string(" ") + key + "=" + (value != nullptr ? value : "-");
+            }
+        }
+        techniques.push_back(std::move(asked));
+        if (technique != nullptr)
+            technique->AddRef();
         return technique;
+    }
+    render::IMaterial* CreateMaterialInstance(render::IMaterial* source) override {
+        instanceSources.push_back(source);
+        if (instance != nullptr)
+            instance->AddRef();
+        return instance;
     }
     render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override {
         if (material != nullptr)
@@ -55,7 +76,10 @@ public:
     zubo::testing::LoadedVirtualTexture* made = nullptr;
     render::ITechnique* technique = nullptr;
     render::IMaterial* material = nullptr;
+    render::IMaterial* instance = nullptr;
     std::vector<std::string> loads;
+    std::vector<std::string> techniques;
+    std::vector<render::IMaterial*> instanceSources;
 };
 
 }  // namespace zubo::world::testing

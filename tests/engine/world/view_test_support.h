@@ -126,6 +126,9 @@ public:
         }
     }
     void DrawAlone(render::ISceneContext&) override { journal.push_back(label + " alone"); }
+    void DrawPass(render::ISceneContext&, uint32_t pass) override {
+        journal.push_back(label + " pass " + std::to_string(pass));
+    }
     void DrawSubMeshAlone(render::ISceneContext&, uint32_t subMesh) override {
         journal.push_back(label + " alone " + std::to_string(subMesh));
     }

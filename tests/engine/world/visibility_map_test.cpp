@@ -298,6 +298,7 @@ TEST(OccludeIdMapTest, BinaryAndTextFormsAgreeWithPython) {
             for (size_t i = 0; i < 4; ++i)
                 common::StoreU32LE(uuid.data() + 4 * i, c.words[i]);
             EXPECT_EQ(map.FindModel(uuid), c.id) << name;
+            EXPECT_EQ(map.FindModelByWords({c.words[0], c.words[1], c.words[2], c.words[3]}), c.id) << name;
         }
         for (const TerrainIdCase& c : kTerrainIds)
             EXPECT_EQ(map.FindTerrain(c.row, c.col), c.id) << name;

@@ -120,7 +120,7 @@ TEST_F(WeatherEffectTest, DrawingNeedsAModelPreparedAndCommittedData) {
 }
 
 // Each frame the registry draws its enabled particle effects: the instanced kind hands its template
-// the committed instances, the unique kind draws its model alone; an effect without a model draws
+// the committed instances, the unique kind draws its model's two passes; an effect without a model draws
 // nothing, logged.
 TEST_F(WeatherEffectTest, TheRegistryDrawsTheTemplatesOfItsEnabledEffects) {
     EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
@@ -142,7 +142,7 @@ TEST_F(WeatherEffectTest, TheRegistryDrawsTheTemplatesOfItsEnabledEffects) {
     registry.RenderEffects(queue);
     EXPECT_EQ(rainModel.journal, (std::vector<std::string>{"rain shadow refresh", "rain instanced 10"}));
     EXPECT_EQ(rainModel.lastHolder, instanced->GetInstances());
-    EXPECT_EQ(fogModel.journal, (std::vector<std::string>{"fog shadow refresh", "fog alone"}));
+    EXPECT_EQ(fogModel.journal, (std::vector<std::string>{"fog shadow refresh", "fog pass 0", "fog pass 1"}));
     EXPECT_TRUE(log.Contains("Weather particle template model not found."));
     // The loaders' hand-over: fewer values than instances leave the rest cleared.
     const float values[3] = {1.0f, 2.0f, 3.0f};

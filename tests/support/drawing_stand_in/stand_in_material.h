@@ -24,8 +24,19 @@ public:
     ITechnique* GetTechnique() override { return technique; }
     uint32_t GetTechniqueVariant() override { return 0; }
     void SetTechnique(ITechnique* value, uint32_t) override { technique = value; }
-    bool SetMacro(const char*, const char*) override { return false; }
-    const char* GetMacro(const char*) override { return nullptr; }
+    // Only the macros the test gave it a value of.
+    bool SetMacro(const char* macro, const char* value) override {
+        const auto found = macroValues.find(macro);
+        if (found == macroValues.end()) {
+            return false;
+        }
+        found->second = value;
+        return true;
+    }
+    const char* GetMacro(const char* macro) override {
+        const auto found = macroValues.find(macro);
+        return found != macroValues.end() ? found->second.c_str() : nullptr;
+    }
     bool HasMacro(const char* macro) override {
         return macro != nullptr && std::find(macros.begin(), macros.end(), macro) != macros.end();
     }
@@ -55,7 +66,9 @@ public:
     void SetQueryParameters(const QueryParameters*) override {}
     bool SetTechniqueByName(int32_t, const char*) override { return false; }
     void SetTextureFile(uint32_t, const char*, const char*) override {}
-    void SetTexture(uint32_t, ITexture*, const char*) override {}
+    void SetTexture(uint32_t, ITexture*, const char* var) override {
+        texturesSet.emplace_back(var != nullptr ? var : "");
+    }
     void SetVarBool(uint32_t, bool, const char*) override {}
     void SetVarInt(uint32_t, int32_t, const char*) override {}
     void SetVarFloat(uint32_t, float, const char*) override {}
@@ -86,6 +99,7 @@ public:
         std::copy(found->second.begin(), found->second.end(), out);
         return true;
     }
+    std::vector<TextureParamInfo> GetTextureParams() override { return textureParams; }
 
     ITechnique* technique;
     uint32_t sortKey;
@@ -101,6 +115,10 @@ public:
     // The float arrays set, by parameter name.
     std::map<std::string, std::vector<float>> floatArrays;
     std::vector<std::string> macros;
+    std::map<std::string, std::string> macroValues;
+    // The texture parameters it answers, and the names of the textures set on it in turn.
+    std::vector<TextureParamInfo> textureParams;
+    std::vector<std::string> texturesSet;
     std::map<uint32_t, std::array<float, 16>> textureMatrices;
     bool drawBoundTexture = false;
     int references = 1;

@@ -14,6 +14,7 @@
 #include "engine/render/material/param_texture_source.h"
 #include "engine/render/material/xml_serializer.h"
 #include "engine/render/i_material_group.h"
+#include "engine/render/texture/texture_base.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/virtual_texture.h"
 #include "engine/render/texture/virtual_texture_mgr.h"
@@ -149,6 +150,34 @@ TEST_F(MaterialGroupParamsTest, ControllerValuesReachTheInstanceCopyOnWriteAndGo
     EXPECT_EQ(chain.references, 1) << "neither controller nor instance holds the texture";
     group->Release();
     EXPECT_EQ(stone.references, 2) << "only the material holds the texture";
+}
+
+// The texture parameters of a material in its table's order, each with the identity value of its texture
+// (0 without one); an instance answers its material's.
+TEST_F(MaterialGroupParamsTest, TextureParametersAnswerTheirNamesAndTextureIdentities) {
+    // A texture of the texture manager, whose identity is its key's hash.
+    ITexture* made = textures.CreateColorTexture(2, 2, 0xFF102030u, image::PixelFormat::A8R8G8B8, false);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(Source().SetTextureByKey(H("DiffuseMap"), made, "DiffuseMap"));
+    uint32_t identity = 0;
+    ASSERT_TRUE(Source().GetTextureId(H("DiffuseMap"), identity));
+    EXPECT_EQ(identity, dynamic_cast<TextureBase*>(made)->GetKey().hash);
+    EXPECT_NE(identity, 0u);
+    const auto expect = [&](const std::vector<TextureParamInfo>& params) {
+        ASSERT_EQ(params.size(), 2u) << "the floats are left out";
+        EXPECT_EQ(params[0].name, "DiffuseMap");
+        EXPECT_EQ(params[0].key, H("DiffuseMap"));
+        EXPECT_EQ(params[0].identity, identity);
+        EXPECT_EQ(params[1].name, "DetailMap");
+        EXPECT_EQ(params[1].identity, 0u);
+    };
+    expect(material->GetTextureParams());
+    IMaterial* instance = renderer.CreateMaterialInstance(material);
+    ASSERT_NE(instance, nullptr);
+    expect(instance->GetTextureParams());
+    instance->Release();
+    ASSERT_TRUE(Source().SetTextureByKey(H("DiffuseMap"), &stone, "DiffuseMap"));
+    made->Release();
 }
 
 TEST_F(MaterialGroupParamsTest, OnlyTheLastReleaseDeletesTheGroupAndItsInstances) {

@@ -1,6 +1,7 @@
 // The effect pixel suites' fixture: the scene pixel fixture with the particle shaders served, the effects'
 // render resources started, a texture of coloured, part-transparent blocks loaded, a camera looking at the
-// origin, and the comparison of a frame against a numpy reference picture.
+// origin, a description's own material served, and the comparison of a frame against a numpy reference
+// picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ protected:
                           "softparticle_gl.ps", "macro_const.xml"});
         ServeSampleFiles(*res, "shader", {"gpu_particle.zfx", "gpu_particle_gl.vs", "gpu_particle_gl.ps"});
         ServeSampleFiles(*res, "common/pipeline", {"gpu_polytube.zfx", "gpu_polytube_gl.vs", "gpu_polytube_gl.ps"});
+        // A description's own material of the tests (fixtures/own_particle.zfx), as "fx/own_particle.zfx".
+        ServeFixtureFiles(*res, "fx", {"own_particle.zfx", "own_particle.vs", "own_particle.ps"});
     }
     void SetUp() override {
         ScenePixelsTest::SetUp();

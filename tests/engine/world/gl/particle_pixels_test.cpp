@@ -102,17 +102,17 @@ protected:
     }
 
     // The expected picture: numpy's composition of the particles' quads, effect by effect in each one's
-    // order.
-    std::vector<float> Compose(const std::vector<ParticlePoly*>& effects, int mode) {
+    // order, their colours tinted (ARGB) as the material may tint them.
+    std::vector<float> Compose(const std::vector<ParticlePoly*>& effects, int mode, uint32_t tint = 0xFFFFFFFFu) {
         const std::string inputs = zubo::testing::TempPath("particle_inputs.txt");
         const std::string expected = zubo::testing::TempPath("particle_expected.bin");
         std::ofstream out = BeginInputs(inputs);
         for (ParticlePoly* effect : effects)
-            WriteQuads(out, *effect, mode);
+            WriteQuads(out, *effect, mode, tint);
         out.close();
         return RunPictureReference("particle_reference.py", inputs, expected);
     }
-    void WriteQuads(std::ofstream& out, ParticlePoly& effect, int mode) {
+    void WriteQuads(std::ofstream& out, ParticlePoly& effect, int mode, uint32_t tint) {
         const ParticlePoly::BillboardAxes axes =
             effect.BuildBillboardAxes(camera->GetSpaceNode()->GetWorldRotation(), math3d::Matrix3::Identity());
         uint32_t color = 0xFFFFFFFFu;
@@ -125,8 +125,9 @@ protected:
             std::vector<float> values = {static_cast<float>(mode)};
             for (const Vector3& c : corners)
                 values.insert(values.end(), {c.x, c.y, c.z});
-            values.insert(values.end(), {static_cast<float>(color >> 16 & 0xFF), static_cast<float>(color >> 8 & 0xFF),
-                                         static_cast<float>(color & 0xFF), static_cast<float>(color >> 24)});
+            for (const int shift : {16, 8, 0, 24})
+                values.push_back(static_cast<float>(color >> shift & 0xFF) * static_cast<float>(tint >> shift & 0xFF) /
+                                 255.0f);
             values.insert(values.end(), {0.0f, 0.0f, 1.0f, 1.0f});
             out << Line("quad", values.data(), values.size());
         }
@@ -191,6 +192,29 @@ TEST_F(ParticlePixelsTest, LikeSystemsMergedDrawTheirOwnQuadsInOneBatch) {
     EXPECT_EQ(first->GetDrawnCount(), 2);
     EXPECT_EQ(second->GetDrawnCount(), 1);
     EffectPixelsTest::ExpectComposition(pixels, Compose({first, second}, 2));
+}
+
+// A description with its own material ("DecalTech") draws through it: its shaders take the particle path
+// (SPRITE_PARTICLE), the texture on stage 0 and the blend mode's blend, and its tint parameter named by
+// "EffectColorName" holds the colour of the last particle written, by which numpy tints every quad.
+TEST_F(ParticlePixelsTest, AnOwnMaterialDrawsTheParticlesTintedByTheLastOnesColour) {
+    std::strcpy(data.decalTech, "fx/own_particle.zfx::TShader");
+    std::strcpy(data.effectColorName, "TintColor");
+    ParticlePoly* effect = Make(0);
+    ASSERT_NE(effect->GetCustomMaterial(), nullptr);
+    ASSERT_NE(effect->GetMaterial(), nullptr);
+    EXPECT_EQ(effect->GetVertexFormat(), ParticlePoly::kCustomFormat);
+    effect->liveCount = 0;
+    Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+    Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.6f);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    uint32_t last = 0xFFFFFFFFu;
+    for (int32_t i = 0; i < effect->liveCount; ++i)
+        last = effect->GetLook(*effect->particles[static_cast<size_t>(i)], last).color;
+    EffectPixelsTest::ExpectComposition(pixels, Compose({effect}, 0, last));
 }
 
 // An eligible system drawn by the GPU kind lies where numpy composes the processor kind's quads, and a

@@ -66,15 +66,7 @@ protected:
     }
     void ServeFiles() override {
         ServeSampleFiles(*res, "common/shader", {"macro_const.xml"});
-        for (const char* name : {"decal.zfx", "decal.vs", "decal.ps"}) {
-            std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::string stored = std::string("common/pipeline/") + name;
-            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
-                stored.insert(stored.size() - 3, "_gl");
-            res->Write(stored, text.str(), 0);
-        }
+        ServeFixtureFiles(*res, "common/pipeline", {"decal.zfx", "decal.vs", "decal.ps"});
     }
     void TearDown() override {
         WorldController::Instance().SetIsSfxMergeRender(true);

@@ -94,6 +94,21 @@ inline void ServeSampleFiles(render::material_test::ResFolder& res, const std::s
     }
 }
 
+// Files of this suite's fixtures folder served in the folder; a shader stage's "name.vs" or "name.ps" as
+// the OpenGL stage "name_gl.vs" or "name_gl.ps" that its effect's stage names lead to.
+inline void ServeFixtureFiles(render::material_test::ResFolder& res, const std::string& folder,
+                              std::initializer_list<const char*> names) {
+    for (const std::string name : names) {
+        std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string stored = folder + "/" + name;
+        if (stored.ends_with(".vs") || stored.ends_with(".ps"))
+            stored.insert(stored.size() - 3, "_gl");
+        res.Write(stored, text.str(), 0);
+    }
+}
+
 // The texels (RGBA, top row first) as a raw file for numpy, and as the picture ImageMagick's convert writes
 // of them with the options (its kind following the name's extension), served under the name; the raw
 // file's path, empty on failure.

@@ -757,15 +757,7 @@ protected:
             return;
         for (const char* name : {"half_tri.gim", "half_tri.mesh"})
             std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
-        for (const char* name : {"flat.zfx", "flat.vs", "flat.ps"}) {
-            std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::string stored = std::string("fx/") + name;
-            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
-                stored.insert(stored.size() - 3, "_gl");
-            res->Write(stored, text.str(), 0);
-        }
+        ServeFixtureFiles(*res, "fx", {"flat.zfx", "flat.vs", "flat.ps"});
         res->Write("half_tri.mtg",
                    "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
                    "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"

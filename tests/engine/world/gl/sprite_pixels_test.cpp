@@ -30,6 +30,9 @@ struct SpriteCase {
     bool trimmed;
     // Merged effect rendering on: like sprites draw as one batch.
     bool merged = false;
+    // The description's own material (fixtures/own_particle.zfx), its tint parameter named by
+    // "DecalColorName": the sprite's colour twice over.
+    bool layered = false;
 };
 
 class SpritePixelsTest : public EffectPixelsTest, public ::testing::WithParamInterface<SpriteCase> {
@@ -57,6 +60,10 @@ protected:
         described.textureRatio = 0.75f;
         described.fxLifeSpan = 2.0f;
         described.color.AddKey(0.0f, argb);
+        if (GetParam().layered) {
+            std::strcpy(described.decalTech, "fx/own_particle.zfx::TShader");
+            std::strcpy(described.decalColorName, "TintColor");
+        }
         if (GetParam().trimmed) {
             for (const auto& p : kOutline)
                 described.trim.points.push_back({p[0], p[1]});
@@ -82,8 +89,12 @@ protected:
         for (SpriteFx* sprite : sprites) {
             const SpriteFx::Quad quad = sprite->BuildQuad();
             const uint32_t argb = sprite->ColorAt(0.0f);
-            const float tint[4] = {static_cast<float>(argb >> 16 & 0xFF), static_cast<float>(argb >> 8 & 0xFF),
-                                   static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)};
+            float tint[4] = {static_cast<float>(argb >> 16 & 0xFF), static_cast<float>(argb >> 8 & 0xFF),
+                             static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)};
+            if (GetParam().layered) {
+                for (float& channel : tint)
+                    channel = channel * channel / 255.0f;
+            }
             // Points in quad units: the four corners, or the outline.
             std::vector<std::array<float, 2>> points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             std::vector<uint32_t> indices = {0, 1, 3, 3, 1, 2};
@@ -118,8 +129,10 @@ TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) 
     const std::vector<SpriteFx*> sprites = {Make(data[0], {1.2f, 0.8f, 1.0f}, 1.4f, 0xFFFFFFFFu),
                                             Make(data[1], {0.2f, -0.1f, 0.5f}, 1.5f, 0xC0FFC080u),
                                             Make(data[2], {-1.1f, 0.4f, 0.0f}, 1.7f, 0x80FF8040u)};
-    for (SpriteFx* sprite : sprites)
+    for (SpriteFx* sprite : sprites) {
         ASSERT_NE(sprite->GetMaterial(), nullptr);
+        EXPECT_EQ(sprite->GetLayeredMaterial() != nullptr, GetParam().layered);
+    }
     // The scene's update does not step its effects: the test turns the sprites to the placed camera.
     Frame();
     // At the group's time 0 a member is not yet active.
@@ -139,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Sprites, SpritePixelsTest,
                                            SpriteCase{"alpha_blend_trimmed", 0, 0, true},
                                            SpriteCase{"additive_trimmed", 2, 2, true},
                                            SpriteCase{"alpha_blend_merged", 0, 0, false, true},
-                                           SpriteCase{"additive_trimmed_merged", 2, 2, true, true}),
+                                           SpriteCase{"additive_trimmed_merged", 2, 2, true, true},
+                                           SpriteCase{"alpha_blend_layered", 0, 0, false, false, true},
+                                           SpriteCase{"additive_layered", 2, 2, false, false, true}),
                          [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
 
 }  // namespace

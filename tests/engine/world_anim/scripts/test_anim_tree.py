@@ -125,6 +125,39 @@ class AnimatorTest(unittest.TestCase):
         self.animator.SetAnimationTree(inner)
         self.assertIs(self.animator.GetRootNode(), inner)
 
+    def test_a_callable_that_switches_its_own_tree_while_it_switches_is_refused(self):
+        refused = []
+
+        def calling(method, *args):
+            def call():
+                try:
+                    getattr(self.animator, method)(*args)
+                except RuntimeError as error:
+                    refused.append(str(error))
+            return call
+
+        # Each of these recursed to the interpreter's limit, or released the root under its own
+        # deactivation.
+        root = self.animator.CreateNode('Source', 'root')
+        self.animator.SetAnimationTree(root)
+        root.SetOnDeactivateCallback(calling('DeactivateAnimationTree'))
+        self.animator.DeactivateAnimationTree()
+        root.SetOnActivateCallback(calling('ActivateAnimationTree'))
+        self.animator.ActivateAnimationTree()
+        self.assertTrue(root.active)
+        other = self.animator.CreateNode('Dummy', 'other')
+        root.SetOnDeactivateCallback(calling('SetAnimationTree', other))
+        del root
+        self.animator.DeactivateAnimationTree()
+        self.assertEqual(refused, ['DeactivateAnimationTree: the animation tree is being set.',
+                                   'ActivateAnimationTree: the animation tree is being set.',
+                                   'SetAnimationTree: the animation tree is being set.'])
+        self.assertEqual(self.animator.GetRootNode().nodeName, 'root')
+        self.assertFalse(self.animator.GetRootNode().active)
+        self.assertFalse(other.active)
+        self.animator.GetRootNode().SetOnActivateCallback(None)
+        self.animator.GetRootNode().SetOnDeactivateCallback(None)
+
     def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
         kept = self.animator.CreateNode('Blend', 'kept')
         self.animator.SetAnimationTree(kept)

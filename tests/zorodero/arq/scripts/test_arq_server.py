@@ -1,5 +1,6 @@
 # The script class async_arq_server: crafted handshake datagrams from Python sockets, and a script
 # client and server carrying the gate session's first frames both ways.
+import socket
 import time
 import unittest
 
@@ -136,6 +137,18 @@ class ArqServerTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             server.set_connection(object())
         server.stop()
+
+    def test_the_global_stop_frees_a_listening_servers_port_before_the_loop_runs_again(self):
+        server = self.listening(ArqServer())
+        self.peer.send(SYNC_1, ('127.0.0.1', self.port))
+        self.peer.next('the sync_2 of a receiving server')
+        zorodero.stop()
+        # The loop stays stopped until the next start: the port is free already.
+        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            probe.bind(('127.0.0.1', self.port))
+        finally:
+            probe.close()
 
     def test_the_default_preparation_consumes_the_handler(self):
         server = ArqServer()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zubo::render {
+class IMaterial;
+}
+
+namespace zubo::world {
+
+class EffectComponent;
+struct SceneMacro;
+
+// What the effect kinds do with a description's own material (fx_texture.h). Main thread.
+
+// The four words each vertex of the own material's format carries: the identity values of the textures
+// of the material's first four texture parameters with a name, in the table's order or, with byName, in
+// the order of their names. A texture the shader component sets no uniform of is bound to the material
+// again on the way. Words past the parameters found are 0.
+std::array<uint32_t, 4> CollectTextureSlots(render::IMaterial& material, const EffectComponent& component, bool byName);
+
+// The scene's macros on the own material: those it has with another value are set and it is rebuilt.
+// True when the kind's instance of it no longer draws with its technique (one changed here or for
+// another effect of the description), so that the kind makes its instance again.
+bool ApplySceneMacros(render::IMaterial* own, render::IMaterial* instance, const SceneMacro* macros, uint32_t count);
+
+}  // namespace zubo::world

@@ -1,0 +1,184 @@
+// world.scene streaming from the embedded interpreter: a chunked scene loaded with auto_load streams
+// around the viewers the script adds, moves and removes, on the real asynchronous loader; the chunk
+// record is Python's (tests/fixtures/world/make_streaming_files.py).
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/game/async_loader.h"
+#include "engine/world/py_scene.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_async_task.h"
+#include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_node.h"
+#include "engine/world/world_services.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/chunked_scene_files.h"
+#include "tests/engine/world/recording_terrain.h"
+#include "tests/engine/world/scene_script_fixture.h"
+#include "tests/support/res_folder_files.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+using python::testing::Eval;
+using python::testing::Exec;
+
+class SceneStreamingScriptTest : public testing::ScriptSceneTest {
+protected:
+    void SetUp() override {
+        testing::WriteChunkedScene(folder.Path());
+        std::ofstream(folder.Path() / "far.scn")
+            << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+        GetWorldServices().terrain = &terrainModule;
+        GetWorldServices().asyncLoader = &loader;
+        ScriptSceneTest::SetUp();
+        ASSERT_TRUE(Exec("scene.create_camera(True)\n"));
+    }
+    void TearDown() override {
+        ScriptSceneTest::TearDown();
+        loader.Stop();
+        GetWorldServices().asyncLoader = nullptr;
+        GetWorldServices().terrain = nullptr;
+    }
+    // Steps the scene from the script until nothing is pending.
+    void DrainFromScript() {
+        ASSERT_TRUE(
+            Exec("import time\n"
+                 "for i in range(5000):\n"
+                 "    scene.update()\n"
+                 "    if scene.get_progress() == 1.0: break\n"
+                 "    time.sleep(0.001)\n"));
+        ASSERT_TRUE(scene->GetLoadMgr(false)->GetPendingTasks().empty());
+    }
+    std::vector<std::string> PendingNames() const {
+        std::vector<std::string> names;
+        for (const SceneAsyncTask* task : scene->GetLoadMgr(false)->GetPendingTasks())
+            names.push_back(task->GetLoadName());
+        return names;
+    }
+
+    zubo::testing::ScratchFolder folder{"scene-streaming-script"};
+    zubo::testing::ResFolderFiles files{folder.Path().c_str()};
+    testing::StreamingTerrainModule terrainModule;
+    game::AsyncLoader loader;
+};
+
+TEST_F(SceneStreamingScriptTest, BeforeStreamingTheViewersAndRangesAreInert) {
+    EXPECT_EQ(Eval("scene.add_viewer(math3d.vector(1, 2, 3))"), "4294967295");
+    EXPECT_EQ(Eval("(scene.view_range, scene.terrain_range, scene.detour_range)"), "(0.0, 0.0, 0.0)");
+    EXPECT_EQ(Eval("(lambda v: (v.x, v.y, v.z))(scene.viewer_position)"), "(0.0, 0.0, 0.0)");
+    ASSERT_TRUE(
+        Exec("scene.view_range = 2000.0\nscene.viewer_position = math3d.vector(1, 2, 3)\n"
+             "scene.update_viewer(5, math3d.vector(1, 2, 3))\nscene.remove_viewer(5)\n"));
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(0, 0, 0))"), "False");
+    EXPECT_EQ(scene->GetLoadMgr(false), nullptr);
+    EXPECT_EQ(Eval("scene.get_progress()"), "1.0");
+
+    // Only True itself streams.
+    ASSERT_TRUE(Exec("scene.load('big.scn', None, 1)\n"));
+    EXPECT_EQ(scene->GetLoadMgr(false), nullptr);
+}
+
+TEST_F(SceneStreamingScriptTest, AViewerAddedMovedAndRemovedFromTheScriptStreamsTheChunks) {
+    EXPECT_EQ(Eval("scene.load('big.scn', None, True)"), "(True, 0)");
+    SceneLoadMgr* mgr = scene->GetLoadMgr(false);
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(Eval("scene.view_range"), "800.0");
+    ASSERT_TRUE(Exec("viewer = scene.add_viewer(math3d.vector(10, 0, 10))\n"));
+    // (1, -1) is absent from the record.
+    EXPECT_EQ(PendingNames(), (std::vector<std::string>{"0_0", "0_1", "0_-1", "1_1", "-1_1", "-1_-1", "1_0", "-1_0"}));
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(640, 0, 640))"), "False") << "still on its way";
+    EXPECT_EQ(Eval("0.0 <= scene.get_progress() < 1.0"), "True");
+    loader.Start(nullptr);
+    DrainFromScript();
+    EXPECT_TRUE(scene->IsLoadingFinished());
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(640, 0, 640))"), "True");
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(640, 0, -640))"), "False") << "absent from the record";
+    SceneNode* node = mgr->FindNodeByName("1_1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetParent(), scene->GetRoot());
+
+    // Far away no chunk is present: the nine go, one of them stays cached.
+    ASSERT_TRUE(Exec("scene.update_viewer(viewer, math3d.vector(6400, 0, 0))\n"));
+    std::map<uint32_t, SceneNode*> nodes;
+    mgr->CollectNodes(nodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes.begin()->second->GetParent(), nullptr);
+    EXPECT_TRUE(PendingNames().empty());
+
+    ASSERT_TRUE(Exec("scene.remove_viewer(viewer)\nscene.remove_viewer(0)\nscene.remove_viewer(12345)\n"));
+    EXPECT_EQ(mgr->GetViewers().size(), 1u);
+    EXPECT_TRUE(files.log.Contains("unable to remove viewer 0"));
+    EXPECT_TRUE(files.log.Contains("viewer not found: id == 12345"));
+    EXPECT_NE(std::find(terrainModule.terrain.calls.begin(), terrainModule.terrain.calls.end(), "remove viewer 101"),
+              terrainModule.terrain.calls.end())
+        << "the terrain's viewer went with it";
+}
+
+TEST_F(SceneStreamingScriptTest, TheDefaultViewersPositionAndRangesDriveTheStreaming) {
+    ASSERT_EQ(Eval("scene.load('big.scn', None, True)[0]"), "True");
+    SceneLoadMgr* mgr = scene->GetLoadMgr(false);
+    ASSERT_TRUE(
+        Exec("scene.view_range = 2000\nscene.terrain_range = 300.0\nscene.detour_range = 50.0\n"
+             "scene.viewer_position = math3d.vector(10, 0, 10)\n"));
+    EXPECT_EQ(mgr->GetViewRange(0), 2000.0f);
+    EXPECT_EQ(mgr->GetTerrainRange(0), 300.0f);
+    EXPECT_EQ(mgr->GetDetourRange(0), 50.0f);
+    EXPECT_EQ(Eval("(scene.view_range, scene.terrain_range, scene.detour_range)"), "(2000.0, 300.0, 50.0)");
+    EXPECT_EQ(Eval("(lambda v: (v.x, v.y, v.z))(scene.viewer_position)"), "(10.0, 0.0, 10.0)");
+    EXPECT_EQ(PendingNames().size(), 48u) << "7 x 7 chunks but the absent (1, -1)";
+    EXPECT_EQ(Eval("scene.add_viewer() > 0"), "True");
+    EXPECT_EQ(mgr->GetViewers().back().viewRange, 2000.0f) << "a new viewer copies viewer 0's range";
+    loader.Start(nullptr);
+    DrainFromScript();
+}
+
+TEST_F(SceneStreamingScriptTest, APlainFileLoadsWhereItsOffsetPutsIt) {
+    EXPECT_EQ(Eval("scene.load('far.scn', math3d.vector(5000, 0, 0), True)"), "(True, 0)");
+    SceneLoadMgr* mgr = scene->GetLoadMgr(false);
+    ASSERT_TRUE(Exec("scene.viewer_position = math3d.vector(1, 0, 1)\n"));
+    EXPECT_TRUE(PendingNames().empty()) << "the file lies 5000 along x";
+    ASSERT_TRUE(Exec("scene.viewer_position = math3d.vector(5001, 0, 1)\n"));
+    EXPECT_EQ(PendingNames(), std::vector<std::string>{"scene_file_0"});
+    loader.Start(nullptr);
+    DrainFromScript();
+    ASSERT_NE(mgr->FindNodeByName("scene_file_0"), nullptr);
+    ASSERT_TRUE(Exec("scene.unload(0)\n"));
+    EXPECT_EQ(mgr->FindNodeByName("scene_file_0"), nullptr);
+}
+
+TEST_F(SceneStreamingScriptTest, BadArgumentsGetClearErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"scene.load(None)", "<error: exceptions.TypeError: scene source is empty>"},
+        {"scene.add_viewer(3)", "<error: exceptions.TypeError: Invalid parameter!>"},
+        {"scene.update_viewer(1, (1, 2, 3))", "<error: exceptions.TypeError: invalid parameter!>"},
+        {"scene.check_scene_node((1, 2, 3))", "<error: exceptions.TypeError: a math3d.vector is required!>"},
+        {"setattr(scene, 'viewer_position', (1, 2, 3))", "<error: exceptions.RuntimeError: math3d.vector is needed!>"},
+        {"setattr(scene, 'view_range', 'far')", "<error: exceptions.RuntimeError: float is needed!>"},
+        {"setattr(scene, 'terrain_range', None)", "<error: exceptions.RuntimeError: float is needed!>"},
+        {"setattr(scene, 'detour_range', True)", "<error: exceptions.RuntimeError: float is needed!>"},
+        {"delattr(scene, 'view_range')", "<error: exceptions.TypeError: the attribute cannot be deleted!>"},
+        {"scene.load('missing.scn', None, True)", "(False, 0)"},
+        {"scene.load(42)", "(False, 0)"},
+    };
+    for (const auto& [code, answer] : cases)
+        EXPECT_EQ(Eval(code), answer) << code;
+    EXPECT_TRUE(files.log.Contains("scene source is empty"));
+    EXPECT_TRUE(files.log.Contains("Unable to open file missing.scn"));
+    ASSERT_TRUE(Exec("scene.destroy()\n"));
+    EXPECT_EQ(Eval("scene.add_viewer()"),
+              "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
+    EXPECT_EQ(Eval("scene.view_range"),
+              "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
+}
+
+}  // namespace
+}  // namespace zubo::world
