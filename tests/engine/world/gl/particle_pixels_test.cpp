@@ -357,7 +357,7 @@ TEST_P(SoftParticlePixelsTest, SoftParticlesFadeByTheirDepthGapToTheScene) {
     // The soft technique's fade range.
     const float range = 0.5f;
     out << Line("wall", values.data(), values.size()) << Line("soft", &range, 1);
-    WriteQuads(out, *effect, GetParam().composition);
+    WriteQuads(out, *effect, GetParam().composition, 0xFFFFFFFFu);
     out.close();
     // Coverage counted against the wall's colour, not the background's.
     EffectPixelsTest::ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected), 2000,
