@@ -84,7 +84,9 @@ public:
     PipelineStage* FindStage(const std::string& id) const;
 
     PipelineTargetMap& Targets() { return targetMap; }
-    ITexture* GetSceneDepthTexture() const { return settings.allowDepthTexture ? settings.sceneDepthTexture : nullptr; }
+    ITexture* GetSceneDepthTexture() const override {
+        return settings.allowDepthTexture ? settings.sceneDepthTexture : nullptr;
+    }
     ITexture* FindInputTexture(const std::string& name) const;
     const std::vector<std::unique_ptr<PipelineStage>>& GetStages() const { return stages; }
     bool IsRedirectOn() const { return redirectOn; }

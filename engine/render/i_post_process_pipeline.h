@@ -69,6 +69,9 @@ public:
     virtual void SetStereo(bool on) = 0;
     // The render target of "GearVRTarget" while stereo; null otherwise or before it is made.
     virtual RenderTarget* GetStereoTarget() = 0;
+    // The depth texture the redirected scene is drawn over; null while depth textures are not allowed or
+    // before the targets are made.
+    virtual ITexture* GetSceneDepthTexture() const = 0;
 
 protected:
     ~IPostProcessPipeline() = default;

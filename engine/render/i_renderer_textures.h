@@ -25,6 +25,7 @@ namespace zubo::render {
 
 class ITexture;
 class ITextureGroup;
+class IVirtualTexture;
 class ITextureShader;
 
 // The texture manager as the renderer's texture services reach it.
@@ -95,6 +96,11 @@ public:
     // The atlas texture (with one reference for the caller) and the rectangle (x, y, w, h) of a packed texture,
     // its id hashed from the name as given; false when no active group packs it.
     virtual bool FindAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
+    // A virtual texture of the file by the first strategy that applies (atlas, thumbnail, levels of detail,
+    // the file itself), with one reference for the caller; null without a virtual-texture manager.
+    virtual IVirtualTexture* CreateVirtualTexture(const char*, bool, bool, bool) { return nullptr; }
+    // Whether thumbnails compete for the texture budget by the projected sizes their users report.
+    virtual bool UsesTextureBudget() { return false; }
 
 protected:
     ~IRendererTextures() = default;

@@ -74,6 +74,8 @@ public:
     const std::vector<SurfaceRef>& GetSurfaces() const { return colorSurfaces; }
     const SurfaceRef& GetDepthSurface() const { return depthSurface; }
     image::PixelFormat GetDepthFormat() const { return depthFormat; }
+    // The texture whose surface is the depth, or null.
+    ITexture* GetDepthTexture() const { return depthTexture; }
     const RefPtr<device::DeviceRenderTarget>& GetDeviceTarget() const { return deviceTarget; }
     uint32_t GetWidth() const { return width; }
     uint32_t GetHeight() const { return height; }

@@ -325,11 +325,16 @@ std::string Renderer::PostProcessChain(const Entry& entry) const {
     if (entry.target->NeedPostProcess()) {
         return entry.target->GetPipelineName();
     }
-    return entry.kind == 0 && entry.target->GetId() == kBackBufferTargetId ? kBackBufferChain : std::string();
+    // Every scene step drawn for the back buffer runs through the back buffer's chain, the world's (kind 1)
+    // as well as kind 0; the UI's step and kinds without a step do not.
+    const bool sceneStep = entry.step != nullptr && entry.step != &uiStep;
+    return sceneStep && entry.target->GetId() == kBackBufferTargetId ? kBackBufferChain : std::string();
 }
 
 void Renderer::RenderSteps() {
     RecordStepList();
+    // Copies are taken again by the scene steps that draw this frame.
+    sceneDepthSource = nullptr;
     DrawVideoPrimitive();
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
@@ -435,6 +440,7 @@ void Renderer::DeviceCallback::OnDeviceLost() {
     renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
     // Its pixels went with the device; the next capture makes it again.
     renderer.ReleaseOpaqueScene();
+    renderer.ReleaseSceneDepthCopy();
 }
 
 void Renderer::DeviceCallback::OnDeviceRestored() {

@@ -280,6 +280,8 @@ public:
     SceneColors GetCurrentSceneColors() override;
     // The scene context of the step drawing now, or null.
     ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
+    // The target the step drawing now draws into, or null.
+    RenderTarget* GetCurrentTarget() const { return currentStep->target; }
     // A step drawing outside the frame's entries (reflections, refraction); null returns to the
     // renderer's own step.
     void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
@@ -377,6 +379,15 @@ public:
     void SetDepthTextureStep(IDepthTextureStep* step) { depthTextureStep = step; }
     void SetDepthTextureEnabled(bool enable) override;
     bool IsDepthTextureEnabled() override;
+    // The post-process pipeline draws the scene over the depth-buffer step's texture.
+    bool SupportsSoftParticles() override;
+    // A texture cannot be sampled while it is the bound depth: before the translucent queues the scene step
+    // copies its target's depth, and the depth semantic of that target reads the copy. Only while soft
+    // particles are supported and the target draws over a depth texture.
+    void CopySceneDepth(RenderTarget* target);
+    // The depth a technique samples for the target: the copy taken for it, else its depth texture, or null.
+    ITexture* GetSampledDepth(const RenderTarget* target) const;
+    void ReleaseSceneDepthCopy();
     // Texture groups, clips and the atlas table (renderer_texture_groups.cpp).
     // Reads the atlas table when `render`/`UseTextureAtlas` is on and `render`/`TextureAtlasConfig` names it.
     void StartBeforeInit() override;
@@ -384,6 +395,8 @@ public:
     ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, int32_t samplerWord1,
                                     int32_t samplerWord2) override;
     bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
+    IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) override;
+    bool WantsProjectedSize() override;
     // End of texture groups.
     // Numbered render targets (renderer_targets.cpp): "texture_target" and "surface_target" targets of the
     // registry; ids 1 to 254, 0 when none can be made.
@@ -546,6 +559,9 @@ private:
     bool captureScreenOpaqueMap = false;
     bool activeScreenOpaqueMap = false;
     ITexture* opaqueMapTexture = nullptr;
+    ITexture* sceneDepthCopy = nullptr;
+    // The target whose depth the copy holds this frame.
+    const RenderTarget* sceneDepthSource = nullptr;
     // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
     bool stepListWanted = false;
     std::vector<uint32_t> recordedStepKinds;

@@ -395,6 +395,7 @@ void Renderer::RecordStepList() {
 void Renderer::ReleaseServiceResources() {
     ReleasePixelTexture();
     ReleaseOpaqueScene();
+    ReleaseSceneDepthCopy();
     if (preintegratedGF != nullptr) {
         preintegratedGF->Release();
         preintegratedGF = nullptr;

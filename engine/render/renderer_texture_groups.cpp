@@ -44,4 +44,10 @@ bool Renderer::GetAtlasSubTexture(const char* name, ITexture** atlas, float* rec
     return textures != nullptr && textures->FindAtlasSubTexture(name, atlas, rect);
 }
 
+IVirtualTexture* Renderer::CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) {
+    return textures != nullptr ? textures->CreateVirtualTexture(path, atlas, thumbnail, levelOfDetail) : nullptr;
+}
+
+bool Renderer::WantsProjectedSize() { return textures != nullptr && textures->UsesTextureBudget(); }
+
 }  // namespace zubo::render

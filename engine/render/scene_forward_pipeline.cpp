@@ -61,6 +61,11 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
     DrawExtPass(ExtPass::XRay);
     sceneContext->DrawQueue(0x50);
     DrawExtPass(ExtPass::AfterOpaque);
+    // Soft particles fade against the depth the opaque queues left.
+    if (renderer != nullptr &&
+        (sceneContext->QueueHasItems(kTranslucentQueues[0]) || sceneContext->QueueHasItems(kTranslucentQueues[1]))) {
+        renderer->CopySceneDepth(target);
+    }
     for (uint32_t queue : kTranslucentQueues) {
         sceneContext->DrawQueue(queue);
     }

@@ -4,12 +4,14 @@
 
 #include "engine/device/zubo_device.h"
 #include "engine/render/material/render_effect.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_options.h"
+#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
 
@@ -75,6 +77,10 @@ const ViewValues& RendererDrawHost::GetViewValues() {
     view.screenHeight = static_cast<float>(mode->backBufferHeight);
     view.targetWidth = view.screenWidth;
     view.targetHeight = view.screenHeight;
+    const RenderTarget* target = renderer.GetCurrentTarget();
+    view.targetDepthTexture = renderer.GetSampledDepth(target);
+    IPostProcessPipeline* pipeline = renderer.GetPostProcessPipeline();
+    view.sceneDepth = pipeline != nullptr ? pipeline->GetSceneDepthTexture() : nullptr;
     return view;
 }
 

@@ -99,6 +99,7 @@ class ITechnique;
 class RenderContext;
 class ITexture;
 class ITextureGroup;
+class IVirtualTexture;
 class ITextureShader;
 class IWeather;
 class ShaderMacro;
@@ -234,6 +235,11 @@ public:
     // The atlas texture (with one reference for the caller) and the rectangle (x, y, w, h, fractions of the atlas)
     // of a texture file packed into an atlas; false when no active atlas group packs it.
     virtual bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
+    // The effects' texture holder of a file: the packed sub-texture of an atlas (with the atlas flag), a
+    // thumbnail, levels of detail or the file itself, with one reference for the caller, or null.
+    virtual IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) = 0;
+    // Whether effects report their projected size this frame: thumbnails weigh them for the texture budget.
+    virtual bool WantsProjectedSize() = 0;
 
     // Texture loading for scripts. Skip levels (0 to 3 mip levels dropped) apply to DDS files the
     // rule matches; suffix and appendix name the files mobile devices read.
@@ -320,6 +326,8 @@ public:
     // The depth-buffer step's switch: off, it makes no scene depth texture from its next creation on.
     virtual void SetDepthTextureEnabled(bool enable) = 0;
     virtual bool IsDepthTextureEnabled() = 0;
+    // Whether the scene is drawn over a depth texture that soft particles can fade against.
+    virtual bool SupportsSoftParticles() = 0;
     // The frame's render steps. An entry of the kind draws its scene context into the target of
     // the id (0: the default target) after applying the operations; it becomes the current one.
     virtual void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,

@@ -139,7 +139,7 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     depthBias = poly.roundRadius;
     // The particles live and move without a texture; without one they draw nothing.
     PrepareDrawing({poly.texture, poly.decalTech, &poly.loadedTexture, &poly.shader, poly.sprWorkMode, poly.isSprBlend,
-                    poly.sprStartRandom});
+                    poly.sprStartRandom, poly.softSprite && dirType == 0});
     KeepEffectColorName(poly.effectColorName);
     // Outlines only of single frames drawn with the blend mode's variant.
     trim = !poly.trim.IsEmpty() && !spriteBlend && customMaterial == nullptr ? &poly.trim : nullptr;

@@ -86,6 +86,8 @@ public:
         int32_t sprWorkMode = 0;
         bool isSprBlend = false;
         bool sprStartRandom = true;
+        // The description asks for soft particles facing the camera.
+        bool soft = false;
     };
 
     ParticlePoly();
@@ -102,6 +104,8 @@ public:
     void SetFrameRate(float rate) override;
     // The material builds its techniques again; the level itself is not used.
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
+    // Weighs a thumbnail texture by the system's projected size.
+    void OnProjectedSize(float ratio) override;
     // The scene's macros on the description's own material; when one changed, the draw item takes a
     // new instance of it and the merge key is made again.
     void OnSceneMacros(const SceneMacro* macros, uint32_t count) override;
@@ -275,6 +279,8 @@ private:
 
 protected:
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    // The description's texture holder, which outlives the effect.
+    FxTexture* loadedTexture = nullptr;
     // The sheet's total time in milliseconds; 0 shows frame 0.
     float spriteTotalMs = 0.0f;
 };

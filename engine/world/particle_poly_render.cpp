@@ -83,12 +83,11 @@ int32_t ParticlePoly::GetVertexFormat() const {
 bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     ReleaseDrawing();
     spriteStartRandom = data.sprStartRandom;
-    // A plain texture has no sprite animation, no sprite blending; the renderer has no scene depth
-    // for soft particles to fade against.
+    // A plain texture has no sprite animation, no sprite blending.
     sprWorkMode = 2;
     spriteSheet = false;
     spriteBlend = false;
-    soft = false;
+    soft = data.soft && SfxSoftParticlesSupported();
     spriteTotalMs = 0.0f;
     shaderComponent = data.shader;
     if (data.texture[0] == '\0') {
@@ -103,6 +102,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     }
     texture = loaded;
     texture->AddRef();
+    loadedTexture = data.loadedTexture;
     atlasArea = data.loadedTexture->GetAtlasArea();
     customMaterial = data.loadedTexture->GetMaterial();
     if (customMaterial != nullptr)
@@ -124,7 +124,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         if (spriteBlend && sprWorkMode != 2)
             CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
-    if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial))
+    if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
         return true;
     SetRenderObject(&drawObject);
     WriteLevel(true);
@@ -137,7 +137,13 @@ void ParticlePoly::SetFrameRate(float rate) {
         texture->SetSpeedRate(rate);
 }
 
+void ParticlePoly::OnProjectedSize(float ratio) {
+    if (loadedTexture != nullptr)
+        loadedTexture->AddProjectedSize(ratio);
+}
+
 void ParticlePoly::ReleaseDrawing() {
+    loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     if (customMaterial != nullptr)
@@ -153,7 +159,7 @@ void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
     customSlotsFound = false;
     // The level the effect was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial))
+    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
         SetRenderObject(&drawObject);
     if (placed)
         mergeKeyComputed = false;
@@ -342,6 +348,7 @@ bool ParticlePoly::BeginRender(bool visible) {
 void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (!BeginRender(visible))
         return;
+    UpdateProjectedSize();
     const int32_t count = GetParticlesToDraw();
     if (count <= 0 || !draw.IsReady())
         return;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/math3d/math_text.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
@@ -356,6 +358,20 @@ void SfxBase::UpdateActivation(float groupTime) {
         SetActive(true);
     else if (state == kActive && (groupTime <= start || (groupTime > end && !endless)))
         SetActive(false);
+}
+
+void SfxBase::UpdateProjectedSize() {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    ISfxSceneServices* services = GetSceneServices();
+    ISpaceNode* node = GetSpaceNode();
+    Vector3 camera;
+    if (renderer == nullptr || !renderer->WantsProjectedSize() || services == nullptr || node == nullptr ||
+        !services->GetCameraPosition(camera))
+        return;
+    const Vector3& half = node->GetBoundingBox(kLocalSpace).halfExtents;
+    const float extent = half.x + half.y + half.z;
+    const float squared = (node->GetWorldPosition() - camera).LengthSquared();
+    OnProjectedSize(squared > 1.0f ? extent / squared : extent);
 }
 
 void SfxBase::UpdateDistanceFade() {

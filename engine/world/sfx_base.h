@@ -189,6 +189,11 @@ public:
     virtual void OnRenderLevelChanged(int32_t) {}
     // The model a model effect shows ("get_sub_model"); null for the other kinds.
     virtual Model* GetSubModel() const { return nullptr; }
+    // While the renderer asks for them: the node's half extents over the squared camera distance (the
+    // extents alone within a distance of 1), handed to OnProjectedSize.
+    void UpdateProjectedSize();
+    // Kinds with a texture report the ratio to it (no-op here).
+    virtual void OnProjectedSize(float) {}
     // A particle system takes the merge bucket of its name (null once it left it) and resets its
     // node's bounds to the bucket's (no-op here).
     virtual void ResetNodeBounds(ParticleMergeBucket*) {}

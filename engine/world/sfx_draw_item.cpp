@@ -25,7 +25,8 @@ SfxDrawItem::SfxDrawItem() = default;
 
 SfxDrawItem::~SfxDrawItem() { Release(); }
 
-bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own) {
+bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own,
+                          bool soft) {
     Release();
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
     if (renderer == nullptr || texture == nullptr)
@@ -37,8 +38,13 @@ bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spr
         material = renderer->CreateMaterialInstance(own);
     } else {
         const bool separateAlpha = texture->HasSeparateAlpha();
-        render::ITechnique* technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
-                                                    : resources.GetEffect(blendMode, separateAlpha, true, 0);
+        render::ITechnique* technique = nullptr;
+        if (soft)
+            technique =
+                spriteBlend ? resources.GetSoftTechniqueTwoTex(blendMode) : resources.GetSoftTechnique(blendMode);
+        else
+            technique = spriteBlend ? resources.GetEffectTwoTex(blendMode, separateAlpha, true, 0)
+                                    : resources.GetEffect(blendMode, separateAlpha, true, 0);
         material = technique != nullptr ? renderer->CreateMaterialFromTechnique(technique) : nullptr;
     }
     if (material == nullptr)
@@ -104,6 +110,11 @@ void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic*
     queue.AddRenderContext(item);
     if (foregroundBypass)
         queue.AddForegroundBypass(item);
+}
+
+bool SfxSoftParticlesSupported() {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    return renderer != nullptr && renderer->SupportsSoftParticles();
 }
 
 void ReleaseSfxDrawing(SfxBase& effect, SfxDrawItem& item, SfxRenderObject& object, render::ITexture*& texture) {

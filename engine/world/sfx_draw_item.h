@@ -20,10 +20,10 @@ class SfxBase;
 struct SfxRenderObject;
 
 // The draw item an effect kind draws its frame's vertex block with: an instance of the description's own
-// material, or else the blend mode's variant of the particle effect, as its material (with its
-// "blend_op"), the mode's blend block, depth tested but not written, the texture on stage 0 (and for
-// sprite blending of the variant on stage 1 with the black gradient on 2), all with the effects' sampler
-// block. Main thread.
+// material, or else the blend mode's variant of the particle effect or its soft technique, as its material
+// (with its "blend_op"), the mode's blend block, depth tested but not written, the texture on stage 0 (and
+// for sprite blending of the variant on stage 1 with the black gradient on 2), all with the effects'
+// sampler block. Main thread.
 class SfxDrawItem {
 public:
     SfxDrawItem();
@@ -33,7 +33,8 @@ public:
 
     // False, with nothing kept, without a renderer or when it gives no technique or material: the
     // effect lives but draws nothing.
-    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own = nullptr);
+    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend, render::IMaterial* own = nullptr,
+                 bool soft = false);
     void Release();
     bool IsReady() const { return item != nullptr && material != nullptr; }
     render::IMaterial* GetMaterial() const { return material; }
@@ -53,6 +54,9 @@ private:
     render::RenderContext* item = nullptr;
     std::unique_ptr<render::RenderOverrides> stages;
 };
+
+// The renderer's answer whether soft particles can fade against the scene's depth; false without one.
+bool SfxSoftParticlesSupported();
 
 // Gives back a kind's draw item and its reference to the texture, and takes the kind's render object off
 // the effect.

@@ -39,7 +39,6 @@ constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
 
 ISfxDecals* installedDecals = &SceneSfxDecals::Instance();
-bool softParticlesSupported = false;
 bool sortAdditiveModes = false;
 
 int32_t SortClassOf(int32_t blendMode) {
@@ -89,7 +88,6 @@ ISfxDecals* SetSfxDecals(ISfxDecals* decals) {
 
 ISfxDecals* GetSfxDecals() { return installedDecals; }
 
-void SpriteFx::SetSoftParticlesSupported(bool on) { softParticlesSupported = on; }
 void SpriteFx::SetSortAdditiveModes(bool on) { sortAdditiveModes = on; }
 
 SpriteFx* SpriteFx::Create() { return BlockPool<SpriteFx, 256>::Instance().New(); }
@@ -153,6 +151,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture = loaded;
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
+    loadedTexture = &described.loadedTexture;
     layeredMaterial = described.loadedTexture.GetMaterial();
     if (layeredMaterial != nullptr)
         layeredMaterial->AddRef();
@@ -173,12 +172,12 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     spriteBlend = described.isSprBlend && animated && texture->GetFrameCount() >= 2;
     if (spriteBlend)
         CheckSpriteBlend(sprWorkMode != 0, *texture, lifeSpan, sprSpeedRate, *this);
-    soft = described.softSprite && dirType == 0 && softParticlesSupported;
+    soft = described.softSprite && dirType == 0 && SfxSoftParticlesSupported();
     sortClass = SortClassOf(blendMode);
     trim = !described.trim.IsEmpty() && !spriteBlend && layeredMaterial == nullptr ? &described.trim : nullptr;
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
-    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial)) {
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft)) {
         SetRenderObject(&drawObject);
         WriteLevel(true);
     }
@@ -190,6 +189,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 void SpriteFx::ReleaseDrawing() {
+    loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     if (layeredMaterial != nullptr)
@@ -205,7 +205,7 @@ void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
     layeredSlotsFound = false;
     // The level the sprite was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial))
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft))
         SetRenderObject(&drawObject);
     if (placed)
         mergeKeyComputed = false;
@@ -524,10 +524,16 @@ void SpriteFx::Submit(render::ISceneContext& context, const std::vector<render::
     Render(context, true);
 }
 
+void SpriteFx::OnProjectedSize(float ratio) {
+    if (loadedTexture != nullptr)
+        loadedTexture->AddProjectedSize(ratio);
+}
+
 void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     drawnVertices = 0;
     if (!visible || state == kInactive || state == kShutdown || !IsRenderable() || GetDistanceAlpha() == 0.0f)
         return;
+    UpdateProjectedSize();
     if (decal && SceneSupportsDecals()) {
         DrawDecal();
         return;

@@ -27,6 +27,7 @@ class ITexture;
 
 namespace zubo::world {
 
+class FxTexture;
 class EffectComponent;
 class ISfxDecal;
 class SpriteFxData;
@@ -66,6 +67,8 @@ public:
     bool IsRenderable() override;
     // The material builds its techniques again; the level itself is not used.
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
+    // Weighs a thumbnail texture by the sprite's projected size.
+    void OnProjectedSize(float ratio) override;
     // The scene's macros on the layered material; when one changed, the draw item takes a new instance
     // of it and the merge key is made again.
     void OnSceneMacros(const SceneMacro* macros, uint32_t count) override;
@@ -106,8 +109,7 @@ public:
     uint32_t GetMergeKey();
     void ForgetMergeKey() { mergeKeyComputed = false; }
 
-    // Renderer and world switches the sprites read: soft particles, sorting of the additive modes.
-    static void SetSoftParticlesSupported(bool on);
+    // The world switch the sprites read: sorting of the additive modes.
     static void SetSortAdditiveModes(bool on);
 
     render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }
@@ -177,6 +179,8 @@ private:
     const char* decalColorName = "";
     ISfxDecal* decalObject = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    // The description's texture holder, which outlives the sprite.
+    FxTexture* loadedTexture = nullptr;
     // Counted; null unless the description brings its own material.
     render::IMaterial* layeredMaterial = nullptr;
     std::array<uint32_t, 4> layeredSlots{};

@@ -8,14 +8,13 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/i_virtual_texture.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {
 namespace {
 
-// The effect kinds load their textures with one level: particles are small on screen.
-constexpr int32_t kEffectTextureMips = 1;
 constexpr const char* kTechniqueSeparator = "::";
 
 }  // namespace
@@ -29,12 +28,25 @@ render::ITexture* FxTexture::Prepare(const char* name, const char* technique) {
     if (name == nullptr || name[0] == '\0' || renderer == nullptr)
         return nullptr;
     prepared = true;
-    texture = renderer->LoadTexture(name, kEffectTextureMips, 0, 0, nullptr, 0);
-    if (texture == nullptr)
+    // A texture packed into an atlas draws from its area; thumbnails and levels of detail as the
+    // renderer's settings have them.
+    virtualTexture = renderer->CreateVirtualTexture(name, true, true, true);
+    texture = virtualTexture != nullptr ? virtualTexture->GetTexture() : nullptr;
+    if (texture == nullptr) {
         common::LogWarning("Failed to load fx's texture file %s!", name);
+    } else {
+        virtualTexture->GetRect(&atlasArea[0], &atlasArea[1], &atlasArea[2], &atlasArea[3]);
+    }
     if (technique != nullptr && technique[0] != '\0')
         MakeMaterial(technique);
     return texture;
+}
+
+uint32_t FxTexture::GetVirtualType() const { return virtualTexture != nullptr ? virtualTexture->GetVirtualType() : 0; }
+
+void FxTexture::AddProjectedSize(float ratio) {
+    if (GetVirtualType() == kThumbnailType)
+        virtualTexture->AddProjectedSize(ratio);
 }
 
 void FxTexture::MakeMaterial(const char* technique) {
@@ -63,9 +75,11 @@ void FxTexture::MakeMaterial(const char* technique) {
 }
 
 void FxTexture::Release() {
-    if (texture != nullptr)
-        texture->Release();
+    if (virtualTexture != nullptr)
+        virtualTexture->Release();
+    virtualTexture = nullptr;
     texture = nullptr;
+    atlasArea = {0.0f, 0.0f, 1.0f, 1.0f};
     if (material != nullptr)
         material->Release();
     material = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace zubo::render {
 class IMaterial;
 class ITexture;
+class IVirtualTexture;
 }  // namespace zubo::render
 
 namespace zubo::world {
@@ -17,6 +19,7 @@ namespace zubo::world {
 class FxTexture {
 public:
     using Float4 = std::array<float, 4>;
+    static constexpr uint32_t kThumbnailType = 2;
 
     FxTexture() = default;
     ~FxTexture();
@@ -33,12 +36,18 @@ public:
     render::IMaterial* GetMaterial() const { return material; }
     const Float4& GetAtlasArea() const { return atlasArea; }
     bool IsPrepared() const { return prepared; }
+    // The virtual texture's kind: 2 for a thumbnail, which weighs the projected sizes its users report.
+    uint32_t GetVirtualType() const;
+    // An effect's projected size ratio this frame, for a thumbnail; other kinds ignore it.
+    void AddProjectedSize(float ratio);
     // Gives the texture and the material back; the next Prepare loads again.
     void Release();
 
 private:
     void MakeMaterial(const char* technique);
 
+    render::IVirtualTexture* virtualTexture = nullptr;
+    // The virtual texture's, which holds the reference.
     render::ITexture* texture = nullptr;
     render::IMaterial* material = nullptr;
     Float4 atlasArea{0.0f, 0.0f, 1.0f, 1.0f};

@@ -8,6 +8,7 @@
 
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/scene_colors.h"
+#include "tests/support/loaded_virtual_texture.h"
 #include "engine/render/script_render_records.h"
 
 namespace zubo::testing {
@@ -121,6 +122,13 @@ public:
     // The renderer answers these itself; a null renderer makes and does nothing.
     void SetDepthTextureEnabled(bool) override {}
     bool IsDepthTextureEnabled() override { return false; }
+    bool SupportsSoftParticles() override { return false; }
+    bool WantsProjectedSize() override { return false; }
+    // The double's own texture of the name, whole, in a virtual texture; null when it loads none.
+    render::IVirtualTexture* CreateVirtualTexture(const char* path, bool, bool, bool) override {
+        render::ITexture* texture = LoadTexture(path, 1, 0, 0, nullptr, 0);
+        return texture != nullptr ? new LoadedVirtualTexture(texture) : nullptr;
+    }
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }

@@ -197,8 +197,11 @@ void GLES2Pipeline::AssignSamplerUnits(const uint32_t* samplerParams, uint32_t c
         }
         const uint32_t* position = std::find(samplerParams, samplerParams + count, record.paramIndex);
         if (position != samplerParams + count) {
-            samplerBindings.push_back(
-                {record.name, record.type, record.location, static_cast<uint32_t>(position - samplerParams)});
+            const auto unit = static_cast<uint32_t>(position - samplerParams);
+            // The program's sampler reads the unit its texture is bound to, not unit 0.
+            shadowed::UseProgram(program.GetProgram());
+            GL.glUniform1i(record.location, static_cast<GLint>(unit));
+            samplerBindings.push_back({record.name, record.type, record.location, unit});
         }
     }
     samplerUnitsPending.store(false, std::memory_order_release);

@@ -5,29 +5,13 @@
 #include <string>
 
 #include "engine/math3d/rect.h"
+#include "engine/render/i_virtual_texture.h"
 
 namespace zubo::render {
 
 class ITexture;
 class TextureAsyncData;
 class VirtualTextureMgr;
-
-// A texture as the effects see it: a texture and the normalised rectangle of it that is used.
-class IVirtualTexture {
-public:
-    virtual void Release() = 0;
-    virtual void AddRef() = 0;
-    virtual ITexture* GetTexture() = 0;
-    virtual void GetRect(float* x, float* y, float* w, float* h) = 0;
-    // The texture's cache-key hash; 0 without texture.
-    virtual uint32_t GetTextureId() = 0;
-    // Direct 0, level of detail 1, thumbnail 2.
-    virtual uint32_t GetVirtualType() = 0;
-    virtual bool HasSeparateAlpha() = 0;
-
-protected:
-    virtual ~IVirtualTexture() = default;
-};
 
 // The counted base: one texture reference (possibly none) and a rectangle; its creator holds the first reference.
 class VirtualTexture : public IVirtualTexture {
@@ -111,6 +95,7 @@ public:
 
     // Users add to it each frame; the budget pass clears it.
     void AddWeight(double weight) { useWeight += weight; }
+    void AddProjectedSize(double ratio) override { AddWeight(ratio); }
     double GetWeight() const { return useWeight; }
     // Bytes of the thumbnail texture times 64.
     uint64_t GetCost();

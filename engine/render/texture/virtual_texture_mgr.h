@@ -40,6 +40,7 @@ public:
 
     // render/UseTextureBudget and render/TextureLOD.
     void SetUseTextureBudget(bool on) { useTextureBudget = on; }
+    bool IsUsingTextureBudget() const { return useTextureBudget; }
     void SetTextureLOD(bool on) { textureLod = on; }
     void SetTextureBudget(uint64_t bytes) { budget = bytes; }
     void SetTextureLoadsPerFrame(uint32_t loads) { loadsPerPass = loads; }

@@ -125,6 +125,13 @@ ITextureGroup* RendererTextures::GetTextureGroup(common::AsyncData* resource) {
 
 bool RendererTextures::LoadAtlasTable(const char* path) { return manager().LoadAtlasTable(path); }
 
+IVirtualTexture* RendererTextures::CreateVirtualTexture(const char* path, bool atlas, bool thumbnail,
+                                                        bool levelOfDetail) {
+    return path != nullptr ? virtuals().CreateVirtualTexture(path, atlas, thumbnail, levelOfDetail) : nullptr;
+}
+
+bool RendererTextures::UsesTextureBudget() { return virtuals().IsUsingTextureBudget(); }
+
 bool RendererTextures::FindAtlasSubTexture(const char* name, ITexture** atlas, float* rect) {
     TextureMgr& textures = manager();
     const AtlasSubTexture* entry =

@@ -58,6 +58,8 @@ public:
     ITextureGroup* GetTextureGroup(common::AsyncData* resource) override;
     bool LoadAtlasTable(const char* path) override;
     bool FindAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
+    IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail) override;
+    bool UsesTextureBudget() override;
 
 private:
     Accessor manager;

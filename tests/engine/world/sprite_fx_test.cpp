@@ -21,6 +21,7 @@
 #include "tests/engine/world/texture_giver.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_scene_context.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -332,7 +333,7 @@ TEST_F(SpriteFxTest, EveryVertexFormatByteForByte) {
         SCOPED_TRACE(c.format);
         data.isSprBlend = c.blend;
         data.softSprite = c.soft;
-        SpriteFx::SetSoftParticlesSupported(c.soft);
+        renderer.softParticles = c.soft;
         Use(sheet);
         data.dirType = c.soft ? 0 : 2;
         scene.cameraRotation = math3d::Matrix3::Identity();
@@ -380,7 +381,7 @@ TEST_F(SpriteFxTest, EveryVertexFormatByteForByte) {
                 << "vertex " << k;
         }
     }
-    SpriteFx::SetSoftParticlesSupported(false);
+    renderer.softParticles = false;
 }
 
 // A description that names its own technique ("DecalTech") gives the sprite a layered material: the draw
@@ -575,6 +576,39 @@ TEST_F(SpriteFxTest, ARenderLevelChangeRebuildsTheMaterial) {
     EXPECT_EQ(material.rebuilds, 1);
     effect->ReleaseResources();
     EXPECT_EQ(material.references, 1) << "the sprite's reference given back";
+}
+
+// The renderer's virtual texture decides the area the frames are drawn from, and a thumbnail is weighed by
+// the sprite's projected size while the renderer asks for sizes: its half extents over the squared
+// camera distance, the extents alone within a distance of 1.
+TEST_F(SpriteFxTest, TheVirtualTexturesAreaPlacesTheFramesAndAThumbnailWeighsTheProjectedSize) {
+    renderer.area = {0.25f, 0.5f, 0.5f, 0.25f};
+    renderer.virtualType = 2;
+    data.radius = 2.0f;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    effect->SetActive(true);
+    At(0.5f);
+    const math3d::_Rect<float> rect = effect->FrameAt(0.5f).rect;
+    EXPECT_FLOAT_EQ(rect.left, 0.25f);
+    EXPECT_FLOAT_EQ(rect.top, 0.5f);
+    EXPECT_FLOAT_EQ(rect.right, 0.75f);
+    EXPECT_FLOAT_EQ(rect.bottom, 0.75f);
+    ASSERT_NE(renderer.made, nullptr);
+    zubo::testing::NullSceneContext queue;
+    node->SetPosition({0.0f, 0.0f, 10.0f});
+    effect->Render(queue, true);
+    EXPECT_EQ(renderer.made->projected, 0.0) << "the renderer asks for no sizes";
+    renderer.projectedSizes = true;
+    const float half = 2.0f * 1.415f;
+    effect->Render(queue, true);
+    EXPECT_NEAR(renderer.made->projected, 3.0f * half / 100.0f, 1e-5);
+    node->SetPosition({0.0f, 0.5f, 0.0f});
+    effect->Render(queue, true);
+    EXPECT_NEAR(renderer.made->projected, 3.0f * half / 100.0f + 3.0f * half, 1e-4);
+    // Only thumbnails weigh sizes.
+    renderer.made->type = 0;
+    effect->Render(queue, true);
+    EXPECT_NEAR(renderer.made->projected, 3.0f * half / 100.0f + 3.0f * half, 1e-4);
 }
 
 TEST_F(SpriteFxTest, TheDescriptionLoadsItsTextureOnceForAllItsSprites) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"
+#include "tests/support/loaded_virtual_texture.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::world::testing {
@@ -16,7 +19,8 @@ namespace zubo::world::testing {
 // reference), none when it chose none, and note the names asked for; its techniques and materials are
 // the ones the test chose (a material with one more reference), none by default; the techniques asked
 // for are noted as "file technique" and, with a macro set, its "SPRITE_PARTICLE" and
-// "SEPARATE_ALPHA_TEX" values; an instance of a material is the instance the test chose.
+// "SEPARATE_ALPHA_TEX" values; an instance of a material is the instance the test chose; its virtual
+// textures hold the given texture in the area and of the kind the test set.
 class TextureGiver final : public zubo::testing::NullRenderer {
 public:
     TextureGiver() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
@@ -54,7 +58,22 @@ public:
         return material;
     }
 
+    bool SupportsSoftParticles() override { return softParticles; }
+    bool WantsProjectedSize() override { return projectedSizes; }
+    // The texture it gives in a virtual texture of the area and kind set here.
+    render::IVirtualTexture* CreateVirtualTexture(const char* path, bool, bool, bool) override {
+        render::ITexture* texture = LoadTexture(path, 1, 0, 0, nullptr, 0);
+        made = texture != nullptr ? new zubo::testing::LoadedVirtualTexture(texture, area, virtualType) : nullptr;
+        return made;
+    }
+
     render::ITexture* give = nullptr;
+    bool softParticles = false;
+    bool projectedSizes = false;
+    std::array<float, 4> area{0.0f, 0.0f, 1.0f, 1.0f};
+    uint32_t virtualType = 0;
+    // The last virtual texture made; the description holds it.
+    zubo::testing::LoadedVirtualTexture* made = nullptr;
     render::ITechnique* technique = nullptr;
     render::IMaterial* material = nullptr;
     render::IMaterial* instance = nullptr;

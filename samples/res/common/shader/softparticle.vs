@@ -1,5 +1,5 @@
 // Format 3 (one texture) or 4 (two frames): the particle's centre and frame index ride behind the
-// texture coordinates; the fade needs only the vertex's own depth.
+// texture coordinates; the fade needs only the pixel's own depth.
 POSITION in vec4 position;
 COLOR0 in vec4 diffuse;
 COLOR1 in vec4 specular;
@@ -10,10 +10,8 @@ varying vec4 vertexColor;
 varying vec2 frameTexcoord;
 varying vec2 nextTexcoord;
 varying float frameWeight;
-varying float viewDepth;
 void Place() {
     gl_Position = WorldViewProjection * vec4(position.xyz, 1.0);
-    viewDepth = gl_Position.w;
     vertexColor = diffuse;
     frameTexcoord = texcoord0;
     nextTexcoord = texcoord0;

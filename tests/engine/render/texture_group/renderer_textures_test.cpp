@@ -175,6 +175,31 @@ TEST_F(RendererTexturesTest, TheAtlasTableIsReadAtStartWhenTheSettingsAskForIt) 
     EXPECT_FALSE(renderer->GetAtlasSubTexture("ui\\square.png", &atlas, rect));
 }
 
+// The effects' virtual textures: a packed file is the atlas texture over its area, any other the file whole;
+// the renderer asks for projected sizes while thumbnails compete for the texture budget.
+TEST_F(RendererTexturesTest, EffectsVirtualTexturesHoldTheAtlasAreaOfAPackedFile) {
+    LoadSettings("settings/atlas_on.xml");
+    renderer->StartBeforeInit();
+    IVirtualTexture* packed = renderer->CreateVirtualTexture("ui\\sheet.png", true, true, true);
+    ASSERT_NE(packed, nullptr);
+    ASSERT_NE(packed->GetTexture(), nullptr);
+    EXPECT_STREQ(packed->GetTexture()->GetName(), "atlas\\tex_atlas_0.tga");
+    float area[4] = {};
+    packed->GetRect(&area[0], &area[1], &area[2], &area[3]);
+    EXPECT_EQ((std::vector<float>(area, area + 4)), (std::vector<float>{0.5f, 0.0f, 0.5f, 0.25f}));
+    EXPECT_EQ(packed->GetVirtualType(), 0u);
+    packed->Release();
+    IVirtualTexture* whole = renderer->CreateVirtualTexture("ui\\sheet.png", false, true, true);
+    ASSERT_NE(whole, nullptr);
+    whole->GetRect(&area[0], &area[1], &area[2], &area[3]);
+    EXPECT_EQ((std::vector<float>(area, area + 4)), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+    whole->Release();
+    EXPECT_FALSE(renderer->WantsProjectedSize());
+    virtuals->SetUseTextureBudget(true);
+    EXPECT_TRUE(renderer->WantsProjectedSize());
+    virtuals->SetUseTextureBudget(false);
+}
+
 TEST_F(RendererTexturesTest, ColourTexturesAreMadeOnlyOfASizeTheDeviceCanMake) {
     struct Case {
         int32_t width;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -103,15 +104,16 @@ protected:
         return out;
     }
     // The frame against a reference picture: every pixel numpy is sure of within 3 levels, most of the
-    // window compared and a good part of it covered by what was drawn.
+    // window compared and a good part of it covered by what was drawn over the base colour (the background's
+    // unless given).
     static void ExpectComposition(const std::vector<uint8_t>& pixels, const std::vector<float>& reference,
-                                  int minimumCovered = 2000) {
+                                  int minimumCovered = 2000, std::array<float, 2> base = {0x30, 0x40}) {
         int compared = 0, covered = 0, wrong = 0;
         for (size_t i = 0; i < reference.size(); i += 4) {
             if (reference[i + 3] == 0.0f)
                 continue;
             ++compared;
-            covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
+            covered += std::abs(reference[i] - base[0]) + std::abs(reference[i + 1] - base[1]) > 2.0f ? 1 : 0;
             for (int c = 0; c < 3; ++c)
                 wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
         }

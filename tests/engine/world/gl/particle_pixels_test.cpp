@@ -1,9 +1,12 @@
 // Particle systems drawn by a world scene on llvmpipe: fixed particles of the processor kind, in the alpha
 // and additive modes, lie and blend as numpy composes their textured quads
-// (tests/engine/world/gl/particle_reference.py); the particle shaders' stages pass Debian's glslangValidator
-// (glslang-tools) in every variant their macros make, and their techniques load on the driver.
+// (tests/engine/world/gl/particle_reference.py), soft ones faded by their depth gap to an opaque wall of the
+// scene, which the post-process pipeline's redirect draws over the scene depth texture; the particle shaders' stages
+// pass Debian's glslangValidator (glslang-tools) in every variant their macros make, and their techniques load on the
+// driver.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,18 +18,27 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device/device_buffers.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/vertex_layout.h"
+#include "engine/device/zubo_device.h"
 #include "engine/fx/shader_source.h"
 #include "engine/gl/device/gles2_program.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/i_geometry_renderer.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/world/gpu_particle_poly.h"
 #include "engine/world/gpu_particle_quads.h"
+#include "engine/world/i_scene_drawable.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_render_service.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world/space_node.h"
+#include "engine/world/space_object.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -227,6 +239,136 @@ TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmp
     ExpectComposition(pixels, *effect, 0);
     GpuParticleQuads::Instance().Shutdown();
 }
+
+// An opaque wall of one colour that writes depth, drawn by the scene's opaque pass.
+constexpr char kWallEffect[] = R"(matrix4 WorldViewProjection : WorldViewProjection;
+technique Main {
+    pass P0 {
+        EnableZTest = true;
+        EnableZWritable = true;
+        CullMode = CullNone;
+        EnableAlphaBlend = false;
+        VertexShader = "wall.vs" vs_3_0 VSMain;
+        PixelShader = "wall.ps" ps_3_0 PSMain;
+    }
+})";
+constexpr char kWallVertexShader[] = R"(POSITION in vec3 position;
+uniform mat4 WorldViewProjection;
+void VSMain() { gl_Position = WorldViewProjection * vec4(position, 1.0); })";
+constexpr char kWallPixelShader[] = R"(precision mediump float;
+void PSMain() { gl_FragColor = vec4(0.6, 0.4, 0.2, 1.0); })";
+
+class Wall final : public VisibleObject<IVisibleObject>, public ISceneDrawable, public render::IGeometryRenderer {
+public:
+    // Corners left top, right top, right bottom, left bottom.
+    Wall(render::ITechnique* technique, const std::array<Vector3, 4>& corners)
+        : technique(technique), corners(corners) {
+        device::ZuboDevice& device = *device::ZuboDevice::GetInstance();
+        const float vertices[18] = {corners[0].x, corners[0].y, corners[0].z, corners[1].x, corners[1].y, corners[1].z,
+                                    corners[2].x, corners[2].y, corners[2].z, corners[0].x, corners[0].y, corners[0].z,
+                                    corners[2].x, corners[2].y, corners[2].z, corners[3].x, corners[3].y, corners[3].z};
+        buffer = RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(sizeof vertices, 0));
+        buffer->Init(vertices);
+        device::VertexDeclaration declaration;
+        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 3, 0, false, false);
+        format = device.GetVertexFormat(device::VertexLayout(declaration));
+        SetName("wall");
+    }
+    ~Wall() override { item.SetTechnique(nullptr); }
+    int32_t GetType() const override { return 0x100000; }
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) override {
+        item.SetTechnique(technique);
+        item.GetDrawInputs().geometryRenderer = this;
+        item.SetWorldMatrix(GetSpaceNode()->GetWorldMatrix().Data());
+        context.AddRenderContext(&item);
+    }
+    bool Draw(const render::RenderGeometry&, uint32_t) override {
+        device::StreamBoundState streams;
+        streams.vertexFormat = format;
+        streams.streams[0].buffer = buffer.Get();
+        streams.primitiveType = device::PrimitiveType::TriangleList;
+        streams.primitiveCount = 2;
+        device::ZuboDevice::GetInstance()->Draw(&streams);
+        return true;
+    }
+
+    render::ITechnique* technique;
+    std::array<Vector3, 4> corners;
+    RefPtr<device::DeviceVertexBuffer> buffer;
+    device::DeviceVertexFormat* format = nullptr;
+    render::RenderContext item;
+};
+
+// The scene drawn into the pipeline's redirect over the scene depth texture and copied to the back buffer.
+class SoftParticlePixelsTest : public ParticlePixelsTest, public ::testing::WithParamInterface<BlendCase> {
+protected:
+    void ServeFiles() override {
+        ParticlePixelsTest::ServeFiles();
+        ServeSampleFiles(*res, "common/shader", {"post_copy.zfx", "post_copy_gl.vs", "post_copy_gl.ps"});
+        std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/common/pipeline/pipeline.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string pipeline = text.str();
+        const std::string off = "AllowDepthTexture=\"false\"";
+        pipeline.replace(pipeline.find(off), off.size(), "AllowDepthTexture=\"true\"");
+        res->Write("fx/soft_pipeline.xml", pipeline, 0);
+        res->Write("fx/wall.zfx", kWallEffect, 0);
+        res->Write("fx/wall_gl.vs", kWallVertexShader, 0);
+        res->Write("fx/wall_gl.ps", kWallPixelShader, 0);
+    }
+};
+
+TEST_P(SoftParticlePixelsTest, SoftParticlesFadeByTheirDepthGapToTheScene) {
+    EXPECT_FALSE(renderer->SupportsSoftParticles()) << "no pipeline draws over scene depth yet";
+    renderer->SetDepthTextureEnabled(true);
+    renderer->ReloadPostProcessFromFile("fx/soft_pipeline.xml");
+    renderer->SetPostProcessActive("copy", true);
+    EXPECT_TRUE(renderer->IsPostProcessSupported("copy"));
+    std::vector<std::string> active;
+    renderer->GetActivePostProcesses(active);
+    EXPECT_EQ(active, std::vector<std::string>{"copy"});
+    ASSERT_TRUE(renderer->SupportsSoftParticles());
+    render::ITechnique* technique = renderer->CreateTechnique("fx/wall.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    // A wall slanted away to the right, so a particle's gap to it grows from right to left; it covers
+    // the window.
+    const auto at = [](float x, float y) { return Vector3{x, y, 1.0f + 0.25f * x}; };
+    auto* wall = new Wall(technique, {at(-8.0f, 7.0f), at(8.0f, 7.0f), at(8.0f, -6.0f), at(-8.0f, -6.0f)});
+    ASSERT_TRUE(scene->AddObject(wall));
+    data.softSprite = true;
+    ParticlePoly* effect = Make(GetParam().blendMode);
+    ASSERT_TRUE(effect->soft);
+    effect->liveCount = 0;
+    // Across the wall (its right part behind it), near it, and well in front of it.
+    Place(*effect, {0.2f, 0.3f, 0.95f}, 1.2f, 0.1f);
+    Place(*effect, {-1.6f, -0.4f, 0.3f}, 1.0f, 0.5f);
+    Place(*effect, {-2.2f, 1.6f, -1.0f}, 0.8f, 0.9f);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+
+    const std::string inputs = zubo::testing::TempPath("soft_particle_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("soft_particle_expected.bin");
+    std::ofstream out = BeginInputs(inputs);
+    std::vector<float> values;
+    for (const Vector3& corner : wall->corners)
+        values.insert(values.end(), {corner.x, corner.y, corner.z});
+    values.insert(values.end(), {153.0f, 102.0f, 51.0f});
+    // The soft technique's fade range.
+    const float range = 0.5f;
+    out << Line("wall", values.data(), values.size()) << Line("soft", &range, 1);
+    WriteQuads(out, *effect, GetParam().composition, 0xFFFFFFFFu);
+    out.close();
+    // Coverage counted against the wall's colour, not the background's.
+    EffectPixelsTest::ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected), 2000,
+                                        {153.0f, 102.0f});
+    scene.reset();
+    technique->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SoftParticlePixelsTest,
+                         ::testing::Values(BlendCase{"alpha_blend", 0, 0}, BlendCase{"additive", 2, 2}),
+                         [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
 
 TEST_F(ParticlePixelsTest, EveryVariantOfTheParticleEffectPassesGlslangAndLoads) {
     int variants = 0;

@@ -7,7 +7,9 @@ of its raw RGBA bytes, top row first), and per quad "quad mode x0 y0 z0 x1 y1 z1
 u0 v0 u1 v1": its corners (left top, right top, right bottom, left bottom) in world space, its colour (0..255)
 and its texture rectangle (left top, right bottom). Mode 0 blends by the source alpha, mode 2 adds the
 colour times the source alpha. Each pixel takes the texel under its centre (nearest sampling), times the
-quad's colour. Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
+quad's colour. An optional "wall x0 y0 z0 x1 y1 z1 x2 y2 z2 x3 y3 z3 r g b" is an opaque parallelogram drawn
+first that the quads are depth-tested against; with "soft range" each quad's alpha is also faded by its
+view-depth gap to the wall over that range (soft particles). Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
 with alpha 1, or alpha 0 within a pixel and a half of a quad's edge or of a texel block's edge (the texture
 changes at every 16th texel), where sampling may fall either side.
 """
@@ -21,9 +23,26 @@ BLOCK = 16
 MARGIN = 1.5
 
 
+def view_depths(corners, view, projection, centres, width, height):
+    """The view-space depth of the plane through the corners under each pixel centre."""
+    eye = (np.hstack([corners[0:3], np.ones((3, 1))]) @ view)[:, 0:3]
+    normal = np.cross(eye[1] - eye[0], eye[2] - eye[0])
+    inverse = np.linalg.inv(projection)
+    ndc_x = centres[..., 0] / width * 2.0 - 1.0
+    ndc_y = 1.0 - centres[..., 1] / height * 2.0
+    ends = []
+    for ndc_z in (-1.0, 1.0):
+        point = np.stack([ndc_x, ndc_y, np.full_like(ndc_x, ndc_z), np.ones_like(ndc_x)], axis=-1) @ inverse
+        ends.append(point[..., 0:3] / point[..., 3:4])
+    direction = ends[1] - ends[0]
+    t = ((eye[0] - ends[0]) @ normal) / (direction @ normal)
+    return ends[0][..., 2] + t * direction[..., 2]
+
+
 def main():
     given, quads, texels = read_inputs(sys.argv[1], "quad")
-    transform = given["view"].reshape(4, 4) @ given["projection"].reshape(4, 4)
+    view, projection = given["view"].reshape(4, 4), given["projection"].reshape(4, 4)
+    transform = view @ projection
     width, height = (int(v) for v in given["size"])
     th, tw = texels.shape[0:2]
     texels = texels.astype(np.float64) / 255.0
@@ -33,6 +52,12 @@ def main():
     colour = np.zeros((height, width, 3), dtype=np.float64)
     colour[...] = given["background"] / 255.0
     known = np.ones((height, width), dtype=bool)
+    wall_depth = None
+    if "wall" in given:
+        # The wall covers the window: only its depth and colour matter.
+        wall = given["wall"]
+        colour[...] = wall[12:15] / 255.0
+        wall_depth = view_depths(wall[0:12].reshape(4, 3), view, projection, centres, width, height)
     for quad in quads:
         mode = int(quad[0])
         corners = quad[1:13].reshape(4, 3)
@@ -60,6 +85,12 @@ def main():
         ty = np.clip(np.floor(texel[..., 1]).astype(int), 0, th - 1)
         source = texels[ty, tx] * tint
         alpha = source[..., 3:4]
+        if wall_depth is not None:
+            gap = wall_depth - view_depths(corners, view, projection, centres, width, height)
+            if "soft" in given:
+                alpha = alpha * np.clip(gap / given["soft"][0], 0.0, 1.0)[..., None]
+            else:
+                alpha = alpha * (gap > 0.0)[..., None]
         if mode == 2:
             blended = np.minimum(colour + source[..., 0:3] * alpha, 1.0)
         else:
