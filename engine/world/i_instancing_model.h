@@ -38,6 +38,9 @@ struct BasketRecord {
     std::map<int32_t, uint64_t> keys;
     // The front end's round in which the model was last offered to it.
     uint32_t offeredRound = 0;
+    // The model's batching changed since it was put in: the front end sorts it again. Kept per front
+    // end, as the first one to rebuild the model's keys clears the model's own mark.
+    bool changed = false;
 };
 
 // Which lights a model's sub-meshes ask for, over all of them.

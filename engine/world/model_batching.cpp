@@ -78,6 +78,7 @@ void Model::SetEffectModel(bool on) {
     effectModel = on;
     renderer.SetEffectModel(on);
     keysChanged = true;
+    MarkBasketRecordsChanged();
 }
 
 void Model::SetInstanceType(uint32_t type) {

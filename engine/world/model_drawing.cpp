@@ -99,6 +99,7 @@ bool Model::GetMirrorState(uint32_t) {
 
 void Model::Refresh() {
     keysChanged = true;
+    MarkBasketRecordsChanged();
     mergeRefresh = true;
     MeshSegment* segment = GetSegment(currentSegment);
     canInstance = segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);

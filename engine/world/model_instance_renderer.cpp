@@ -44,8 +44,8 @@ ModelInstanceRenderer::~ModelInstanceRenderer() {
     }
 }
 
-bool ModelInstanceRenderer::NeedsResort(IInstancingModel& model) {
-    return model.HasChanged() || model.IsInstancingChanged() || model.HasPendingUpdate();
+bool ModelInstanceRenderer::NeedsResort(IInstancingModel& model, const BasketRecord& record) {
+    return record.changed || model.HasChanged() || model.IsInstancingChanged() || model.HasPendingUpdate();
 }
 
 bool ModelInstanceRenderer::AddModel(IInstancingModel* model) {
@@ -53,7 +53,7 @@ bool ModelInstanceRenderer::AddModel(IInstancingModel* model) {
         return false;
     BasketRecord* record = &model->GetBasketRecord(this);
     if (IsBasketKind(record->kind)) {
-        if (!NeedsResort(*model)) {
+        if (!NeedsResort(*model, *record)) {
             record->owner = this;
             record->offeredRound = offerRound;
             return true;
@@ -101,7 +101,7 @@ void ModelInstanceRenderer::Refresh(bool all) {
     for (uint32_t kind = 1; kind < kKindCount; ++kind) {
         for (const auto& [key, basket] : maps[kind]) {
             for (IInstancingModel* member : basket->GetMembers()) {
-                if (all || NeedsResort(*member))
+                if (all || NeedsResort(*member, member->GetBasketRecord(this)))
                     gathered.push_back(member);
             }
         }

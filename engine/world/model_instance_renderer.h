@@ -13,6 +13,8 @@
 
 namespace zubo::world {
 
+struct BasketRecord;
+
 // The instancing front end of one view: it puts the models it is offered into baskets of five kinds by
 // their static flag, their batching keys and the world's instancing switches, keeps them there while
 // they do not change, and draws every basket once per pass. Kind 1 merges whole static models, 2
@@ -69,7 +71,7 @@ private:
     bool AssignSkeletalSubMeshes(IInstancingModel* model);
     // The kind's basket of the key, made when it has none (`created` tells).
     ModelInstanceBasket* TakeBasket(uint32_t kind, uint64_t key, bool* created = nullptr);
-    static bool NeedsResort(IInstancingModel& model);
+    static bool NeedsResort(IInstancingModel& model, const BasketRecord& record);
 
     std::array<std::vector<std::unique_ptr<ModelInstanceBasket>>, kKindCount> freePools;
     std::array<BasketMap, kKindCount> maps;

@@ -42,6 +42,11 @@ void Model::RemoveBasketRecordEntry(IModelInstanceRenderer* frontEnd, int32_t su
     basketRecords.erase(found);
 }
 
+void Model::MarkBasketRecordsChanged() {
+    for (const auto& [frontEnd, record] : basketRecords)
+        record->changed = true;
+}
+
 void Model::LeaveBaskets() {
     std::vector<IModelInstanceRenderer*> holders;
     for (const auto& [frontEnd, record] : basketRecords) {

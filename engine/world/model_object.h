@@ -583,6 +583,8 @@ private:
     void RegisterLod();
     // The front ends whose baskets hold the model take it out.
     void LeaveBaskets();
+    // The batch keys change: every front end holding the model sorts it again at its next look.
+    void MarkBasketRecordsChanged();
 
     // Record i's segment and the record's number within it; false out of range.
     bool LocateSubMesh(int32_t index, MeshSegment*& segment, uint32_t& number) const;

@@ -15,6 +15,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/mirror_mgr.h"
 #include "engine/world/mirror_visibility.h"
+#include "engine/world/model_instance_renderer.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/sfx_render_merger.h"
@@ -291,6 +292,31 @@ TEST_F(MirrorDrawTest, AReflectedModelStaysBatchedUntilItsFlagClearsOrItLeavesTh
     scene->RemoveObject(model);
     mirror->Render();
     EXPECT_EQ(drawn(), 0u) << "the model left the scene";
+    node->Release();
+}
+
+TEST_F(MirrorDrawTest, AKeptReflectedModelIsSortedAgainWhenItsBatchingChangedThoughAnotherViewLookedFirst) {
+    Camera* camera = CameraFactory::Instance().CreateCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(scene->SetActiveCamera(camera));
+    camera->GetSpaceNode()->SetPosition(Vector3(0, 5, -20));
+    Mirror* mirror = Placed(Vector3(0, 0, 0));
+    Mirrors().SetCullRadius(100.0f);
+    Model* model = Create("head.gim");
+    ASSERT_TRUE(scene->AddObject(model));
+    ISpaceNode* node = model->GetSpaceNode();
+    node->SetSceneFlag(node->GetSceneFlag() | MirrorMgr::kReflectedNodeFlag);
+    scene->Update();
+    mirror->Render();
+    ASSERT_EQ(Mirrors().GetBatchedCount(), 1u);
+    // The main view rebuilds the model's keys first, which clears the model's own mark.
+    model->SetEffectModel(true);
+    ModelInstanceRenderer view;
+    EXPECT_FALSE(view.AddModel(model));
+    mirror->Render();
+    EXPECT_EQ(Mirrors().GetBatchedCount(), 0u) << "an effect model is not batched";
+    EXPECT_EQ(Mirrors().GetReflectedCount(), 1u);
+    scene->RemoveObject(model);
     node->Release();
 }
 
