@@ -1,6 +1,7 @@
 #include "engine/world_anim/animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/anim_parameters.h"
@@ -226,8 +227,12 @@ bool Animator::Reset() {
     if (root == nullptr) {
         return false;
     }
+    // The slots' callables may call back in; the tree is not switched under the reset.
+    ScriptLockScope lock;
     parameters.ResetAll();
+    const bool outer = std::exchange(settingTree, true);
     root->Reset();
+    settingTree = outer;
     return true;
 }
 

@@ -51,7 +51,7 @@ public:
     // outer replacement would otherwise release the tree set inside it, or the node whose callable runs.
     bool SetAnimationTree(IAnimationNode* node, bool activate);
     // False without a tree, and (logged, nothing changed) when called from a node's callable
-    // while the tree is being set, activated or deactivated.
+    // while the tree is being set, activated, deactivated or reset.
     bool ActivateAnimationTree();
     bool DeactivateAnimationTree();
     bool IsSettingTree() const { return settingTree; }
@@ -63,7 +63,8 @@ public:
     IAnimationNode* Find(const std::string& name) const;
     // The node goes: its index entries are dropped.
     void ForgetNode(const IAnimationNode* node);
-    // Resets every parameter and the tree; false without a tree.
+    // Resets every parameter and the tree; false without a tree. The tree is not switched from a
+    // node's callable while it resets.
     bool Reset();
     void PrintTree();
 

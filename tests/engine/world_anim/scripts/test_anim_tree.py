@@ -159,6 +159,28 @@ class AnimatorTest(unittest.TestCase):
         self.animator.GetRootNode().SetOnActivateCallback(None)
         self.animator.GetRootNode().SetOnDeactivateCallback(None)
 
+    def test_a_callable_that_switches_the_tree_while_it_resets_is_refused(self):
+        refused = []
+        other = self.animator.CreateNode('Dummy', 'other')
+
+        def switch():
+            try:
+                self.animator.SetAnimationTree(other)
+            except RuntimeError as error:
+                refused.append(str(error))
+
+        # The reset walked the tree it released.
+        root = self.animator.CreateNode('Blend', 'root')
+        leaf = self.animator.CreateNode('Source', 'leaf')
+        root.AddChild(leaf).targetWeight = 1.0
+        self.animator.SetAnimationTree(root, False)
+        leaf.SetOnActivateCallback(switch)
+        del root, leaf
+        self.animator.Reset()
+        self.assertEqual(refused, ['SetAnimationTree: the animation tree is being set.'])
+        self.assertEqual(self.animator.GetRootNode().nodeName, 'root')
+        self.animator.Find('leaf').SetOnActivateCallback(None)
+
     def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
         kept = self.animator.CreateNode('Blend', 'kept')
         self.animator.SetAnimationTree(kept)
