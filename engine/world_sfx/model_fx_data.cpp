@@ -33,7 +33,7 @@ void ModelFxData::Read(utils::IXmlDoc& node) {
     if (modelName[0] == '\0') {
         common::LogError("Model-fx's ModelName is empty!");
     } else if (mesh == nullptr) {
-        mesh = MeshDataMgr::Instance().LoadMeshData(modelName, false);
+        mesh = MeshDataMgr::Instance().LoadMeshData(modelName, true);
         if (mesh == nullptr)
             common::LogError("Model-fx's mesh file %s is not found!", modelName);
     }

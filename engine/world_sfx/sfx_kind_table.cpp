@@ -45,6 +45,7 @@ struct KindTable {
             {"ParticleRes", Make<ParticleResData>},
             {"ParticlePolyTube", Make<ParticlePolyTubeFxData>},
             {"GpuParticle", Make<GpuParticleSfxData>},
+            {"Model", Make<ModelFxData>},
             {"VegCollision", Make<VegCollisionSfxData>},
             {"Sprite", Make<SpriteFxData>},
             {"Leading", Make<LeadingFxData>},

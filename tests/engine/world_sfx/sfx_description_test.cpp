@@ -123,6 +123,9 @@ TEST_P(SfxDescriptionTest, KindsJoinTheTableByTheirElementHash) {
     ASSERT_NE(fmod, nullptr);
     std::unique_ptr<SfxBaseData> sound(fmod());
     EXPECT_EQ(sound->GetKind(), SfxBaseData::kSoundFmod);
+    const SfxDataCreator model = FindSfxDataKind(common::HashString("Model"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(std::unique_ptr<SfxBaseData>(model())->GetKind(), SfxBaseData::kModel);
     EXPECT_EQ(FindSfxDataKind(common::HashString("Mystery")), nullptr);
     RegisterSfxDataKind(common::HashString("Mystery"), [] { return static_cast<SfxBaseData*>(new DummyFxData); });
     const FxGroupData& root = Load("fx/kinds.sfx");

@@ -50,6 +50,8 @@
 #include "engine/world/decal_factory.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/model_fx.h"
+#include "engine/world/sfx_factory.h"
+#include "engine/world/sfx_kind_registry.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_decal_object.h"
 #include "engine/world/i_scene_drawable.h"
@@ -59,6 +61,7 @@
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world_sfx/model_fx_data.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
@@ -792,6 +795,34 @@ protected:
         return Frame();
     }
 
+    // The triangle's material group through the technique that blends the material's "AlphaMtl".
+    void WriteBlendingMaterials() {
+        res->Write("half_tri.mtg",
+                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                   "<Material Version='0,0,1,3' Name='Blend'><Technique Type='Effect' TechName='fx/blend.zfx::Main'/>"
+                   "<ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+    }
+
+    // The model, visible, draws numpy's rasterisation of its corners in half the flat colour over black.
+    void ExpectTheHalfColouredTriangle(Model& model) {
+        ASSERT_TRUE(model.IsVisible());
+        WorldFrame();
+        const std::vector<uint8_t> pixels = WorldFrame();
+        const std::vector<float> screen =
+            ProjectedPoints(model.GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
+                            model.GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+        ASSERT_EQ(screen.size(), 6u);
+        std::vector<float> inputs = {kWidth, kHeight};
+        inputs.insert(inputs.end(), screen.begin(), screen.end());
+        inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
+        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 1000);
+        EXPECT_EQ(wrong, 0);
+    }
+
     const WorldSwitches saved = GetWorldSwitches();
 };
 
@@ -839,12 +870,7 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
 // the flat colour (project_points.py, triangle_raster_reference.py).
 TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     LookAtTheModels();
-    res->Write("half_tri.mtg",
-               "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
-               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-               "<Material Version='0,0,1,3' Name='Blend'><Technique Type='Effect' TechName='fx/blend.zfx::Main'/>"
-               "<ParamTable/></Material></Material_0></MaterialGroup>",
-               0);
+    WriteBlendingMaterials();
     zubo::world::testing::RecordingSfxSettings settings;
     ModelFxData data;
     data.mesh = MeshDataMgr::Instance().LoadMeshData("half_tri.gim", true);
@@ -865,21 +891,7 @@ TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     effect->SetActive(true);
     group->SetCurTimeDirectly(1.0f);
     effect->UpdateFrame();
-    ASSERT_TRUE(model->IsVisible());
-    WorldFrame();
-    const std::vector<uint8_t> pixels = WorldFrame();
-
-    const std::vector<float> screen =
-        ProjectedPoints(model->GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
-                        model->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
-    ASSERT_EQ(screen.size(), 6u);
-    std::vector<float> inputs = {kWidth, kHeight};
-    inputs.insert(inputs.end(), screen.begin(), screen.end());
-    inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
-    const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
-    EXPECT_GT(compared, kWidth * kHeight / 2);
-    EXPECT_GT(coloured, 1000);
-    EXPECT_EQ(wrong, 0);
+    ExpectTheHalfColouredTriangle(*model);
 
     ISpaceNode* node = effect->GetSpaceNode();
     ASSERT_TRUE(scene->RemoveObject(effect));
@@ -887,6 +899,40 @@ TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     group->Release();
     data.mesh->Release();
     data.mesh = nullptr;
+}
+
+// The same model effect as an effect file's "Model" member, made by the program's effect factory and
+// put in the scene as the world puts effects: its mesh is loaded as the file is read, and the factory's
+// model of half_tri.gim draws as numpy rasterises it.
+TEST_F(ModelScenePixelsTest, AnEffectFilesModelMemberDrawsTheFactorysModel) {
+    LookAtTheModels();
+    WriteBlendingMaterials();
+    res->Write("fx/half.sfx",
+               "<Effect Name=\"root\" FxLifeSpan=\"2\"><Model Name=\"half\" ModelName=\"half_tri.gim\" "
+               "FxLifeSpan=\"2\" RenderType=\"0\" TransparentMode=\"2\"><ScaleFrame><Key Time=\"0\" "
+               "Value=\"1\"/></ScaleFrame><AlphaFrame><Key Time=\"0\" Value=\"0.5\"/></AlphaFrame></Model></Effect>",
+               0);
+    zubo::world::testing::RecordingSfxSettings settings;
+    RegisterSfxCreators();
+    auto* group = dynamic_cast<FxGroup*>(SfxFactory::Instance().CreateSfx("fx/half.sfx", false, 0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetSubFxCount(), 1u);
+    auto* effect = dynamic_cast<ModelFx*>(group->GetSubFx(0));
+    ASSERT_NE(effect, nullptr) << "kind 4 from the \"Model\" element";
+    Model* model = effect->GetSubModel();
+    ASSERT_NE(model, nullptr) << "the description's mesh is loaded";
+    ASSERT_EQ(model->GetSegmentCount(), 1u);
+    EXPECT_NE(std::string(model->GetSegmentFilename(0)).find("half_tri.gim"), std::string::npos);
+    ASSERT_TRUE(scene->AddObject(group));
+    group->GetSpaceNode()->SetPosition({-3.0f, 0.0f, 0.0f});
+    group->SetActive(true);
+    group->SetCurTimeDirectly(1.0f);
+    effect->UpdateFrame();
+    ExpectTheHalfColouredTriangle(*model);
+
+    ASSERT_TRUE(scene->RemoveObject(group));
+    SfxFactory::Instance().DestroyAll();
+    SfxDataMgr::Instance().DeleteAll();
 }
 
 // The scene's sky box from the half-precision triangle, drawn by the scene's pass around the camera: for
