@@ -1,7 +1,8 @@
 // A scene view's frame over 10,000 visible models in 100 basket keys (its rendering query, the
 // instancing front end's filter and basket assignment, the light processor), with every model unchanged
-// and with every model changed; and a kind-2 basket's FillInstanceData for 10,000 members against a
-// memcpy of the same 480,000 bytes into the same instance stream.
+// and with every model changed; a reflection's front end over the same models emptied and filled again
+// each frame against kept from frame to frame; and a kind-2 basket's FillInstanceData for 10,000 members
+// against a memcpy of the same 480,000 bytes into the same instance stream.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -79,6 +80,33 @@ BENCHMARK(BM_ViewFrameOfUnchangedModels)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewFrameOfChangedModels(benchmark::State& state) { ViewFrame(state, true); }
 BENCHMARK(BM_ViewFrameOfChangedModels)->Unit(benchmark::kMicrosecond);
+
+// A reflection's front end over the same unchanged models, each frame offered all of them: emptied and
+// filled again, against kept and swept of what was not offered.
+void ReflectionFrame(benchmark::State& state, bool kept) {
+    UseInstancedBaskets();
+    std::vector<std::unique_ptr<ViewModel>> models = MakeModels(kKeys);
+    ModelInstanceRenderer frontEnd;
+    for (auto _ : state) {
+        frontEnd.Refresh(!kept);
+        for (auto& model : models)
+            frontEnd.AddModel(model.get());
+        if (kept)
+            frontEnd.TakeOutUnoffered();
+        frontEnd.PrepareBaskets();
+        benchmark::DoNotOptimize(frontEnd.GetMemberCount());
+    }
+    if (frontEnd.GetMemberCount() != kModels)
+        state.SkipWithError("the models are not in their baskets");
+    state.SetItemsProcessed(state.iterations() * kModels);
+    frontEnd.Refresh(true);
+}
+
+void BM_ReflectionFrameEmptiedAndRefilled(benchmark::State& state) { ReflectionFrame(state, false); }
+BENCHMARK(BM_ReflectionFrameEmptiedAndRefilled)->Unit(benchmark::kMicrosecond);
+
+void BM_ReflectionFrameKept(benchmark::State& state) { ReflectionFrame(state, true); }
+BENCHMARK(BM_ReflectionFrameKept)->Unit(benchmark::kMicrosecond);
 
 // A pooled instance-data holder of a new frame, as a basket's draw takes it.
 zubo::render::IInstanceInfo* FrameHolder() {

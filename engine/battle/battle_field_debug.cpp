@@ -88,8 +88,12 @@ std::string BattleField::DumpText() const {
                                          [&](const auto& entry) { return entry.second->Faction() == value; });
         text += FormatText("faction %d: %d\n", value, static_cast<int32_t>(count));
     }
-    text = FormatText("%s%s\npeak pool size: %d\nmemory: %s\n", text.c_str(), vision ? vision->Describe().c_str() : "",
-                      messages ? messages->Capacity() : 0, NumberText(GetMemoryUsed()).c_str());
+    // Appended, not formatted again with the text so far: a long dump is not cut.
+    if (vision) {
+        text += vision->Describe();
+    }
+    text += FormatText("\npeak pool size: %d\nmemory: %s\n", messages ? messages->Capacity() : 0,
+                       NumberText(GetMemoryUsed()).c_str());
     return text;
 }
 
@@ -160,7 +164,7 @@ std::string BattleField::Exec(std::string_view text) {
             Aggregate({info[0], info[1]}, radius, radius, radius, arguments[0], kAroundType, found);
             std::string text;
             for (const int32_t id : found) {
-                text = FormatText("%s %d", text.c_str(), id);
+                text += FormatText(" %d", id);
             }
             return found.empty() ? "None" : text;
         }

@@ -43,6 +43,14 @@ bool MainRoadHolder::LoadRoadNetwork(std::span<const uint8_t> bytes) {
         return false;
     }
     *this = MainRoadHolder();
+    if (!ReadRoadNetwork(bytes)) {
+        return false;
+    }
+    linked_ = LinkRoads(*this, links_);
+    return true;
+}
+
+bool MainRoadHolder::ReadRoadNetwork(std::span<const uint8_t> bytes) {
     FieldReader reader(bytes);
     if (!reader.Holds(1, 1)) {
         BattleLog(kBattleLogRejected, "road data ends inside its way point count");

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/battle/road_links.h"
+
 namespace zubo::game {
 
 // The map's main roads: way points, edges and the travel distance between every two way points,
@@ -46,8 +48,11 @@ public:
     float Distance(int32_t a, int32_t b) const;
     int32_t WayPointCount() const { return wayPointCount_; }
     int32_t EdgeCount() const { return edgeCount_; }
+    // The graph the route search walks, made with the network; null when an edge names no way point.
+    const RoadLinks* Links() const { return linked_ ? &links_ : nullptr; }
 
 private:
+    bool ReadRoadNetwork(std::span<const uint8_t> bytes);
     void RelaxAllPairs();
 
     std::map<int32_t, WayPoint> wayPoints_;
@@ -57,6 +62,8 @@ private:
     std::vector<int32_t> order_;
     std::vector<float> distances_;  // indexed by key
     std::map<int32_t, int32_t> indices_;
+    RoadLinks links_;
+    bool linked_ = false;
 };
 
 }  // namespace zubo::game

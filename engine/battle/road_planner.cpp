@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_random.h"
@@ -48,65 +47,6 @@ bool CutCorner(const Tiling& grid, const Vector2& a, const Vector2& b, const Vec
         }
     }
     return false;
-}
-
-// The way points by dense number (id order) and each one's links in edge id order, in one buffer: the
-// edge's place in that order, the way point at the other end and the length.
-struct RoadLinks {
-    struct Link {
-        uint32_t order;
-        int32_t other;
-        float length;
-    };
-    std::vector<int32_t> ids;
-    std::unordered_map<int32_t, int32_t> dense;
-    std::vector<uint32_t> first;
-    std::vector<Link> links;
-};
-
-// False for an edge naming no way point (the holder enters every one an edge names).
-bool LinkRoads(const MainRoadHolder& roads, RoadLinks& out) {
-    std::vector<Vector2> positions;
-    out.ids.reserve(roads.WayPoints().size());
-    positions.reserve(roads.WayPoints().size());
-    out.dense.reserve(roads.WayPoints().size());
-    for (const auto& [id, wayPoint] : roads.WayPoints()) {
-        out.dense.emplace(id, static_cast<int32_t>(out.ids.size()));
-        out.ids.push_back(id);
-        positions.push_back(PositionOf(wayPoint));
-    }
-    const size_t count = out.ids.size();
-    std::vector<std::pair<int32_t, int32_t>> ends;
-    ends.reserve(roads.Edges().size());
-    out.first.assign(count + 1, 0);
-    for (const auto& [id, edge] : roads.Edges()) {
-        const auto a = out.dense.find(edge.first);
-        const auto b = out.dense.find(edge.second);
-        if (a == out.dense.end() || b == out.dense.end()) {
-            return false;
-        }
-        ends.emplace_back(a->second, b->second);
-        // A link from a way point to itself never leads anywhere.
-        if (a->second != b->second) {
-            ++out.first[static_cast<size_t>(a->second) + 1];
-            ++out.first[static_cast<size_t>(b->second) + 1];
-        }
-    }
-    for (size_t k = 1; k <= count; ++k) {
-        out.first[k] += out.first[k - 1];
-    }
-    out.links.resize(out.first[count]);
-    std::vector<uint32_t> filled(out.first.begin(), out.first.end() - 1);
-    for (size_t order = 0; order < ends.size(); ++order) {
-        const auto [a, b] = ends[order];
-        if (a == b) {
-            continue;
-        }
-        const float length = (positions[static_cast<size_t>(b)] - positions[static_cast<size_t>(a)]).Length();
-        out.links[filled[static_cast<size_t>(a)]++] = {static_cast<uint32_t>(order), b, length};
-        out.links[filled[static_cast<size_t>(b)]++] = {static_cast<uint32_t>(order), a, length};
-    }
-    return true;
 }
 
 // Dijkstra whose choice among equal distances is the one of a scan over the edges in id order: the far
@@ -248,16 +188,16 @@ std::vector<int32_t> RoadRoute(const MainRoadHolder& roads, int32_t entry, int32
     if (entry == exit) {
         return {entry};
     }
-    RoadLinks links;
-    if (!LinkRoads(roads, links)) {
+    const RoadLinks* links = roads.Links();
+    if (links == nullptr) {
         return {};
     }
-    const auto from = links.dense.find(entry);
-    const auto to = links.dense.find(exit);
-    if (from == links.dense.end() || to == links.dense.end()) {
+    const auto from = links->dense.find(entry);
+    const auto to = links->dense.find(exit);
+    if (from == links->dense.end() || to == links->dense.end()) {
         return {};
     }
-    return SearchRoute(links, from->second, to->second);
+    return SearchRoute(*links, from->second, to->second);
 }
 
 Vector2 ScatteredPoint(const MainRoadHolder::WayPoint& point) {

@@ -67,9 +67,11 @@ PyObject* RichCompare(PyObject*, PyObject*, int) {
 
 long HashAddress(PyObject* self) { return _Py_HashPointer(self); }
 
-int TraverseNothing(PyObject*, visitproc, void*) { return 0; }
-
-int ClearNothing(PyObject*) { return 0; }
+// The fields of the collector's record: they end where the object starts, and the record's tail
+// (its alignment padding, which the collector never writes) holds the virtual-table pointer that
+// comes before the script header.
+using CollectorFields = decltype(PyGC_Head::gc);
+constexpr size_t kRecordRoom = sizeof(PyGC_Head);
 
 PyObject* Describe(PyObject* self) {
     char text[256];
@@ -105,12 +107,7 @@ PyTypeObject g_metaClassPlusType;
 
 }  // namespace
 
-PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady) : PyTypeInit(type, false, deferReady) {
-    // The collector would look for its record in front of the header, where the object has none.
-    if (type != nullptr && (type->tp_flags & Py_TPFLAGS_HAVE_GC) != 0 && owned == 0) {
-        common::LogError("A GC-aware object cannot be allocated with the standard new operator.");
-    }
-}
+PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady) : PyTypeInit(type, false, deferReady) {}
 
 PyObjectPlus::~PyObjectPlus() = default;
 
@@ -136,6 +133,10 @@ void PyObjectPlus::DecRef() { Py_DECREF(GetScriptObject()); }
 
 void PyObjectPlus::Deallocate(PyObject* self) {
     PyObjectPlus* object = FromScript(self);
+    // Before anything of the object goes: the collector may run while weak references are told.
+    if (object->collected != 0) {
+        PyObject_GC_UnTrack(self);
+    }
     if (object->weakReferences != nullptr) {
         PyObject_ClearWeakRefs(self);
     }
@@ -147,8 +148,45 @@ void PyObjectPlus::Deallocate(PyObject* self) {
     if (ownedByType) {
         type->tp_free(whole);
     } else {
-        std::free(whole);
+        operator delete(whole);
     }
+}
+
+int PyObjectPlus::CollectorTraverse(PyObject* self, ReferenceVisitor visit, void* argument) {
+    return FromScript(self)->VisitReferences(visit, argument);
+}
+
+int PyObjectPlus::CollectorClear(PyObject* self) {
+    FromScript(self)->ClearReferences();
+    return 0;
+}
+
+int PyObjectPlus::VisitHeld(PyObjectPlus* held, ReferenceVisitor visit, void* argument) {
+    // Not through GetScriptObject: the collector's walk must not ready anything.
+    return held != nullptr && held->IsReady() ? visit(held->PyTypeInit::GetScriptObject(), argument) : 0;
+}
+
+void PyObjectPlus::EnableCollection(PyTypeObject* type) {
+    if ((type->tp_flags & Py_TPFLAGS_READY) == 0) {
+        type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+        type->tp_traverse = CollectorTraverse;
+        type->tp_clear = CollectorClear;
+    }
+}
+
+void PyObjectPlus::StartCollection() {
+    if (collected != 0 || !IsReady() || !PyType_IS_GC(GetScriptType())) {
+        return;
+    }
+    // The record lies in front of the header only in memory of this class's new, when the
+    // script part starts the object and the fields fit in front of it.
+    if (owned != 0 || dynamic_cast<void*>(this) != static_cast<void*>(this) ||
+        static_cast<size_t>(HeaderOffset()) + sizeof(CollectorFields) > kRecordRoom) {
+        common::LogError("A GC-aware object cannot be allocated with the standard new operator.");
+        return;
+    }
+    collected = 1;
+    PyObject_GC_Track(PyTypeInit::GetScriptObject());
 }
 
 void PyObjectPlus::SetAttributeTable(PyTypeObject* type, std::initializer_list<AttributeHook> hooks) {
@@ -157,18 +195,34 @@ void PyObjectPlus::SetAttributeTable(PyTypeObject* type, std::initializer_list<A
 
 void PyObjectPlus::EnableWeakReferences(PyTypeObject* type) { type->tp_weaklistoffset = WeakListOffset(); }
 
+// The collector finds its record right in front of the script header: sizeof(PyGC_Head) before
+// it, in the room left in front of the object.
 void* PyObjectPlus::operator new(size_t size) {
-    void* memory = std::malloc(size);
+    auto* memory = static_cast<char*>(std::malloc(kRecordRoom + size));
     if (memory == nullptr) {
         throw std::bad_alloc();
     }
-    return memory;
+    char* object = memory + kRecordRoom;
+    if (static_cast<size_t>(HeaderOffset()) + sizeof(CollectorFields) <= kRecordRoom) {
+        auto* fields = reinterpret_cast<CollectorFields*>(object + HeaderOffset() - sizeof(PyGC_Head));
+        fields->gc_next = nullptr;
+        fields->gc_prev = nullptr;
+        fields->gc_refs = _PyGC_REFS_UNTRACKED;
+    }
+    return object;
 }
 
-void PyObjectPlus::operator delete(void* memory) { std::free(memory); }
+void PyObjectPlus::operator delete(void* memory) {
+    if (memory != nullptr) {
+        std::free(static_cast<char*>(memory) - kRecordRoom);
+    }
+}
 
 PyObject* PyObjectPlus::GetScriptObject() {
-    Ready();
+    if (!IsReady()) {
+        Ready();
+        StartCollection();
+    }
     return PyTypeInit::GetScriptObject();
 }
 
@@ -216,8 +270,8 @@ PyTypeObject* PyObjectPlus::Type() {
         InitTypeObject(g_objectPlusType, "PyObjectPlus", sizeof(PyObjectPlus));
         FillSharedSlots(g_objectPlusType);
         g_objectPlusType.tp_dealloc = Deallocate;
-        g_objectPlusType.tp_traverse = TraverseNothing;
-        g_objectPlusType.tp_clear = ClearNothing;
+        g_objectPlusType.tp_traverse = CollectorTraverse;
+        g_objectPlusType.tp_clear = CollectorClear;
         g_objectPlusType.tp_repr = Describe;
         g_objectPlusType.tp_str = Describe;
         g_objectPlusType.tp_getattro = GetAttribute;

@@ -12,8 +12,10 @@ namespace zubo::python {
 // An engine object that is at the same time a script object of a type derived from the script
 // type PyObjectPlus. The class is virtual: its script header lies inside the object, right after
 // the virtual-table pointer, and the last script reference runs the destructor of the whole
-// object before its memory goes back where it came from (malloc, or the type's allocator when
-// the ownership flag is set; a type that asks for garbage collection has no such allocator).
+// object before its memory goes back where it came from (this class's new, or the type's allocator
+// when the ownership flag is set; a type that asks for garbage collection has no such allocator).
+// This class's new leaves room in front of every object for the cycle collector's record, so an
+// object of a collectable type whose script part starts the object can take part in collection.
 // A type may have a table of named attribute hooks, consulted before the generic look-up.
 class PyObjectPlus : public PyTypeInit {
 public:
@@ -28,7 +30,7 @@ public:
     static void* operator new(size_t size, void* place) { return place; }
     static void operator delete(void* memory, void* place) {}
 
-    // Readies a deferred script part on first hand-out.
+    // Readies a deferred script part on first hand-out, and then hands it to the cycle collector.
     PyObject* GetScriptObject();
     bool IsOwnedByType() const { return owned != 0; }
     void SetOwnedByType(bool value) { owned = value ? 1 : 0; }
@@ -54,6 +56,15 @@ public:
     static void SetAttributeTable(PyTypeObject* type, std::initializer_list<AttributeHook> hooks);
     // Lets scripts hold weak references to the type's objects; before the type is readied.
     static void EnableWeakReferences(PyTypeObject* type);
+    // Makes the type (and the types derived from it) collectable by the interpreter's cycle
+    // collector; before the type is readied. Their objects visit and drop their references through
+    // VisitReferences and ClearReferences.
+    static void EnableCollection(PyTypeObject* type);
+    // Hands the object to the cycle collector once it is whole (the collector may visit it at any
+    // later allocation); nothing for a type that is not collectable, or a second time. Logged, and
+    // nothing, for an object whose memory has no room for the collector's record. Main thread,
+    // under the interpreter lock.
+    void StartCollection();
 
     // Attribute entry points of the engine's script types.
     static PyObject* GetAttribute(PyObject* self, PyObject* name);
@@ -63,7 +74,18 @@ public:
     static int SetClassAttribute(PyObject* type, PyObject* name, PyObject* value);
 
 protected:
+    using ReferenceVisitor = int (*)(PyObject* object, void* argument);
+    // Visits each script object the object holds a counted reference to, and only those; the
+    // first result that is not 0 is the result.
+    virtual int VisitReferences(ReferenceVisitor visit, void* argument) { return 0; }
+    // Drops the script references that can close a cycle back to the object (its callables).
+    virtual void ClearReferences() {}
+    // Visits an engine script object held by a counted reference (null: nothing).
+    static int VisitHeld(PyObjectPlus* held, ReferenceVisitor visit, void* argument);
+
     uint8_t owned = 0;
+    // Handed to the cycle collector.
+    uint8_t collected = 0;
     // The script weak references to this object.
     PyObject* weakReferences = nullptr;
 
@@ -72,6 +94,8 @@ private:
     static ptrdiff_t HeaderOffset();
     static ptrdiff_t WeakListOffset();
     static void Deallocate(PyObject* self);
+    static int CollectorTraverse(PyObject* self, ReferenceVisitor visit, void* argument);
+    static int CollectorClear(PyObject* self);
 };
 
 // The base script type of engine types whose instances are classes; based on `type`.

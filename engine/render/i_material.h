@@ -7,6 +7,7 @@
 
 namespace zubo::render {
 
+class IMaterialTexTransController;
 class ISerializer;
 class MatICallBack;
 class IShaderParam;
@@ -44,6 +45,8 @@ public:
     virtual void UndoMacro(const char* name) = 0;
     // The texture under a key (HashString of the parameter name); null when none.
     virtual ITexture* GetTexture(uint32_t key) = 0;
+    // Its texture-transform animations; null for a material that keeps none.
+    virtual IMaterialTexTransController* FindTexTransController() { return nullptr; }
     // Takes the parameter's value.
     virtual void SetParam(IShaderParam* param) = 0;
     // Goes back to its own value for the parameter.

@@ -15,6 +15,7 @@ constexpr size_t kMinimumSize = 11;
 
 void CgiVisibilityMap::AddRegion(int32_t id, VisibilityRegion* region) {
     std::unique_ptr<VisibilityRegion> owned(region);
+    ++revision;
     regions.erase(std::remove_if(regions.begin(), regions.end(), [id](const auto& r) { return r->id == id; }),
                   regions.end());
     if (owned != nullptr)
@@ -23,8 +24,10 @@ void CgiVisibilityMap::AddRegion(int32_t id, VisibilityRegion* region) {
 
 void CgiVisibilityMap::RemoveRegion(int32_t id) {
     const auto found = std::find_if(regions.begin(), regions.end(), [id](const auto& r) { return r->id == id; });
-    if (found != regions.end())
+    if (found != regions.end()) {
+        ++revision;
         regions.erase(found);
+    }
 }
 
 VisibilityRegion* CgiVisibilityMap::FindRegion(int32_t id) {

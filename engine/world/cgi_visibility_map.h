@@ -27,9 +27,12 @@ public:
     std::vector<uint8_t> Serialize() const;
 
     const std::vector<std::unique_ptr<VisibilityRegion>>& GetRegions() const { return regions; }
+    // Counts the adds and removals, which may free a region a view chose.
+    uint32_t GetRevision() const { return revision; }
 
 private:
     std::vector<std::unique_ptr<VisibilityRegion>> regions;
+    uint32_t revision = 0;
 };
 
 }  // namespace zubo::world

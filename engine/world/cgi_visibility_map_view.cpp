@@ -17,7 +17,8 @@ bool CgiVisibilityMapView::Cull(ISpaceObject* object) {
 }
 
 void CgiVisibilityMapView::Update(const Vector3& camera) {
-    if (std::fabs(camera.x - last.x) <= kMoveThreshold && std::fabs(camera.y - last.y) <= kMoveThreshold &&
+    const bool changed = map != nullptr && map->GetRevision() != chosenRevision;
+    if (!changed && std::fabs(camera.x - last.x) <= kMoveThreshold && std::fabs(camera.y - last.y) <= kMoveThreshold &&
         std::fabs(camera.z - last.z) <= kMoveThreshold)
         return;
     last = camera;
@@ -25,6 +26,7 @@ void CgiVisibilityMapView::Update(const Vector3& camera) {
     currentSet = nullptr;
     if (map == nullptr)
         return;
+    chosenRevision = map->GetRevision();
     for (const auto& region : map->GetRegions()) {
         if (region->Contains(camera)) {
             currentRegion = region.get();
@@ -43,7 +45,7 @@ void CgiVisibilityMapView::SetMap(CgiVisibilityMap* value) {
 }
 
 bool CgiVisibilityMapView::IsObjectVisible(int32_t id) const {
-    if (currentRegion == nullptr || id < 0)
+    if (currentRegion == nullptr || id < 0 || map == nullptr || map->GetRevision() != chosenRevision)
         return true;
     const int32_t bit = currentRegion->BitOf(static_cast<uint32_t>(id));
     if (bit == -1 && static_cast<uint32_t>(id) < currentRegion->objectCount)

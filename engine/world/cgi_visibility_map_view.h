@@ -21,9 +21,10 @@ public:
 
     // A model with a visibility id is asked of the set; every other object is visible.
     bool Cull(ISpaceObject* object) override;
-    // Moves of at most 0.5 on every axis keep the previous answer.
+    // Moves of at most 0.5 on every axis keep the previous answer, unless the map's regions changed.
     void Update(const Vector3& camera);
-    // Visible without a current region, for id -1 and for ids outside the region's object table.
+    // Visible without a current region (also once the map's regions changed since the update that
+    // chose it), for id -1 and for ids outside the region's object table.
     bool IsObjectVisible(int32_t id) const;
     // A new map: the next update chooses its region afresh.
     void SetMap(CgiVisibilityMap* value);
@@ -32,6 +33,8 @@ private:
     CgiVisibilityMap* map;
     const uint8_t* currentSet = nullptr;
     const VisibilityRegion* currentRegion = nullptr;
+    // The map's revision when the region was chosen: a later add or removal may have freed it.
+    uint32_t chosenRevision = 0;
     // Far from any camera, so that the first update runs wherever the camera stands.
     Vector3 last{std::numeric_limits<float>::max(), 0.0f, 0.0f};
 };

@@ -25,12 +25,12 @@ math3d::BoundingBox WorldBox(ISpaceObject& object) {
 }
 
 // The four near corners of the view volume and the four where its edges reach the distance.
-std::vector<Vector3> ViewCornersTo(render::ICameraBase& camera, float distance) {
+void ViewCornersTo(render::ICameraBase& camera, float distance, std::vector<Vector3>& corners) {
     const math3d::Frustum& frustum = camera.GetFrustum();
     const Matrix& world = camera.GetWorldMatrix();
     const Vector3 eye = world.GetTranslation();
     const Vector3 forward = world.GetForward().Normalized();
-    std::vector<Vector3> corners;
+    corners.clear();
     for (int k = 0; k < 4; ++k) {
         const Vector3& nearCorner = frustum.corners[k];
         const Vector3& farCorner = frustum.corners[k + 4];
@@ -41,7 +41,18 @@ std::vector<Vector3> ViewCornersTo(render::ICameraBase& camera, float distance) 
         corners.push_back(nearCorner);
         corners.push_back(nearCorner + (farCorner - nearCorner) * share);
     }
-    return corners;
+}
+
+// The warp's settings for this frame, its boxes emptied.
+void SetWarp(WarpInputs& warp, const Vector3& direction, const Vector3& viewDirection, const Vector3& eye, float rate,
+             float fixedExtent) {
+    warp.direction = direction;
+    warp.viewDirection = viewDirection;
+    warp.eye = eye;
+    warp.focus.clear();
+    warp.casters.clear();
+    warp.warpFactor = rate;
+    warp.fixedExtent = fixedExtent;
 }
 
 render::ICameraBase* ViewCamera(Scene& scene) {
@@ -94,12 +105,12 @@ bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& c
     if (!lispsmEnabled || !(sine > kMinWarpSine)) {
         fitted = FitUnwarped(casterBox, direction, clip, camera, result);
     } else {
-        std::vector<ISpaceObject*> receivers;
+        receivers.clear();
         RcvShadowQuery receiving;
         receiving.SetTerrainFlag(false);
         receiving.SetObjectList(&receivers);
         scene.FrustumCast(frustum, receiving);
-        WarpInputs warp{direction, viewDirection, view->GetWorldMatrix().GetTranslation(), {}, {}, lispsmRate, 0.0f};
+        SetWarp(warp, direction, viewDirection, view->GetWorldMatrix().GetTranslation(), lispsmRate, 0.0f);
         for (ISpaceObject* object : receivers)
             warp.focus.push_back(WorldBox(*object));
         for (ISpaceObject* object : collectedCasters)
@@ -123,12 +134,18 @@ bool DirLightShadowMapDependency::FitToBox(Scene& scene, render::ICameraBase& ca
     const Matrix& placement = view->GetWorldMatrix();
     const Vector3 center = placement.GetTranslation() + placement.GetForward().Normalized() * distance;
     const math3d::BoundingBox box = math3d::BoundingBox::FromCenter(center, Vector3(extent, extent, extent));
-    std::vector<IVisibleObject*> found;
-    AABBCasterQuery casters(found, instancing.get());
+    boxCasters.clear();
+    AABBCasterQuery casters(boxCasters, instancing.get());
     scene.AabbCast(box, casters, nullptr);
-    BoxFitInputs fit{direction, box, {}, ViewCornersTo(*view, distance), keepBox, 1.0f};
+    BoxFitInputs& fit = boxFit;
+    fit.direction = direction;
+    fit.box = box;
+    fit.casters.clear();
+    ViewCornersTo(*view, distance, fit.viewCorners);
+    fit.keepBox = keepBox;
+    fit.widthScale = 1.0f;
     GetLight().GetShadowRangeScale(fit.widthScale);
-    for (IVisibleObject* object : found) {
+    for (IVisibleObject* object : boxCasters) {
         individualCasters.push_back(object);
         fit.casters.push_back(WorldBox(*object));
     }
@@ -140,8 +157,9 @@ bool DirLightShadowMapDependency::FitToBox(Scene& scene, render::ICameraBase& ca
         const Vector3 viewDirection = placement.GetForward();
         const float sine = direction.Normalized().Cross(viewDirection.Normalized()).Length();
         if (lispsmEnabled && sine > kMinWarpSine) {
-            WarpInputs warp{direction,  viewDirection, placement.GetTranslation(), {NarrowBox(fit)}, fit.casters,
-                            lispsmRate, extent};
+            SetWarp(warp, direction, viewDirection, placement.GetTranslation(), lispsmRate, extent);
+            warp.focus.push_back(NarrowBox(fit));
+            warp.casters.assign(fit.casters.begin(), fit.casters.end());
             fitted = FitWarped(warp, camera, result);
         } else {
             fitted = FitBox(fit, camera, result);

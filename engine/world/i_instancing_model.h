@@ -36,6 +36,8 @@ struct BasketRecord {
     IModelInstanceRenderer* owner = nullptr;
     uint32_t kind = 0;
     std::map<int32_t, uint64_t> keys;
+    // The front end's round in which the model was last offered to it.
+    uint32_t offeredRound = 0;
 };
 
 // Which lights a model's sub-meshes ask for, over all of them.

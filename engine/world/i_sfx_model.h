@@ -12,6 +12,7 @@ namespace zubo::world {
 
 class EffectComponent;
 class ISpaceNode;
+class Model;
 class ModelFxData;
 
 // A model as a model effect drives it: its node, visibility and flags, the animations of its channels
@@ -20,6 +21,8 @@ class ISfxModel {
 public:
     // The effect is done with the model; a model that hangs on a node goes with that node.
     virtual void Release() = 0;
+    // The model itself; null once its node took it away.
+    virtual Model* GetModel() = 0;
     // The model joins the node as a child; false when the node refuses it.
     virtual bool AttachTo(ISpaceNode& node) = 0;
     // The model's own node: refreshed each frame, its billboard type (0 none, 1 standard, 2 upright),
@@ -52,7 +55,7 @@ public:
     virtual void StartChannelAnimation(uint32_t index, int32_t channel, float start, int32_t mode) = 0;
     virtual void StopAnimation(int32_t channel) = 0;
     virtual void SetAnimationRate(int32_t channel, uint32_t index, float rate) = 0;
-    // Milliseconds.
+    // Milliseconds; the length is that of the channel's current animation, 0 without one.
     virtual void SetAnimationTime(int32_t channel, float time) = 0;
     virtual float GetAnimationLength(int32_t channel) = 0;
 

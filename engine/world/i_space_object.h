@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace zubo::math3d {
+struct BoundingBox;
+}  // namespace zubo::math3d
+
 namespace zubo::world {
 
 class AttachCounter;
@@ -46,6 +50,8 @@ public:
         // Whether the physics drives the object rather than its animation.
         virtual void SetPhysicsEnable(bool on) = 0;
         virtual bool IsPhysicsEnabled() const = 0;
+        // The world box of what the physics moves; the object's bounds while the physics drives it.
+        virtual void GetBoundingBox(math3d::BoundingBox& out) const = 0;
 
     protected:
         ~IPhysicsListener() = default;

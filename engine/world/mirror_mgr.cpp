@@ -95,16 +95,19 @@ void MirrorMgr::SetReflectMode(int32_t mode) {
 
 void MirrorMgr::GatherReflected() {
     reflected.clear();
-    frontEnd->Refresh(true);
-    if (reflectMode == kReflectAll) {
+    // Unchanged models stay in their baskets from frame to frame; what the walk no longer reaches with
+    // the flag (the flag cleared, the model gone) is taken out after it.
+    const bool all = reflectMode == kReflectAll;
+    frontEnd->Refresh(!all);
+    if (all) {
         if (SpaceNode* root = scene.GetRoot())
             Gather(*root);
+        frontEnd->TakeOutUnoffered();
     }
     frontEnd->PrepareBaskets();
 }
 
 void MirrorMgr::Gather(ISpaceNode& node) {
-    // The baskets were emptied for this frame: an unflagged model has nothing in them to take out.
     ISpaceObject* object = node.GetObject();
     if (object != nullptr && (node.GetSceneFlag() & kReflectedNodeFlag) != 0) {
         IInstancingModel* model = object->GetType() == kModelObject ? InstancingModelOf(object) : nullptr;

@@ -159,12 +159,14 @@ void Model::ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale) {
     }
 }
 
-bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
-                         int32_t* triangle) {
+bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
+                         const RayPick&) {
     const Segment ray{start, end - start};
     bool hit = false;
     uint32_t subMeshBase = 0;
-    for (MeshSegment* segment : segments) {
+    for (uint32_t index = 0; index < segments.size(); ++index) {
+        MeshSegment* segment = segments[index];
+        PrepareSegmentPicker(index);
         float t = nearest;
         uint32_t segmentSubMesh = 0;
         uint32_t segmentTriangle = 0;
@@ -204,7 +206,7 @@ bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, in
     if (!HitBoundingBox(start, end, nullptr))
         return false;
     float nearest = 1.0f;
-    return HitTriangles(start, end, nearest, subMesh, triangle);
+    return HitTriangles(start, end, nearest, subMesh, triangle, RayPick());
 }
 
 bool Model::HitByRayOnFaces(const Vector3& rayStart, const Vector3& rayEnd, float* ratio, bool faceTest,
@@ -221,9 +223,10 @@ bool Model::HitByRayOnFaces(const Vector3& rayStart, const Vector3& rayEnd, floa
         if (IsAnimated() && GetModelFactorySwitches().gpuSkinning)
             common::LogWarning("[HitByRay]:Face hit test for gpu skinning mesh is invalid!");
         const Segment ray{start, end - start};
-        for (MeshSegment* segment : segments) {
+        for (uint32_t index = 0; index < segments.size(); ++index) {
+            PrepareSegmentPicker(index);
             float t = 1.0f;
-            if (segment->HitTestAny(ray, t, true)) {
+            if (segments[index]->HitTestAny(ray, t, true)) {
                 if (ratio != nullptr)
                     *ratio = t;
                 return true;
@@ -236,6 +239,11 @@ bool Model::HitByRayOnFaces(const Vector3& rayStart, const Vector3& rayEnd, floa
 
 bool Model::HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
                        int32_t* triangle, const Vector3* scale) {
+    return HitByRayAt(origin, direction, t, precise, subMesh, triangle, scale, RayPick());
+}
+
+bool Model::HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
+                       int32_t* triangle, const Vector3* scale, const RayPick& pick) {
     Vector3 start = origin;
     Vector3 end = origin + direction * t;
     ToModelSpace(start, end, scale);
@@ -247,7 +255,7 @@ bool Model::HitByRayAt(const Vector3& origin, const Vector3& direction, float& t
         return true;
     }
     fraction = 1.0f;
-    if (!HitTriangles(start, end, fraction, subMesh, triangle))
+    if (!HitTriangles(start, end, fraction, subMesh, triangle, pick))
         return false;
     t *= fraction;
     return true;

@@ -53,6 +53,8 @@ void ModelFx::SetObjectFlag(uint8_t flag) {
         model->SetObjectFlag(flag);
 }
 
+Model* ModelFx::GetSubModel() const { return model != nullptr ? model->GetModel() : nullptr; }
+
 void ModelFx::EnablePostProcess(bool on) {
     if (model != nullptr)
         model->EnablePostProcess(on);

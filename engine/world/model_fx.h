@@ -39,7 +39,8 @@ public:
     void UpdateFrame() override;
     bool IsRenderable() override;
 
-    ISfxModel* GetSubModel() const { return model; }
+    Model* GetSubModel() const override;
+    ISfxModel* GetModelHandle() const { return model; }
     uint32_t GetChannelFlags() const { return channelFlags; }
     uint32_t GetAnimationIndex() const { return animIndex; }
 

@@ -55,6 +55,7 @@ bool ModelInstanceRenderer::AddModel(IInstancingModel* model) {
     if (IsBasketKind(record->kind)) {
         if (!NeedsResort(*model)) {
             record->owner = this;
+            record->offeredRound = offerRound;
             return true;
         }
         RemoveFromBaskets(model);
@@ -65,6 +66,7 @@ bool ModelInstanceRenderer::AddModel(IInstancingModel* model) {
     if (!IsBasketKind(record->kind))
         return false;
     record->owner = this;
+    record->offeredRound = offerRound;
     return true;
 }
 
@@ -94,11 +96,26 @@ void ModelInstanceRenderer::RemoveFromBaskets(IInstancingModel* model) {
 }
 
 void ModelInstanceRenderer::Refresh(bool all) {
+    ++offerRound;
     gathered.clear();
     for (uint32_t kind = 1; kind < kKindCount; ++kind) {
         for (const auto& [key, basket] : maps[kind]) {
             for (IInstancingModel* member : basket->GetMembers()) {
                 if (all || NeedsResort(*member))
+                    gathered.push_back(member);
+            }
+        }
+    }
+    for (IInstancingModel* member : gathered)
+        RemoveFromBaskets(member);
+}
+
+void ModelInstanceRenderer::TakeOutUnoffered() {
+    gathered.clear();
+    for (uint32_t kind = 1; kind < kKindCount; ++kind) {
+        for (const auto& [key, basket] : maps[kind]) {
+            for (IInstancingModel* member : basket->GetMembers()) {
+                if (member->GetBasketRecord(this).offeredRound != offerRound)
                     gathered.push_back(member);
             }
         }

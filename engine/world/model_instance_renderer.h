@@ -37,8 +37,11 @@ public:
     // assigned again. False: the model is drawn alone.
     bool AddModel(IInstancingModel* model) override;
     void RemoveModel(IInstancingModel* model) override;
-    // Takes out every member that changed, or every member with `all`.
+    // Takes out every member that changed, or every member with `all`; a new round of offers begins.
     void Refresh(bool all);
+    // Takes out every member not offered to AddModel since the last Refresh: a view that offers all it
+    // draws each frame keeps its unchanged members batched and loses those it no longer offers.
+    void TakeOutUnoffered();
     // Bounds again; the member count recounted.
     void PrepareBaskets();
     void Render(render::ISceneContext& queue, uint8_t pass);
@@ -71,6 +74,7 @@ private:
     std::array<std::vector<std::unique_ptr<ModelInstanceBasket>>, kKindCount> freePools;
     std::array<BasketMap, kKindCount> maps;
     uint32_t memberCount = 0;
+    uint32_t offerRound = 0;
     AmbientBlock ambient{};
     // Reused by Refresh.
     std::vector<IInstancingModel*> gathered;

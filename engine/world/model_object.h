@@ -147,6 +147,14 @@ public:
                          const Vector3* scale) override;
     bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
                     int32_t* triangle, const Vector3* scale) override;
+    // What a script's ray test hands a skinned model: the factor that widens each segment's bounds,
+    // and an animation whose meshes alone are tested (null for all). A static model ignores both.
+    struct RayPick {
+        float param = 1.0f;
+        const char* animName = nullptr;
+    };
+    bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
+                    int32_t* triangle, const Vector3* scale, const RayPick& pick);
     void SetPickable(bool on) override { pickable = on; }
     uint32_t GetSubMeshCount() const override { return static_cast<uint32_t>(subMeshes.size()); }
     uint32_t GetSegmentCount() const override { return static_cast<uint32_t>(segments.size()); }
@@ -462,6 +470,9 @@ public:
     // Effect models stay out of merging.
     void SetEffectModel(bool on);
     bool IsEffectModel() const { return effectModel; }
+    // The tag the model's sounds are told apart by ("set_diff_audio_tag").
+    void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
+    uint16_t GetDiffAudioTag() const { return diffAudioTag; }
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
@@ -537,12 +548,16 @@ protected:
     virtual bool GetSocketBonePose(uint16_t, Matrix&) { return false; }
     // A sub-mesh's box of the segment, moved as the pose moves the mesh; unmoved without bones.
     virtual void PoseSubMeshBox(const MeshSegment&, math3d::BoundingBox&) {}
+    // Segment `index` made ready for a ray test: a skinned one takes the current pose.
+    virtual void PrepareSegmentPicker(uint32_t) {}
+    // The nearest triangle hit along the model-space segment; `nearest` (a fraction of it) is lowered.
+    virtual bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
+                              int32_t* triangle, const RayPick& pick);
+    void ClearPrepared() { prepared = false; }
 
 private:
     // The segment in the model's own space, divided by the scale.
     void ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale);
-    // The nearest triangle hit along the model-space segment; `nearest` (a fraction of it) is lowered.
-    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle);
     friend class ModelFactory;
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;
@@ -697,6 +712,7 @@ private:
     bool keysChanged = true;
     bool instancingEnabled = true;
     bool effectModel = false;
+    uint16_t diffAudioTag = 0;
     uint32_t instanceType = 0;
     uint64_t batchKey = 0;
     // One per render segment.

@@ -178,27 +178,6 @@ bool ModelSkeletal::GetSocketBonePose(uint16_t bone, Matrix& out) {
     return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceLocal, -1.0f);
 }
 
-void ModelSkeletal::PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) {
-    utils::WaitForTask(pendingTask);
-    for (const auto& link : links) {
-        if (&link->GetSegment() != &segment) {
-            continue;
-        }
-        const MeshSkeleton& skeleton = link->GetData().GetSkeleton();
-        uint16_t root = skeleton.GetRootBone();
-        for (uint16_t bone = 0; root == 0xFF && bone < skeleton.GetBoneCount(); ++bone) {
-            if (skeleton.GetParent(bone) == 0xFF) {
-                root = bone;
-            }
-        }
-        const Matrix* skin = link->GetSkinMatrices();
-        if (skin != nullptr && root < link->GetBoneCount()) {
-            box.Transform(skin[root]);
-        }
-        return;
-    }
-}
-
 size_t ModelSkeletal::GetChildCount() {
     ISpaceNode* node = GetSpaceNode();
     return node != nullptr ? static_cast<size_t>(node->GetChildCount()) : 0;
@@ -467,6 +446,15 @@ bool ModelSkeletal::DecideUpdate() {
 
 void ModelSkeletal::Update() {
     Model::Update();
+    // The physics moves the model: its box is the node's.
+    if (const ISpaceObject::IPhysicsListener* physics = ActivePhysics()) {
+        if (ISpaceNode* node = GetSpaceNode()) {
+            math3d::BoundingBox box;
+            physics->GetBoundingBox(box);
+            node->SetBoundingBox(box, kWorldSpace);
+        }
+        ClearPrepared();
+    }
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
     // Last frame's pose is complete: bound collision objects follow its bones.

@@ -67,6 +67,10 @@ public:
     void Update() override;
     void StopAllAnimations() override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // While an active physics listener drives the model, its box: the world's, or moved to the node's
+    // world position for the other spaces; otherwise the node's box in the space (the model's own
+    // without a node).
+    void GetBoundingVolume(int32_t space, math3d::BoundingBox& out) override;
     // The skeleton's bone of the name (lower-cased), -1 when it has none: bodies and effects bound to
     // a bone by name follow it.
     int32_t FindBone(const char* name) override;
@@ -139,7 +143,8 @@ public:
     size_t GetChildCount() override;
     AnimChildLink GetChild(size_t index) override;
     void SetChildEffectRate(size_t, float) override {}
-    bool HasActivePhysics() override { return false; }
+    // A physics listener that reports itself active drives the pose and the bounds.
+    bool HasActivePhysics() override { return ActivePhysics() != nullptr; }
     void SetPhysicsPlaying(bool) override {}
     void RefreshBoundsFromBone() override {}
     // Skinning after the animation: the matrices go to the renderer (GPU) or the segments.
@@ -166,12 +171,24 @@ protected:
     // The box follows the mesh's root bone (its first bone without a parent when it has several) from
     // the bind pose to the current one.
     void PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) override;
+    // A processor-skinned segment's copies take the current pose (made first when no draw made them);
+    // a GPU-skinned one's picker takes the pose's matrices. Then the picker is posed.
+    void PrepareSegmentPicker(uint32_t index) override;
+    // Each hittable segment (only those whose animation files hold the named clip, when one is named)
+    // against its posed triangles, its bounds moved by the root bone and widened by the parameter;
+    // the nearest hit.
+    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
+                      const RayPick& pick) override;
 
 private:
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;
 
     void RefreshOptions();
+    // The physics listener while it reports itself active; null otherwise.
+    ISpaceObject::IPhysicsListener* ActivePhysics() const;
+    // The link of the model's segment; null for a segment the model does not skin.
+    SkeletalMeshLink* LinkOf(const MeshSegment* segment) const;
     void ReleaseCachedClips();
     // The first mesh's skeleton becomes the animator's.
     void TakeSkeleton(MeshSkeletalData& data);

@@ -1,6 +1,7 @@
 #include "engine/world/object_group.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/world/i_fading_model.h"
 #include "engine/world/i_space_node.h"
@@ -113,7 +114,7 @@ bool ObjectGroup::AddMember(ISpaceObject* object) {
     ISpaceNode* node = object != nullptr ? object->GetSpaceNode() : nullptr;
     if (node == nullptr || (scene != nullptr && node->GetScene() != scene))
         return false;
-    if (std::find(members.begin(), members.end(), object) != members.end())
+    if (!memberSet.insert(object).second)
         return false;
     members.push_back(object);
     ObjectGroupMask mask = object->GetObjectGroupMask();
@@ -127,10 +128,11 @@ bool ObjectGroup::AddMember(ISpaceObject* object) {
 }
 
 bool ObjectGroup::RemoveMember(ISpaceObject* object) {
-    auto it = std::find(members.begin(), members.end(), object);
-    if (it == members.end())
+    if (memberSet.erase(object) == 0)
         return false;
-    members.erase(it);
+    // From the end: the group empties from its last member.
+    const auto it = std::find(members.rbegin(), members.rend(), object);
+    members.erase(std::next(it).base());
     ObjectGroupMask mask = object->GetObjectGroupMask();
     const ObjectGroupMask own = GetMask();
     for (int w = 0; w < 4; ++w)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
@@ -75,6 +76,8 @@ private:
     uint32_t index;
     const INodeScene* scene;
     std::vector<ISpaceObject*> members;
+    // The members again, so that a join of many is not a search of the list.
+    std::unordered_set<ISpaceObject*> memberSet;
     uint8_t overrideSet = 0;
     uint8_t overrideValue = 0;
 };

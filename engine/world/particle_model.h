@@ -21,10 +21,11 @@ class ParticleModelFxData;
 // node, which owns them; in hook mode the effect releases them when the hook goes. Main thread.
 class ParticleModel : public Emitter {
 public:
-    // Releases the particle models when the hook model's node loses a child or goes away.
+    // Releases the particle models when the hook model's node loses its model or a child, or goes away.
     class ParticleModelListener final : public ISpaceNode::IListener {
     public:
         explicit ParticleModelListener(ParticleModel& owner) : owner(owner) {}
+        void OnObjectDetached(ISpaceNode*, ISpaceObject*) override { owner.ReleaseModels(); }
         void OnChildRemoved(ISpaceNode*, ISpaceNode*) override { owner.ReleaseModels(); }
         void OnDestroy(ISpaceNode*) override { owner.ReleaseModels(); }
 

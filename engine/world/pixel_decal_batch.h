@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,8 @@ static_assert(sizeof(MergedDecalVertex) == 120);
 void BuildMergedDecalVertices(std::span<const MergedDecalInput> decals, MergedDecalVertex* vertices, uint16_t* indices);
 
 // The frame's pixel decals collected into groups of one texture and one blend mode, ordered by batch key.
-// Decals whose keys collide stay apart. T is the decal as the drawing sees it.
+// Decals whose keys collide stay apart. T is the decal as the drawing sees it. A group drawn this frame
+// keeps its storage for the next one; a group left empty for a frame goes.
 template <typename T>
 class PixelDecalGroups {
 public:
@@ -65,23 +67,35 @@ public:
     };
 
     void Add(T decal, const render::ITexture* texture, int32_t blendMode) {
-        groups[{PixelDecalBatchKey(texture, blendMode), texture, blendMode}].push_back(decal);
+        std::vector<T>& decals = groups[{PixelDecalBatchKey(texture, blendMode), texture, blendMode}];
+        if (decals.empty())
+            ++filled;
+        decals.push_back(decal);
     }
     // Calls draw(span of at most kMergedDecalsPerDraw like decals) for each group in key order, then empties.
     template <typename Draw>
     void DrawAll(Draw&& draw) {
-        for (auto& [likeness, decals] : groups) {
+        for (auto it = groups.begin(); it != groups.end();) {
+            std::vector<T>& decals = it->second;
+            if (decals.empty()) {
+                it = groups.erase(it);
+                continue;
+            }
             for (size_t first = 0; first < decals.size(); first += kMergedDecalsPerDraw) {
                 const size_t count = std::min<size_t>(kMergedDecalsPerDraw, decals.size() - first);
                 draw(std::span<const T>(decals.data() + first, count));
             }
+            decals.clear();
+            ++it;
         }
-        groups.clear();
+        filled = 0;
     }
-    size_t GetGroupCount() const { return groups.size(); }
+    // The groups that hold decals.
+    size_t GetGroupCount() const { return filled; }
 
 private:
     std::map<Likeness, std::vector<T>> groups;
+    size_t filled = 0;
 };
 
 }  // namespace zubo::world

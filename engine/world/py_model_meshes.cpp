@@ -69,11 +69,15 @@ PyObject* HitByRay(PyObject* self, PyObject* args) {
     }
     // A static model tests every segment with the full ray: the name and the parameter are the skinned
     // model's.
+    Model::RayPick pick;
+    pick.param = param;
+    if (name != Py_None && (pick.animName = PyString_AsString(name)) == nullptr)
+        return nullptr;
     float t = 1.0f;
     int32_t subMesh = -1;
     int32_t triangle = -1;
     if (!model->HitByRayAt(ScriptVectorValue(start), ScriptVectorValue(direction), t, testFaces != 0, &subMesh,
-                           &triangle, nullptr))
+                           &triangle, nullptr, pick))
         return Py_BuildValue("(OOOO)", Py_None, Py_None, Py_None, Py_None);
     if (testFaces == 0)
         return Py_BuildValue("(OOOO)", Py_True, Py_None, Py_None, Py_None);

@@ -366,12 +366,16 @@ bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
 }
 
 void Scene::RenderDependencies() {
-    // A dependency may leave the list while it renders (its light's shadow switched off).
-    const std::vector<IRenderDependency*> frame = renderDependencies;
+    // A dependency may leave the list while it renders (its light's shadow switched off). The storage
+    // is taken for the pass, so a pass nested in a dependency's render gets its own.
+    std::vector<IRenderDependency*> frame = std::move(dependencyFrame);
+    frame.assign(renderDependencies.begin(), renderDependencies.end());
     for (IRenderDependency* dependency : frame) {
         if (std::find(renderDependencies.begin(), renderDependencies.end(), dependency) != renderDependencies.end())
             dependency->Render();
     }
+    frame.clear();
+    dependencyFrame = std::move(frame);
 }
 
 void Scene::DetachGlobalRenderDependencies() {

@@ -790,6 +790,8 @@ private:
     std::vector<ModelPair> modelPairs;
     std::vector<NamedTrack> tracks;
     std::vector<IRenderDependency*> renderDependencies;
+    // The list as a frame began to render it, kept for its storage.
+    std::vector<IRenderDependency*> dependencyFrame;
     IObjectListener* objectListener = nullptr;
     ILodGroups* lodGroups = &lodManager;
     std::unordered_map<std::string, std::array<float, 16>> presetCameras;

@@ -2,10 +2,12 @@
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_material_tex_trans_controller.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
-#include "engine/world/model_skeletal.h"
+#include "engine/world/sfx_model_channels.h"
 #include "engine/world/space_node.h"
 #include "engine/world_anim/animation_component.h"
 #include "engine/world_sfx/model_fx_data.h"
@@ -13,13 +15,12 @@
 namespace zubo::world {
 namespace {
 
-constexpr int32_t kSkeletalChannel = AnimationComponent::kKindSkeletal;
 constexpr const char* kFirstTexture = "Tex0";
 
 // One model effect's model. The model lives on its own node under the effect's node, which owns it;
-// when that node goes first, the handle only forgets the model. What a model has no means for (the 2D
-// mode, the audio tag, technique switches, per-channel transparent modes, texture transforms and
-// post-process objects) changes nothing.
+// when that node goes first, the handle only forgets the model. The channels of its material set are
+// the controllers of the model's material group. What a model has no means for (the 2D mode,
+// technique switches and post-process objects) changes nothing.
 class SceneSfxModel final : public ISfxModel, private ISpaceNode::IListener {
 public:
     explicit SceneSfxModel(Model& model) : model(&model) {}
@@ -31,6 +32,7 @@ public:
             model->Release();
         delete this;
     }
+    Model* GetModel() override { return model; }
     bool AttachTo(ISpaceNode& parent) override {
         if (model == nullptr || parent.AddChild(model, false) == nullptr)
             return false;
@@ -86,7 +88,10 @@ public:
             model->SetAffectByCamera(flag != 0);
     }
     void SetMode2D(bool) override {}
-    void SetAudioTag(uint16_t) override {}
+    void SetAudioTag(uint16_t tag) override {
+        if (model != nullptr)
+            model->SetDiffAudioTag(tag);
+    }
     void MarkSfxModel(bool) override {
         if (model != nullptr)
             model->SetEffectModel(true);
@@ -95,54 +100,45 @@ public:
 
     // The skeletal channel of a skinned model's animation component; other channels have none.
     int32_t FindAnimation(int32_t channel, const char* name) override {
-        AnimationComponent* animation = Animation(channel);
+        AnimationComponent* animation = GetModelChannelAnimation(model, channel);
         const uint16_t found = animation != nullptr ? animation->FindAnimation(name) : AnimationComponent::kNone;
         return found == AnimationComponent::kNone ? -1 : found;
     }
-    bool HasAnimation(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
-        return animation != nullptr && animation->HasSkeletonData();
-    }
+    bool HasAnimation(int32_t channel) override { return HasModelChannelAnimation(model, channel); }
     void PlayAnimation(uint32_t index, float blendTime, uint32_t flags, float start, int32_t mode, float rate,
                        bool looping) override {
-        if (AnimationComponent* animation = Animation(kSkeletalChannel))
-            animation->PlayAnimation(static_cast<uint16_t>(index), blendTime, static_cast<int32_t>(flags), start,
-                                     static_cast<uint32_t>(mode), rate, looping ? 1 : 0);
+        PlayModelAnimation(model, index, blendTime, flags, start, mode, rate, looping);
     }
     void StartChannelAnimation(uint32_t index, int32_t channel, float start, int32_t mode) override {
-        if (AnimationComponent* animation = Animation(channel))
+        if (AnimationComponent* animation = GetModelChannelAnimation(model, channel))
             animation->PlayAnimation(static_cast<uint16_t>(index), 0.0f, 0, start, static_cast<uint32_t>(mode), 1.0f,
                                      1);
     }
-    void StopAnimation(int32_t channel) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->StopAnimation(AnimationComponent::kNone, channel);
-    }
+    void StopAnimation(int32_t channel) override { StopModelChannelAnimation(model, channel); }
     void SetAnimationRate(int32_t channel, uint32_t index, float rate) override {
-        if (AnimationComponent* animation = Animation(channel))
+        if (AnimationComponent* animation = GetModelChannelAnimation(model, channel))
             animation->SetAnimRate(rate, static_cast<uint16_t>(index), channel);
     }
-    void SetAnimationTime(int32_t channel, float time) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->SetAnimTime(time, AnimationComponent::kNone, channel);
-    }
-    // The component tells no animation's length, so the effect's clock seeks none.
-    float GetAnimationLength(int32_t) override { return 0.0f; }
+    void SetAnimationTime(int32_t channel, float time) override { SetModelChannelAnimationTime(model, channel, time); }
+    float GetAnimationLength(int32_t channel) override { return GetModelChannelAnimationLength(model, channel); }
 
-    // The model's materials are one set: the effect's channel is every sub-mesh material.
-    void SetChannelAlpha(int32_t, float alpha) override {
-        if (model != nullptr)
-            model->SetAlpha(alpha);
+    void SetChannelAlpha(int32_t channel, float alpha) override { SetModelChannelAlpha(model, channel, alpha); }
+    void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
+        SetModelChannelTransparentMode(model, channel, mode);
     }
-    void SetChannelTransparentMode(int32_t, uint8_t) override {}
-    void SetChannelVector(int32_t, const char* name, const float* values) override {
-        const uint32_t id = common::HashString(name);
-        ForEachMaterial([&](render::IMaterial& material) { material.SetFloatArray(id, values, 4, name); });
+    void SetChannelVector(int32_t channel, const char* name, const float* values) override {
+        if (render::IMaterialController* set = GetModelMaterialChannel(model, channel))
+            set->SetVector4(common::HashString(name), values, name);
     }
     void RebuildMaterials() override {
         ForEachMaterial([](render::IMaterial& material) { material.RebuildTechniques(); });
     }
-    void ResetTextureTransforms() override {}
+    void ResetTextureTransforms() override {
+        render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
+        if (render::IMaterialTexTransController* transforms =
+                material != nullptr ? material->FindTexTransController() : nullptr)
+            transforms->Restart();
+    }
     render::ITexture* GetAnimatedTexture(const EffectComponent&) override {
         render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
         if (material == nullptr || material->GetTechnique() == nullptr)
@@ -166,10 +162,6 @@ private:
     ~SceneSfxModel() = default;
     void OnDestroy(ISpaceNode*) override { model = nullptr; }
     ISpaceNode* Node() const { return model != nullptr ? model->GetSpaceNode() : nullptr; }
-    AnimationComponent* Animation(int32_t channel) const {
-        auto* skinned = channel == kSkeletalChannel ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
-        return skinned != nullptr ? skinned->GetAnimation() : nullptr;
-    }
     template <typename F>
     void ForEachMaterial(F&& function) {
         if (model == nullptr)

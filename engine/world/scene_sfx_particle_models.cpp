@@ -4,6 +4,7 @@
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/sfx_model_channels.h"
 #include "engine/world/space_node.h"
 #include "engine/world_anim/animation_component.h"
 #include "engine/world_anim/animator.h"
@@ -12,8 +13,6 @@
 
 namespace zubo::world {
 namespace {
-
-constexpr int32_t kSkinnedModelChannel = AnimationComponent::kKindSkeletal;
 
 // One particle model, or the hook model the effect copies. A particle model hangs on its own node
 // under the effect's node, which owns it: when that node goes first the handle only forgets the
@@ -77,18 +76,16 @@ public:
     void ApplyBillboard() override {}
 
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
-        if (render::IMaterialController* controller = Channel(*this, channel))
-            controller->SetTransparentMode(mode);
+        SetModelChannelTransparentMode(model, channel, mode);
     }
-    void SetChannelAlpha(int32_t channel, float alpha) override {
-        if (render::IMaterialController* controller = Channel(*this, channel))
-            controller->SetAlpha(alpha);
-    }
+    void SetChannelAlpha(int32_t channel, float alpha) override { SetModelChannelAlpha(model, channel, alpha); }
     void CopyMaterialChannels(ISfxParticleModel& from) override {
-        auto& source = static_cast<SceneSfxParticleModel&>(from);
+        auto* source = dynamic_cast<SceneSfxParticleModel*>(&from);
+        if (source == nullptr)
+            return;
         for (uint32_t channel = 0; channel < render::IMaterialGroup::kControllerCount; ++channel) {
-            render::IMaterialController* to = Channel(*this, static_cast<int32_t>(channel));
-            render::IMaterialController* of = Channel(source, static_cast<int32_t>(channel));
+            render::IMaterialController* to = GetModelMaterialChannel(model, static_cast<int32_t>(channel));
+            render::IMaterialController* of = GetModelMaterialChannel(source->model, static_cast<int32_t>(channel));
             if (to == nullptr || of == nullptr)
                 continue;
             of->CopyTo(to);
@@ -100,20 +97,12 @@ public:
     void ApplyShaderComponent(const EffectComponent&, float, float) override {}
 
     // The skeletal channel of a skinned model's animation component; other channels have none.
-    bool HasAnimation(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
-        return animation != nullptr && animation->HasSkeletonData();
-    }
+    bool HasAnimation(int32_t channel) override { return HasModelChannelAnimation(model, channel); }
     void PlayAnimation(uint32_t index, float blendTime, uint32_t flags, float start, int32_t mode, float rate,
                        bool looping) override {
-        if (AnimationComponent* animation = Animation(kSkinnedModelChannel))
-            animation->PlayAnimation(static_cast<uint16_t>(index), blendTime, static_cast<int32_t>(flags), start,
-                                     static_cast<uint32_t>(mode), rate, looping ? 1 : 0);
+        PlayModelAnimation(model, index, blendTime, flags, start, mode, rate, looping);
     }
-    void StopAnimation(int32_t channel) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->StopAnimation(AnimationComponent::kNone, channel);
-    }
+    void StopAnimation(int32_t channel) override { StopModelChannelAnimation(model, channel); }
     // The pose follows at once, not at the model's next update.
     void ForceUpdate() override {
         auto* skinned = dynamic_cast<ModelSkeletal*>(model);
@@ -123,20 +112,14 @@ public:
         skinned->GetAnimation()->Update(true);
         skinned->GetAnimation()->LateUpdate();
     }
-    void SetAnimationTime(int32_t channel, float time) override {
-        if (AnimationComponent* animation = Animation(channel))
-            animation->SetAnimTime(time, AnimationComponent::kNone, channel);
-    }
-    float GetAnimationLength(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
-        return animation != nullptr ? animation->GetAnimator().GetAnimLength(AnimationComponent::kNone) : 0.0f;
-    }
+    void SetAnimationTime(int32_t channel, float time) override { SetModelChannelAnimationTime(model, channel, time); }
+    float GetAnimationLength(int32_t channel) override { return GetModelChannelAnimationLength(model, channel); }
     uint32_t GetAnimationIndex(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
+        AnimationComponent* animation = GetModelChannelAnimation(model, channel);
         return animation != nullptr ? animation->GetCurrentAnimation() : AnimationComponent::kNone;
     }
     float GetAnimationTime(int32_t channel) override {
-        AnimationComponent* animation = Animation(channel);
+        AnimationComponent* animation = GetModelChannelAnimation(model, channel);
         return animation != nullptr ? animation->GetAnimator().GetMainClipTime() : 0.0f;
     }
 
@@ -151,16 +134,6 @@ private:
             GetNode()->RemoveListener(this);
         listening = false;
     }
-    AnimationComponent* Animation(int32_t channel) const {
-        auto* skinned = channel == kSkinnedModelChannel ? dynamic_cast<ModelSkeletal*>(model) : nullptr;
-        return skinned != nullptr ? skinned->GetAnimation() : nullptr;
-    }
-    static render::IMaterialController* Channel(SceneSfxParticleModel& handle, int32_t channel) {
-        render::IMaterialGroup* group =
-            handle.model != nullptr ? handle.model->GetMeshRenderer().GetMaterialGroup() : nullptr;
-        return group != nullptr && channel >= 0 ? group->GetController(static_cast<uint32_t>(channel)) : nullptr;
-    }
-
     Model* model;
     bool listening = false;
 };

@@ -19,6 +19,7 @@ namespace zubo::world {
 
 class FxGroup;
 class ISfxHostModel;
+class Model;
 class ParticleMergeBucket;
 class ISfxSceneServices;
 class SfxBaseData;
@@ -191,6 +192,8 @@ public:
     void UpdateProjectedSize();
     // Kinds with a texture report the ratio to it (no-op here).
     virtual void OnProjectedSize(float) {}
+    // The model a model effect shows ("get_sub_model"); null for the other kinds.
+    virtual Model* GetSubModel() const { return nullptr; }
     // A particle system takes the merge bucket of its name (null once it left it) and resets its
     // node's bounds to the bucket's (no-op here).
     virtual void ResetNodeBounds(ParticleMergeBucket*) {}

@@ -39,10 +39,15 @@ Matrix Placed(const Matrix& rotation, const Vector3& eye) {
     return view;
 }
 
-void Corners(const math3d::BoundingBox& box, std::vector<Vector3>& out) {
-    for (int corner = 0; corner < 8; ++corner)
-        out.push_back({(corner & 1) != 0 ? box.max.x : box.min.x, (corner & 2) != 0 ? box.max.y : box.min.y,
-                       (corner & 4) != 0 ? box.max.z : box.min.z});
+// Calls visit with the eight corners of every box, in box order; nothing is stored, so a frame's fit
+// allocates nothing.
+template <typename Visit>
+void ForEachCorner(const std::vector<math3d::BoundingBox>& boxes, Visit&& visit) {
+    for (const math3d::BoundingBox& box : boxes) {
+        for (int corner = 0; corner < 8; ++corner)
+            visit(Vector3((corner & 1) != 0 ? box.max.x : box.min.x, (corner & 2) != 0 ? box.max.y : box.min.y,
+                          (corner & 4) != 0 ? box.max.z : box.min.z));
+    }
 }
 
 // Light-space y and z swap places: the warp looks along the view's side of the light.
@@ -96,19 +101,16 @@ bool FitWarped(const WarpInputs& inputs, render::ICameraBase& camera, ShadowFitR
     // Light space: z along the light, y the view direction seen from the light, the eye at the origin.
     const Vector3 left = d.Cross(v).Normalized();
     const Matrix lightView = Placed(Matrix::FromDirectionAndUp(d, left.Cross(d).Normalized()), inputs.eye);
-    std::vector<Vector3> focus;
-    for (const math3d::BoundingBox& box : inputs.focus)
-        Corners(box, focus);
     Vector3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                 std::numeric_limits<float>::max()};
     Vector3 high = low * -1.0f;
-    for (Vector3& point : focus) {
-        point = point * lightView;
+    ForEachCorner(inputs.focus, [&](const Vector3& corner) {
+        const Vector3 point = corner * lightView;
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], point[axis]);
             high[axis] = std::max(high[axis], point[axis]);
         }
-    }
+    });
     const bool fixed = inputs.fixedExtent > 0.0f;
     const float depth = fixed ? 2.0f * inputs.fixedExtent : high.y - low.y;
     const float zNear = std::max(fixed ? kMinBoxNear : kMinViewNear, low.y);
@@ -118,12 +120,12 @@ bool FitWarped(const WarpInputs& inputs, render::ICameraBase& camera, ShadowFitR
     // The warp's centre stands n before the focus, midway along the light.
     Matrix warp = Matrix::MakeTranslation(0.0f, -(low.y - n), -(low.z + high.z) * 0.5f) * SwapYZ();
     float widest = 0.0f, tallest = 0.0f, farthest = 0.0f;
-    for (const Vector3& point : focus) {
-        const Vector3 w = point * warp;
+    ForEachCorner(inputs.focus, [&](const Vector3& corner) {
+        const Vector3 w = (corner * lightView) * warp;
         widest = std::max(widest, std::fabs(w.x / w.z));
         tallest = std::max(tallest, std::fabs(w.y / w.z));
         farthest = std::max(farthest, w.z);
-    }
+    });
     widest = std::max(widest, 1e-6f);
     tallest = std::max(tallest, 1e-6f);
     // The height covers the light's depth of the focus, which becomes the map's depth.
@@ -136,13 +138,10 @@ bool FitWarped(const WarpInputs& inputs, render::ICameraBase& camera, ShadowFitR
     const Matrix toMap = lightView * projection;
     float xLow = 1.0f, xHigh = -1.0f, yLow = 1.0f, yHigh = -1.0f;
     bool any = false;
-    std::vector<Vector3> casterCorners;
-    for (const math3d::BoundingBox& box : inputs.casters)
-        Corners(box, casterCorners);
-    for (const Vector3& p : casterCorners) {
+    ForEachCorner(inputs.casters, [&](const Vector3& p) {
         const float w = p.x * toMap.m[0][3] + p.y * toMap.m[1][3] + p.z * toMap.m[2][3] + toMap.m[3][3];
         if (!(w > 0.0f))
-            continue;
+            return;
         const float x = (p.x * toMap.m[0][0] + p.y * toMap.m[1][0] + p.z * toMap.m[2][0] + toMap.m[3][0]) / w;
         const float y = (p.x * toMap.m[0][1] + p.y * toMap.m[1][1] + p.z * toMap.m[2][1] + toMap.m[3][1]) / w;
         xLow = any ? std::min(xLow, x) : x;
@@ -150,7 +149,7 @@ bool FitWarped(const WarpInputs& inputs, render::ICameraBase& camera, ShadowFitR
         yLow = any ? std::min(yLow, y) : y;
         yHigh = any ? std::max(yHigh, y) : y;
         any = true;
-    }
+    });
     xLow = std::clamp(xLow, -1.0f, 1.0f);
     xHigh = std::clamp(xHigh, -1.0f, 1.0f);
     yLow = std::clamp(yLow, -1.0f, 1.0f);
@@ -202,19 +201,16 @@ bool FitBox(const BoxFitInputs& inputs, render::ICameraBase& camera, ShadowFitRe
     math3d::BoundingBox lightBox = box;
     lightBox.Transform(toLight);
     const Matrix view = Placed(rotation, box.GetCenter() - d * (lightBox.halfExtents.z + kBoxLightDistance));
-    std::vector<Vector3> corners;
-    for (const math3d::BoundingBox& caster : inputs.casters)
-        Corners(caster, corners);
-    if (corners.empty())
+    if (inputs.casters.empty())
         return Fail(out);
     float reachX = 0.0f, reachY = 0.0f, nearest = kFarthestDepth, farthest = 0.0f;
-    for (const Vector3& corner : corners) {
+    ForEachCorner(inputs.casters, [&](const Vector3& corner) {
         const Vector3 q = corner * view;
         reachX = std::max(reachX, std::fabs(q.x));
         reachY = std::max(reachY, std::fabs(q.y));
         nearest = std::min(nearest, q.z);
         farthest = std::max(farthest, q.z);
-    }
+    });
     // Receivers lie behind the casters, within the box.
     const float half = std::max({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z});
     const float width = 2.0f * inputs.widthScale * std::max(reachX, reachY);

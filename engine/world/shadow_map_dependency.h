@@ -16,6 +16,7 @@ namespace zubo::world {
 
 class ILight;
 class ISpaceObject;
+class IVisibleObject;
 class ModelInstanceRenderer;
 class Scene;
 
@@ -87,6 +88,12 @@ private:
     Vector3 LightDirection() const;
     bool FitToView(Scene& scene, render::ICameraBase& camera);
     bool FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent, bool keepBox);
+
+    // A frame's fit inputs, kept for their storage.
+    std::vector<ISpaceObject*> receivers;
+    std::vector<IVisibleObject*> boxCasters;
+    WarpInputs warp;
+    BoxFitInputs boxFit;
 };
 
 // A point light's: an orthographic view of the box the light's range reaches.

@@ -15,9 +15,6 @@ namespace {
 
 using TriggerPool = BlockPool<TriggerEx, TriggerEx::kTriggersPerBlock, 16>;
 
-// The node flag that keeps an unattached effect at a socket from following the model's fade.
-constexpr int32_t kNoFadeNodeFlag = 0x100000;
-
 }  // namespace
 
 TriggerEx* TriggerEx::Create(ModelSkeletal& owner, ISfxFactory& factory, const char* name, uint32_t flags,
@@ -82,11 +79,6 @@ bool TriggerEx::Place() {
         made->Release();
         return false;
     }
-    if (socket != kModelNode && (flags & kDoNotAttach) != 0) {
-        if (auto* base = dynamic_cast<SfxBase*>(made)) {
-            base->SetAlphaPercent((node->GetSceneFlag() & kNoFadeNodeFlag) != 0 ? 0.0f : 1.0f);
-        }
-    }
     effect = made;
     placed->AddListener(this);
     return true;
@@ -121,6 +113,7 @@ void TriggerEx::Restart() {
     effect->Restart();
     if (auto* base = dynamic_cast<SfxBase*>(effect)) {
         base->SetAlphaPercent(1.0f);
+        base->SetVolume(owner.GetVolume());
     }
     fadeStep = -1;
 }

@@ -42,6 +42,10 @@ public:
     void Call(PyObject* arguments = nullptr) const;
     // Calls it with one text argument.
     void CallWithText(const char* text) const;
+    // The cycle collector's visit of the callable held; 0 without one.
+    int Visit(int (*visit)(PyObject* object, void* argument), void* argument) const {
+        return callable != nullptr ? visit(callable, argument) : 0;
+    }
 
 private:
     PyObject* callable = nullptr;

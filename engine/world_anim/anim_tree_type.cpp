@@ -18,6 +18,14 @@ PyTypeObject* MakeTreeType(PyTypeObject& type, const char* name, size_t size, Py
     return &type;
 }
 
+PyTypeObject* MakeCollectableTreeType(PyTypeObject& type, const char* name, size_t size, PyTypeObject* base,
+                                      PyMethodDef* methods,
+                                      std::initializer_list<python::PyObjectPlus::AttributeHook> hooks) {
+    MakeTreeType(type, name, size, base, methods, hooks);
+    python::PyObjectPlus::EnableCollection(&type);
+    return &type;
+}
+
 python::PyObjectPlus* TreeObjectOf(PyObject* object, PyTypeObject* type) {
     return object != nullptr && PyObject_TypeCheck(object, type) ? python::PyObjectPlus::FromScript(object) : nullptr;
 }

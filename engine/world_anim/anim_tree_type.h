@@ -15,6 +15,12 @@ namespace zubo::world {
 PyTypeObject* MakeTreeType(PyTypeObject& type, const char* name, size_t size, PyTypeObject* base, PyMethodDef* methods,
                            std::initializer_list<python::PyObjectPlus::AttributeHook> hooks);
 
+// The same for a type whose objects take part in the interpreter's cycle collection (they visit
+// their references); the types derived from it take part too.
+PyTypeObject* MakeCollectableTreeType(PyTypeObject& type, const char* name, size_t size, PyTypeObject* base,
+                                      PyMethodDef* methods,
+                                      std::initializer_list<python::PyObjectPlus::AttributeHook> hooks);
+
 // The engine object behind a script argument when it is of that type (or derived); else null.
 python::PyObjectPlus* TreeObjectOf(PyObject* object, PyTypeObject* type);
 

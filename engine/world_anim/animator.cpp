@@ -19,7 +19,7 @@
 namespace zubo::world {
 
 Animator::Animator(const FrameTimeControl* frameTime)
-    : SkeletalAnim(frameTime), PyObjectPlus(AnimatorType(), /*deferReady=*/true) {
+    : PyObjectPlus(AnimatorType(), /*deferReady=*/true), SkeletalAnim(frameTime) {
     random.SetSeed(kRandomSeed);
 }
 
@@ -48,6 +48,21 @@ void Animator::Release(Animator* animator) {
     } else {
         delete animator;
     }
+}
+
+int Animator::VisitReferences(ReferenceVisitor visit, void* argument) {
+    if (const int result = stateLeaveCallable.Visit(visit, argument); result != 0) {
+        return result;
+    }
+    if (const int result = VisitHeld(root, visit, argument); result != 0) {
+        return result;
+    }
+    for (IAnimationNode* node : nodes) {
+        if (const int result = VisitHeld(node, visit, argument); result != 0) {
+            return result;
+        }
+    }
+    return 0;
 }
 
 void Animator::ReleaseNodes() {
@@ -86,6 +101,7 @@ IAnimationNode* Animator::CreateNode(const std::string& type, const std::string&
         node->nodeName = name;
         nodeIndex[name] = node;
     }
+    node->StartCollection();
     nodes.push_back(node);
     return node;
 }

@@ -25,7 +25,8 @@ struct AnimationPose;
 // and the parameters. Its script part is readied when scripts first see it; the creator holds
 // one reference. Script methods on the main thread; the update on the thread that ticks the
 // model, which touches no script reference count.
-class Animator final : public SkeletalAnim, public python::PyObjectPlus {
+// The script part comes first: the cycle collector's record lies in front of it.
+class Animator final : public python::PyObjectPlus, public SkeletalAnim {
 public:
     static constexpr uint32_t kRandomSeed = 74568;
 
@@ -85,6 +86,11 @@ public:
     Quaternion worldRotation;
     Vector3 worldPosition;
     std::vector<AnimatorCallback*> pendingCallbacks;
+
+protected:
+    // The state-leave callable, the root and the nodes.
+    int VisitReferences(ReferenceVisitor visit, void* argument) override;
+    void ClearReferences() override { stateLeaveCallable.Reset(nullptr); }
 
 private:
     void ReleaseNodes();

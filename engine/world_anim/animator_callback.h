@@ -34,6 +34,7 @@ public:
     ExitTimeCallback(const ScriptWeakRef& animator, float exitTime, PyObject* callable);
     void Invoke() override { callable.Call(); }
     float GetExitTime() const { return exitTime; }
+    ScriptCallable& Callable() { return callable; }
 
 private:
     float exitTime;

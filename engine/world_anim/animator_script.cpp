@@ -388,9 +388,10 @@ PyTypeObject g_animatorType;
 
 }  // namespace
 
+// Collectable: its nodes' callables may refer back to it.
 PyTypeObject* AnimatorType() {
-    return MakeTreeType(g_animatorType, "Animator", sizeof(Animator), nullptr, g_animatorMethods,
-                        {{"treePath", GetTreePath, SetTreePath}});
+    return MakeCollectableTreeType(g_animatorType, "Animator", sizeof(Animator), nullptr, g_animatorMethods,
+                                   {{"treePath", GetTreePath, SetTreePath}});
 }
 
 }  // namespace zubo::world

@@ -368,6 +368,18 @@ void BlendNode::BindParameter(const std::string& name) {
     }
 }
 
+int BlendNode::VisitReferences(ReferenceVisitor visit, void* argument) {
+    if (const int result = IAnimationNode::VisitReferences(visit, argument); result != 0) {
+        return result;
+    }
+    for (BlendNodeChildState* slot : children) {
+        if (const int result = VisitHeld(slot, visit, argument); result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
 BlendNodeChildState* BlendNode::NewSlot(IAnimationNode* node) { return new BlendNodeChildState(this, node); }
 
 BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
@@ -377,6 +389,7 @@ BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
         return nullptr;
     }
     BlendNodeChildState* slot = NewSlot(node);
+    slot->StartCollection();
     children.push_back(slot);
     node->parentLink = slot;
     return slot;

@@ -52,6 +52,9 @@ public:
     std::unique_ptr<BaseBlendHandler> handler;
 
 protected:
+    // The callables and the slots.
+    int VisitReferences(ReferenceVisitor visit, void* argument) override;
+
     // The slot of a new child; kinds with slots of their own make theirs.
     virtual BlendNodeChildState* NewSlot(IAnimationNode* node);
     // A new slot for the node, appended and linked; null (logged) as AddChild refuses.

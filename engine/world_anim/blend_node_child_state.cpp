@@ -103,11 +103,13 @@ PyTypeObject g_slotType;
 
 }  // namespace
 
+// Collectable: the slot holds its child, on the way from a blend to a child's callables.
 PyTypeObject* BlendNodeChildStateType() {
-    return MakeTreeType(g_slotType, "BlendNodeChildState", sizeof(BlendNodeChildState), nullptr, g_slotMethods,
-                        {{"targetWeight", GetTargetWeight, SetTargetWeightHook},
-                         {"currentWeight", GetCurrentWeight, nullptr},
-                         {"childNode", GetChildNode, nullptr}});
+    return MakeCollectableTreeType(g_slotType, "BlendNodeChildState", sizeof(BlendNodeChildState), nullptr,
+                                   g_slotMethods,
+                                   {{"targetWeight", GetTargetWeight, SetTargetWeightHook},
+                                    {"currentWeight", GetCurrentWeight, nullptr},
+                                    {"childNode", GetChildNode, nullptr}});
 }
 
 BlendNodeChildState::BlendNodeChildState(BlendNode* parent, IAnimationNode* child, PyTypeObject* type)

@@ -41,6 +41,11 @@ public:
     float weightSpeed = 0.0f;
     std::vector<float> positions;
 
+protected:
+    int VisitReferences(ReferenceVisitor visit, void* argument) override {
+        return VisitHeld(childNode, visit, argument);
+    }
+
 private:
     // The bone of that name, -1 (logged) when none or the weight is out of range.
     int16_t CheckedBone(const std::string& bone, float weight) const;

@@ -121,17 +121,18 @@ PyObject* NodeBindParameterMethod(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+// Collectable, with every node kind: a node's callables may refer back to it.
 PyTypeObject* AnimationNodeType() {
-    return MakeTreeType(g_nodeType, "IAnimationNode", sizeof(IAnimationNode), nullptr, g_nodeMethods,
-                        {{"nodeName", GetNodeName, SetNodeName},
-                         {"timeScale", GetTimeScale, SetTimeScale},
-                         {"active", GetActive, nullptr},
-                         {"phase", GetPhase, SetPhase},
-                         {"duration", GetDuration, nullptr},
-                         {"yaw", GetYaw, SetYaw},
-                         {"pitch", GetPitch, SetPitch},
-                         {"roll", GetRoll, SetRoll},
-                         {"rotateBoneRad", GetRotateBoneRad, SetRotateBoneRad}});
+    return MakeCollectableTreeType(g_nodeType, "IAnimationNode", sizeof(IAnimationNode), nullptr, g_nodeMethods,
+                                   {{"nodeName", GetNodeName, SetNodeName},
+                                    {"timeScale", GetTimeScale, SetTimeScale},
+                                    {"active", GetActive, nullptr},
+                                    {"phase", GetPhase, SetPhase},
+                                    {"duration", GetDuration, nullptr},
+                                    {"yaw", GetYaw, SetYaw},
+                                    {"pitch", GetPitch, SetPitch},
+                                    {"roll", GetRoll, SetRoll},
+                                    {"rotateBoneRad", GetRotateBoneRad, SetRotateBoneRad}});
 }
 
 IAnimationNode::IAnimationNode(Animator* owner, PyTypeObject* type) : PyObjectPlus(type), animator(owner) {}
@@ -181,6 +182,24 @@ void IAnimationNode::Dump(int32_t depth, const std::string& suffix) {
                   now.phase, now.duration, timeScale);
     line += tail;
     common::LogMessage(kDumpLevel, "%s", line.c_str());
+}
+
+int IAnimationNode::VisitReferences(ReferenceVisitor visit, void* argument) {
+    if (const int result = onActivate.Visit(visit, argument); result != 0) {
+        return result;
+    }
+    if (const int result = onDeactivate.Visit(visit, argument); result != 0) {
+        return result;
+    }
+    return exitTimeCallback != nullptr ? exitTimeCallback->Callable().Visit(visit, argument) : 0;
+}
+
+void IAnimationNode::ClearReferences() {
+    onActivate.Reset(nullptr);
+    onDeactivate.Reset(nullptr);
+    if (exitTimeCallback != nullptr) {
+        exitTimeCallback->Callable().Reset(nullptr);
+    }
 }
 
 void IAnimationNode::Activate() { onActivate.Call(); }

@@ -85,6 +85,10 @@ public:
     float rotateBoneRad = 0.0f;
 
 protected:
+    // The callables, which may refer back to the node or its animator.
+    int VisitReferences(ReferenceVisitor visit, void* argument) override;
+    void ClearReferences() override;
+
     ScriptWeakRef animator;
 };
 

@@ -95,7 +95,8 @@ void MeshSkelSegment::SetBoneMatrices(const std::vector<Matrix>& matrices) {
 
 void MeshSkelSegment::UpdateVertices() {
     MeshSegment::UpdateVertices();
-    if (pendingSkin)
+    // Copies made after the last pose (or before any) are skinned now: never drawn unposed or empty.
+    if (pendingSkin || !copiesUpToDate)
         SkinOnProcessor(false);
 }
 

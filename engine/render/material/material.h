@@ -85,6 +85,7 @@ public:
     ShaderMacro* GetMacros() const { return instance.GetMacros(); }
     ParamTable* GetParamTable() const { return instance.GetParamTable(); }
     MaterialTexTransController& GetTexTransController() { return instance.GetTexTransController(); }
+    IMaterialTexTransController* FindTexTransController() override { return &instance.GetTexTransController(); }
     bool GetAlphaRef(uint8_t& out) const { return instance.GetAlphaRef(out); }
     bool GetAlphaVal(uint8_t& out) const { return instance.GetAlphaVal(out); }
     void SetAlphaVal(uint8_t value) { instance.SetAlphaVal(value); }

@@ -210,6 +210,7 @@ public:
     void SetUserWord(uint32_t value) { userWord = value; }
     uint32_t GetUserWord() const { return userWord; }
     MaterialTexTransController& GetTexTransController() { return texTrans; }
+    IMaterialTexTransController* FindTexTransController() override { return &texTrans; }
     void AddModeObserver(IMaterialModeObserver* observer);
     void RemoveModeObserver(IMaterialModeObserver* observer);
 

@@ -149,6 +149,27 @@ TEST(ObjectsTest, BuildingsTurn) {
 }
 
 // The trajectories agree frame by frame with numpy's evaluation of the formulas.
+// Debug texts longer than one formatted line (1023 characters) come whole.
+TEST(ObjectsTest, LongDebugTextsAreNotCut) {
+    BattleField field = OpenField();
+    for (int32_t id = 1000; id < 1300; ++id)
+        AddUnit(field, id, {0.0f, 0.0f});
+    // Aggregate's ids, five characters each.
+    const std::string around = field.Exec("unit 1000 100");
+    EXPECT_GT(around.size(), 1023u);
+    EXPECT_EQ(around.size() % 5, 0u);
+    // One line a pathing priority up to the highest.
+    UnitRegistrationInfo record;
+    record.id = 2000;
+    record.radius = 16;
+    record.priority = 120;
+    ASSERT_TRUE(field.AddUnit(record));
+    const std::string dump = field.Exec("p");
+    EXPECT_NE(dump.find("priority 120: 1\n"), std::string::npos);
+    EXPECT_NE(dump.find("\npeak pool size: "), std::string::npos);
+    EXPECT_NE(dump.find("update time max: "), std::string::npos);
+}
+
 TEST(ObjectsTest, BulletsFollowTheirFormulasFrameByFrame) {
     const auto ulps = [](float a, uint32_t expected) {
         const auto ordered = [](uint32_t bits) {

@@ -99,6 +99,13 @@ TEST(RoadsTest, RoutesAgreeWithNetworkx) {
     ASSERT_TRUE(roads.LoadRoadNetwork(LineRoad()));
     EXPECT_TRUE(RoadRoute(roads, -1, 2).empty());
     EXPECT_EQ(RoadRoute(roads, 3, 3), (std::vector<int32_t>{3}));
+    EXPECT_EQ(RoadRoute(roads, 1, 4), (std::vector<int32_t>{4, 2, 1}));
+    // The graph is made with each network: a holder loaded again routes over the new roads only.
+    RoadBytes direct;
+    direct.U32(2).WayPoint(1, 40.0f, 0.0f).WayPoint(4, 1000.0f, 600.0f).U32(1).Edge(9, 1, 4);
+    ASSERT_TRUE(roads.LoadRoadNetwork(direct.Bytes()));
+    EXPECT_EQ(RoadRoute(roads, 1, 4), (std::vector<int32_t>{4, 1}));
+    EXPECT_TRUE(RoadRoute(roads, 1, 2).empty()) << "way point 2 went with the old roads";
 }
 
 // The route search as a scan of every edge in id order each round, relaxing from the settled side and

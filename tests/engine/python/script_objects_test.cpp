@@ -74,8 +74,59 @@ TEST_F(ScriptObjectsTest, AnEngineObjectIsALiveScriptObjectFromConstruction) {
     EXPECT_EQ(Py_TYPE(script), PyObjectPlus::Type());
     EXPECT_TRUE(object->IsReady());
     EXPECT_EQ(PyObjectPlus::FromScript(Py_None), nullptr);
-    // The last reference frees the memory through free(), which new took it from.
+    // The last reference gives the memory back to the class's delete, which new took it from.
     Py_DECREF(script);
+}
+
+// A collectable engine object that holds one script object.
+struct Holder final : public PyObjectPlus {
+    explicit Holder(PyTypeObject* type) : PyObjectPlus(type) {}
+    ~Holder() override {
+        Py_XDECREF(held);
+        ++g_holdersFreed;
+    }
+    int VisitReferences(ReferenceVisitor visit, void* argument) override {
+        return held != nullptr ? visit(held, argument) : 0;
+    }
+    void ClearReferences() override { Py_CLEAR(held); }
+
+    static inline int g_holdersFreed = 0;
+    PyObject* held = nullptr;
+};
+
+PyTypeObject g_holderType;
+
+PyTypeObject* HolderType() {
+    if (g_holderType.tp_name == nullptr) {
+        InitTypeObject(g_holderType, "Holder", sizeof(Holder));
+        g_holderType.tp_base = PyObjectPlus::Type();
+        PyObjectPlus::EnableWeakReferences(&g_holderType);
+        PyObjectPlus::EnableCollection(&g_holderType);
+    }
+    return &g_holderType;
+}
+
+TEST_F(ScriptObjectsTest, ACollectableObjectInACycleIsFreedByTheCollector) {
+    Holder::g_holdersFreed = 0;
+    auto* holder = new Holder(HolderType());
+    PyObject* script = holder->GetScriptObject();
+    holder->StartCollection();
+    holder->StartCollection();
+    // holder -> list -> holder
+    holder->held = PyList_New(0);
+    ASSERT_EQ(PyList_Append(holder->held, script), 0);
+    PyObject* weak = PyWeakref_NewRef(script, nullptr);
+    ASSERT_TRUE(Exec("import gc\ngc.collect()"));
+    EXPECT_EQ(Holder::g_holdersFreed, 0);
+    Py_DECREF(script);
+    ASSERT_TRUE(Exec("gc.collect()"));
+    EXPECT_EQ(Holder::g_holdersFreed, 1);
+    EXPECT_EQ(PyWeakref_GetObject(weak), Py_None);
+    Py_DECREF(weak);
+    // An object the collector never saw goes by its count, as before.
+    auto* plain = new Holder(HolderType());
+    Py_DECREF(plain->GetScriptObject());
+    EXPECT_EQ(Holder::g_holdersFreed, 2);
 }
 
 // A class in front of the script part, as the animator has its clip player first.

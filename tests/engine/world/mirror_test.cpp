@@ -263,5 +263,36 @@ TEST_F(MirrorDrawTest, MirrorsDrawWhatTheSceneFlagsAndWarnWhenTwoDrawInAFrame) {
     merger.Forget(effect);
 }
 
+TEST_F(MirrorDrawTest, AReflectedModelStaysBatchedUntilItsFlagClearsOrItLeavesTheScene) {
+    Camera* camera = CameraFactory::Instance().CreateCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(scene->SetActiveCamera(camera));
+    camera->GetSpaceNode()->SetPosition(Vector3(0, 5, -20));
+    Mirror* mirror = Placed(Vector3(0, 0, 0));
+    Mirrors().SetCullRadius(100.0f);
+    Model* model = Create("head.gim");
+    ASSERT_TRUE(scene->AddObject(model));
+    ISpaceNode* node = model->GetSpaceNode();
+    node->SetSceneFlag(node->GetSceneFlag() | MirrorMgr::kReflectedNodeFlag);
+    scene->Update();
+    auto drawn = [&] { return Mirrors().GetReflectedCount() + Mirrors().GetBatchedCount(); };
+
+    mirror->Render();
+    ASSERT_EQ(Mirrors().GetBatchedCount(), 1u) << "in the mirror's baskets";
+    mirror->Render();
+    EXPECT_EQ(Mirrors().GetBatchedCount(), 1u) << "the next frame draws it once again";
+    EXPECT_EQ(Mirrors().GetReflectedCount(), 0u);
+    node->SetSceneFlag(node->GetSceneFlag() & ~MirrorMgr::kReflectedNodeFlag);
+    mirror->Render();
+    EXPECT_EQ(drawn(), 0u) << "the flag cleared";
+    node->SetSceneFlag(node->GetSceneFlag() | MirrorMgr::kReflectedNodeFlag);
+    mirror->Render();
+    EXPECT_EQ(drawn(), 1u);
+    scene->RemoveObject(model);
+    mirror->Render();
+    EXPECT_EQ(drawn(), 0u) << "the model left the scene";
+    node->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

@@ -91,16 +91,6 @@ public:
     bool visibilityFilter = false;
 };
 
-class RecordingListener final : public ISpaceObject::IPhysicsListener {
-public:
-    void Release() override { delete this; }
-    void OnEnterScene(INodeScene*) override {}
-    void OnLeaveScene(INodeScene*) override {}
-    void SetPhysicsEnable(bool on) override { enabled = on; }
-    bool IsPhysicsEnabled() const override { return enabled; }
-    bool enabled = false;
-};
-
 class ModelCollisionTest : public ModelTest {
 protected:
     ModelCollisionTest() { scene->SetCollisionWorld(&world); }
@@ -205,7 +195,7 @@ TEST_F(ModelCollisionTest, PhysicsSwitchAndFilters) {
     Model* model = Placed();
     model->SetPhysicsEnable(true);
     EXPECT_FALSE(model->IsPhysicsEnabled()) << "no listener";
-    model->SetPhysicsListener(new RecordingListener());
+    model->SetPhysicsListener(new RecordingPhysicsListener());
     model->ActiveCollision(true);
     model->SetPhysicsEnable(true);
     EXPECT_TRUE(model->IsPhysicsEnabled());

@@ -25,6 +25,7 @@ public:
     void OnLeaveScene(INodeScene*) override {}
     void SetPhysicsEnable(bool) override {}
     bool IsPhysicsEnabled() const override { return false; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
 
 private:
     std::vector<std::string>& journal;

@@ -36,6 +36,7 @@ public:
 class RecordingSfxModel final : public ISfxModel {
 public:
     void Release() override { ++releases; }
+    Model* GetModel() override { return nullptr; }
     bool AttachTo(ISpaceNode&) override { return attach; }
     void RefreshNode() override {}
     void SetBillboardType(int32_t type) override { billboard = type; }

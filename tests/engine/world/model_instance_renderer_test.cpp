@@ -204,6 +204,33 @@ TEST_F(ModelInstanceRendererTest, AChangedModelIsAssignedAgainAndEmptiedBasketsA
     EXPECT_EQ(model.GetBasketRecord(&frontEnd).kind, 0u);
 }
 
+TEST_F(ModelInstanceRendererTest, MembersNotOfferedSinceTheRefreshAreTakenOutTheOthersStay) {
+    switches.subMeshBatching = false;
+    ModelInstanceRenderer frontEnd;
+    ViewModel kept("kept");
+    ViewModel dropped("dropped");
+    dropped.wholeKey = 0x77;
+    ASSERT_TRUE(frontEnd.AddModel(&kept));
+    ASSERT_TRUE(frontEnd.AddModel(&dropped));
+    ModelInstanceBasket* basket = frontEnd.FindBasket(Kind::kStaticMergeKind, kept.wholeKey);
+    for (int frame = 0; frame < 2; ++frame) {
+        frontEnd.Refresh(false);
+        ASSERT_TRUE(frontEnd.AddModel(&kept));
+        frontEnd.TakeOutUnoffered();
+        EXPECT_EQ(frontEnd.FindBasket(Kind::kStaticMergeKind, kept.wholeKey), basket) << "batched, not again";
+        EXPECT_EQ(basket->GetMembers(), (std::vector<IInstancingModel*>{&kept}));
+        EXPECT_EQ(frontEnd.FindBasket(Kind::kStaticMergeKind, 0x77), nullptr) << frame;
+        EXPECT_EQ(dropped.records.count(&frontEnd), 0u);
+        frontEnd.PrepareBaskets();
+        EXPECT_EQ(frontEnd.GetMemberCount(), 1u);
+    }
+    // No offer since the refresh: nothing stays.
+    frontEnd.Refresh(false);
+    frontEnd.TakeOutUnoffered();
+    EXPECT_EQ(frontEnd.GetBasketCount(Kind::kStaticMergeKind), 0u);
+    EXPECT_EQ(kept.records.count(&frontEnd), 0u);
+}
+
 TEST_F(ModelInstanceRendererTest, AnUnusedFreePoolHalvesEveryFrame) {
     switches.subMeshBatching = false;
     ModelInstanceRenderer frontEnd;

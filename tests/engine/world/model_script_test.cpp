@@ -412,6 +412,25 @@ TEST_F(ModelScriptTest, ObjectsBindToBonesAndSocketMatricesComeInThreeSpaces) {
     EXPECT_EQ(held->GetParent(), nullptr);
 }
 
+// hit_by_ray hands its clip name to a skinned model: skin_bend.gim at rest is hit down through its
+// resting head (numpy's parameter 0.4, triangle 3 of skin_bend.rays), and not when only the meshes of
+// "Walk", a clip its files lack, are asked for.
+TEST_F(ModelScriptTest, ASkinnedModelsRayTestTakesTheClipName) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_bend.gim', scene)\n"
+            "p0, d = math3d.vector(1, 5.4, 4), math3d.vector(0, 0, -10)\n"
+            "def cast(*args):\n"
+            "    return [round(x, 4) if type(x) is float else x for x in skin.hit_by_ray(p0, d, *args)]\n"));
+    ExpectShown({
+        {"cast()", "[True, 0.4, 0, 3]"},
+        {"cast(True, 1.0, 'Bend')", "[True, 0.4, 0, 3]"},
+        {"cast(True, 1.0, 'Walk')", "[None, None, None, None]"},
+        {"cast(True, 1.0, 3)", "<error: exceptions.TypeError: expected string or Unicode object, int found>"},
+    });
+}
+
 // Animation files from the script: an action file's own animations join the main data, a main file
 // is added and removed again; sources other than paths and skeletal data are refused.
 TEST_F(ModelScriptTest, AnimationFilesComeAndGo) {

@@ -483,5 +483,117 @@ TEST_F(ModelSkeletalTest, SubMeshBoxesFollowTheRootBone) {
     node->Release();
 }
 
+// skin_bend.gim is picked where its triangles are drawn, drawn or not. numpy's rays (skin_bend.rays)
+// go down through the bent head and through where the head rests: on a model at rest only the second
+// hits, at numpy's parameter and triangle; on one bent by "Bend" only the first, by either form of the
+// test and by the scene's. A clip the mesh's files lack tests no mesh, and a parameter that shrinks the
+// bounds to a point lets no ray through.
+TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
+    const std::vector<float> rays = ReadModelExpectation<float>("skin_bend.rays");
+    ASSERT_EQ(rays.size(), 24u);
+    ModelSkeletal* bent = CreateSkinned("skin_bend.gim");
+    ModelSkeletal* resting = CreateSkinned("skin_bend.gim");
+    ASSERT_NE(bent, nullptr);
+    ASSERT_NE(resting, nullptr);
+    ASSERT_FALSE(bent->IsGpuSkinning());
+    SpaceNode* node = SpaceNode::Create("bent");
+    node->AttachObject(bent);
+    SpaceNode* other = SpaceNode::Create("resting");
+    other->AttachObject(resting);
+    const auto ends = [&](size_t ray, Vector3& origin, Vector3& end) {
+        const float* r = &rays[12 * ray];
+        origin = Vector3(r[0], r[1], r[2]);
+        end = Vector3(r[3], r[4], r[5]);
+    };
+    const auto expectCast = [&](Model& model, size_t ray, size_t column, const Model::RayPick& pick, const char* what) {
+        SCOPED_TRACE(::testing::Message() << what << ", ray " << ray);
+        Vector3 origin, end;
+        ends(ray, origin, end);
+        float t = 1.0f;
+        int32_t subMesh = -1;
+        int32_t triangle = -1;
+        const bool hit = model.HitByRayAt(origin, end - origin, t, true, &subMesh, &triangle, nullptr, pick);
+        ASSERT_EQ(hit, rays[12 * ray + column] == 1.0f);
+        if (!hit)
+            return;
+        EXPECT_NEAR(t, rays[12 * ray + column + 1], 1e-4f);
+        EXPECT_EQ(subMesh, 0);
+        EXPECT_EQ(triangle, static_cast<int32_t>(rays[12 * ray + column + 2]));
+    };
+    constexpr size_t kBent = 6;
+    constexpr size_t kResting = 9;
+    Play(*bent, "Bend");
+    for (int i = 0; i < 3; ++i)
+        bent->Update();
+    Model::RayPick bend;
+    bend.animName = "Bend";
+    for (size_t ray = 0; ray < 2; ++ray) {
+        expectCast(*resting, ray, kResting, Model::RayPick(), "at rest");
+        expectCast(*bent, ray, kBent, Model::RayPick(), "bent");
+        expectCast(*bent, ray, kBent, bend, "bent, by its clip");
+    }
+    Vector3 origin, end;
+    ends(0, origin, end);
+    int32_t triangle = -1;
+    EXPECT_TRUE(bent->HitByRay(origin, end, 0, nullptr, &triangle, nullptr));
+    EXPECT_EQ(triangle, static_cast<int32_t>(rays[kBent + 2]));
+    float t = 1.0f;
+    EXPECT_TRUE(
+        static_cast<IPickableModel&>(*bent).HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr));
+    EXPECT_NEAR(t, rays[kBent + 1], 1e-4f);
+    Model::RayPick walk;
+    walk.animName = "Walk";
+    t = 1.0f;
+    EXPECT_FALSE(bent->HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr, walk));
+    Model::RayPick point;
+    point.param = 0.0f;
+    t = 1.0f;
+    EXPECT_FALSE(bent->HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr, point));
+    node->Release();
+    other->Release();
+}
+
+// While an active physics listener drives a skinned model, the model's box is the listener's: as it
+// is in the world, moved by the node's world position in the model's space; the update gives the node
+// the box and leaves the model to be prepared again. An inactive listener leaves the node's box.
+TEST_F(ModelSkeletalTest, AnActivePhysicsListenerGivesTheBoxes) {
+    const auto expectCorners = [](const math3d::BoundingBox& box, const Vector3& low, const Vector3& high,
+                                  const char* what) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(box.min[c], low[c], 1e-5f) << what << " " << c;
+            EXPECT_NEAR(box.max[c], high[c], 1e-5f) << what << " " << c;
+        }
+    };
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    Matrix placed = Matrix::Identity();
+    placed.SetTranslation(Vector3(1.0f, 1.0f, 1.0f));
+    node->SetWorldMatrix(placed);
+    const math3d::BoundingBox rest = node->GetBoundingBox(Model::kModelSpace);
+    auto* physics = new RecordingPhysicsListener;
+    physics->box = math3d::BoundingBox::FromCenter(Vector3(4.0f, 5.0f, 6.0f), Vector3(1.0f, 2.0f, 3.0f));
+    model->SetPhysicsListener(physics);
+    math3d::BoundingBox box;
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, rest.min, rest.max, "inactive: the node's");
+    EXPECT_FALSE(model->HasActivePhysics());
+    model->Update();
+    EXPECT_EQ(physics->asked, 0);
+    model->SetPhysicsEnable(true);
+    EXPECT_TRUE(model->HasActivePhysics());
+    model->GetBoundingVolume(Model::kWorldSpace, box);
+    expectCorners(box, Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f), "world");
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, Vector3(2.0f, 2.0f, 2.0f), Vector3(4.0f, 6.0f, 8.0f), "the model's space");
+    ASSERT_TRUE(model->IsPrepared());
+    model->Update();
+    EXPECT_FALSE(model->IsPrepared());
+    expectCorners(node->GetBoundingBox(Model::kWorldSpace), Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f),
+                  "the node's after the update");
+    node->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/math3d/bounding_box.h"
 #include "engine/world/i_model_scene_services.h"
+#include "engine/world/i_space_object.h"
 #include "engine/world_model/mesh_data.h"
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world/model_factory.h"
@@ -16,6 +18,24 @@
 #include "tests/support/res_folder_files.h"
 
 namespace zubo::world::testing {
+
+// A physics listener the model switches on and off; it answers the box it holds and counts the asks.
+class RecordingPhysicsListener final : public ISpaceObject::IPhysicsListener {
+public:
+    void Release() override { delete this; }
+    void OnEnterScene(INodeScene*) override {}
+    void OnLeaveScene(INodeScene*) override {}
+    void SetPhysicsEnable(bool on) override { enabled = on; }
+    bool IsPhysicsEnabled() const override { return enabled; }
+    void GetBoundingBox(math3d::BoundingBox& out) const override {
+        ++asked;
+        out = box;
+    }
+
+    bool enabled = false;
+    math3d::BoundingBox box;
+    mutable int asked = 0;
+};
 
 // An array tests/fixtures/meshes/make_model_fixtures.py wrote with numpy at build time.
 template <typename T>

@@ -313,14 +313,24 @@ TEST_F(ParticleModelTest, HookModeClonesTheHostAndRebuildsOrReleasesWithIt) {
     hostNode->RemoveChild(node);
 }
 
-// The group tells its members that its node left its parent: the host is no longer the hook.
-TEST_F(ParticleModelTest, TheGroupsDetachNoticesReleaseTheHookModels) {
+// The hook and its particle models go when the host model leaves its node, and, once made again, when
+// the group's node leaves its parent (the host is then no longer the hook).
+TEST_F(ParticleModelTest, TheHookModelsGoWhenTheHostLeavesItsNodeOrTheGroupItsParent) {
     data.hookAsParticle = true;
     ASSERT_TRUE(effect->InitFromData(&data, 0));
     HangOnHost();
     Frame(0.1f);
     ASSERT_EQ(effect->GetModels().size(), 3u);
     StandInParticleModel* first = &Model(0);
+    ISpaceObject* host = hostNode->DetachObject();
+    EXPECT_TRUE(first->released);
+    EXPECT_TRUE(effect->GetModels().empty());
+    EXPECT_EQ(effect->GetHookModel(), nullptr);
+    hostNode->AttachObject(host);
+    Frame(0.2f);
+    ASSERT_EQ(effect->GetModels().size(), 3u) << "the next update finds the host again";
+    first = &Model(0);
+
     SpaceNode* groupNode = SpaceNode::Create("group");
     groupNode->AttachObject(group);
     group->AddChild(-1, node, effect);

@@ -89,6 +89,21 @@ TEST(PixelDecalBatchTest, LargeGroupsDrawAThousandAtATime) {
     EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
 }
 
+TEST(PixelDecalBatchTest, GroupsKeptFromAnEarlierFrameDrawOnlyWhatThisFrameAdded) {
+    PixelDecalGroups<int> groups;
+    groups.Add(1, TextureAt(0x1000), 0);
+    groups.Add(2, TextureAt(0x2000), 0);
+    groups.DrawAll([](std::span<const int>) {});
+    for (int frame = 0; frame < 3; ++frame) {
+        groups.Add(10 + frame, TextureAt(0x2000), 0);
+        EXPECT_EQ(groups.GetGroupCount(), 1u);
+        std::vector<std::vector<int>> drawn;
+        groups.DrawAll([&](std::span<const int> decals) { drawn.emplace_back(decals.begin(), decals.end()); });
+        EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{10 + frame}})) << "no empty group, no decal of a past frame";
+        EXPECT_EQ(groups.GetGroupCount(), 0u);
+    }
+}
+
 TEST(PixelDecalBatchTest, ProjectorSpansTheScaledBox) {
     Matrix world = Matrix::MakeScaling(2, 3, 4);
     Matrix turned;

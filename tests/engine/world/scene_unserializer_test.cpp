@@ -80,6 +80,7 @@ public:
     void OnLeaveScene(INodeScene*) override {}
     void SetPhysicsEnable(bool) override {}
     bool IsPhysicsEnabled() const override { return false; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
 };
 
 // Tracks the reader places; the reference count tells who still holds one.

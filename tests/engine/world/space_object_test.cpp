@@ -34,6 +34,7 @@ public:
     void OnLeaveScene(INodeScene*) override { journal.push_back(name + " leaves"); }
     void SetPhysicsEnable(bool) override {}
     bool IsPhysicsEnabled() const override { return false; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
 
 private:
     Journal& journal;

@@ -35,9 +35,11 @@ public:
         alphas.push_back(percent);
         SfxBase::SetAlphaPercent(percent);
     }
+    void SetVolume(float volume) override { volumes.push_back(volume); }
 
     std::vector<std::string>& journal;
     std::vector<float> alphas;
+    std::vector<float> volumes;
     int32_t state = kActive;
     bool loop = false;
 };
@@ -85,9 +87,11 @@ protected:
     RecordingEffectFactory factory;
 };
 
-// By socket the effect hangs on the socket with the trigger's bind flags; by the model's node and
-// unattached at a socket it goes into the model's scene, placed at the node or the socket.
+// By socket the effect hangs on the socket with the trigger's bind flags and plays at the model's
+// volume; by the model's node and unattached at a socket it goes into the model's scene, placed at the
+// node or the socket.
 TEST_F(TriggerExTest, SpawnsBySocketByTheNodeAndUnattached) {
+    model->SetVolume(0.25f);
     TriggerEx* bySocket = Make(TriggerEx::kSpawn, 0);
     ASSERT_TRUE(bySocket->Spawn());
     ISpaceNode* onSocket = bySocket->GetEffect()->GetSpaceNode();
@@ -95,6 +99,7 @@ TEST_F(TriggerExTest, SpawnsBySocketByTheNodeAndUnattached) {
     EXPECT_EQ(onSocket->GetParent(), model->GetSpaceNode());
     EXPECT_EQ(onSocket->GetInheritFlag(), bySocket->GetBindFlags());
     EXPECT_EQ(factory.made[0]->alphas, (std::vector<float>{1.0f}));
+    EXPECT_EQ(factory.made[0]->volumes, (std::vector<float>{0.25f})) << "the model's volume";
 
     model->GetSpaceNode()->SetPosition(Vector3(4.0f, 5.0f, 6.0f));
     TriggerEx* byNode = Make(TriggerEx::kSpawn, TriggerEx::kModelNode);

@@ -93,6 +93,34 @@ TEST(CgiVisibilityMapTest, TheFirstUpdateChoosesTheRegionWhereverTheCameraStands
     EXPECT_FALSE(view.IsObjectVisible(0));
 }
 
+// A region that was added or removed may have freed the one a view chose: the view answers
+// visible until its next update, which chooses again wherever the camera stands.
+TEST(CgiVisibilityMapTest, AViewNeverReadsARegionTheMapFreed) {
+    const std::vector<uint8_t> bytes = Fixture("cgivismap.bin");
+    for (const bool replace : {false, true}) {
+        CgiVisibilityMap map;
+        ASSERT_TRUE(map.Load(bytes.data(), bytes.size()));
+        CgiVisibilityMapView view(&map);
+        view.Update({5, 5, 5});
+        ASSERT_FALSE(view.IsObjectVisible(1));
+        const int32_t chosen = map.GetRegions().front()->id;
+        ASSERT_TRUE(map.FindRegion(chosen)->Contains({5, 5, 5}));
+        auto* hollow = new VisibilityRegion;
+        hollow->id = chosen;
+        hollow->bounds = map.FindRegion(chosen)->bounds;
+        if (replace)
+            map.AddRegion(chosen, hollow);
+        else {
+            delete hollow;
+            map.RemoveRegion(chosen);
+        }
+        EXPECT_TRUE(view.IsObjectVisible(1));
+        view.Update({5, 5, 5});
+        // The replacement has no cells and covers no object; with the region gone none holds the camera.
+        EXPECT_TRUE(view.IsObjectVisible(1));
+    }
+}
+
 TEST(CgiVisibilityMapTest, SaveWritesTheLoadedFileByteForByte) {
     zubo::testing::ScratchFolder folder("vismap-save");
     const std::string source = std::string(kVisibilityFixtureDir) + "/cgivismap.bin";

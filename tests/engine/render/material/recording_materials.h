@@ -279,6 +279,7 @@ public:
         return hasAlpha;
     }
     bool HasMacroSet() override { return hasMacroSet; }
+    IMaterialTexTransController* FindTexTransController() override { return texTrans; }
     void RebuildTechniquesAsync(MatICallBack* callback) override {
         Note("RebuildTechniquesAsync callback");
         pendingRebuilds.emplace_back(callback);
@@ -311,6 +312,8 @@ public:
 
     Journal& journal;
     std::string name;
+    // The texture transforms a test gives the material (not owned); none by default.
+    IMaterialTexTransController* texTrans = nullptr;
     std::atomic<int32_t> references{1};
     ITechnique* technique = nullptr;
     uint32_t variant = 0;

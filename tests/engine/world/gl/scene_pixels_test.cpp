@@ -48,6 +48,8 @@
 #include "engine/world/road_mgr.h"
 #include "engine/world/world_services.h"
 #include "engine/world/decal_factory.h"
+#include "engine/world/fx_group.h"
+#include "engine/world/model_fx.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_decal_object.h"
 #include "engine/world/i_scene_drawable.h"
@@ -56,6 +58,7 @@
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_sfx/model_fx_data.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
@@ -71,6 +74,7 @@
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/render/text/gl/composed_text.h"
+#include "tests/engine/world_sfx/recording_sfx_settings.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
@@ -757,7 +761,7 @@ protected:
             return;
         for (const char* name : {"half_tri.gim", "half_tri.mesh"})
             std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
-        ServeFixtureFiles(*res, "fx", {"flat.zfx", "flat.vs", "flat.ps"});
+        ServeFixtureFiles(*res, "fx", {"flat.zfx", "flat.vs", "flat.ps", "blend.zfx", "blend.ps"});
         res->Write("half_tri.mtg",
                    "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
                    "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
@@ -773,6 +777,15 @@ protected:
         ScenePixelsTest::TearDown();
     }
 
+    // An orthographic camera of 12 pixels a unit looking along +z at the models, over a black frame.
+    void LookAtTheModels() {
+        constexpr float kScale = 12.0f;
+        camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+        scene->GetEnvironment().backgroundColor = 0xFF000000;
+    }
+
     // The world's step runs the pools' maintenance before each frame.
     std::vector<uint8_t> WorldFrame() {
         render::VertexBufferMgr::Instance().Update();
@@ -783,11 +796,7 @@ protected:
 };
 
 TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
-    constexpr float kScale = 12.0f;
-    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-    static_cast<SpaceNode*>(camera->GetSpaceNode())
-        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    LookAtTheModels();
     for (const bool merged : {false, true}) {
         SCOPED_TRACE(merged ? "merged" : "shared");
         GetWorldSwitches().mergeStaticModel = merged;
@@ -822,6 +831,62 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
         for (Model* model : models)
             ASSERT_TRUE(scene->RemoveObject(model));
     }
+}
+
+// A model effect in the scene whose alpha curve gives 0.5 to channel 2 of its model's material set and
+// whose transparent mode 2 blends it: its triangle, drawn by the model pass with a technique that
+// blends the material's "AlphaMtl" over the black frame, is numpy's rasterisation of the corners in half
+// the flat colour (project_points.py, triangle_raster_reference.py).
+TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
+    LookAtTheModels();
+    res->Write("half_tri.mtg",
+               "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+               "<Material Version='0,0,1,3' Name='Blend'><Technique Type='Effect' TechName='fx/blend.zfx::Main'/>"
+               "<ParamTable/></Material></Material_0></MaterialGroup>",
+               0);
+    zubo::world::testing::RecordingSfxSettings settings;
+    ModelFxData data;
+    data.mesh = MeshDataMgr::Instance().LoadMeshData("half_tri.gim", true);
+    ASSERT_NE(data.mesh, nullptr);
+    data.renderType = 0;
+    data.transparentMode = 2;
+    data.fxLifeSpan = 2.0f;
+    data.scale.AddKey(0.0f, 1.0f);
+    data.alpha.AddKey(0.0f, 0.5f);
+    FxGroup* group = FxGroup::Create();
+    auto* effect = new ModelFx;
+    ASSERT_TRUE(scene->AddObject(effect));
+    effect->SetGroup(group);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* model = effect->GetSubModel();
+    ASSERT_NE(model, nullptr);
+    effect->GetSpaceNode()->SetPosition({-3.0f, 0.0f, 0.0f});
+    effect->SetActive(true);
+    group->SetCurTimeDirectly(1.0f);
+    effect->UpdateFrame();
+    ASSERT_TRUE(model->IsVisible());
+    WorldFrame();
+    const std::vector<uint8_t> pixels = WorldFrame();
+
+    const std::vector<float> screen =
+        ProjectedPoints(model->GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
+                        model->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+    ASSERT_EQ(screen.size(), 6u);
+    std::vector<float> inputs = {kWidth, kHeight};
+    inputs.insert(inputs.end(), screen.begin(), screen.end());
+    inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
+    const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
+    EXPECT_GT(compared, kWidth * kHeight / 2);
+    EXPECT_GT(coloured, 1000);
+    EXPECT_EQ(wrong, 0);
+
+    ISpaceNode* node = effect->GetSpaceNode();
+    ASSERT_TRUE(scene->RemoveObject(effect));
+    node->Release();
+    group->Release();
+    data.mesh->Release();
+    data.mesh = nullptr;
 }
 
 // The scene's sky box from the half-precision triangle, drawn by the scene's pass around the camera: for

@@ -4,6 +4,7 @@ references a tree holds and lets go."""
 import gc
 import sys
 import unittest
+import weakref
 
 import _anim_tree_test as tree
 import _script_test
@@ -176,6 +177,33 @@ class AnimatorTest(unittest.TestCase):
         node.phase = 0.3
         self.assertEqual(node.duration, 0.0)
         node.BindParameter('nothing')
+
+    def test_callables_that_refer_back_to_their_node_or_animator_are_collected(self):
+        def build(refer_to, slot):
+            animator = tree.new_animator()
+            root = animator.CreateNode('Blend', 'root')
+            leaf = animator.CreateNode('Source', 'leaf')
+            machine = animator.CreateNode('StateMachine', 'machine')
+            root.AddChild(machine)
+            machine.AddState(1, 'walk', leaf)
+            animator.SetAnimationTree(root)
+            target = {'node': leaf, 'animator': animator}[refer_to]
+            callback = lambda *args: target
+            if slot == 'exit':
+                leaf.SetExitTimeCallback(0.5, callback)
+            elif slot == 'leave':
+                animator.SetStateLeaveCallback(callback)
+            else:
+                getattr(leaf, slot)(callback)
+            self.assertTrue(all(gc.is_tracked(o) for o in (animator, root, leaf, machine)))
+            return weakref.ref(animator), weakref.ref(leaf), weakref.ref(machine)
+
+        cases = [('node', 'SetOnActivateCallback'), ('node', 'SetOnDeactivateCallback'), ('node', 'exit'),
+                 ('animator', 'SetOnActivateCallback'), ('animator', 'exit'), ('animator', 'leave')]
+        for refer_to, slot in cases:
+            references = build(refer_to, slot)
+            gc.collect()
+            self.assertEqual([reference() for reference in references], [None] * 3, (refer_to, slot))
 
     def test_parameters_by_kind(self):
         a = self.animator
