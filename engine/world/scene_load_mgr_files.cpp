@@ -69,7 +69,12 @@ void SceneLoadMgr::LoadPreload() {
     if (!exists && !GetWorldSwitches().useGlobalAudio)
         return;
     SpaceNode* preload = scene.GetPreloadNode();
-    preload->RemoveAllChildren();
+    // The earlier preload content goes with its nodes.
+    while (preload->GetChildCount() > 0) {
+        ISpaceNode* child = preload->GetChild(preload->GetChildCount() - 1);
+        preload->RemoveChild(child);
+        child->Release();
+    }
     SceneUnserializer reader(WorldContentMakers::Instance());
     bool read = false;
     if (exists) {

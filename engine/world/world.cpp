@@ -261,6 +261,8 @@ void World::Prerelease() {
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)
         factory->Clear();
+    // Their units may go with the module: a world that was shut down holds none.
+    objectFactories.clear();
     Clear(units.decalFactory);
     Clear(units.trackFactory);
     Clear(units.effectDataMgr);

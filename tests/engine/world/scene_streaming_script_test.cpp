@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/game/async_loader.h"
+#include "engine/python/shared_object_type.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
 #include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_node.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/space_node.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/chunked_scene_files.h"
@@ -39,6 +42,8 @@ protected:
             << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
         GetWorldServices().terrain = &terrainModule;
         GetWorldServices().asyncLoader = &loader;
+        GetWorldServices().resFileSystem = &files.resFiles;
+        loader.RegisterResLoader(ScnFileData::kResType, &ScnFileDataMgr::Instance());
         ScriptSceneTest::SetUp();
         ASSERT_TRUE(Exec("scene.create_camera(True)\n"));
     }
@@ -46,6 +51,7 @@ protected:
         ScriptSceneTest::TearDown();
         loader.Stop();
         GetWorldServices().asyncLoader = nullptr;
+        GetWorldServices().resFileSystem = nullptr;
         GetWorldServices().terrain = nullptr;
     }
     // Steps the scene from the script until nothing is pending.
@@ -178,6 +184,25 @@ TEST_F(SceneStreamingScriptTest, BadArgumentsGetClearErrors) {
               "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
     EXPECT_EQ(Eval("scene.view_range"),
               "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
+}
+
+TEST_F(SceneStreamingScriptTest, WithoutStreamingAFileOrSceneDataLoadsWhereItsPlacementPutsIt) {
+    std::ofstream(folder.Path() / "town.scn") << "<Root><Scene/></Root>";
+    EXPECT_EQ(Eval("scene.load('town.scn', math3d.vector(10, 0, 0))"), "(True, 0)");
+    PyObject* data = python::NewSharedObject(ScnFileDataMgr::Instance().CreateRes("town.scn", true));
+    ASSERT_NE(data, nullptr);
+    PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "data", data);
+    Py_DECREF(data);
+    EXPECT_EQ(Eval("scene.load(data, math3d.vector(0, 0, 5))"), "(True, 1)");
+    std::map<uint32_t, Vector3> placed;
+    for (int32_t i = 0; i < scene->GetRoot()->GetChildCount(); ++i) {
+        const auto* node = static_cast<const SpaceNode*>(scene->GetRoot()->GetChild(i));
+        if (node != scene->GetDefaultNode() && node != scene->GetPreloadNode())
+            placed[node->GetSceneFileId()] = node->GetPosition();
+    }
+    EXPECT_EQ(placed, (std::map<uint32_t, Vector3>{{0, {10.0f, 0.0f, 0.0f}}, {1, {0.0f, 0.0f, 5.0f}}}));
+    EXPECT_EQ(scene->GetLoadMgr(false), nullptr);
+    ASSERT_TRUE(Exec("del data\n"));
 }
 
 }  // namespace

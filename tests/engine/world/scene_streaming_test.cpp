@@ -414,8 +414,10 @@ TEST_F(SceneStreamingTest, AChunkedSceneSetsItsSceneAndReadsItsPreloadFile) {
     ASSERT_EQ(scene->GetTriggers().size(), 1u);
     EXPECT_EQ(*scene->GetTriggers()[0]->GetPosition(), Vector3(11.0f, 2.0f, 8.0f));
     EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1);
+    const size_t nodes = SpaceNode::GetLiveCount();
     ASSERT_TRUE(mgr->AddSceneFile("set.scn", nullptr, nullptr));
-    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1) << "the earlier preload content goes";
+    EXPECT_EQ(scene->GetPreloadNode()->GetChildCount(), 1);
+    EXPECT_EQ(SpaceNode::GetLiveCount(), nodes) << "the earlier preload content goes";
 
     // Without the file "Preload" stays as it is, unless global audio reads the folder's sounds into it.
     std::filesystem::remove(folder.Path() / "big_content" / "preload.scn");

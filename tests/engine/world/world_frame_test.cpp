@@ -2,6 +2,7 @@
 
 #include <Eigen/Geometry>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,7 +32,11 @@ using testing::Journal;
 class WorldFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { World::Instance().SetUnits(units.Units()); }
-    void TearDown() override { ClearEngineInterfaces(); }
+    // The world outlives the fixture's units: it is shut down before they go.
+    void TearDown() override {
+        world.Prerelease();
+        ClearEngineInterfaces();
+    }
 
     Journal Take() { return std::exchange(journal, {}); }
 
@@ -182,6 +187,11 @@ TEST_F(WorldFrameTest, PrereleaseShutsTheUnitsDownInOrder) {
                                "TextObjectFactory shutdown",
                                "SimUiFactory shutdown",
                                "BackgroundAnimLoader shutdown"}));
+    // The world keeps no factory of the units it was shut down with, and a second shut-down clears none.
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindModel), nullptr);
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindLight), nullptr);
+    world.Prerelease();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "ModelFactory clear"), 0);
 }
 
 // Journals the built-in materials it is asked for, each a counted stand-in, and makes real line meshes.

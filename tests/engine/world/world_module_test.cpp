@@ -8,6 +8,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
+#include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "engine/world_scene/i_py_world.h"
@@ -33,6 +34,8 @@ protected:
     // The module keeps the services it found process-wide; they point into this fixture.
     void TearDown() override {
         ClearEngineInterfaces();
+        // Start made the fixture's log the engine's.
+        common::SetEngineLog(nullptr);
         GetWorldServices() = WorldServices{};
     }
 
