@@ -133,11 +133,18 @@ void Scene::Destroy() {
         scriptObject = nullptr;
         InvalidateSceneScript(handle);
     }
-    if (firingTriggers) {
+    if (scriptPasses > 0) {
         destroyPending = true;
         return;
     }
     delete this;
+}
+
+bool Scene::EndScriptPass() {
+    if (--scriptPasses > 0 || !destroyPending)
+        return false;
+    delete this;
+    return true;
 }
 
 Scene::~Scene() {
@@ -508,6 +515,12 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    BeginScriptPass();
+    UpdateSteps();
+    EndScriptPass();
+}
+
+void Scene::UpdateSteps() {
     ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr;
     if (camera == nullptr) {
         common::LogError("No active camera specified!");

@@ -147,6 +147,11 @@ public:
     // Tells the script handle that the scene is gone, leaves the scene registry (and with it the world,
     // when the scene is current) and deletes the scene.
     void Destroy();
+    // A step that may call back into the scripts runs between these: a Destroy meanwhile only marks the
+    // scene, which goes when the outermost step ends. EndScriptPass is then true, and the caller touches
+    // neither the scene nor what it owns after it.
+    void BeginScriptPass() { ++scriptPasses; }
+    bool EndScriptPass();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -159,7 +164,8 @@ public:
     // With an active camera (else logged), the bindings and then the triggers step first. The object
     // managers update, the changed nodes flush parents first, the tracked nodes sample their tracks; then,
     // with the camera, the ambient and fog colour blends step, the viewer takes the camera's position, the
-    // per-depth lists are compacted and the level-of-detail manager ticks from the camera.
+    // per-depth lists are compacted and the level-of-detail manager ticks from the camera. A script
+    // callback destroying the scene meanwhile: it goes when the update ends.
     void Update() override;
     void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
@@ -668,8 +674,8 @@ public:
     const std::string& GetName() const { return name; }
 
 private:
-    // One pass of UpdateTriggers over the zones.
-    void UpdateTriggerZones(const Vector3& point);
+    // Update's steps, inside a script pass.
+    void UpdateSteps();
     struct Heightmap {
         int32_t width = 0;
         int32_t height = 0;
@@ -713,8 +719,8 @@ private:
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
-    // Set while UpdateTriggers runs the triggers' callbacks; a Destroy meanwhile waits for its end.
-    bool firingTriggers = false;
+    // The script passes running now (nested ones too); a Destroy meanwhile waits for the outermost end.
+    uint32_t scriptPasses = 0;
     bool destroyPending = false;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;

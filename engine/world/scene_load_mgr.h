@@ -77,7 +77,8 @@ public:
     int32_t AddViewer();
     // Viewer 0 and unknown ids are refused (logged).
     bool RemoveViewer(int32_t id);
-    // The streaming step: loads and unloads around the viewer's new position.
+    // The streaming step: loads and unloads around the viewer's new position. The scene may be gone
+    // afterwards (destroyed by the game's area callback).
     void UpdateViewer(int32_t id, const Vector3& position);
     bool GetViewerPosition(int32_t id, Vector3& out) const;
     float GetViewRange(int32_t id) const;
@@ -146,6 +147,8 @@ private:
                bool moved, const ConvexAreas::Names& areas, const ConvexAreas::Names& points) const;
     void UnloadNode(SceneNode* node);
     void ReRange(Viewer& viewer);
+    // UpdateViewer's step, inside the scene's script pass.
+    void MoveViewer(int32_t id, const Vector3& position);
     void SetRangeField(int32_t id, float range, float Viewer::*field);
     float GetRangeField(int32_t id, float Viewer::*field) const;
     bool ReadHeader(utils::IXmlDoc& header);

@@ -161,6 +161,13 @@ bool SceneLoadMgr::Stays(int32_t loadState, const std::string& name, int32_t x, 
 }
 
 void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
+    // The game's area callback may destroy the scene, and this manager with it, once the step is done.
+    scene.BeginScriptPass();
+    MoveViewer(id, position);
+    scene.EndScriptPass();
+}
+
+void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
     Viewer* viewer = FindViewer(id);
     if (viewer == nullptr)
         return;

@@ -15,18 +15,7 @@ namespace zubo::world {
 
 void Scene::UpdateTriggers(const Vector3& point) {
     // A callback moving the point again runs a nested pass inside this one.
-    if (firingTriggers) {
-        UpdateTriggerZones(point);
-        return;
-    }
-    firingTriggers = true;
-    UpdateTriggerZones(point);
-    firingTriggers = false;
-    if (destroyPending)
-        delete this;
-}
-
-void Scene::UpdateTriggerZones(const Vector3& point) {
+    BeginScriptPass();
     for (size_t i = 0; i < triggers.size() && !destroyPending; ++i) {
         if (triggers[i]->IsInside() && !triggers[i]->Contains(point))
             triggers[i]->Leave();
@@ -36,6 +25,7 @@ void Scene::UpdateTriggerZones(const Vector3& point) {
             triggers[i]->Enter();
         triggers[i]->Update();
     }
+    EndScriptPass();
 }
 
 void Scene::ResetTriggers() {

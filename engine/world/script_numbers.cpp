@@ -1,5 +1,6 @@
 #include <Python.h>
 
+#include "engine/python/script_conversions.h"
 #include "engine/world/script_numbers.h"
 
 namespace zubo::world {
@@ -15,7 +16,7 @@ float ItemValue(PyObject* item) {
     }
     const double value = PyFloat_AsDouble(number);
     Py_DECREF(number);
-    return static_cast<float>(value);
+    return python::Script::narrowToFloat(value);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ bool ScriptFloat(PyObject* value, float& out) {
     const double number = PyFloat_AsDouble(value);
     if (number == -1.0 && PyErr_Occurred())
         return false;
-    out = static_cast<float>(number);
+    out = python::Script::narrowToFloat(number);
     return true;
 }
 

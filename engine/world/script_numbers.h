@@ -7,11 +7,12 @@ typedef struct _object PyObject;
 namespace zubo::world {
 
 // The items of a script list as float32: a float, int, bool or long (or an instance of a subclass of
-// one) gives what the interpreter's float() gives for it, 0.0 when float() fails; any other item 0.0.
+// one) gives what the interpreter's float() gives for it (beyond float32's range, an infinity), 0.0 when
+// float() fails; any other item 0.0.
 // A non-list gives no values. Main thread, with the interpreter lock held.
 std::vector<float> ScriptNumbersToFloats(PyObject* list);
-// A script number as float32, as float() reads it; false with the interpreter's error when it is
-// not a number. Main thread, with the interpreter lock held.
+// A script number as float32, as float() reads it (beyond float32's range, an infinity); false with the interpreter's
+// error when it is not a number. Main thread, with the interpreter lock held.
 bool ScriptFloat(PyObject* value, float& out);
 // A depth range written by a script: a tuple of exactly two floats or ints; false with the
 // interpreter's TypeError otherwise.

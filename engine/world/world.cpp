@@ -234,8 +234,10 @@ void World::Update(float deltaMs) {
     if (IWorldScene* scene = GetCurrentWorldScene()) {
         StepAutoMovingNodes(*scene, deltaMs);
         scene->Update();
-        scene->UpdateVegetationHitters();
     }
+    // A script callback in the update may have destroyed the scene.
+    if (IWorldScene* scene = GetCurrentWorldScene())
+        scene->UpdateVegetationHitters();
     // The renderer's world step: the vertex pools free, compact and make their device buffers, so the
     // blocks the models placed last frame draw in this one. Without a device they could make none.
     if (renderer != nullptr && device::ZuboDevice::GetInstance() != nullptr)

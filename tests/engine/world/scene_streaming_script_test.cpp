@@ -67,6 +67,16 @@ protected:
         GetWorldServices().resFileSystem = nullptr;
         GetWorldServices().terrain = nullptr;
     }
+    // "areas.scn": a terrain scene with one convex area, "hall", 100 around the origin.
+    void WriteAreaScene() {
+        std::ofstream(folder.Path() / "areas.xml")
+            << R"(<Chunks><c>hall<boundingBox min="-100,-10,-100" max="100,10,100"/><ConvexHull>)"
+            << R"(<p point="-100,-100"/><p point="100,-100"/><p point="100,100"/><p point="-100,100"/>)"
+            << "</ConvexHull><unreachConvex>false</unreachConvex></c></Chunks>";
+        std::ofstream(folder.Path() / "areas.scn")
+            << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
+            << R"(<ConvexScn enableIrregularChunk="true" irregularChunk="areas.xml"/></Root>)";
+    }
     // Steps the scene from the script until nothing is pending.
     void DrainFromScript() {
         ASSERT_TRUE(
@@ -179,13 +189,7 @@ TEST_F(SceneStreamingScriptTest, AFarViewerWithAHugeRangeCostsNoMoreThanTheGrid)
 // The game's area callback runs inside the streaming step: viewers it adds or removes there, the moving
 // one too, leave the step sound.
 TEST_F(SceneStreamingScriptTest, TheAreaCallbackMayAddAndRemoveViewers) {
-    std::ofstream(folder.Path() / "areas.xml")
-        << R"(<Chunks><c>hall<boundingBox min="-100,-10,-100" max="100,10,100"/><ConvexHull><p point="-100,-100"/>)"
-        << R"(<p point="100,-100"/><p point="100,100"/><p point="-100,100"/></ConvexHull><unreachConvex>false)"
-        << "</unreachConvex></c></Chunks>";
-    std::ofstream(folder.Path() / "areas.scn")
-        << "<Root><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/></SceneHeader>"
-        << R"(<ConvexScn enableIrregularChunk="true" irregularChunk="areas.xml"/></Root>)";
+    WriteAreaScene();
     AreaCallbackHost host;
     GetWorldServices().python = &host;
     ASSERT_EQ(Eval("scene.load('areas.scn', None, True)[0]"), "True");
@@ -204,6 +208,21 @@ TEST_F(SceneStreamingScriptTest, TheAreaCallbackMayAddAndRemoveViewers) {
     EXPECT_TRUE(host.ran);
     loader.Start(nullptr);
     DrainFromScript();
+}
+
+// A scene the area callback destroys goes once the streaming step is done; its handle refuses at once.
+TEST_F(SceneStreamingScriptTest, TheAreaCallbackMayDestroyTheScene) {
+    WriteAreaScene();
+    AreaCallbackHost host;
+    GetWorldServices().python = &host;
+    ASSERT_EQ(Eval("scene.load('areas.scn', None, True)[0]"), "True");
+    host.code = "scene.destroy()\n";
+    ASSERT_TRUE(Exec("scene.viewer_position = math3d.vector(10, 0, 10)\n"));
+    GetWorldServices().python = nullptr;
+    EXPECT_TRUE(host.ran);
+    EXPECT_EQ(Eval("scene.destroyed"), "True");
+    EXPECT_EQ(Eval("scene.view_range"),
+              "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
 }
 
 TEST_F(SceneStreamingScriptTest, APlainFileLoadsWhereItsOffsetPutsIt) {

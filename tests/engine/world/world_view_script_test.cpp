@@ -77,6 +77,10 @@ TEST_F(WorldViewScriptTest, CameraPropertiesCheckWhatTheyAreGiven) {
         {"cam.fov", "45.0"},
         {"setattr(cam, 'aspect', float('nan'))", "<error: exceptions.ValueError: aspect is invalid!>"},
         {"setattr(cam, 'aspect', float('-inf'))", "None"},
+        // Beyond float32's range a number is an infinity.
+        {"setattr(cam, 'aspect', 1e300)", "<error: exceptions.ValueError: aspect is invalid!>"},
+        {"setattr(cam, 'aspect', -1e300)", "None"},
+        {"cam.aspect", "-inf"},
         {"cam.set_perspect(60, 2.0)", "None"},
         {"(cam.fov, cam.aspect)", "(60.0, 2.0)"},
         {"setattr(cam, 'fov', 30)", "None"},
