@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -223,6 +224,28 @@ TEST_F(SceneStreamingScriptTest, TheAreaCallbackMayDestroyTheScene) {
     EXPECT_EQ(Eval("scene.destroyed"), "True");
     EXPECT_EQ(Eval("scene.view_range"),
               "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>");
+}
+
+// Ranges past a float's reach are infinite, which streams the whole grid and no more; one that is not a
+// number changes nothing.
+TEST_F(SceneStreamingScriptTest, RangesBeyondAFloatStreamTheGridAndNoMore) {
+    ASSERT_EQ(Eval("scene.load('big.scn', None, True)[0]"), "True");
+    SceneLoadMgr* mgr = scene->GetLoadMgr(false);
+    ASSERT_TRUE(
+        Exec("scene.view_range = 1e300\nscene.terrain_range = -1e300\nscene.detour_range = float('nan')\n"
+             "scene.viewer_position = math3d.vector(10, 0, 10)\n"));
+    EXPECT_EQ(mgr->GetViewRange(0), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(mgr->GetTerrainRange(0), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(mgr->GetDetourRange(0), 0.0f);
+    std::vector<std::string> names = PendingNames();
+    std::vector<std::string> expected;
+    for (const PresentChunk& chunk : kPresentChunks)
+        expected.push_back(SceneLoadMgr::ChunkName(chunk.x, chunk.z));
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    loader.Start(nullptr);
+    DrainFromScript();
 }
 
 TEST_F(SceneStreamingScriptTest, APlainFileLoadsWhereItsOffsetPutsIt) {
