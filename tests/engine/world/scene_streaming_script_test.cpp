@@ -94,6 +94,18 @@ protected:
             names.push_back(task->GetLoadName());
         return names;
     }
+    std::vector<std::string> SortedPendingNames() const {
+        std::vector<std::string> names = PendingNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> EveryPresentChunk() {
+        std::vector<std::string> names;
+        for (const PresentChunk& chunk : kPresentChunks)
+            names.push_back(SceneLoadMgr::ChunkName(chunk.x, chunk.z));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     zubo::testing::ScratchFolder folder{"scene-streaming-script"};
     zubo::testing::ResFolderFiles files{folder.Path().c_str()};
@@ -176,13 +188,7 @@ TEST_F(SceneStreamingScriptTest, TheDefaultViewersPositionAndRangesDriveTheStrea
 TEST_F(SceneStreamingScriptTest, AFarViewerWithAHugeRangeCostsNoMoreThanTheGrid) {
     ASSERT_EQ(Eval("scene.load('big.scn', None, True)[0]"), "True");
     ASSERT_TRUE(Exec("scene.view_range = 1e30\nscene.viewer_position = math3d.vector(6.4e7, 0, -6.4e7)\n"));
-    std::vector<std::string> names = PendingNames();
-    std::vector<std::string> expected;
-    for (const PresentChunk& chunk : kPresentChunks)
-        expected.push_back(SceneLoadMgr::ChunkName(chunk.x, chunk.z));
-    std::sort(names.begin(), names.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(SortedPendingNames(), EveryPresentChunk());
     loader.Start(nullptr);
     DrainFromScript();
 }
@@ -237,13 +243,7 @@ TEST_F(SceneStreamingScriptTest, RangesBeyondAFloatStreamTheGridAndNoMore) {
     EXPECT_EQ(mgr->GetViewRange(0), std::numeric_limits<float>::infinity());
     EXPECT_EQ(mgr->GetTerrainRange(0), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(mgr->GetDetourRange(0), 0.0f);
-    std::vector<std::string> names = PendingNames();
-    std::vector<std::string> expected;
-    for (const PresentChunk& chunk : kPresentChunks)
-        expected.push_back(SceneLoadMgr::ChunkName(chunk.x, chunk.z));
-    std::sort(names.begin(), names.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(SortedPendingNames(), EveryPresentChunk());
     loader.Start(nullptr);
     DrainFromScript();
 }
