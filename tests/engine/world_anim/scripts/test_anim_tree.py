@@ -481,8 +481,8 @@ class NodeTest(unittest.TestCase):
         blend.AddChild(self.animator.CreateNode('Dummy', 'second'))
         added = []
 
-        def grow():
-            for _ in range(8):
+        def grow(count=8):
+            for _ in range(count):
                 added.append(blend.AddChild(self.animator.CreateNode('Dummy')))
 
         leaf.SetOnActivateCallback(grow)
@@ -494,6 +494,14 @@ class NodeTest(unittest.TestCase):
         self.animator.DeactivateAnimationTree()
         leaf.SetOnDeactivateCallback(None)
         self.assertEqual(len(blend.GetChildStates()), 18)
+        # Turning the switch on deactivates the silent children, with the same callables; enough
+        # children move the slots' storage.
+        self.animator.ActivateAnimationTree()
+        leaf.SetOnDeactivateCallback(lambda: grow(40))
+        blend.deactivateZeroWeightChild = True
+        leaf.SetOnDeactivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 58)
+        self.assertFalse(any(slot.childNode.active for slot in blend.GetChildStates()))
 
     def test_a_blend_drives_weights_from_its_parameter(self):
         a = self.animator
