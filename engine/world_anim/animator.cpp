@@ -1,7 +1,6 @@
 #include "engine/world_anim/animator.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/anim_parameters.h"
@@ -138,14 +137,14 @@ BaseParameter* Animator::AddParameter(const std::string& type, const std::string
 
 bool Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
     ScriptLockScope lock;
-    if (settingTree) {
+    if (IsSettingTree()) {
         LogTreeBusy();
         return false;
     }
     if (node == root) {
         return true;
     }
-    settingTree = true;
+    const TreeWalk walk(this);
     if (node != nullptr) {
         node->IncRef();
     }
@@ -166,7 +165,6 @@ bool Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
         }
     }
     root = node;
-    settingTree = false;
     return true;
 }
 
@@ -176,14 +174,15 @@ bool Animator::ActivateAnimationTree() {
     }
     // The root's callables may call back in; the tree is not switched again under them.
     ScriptLockScope lock;
-    if (settingTree) {
+    if (IsSettingTree()) {
         LogTreeBusy();
         return false;
     }
     treeControlled = true;
-    settingTree = true;
-    root->Activate();
-    settingTree = false;
+    {
+        const TreeWalk walk(this);
+        root->Activate();
+    }
     current.clock.Play();
     return true;
 }
@@ -193,15 +192,26 @@ bool Animator::DeactivateAnimationTree() {
         return false;
     }
     ScriptLockScope lock;
-    if (settingTree) {
+    if (IsSettingTree()) {
         LogTreeBusy();
         return false;
     }
     treeControlled = false;
-    settingTree = true;
+    const TreeWalk walk(this);
     root->Deactivate();
-    settingTree = false;
     return true;
+}
+
+Animator::TreeWalk::TreeWalk(Animator* animator) : animator(animator) {
+    if (animator != nullptr) {
+        ++animator->treeWalks;
+    }
+}
+
+Animator::TreeWalk::~TreeWalk() {
+    if (animator != nullptr) {
+        --animator->treeWalks;
+    }
 }
 
 void Animator::LogTreeBusy() const {
@@ -230,9 +240,8 @@ bool Animator::Reset() {
     // The slots' callables may call back in; the tree is not switched under the reset.
     ScriptLockScope lock;
     parameters.ResetAll();
-    const bool outer = std::exchange(settingTree, true);
+    const TreeWalk walk(this);
     root->Reset();
-    settingTree = outer;
     return true;
 }
 
@@ -260,6 +269,8 @@ void Animator::Update(bool evaluate) {
         RefreshPose(evaluate);
         return;
     }
+    // The walk runs nodes' callables, on this thread: the tree is not switched under it.
+    const TreeWalk walk(this);
     eventRecords.clear();
     firedEvents.Clear();
     const bool rootActive = root->IsActive();

@@ -51,10 +51,24 @@ public:
     // outer replacement would otherwise release the tree set inside it, or the node whose callable runs.
     bool SetAnimationTree(IAnimationNode* node, bool activate);
     // False without a tree, and (logged, nothing changed) when called from a node's callable
-    // while the tree is being set, activated, deactivated or reset.
+    // while the tree is being set, activated, deactivated, reset or ticked.
     bool ActivateAnimationTree();
     bool DeactivateAnimationTree();
-    bool IsSettingTree() const { return settingTree; }
+    bool IsSettingTree() const { return treeWalks > 0; }
+
+    // Marks the tree as walked while it lives, for the walks that run nodes' callables: the tree is
+    // not switched under them. Nests; a count on the animator's own thread, not a lock. A null
+    // animator marks nothing.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(Animator* animator);
+        ~TreeWalk();
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+    private:
+        Animator* animator;
+    };
     bool HasAnimationTree() const { return root != nullptr; }
     bool IsAnimationTreeActive() const;
     IAnimationNode* GetRoot() const { return root; }
@@ -98,7 +112,7 @@ private:
     void LogTreeBusy() const;
 
     IAnimationNode* root = nullptr;
-    bool settingTree = false;
+    int treeWalks = 0;
     std::unique_ptr<AnimationPose> treePose;
     ScriptCallable stateLeaveCallable;
     AnimatorParameterTable parameters;

@@ -416,7 +416,10 @@ void BlendNode::SetDeactivateZeroWeightChild(bool value) {
     if (active == 0) {
         return;
     }
-    for (BlendNodeChildState* slot : children) {
+    // The children's callables may add children or switch the tree: by index, and under a walk.
+    const Animator::TreeWalk walk(GetAnimator());
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (slot->currentWeight != 0.0f) {
             continue;
         }

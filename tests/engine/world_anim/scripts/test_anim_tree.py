@@ -181,6 +181,46 @@ class AnimatorTest(unittest.TestCase):
         self.assertEqual(self.animator.GetRootNode().nodeName, 'root')
         self.animator.Find('leaf').SetOnActivateCallback(None)
 
+    def test_a_callable_that_switches_the_tree_while_the_animator_walks_it_is_refused(self):
+        refused = []
+        other = self.animator.CreateNode('Dummy', 'other')
+
+        def switch():
+            try:
+                self.animator.SetAnimationTree(other)
+            except RuntimeError as error:
+                refused.append(str(error))
+
+        # The tick's transition activates the state it enters, and the blend's switch activates its
+        # silent child: each walked the tree the callable released.
+        machine = self.animator.CreateNode('StateMachine', 'legs')
+        machine.deactivateZeroWeightChild = True
+        self.animator.AddParameter('Float', 'speed', '0')
+        machine.AddState(1, 'idle', self.animator.CreateNode('Dummy', 'idle'))
+        machine.AddState(2, 'run', self.animator.CreateNode('Source', 'run'))
+        machine.GetAnyState().AddTransition(2, 0.2, 0.0).AddFloatCondition('Greater', 'speed', 0.5)
+        machine.startStateId = 1
+        machine.Initial()
+        self.animator.SetAnimationTree(machine)
+        self.animator.Find('run').SetOnActivateCallback(switch)
+        del machine
+        self.animator.SetFloat('speed', 1.0)
+        tree.update(self.animator, 100.0)
+        self.assertTrue(self.animator.Find('run').active)
+        self.animator.Find('run').SetOnActivateCallback(None)
+        blend = self.animator.CreateNode('Blend', 'quiet')
+        blend.AddChild(self.animator.CreateNode('Source', 'silent'))
+        self.animator.SetAnimationTree(blend)
+        self.animator.Find('silent').SetOnActivateCallback(switch)
+        del blend
+        self.animator.GetRootNode().deactivateZeroWeightChild = False
+        self.assertTrue(self.animator.Find('silent').active)
+        self.assertEqual(refused, ['SetAnimationTree: the animation tree is being set.'] * 2)
+        self.assertTrue(logged('[Animator] The animation tree is being set. (AssetPath: trees/hero.xml'))
+        self.assertEqual(self.animator.GetRootNode().nodeName, 'quiet')
+        self.assertFalse(other.active)
+        self.animator.Find('silent').SetOnActivateCallback(None)
+
     def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
         kept = self.animator.CreateNode('Blend', 'kept')
         self.animator.SetAnimationTree(kept)
@@ -441,8 +481,8 @@ class NodeTest(unittest.TestCase):
         blend.AddChild(self.animator.CreateNode('Dummy', 'second'))
         added = []
 
-        def grow():
-            for _ in range(8):
+        def grow(count=8):
+            for _ in range(count):
                 added.append(blend.AddChild(self.animator.CreateNode('Dummy')))
 
         leaf.SetOnActivateCallback(grow)
@@ -454,6 +494,14 @@ class NodeTest(unittest.TestCase):
         self.animator.DeactivateAnimationTree()
         leaf.SetOnDeactivateCallback(None)
         self.assertEqual(len(blend.GetChildStates()), 18)
+        # Turning the switch on deactivates the silent children, with the same callables; enough
+        # children move the slots' storage.
+        self.animator.ActivateAnimationTree()
+        leaf.SetOnDeactivateCallback(lambda: grow(40))
+        blend.deactivateZeroWeightChild = True
+        leaf.SetOnDeactivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 58)
+        self.assertFalse(any(slot.childNode.active for slot in blend.GetChildStates()))
 
     def test_a_blend_drives_weights_from_its_parameter(self):
         a = self.animator
