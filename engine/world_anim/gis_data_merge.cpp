@@ -2,7 +2,9 @@
 // shares the animation records of both files, so that neither file, nor any other model using it,
 // changes.
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/utils/hashing.h"
 #include "engine/world_anim/anim_trigger_container.h"
 #include "engine/world_anim/gis_data.h"
 
@@ -58,13 +60,19 @@ GisData* GisData::MakeMerged(GisData& main, GisData& action) {
             events->AddRef();
         merged->cueEvents.push_back(events);
     };
-    for (uint16_t i = 0; i < main.animations.size(); ++i)
-        take(main, i);
+    // The name hashes taken so far: one look-up per action animation, not a scan of all before it.
+    std::unordered_set<uint32_t> taken;
+    for (size_t i = 0; i < main.animations.size() && i < 0xFFFF; ++i) {
+        taken.insert(main.animations[i]->nameHash);
+        take(main, static_cast<uint16_t>(i));
+    }
     const auto mainCount = static_cast<uint32_t>(merged->animations.size());
     for (size_t i = 0; i < action.animations.size() && merged->animations.size() < 0xFFFF; ++i) {
         // The main data's animation of a name is the one the name finds.
-        if (merged->GetAnimIndex(action.animations[i]->name) == 0xFFFF)
+        if (taken.count(common::HashString(action.animations[i]->name)) == 0) {
+            taken.insert(action.animations[i]->nameHash);
             take(action, static_cast<uint16_t>(i));
+        }
     }
     if (!merged->transitTable.empty())
         merged->ExtendTransitTable(static_cast<uint32_t>(merged->animations.size()), mainCount, 0);
