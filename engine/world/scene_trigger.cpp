@@ -119,7 +119,9 @@ void SceneTrigger::SetZoneType(int32_t type) {
 
 void SceneTrigger::SetEnable(bool on) {
     enabled = on ? 1 : 0;
-    if (on)
+    // Only a trigger the point is in has changes to take back: an exit outside would start effects and
+    // revert blends no entry made.
+    if (on || inside == 0)
         return;
     inside = 0;
     for (TriggerEvent* event : events) {

@@ -66,7 +66,8 @@ public:
     const Vector3* GetPosition() const override { return &placement.translation; }
     void SetTransform(const math3d::Transform& transform) override;
     void SetZoneType(int32_t type) override;
-    // Disabling leaves the zone silently: every enabled event takes its change back, without callbacks.
+    // Disabling inside the zone leaves it silently: every enabled event takes its change back, without
+    // callbacks. Disabling outside changes nothing else.
     void SetEnable(bool on) override;
 
     // At most 49 characters are kept.
