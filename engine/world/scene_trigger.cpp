@@ -21,9 +21,8 @@ uint64_t g_nextTriggerSerial = 1;
 
 }  // namespace
 
-void SceneTrigger::ZoneChecker::SetPlacement(const math3d::Transform& value, const math3d::Transform& inverse) {
+void SceneTrigger::ZoneChecker::SetPlacement(const math3d::Transform& value) {
     placement = value;
-    inversePlacement = inverse;
     turnBack = value.rotation.Transposed();
     inverseScale = {1.0f / value.scale.x, 1.0f / value.scale.y, 1.0f / value.scale.z};
 }
@@ -100,7 +99,7 @@ void SceneTrigger::SetTransform(const math3d::Transform& transform) {
     inversePlacement = transform;
     inversePlacement.Invert();
     if (checker != nullptr)
-        checker->SetPlacement(placement, inversePlacement);
+        checker->SetPlacement(placement);
 }
 
 void SceneTrigger::SetZoneType(int32_t type) {
@@ -113,14 +112,16 @@ void SceneTrigger::SetZoneType(int32_t type) {
         common::LogError("scene trigger checker type [%d] is wrong!", type);
         return;
     }
-    made->SetPlacement(placement, inversePlacement);
+    made->SetPlacement(placement);
     checker = std::move(made);
     zoneType = type;
 }
 
 void SceneTrigger::SetEnable(bool on) {
     enabled = on ? 1 : 0;
-    if (on)
+    // Only a trigger the point is in has changes to take back: an exit outside would start effects and
+    // revert blends no entry made.
+    if (on || inside == 0)
         return;
     inside = 0;
     for (TriggerEvent* event : events) {

@@ -27,7 +27,7 @@ public:
     public:
         virtual ~ZoneChecker() = default;
         virtual bool Contains(const Vector3& point) const { return false; }
-        void SetPlacement(const math3d::Transform& placement, const math3d::Transform& inverse);
+        void SetPlacement(const math3d::Transform& placement);
 
     protected:
         // The exact inverse of the placement, also for a turned zone of unequal scale factors, where the
@@ -39,7 +39,6 @@ public:
 
     private:
         math3d::Transform placement;
-        math3d::Transform inversePlacement;
         math3d::Matrix3 turnBack;
         Vector3 inverseScale{1.0f, 1.0f, 1.0f};
     };
@@ -67,7 +66,8 @@ public:
     const Vector3* GetPosition() const override { return &placement.translation; }
     void SetTransform(const math3d::Transform& transform) override;
     void SetZoneType(int32_t type) override;
-    // Disabling leaves the zone silently: every enabled event takes its change back, without callbacks.
+    // Disabling inside the zone leaves it silently: every enabled event takes its change back, without
+    // callbacks. Disabling outside changes nothing else.
     void SetEnable(bool on) override;
 
     // At most 49 characters are kept.

@@ -147,6 +147,20 @@ TEST_F(SceneTriggerTest, DisablingInsideTakesTheChangesBackSilentlyAndEnablingEn
     EXPECT_EQ(callback.calls, (std::vector<std::string>{"trigger glade", "enter 7", "enter 3"}));
 }
 
+TEST_F(SceneTriggerTest, DisablingOutsideTheZoneTakesNothingBack) {
+    Load(R"(<t name="glade"><e type="7" value0="-16777216"/></t>)");
+    ColorBlend& ambient = scene->GetAmbientBlend();
+    ambient.Set(0xFFFFFFFFu);
+    Trigger(0).SetEnable(false);
+    EXPECT_LE(ambient.duration, 0.0f) << "no exit runs for a zone never entered";
+    Trigger(0).SetEnable(true);
+    scene->UpdateTriggers({0, 0, 0});
+    scene->UpdateTriggers({5, 0, 0});
+    ambient.ResetBlend();
+    Trigger(0).SetEnable(false);
+    EXPECT_LE(ambient.duration, 0.0f) << "nor for a zone already left";
+}
+
 TEST_F(SceneTriggerTest, ACallbackReachesTheTriggersOfItsMomentWithTheEventsValues) {
     Load(R"(<t name="a"><e type="11" water_height="2.5"/><e type="13"/></t>)");
     RecordingTriggersCallback callback;
