@@ -146,6 +146,9 @@ private:
     bool Stays(int32_t loadState, const std::string& name, int32_t x, int32_t z, const math3d::BoundingBox& box,
                bool moved, const ConvexAreas::Names& areas, const ConvexAreas::Names& points) const;
     void UnloadNode(SceneNode* node);
+    // In plain-file mode the file of that id streamed out (its node unloaded or its task cancelled): it
+    // loads again when a viewer comes back.
+    void ForgetFileLoad(int32_t id);
     void ReRange(Viewer& viewer);
     // UpdateViewer's step, inside the scene's script pass.
     void MoveViewer(int32_t id, const Vector3& position);

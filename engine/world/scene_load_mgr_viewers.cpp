@@ -258,13 +258,16 @@ void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
             continue;
         }
         it = loaded.erase(it);
+        ForgetFileLoad(node->GetLoadId());
         UnloadNode(node);
     }
     for (SceneAsyncTask* task : pending) {
         const auto* loading = dynamic_cast<SceneLoadingTask*>(task);
         if (loading != nullptr && !Stays(loading->GetLoadState(), loading->GetLoadName(), loading->GetChunkX(),
-                                         loading->GetChunkZ(), loading->worldBox, moved, areas, points))
+                                         loading->GetChunkZ(), loading->worldBox, moved, areas, points)) {
             task->Cancel();
+            ForgetFileLoad(task->id);
+        }
     }
 
     if (moved) {
@@ -281,12 +284,24 @@ void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
         CreateAreaTask(name, true);
 }
 
+void SceneLoadMgr::ForgetFileLoad(int32_t id) {
+    if (!plainFileMode || id < 0)
+        return;
+    for (SceneFileRecord& record : files) {
+        if (record.id == id)
+            record.loaded = false;
+    }
+}
+
 void SceneLoadMgr::LoadChunksAround(const Viewer& viewer, float radius) {
     if (plainFileMode) {
         for (SceneFileRecord& record : files) {
             if (record.loaded || !LoadBoxesMeet(record.worldBox, viewer.loadBox))
                 continue;
             record.loaded = true;
+            // A file streamed out comes back: its cached node is attached again, else it loads anew.
+            if (IsNodeLoaded(record.name))
+                continue;
             auto* task =
                 new SceneLoadingTask(record.path, record.name, record.matrix, SceneLoadingTask::kNoChunk,
                                      SceneLoadingTask::kNoChunk, record.localBox, SceneLoadingTask::kByDistance);

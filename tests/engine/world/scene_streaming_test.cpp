@@ -309,6 +309,43 @@ TEST_F(SceneStreamingTest, PlainFilesStreamByTheirBoundsInSquaresOfAtLeastOne) {
     EXPECT_TRUE(files.log.Contains("can not add two \"big scene file\" into one scene!"));
 }
 
+// A plain file streamed out comes back when a viewer returns: loaded anew, or from the cache while it
+// is still there.
+TEST_F(SceneStreamingTest, PlainFilesStreamedOutComeBackWhenAViewerReturns) {
+    std::ofstream(folder.Path() / "west.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    std::ofstream(folder.Path() / "east.scn")
+        << "<Root><Scene><Bounding Center=\"5000,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    int32_t westId = -1, eastId = -1;
+    ASSERT_TRUE(mgr->AddSceneFile("west.scn", &westId, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("east.scn", &eastId, nullptr));
+    const std::string west = "scene_file_" + std::to_string(westId), east = "scene_file_" + std::to_string(eastId);
+    loader.Start(nullptr);
+    const auto attached = [&](const std::string& name) {
+        SceneNode* node = mgr->FindNodeByName(name);
+        return node != nullptr && node->GetParent() != nullptr;
+    };
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
+    Drain(*mgr);
+    mgr->UpdateViewer(0, {5000.0f, 0.0f, 1.0f});
+    Drain(*mgr);
+    ASSERT_TRUE(attached(east));
+    ASSERT_FALSE(attached(west));
+    // East's unloading gives up west's cached node: west loads anew.
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 2.0f});
+    EXPECT_EQ(PendingNames(*mgr), (std::vector<std::string>{west + ":2"}));
+    Drain(*mgr);
+    EXPECT_TRUE(attached(west));
+    EXPECT_FALSE(attached(east));
+    mgr->UpdateViewer(0, {-5000.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(attached(west));
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(mgr->GetPendingTasks().empty()) << "the cached node returns without a task";
+    EXPECT_TRUE(attached(west));
+}
+
 // Chunk visibility groups of "vis.config" load once each beside the chunks; the .vis files are Python's
 // (tests/fixtures/world/make_visibility_files.py).
 TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
