@@ -133,7 +133,7 @@ uint32_t GpuParticlePoly::GetMemSize() const {
 bool GpuParticlePoly::IsGpuEligible() const {
     if (spriteSheet && texture != nullptr && texture->GetFrameCount() > static_cast<uint32_t>(kSpriteKeyLimit))
         return false;
-    return !spriteBlend && !soft && customMaterial == nullptr && !alongMoveDir;
+    return !spriteBlend && !soft && customMaterial.Get() == nullptr && !alongMoveDir;
 }
 
 GpuParticlePoly::Macros GpuParticlePoly::GetMacros() const {

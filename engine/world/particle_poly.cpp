@@ -142,7 +142,7 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
                     poly.sprStartRandom, poly.softSprite && dirType == 0});
     KeepEffectColorName(poly.effectColorName);
     // Outlines only of single frames drawn with the blend mode's variant.
-    trim = !poly.trim.IsEmpty() && !spriteBlend && customMaterial == nullptr ? &poly.trim : nullptr;
+    trim = !poly.trim.IsEmpty() && !spriteBlend && customMaterial.Get() == nullptr ? &poly.trim : nullptr;
     BakeCurveTables();
     maxScaleFactor = GetMaxScaleFactor();
     orientationSign = dirType == 0 || dirType == 1 ? 1.0f : -1.0f;

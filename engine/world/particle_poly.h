@@ -11,6 +11,7 @@
 #include "engine/world/emitter.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/sfx_draw_item.h"
+#include "engine/world/sfx_own_material.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/key_curve.h"
 
@@ -151,7 +152,7 @@ public:
     // The format this frame's block takes: custom material 5, else by sprite blending and soft.
     int32_t GetVertexFormat() const;
     // The description's own material ("DecalTech"), of which the draw item's material is an instance.
-    render::IMaterial* GetCustomMaterial() const { return customMaterial; }
+    render::IMaterial* GetCustomMaterial() const { return customMaterial.Get(); }
     // The four words format 5 vertices carry, found on first use (sfx_own_material.h).
     const std::array<uint32_t, 4>& GetCustomSlots();
     // The frame of a sprite sheet at the particle's life; the whole atlas area for other textures.
@@ -232,11 +233,8 @@ protected:
 
     render::ITexture* texture = nullptr;
     bool spriteSheet = false;
-    // Counted; null unless the description brings its own material.
-    render::IMaterial* customMaterial = nullptr;
-    std::array<uint32_t, 4> customSlots{};
-    bool customSlotsFound = false;
-    const EffectComponent* shaderComponent = nullptr;
+    // Null unless the description brings its own material.
+    SfxOwnMaterial customMaterial{SfxOwnMaterial::SlotOrder::kByName};
     char effectColorName[32] = {};
     uint32_t effectColorHash = 0;
     SfxDrawItem draw;

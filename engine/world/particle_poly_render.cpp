@@ -22,7 +22,6 @@
 #include "engine/world/sfx_own_material.h"
 #include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
-#include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -73,7 +72,7 @@ uint32_t ParticlePoly::GetFormatStride(int32_t format) {
 }
 
 int32_t ParticlePoly::GetVertexFormat() const {
-    if (customMaterial != nullptr)
+    if (customMaterial.Get() != nullptr)
         return kCustomFormat;
     if (spriteBlend)
         return soft ? kSoftSpriteBlendFormat : kSpriteBlendFormat;
@@ -89,7 +88,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     spriteBlend = false;
     soft = data.soft && SfxSoftParticlesSupported();
     spriteTotalMs = 0.0f;
-    shaderComponent = data.shader;
+    customMaterial.SetComponent(data.shader);
     if (data.texture[0] == '\0') {
         common::LogError("Particle's texture is empty!");
         return false;
@@ -104,9 +103,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     texture->AddRef();
     loadedTexture = data.loadedTexture;
     atlasArea = data.loadedTexture->GetAtlasArea();
-    customMaterial = data.loadedTexture->GetMaterial();
-    if (customMaterial != nullptr)
-        customMaterial->AddRef();
+    customMaterial.Hold(data.loadedTexture->GetMaterial());
     spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
     if (spriteSheet) {
         sprWorkMode = data.sprWorkMode;
@@ -124,7 +121,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         if (spriteBlend && sprWorkMode != 2)
             CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
-    if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
+    if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
         return true;
     SetRenderObject(&drawObject);
     WriteLevel(true);
@@ -146,20 +143,15 @@ void ParticlePoly::ReleaseDrawing() {
     loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
-    if (customMaterial != nullptr)
-        customMaterial->Release();
-    customMaterial = nullptr;
-    customSlots = {};
-    customSlotsFound = false;
+    customMaterial.Release();
 }
 
 void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
-    if (!ApplySceneMacros(customMaterial, draw.GetMaterial(), macros, count))
+    if (!customMaterial.TakeSceneMacros(draw.GetMaterial(), macros, count))
         return;
-    customSlotsFound = false;
     // The level the effect was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial, soft))
+    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
         SetRenderObject(&drawObject);
     if (placed)
         mergeKeyComputed = false;
@@ -167,15 +159,7 @@ void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
         WriteLevel(true);
 }
 
-const std::array<uint32_t, 4>& ParticlePoly::GetCustomSlots() {
-    if (!customSlotsFound && draw.GetMaterial() != nullptr) {
-        static const EffectComponent kNoComponent;
-        customSlots = CollectTextureSlots(*draw.GetMaterial(),
-                                          shaderComponent != nullptr ? *shaderComponent : kNoComponent, true);
-        customSlotsFound = true;
-    }
-    return customSlots;
-}
+const std::array<uint32_t, 4>& ParticlePoly::GetCustomSlots() { return customMaterial.GetSlots(draw.GetMaterial()); }
 
 void ParticlePoly::KeepEffectColorName(const char* name) {
     std::memset(effectColorName, 0, sizeof effectColorName);

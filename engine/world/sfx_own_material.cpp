@@ -54,4 +54,39 @@ bool ApplySceneMacros(render::IMaterial* own, render::IMaterial* instance, const
     return changed || instance == nullptr || instance->GetTechnique() != own->GetTechnique();
 }
 
+void SfxOwnMaterial::Hold(render::IMaterial* own) {
+    material = own;
+    if (material != nullptr)
+        material->AddRef();
+}
+
+void SfxOwnMaterial::Release() {
+    if (material != nullptr)
+        material->Release();
+    material = nullptr;
+    slots = {};
+    slotsFound = false;
+}
+
+const std::array<uint32_t, 4>& SfxOwnMaterial::GetSlots(render::IMaterial* instance) {
+    if (slotsFound || instance == nullptr)
+        return slots;
+    static const EffectComponent kNoComponent;
+    if (order == SlotOrder::kByName) {
+        slots = CollectTextureSlots(*instance, component != nullptr ? *component : kNoComponent, true);
+        slotsFound = true;
+    } else if (component != nullptr) {
+        slots = CollectTextureSlots(*instance, *component, false);
+        slotsFound = true;
+    }
+    return slots;
+}
+
+bool SfxOwnMaterial::TakeSceneMacros(render::IMaterial* instance, const SceneMacro* macros, uint32_t count) {
+    if (!ApplySceneMacros(material, instance, macros, count))
+        return false;
+    slotsFound = false;
+    return true;
+}
+
 }  // namespace zubo::world

@@ -25,4 +25,32 @@ std::array<uint32_t, 4> CollectTextureSlots(render::IMaterial& material, const E
 // another effect of the description), so that the kind makes its instance again.
 bool ApplySceneMacros(render::IMaterial* own, render::IMaterial* instance, const SceneMacro* macros, uint32_t count);
 
+// A description's own material held by an effect kind, with the four words its vertices carry found on
+// first use. In name order a kind without a shader component reads an empty one; in table order it has
+// no words without one.
+class SfxOwnMaterial {
+public:
+    enum class SlotOrder { kByName, kTable };
+
+    explicit SfxOwnMaterial(SlotOrder order) : order(order) {}
+
+    // Counts the material; null for none.
+    void Hold(render::IMaterial* own);
+    // The material released and its words forgotten.
+    void Release();
+    void SetComponent(const EffectComponent* shader) { component = shader; }
+    render::IMaterial* Get() const { return material; }
+    // The words of the kind's instance of the material; zeros while there is none.
+    const std::array<uint32_t, 4>& GetSlots(render::IMaterial* instance);
+    // ApplySceneMacros on the held material; when the kind makes its instance again, the words go too.
+    bool TakeSceneMacros(render::IMaterial* instance, const SceneMacro* macros, uint32_t count);
+
+private:
+    render::IMaterial* material = nullptr;
+    const EffectComponent* component = nullptr;
+    std::array<uint32_t, 4> slots{};
+    bool slotsFound = false;
+    SlotOrder order;
+};
+
 }  // namespace zubo::world

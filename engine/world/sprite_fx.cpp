@@ -23,7 +23,6 @@
 #include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/curve_life_time.h"
-#include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -152,10 +151,8 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
     loadedTexture = &described.loadedTexture;
-    layeredMaterial = described.loadedTexture.GetMaterial();
-    if (layeredMaterial != nullptr)
-        layeredMaterial->AddRef();
-    shaderComponent = &described.shader;
+    layeredMaterial.Hold(described.loadedTexture.GetMaterial());
+    layeredMaterial.SetComponent(&described.shader);
     const bool animated = IsAnimatedTexture();
     spriteDuration = animated ? static_cast<int32_t>(texture->GetDuration()) : 0;
     // A sheet of 10 ms or less would leave no life at all.
@@ -174,10 +171,10 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         CheckSpriteBlend(sprWorkMode != 0, *texture, lifeSpan, sprSpeedRate, *this);
     soft = described.softSprite && dirType == 0 && SfxSoftParticlesSupported();
     sortClass = SortClassOf(blendMode);
-    trim = !described.trim.IsEmpty() && !spriteBlend && layeredMaterial == nullptr ? &described.trim : nullptr;
+    trim = !described.trim.IsEmpty() && !spriteBlend && layeredMaterial.Get() == nullptr ? &described.trim : nullptr;
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
-    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft)) {
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft)) {
         SetRenderObject(&drawObject);
         WriteLevel(true);
     }
@@ -192,20 +189,15 @@ void SpriteFx::ReleaseDrawing() {
     loadedTexture = nullptr;
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
-    if (layeredMaterial != nullptr)
-        layeredMaterial->Release();
-    layeredMaterial = nullptr;
-    layeredSlots = {};
-    layeredSlotsFound = false;
+    layeredMaterial.Release();
 }
 
 void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
-    if (!ApplySceneMacros(layeredMaterial, draw.GetMaterial(), macros, count))
+    if (!layeredMaterial.TakeSceneMacros(draw.GetMaterial(), macros, count))
         return;
-    layeredSlotsFound = false;
     // The level the sprite was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial, soft))
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft))
         SetRenderObject(&drawObject);
     if (placed)
         mergeKeyComputed = false;
@@ -213,13 +205,7 @@ void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
         WriteLevel(true);
 }
 
-const std::array<uint32_t, 4>& SpriteFx::GetLayeredSlots() {
-    if (!layeredSlotsFound && draw.GetMaterial() != nullptr && shaderComponent != nullptr) {
-        layeredSlots = CollectTextureSlots(*draw.GetMaterial(), *shaderComponent, false);
-        layeredSlotsFound = true;
-    }
-    return layeredSlots;
-}
+const std::array<uint32_t, 4>& SpriteFx::GetLayeredSlots() { return layeredMaterial.GetSlots(draw.GetMaterial()); }
 
 void SpriteFx::SetActive(bool on) {
     SfxBase::SetActive(on);
@@ -428,7 +414,7 @@ SpriteFx::Quad SpriteFx::BuildQuad() const {
 }
 
 int32_t SpriteFx::GetVertexFormat() const {
-    if (layeredMaterial != nullptr)
+    if (layeredMaterial.Get() != nullptr)
         return kLayered;
     if (spriteBlend)
         return soft ? kSoftSpriteBlend : kSpriteBlend;

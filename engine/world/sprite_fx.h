@@ -10,6 +10,7 @@
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_draw_item.h"
+#include "engine/world/sfx_own_material.h"
 #include "engine/world/sfx_render_object.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/key_curve.h"
@@ -28,7 +29,6 @@ class ITexture;
 namespace zubo::world {
 
 class FxTexture;
-class EffectComponent;
 class ISfxDecal;
 class SpriteFxData;
 struct TextureTrimInfo;
@@ -100,7 +100,7 @@ public:
                       uint32_t argb);
     // The description's own material ("DecalTech"), of which the draw item's material is an instance;
     // null for none.
-    render::IMaterial* GetLayeredMaterial() const { return layeredMaterial; }
+    render::IMaterial* GetLayeredMaterial() const { return layeredMaterial.Get(); }
     // The four texture-slot words of the layered format, found on first use (sfx_own_material.h).
     const std::array<uint32_t, 4>& GetLayeredSlots();
     // The 32-bit hash of the texture, the material, the blend group, the kind and the render bias.
@@ -181,11 +181,8 @@ private:
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     // The description's texture holder, which outlives the sprite.
     FxTexture* loadedTexture = nullptr;
-    // Counted; null unless the description brings its own material.
-    render::IMaterial* layeredMaterial = nullptr;
-    std::array<uint32_t, 4> layeredSlots{};
-    bool layeredSlotsFound = false;
-    const EffectComponent* shaderComponent = nullptr;
+    // Null unless the description brings its own material.
+    SfxOwnMaterial layeredMaterial{SfxOwnMaterial::SlotOrder::kTable};
     SfxDrawItem draw;
     SfxRenderObject drawObject;
     uint32_t drawnVertices = 0;
