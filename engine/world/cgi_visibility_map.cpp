@@ -65,6 +65,8 @@ bool CgiVisibilityMap::Load(const void* data, size_t size) {
         }
         read.push_back(std::move(region));
     }
+    if (!read.empty())
+        ++revision;
     for (auto& region : read)
         regions.push_back(std::move(region));
     return true;

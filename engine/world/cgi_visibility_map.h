@@ -27,7 +27,7 @@ public:
     std::vector<uint8_t> Serialize() const;
 
     const std::vector<std::unique_ptr<VisibilityRegion>>& GetRegions() const { return regions; }
-    // Counts the adds and removals, which may free a region a view chose.
+    // Counts the adds (loaded ones too) and removals: a view chooses its region again.
     uint32_t GetRevision() const { return revision; }
 
 private:

@@ -159,26 +159,37 @@ void Model::ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale) {
     }
 }
 
+bool Model::TakeSegmentForRay(uint32_t index, const RayPick&, MeshSegment::Matrix&, const MeshSegment::Matrix*&,
+                              float&) {
+    PrepareSegmentPicker(index);
+    return true;
+}
+
 bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
-                         const RayPick&) {
+                         const RayPick& pick) {
     const Segment ray{start, end - start};
     bool hit = false;
     uint32_t subMeshBase = 0;
     for (uint32_t index = 0; index < segments.size(); ++index) {
         MeshSegment* segment = segments[index];
-        PrepareSegmentPicker(index);
+        const uint32_t first = subMeshBase;
+        subMeshBase += segment->GetSubMeshCount();
+        MeshSegment::Matrix posed;
+        const MeshSegment::Matrix* bounds = nullptr;
+        float scale = 1.0f;
+        if (!TakeSegmentForRay(index, pick, posed, bounds, scale))
+            continue;
         float t = nearest;
         uint32_t segmentSubMesh = 0;
         uint32_t segmentTriangle = 0;
-        if (segment->HitTest(ray, t, segmentSubMesh, segmentTriangle) && t <= nearest) {
+        if (segment->HitTest(ray, t, segmentSubMesh, segmentTriangle, bounds, scale) && t <= nearest) {
             nearest = t;
             hit = true;
             if (subMesh != nullptr)
-                *subMesh = static_cast<int32_t>(subMeshBase + segmentSubMesh);
+                *subMesh = static_cast<int32_t>(first + segmentSubMesh);
             if (triangle != nullptr)
                 *triangle = static_cast<int32_t>(segmentTriangle);
         }
-        subMeshBase += segment->GetSubMeshCount();
     }
     return hit;
 }

@@ -550,9 +550,13 @@ protected:
     virtual void PoseSubMeshBox(const MeshSegment&, math3d::BoundingBox&) {}
     // Segment `index` made ready for a ray test: a skinned one takes the current pose.
     virtual void PrepareSegmentPicker(uint32_t) {}
+    // Segment `index` made ready for the triangle test of the pick; false leaves it out. `bounds` may
+    // point at `posed`, the matrix that moves the bounds that filter the ray, and `scale` widens them.
+    virtual bool TakeSegmentForRay(uint32_t index, const RayPick& pick, std::array<float, 16>& posed,
+                                   const std::array<float, 16>*& bounds, float& scale);
     // The nearest triangle hit along the model-space segment; `nearest` (a fraction of it) is lowered.
-    virtual bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
-                              int32_t* triangle, const RayPick& pick);
+    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
+                      const RayPick& pick);
     void ClearPrepared() { prepared = false; }
 
 private:

@@ -175,10 +175,9 @@ protected:
     // a GPU-skinned one's picker takes the pose's matrices. Then the picker is posed.
     void PrepareSegmentPicker(uint32_t index) override;
     // Each hittable segment (only those whose animation files hold the named clip, when one is named)
-    // against its posed triangles, its bounds moved by the root bone and widened by the parameter;
-    // the nearest hit.
-    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle,
-                      const RayPick& pick) override;
+    // against its posed triangles, its bounds moved by the root bone and widened by the parameter.
+    bool TakeSegmentForRay(uint32_t index, const RayPick& pick, std::array<float, 16>& posed,
+                           const std::array<float, 16>*& bounds, float& scale) override;
 
 private:
     template <typename T, uint32_t N, size_t Alignment>

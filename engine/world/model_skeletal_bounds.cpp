@@ -100,46 +100,24 @@ void ModelSkeletal::PrepareSegmentPicker(uint32_t index) {
     segment.UpdatePicker(nullptr);
 }
 
-bool ModelSkeletal::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
-                                 int32_t* triangle, const RayPick& pick) {
-    const Segment ray{start, end - start};
-    bool hit = false;
-    uint32_t subMeshBase = 0;
-    for (uint32_t index = 0; index < Model::GetSegmentCount(); ++index) {
-        MeshSegment* segment = Model::GetSegment(index);
-        const uint32_t first = subMeshBase;
-        subMeshBase += segment->GetSubMeshCount();
-        SkeletalMeshLink* link = LinkOf(segment);
-        if (pick.animName != nullptr && (link == nullptr || !HasClip(link->GetData(), pick.animName))) {
-            continue;
-        }
-        PrepareSegmentPicker(index);
-        if (segment->IsUnhittable()) {
-            continue;
-        }
-        // The bounds that filter the ray move with the root bone, as the posed triangles do.
-        MeshSegment::Matrix posed;
-        const MeshSegment::Matrix* bounds = nullptr;
-        if (const Matrix* root = link != nullptr ? RootSkinMatrix(*link) : nullptr) {
-            std::copy(root->Data(), root->Data() + 16, posed.begin());
-            bounds = &posed;
-        }
-        float t = nearest;
-        uint32_t segmentSubMesh = 0;
-        uint32_t segmentTriangle = 0;
-        if (!segment->HitTest(ray, t, segmentSubMesh, segmentTriangle, bounds, pick.param) || t > nearest) {
-            continue;
-        }
-        nearest = t;
-        hit = true;
-        if (subMesh != nullptr) {
-            *subMesh = static_cast<int32_t>(first + segmentSubMesh);
-        }
-        if (triangle != nullptr) {
-            *triangle = static_cast<int32_t>(segmentTriangle);
-        }
+bool ModelSkeletal::TakeSegmentForRay(uint32_t index, const RayPick& pick, MeshSegment::Matrix& posed,
+                                      const MeshSegment::Matrix*& bounds, float& scale) {
+    MeshSegment* segment = Model::GetSegment(index);
+    SkeletalMeshLink* link = LinkOf(segment);
+    if (pick.animName != nullptr && (link == nullptr || !HasClip(link->GetData(), pick.animName))) {
+        return false;
     }
-    return hit;
+    PrepareSegmentPicker(index);
+    if (segment->IsUnhittable()) {
+        return false;
+    }
+    // The bounds that filter the ray move with the root bone, as the posed triangles do.
+    if (const Matrix* root = link != nullptr ? RootSkinMatrix(*link) : nullptr) {
+        std::copy(root->Data(), root->Data() + 16, posed.begin());
+        bounds = &posed;
+    }
+    scale = pick.param;
+    return true;
 }
 
 }  // namespace zubo::world

@@ -121,6 +121,18 @@ TEST(CgiVisibilityMapTest, AViewNeverReadsARegionTheMapFreed) {
     }
 }
 
+// Regions loaded into a map a view already looked at are chosen at the next update, the camera unmoved.
+TEST(CgiVisibilityMapTest, ALoadedRegionIsChosenWithoutACameraMove) {
+    CgiVisibilityMap map;
+    CgiVisibilityMapView view(&map);
+    view.Update({5, 5, 5});
+    ASSERT_TRUE(view.IsObjectVisible(1));
+    const std::vector<uint8_t> bytes = Fixture("cgivismap.bin");
+    ASSERT_TRUE(map.Load(bytes.data(), bytes.size()));
+    view.Update({5, 5, 5});
+    EXPECT_FALSE(view.IsObjectVisible(1));
+}
+
 TEST(CgiVisibilityMapTest, SaveWritesTheLoadedFileByteForByte) {
     zubo::testing::ScratchFolder folder("vismap-save");
     const std::string source = std::string(kVisibilityFixtureDir) + "/cgivismap.bin";
