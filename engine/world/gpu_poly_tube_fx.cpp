@@ -1,7 +1,9 @@
 #include "engine/world/gpu_poly_tube_fx.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
@@ -19,6 +21,12 @@ namespace {
 
 constexpr const char* kGpuPolyTubeEffect = "common\\pipeline\\gpu_polytube.fx";
 constexpr float kColorKeyStep = 0.032258f;
+
+// The shader values a tube sets each frame, in the order of their names.
+enum ShaderParam : size_t { kWorldParam, kColorParam, kLengthLifeParam, kForwardParam, kColorKeyParam, kAlphaParam };
+constexpr const char* kShaderParams[] = {"InstWorldMat", "InstColor_g", "length_life_info",
+                                         "CamForward",   "color_key",   "script_alpha"};
+constexpr size_t kShaderParamCount = std::size(kShaderParams);
 
 PolyTubeFx::Point Extrapolate(const PolyTubeFx::Point& from, const PolyTubeFx::Point& next) {
     float a[11], b[11];
@@ -93,8 +101,15 @@ void GpuPolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
 
 void GpuPolyTubeFx::WriteShaderParams() {
     render::IMaterial& target = *gpuMaterial;
-    const auto set = [&target](const char* name, const float* values, uint32_t floats) {
-        target.SetFloatArray(common::HashString(name), values, floats, name);
+    // The names' hashes are the same every frame: made once.
+    static const std::array<uint32_t, kShaderParamCount> ids = [] {
+        std::array<uint32_t, kShaderParamCount> hashes{};
+        for (size_t i = 0; i < kShaderParamCount; ++i)
+            hashes[i] = common::HashString(kShaderParams[i]);
+        return hashes;
+    }();
+    const auto set = [&target](ShaderParam param, const float* values, uint32_t floats) {
+        target.SetFloatArray(ids[param], values, floats, kShaderParams[param]);
     };
     // The reference node's world matrix, a column a row with the translation last.
     const Matrix world = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldMatrix() : Matrix::Identity();
@@ -111,12 +126,12 @@ void GpuPolyTubeFx::WriteShaderParams() {
     const float lengthLife[4] = {startLength, endLength - startLength + 0.001f, curTime, sectionLifespan};
     const float forward[4] = {cameraForward.x, cameraForward.y, cameraForward.z, 0.0f};
     const float alpha[4] = {alphaPercent, 0.0f, 0.0f, 0.0f};
-    set("InstWorldMat", columns, 12);
-    set("InstColor_g", effectColor, 4);
-    set("length_life_info", lengthLife, 4);
-    set("CamForward", forward, 4);
-    set("color_key", colorKeys[0].data(), 4 * kKeyCount);
-    set("script_alpha", alpha, 4);
+    set(kWorldParam, columns, 12);
+    set(kColorParam, effectColor, 4);
+    set(kLengthLifeParam, lengthLife, 4);
+    set(kForwardParam, forward, 4);
+    set(kColorKeyParam, colorKeys[0].data(), 4 * kKeyCount);
+    set(kAlphaParam, alpha, 4);
 }
 
 bool GpuPolyTubeFx::IsGpuEligible() const {

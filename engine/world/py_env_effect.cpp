@@ -22,7 +22,6 @@ namespace {
 
 struct PyEnvEffect {
     PyObject_HEAD uint32_t id;
-    bool valid;
 };
 
 PyTypeObject g_envEffectType;
@@ -272,15 +271,13 @@ PyObject* WrapEnvEffect(IEnvEffect* effect) {
     if (object == nullptr)
         return nullptr;
     reinterpret_cast<PyEnvEffect*>(object)->id = effect->GetEffectId();
-    reinterpret_cast<PyEnvEffect*>(object)->valid = true;
     return object;
 }
 
 IEnvEffect* EnvEffectOfScript(PyObject* wrapper) {
     if (!g_envEffectMade || wrapper == nullptr || !PyObject_TypeCheck(wrapper, &g_envEffectType))
         return nullptr;
-    const auto* record = reinterpret_cast<PyEnvEffect*>(wrapper);
-    return record->valid ? EnvironmentEffectMgr::Instance().Find(record->id) : nullptr;
+    return EnvironmentEffectMgr::Instance().Find(reinterpret_cast<PyEnvEffect*>(wrapper)->id);
 }
 
 const PyMethodDef* EnvEffectFunctions() { return kEnvEffectFunctions; }

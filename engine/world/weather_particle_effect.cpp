@@ -101,14 +101,6 @@ bool WeatherParticleEffectHWInstancing::SetInstanceFloat(uint32_t index, float v
     return true;
 }
 
-bool WeatherParticleEffectHWInstancing::SetInstanceData(const float* source) {
-    if (floats == nullptr || source == nullptr)
-        return false;
-    std::memcpy(floats, source, size_t{capacity} * sizeof(float));
-    committed = false;
-    return true;
-}
-
 bool WeatherParticleEffectHWInstancing::CommitInstanceData() {
     if (floats == nullptr)
         return false;

@@ -58,8 +58,6 @@ public:
     bool Prepare(ISpaceObject* model, uint32_t count, uint32_t format);
     // False without a buffer or for an index not below the capacity.
     bool SetInstanceFloat(uint32_t index, float value);
-    // Capacity floats from the source.
-    bool SetInstanceData(const float* source);
     // Hands the data to the device when the engine instances models; false without a buffer.
     bool CommitInstanceData();
     // Logs why the effect cannot draw this frame; true once it can.
