@@ -59,12 +59,12 @@ SceneLoadMgr::~SceneLoadMgr() {
         task->Release();
     }
     pending.clear();
-    for (auto& [hash, node] : loaded) {
+    for (auto& [key, node] : loaded) {
         node->RemoveFromParent();
         node->Release();
     }
     loaded.clear();
-    for (auto& [hash, cached] : cache)
+    for (auto& [key, cached] : cache)
         cached.node->Release();
     cache.clear();
 }
@@ -170,12 +170,16 @@ void SceneLoadMgr::CreateAreaTask(const std::string& name, bool pointArea) {
     SubmitTask(task);
 }
 
+SceneLoadMgr::NodeKey SceneLoadMgr::KeyOf(const std::string& name) { return {common::HashString(name.c_str()), name}; }
+
 bool SceneLoadMgr::AddChunkNode(SceneNode* node) {
-    if (!scene.GetRoot()->AddChild(static_cast<ISpaceNode*>(node), false)) {
+    // A second node of a loaded name is refused: taking its place would leave the first one untracked.
+    NodeKey key = KeyOf(node->GetName());
+    if (loaded.count(key) != 0 || !scene.GetRoot()->AddChild(static_cast<ISpaceNode*>(node), false)) {
         common::LogError("failed to add scene node: %s!", node->GetName().c_str());
         return false;
     }
-    loaded[common::HashString(node->GetName().c_str())] = node;
+    loaded.emplace(std::move(key), node);
     if (scene.GetNavigationSwitch())
         RequestNavigationBuild(node->GetBoundingBox(kWorldSpace));
     return true;
@@ -189,14 +193,14 @@ void SceneLoadMgr::UnloadNode(SceneNode* node) {
         cache.erase(oldest);
     }
     node->RemoveFromParent();
-    cache[common::HashString(node->GetName().c_str())] = {node, common::GetElapsedTimeMs()};
+    cache[KeyOf(node->GetName())] = {node, common::GetElapsedTimeMs()};
 }
 
 bool SceneLoadMgr::IsNodeLoaded(const std::string& name) {
-    const uint32_t hash = common::HashString(name.c_str());
-    if (loaded.count(hash) != 0)
+    const NodeKey key = KeyOf(name);
+    if (loaded.count(key) != 0)
         return true;
-    const auto cached = cache.find(hash);
+    const auto cached = cache.find(key);
     if (cached != cache.end()) {
         SceneNode* node = cached->second.node;
         cache.erase(cached);
@@ -209,26 +213,26 @@ bool SceneLoadMgr::IsNodeLoaded(const std::string& name) {
 }
 
 SceneNode* SceneLoadMgr::FindNodeByName(const std::string& name) const {
-    const uint32_t hash = common::HashString(name.c_str());
-    const auto found = loaded.find(hash);
+    const NodeKey key = KeyOf(name);
+    const auto found = loaded.find(key);
     if (found != loaded.end())
         return found->second;
-    const auto cached = cache.find(hash);
+    const auto cached = cache.find(key);
     return cached != cache.end() ? cached->second.node : nullptr;
 }
 
-void SceneLoadMgr::CollectNodes(std::map<uint32_t, SceneNode*>& out) const {
-    for (const auto& [hash, node] : loaded)
-        out[hash] = node;
-    for (const auto& [hash, cached] : cache)
-        out[hash] = cached.node;
+void SceneLoadMgr::CollectNodes(std::multimap<uint32_t, SceneNode*>& out) const {
+    for (const auto& [key, node] : loaded)
+        out.emplace(key.first, node);
+    for (const auto& [key, cached] : cache)
+        out.emplace(key.first, cached.node);
 }
 
 SceneNode* SceneLoadMgr::GetOrCreateChunkNode(int32_t x, int32_t z, bool create) {
     if (std::abs(x) >= kGridHalf || std::abs(z) >= kGridHalf)
         return nullptr;
     const std::string name = ChunkName(x, z);
-    const auto found = loaded.find(common::HashString(name.c_str()));
+    const auto found = loaded.find(KeyOf(name));
     if (found != loaded.end()) {
         SetChunkPresent(x, z, true);
         return found->second;

@@ -108,7 +108,8 @@ public:
     void GetChunkRecord(float& size, std::array<uint32_t, kGridWords>& grid) const;
     // Finishes the completed tasks at the front of the pending list, in submission order.
     void Update();
-    void CollectNodes(std::map<uint32_t, SceneNode*>& out) const;
+    // Two names may share a hash: the map keeps both.
+    void CollectNodes(std::multimap<uint32_t, SceneNode*>& out) const;
     const std::vector<SceneAsyncTask*>& GetPendingTasks() const { return pending; }
     bool IsPlainFileMode() const { return plainFileMode; }
     int32_t GetMode() const { return mode; }
@@ -179,8 +180,11 @@ private:
         SceneNode* node = nullptr;
         double stamp = 0.0;
     };
-    std::map<uint32_t, CachedNode> cache;
-    std::map<uint32_t, SceneNode*> loaded;
+    // Nodes go by name hash and then name, so two names of one hash never share an entry.
+    using NodeKey = std::pair<uint32_t, std::string>;
+    static NodeKey KeyOf(const std::string& name);
+    std::map<NodeKey, CachedNode> cache;
+    std::map<NodeKey, SceneNode*> loaded;
     std::vector<VisibilityChunk*> handedChunks;
     bool plainFileMode = false;
     std::vector<Viewer> viewers;

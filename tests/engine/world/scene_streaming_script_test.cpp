@@ -150,7 +150,7 @@ TEST_F(SceneStreamingScriptTest, AViewerAddedMovedAndRemovedFromTheScriptStreams
 
     // Far away no chunk is present: the nine go, one of them stays cached.
     ASSERT_TRUE(Exec("scene.update_viewer(viewer, math3d.vector(6400, 0, 0))\n"));
-    std::map<uint32_t, SceneNode*> nodes;
+    std::multimap<uint32_t, SceneNode*> nodes;
     mgr->CollectNodes(nodes);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes.begin()->second->GetParent(), nullptr);

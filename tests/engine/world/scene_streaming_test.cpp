@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/game/async_loader.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
@@ -214,7 +216,7 @@ TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATas
     mgr.UpdateViewer(0, {200.0f, 5.0f, -250.0f});
     mgr.UpdateViewer(0, {200.00005f, 5.0f, -250.0f});
     EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "within the chunk";
-    std::map<uint32_t, SceneNode*> nodes;
+    std::multimap<uint32_t, SceneNode*> nodes;
     mgr.CollectNodes(nodes);
     EXPECT_EQ(nodes.size(), 8u);
 
@@ -231,6 +233,56 @@ TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATas
     EXPECT_EQ(mgr.GetPendingTasks().size(), 7u);
     for (const std::string& name : PendingNames(mgr))
         EXPECT_NE(name.substr(0, name.find(':')), cached->GetName());
+    Drain(mgr);
+}
+
+// A loaded chunk's node covers its own square, so crossing into the next chunk keeps the chunks both
+// ranges share and loads only the new column.
+TEST_F(SceneStreamingTest, ACrossingKeepsTheChunksBothRangesShare) {
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    mgr.UpdateViewer(0, {10.0f, 0.0f, 10.0f});
+    Drain(mgr);
+    const math3d::BoundingBox box = mgr.FindNodeByName("1_1")->GetBoundingBox(kWorldSpace);
+    EXPECT_EQ(box.min, Vector3(320.0f, -320.0f, 320.0f));
+    EXPECT_EQ(box.max, Vector3(960.0f, 320.0f, 960.0f));
+    mgr.UpdateViewer(0, {700.0f, 0.0f, 10.0f});
+    EXPECT_EQ(PendingNames(mgr), (std::vector<std::string>{"2_1:2", "2_-1:2", "2_0:2"}));
+    for (const char* name : {"0_1", "0_-1", "1_1", "0_0", "1_0"})
+        EXPECT_EQ(mgr.FindNodeByName(name)->GetParent(), scene->GetRoot()) << name;
+    Drain(mgr);
+}
+
+// Two chunks of the grid whose names share a name hash: each loads, unloads and is found on its own.
+TEST_F(SceneStreamingTest, ChunksWhoseNamesShareAHashStreamApart) {
+    ASSERT_EQ(common::HashString("-79_54"), common::HashString("27_92"));
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    for (const auto& [x, z] : {std::pair{-79, 54}, std::pair{27, 92}}) {
+        mgr.SetChunkPresent(x, z, true);
+        std::ofstream(folder.Path() / "big_content" / (SceneLoadMgr::ChunkName(x, z) + ".scn"))
+            << "<Root><Scene/></Root>";
+    }
+    const int32_t east = mgr.AddViewer();
+    mgr.UpdateViewer(0, {-79 * 640.0f, 0.0f, 54 * 640.0f});
+    mgr.UpdateViewer(east, {27 * 640.0f, 0.0f, 92 * 640.0f});
+    Drain(mgr);
+    for (const char* name : {"-79_54", "27_92"}) {
+        SceneNode* node = mgr.FindNodeByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetName(), name);
+        EXPECT_EQ(node->GetParent(), scene->GetRoot()) << name;
+    }
+    std::multimap<uint32_t, SceneNode*> nodes;
+    mgr.CollectNodes(nodes);
+    EXPECT_EQ(nodes.count(common::HashString("27_92")), 2u);
+    // The west viewer leaves for where no chunk is: its chunk goes to the cache, the east one's stays.
+    mgr.UpdateViewer(0, {-60 * 640.0f, 0.0f, 54 * 640.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty());
+    EXPECT_EQ(mgr.FindNodeByName("27_92")->GetParent(), scene->GetRoot());
+    EXPECT_EQ(mgr.FindNodeByName("-79_54")->GetParent(), nullptr) << "cached";
+    mgr.UpdateViewer(0, {-79 * 640.0f, 0.0f, 54 * 640.0f});
+    EXPECT_EQ(mgr.FindNodeByName("-79_54")->GetParent(), scene->GetRoot()) << "the cached node comes back";
     Drain(mgr);
 }
 
