@@ -92,9 +92,10 @@ public:
     float GetLoadProgress() const;
     // True for a loaded node or a pending task of the name; a cached node of the name is attached again.
     bool IsNodeLoaded(const std::string& name);
-    // Whether the chunk node at the position is loaded (attached again when it is the cached one); a
-    // pending task does not count.
-    bool IsChunkLoadedAt(const Vector3& position);
+    // Whether the streamed node at the position is loaded (attached again when it is the cached one): the
+    // chunk's, or in plain-file mode every file's whose box holds the position in x and z; a pending task
+    // does not count.
+    bool IsNodeLoadedAt(const Vector3& position);
     // "x_z", the name of a chunk's node and file.
     static std::string ChunkName(int32_t x, int32_t z);
     bool IsChunkPresent(int32_t x, int32_t z) const;

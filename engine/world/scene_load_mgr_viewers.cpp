@@ -36,12 +36,27 @@ int32_t ChunkOf(float coordinate, float size) {
 
 }  // namespace
 
-bool SceneLoadMgr::IsChunkLoadedAt(const Vector3& position) {
+bool SceneLoadMgr::IsNodeLoadedAt(const Vector3& position) {
+    const auto loadedNode = [this](const std::string& name) {
+        return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+    };
+    if (plainFileMode) {
+        bool any = false;
+        for (const SceneFileRecord& record : files) {
+            const math3d::BoundingBox& box = record.worldBox;
+            if (box.valid == 0 || !(position.x >= box.min.x && position.x <= box.max.x && position.z >= box.min.z &&
+                                    position.z <= box.max.z))
+                continue;
+            if (!loadedNode(record.name))
+                return false;
+            any = true;
+        }
+        return any;
+    }
     const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
     if (x == kNoViewerChunk || z == kNoViewerChunk)
         return false;
-    const std::string name = ChunkName(x, z);
-    return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+    return loadedNode(ChunkName(x, z));
 }
 
 SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) {
