@@ -37,13 +37,15 @@ public:
     static constexpr size_t kChunkRecordDigits = kGridWords * 8;
     static constexpr float kDefaultChunkSize = 640.0f;
     static constexpr float kDefaultViewRange = 800.0f;
-    // The viewer chunk of a viewer that has none yet.
+    // The viewer chunk of a viewer that has none.
     static constexpr int32_t kNoViewerChunk = 321;
 
     struct Viewer {
         int32_t id = 0;
         int32_t terrainViewer = -1;
         int32_t navigationViewer = -1;
+        // Apart from the coordinates: (321, 321) is also a real chunk just off the grid.
+        bool hasChunk = false;
         int32_t chunkX = kNoViewerChunk;
         int32_t chunkZ = kNoViewerChunk;
         float viewRange = kDefaultViewRange;

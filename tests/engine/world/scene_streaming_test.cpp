@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +251,31 @@ TEST_F(SceneStreamingTest, ACrossingKeepsTheChunksBothRangesShare) {
     EXPECT_EQ(PendingNames(mgr), (std::vector<std::string>{"2_1:2", "2_-1:2", "2_0:2"}));
     for (const char* name : {"0_1", "0_-1", "1_1", "0_0", "1_0"})
         EXPECT_EQ(mgr.FindNodeByName(name)->GetParent(), scene->GetRoot()) << name;
+    Drain(mgr);
+}
+
+// Chunk (321, 321) lies just off the grid and is a chunk like any other; a viewer without a position, or
+// at one too far or not a number, has no chunk and loads nothing.
+TEST_F(SceneStreamingTest, AViewerJustOffTheGridStreamsAndAViewerNowhereDoesNot) {
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    const int32_t newcomer = mgr.AddViewer();
+    mgr.SetViewRange(newcomer, 110000.0f);
+    EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "no position yet";
+    // The grid's corner (159, 159) lies 162 rings away, within 172.
+    mgr.UpdateViewer(newcomer, {321 * 640.0f, 0.0f, 321 * 640.0f});
+    EXPECT_EQ(PendingNames(mgr), (std::vector<std::string>{"159_159:2"}));
+    Drain(mgr);
+    mgr.UpdateViewer(newcomer, {std::nanf(""), 0.0f, 0.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty());
+    SceneNode* corner = mgr.FindNodeByName("159_159");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->GetParent(), nullptr) << "the viewer nowhere keeps nothing";
+
+    // A wider range around (320, 320) reaches the corner again.
+    mgr.UpdateViewer(0, {320 * 640.0f, 0.0f, 320 * 640.0f});
+    mgr.SetViewRange(0, 110000.0f);
+    EXPECT_EQ(corner->GetParent(), scene->GetRoot());
     Drain(mgr);
 }
 
