@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -192,6 +193,8 @@ private:
     bool plainFileMode = false;
     std::vector<Viewer> viewers;
     std::string lastFile;
+    // The content folder whose preload file and irradiance volumes were read last, once one was.
+    std::optional<std::string> sideFilesOf;
     bool visConfigRead = false;
     int32_t nextFileId = 0;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -23,6 +24,7 @@
 #include "engine/utils/hashing.h"
 #include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
 #include "engine/world/scene_load_mgr.h"
@@ -96,6 +98,7 @@ protected:
         loader.Stop();
         GetWorldServices().asyncLoader = nullptr;
         GetWorldServices().terrain = nullptr;
+        GetWorldServices().resFileSystem = nullptr;
     }
     SceneLoadMgr& Streamed() {
         SceneLoadMgr* mgr = scene->GetLoadMgr(true);
@@ -555,10 +558,28 @@ TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTrigge
             << (name[0] == 'o' ? 2 : 4) << R"("/></Global><PresetCameras><Camera Name=")" << name
             << R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/></PresetCameras></Scene>)"
             << R"(<Triggers><trigger name=")" << name << R"(" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    // The first file's content folder holds the preload file and the irradiance volumes (version 5,
+    // cell size 4, no blocks); the second file shares them, so they are read once.
+    std::filesystem::create_directories(folder.Path() / "one_content" / "vol_gi");
+    std::ofstream(folder.Path() / "one_content" / "preload.scn") << "<Root><Scene/></Root>";
+    std::string volumes(88, '\0');
+    volumes[0] = 5;
+    const float cellSize = 4.0f;
+    std::memcpy(volumes.data() + 8, &cellSize, sizeof cellSize);
+    std::ofstream(folder.Path() / "one_content" / "vol_gi" / "vol_gi.iv", std::ios::binary) << volumes;
+    GetWorldServices().resFileSystem = &files.resFiles;
     Scene plain(4, 5, 6);
     SceneLoadMgr* mgr = plain.GetLoadMgr(true);
     ASSERT_TRUE(mgr->AddSceneFile("one.scn", nullptr, nullptr));
+    ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
+    // Nodes come from a pool: the preloaded one is marked, as a new one may take its address.
+    plain.GetPreloadNode()->GetChild(0)->SetPosition({1.0f, 2.0f, 3.0f});
+    const IrradianceVolumes* gi = plain.GetIrradianceVolumes();
+    ASSERT_NE(gi, nullptr);
     ASSERT_TRUE(mgr->AddSceneFile("two.scn", nullptr, nullptr));
+    ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
+    EXPECT_EQ(plain.GetPreloadNode()->GetChild(0)->GetPosition(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(plain.GetIrradianceVolumes(), gi);
     FogInfo fog;
     plain.GetFogBlock(fog);
     EXPECT_EQ(fog.type, 2);
