@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <utility>
 
 #include "engine/game/i_async_loader.h"
@@ -59,6 +58,7 @@ SceneLoadMgr::~SceneLoadMgr() {
         task->Release();
     }
     pending.clear();
+    pendingGroups.clear();
     for (auto& [key, node] : loaded) {
         node->RemoveFromParent();
         node->Release();
@@ -70,6 +70,8 @@ SceneLoadMgr::~SceneLoadMgr() {
 }
 
 void SceneLoadMgr::SubmitTask(SceneAsyncTask* task) {
+    if (const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task))
+        pendingGroups[{group->GetRow(), group->GetCol()}] = task;
     pending.push_back(task);
     ++submittedCount;
     task->Submit(GetWorldServices().asyncLoader);
@@ -292,6 +294,11 @@ void SceneLoadMgr::Update() {
     std::vector<SceneAsyncTask*> finished(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
     for (SceneAsyncTask* task : finished) {
+        if (const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task)) {
+            const auto found = pendingGroups.find({group->GetRow(), group->GetCol()});
+            if (found != pendingGroups.end() && found->second == task)
+                pendingGroups.erase(found);
+        }
         ++completedCount;
         if (task->GetResultWord() < 0)
             task->ReportFailure();
@@ -384,45 +391,30 @@ void SceneLoadMgr::LoadVisConfig() {
     root->GetName(rootName, sizeof(rootName), "");
     XmlView child{std::string(rootName) == "VisGroup" ? nullptr : root->GetNode("VisGroup")};
     utils::IXmlDoc* groups = child != nullptr ? child.get() : std::string(rootName) == "VisGroup" ? root : nullptr;
-    if (groups != nullptr)
-        AddVisibilityTasksOf(*groups);
-}
-
-void SceneLoadMgr::AddVisibilityTasksOf(utils::IXmlDoc& groups) {
-    // What is filed or on its way is gathered once, so a long list costs no more than its length.
-    std::set<std::pair<int32_t, int32_t>> known = KnownVisibilityGroups();
-    const int count = groups.GetChildCount(nullptr);
+    const int count = groups != nullptr ? groups->GetChildCount(nullptr) : 0;
     for (int i = 0; i < count; ++i) {
         int32_t row = -1, col = -1;
-        groups.GetChildAttrInt(nullptr, i, "row", &row, -1);
-        groups.GetChildAttrInt(nullptr, i, "col", &col, -1);
-        if (known.insert({row, col}).second)
-            SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
+        groups->GetChildAttrInt(nullptr, i, "row", &row, -1);
+        groups->GetChildAttrInt(nullptr, i, "col", &col, -1);
+        CreateVisibilityTask(row, col);
     }
-}
-
-std::set<std::pair<int32_t, int32_t>> SceneLoadMgr::KnownVisibilityGroups() const {
-    std::set<std::pair<int32_t, int32_t>> known;
-    for (const VisibilityChunk* chunk : handedChunks)
-        known.insert({chunk->GetRow(), chunk->GetCol()});
-    for (const SceneAsyncTask* task : pending) {
-        const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task);
-        if (group != nullptr && !task->IsCancelled())
-            known.insert({group->GetRow(), group->GetCol()});
-    }
-    return known;
 }
 
 void SceneLoadMgr::CreateVisibilityTask(int32_t row, int32_t col) {
-    if (KnownVisibilityGroups().count({row, col}) == 0)
-        SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
+    // Both tables go by group, so a long configuration costs no more than its length.
+    if (handedChunks.count({row, col}) != 0)
+        return;
+    const auto pendingGroup = pendingGroups.find({row, col});
+    if (pendingGroup != pendingGroups.end() && !pendingGroup->second->IsCancelled())
+        return;
+    SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
 }
 
 bool SceneLoadMgr::AddVisibilityData(VisibilityChunk* chunk) {
     VisibilityData* data = scene.GetVisibilityData();
     if (data == nullptr || !data->AddChunk(chunk))
         return false;
-    handedChunks.push_back(chunk);
+    handedChunks[{chunk->GetRow(), chunk->GetCol()}] = chunk;
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,9 +167,6 @@ private:
     // "<content>/preload.scn" read into the scene's "Preload" node, its earlier content cleared; without
     // the file, with global audio on, the content folder's scene-wide sounds alone.
     void LoadPreload();
-    void AddVisibilityTasksOf(utils::IXmlDoc& groups);
-    // The (row, col) of every handed-over chunk and of every pending, not cancelled visibility task.
-    std::set<std::pair<int32_t, int32_t>> KnownVisibilityGroups() const;
 
     int32_t mode = 0;
     int32_t submittedCount = 0;
@@ -189,7 +185,11 @@ private:
     static NodeKey KeyOf(const std::string& name);
     std::map<NodeKey, CachedNode> cache;
     std::map<NodeKey, SceneNode*> loaded;
-    std::vector<VisibilityChunk*> handedChunks;
+    // Visibility groups by (row, col): the chunks handed to the scene, and the latest task of each group
+    // while it is pending.
+    using GroupKey = std::pair<int32_t, int32_t>;
+    std::map<GroupKey, VisibilityChunk*> handedChunks;
+    std::map<GroupKey, const SceneAsyncTask*> pendingGroups;
     bool plainFileMode = false;
     std::vector<Viewer> viewers;
     std::string lastFile;
