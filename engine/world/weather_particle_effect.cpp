@@ -21,6 +21,12 @@ void Show(ISpaceObject* model) {
 
 }  // namespace
 
+uint64_t WeatherParticleEffect::NextSerial() {
+    // Effects are made on the main thread; 64 bits never wrap.
+    static uint64_t last = 0;
+    return ++last;
+}
+
 WeatherParticleEffect::~WeatherParticleEffect() { SetTemplateModel(nullptr); }
 
 void WeatherParticleEffect::SetTemplateModel(ISpaceObject* model) {
@@ -56,6 +62,11 @@ void WeatherParticleEffectHWInstancing::ReleaseInstances() {
     capacity = 0;
 }
 
+bool WeatherParticleEffectHWInstancing::CanHold(uint32_t count, uint32_t format) {
+    return format >= 1 && format <= 4 && count != 0 &&
+           uint64_t{count} * 16u * format < render::InstanceDataMgr::kLargeChunkSize;
+}
+
 bool WeatherParticleEffectHWInstancing::PrepareInstanceInfo(uint32_t count, uint32_t formatIndex) {
     ReleaseInstances();
     committed = false;
@@ -64,7 +75,7 @@ bool WeatherParticleEffectHWInstancing::PrepareInstanceInfo(uint32_t count, uint
         return false;
     const uint32_t stride = 16u * formatIndex;
     const uint64_t bytes = uint64_t{count} * stride;
-    if (bytes >= render::InstanceDataMgr::kLargeChunkSize) {
+    if (!CanHold(count, formatIndex)) {
         common::LogError("Weather particle instances too many: %u of %u bytes", count, stride);
         return false;
     }

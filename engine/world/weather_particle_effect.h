@@ -32,6 +32,7 @@ public:
     void SetModel(IModel* model, uint32_t count, uint32_t format) override;
     void SetInstanceData(const float*, size_t) override {}
     void FinishInstanceData() override {}
+    uint64_t GetSerial() const override { return serial; }
 
 protected:
     // Takes the model as its own.
@@ -41,6 +42,11 @@ protected:
 
     ISpaceObject* templateModel = nullptr;
     bool ownsTemplate = false;
+
+private:
+    static uint64_t NextSerial();
+
+    const uint64_t serial = NextSerial();
 };
 
 // The template model drawn once an instance, each instance one to four 4-float vectors of data that
@@ -52,6 +58,9 @@ public:
 
     using WeatherParticleEffect::WeatherParticleEffect;
     ~WeatherParticleEffectHWInstancing() override;
+    // Whether count instances of the format can be drawn: format 1 to 4, at least one instance and
+    // fewer bytes than one instance chunk.
+    static bool CanHold(uint32_t count, uint32_t format);
     // Format 1 to 4: 16 to 64 bytes an instance; a cleared buffer of count instances. False (logged) for
     // another format, no instances, a size beyond one instance chunk or a buffer the device does not make.
     bool PrepareInstanceInfo(uint32_t count, uint32_t format);

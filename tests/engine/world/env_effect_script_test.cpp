@@ -240,6 +240,13 @@ TEST_F(EnvEffectScriptTest, InstancedWeatherLoadsItsModelInTheBackground) {
          "CreateWeatherParticleEffect: incorrect params size for instance data."},
         {"'rain', 'rain.gim', 0, 0, values, calls.append",
          "CreateWeatherParticleEffect: incorrect params size for instance data."},
+        // Sizes that match, of effects that could never draw.
+        {"'rain', 'rain.gim', 2, 5, values, calls.append",
+         "CreateWeatherParticleEffect: 2 particles of instance data format 5 cannot be drawn."},
+        {"'rain', 'rain.gim', 0, 2, values[:7], calls.append",
+         "CreateWeatherParticleEffect: 0 particles of instance data format 2 cannot be drawn."},
+        {"'rain', 'rain.gim', 65536, 4, [0.5] * (65536 * 16), calls.append",
+         "CreateWeatherParticleEffect: 65536 particles of instance data format 4 cannot be drawn."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.arguments);
@@ -271,6 +278,49 @@ TEST_F(EnvEffectScriptTest, InstancedWeatherLoadsItsModelInTheBackground) {
     std::memcpy(&last, bytes.data() + 39 * 4, sizeof last);
     EXPECT_EQ(last, 39.0f);
     EXPECT_EQ(Eval("[e.get_effect_name() for e in calls]"), "['rain']");
+}
+
+// A script removed the effect while its model loaded and made another of the name: the old load's end
+// touches only the effect that started it, whether it brings its model or none.
+TEST_F(EnvEffectScriptTest, AnEndingLoadLeavesANewEffectOfItsNameAlone) {
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(
+        Run("calls = []\nvalues = [float(i) for i in range(40)]\n"
+            "world.create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values, calls.append)\n"
+            "world.remove_env_effect(" +
+            Id("rain") + ")\n"));
+    auto rain = std::make_unique<WeatherParticleEffectHWInstancing>("rain");
+    ASSERT_TRUE(rain->PrepareInstanceInfo(3, 1));
+    ASSERT_TRUE(rain->SetInstanceFloat(0, 7.0f));
+    WeatherParticleEffectHWInstancing* newRain = rain.get();
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(rain)));
+    FinishLoad();
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("rain")), newRain);
+    EXPECT_EQ(newRain->GetCapacity(), 12u) << "the old load's instances stayed out";
+    EXPECT_FALSE(newRain->IsCommitted());
+    EXPECT_FALSE(model.shown);
+    EXPECT_EQ(Eval("calls"), "[]");
+
+    ASSERT_TRUE(
+        Run("world.create_weather_particle_unique_model_asyn('fog', 'fog.gim', calls.append)\n"
+            "world.remove_env_effect(" +
+            Id("fog") + ")\n"));
+    auto fog = std::make_unique<WeatherParticleEffectUniqueModel>("fog");
+    WeatherParticleEffectUniqueModel* newFog = fog.get();
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(fog)));
+    FinishLoad();
+    EXPECT_TRUE(log.Contains("Weather particle effect model not found."));
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("fog")), newFog) << "a missing model drops no other";
+
+    // The effect that started a load without its model goes, a shader-value effect of its name stays.
+    ASSERT_TRUE(
+        Run("world.create_weather_particle_unique_model_asyn('hail', 'hail.gim', calls.append)\n"
+            "e = world.create_weather_params_effect('hail', 'HailFactor', 1.0)\n"));
+    FinishLoad();
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("hail")), nullptr);
+    EXPECT_NE(registry.FindApplyEffect(common::HashString("hail")), nullptr);
+    EXPECT_EQ(Eval("calls"), "[]");
 }
 
 TEST_F(EnvEffectScriptTest, AUniqueModelEffectWithoutItsModelIsDropped) {
