@@ -20,8 +20,10 @@
 namespace zubo::world {
 namespace {
 
+// The effect's id and kind: a drawing and a shader-value effect may share a name.
 struct PyEnvEffect {
     PyObject_HEAD uint32_t id;
+    bool drawing;
 };
 
 PyTypeObject g_envEffectType;
@@ -204,7 +206,10 @@ PyObject* GetEnvEffect(PyObject*, PyObject* args) {
         common::LogError("GetEnvEffect: hash id is needed.");
         Py_RETURN_NONE;
     }
-    return WrapEnvEffect(EnvironmentEffectMgr::Instance().Find(id));
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (IEnvEffect* drawing = registry.FindRenderEffect(id))
+        return WrapEnvEffect(drawing);
+    return WrapEnvEffect(registry.FindApplyEffect(id));
 }
 
 PyObject* RemoveEnvEffect(PyObject*, PyObject* args) {
@@ -214,7 +219,8 @@ PyObject* RemoveEnvEffect(PyObject*, PyObject* args) {
         common::LogError("RemoveWeatherRenderEffect: hash id is needed.");
         Py_RETURN_NONE;
     }
-    if (!EnvironmentEffectMgr::Instance().Remove(id))
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (!registry.RemoveRenderEffect(id) && !registry.RemoveApplyEffect(id))
         common::LogError("RemoveWeatherRenderEffect: effect not found.");
     Py_RETURN_NONE;
 }
@@ -270,14 +276,20 @@ PyObject* WrapEnvEffect(IEnvEffect* effect) {
     PyObject* object = PyType_GenericAlloc(&g_envEffectType, 0);
     if (object == nullptr)
         return nullptr;
-    reinterpret_cast<PyEnvEffect*>(object)->id = effect->GetEffectId();
+    auto* handle = reinterpret_cast<PyEnvEffect*>(object);
+    handle->id = effect->GetEffectId();
+    handle->drawing = dynamic_cast<IEnvironmentRenderEffect*>(effect) != nullptr;
     return object;
 }
 
 IEnvEffect* EnvEffectOfScript(PyObject* wrapper) {
     if (!g_envEffectMade || wrapper == nullptr || !PyObject_TypeCheck(wrapper, &g_envEffectType))
         return nullptr;
-    return EnvironmentEffectMgr::Instance().Find(reinterpret_cast<PyEnvEffect*>(wrapper)->id);
+    const auto* handle = reinterpret_cast<const PyEnvEffect*>(wrapper);
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (handle->drawing)
+        return registry.FindRenderEffect(handle->id);
+    return registry.FindApplyEffect(handle->id);
 }
 
 const PyMethodDef* EnvEffectFunctions() { return kEnvEffectFunctions; }

@@ -323,6 +323,32 @@ TEST_F(EnvEffectScriptTest, AnEndingLoadLeavesANewEffectOfItsNameAlone) {
     EXPECT_EQ(Eval("calls"), "[]");
 }
 
+// A drawing and a shader-value effect of one name: each handle reaches its own effect, and the id
+// functions take the drawing one first.
+TEST_F(EnvEffectScriptTest, HandlesReachTheirOwnKindUnderASharedName) {
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    const uint32_t id = common::HashString("rain");
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(
+        Run("calls = []\nworld.create_weather_particle_unique_model_asyn('rain', 'rain.gim', calls.append)\n"
+            "e = world.create_weather_params_effect('rain', 'RainFactor', 1.0)\n"));
+    FinishLoad();
+    ASSERT_TRUE(Run("calls[0].enable(1)\n"));
+    EXPECT_TRUE(registry.FindRenderEffect(id)->IsEnabled());
+    EXPECT_FALSE(registry.FindApplyEffect(id)->IsEnabled());
+    ASSERT_TRUE(Run("e.enable(1)\n"));
+    EXPECT_TRUE(registry.FindApplyEffect(id)->IsEnabled());
+    log.Clear();
+    EXPECT_EQ(Eval("calls[0].weather_particle_effect_get_model()"), "None");
+    EXPECT_EQ(Eval("world.get_env_effect(" + Id("rain") + ").weather_particle_effect_get_model()"), "None");
+    EXPECT_FALSE(log.Contains("A weather particle effect is needed."));
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("rain") + ")\n"));
+    EXPECT_EQ(registry.FindRenderEffect(id), nullptr);
+    EXPECT_NE(registry.FindApplyEffect(id), nullptr);
+    EXPECT_EQ(Eval("e.get_effect_name()"), "'rain'");
+    EXPECT_NE(Eval("calls[0].get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
+}
+
 TEST_F(EnvEffectScriptTest, AUniqueModelEffectWithoutItsModelIsDropped) {
     EXPECT_EQ(Eval("world.create_weather_particle_unique_model_asyn('', 'rain.gim', None)"), "None");
     EXPECT_TRUE(log.Contains("CreateWeatherParticleEffect: incorrect effect name for instance data."));
