@@ -20,10 +20,12 @@
 namespace zubo::world {
 namespace {
 
-// The effect's id and kind: a drawing and a shader-value effect may share a name.
+// The effect's id, its kind (a drawing and a shader-value effect may share a name) and its serial (a
+// later effect of the name is another).
 struct PyEnvEffect {
     PyObject_HEAD uint32_t id;
     bool drawing;
+    uint64_t serial;
 };
 
 PyTypeObject g_envEffectType;
@@ -33,6 +35,21 @@ constexpr const char* kTestEffectName = "Test particle";
 constexpr const char* kTestModel = "editor\\models\\box.gim";
 constexpr uint32_t kTestInstances = 1000;
 constexpr uint32_t kTestFormat = 2;
+
+// The effect when it is the one of the serial.
+template <typename Interface>
+Interface* OfSerial(Interface* effect, uint64_t serial) {
+    const auto* made = dynamic_cast<const EnvironmentEffect<Interface>*>(effect);
+    return made != nullptr && made->GetEffectSerial() == serial ? effect : nullptr;
+}
+
+uint64_t SerialOf(IEnvEffect* effect) {
+    if (const auto* drawing = dynamic_cast<const EnvironmentEffect<IEnvironmentRenderEffect>*>(effect))
+        return drawing->GetEffectSerial();
+    if (const auto* feeding = dynamic_cast<const EnvironmentEffect<IEnvironmentApplyParamsEffect>*>(effect))
+        return feeding->GetEffectSerial();
+    return 0;
+}
 
 IEnvEffect* GuardedEffect(PyObject* self) {
     IEnvEffect* effect = EnvEffectOfScript(self);
@@ -279,6 +296,7 @@ PyObject* WrapEnvEffect(IEnvEffect* effect) {
     auto* handle = reinterpret_cast<PyEnvEffect*>(object);
     handle->id = effect->GetEffectId();
     handle->drawing = dynamic_cast<IEnvironmentRenderEffect*>(effect) != nullptr;
+    handle->serial = SerialOf(effect);
     return object;
 }
 
@@ -288,8 +306,8 @@ IEnvEffect* EnvEffectOfScript(PyObject* wrapper) {
     const auto* handle = reinterpret_cast<const PyEnvEffect*>(wrapper);
     EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
     if (handle->drawing)
-        return registry.FindRenderEffect(handle->id);
-    return registry.FindApplyEffect(handle->id);
+        return OfSerial(registry.FindRenderEffect(handle->id), handle->serial);
+    return OfSerial(registry.FindApplyEffect(handle->id), handle->serial);
 }
 
 const PyMethodDef* EnvEffectFunctions() { return kEnvEffectFunctions; }

@@ -21,12 +21,6 @@ void Show(ISpaceObject* model) {
 
 }  // namespace
 
-uint64_t WeatherParticleEffect::NextSerial() {
-    // Effects are made on the main thread; 64 bits never wrap.
-    static uint64_t last = 0;
-    return ++last;
-}
-
 WeatherParticleEffect::~WeatherParticleEffect() { SetTemplateModel(nullptr); }
 
 void WeatherParticleEffect::SetTemplateModel(ISpaceObject* model) {

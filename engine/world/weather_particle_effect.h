@@ -32,7 +32,7 @@ public:
     void SetModel(IModel* model, uint32_t count, uint32_t format) override;
     void SetInstanceData(const float*, size_t) override {}
     void FinishInstanceData() override {}
-    uint64_t GetSerial() const override { return serial; }
+    uint64_t GetSerial() const override { return GetEffectSerial(); }
 
 protected:
     // Takes the model as its own.
@@ -42,11 +42,6 @@ protected:
 
     ISpaceObject* templateModel = nullptr;
     bool ownsTemplate = false;
-
-private:
-    static uint64_t NextSerial();
-
-    const uint64_t serial = NextSerial();
 };
 
 // The template model drawn once an instance, each instance one to four 4-float vectors of data that

@@ -197,6 +197,11 @@ TEST_F(EnvEffectScriptTest, HandlesFindTheirEffectAgainAndOutliveItSafely) {
     EXPECT_NE(Eval("e.get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
     ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
     EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: effect not found."));
+    // A later effect of the name is another: the old handles stay stale.
+    ASSERT_TRUE(Run("f = world.create_weather_params_effect('wet', 'WetFactor', 3)\n"));
+    EXPECT_NE(Eval("e.get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
+    EXPECT_EQ(Eval("f.get_effect_name()"), "'wet'");
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
     ASSERT_TRUE(Run("world.remove_env_effect(None)\n"));
     EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: hash id is needed."));
 }
