@@ -124,9 +124,13 @@ void SceneTrigger::SetZoneType(int32_t type) {
 void SceneTrigger::SetEnable(bool on) {
     enabled = on ? 1 : 0;
     // Only a trigger the point is in has changes to take back: an exit outside would start effects and
-    // revert blends no entry made.
-    if (on || inside == 0)
+    // revert blends no entry made. A callback of the entry or exit in course leaves it to that to finish.
+    if (on || inside == 0 || firing != 0)
         return;
+    TakeBackSilently();
+}
+
+void SceneTrigger::TakeBackSilently() {
     inside = 0;
     for (TriggerEvent* event : events) {
         if (event->IsEnabled())
@@ -176,6 +180,9 @@ void SceneTrigger::Enter() {
     }
     ++enterCount;
     firing = 0;
+    // Switched off by one of its callbacks: every entry made is taken back now that all have run.
+    if (enabled == 0)
+        TakeBackSilently();
 }
 
 void SceneTrigger::Leave() {

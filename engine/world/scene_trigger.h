@@ -67,7 +67,8 @@ public:
     void SetTransform(const math3d::Transform& transform) override;
     void SetZoneType(int32_t type) override;
     // Disabling inside the zone leaves it silently: every enabled event takes its change back, without
-    // callbacks. Disabling outside changes nothing else.
+    // callbacks (from a callback of the entry, once the entry is over). Disabling outside changes nothing
+    // else.
     void SetEnable(bool on) override;
 
     // At most 49 characters are kept.
@@ -112,6 +113,8 @@ private:
     void Announce(const char* text);
     // Announces the name again when a nested pass or a new callback came between.
     void AnnounceAgainIfNeeded();
+    // Leaves the zone running every enabled event's exit, without callbacks.
+    void TakeBackSilently();
 
     std::vector<TriggerEvent*> events;
     char name[kNameSize] = {};

@@ -285,5 +285,19 @@ TEST_F(SceneTriggerTest, APointSteppedTwiceInAFrameRunsEachEntryAndExitOnce) {
     EXPECT_FALSE(Trigger(0).IsInside());
 }
 
+// A trigger switched off by a callback of its own entry takes back every entry, also those after it.
+TEST_F(SceneTriggerTest, ATriggerSwitchedOffByItsEntrysCallbackTakesBackEveryEntry) {
+    Load(R"(<t name="a"><e type="7" value0="-16777216"/><e type="5" value0="-16777216"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    scene->GetAmbientBlend().Set(0xFFFFFFFFu);
+    scene->GetFogColorBlend().Set(0xFFFFFFFFu);
+    callback.hooks["enter 7"] = [&] { Trigger(0).SetEnable(false); };
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_FALSE(Trigger(0).IsInside());
+    EXPECT_EQ(scene->GetAmbientBlend().to.r, 1.0f) << "the ambient entry was taken back";
+    EXPECT_EQ(scene->GetFogColorBlend().to.r, 1.0f) << "and so was the fog entry made after the callback";
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
