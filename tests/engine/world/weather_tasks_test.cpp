@@ -23,6 +23,7 @@
 #include "engine/world/world_module.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/game/recording_async_loader.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
 
@@ -159,7 +160,7 @@ TEST_F(WeatherTasksTest, TheModelGoesToTheEffectAndTheScriptHearsOfIt) {
     python::InitMath3dModule();
     ASSERT_TRUE(InitWorldModule());
     // Only the effect type is wanted: the scenes keep their test's handles.
-    SetSceneScriptMaker(nullptr);
+    const testing::KeptSceneScriptMaker noSceneHandles(nullptr);
     auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
     EXPECT_EQ(task->GetRecordDataType(), 8u);
     EXPECT_EQ(task->GetRecordId(), -1);
@@ -313,6 +314,7 @@ PyObject* MakeSceneObject(IWorldScene& scene) {
 }
 
 TEST_F(WeatherTasksTest, ScenesBecomeTheirScriptObjects) {
+    const testing::KeptSceneScriptMaker noMakerYet(nullptr);
     testing::RecordingScene scene(journal);
     PyObject* none = SceneToScript(nullptr);
     EXPECT_EQ(none, Py_None);
@@ -334,7 +336,34 @@ TEST_F(WeatherTasksTest, ScenesBecomeTheirScriptObjects) {
     Py_DECREF(made);
 }
 
+// The interpreter's "world" module set aside for a test (the bindings may have run earlier in the
+// process), and the module found put back when the test ends.
+class SetAsideWorldModule {
+public:
+    SetAsideWorldModule() : modules(PyImport_GetModuleDict()), found(PyDict_GetItemString(modules, "world")) {
+        Py_XINCREF(found);
+        if (found != nullptr)
+            PyDict_DelItemString(modules, "world");
+    }
+    ~SetAsideWorldModule() {
+        if (found != nullptr) {
+            PyDict_SetItemString(modules, "world", found);
+            Py_DECREF(found);
+        } else if (PyDict_GetItemString(modules, "world") != nullptr) {
+            PyDict_DelItemString(modules, "world");
+        }
+    }
+    SetAsideWorldModule(const SetAsideWorldModule&) = delete;
+    SetAsideWorldModule& operator=(const SetAsideWorldModule&) = delete;
+
+private:
+    PyObject* const modules;
+    PyObject* const found;
+};
+
 TEST_F(WeatherTasksTest, ThePluginEntryMakesTheWorldModuleOnlyOnceStartedWithAScriptHost) {
+    const testing::KeptWorldState kept;
+    const SetAsideWorldModule setAside;
     int host = 0;
     GetWorldServices() = {};
     EXPECT_EQ(InitWorldPlugin(&python::GetPythonApi), nullptr);
@@ -354,7 +383,6 @@ TEST_F(WeatherTasksTest, ThePluginEntryMakesTheWorldModuleOnlyOnceStartedWithASc
     Py_DECREF(scene);
     Py_DECREF(names);
     Py_DECREF(module);
-    GetWorldServices() = {};
 }
 
 }  // namespace

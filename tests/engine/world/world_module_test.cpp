@@ -12,9 +12,11 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "engine/world_scene/i_py_world.h"
+#include "engine/world/py_scene.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
 
@@ -31,12 +33,12 @@ constexpr const char* kOptional[] = {
 class WorldModuleTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&log)); }
-    // The module keeps the services it found process-wide; they point into this fixture.
+    // The module keeps the services it found process-wide; they point into this fixture, and `kept`
+    // gives back the switches and options the tests change.
     void TearDown() override {
         ClearEngineInterfaces();
         // Start made the fixture's log the engine's.
         common::SetEngineLog(nullptr);
-        GetWorldServices() = WorldServices{};
     }
 
     // Publishes a stand-in object under each name; the module only keeps the pointers it finds.
@@ -51,6 +53,7 @@ protected:
         utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
     }
 
+    testing::KeptWorldState kept;
     ::zubo::testing::RecordingLog log;
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
@@ -58,12 +61,13 @@ protected:
 };
 
 TEST_F(WorldModuleTest, InitPublishesTheWorldAndItsScriptTypes) {
+    // The world bindings make the script types once for the process; Init makes none of its own.
+    PyTypeObject* const sceneType = SceneScriptType();
     EXPECT_TRUE(Module::Instance().Init(&registry));
     EXPECT_EQ(registry.GetInterface("IWorld_1.51"), static_cast<IWorld*>(&World::Instance()));
     auto* types = static_cast<IPyWorld*>(registry.GetInterface("IWorldPython_1_0"));
     ASSERT_NE(types, nullptr);
-    // No world bindings: no script type is made.
-    EXPECT_EQ(types->GetSceneType(), nullptr);
+    EXPECT_EQ(types->GetSceneType(), sceneType);
     EXPECT_EQ(GetWorldModule(), &Module::Instance());
 }
 
@@ -208,14 +212,23 @@ TEST_F(WorldModuleTest, WithoutTheConfigurationTheInitSwitchesKeepTheirBuiltInVa
     ASSERT_TRUE(Module::Instance().Start(&registry));
     ExpectSwitches(kStartSwitches, true);
 
-    // The world's own copies still run; those that need the configuration do not.
-    ASSERT_TRUE(World::Instance().Init(30));
+    // The world's own copies still run; those that need the configuration do not: the world keeps
+    // the values it holds (an earlier Init of the process may have set them) though the options differ.
+    World& world = World::Instance();
+    const bool mergeTerrain = world.GetMergeTerrain();
+    const bool bakeTexture = world.GetUseTerrainBakeTexture();
+    const std::string atlas = world.GetAtlasPath();
+    const WorldOptions& options = GetWorldOptions();
+    options.mergeTerrain.value = !mergeTerrain;
+    options.useTerrainBakeTexture.value = !bakeTexture;
+    options.mergedSfxTextureConfig.value = atlas.empty() ? "sfx/atlas.xml" : "";
+    ASSERT_TRUE(world.Init(30));
     ExpectSwitches(kWorldInitSwitches, true);
     EXPECT_TRUE(GetWorldSwitches().shaderInstancing);
-    EXPECT_FALSE(World::Instance().GetMergeTerrain());
-    EXPECT_FALSE(World::Instance().GetUseTerrainBakeTexture());
-    EXPECT_EQ(World::Instance().GetAtlasPath(), "");
-    World::Instance().Prerelease();
+    EXPECT_EQ(world.GetMergeTerrain(), mergeTerrain);
+    EXPECT_EQ(world.GetUseTerrainBakeTexture(), bakeTexture);
+    EXPECT_EQ(world.GetAtlasPath(), atlas);
+    world.Prerelease();
 }
 
 TEST_F(WorldModuleTest, ReleaseForgetsTheLibraryManager) {
