@@ -91,6 +91,7 @@ protected:
     static std::string Eval(const std::string& code) { return python::testing::Eval(code); }
     static std::string Id(const char* name) { return std::to_string(common::HashString(name)); }
 
+    const testing::KeptWorldState kept;
     std::optional<testing::KeptSceneScriptMaker> noSceneHandles;
     zubo::testing::EngineWideLog log;
     zubo::testing::RecordingDevice device;

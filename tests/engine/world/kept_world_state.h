@@ -1,18 +1,21 @@
 #pragma once
 
 #include "engine/world/scene_script.h"
+#include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "tests/support/kept_options.h"
 
 namespace zubo::world::testing {
 
-// The world's process-wide switches, services and options as a test found them, put back when the
-// test ends.
+// The world's units and its process-wide switches, services and options as a test found them, put
+// back when the test ends.
 class KeptWorldState {
 public:
-    KeptWorldState() : switches(GetWorldSwitches()), services(GetWorldServices()) {}
+    KeptWorldState()
+        : units(World::Instance().GetUnits()), switches(GetWorldSwitches()), services(GetWorldServices()) {}
     ~KeptWorldState() {
+        World::Instance().SetUnits(units);
         GetWorldSwitches() = switches;
         GetWorldServices() = services;
     }
@@ -20,6 +23,7 @@ public:
     KeptWorldState& operator=(const KeptWorldState&) = delete;
 
 private:
+    const WorldUnits units;
     const WorldSwitches switches;
     const WorldServices services;
     ::zubo::testing::KeptOptions options;

@@ -25,6 +25,7 @@
 #include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
+#include "tests/engine/world/set_aside_world_module.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -131,6 +132,7 @@ protected:
         event->Destroy();
     }
 
+    const testing::KeptWorldState kept;
     ::zubo::testing::RecordingLog log;
     Journal journal;
     testing::RecordingUnits units{journal};
@@ -336,34 +338,9 @@ TEST_F(WeatherTasksTest, ScenesBecomeTheirScriptObjects) {
     Py_DECREF(made);
 }
 
-// The interpreter's "world" module set aside for a test (the bindings may have run earlier in the
-// process), and the module found put back when the test ends.
-class SetAsideWorldModule {
-public:
-    SetAsideWorldModule() : modules(PyImport_GetModuleDict()), found(PyDict_GetItemString(modules, "world")) {
-        Py_XINCREF(found);
-        if (found != nullptr)
-            PyDict_DelItemString(modules, "world");
-    }
-    ~SetAsideWorldModule() {
-        if (found != nullptr) {
-            PyDict_SetItemString(modules, "world", found);
-            Py_DECREF(found);
-        } else if (PyDict_GetItemString(modules, "world") != nullptr) {
-            PyDict_DelItemString(modules, "world");
-        }
-    }
-    SetAsideWorldModule(const SetAsideWorldModule&) = delete;
-    SetAsideWorldModule& operator=(const SetAsideWorldModule&) = delete;
-
-private:
-    PyObject* const modules;
-    PyObject* const found;
-};
-
 TEST_F(WeatherTasksTest, ThePluginEntryMakesTheWorldModuleOnlyOnceStartedWithAScriptHost) {
     const testing::KeptWorldState kept;
-    const SetAsideWorldModule setAside;
+    const testing::SetAsideWorldModule setAside;
     int host = 0;
     GetWorldServices() = {};
     EXPECT_EQ(InitWorldPlugin(&python::GetPythonApi), nullptr);

@@ -19,6 +19,7 @@
 #include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -165,37 +166,40 @@ void ExpectSwitches(const SwitchCase (&table)[N], bool loaded) {
 }
 
 TEST_F(WorldModuleTest, InitStartAndTheWorldsInitEachCopyTheirOptions) {
-    LoadFixtureOptions();
-    Journal journal;
-    testing::RecordingUnits units(journal);
-    World::Instance().SetUnits(units.Units());
-    registry.RegisterInterface("Config", &config);
-    Publish({"IAsyncLoader_1.2", "IGame_1.31", "IResFileSystem_1.3"});
+    // The configuration and what the world copies of it stay with the process that loads them.
+    zubo::testing::ExpectInFreshProcess([this] {
+        LoadFixtureOptions();
+        Journal journal;
+        testing::RecordingUnits units(journal);
+        World::Instance().SetUnits(units.Units());
+        registry.RegisterInterface("Config", &config);
+        Publish({"IAsyncLoader_1.2", "IGame_1.31", "IResFileSystem_1.3"});
 
-    ExpectSwitches(kInitSwitches, false);
-    ASSERT_TRUE(Module::Instance().Init(&registry));
-    ExpectSwitches(kInitSwitches, true);
-    EXPECT_TRUE(units.models.gpuSkinning);
-    EXPECT_FALSE(units.models.updateNormal);
-    EXPECT_FALSE(World::Instance().GetShadowMapEnable());
+        ExpectSwitches(kInitSwitches, false);
+        ASSERT_TRUE(Module::Instance().Init(&registry));
+        ExpectSwitches(kInitSwitches, true);
+        EXPECT_TRUE(units.models.gpuSkinning);
+        EXPECT_FALSE(units.models.updateNormal);
+        EXPECT_FALSE(World::Instance().GetShadowMapEnable());
 
-    ExpectSwitches(kStartSwitches, false);
-    ASSERT_TRUE(Module::Instance().Start(&registry));
-    ExpectSwitches(kStartSwitches, true);
+        ExpectSwitches(kStartSwitches, false);
+        ASSERT_TRUE(Module::Instance().Start(&registry));
+        ExpectSwitches(kStartSwitches, true);
 
-    ExpectSwitches(kWorldInitSwitches, false);
-    ASSERT_TRUE(World::Instance().Init(30));
-    ExpectSwitches(kWorldInitSwitches, true);
-    const WorldSwitches& switches = GetWorldSwitches();
-    EXPECT_EQ(switches.maxShaderInstancingBatchSize, 12);
-    EXPECT_EQ(switches.vertexPoolIncStep, 512);
-    // Shader instancing gives way to hardware instancing.
-    EXPECT_FALSE(switches.shaderInstancing);
-    EXPECT_TRUE(World::Instance().GetMergeTerrain());
-    EXPECT_TRUE(World::Instance().GetUseTerrainBakeTexture());
-    EXPECT_EQ(World::Instance().GetAtlasPath(), "sfx/atlas.xml");
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "EffectDataMgr atlas 'sfx/atlas.xml'"), journal.end());
-    World::Instance().Prerelease();
+        ExpectSwitches(kWorldInitSwitches, false);
+        ASSERT_TRUE(World::Instance().Init(30));
+        ExpectSwitches(kWorldInitSwitches, true);
+        const WorldSwitches& switches = GetWorldSwitches();
+        EXPECT_EQ(switches.maxShaderInstancingBatchSize, 12);
+        EXPECT_EQ(switches.vertexPoolIncStep, 512);
+        // Shader instancing gives way to hardware instancing.
+        EXPECT_FALSE(switches.shaderInstancing);
+        EXPECT_TRUE(World::Instance().GetMergeTerrain());
+        EXPECT_TRUE(World::Instance().GetUseTerrainBakeTexture());
+        EXPECT_EQ(World::Instance().GetAtlasPath(), "sfx/atlas.xml");
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "EffectDataMgr atlas 'sfx/atlas.xml'"), journal.end());
+        World::Instance().Prerelease();
+    });
 }
 
 TEST_F(WorldModuleTest, WithoutTheConfigurationTheInitSwitchesKeepTheirBuiltInValues) {
@@ -212,23 +216,14 @@ TEST_F(WorldModuleTest, WithoutTheConfigurationTheInitSwitchesKeepTheirBuiltInVa
     ASSERT_TRUE(Module::Instance().Start(&registry));
     ExpectSwitches(kStartSwitches, true);
 
-    // The world's own copies still run; those that need the configuration do not: the world keeps
-    // the values it holds (an earlier Init of the process may have set them) though the options differ.
-    World& world = World::Instance();
-    const bool mergeTerrain = world.GetMergeTerrain();
-    const bool bakeTexture = world.GetUseTerrainBakeTexture();
-    const std::string atlas = world.GetAtlasPath();
-    const WorldOptions& options = GetWorldOptions();
-    options.mergeTerrain.value = !mergeTerrain;
-    options.useTerrainBakeTexture.value = !bakeTexture;
-    options.mergedSfxTextureConfig.value = atlas.empty() ? "sfx/atlas.xml" : "";
-    ASSERT_TRUE(world.Init(30));
+    // The world's own copies still run; those that need the configuration do not.
+    ASSERT_TRUE(World::Instance().Init(30));
     ExpectSwitches(kWorldInitSwitches, true);
     EXPECT_TRUE(GetWorldSwitches().shaderInstancing);
-    EXPECT_EQ(world.GetMergeTerrain(), mergeTerrain);
-    EXPECT_EQ(world.GetUseTerrainBakeTexture(), bakeTexture);
-    EXPECT_EQ(world.GetAtlasPath(), atlas);
-    world.Prerelease();
+    EXPECT_FALSE(World::Instance().GetMergeTerrain());
+    EXPECT_FALSE(World::Instance().GetUseTerrainBakeTexture());
+    EXPECT_EQ(World::Instance().GetAtlasPath(), "");
+    World::Instance().Prerelease();
 }
 
 TEST_F(WorldModuleTest, ReleaseForgetsTheLibraryManager) {
