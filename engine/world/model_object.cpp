@@ -60,7 +60,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     services->AddLodModel(this);
     ApplySceneSettings(scene);
     ApplySceneMacros(services->GetSceneMacros(), static_cast<int32_t>(services->GetSceneMacroCount()));
-    if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
+    if (TakesScenePhysics())
         services->AddPhysicsObject(this);
     if (!sharedObjectName.empty()) {
         sharedObject = services->FindSharedObject(sharedObjectName.c_str());
@@ -100,10 +100,10 @@ void Model::SetFlag(uint32_t value) {
     IModelSceneServices* services = SceneServices();
     if (services == nullptr || was == now)
         return;
-    if (now)
-        services->AddPhysicsObject(this);
-    else
+    if (!now)
         services->RemovePhysicsObject(this);
+    else if (TakesScenePhysics())
+        services->AddPhysicsObject(this);
 }
 
 void Model::SetScriptCreated(bool on) {

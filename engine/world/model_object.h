@@ -613,6 +613,9 @@ private:
     void DropLightmapTextures();
     // The model scene services of the node's scene; null outside a scene.
     IModelSceneServices* SceneServices() const;
+    // The physics bit of the flag word on a model whose mesh data describes physics: one of the scene's
+    // physics objects, whichever way it came to the scene or the bit.
+    bool TakesScenePhysics() const { return (flag & kScenePhysicsBit) != 0 && HasPhysics(); }
     // The collision world of the scene the node is in; null without one.
     ICollisionWorld* SceneCollisionWorld() const;
     static ICollisionWorld* CollisionWorldOf(INodeScene* scene);

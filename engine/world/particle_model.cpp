@@ -63,6 +63,7 @@ bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
     shaderCtrlEnable = model.shaderCtrlEnable;
     shader = &model.shader;
     ForgetModels();
+    hookFailureLogged = false;
     slots.assign(static_cast<size_t>(capacity), Slot{});
     // Hook mode: the first update that finds the hook model makes them.
     return hookAsParticle || CreateModel(model);
@@ -78,7 +79,9 @@ bool ParticleModel::CreateModels(Make make) {
     for (int32_t i = 0; i < capacity; ++i) {
         ISfxParticleModel* model = make();
         if (model == nullptr || !model->AttachTo(*node)) {
-            common::LogError("particle(model)-fx's model create error!");
+            if (!hookAsParticle || !hookFailureLogged)
+                common::LogError("particle(model)-fx's model create error!");
+            hookFailureLogged = hookAsParticle;
             if (model != nullptr)
                 model->Release();
             // Those made so far go too: half a set would stay on the node, and hook mode tries again
@@ -91,6 +94,7 @@ bool ParticleModel::CreateModels(Make make) {
         model->SetChannelTransparentMode(kAlphaChannel, transparentMode);
         models.push_back(model);
     }
+    hookFailureLogged = false;
     animationChannels = 0;
     if (!models.empty()) {
         for (uint32_t channel : {kChannel1, kChannel2, kChannel4}) {

@@ -101,6 +101,8 @@ private:
     std::vector<ISfxParticleModel*> models;
     std::vector<Slot> slots;
     uint32_t animationChannels = 0;
+    // Hook mode tries again each frame; a host it cannot copy is logged once, until a copy succeeds.
+    bool hookFailureLogged = false;
 };
 
 }  // namespace zubo::world

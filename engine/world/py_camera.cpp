@@ -3,7 +3,6 @@
 #include <Python.h>
 
 #include <cmath>
-#include <limits>
 
 #include "engine/world/camera.h"
 #include "engine/world/py_space_object.h"
@@ -24,8 +23,8 @@ constexpr int kMainTarget = 255;
 // What world_to_screen answers for a point it cannot project.
 constexpr float kUnprojectable = -99999.0f;
 
-// NaN and positive infinity are refused; negative infinity passes.
-bool IsValidFloat(float value) { return value == value && value != std::numeric_limits<float>::infinity(); }
+// NaN and either infinity are refused: none of them gives a usable projection or distance.
+bool IsValidFloat(float value) { return std::isfinite(value); }
 
 // The wrapper's camera; null with the error raised.
 ICamera* GuardedCamera(PyObject* self) {

@@ -21,15 +21,16 @@ AnimationComponent* FileTarget(Model& model) {
     return skinned->GetAnimation();
 }
 
-// A path or a game3d.shared_object; false with TypeError raised for anything else.
+GisData* SharedData(PyObject* source) { return dynamic_cast<GisData*>(python::GetSharedObjectResource(source)); }
+
+// A path or a game3d.shared_object holding skeletal data; false with TypeError raised for anything else,
+// an empty shared object or one holding another resource included.
 bool IsAnimSource(PyObject* source) {
-    if (PyString_Check(source) || python::IsSharedObject(source))
+    if (PyString_Check(source) || (python::IsSharedObject(source) && SharedData(source) != nullptr))
         return true;
     PyErr_SetString(PyExc_TypeError, "a path or a skeletal_data is required!");
     return false;
 }
-
-GisData* SharedData(PyObject* source) { return dynamic_cast<GisData*>(python::GetSharedObjectResource(source)); }
 
 // The one argument, a path or skeletal data, and the model; false with the error raised.
 bool ParseSource(PyObject* self, PyObject* args, PyObject*& source, Model*& model) {

@@ -19,6 +19,10 @@ std::unordered_map<uint64_t, SceneTrigger*>& LiveTriggers() {
 
 uint64_t g_nextTriggerSerial = 1;
 
+// Counts the names given to callbacks by every trigger: a callback that moves the point runs a nested
+// pass whose triggers announce their own names.
+uint64_t g_announcements = 0;
+
 }  // namespace
 
 void SceneTrigger::ZoneChecker::SetPlacement(const math3d::Transform& value) {
@@ -120,9 +124,13 @@ void SceneTrigger::SetZoneType(int32_t type) {
 void SceneTrigger::SetEnable(bool on) {
     enabled = on ? 1 : 0;
     // Only a trigger the point is in has changes to take back: an exit outside would start effects and
-    // revert blends no entry made.
-    if (on || inside == 0)
+    // revert blends no entry made. A callback of the entry or exit in course leaves it to that to finish.
+    if (on || inside == 0 || firing != 0)
         return;
+    TakeBackSilently();
+}
+
+void SceneTrigger::TakeBackSilently() {
     inside = 0;
     for (TriggerEvent* event : events) {
         if (event->IsEnabled())
@@ -138,12 +146,24 @@ void SceneTrigger::SetName(const char* text) {
 
 bool SceneTrigger::PassesLeaveFilter(const TriggerEvent& event) const { return enterCount < 2 || !event.IsOnce(); }
 
+void SceneTrigger::Announce(const char* text) {
+    callback->SetCurrentTrigger(text);
+    announced = ++g_announcements;
+    announcedTo = callback;
+}
+
+void SceneTrigger::AnnounceAgainIfNeeded() {
+    if (announced != g_announcements || announcedTo != callback)
+        Announce(name);
+}
+
 void SceneTrigger::Enter() {
-    if (enabled == 0)
+    if (enabled == 0 || firing != 0)
         return;
     entered = inside = blending = 1;
+    firing = 1;
     if (callback != nullptr)
-        callback->SetCurrentTrigger(name);
+        Announce(name);
     // The list may not change while the events fire, so the loop goes by index.
     for (size_t i = 0; i < events.size(); ++i) {
         TriggerEvent& event = *events[i];
@@ -152,32 +172,41 @@ void SceneTrigger::Enter() {
         if (event.IsEnabled())
             event.OnEnter(scene);
         if (callback != nullptr) {
+            AnnounceAgainIfNeeded();
             if (double* slot = callback->GetValueSlot(event.GetType()))
                 event.GetValue(slot);
             callback->OnEventEnter(event.GetType());
         }
     }
     ++enterCount;
+    firing = 0;
+    // Switched off by one of its callbacks: every entry made is taken back now that all have run.
+    if (enabled == 0)
+        TakeBackSilently();
 }
 
 void SceneTrigger::Leave() {
-    if (enabled == 0)
+    if (enabled == 0 || firing != 0)
         return;
+    firing = 1;
     if (callback != nullptr)
-        callback->SetCurrentTrigger(name);
+        Announce(name);
     for (size_t i = 0; i < events.size(); ++i) {
         TriggerEvent& event = *events[i];
         if (!PassesLeaveFilter(event))
             continue;
         if (event.IsEnabled())
             event.OnLeave(scene);
-        if (callback != nullptr)
+        if (callback != nullptr) {
+            AnnounceAgainIfNeeded();
             callback->OnEventLeave(event.GetType());
+        }
     }
     if (callback != nullptr)
-        callback->SetCurrentTrigger(nullptr);
+        Announce(nullptr);
     inside = entered = 0;
     blending = 1;
+    firing = 0;
 }
 
 void SceneTrigger::Update() {

@@ -67,7 +67,8 @@ public:
     void SetTransform(const math3d::Transform& transform) override;
     void SetZoneType(int32_t type) override;
     // Disabling inside the zone leaves it silently: every enabled event takes its change back, without
-    // callbacks. Disabling outside changes nothing else.
+    // callbacks (from a callback of the entry, once the entry is over). Disabling outside changes nothing
+    // else.
     void SetEnable(bool on) override;
 
     // At most 49 characters are kept.
@@ -76,6 +77,8 @@ public:
     // 0 without a zone.
     int32_t GetZoneType() const { return zoneType; }
     bool Contains(const Vector3& point) const { return checker != nullptr && checker->Contains(point); }
+    // Neither runs while the trigger is firing its entry or exit: a callback that moves the point again
+    // leaves the trigger to the next move, so no event fires twice or exits in the middle of its entry.
     void Enter();
     void Leave();
     // Steps the events while one of them may still be changing the scene.
@@ -87,6 +90,8 @@ public:
     bool IsEntered() const { return entered != 0; }
     bool IsEnabled() const { return enabled != 0; }
     bool IsBlending() const { return blending != 0; }
+    // An event that starts changing the scene again has its trigger step it.
+    void KeepUpdating() { blending = 1; }
     uint32_t GetEnterCount() const { return enterCount; }
     const math3d::Transform& GetPlacement() const { return placement; }
     const math3d::Transform& GetInversePlacement() const { return inversePlacement; }
@@ -104,6 +109,12 @@ private:
     // Once events run only on the first entry after construction or Reset, and the exit after it.
     bool PassesLeaveFilter(const TriggerEvent& event) const;
     void DeleteEvent(size_t index);
+    // Gives the callback the firing trigger's name (null when the exit is over).
+    void Announce(const char* text);
+    // Announces the name again when a nested pass or a new callback came between.
+    void AnnounceAgainIfNeeded();
+    // Leaves the zone running every enabled event's exit, without callbacks.
+    void TakeBackSilently();
 
     std::vector<TriggerEvent*> events;
     char name[kNameSize] = {};
@@ -113,6 +124,7 @@ private:
     uint8_t blending = 0;
     uint8_t enabled = 1;
     uint8_t entered = 0;
+    uint8_t firing = 0;
     uint32_t enterCount = 0;
     Scene& scene;
     std::unique_ptr<ZoneChecker> checker;
@@ -120,6 +132,9 @@ private:
     std::unique_ptr<ITriggersCallback> ownCallback;
     int32_t zoneType = 0;
     uint64_t serial;
+    // Which announcement, to which callback, the firing entry or exit made last.
+    uint64_t announced = 0;
+    const ITriggersCallback* announcedTo = nullptr;
 };
 
 }  // namespace zubo::world

@@ -120,6 +120,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     decalYMax = described.decalYMax;
     decalTech = described.decalTech;
     decalColorName = described.decalColorName;
+    decalColorHash = decalColorName[0] != '\0' ? common::HashString(decalColorName) : 0;
     roundRadius = described.roundRadius;
     sprWorkMode = described.sprWorkMode;
     sprSpeedRate = described.sprSpeedRate;
@@ -555,7 +556,7 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
 void SpriteFx::SetColorParameter(uint32_t argb) {
     if (decalColorName[0] == '\0')
         return;
-    draw.SetColorParam(common::HashString(decalColorName), decalColorName, argb);
+    draw.SetColorParam(decalColorHash, decalColorName, argb);
 }
 
 uint32_t SpriteFx::GetMergeKey() {

@@ -177,6 +177,8 @@ private:
     float roundRadius = 0.0f;
     const char* decalTech = "";
     const char* decalColorName = "";
+    // Taken once from the name: the colour is set every frame the sprite draws.
+    uint32_t decalColorHash = 0;
     ISfxDecal* decalObject = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     // The description's texture holder, which outlives the sprite.

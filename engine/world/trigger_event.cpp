@@ -43,8 +43,10 @@ void TriggerEvent::SetEnable(bool on) {
     enabled = value;
     if (!on)
         active = 0;
-    else if (owner != nullptr && owner->IsInside())
+    else if (owner != nullptr && owner->IsInside()) {
         active = 1;
+        owner->KeepUpdating();
+    }
 }
 
 void TriggerEvent::Describe(SceneTriggerEventRecord& record) const {

@@ -12,6 +12,7 @@
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_trigger.h"
 #include "engine/world/trigger_events.h"
 
 namespace zubo::world {
@@ -141,25 +142,39 @@ void SceneSkyEvent::BeginCrossFade(Scene& scene) {
     active = 1;
 }
 
+void SceneSkyEvent::SetEnable(bool on) {
+    const bool wasEnabled = IsEnabled();
+    TriggerEvent::SetEnable(on);
+    if (on && !wasEnabled && owner != nullptr && owner->IsInside() && holdsSky == 0) {
+        active = 0;
+        OnEnter(owner->GetScene());
+    }
+}
+
 void SceneSkyEvent::OnEnter(Scene& scene) {
     render::IMaterial* material = scene.GetSkyMaterial();
     if (material == nullptr)
         return;
-    render::ITechnique* technique = material->GetTechnique();
-    CopyEventText(savedTechnique, technique != nullptr ? technique->GetName() : "");
-    ReleaseHeldTexture(savedTexture);
-    savedTexture = material->GetTexture(kSkyTex0);
-    if (savedTexture != nullptr)
-        savedTexture->AddRef();
-    CopyEventText(savedTextureName, savedTexture != nullptr ? savedTexture->GetName() : "");
+    // Mid-way back the material shows the blend technique and the area texture: not the sky to keep.
+    if (holdsSky == 0) {
+        render::ITechnique* technique = material->GetTechnique();
+        CopyEventText(savedTechnique, technique != nullptr ? technique->GetName() : "");
+        ReleaseHeldTexture(savedTexture);
+        savedTexture = material->GetTexture(kSkyTex0);
+        if (savedTexture != nullptr)
+            savedTexture->AddRef();
+        CopyEventText(savedTextureName, savedTexture != nullptr ? savedTexture->GetName() : "");
+        holdsSky = 1;
+    }
     fadingIn = areaSkyPath;
     BeginCrossFade(scene);
 }
 
 void SceneSkyEvent::OnLeave(Scene& scene) {
+    if (holdsSky == 0)
+        return;
     fadingIn = savedTextureName;
     BeginCrossFade(scene);
-    ReleaseHeldTexture(savedTexture);
 }
 
 bool SceneSkyEvent::Update(Scene& scene) {
@@ -177,6 +192,10 @@ bool SceneSkyEvent::Update(Scene& scene) {
         material->SetTechniqueByName(0, savedTechnique);
         material->SetTextureFile(kSkyTex0, fadingIn, "Tex0");
         active = 0;
+        if (fadingIn == savedTextureName) {
+            ReleaseHeldTexture(savedTexture);
+            holdsSky = 0;
+        }
     }
     return active != 0;
 }

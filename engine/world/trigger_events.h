@@ -155,8 +155,13 @@ class SceneSkyEvent final : public TriggerEvent {
 public:
     SceneSkyEvent();
     void Load(utils::IXmlDoc& element, Scene& scene) override;
+    // Enabled inside the zone after an entry it skipped, it takes the sky then, so its exit gives back the
+    // real one.
+    void SetEnable(bool on) override;
     // "area_sky_texture" replaces the area sky texture.
     void SetVarString(const char* name, const char* value) override;
+    // An entry while the fade back to the saved sky still runs keeps that sky; an exit with no sky saved
+    // changes nothing.
     void OnEnter(Scene& scene) override;
     void OnLeave(Scene& scene) override;
     bool Update(Scene& scene) override;
@@ -176,6 +181,8 @@ private:
     char savedTextureName[kTextSize] = {};
     char blendTechnique[kTextSize] = {};
     char savedTechnique[kTextSize] = {};
+    // The saved technique and texture are the sky to give back, from the entry until the fade back ends.
+    uint8_t holdsSky = 0;
 };
 
 // Type 11: hands the scripts a water height; keeps its trigger updating.

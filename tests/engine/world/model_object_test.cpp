@@ -118,9 +118,9 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
     node->Release();
 }
 
-// In a scene, the physics bit of the flag word takes the model into and out of the scene's physics
-// objects, a new shared-object name gives the old object back and finds the new one, and the
-// script-created mark reaches the models attached under the node.
+// In a scene, the physics bit of the flag word takes the model out of the scene's physics objects and
+// never into them, as its mesh data has no physics description; a new shared-object name gives the old object back and
+// finds the new one, and the script-created mark reaches the models attached under the node.
 TEST_F(ModelObjectTest, SettingsThatFollowTheScene) {
     Journal journal;
     ModelServicesScene scene(journal);
@@ -138,7 +138,7 @@ TEST_F(ModelObjectTest, SettingsThatFollowTheScene) {
     model->SetFlag(0);
     model->SetFlag(0);
     model->SetFlag(Model::kScenePhysicsBit | 1);
-    EXPECT_EQ(journal, (Journal{"physics remove " + name, "physics add " + name}));
+    EXPECT_EQ(journal, (Journal{"physics remove " + name}));
 
     journal.clear();
     model->SetSharedObjectName("rock");

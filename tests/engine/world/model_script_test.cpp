@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/game/async_data.h"
 #include "engine/python/binding/math3d_module.h"
+#include "engine/python/shared_object_type.h"
 #include "engine/world_anim/animation_component.h"
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/skel_anims_registration.h"
@@ -32,6 +35,16 @@ namespace {
 struct ScriptCase {
     const char* code;
     const char* shown;
+};
+
+// A loaded resource that is not skeletal data.
+class OtherResource final : public common::AsyncData {
+public:
+    OtherResource() : AsyncData("ui/icons.tg") { SetState(kLoaded); }
+    int32_t GetProgress() override { return 0; }
+    void Start() override {}
+    int32_t Load() override { return 0; }
+    void Release() override { delete this; }
 };
 
 // world.model and the scene's model lookups, picking and box queries in the embedded interpreter, over
@@ -432,7 +445,8 @@ TEST_F(ModelScriptTest, ASkinnedModelsRayTestTakesTheClipName) {
 }
 
 // Animation files from the script: an action file's own animations join the main data, a main file
-// is added and removed again; sources other than paths and skeletal data are refused.
+// is added and removed again; sources other than paths and skeletal data are refused, shared objects
+// holding another resource or none included.
 TEST_F(ModelScriptTest, AnimationFilesComeAndGo) {
     RegisterSkelAnimsData();
     RegisterSkeletalMeshData();
@@ -441,9 +455,20 @@ TEST_F(ModelScriptTest, AnimationFilesComeAndGo) {
     ASSERT_NE(skin, nullptr);
     AnimationComponent& animation = *skin->GetAnimation();
     ASSERT_EQ(animation.GetAnimator().GetAnimCount(-1), 2);
+    for (auto [name, object] : {std::pair{"other", python::NewSharedObject(new OtherResource)},
+                                std::pair{"empty", python::NewSharedObject(nullptr)}}) {
+        ASSERT_NE(object, nullptr);
+        PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name, object);
+        Py_DECREF(object);
+    }
+    const char* const refused = "<error: exceptions.TypeError: a path or a skeletal_data is required!>";
     ExpectShown({
+        {"skin.load_action(other)", refused},
+        {"skin.load_main_gis(other)", refused},
+        {"skin.load_action(empty)", refused},
+        {"skin.load_main_gis(empty)", refused},
         {"skin.load_action('skin_wave.gis')", "None"},
-        {"skin.load_action(5)", "<error: exceptions.TypeError: a path or a skeletal_data is required!>"},
+        {"skin.load_action(5)", refused},
         {"skin.load_main_gis('missing.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
         {"plain.load_main_gis('skin_wave.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
         {"plain.load_action('skin_wave.gis')", "None"},

@@ -66,6 +66,8 @@ public:
     uintptr_t mesh;
     SpaceNode* node;
     bool refuseAttach = false;
+    bool refuseClone = false;
+    int cloneAttempts = 0;
     bool released = false;
     bool forgotten = false;
     bool visible = true;
@@ -84,6 +86,9 @@ public:
 };
 
 ISfxParticleModel* StandInParticleModel::Clone() {
+    ++cloneAttempts;
+    if (refuseClone)
+        return nullptr;
     made->push_back(std::make_unique<StandInParticleModel>(mesh));
     made->back()->channels = channels;
     made->back()->made = made;
@@ -313,6 +318,28 @@ TEST_F(ParticleModelTest, HookModeClonesTheHostAndRebuildsOrReleasesWithIt) {
     EXPECT_EQ(effect->GetHookModel(), nullptr);
     EXPECT_TRUE(hook->forgotten) << "the hook's handle goes, not its model";
     EXPECT_FALSE(hook->released);
+    hostNode->RemoveChild(node);
+}
+
+// A host that cannot be copied is tried again each frame and logged once, until a copy succeeds.
+TEST_F(ParticleModelTest, AHookThatCannotBeCopiedIsLoggedOnceAndTriedEachFrame) {
+    data.hookAsParticle = true;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    HangOnHost();
+    hook->refuseClone = true;
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0.1f);
+    EXPECT_EQ(hook->cloneAttempts, 3);
+    EXPECT_EQ(log.Count("particle(model)-fx's model create error!"), 1u);
+    EXPECT_TRUE(effect->GetModels().empty());
+    hook->refuseClone = false;
+    Frame(0.1f);
+    EXPECT_EQ(effect->GetModels().size(), 3u);
+    // A copy that fails after one succeeded is news again.
+    hook->refuseClone = true;
+    hook->mesh = 8;
+    Frame(0.1f);
+    EXPECT_EQ(log.Count("particle(model)-fx's model create error!"), 2u);
     hostNode->RemoveChild(node);
 }
 

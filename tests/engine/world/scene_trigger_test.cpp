@@ -2,12 +2,15 @@
 // entries, once events, disabling, callbacks, the scene's queries and the event list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math3d/matrix3.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_triggers_callback.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_trigger.h"
 #include "engine/world/trigger_events.h"
@@ -225,6 +228,75 @@ TEST_F(SceneTriggerTest, AnEventDisabledInsideStopsAndResumesItsSteps) {
     route.SetEnable(false);
     route.SetEnable(true);
     EXPECT_FALSE(route.IsActive()) << "outside, enabling does not resume it";
+}
+
+// Notes the trigger name each event callback hears; a hook given for a call ("enter 3") runs once, there.
+class NestingCallback final : public ITriggersCallback {
+public:
+    void OnEventEnter(int type) override { Heard("enter ", type); }
+    void OnEventLeave(int type) override { Heard("leave ", type); }
+    double* GetValueSlot(int) override { return &value; }
+    void SetCurrentTrigger(const char* name) override { current = name != nullptr ? name : "(none)"; }
+    std::map<std::string, std::function<void()>> hooks;
+    std::vector<std::string> heard;
+
+private:
+    void Heard(const char* what, int type) {
+        const std::string call = what + std::to_string(type);
+        heard.push_back(call + " " + current);
+        if (const auto found = hooks.find(call); found != hooks.end()) {
+            const std::function<void()> hook = std::move(found->second);
+            hooks.erase(found);
+            hook();
+        }
+    }
+    std::string current = "(none)";
+    double value = 0.0;
+};
+
+// Callbacks that move the point again, two deep, from inside an entry: every callback hears its own
+// trigger's name, and the trigger being entered leaves only at the next move, with each exit once.
+TEST_F(SceneTriggerTest, APointMovedAgainFromACallbackFiresEveryEventOnceUnderItsOwnName) {
+    Load(R"(<t name="a"><e type="3"/><e type="6"/></t><t name="b" pos="3,0,0"><e type="13"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    callback.hooks["enter 3"] = [&] { scene->UpdateTriggers({3, 0, 0}); };
+    callback.hooks["enter 13"] = [&] { scene->UpdateTriggers({3, 0, 0}); };
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_EQ(callback.heard, (std::vector<std::string>{"enter 3 a", "enter 13 b", "enter 6 a"}));
+    EXPECT_TRUE(Trigger(0).IsInside()) << "the entry was not cut by an exit";
+    callback.heard.clear();
+    scene->UpdateTriggers({3, 0, 0});
+    EXPECT_EQ(callback.heard, (std::vector<std::string>{"leave 3 a", "leave 6 a"}));
+}
+
+// A point stepped twice in one frame, also from a callback inside an exit, runs each exit once.
+TEST_F(SceneTriggerTest, APointSteppedTwiceInAFrameRunsEachEntryAndExitOnce) {
+    Load(R"(<t name="a"><e type="3"/><e type="6"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    scene->UpdateTriggers({0, 0, 0});
+    scene->UpdateTriggers({0, 0, 0});
+    Trigger(0).Update();
+    callback.hooks["leave 3"] = [&] { scene->UpdateTriggers({5, 0, 0}); };
+    scene->UpdateTriggers({5, 0, 0});
+    scene->UpdateTriggers({5, 0, 0});
+    EXPECT_EQ(callback.heard, (std::vector<std::string>{"enter 3 a", "enter 6 a", "leave 3 a", "leave 6 a"}));
+    EXPECT_FALSE(Trigger(0).IsInside());
+}
+
+// A trigger switched off by a callback of its own entry takes back every entry, also those after it.
+TEST_F(SceneTriggerTest, ATriggerSwitchedOffByItsEntrysCallbackTakesBackEveryEntry) {
+    Load(R"(<t name="a"><e type="7" value0="-16777216"/><e type="5" value0="-16777216"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    scene->GetAmbientBlend().Set(0xFFFFFFFFu);
+    scene->GetFogColorBlend().Set(0xFFFFFFFFu);
+    callback.hooks["enter 7"] = [&] { Trigger(0).SetEnable(false); };
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_FALSE(Trigger(0).IsInside());
+    EXPECT_EQ(scene->GetAmbientBlend().to.r, 1.0f) << "the ambient entry was taken back";
+    EXPECT_EQ(scene->GetFogColorBlend().to.r, 1.0f) << "and so was the fog entry made after the callback";
 }
 
 }  // namespace

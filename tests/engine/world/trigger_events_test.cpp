@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,87 @@ TEST_F(TriggerEventsTest, TheSkyCrossFadesToTheAreaTextureAndBackHoldingEachText
     EXPECT_EQ(day->references, 1);
     // The sky box notes its release in the factory's journal.
     scene.reset();
+}
+
+// A sky of "day.dds" under the technique "day_sky", on a material that notes every call.
+class SkyEventsTest : public TriggerEventsTest {
+protected:
+    void SetUp() override {
+        units.skyBoxFactory = &skies;
+        installed.emplace(units);
+    }
+    // The sky box goes back to its factory, which lives until the fixture goes.
+    void TearDown() override { scene.reset(); }
+
+    SceneTrigger& FreshSky() {
+        scene = std::make_unique<Scene>(1, 2, 3);
+        EXPECT_TRUE(scene->SetSkyBox("sky.gim"));
+        skies.made.back()->material = &material;
+        material.SetTechnique(&dayTechnique, 0);
+        material.SetTextureFile(tex0, "day.dds", "Tex0");
+        day = static_cast<render::material_test::RecordingTexture*>(material.GetTexture(tex0));
+        return Load(R"(<e type="10" area_sky_tex="night.dds" sky_material="blend_sky"/>)");
+    }
+    // The technique the material was last set to by name and the file last bound to "Tex0".
+    std::string Shown() const {
+        std::string technique = "day_sky", texture;
+        const std::string byName = "sky SetTechniqueByName 0 ";
+        const std::string bound = "sky SetTextureFile " + std::to_string(tex0) + " ";
+        for (const std::string& line : calls.Lines()) {
+            if (line.starts_with(byName))
+                technique = line.substr(byName.size());
+            else if (line.starts_with(bound) && line.ends_with(" Tex0"))
+                texture = line.substr(bound.size(), line.size() - bound.size() - 5);
+        }
+        return technique + " " + texture;
+    }
+
+    RecordingSkyBoxFactory skies;
+    WorldUnits units = World::DefaultUnits();
+    std::optional<InstalledUnits> installed;
+    render::material_test::Journal calls;
+    render::material_test::RecordingMaterial material{calls, "sky"};
+    render::material_test::RecordingTechnique dayTechnique{"day_sky"};
+    const uint32_t tex0 = common::HashString("Tex0");
+    render::material_test::RecordingTexture* day = nullptr;
+};
+
+// However the event or its trigger is switched while the point is inside, or the point steps out and
+// straight back in, the stay shows the area sky and the exit gives back the sky there was before.
+TEST_F(SkyEventsTest, EverySwitchInsideTheZoneEndsWithTheSkyThereWasBefore) {
+    enum Step { kInside, kOutside, kEventOff, kEventOn, kTriggerOff, kTriggerOn };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, Step>> steps;
+    };
+    const Case cases[] = {
+        {"the event is switched on after an entry it skipped",
+         {{0, kEventOff}, {0, kInside}, {100, kInside}, {200, kEventOn}, {1000, kInside}, {4300, kInside}}},
+        {"the event is switched off and on again during the fade",
+         {{0, kInside}, {1000, kInside}, {1000, kEventOff}, {2000, kInside}, {2000, kEventOn}, {4300, kInside}}},
+        {"the point steps out and back in while the sky fades back",
+         {{0, kInside}, {4001, kInside}, {4100, kOutside}, {5000, kInside}, {9100, kInside}}},
+        {"the trigger is switched off and on while the point stays",
+         {{0, kInside}, {4001, kInside}, {4100, kTriggerOff}, {4100, kTriggerOn}, {4200, kInside}, {8300, kInside}}},
+    };
+    for (const Case& c : cases) {
+        SceneTrigger& trigger = FreshSky();
+        for (const auto& [ms, step] : c.steps) {
+            clock.Set(ms);
+            if (step == kInside || step == kOutside)
+                At(ms, step == kInside);
+            else if (step == kEventOff || step == kEventOn)
+                trigger.GetEvent(0)->SetEnable(step == kEventOn);
+            else
+                trigger.SetEnable(step == kTriggerOn);
+        }
+        EXPECT_EQ(Shown(), "day_sky night.dds") << c.name;
+        const double last = c.steps.back().first;
+        At(last + 100, false);
+        At(last + 4200, false);
+        EXPECT_EQ(Shown(), "day_sky day.dds") << c.name;
+        EXPECT_EQ(day->references, 1) << c.name << ": the saved sky is held once and given back";
+    }
 }
 
 TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFilesValues) {
