@@ -255,13 +255,16 @@ TEST_F(MirrorDrawTest, MirrorsDrawWhatTheSceneFlagsAndWarnWhenTwoDrawInAFrame) {
     first->Render();
     EXPECT_FALSE(first->WasUsed()) << "mode NONE draws nothing";
 
+    // An effect the main walk handed over before the mirror draws waits for the main pass.
     WaitingEffect effect;
     SfxRenderMerger& merger = SfxRenderMerger::Instance();
-    merger.AddParticlePoly(effect, 1, *first->GetPlanarMirror()->GetSceneContext());
+    zubo::testing::NullSceneContext mainQueue;
+    merger.AddParticlePoly(effect, 1, mainQueue);
     Mirrors().SetReflectMode(MirrorMgr::kReflectAll);
     first->Render();
-    EXPECT_EQ(merger.GetBatchCount(), 0u) << "the reflection draws the batches its objects left";
-    merger.Forget(effect);
+    EXPECT_EQ(merger.GetBatchCount(), 1u) << "the reflection draws only the batches its own objects left";
+    merger.DrawAndReset(mainQueue);
+    EXPECT_EQ(merger.GetBatchCount(), 0u) << "the main pass still draws it";
 }
 
 TEST_F(MirrorDrawTest, AReflectedModelStaysBatchedUntilItsFlagClearsOrItLeavesTheScene) {
