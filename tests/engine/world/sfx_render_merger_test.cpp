@@ -9,6 +9,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
+#include "tests/engine/world/waiting_merged_effect.h"
 #include "tests/support/null_scene_context.h"
 #include "tests/support/recording_device/recording_device.h"
 
@@ -158,15 +159,9 @@ TEST_F(SfxRenderMergerTest, APassInsideAnotherDrawsOnlyItsOwnAndLeavesTheOuterBa
 }
 
 // An effect kept by a static made before the merger's first use goes after it at exit.
-class LateEffect final : public IMergeableSfx {
+class LateEffect final : public testing::WaitingMergedEffect {
 public:
     ~LateEffect() { SfxRenderMerger::Instance().Forget(*this); }
-    uint32_t GetMergedVertexCount() override { return 4; }
-    uint32_t GetMergedTriangleCount() override { return 2; }
-    int32_t GetMergedFormat() override { return 1; }
-    bool UsesPoolQuadIndices() override { return true; }
-    void WriteMerged(uint8_t*, uint16_t*, uint32_t, uint32_t) override {}
-    void QueueMerged(render::ISceneContext&, render::VertexPoolDynamic*, int32_t) override {}
 };
 
 TEST(SfxRenderMergerExit, AnEffectGoingAfterTheMergerAtExitIsSafe) {
