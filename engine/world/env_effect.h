@@ -30,7 +30,14 @@ public:
 // Effects that feed per-frame shader data to every material.
 class IEnvironmentApplyParamsEffect : public IEnvEffect {};
 
-// The id, the name and the switch of an effect over one of the two interfaces.
+// Effects are made on the main thread; 64 bits never wrap.
+inline uint64_t NextEnvEffectSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+// The id, the name and the switch of an effect over one of the two interfaces, and a serial that tells
+// it from every other effect made under its name (ids are name hashes).
 template <typename Interface>
 class EnvironmentEffect : public Interface {
 public:
@@ -40,11 +47,13 @@ public:
     const char* GetEffectName() const override { return name.c_str(); }
     void Enable(bool on) override { enabled = on; }
     bool IsEnabled() const override { return enabled; }
+    uint64_t GetEffectSerial() const { return serial; }
 
 private:
     std::string name;
     uint32_t id;
     bool enabled = false;
+    const uint64_t serial = NextEnvEffectSerial();
 };
 
 }  // namespace zubo::world

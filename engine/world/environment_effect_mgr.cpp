@@ -63,15 +63,16 @@ bool EnvironmentEffectMgr::RemoveApplyEffect(uint32_t id) { return applyEffects.
 
 bool EnvironmentEffectMgr::Remove(uint32_t id) { return RemoveApplyEffect(id) || RemoveRenderEffect(id); }
 
-void EnvironmentEffectMgr::Remove(const char* name) {
-    if (name != nullptr)
-        Remove(common::HashString(name));
-}
-
-IWeatherParticleEffect* EnvironmentEffectMgr::FindWeatherParticle(const char* name) {
+IWeatherParticleEffect* EnvironmentEffectMgr::FindWeatherParticle(const char* name, uint64_t serial) {
     if (name == nullptr)
         return nullptr;
-    return dynamic_cast<WeatherParticleEffect*>(FindRenderEffect(common::HashString(name)));
+    auto* effect = dynamic_cast<WeatherParticleEffect*>(FindRenderEffect(common::HashString(name)));
+    return effect != nullptr && effect->GetSerial() == serial ? effect : nullptr;
+}
+
+void EnvironmentEffectMgr::RemoveWeatherParticle(const char* name, uint64_t serial) {
+    if (FindWeatherParticle(name, serial) != nullptr)
+        RemoveRenderEffect(common::HashString(name));
 }
 
 void EnvironmentEffectMgr::RenderEffects(render::ISceneContext& queue) {

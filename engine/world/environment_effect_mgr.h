@@ -27,8 +27,8 @@ public:
     bool RemoveApplyEffect(uint32_t id);
     // The apply effects first; true when either held the id.
     bool Remove(uint32_t id);
-    void Remove(const char* name) override;
-    IWeatherParticleEffect* FindWeatherParticle(const char* name) override;
+    IWeatherParticleEffect* FindWeatherParticle(const char* name, uint64_t serial) override;
+    void RemoveWeatherParticle(const char* name, uint64_t serial) override;
     // The enabled render effects in id order, once a frame.
     void RenderEffects(render::ISceneContext& queue);
     void Clear();

@@ -20,8 +20,12 @@
 namespace zubo::world {
 namespace {
 
+// The effect's id, its kind (a drawing and a shader-value effect may share a name) and its serial (a
+// later effect of the name is another).
 struct PyEnvEffect {
     PyObject_HEAD uint32_t id;
+    bool drawing;
+    uint64_t serial;
 };
 
 PyTypeObject g_envEffectType;
@@ -31,6 +35,21 @@ constexpr const char* kTestEffectName = "Test particle";
 constexpr const char* kTestModel = "editor\\models\\box.gim";
 constexpr uint32_t kTestInstances = 1000;
 constexpr uint32_t kTestFormat = 2;
+
+// The effect when it is the one of the serial.
+template <typename Interface>
+Interface* OfSerial(Interface* effect, uint64_t serial) {
+    const auto* made = dynamic_cast<const EnvironmentEffect<Interface>*>(effect);
+    return made != nullptr && made->GetEffectSerial() == serial ? effect : nullptr;
+}
+
+uint64_t SerialOf(IEnvEffect* effect) {
+    if (const auto* drawing = dynamic_cast<const EnvironmentEffect<IEnvironmentRenderEffect>*>(effect))
+        return drawing->GetEffectSerial();
+    if (const auto* feeding = dynamic_cast<const EnvironmentEffect<IEnvironmentApplyParamsEffect>*>(effect))
+        return feeding->GetEffectSerial();
+    return 0;
+}
 
 IEnvEffect* GuardedEffect(PyObject* self) {
     IEnvEffect* effect = EnvEffectOfScript(self);
@@ -204,7 +223,10 @@ PyObject* GetEnvEffect(PyObject*, PyObject* args) {
         common::LogError("GetEnvEffect: hash id is needed.");
         Py_RETURN_NONE;
     }
-    return WrapEnvEffect(EnvironmentEffectMgr::Instance().Find(id));
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (IEnvEffect* drawing = registry.FindRenderEffect(id))
+        return WrapEnvEffect(drawing);
+    return WrapEnvEffect(registry.FindApplyEffect(id));
 }
 
 PyObject* RemoveEnvEffect(PyObject*, PyObject* args) {
@@ -214,7 +236,8 @@ PyObject* RemoveEnvEffect(PyObject*, PyObject* args) {
         common::LogError("RemoveWeatherRenderEffect: hash id is needed.");
         Py_RETURN_NONE;
     }
-    if (!EnvironmentEffectMgr::Instance().Remove(id))
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (!registry.RemoveRenderEffect(id) && !registry.RemoveApplyEffect(id))
         common::LogError("RemoveWeatherRenderEffect: effect not found.");
     Py_RETURN_NONE;
 }
@@ -270,14 +293,21 @@ PyObject* WrapEnvEffect(IEnvEffect* effect) {
     PyObject* object = PyType_GenericAlloc(&g_envEffectType, 0);
     if (object == nullptr)
         return nullptr;
-    reinterpret_cast<PyEnvEffect*>(object)->id = effect->GetEffectId();
+    auto* handle = reinterpret_cast<PyEnvEffect*>(object);
+    handle->id = effect->GetEffectId();
+    handle->drawing = dynamic_cast<IEnvironmentRenderEffect*>(effect) != nullptr;
+    handle->serial = SerialOf(effect);
     return object;
 }
 
 IEnvEffect* EnvEffectOfScript(PyObject* wrapper) {
     if (!g_envEffectMade || wrapper == nullptr || !PyObject_TypeCheck(wrapper, &g_envEffectType))
         return nullptr;
-    return EnvironmentEffectMgr::Instance().Find(reinterpret_cast<PyEnvEffect*>(wrapper)->id);
+    const auto* handle = reinterpret_cast<const PyEnvEffect*>(wrapper);
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    if (handle->drawing)
+        return OfSerial(registry.FindRenderEffect(handle->id), handle->serial);
+    return OfSerial(registry.FindApplyEffect(handle->id), handle->serial);
 }
 
 const PyMethodDef* EnvEffectFunctions() { return kEnvEffectFunctions; }

@@ -16,12 +16,14 @@
 namespace zubo::world {
 namespace {
 
-// Registers the effect; false (logged, the effect deleted) when its name is taken.
-bool Register(std::unique_ptr<IEnvironmentRenderEffect> effect) {
+// Registers the effect and answers its serial; 0 (logged, the effect deleted) when its name is taken.
+template <typename Effect>
+uint64_t Register(std::unique_ptr<Effect> effect) {
+    const uint64_t serial = effect->GetSerial();
     if (EnvironmentEffectMgr::Instance().AddRenderEffect(std::move(effect)))
-        return true;
+        return serial;
     common::LogError("CreateWeatherParticleEffect: effect name exists.");
-    return false;
+    return 0;
 }
 
 // Hands the task to the game's queue, whose event owns it, and to the loader.
@@ -29,7 +31,7 @@ template <typename Callback, typename Task>
 void PostLoad(Task* task, PyObject* callback) {
     game::IGame* game = GetWorldServices().game;
     if (game == nullptr) {
-        EnvironmentEffectMgr::Instance().Remove(task->GetName().c_str());
+        task->RemoveEffect();
         task->Release();
         return;
     }
@@ -70,14 +72,21 @@ PyObject* CreateWeatherParticleEffect(PyObject*, PyObject* args) {
         common::LogError("CreateWeatherParticleEffect: incorrect params size for instance data.");
         Py_RETURN_NONE;
     }
+    // An effect of another format, of no instances or of more than the device takes would never draw.
+    if (!WeatherParticleEffectHWInstancing::CanHold(static_cast<uint32_t>(count), static_cast<uint32_t>(format))) {
+        common::LogError("CreateWeatherParticleEffect: %d particles of instance data format %d cannot be drawn.", count,
+                         format);
+        Py_RETURN_NONE;
+    }
     if (!PyCallable_Check(callback)) {
         PyErr_SetString(PyExc_TypeError, "Invalid callback!");
         return nullptr;
     }
     const char* effectName = PyString_AsString(name);
-    if (!Register(std::make_unique<WeatherParticleEffectHWInstancing>(effectName)))
+    const uint64_t serial = Register(std::make_unique<WeatherParticleEffectHWInstancing>(effectName));
+    if (serial == 0)
         Py_RETURN_NONE;
-    auto* task = new FillInstanceDataAsynData(common::SharedString(effectName), PyString_AsString(model),
+    auto* task = new FillInstanceDataAsynData(common::SharedString(effectName), serial, PyString_AsString(model),
                                               static_cast<uint32_t>(count), static_cast<uint32_t>(format), values);
     PostLoad<FillInstanceDataCallBack>(task, callback);
     Py_RETURN_NONE;
@@ -96,9 +105,10 @@ PyObject* CreateWeatherUniqueModel(PyObject*, PyObject* args) {
         common::LogError("CreateWeatherParticleEffect: incorrect effect name for instance data.");
         Py_RETURN_NONE;
     }
-    if (!Register(std::make_unique<WeatherParticleEffectUniqueModel>(name)))
+    const uint64_t serial = Register(std::make_unique<WeatherParticleEffectUniqueModel>(name));
+    if (serial == 0)
         Py_RETURN_NONE;
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString(name), model);
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString(name), serial, model);
     PostLoad<CreateUniqueModelCallBack>(task, callback);
     Py_RETURN_NONE;
 }

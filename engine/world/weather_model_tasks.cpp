@@ -22,14 +22,20 @@ constexpr uint32_t kModelTaskRecordType = 8;
 
 }  // namespace
 
-CreateUniqueModelAsyncData::CreateUniqueModelAsyncData(const common::SharedString& effectName, const char* modelPath)
-    : AsyncRecordTask(effectName), modelPath(modelPath != nullptr ? modelPath : "") {
+CreateUniqueModelAsyncData::CreateUniqueModelAsyncData(const common::SharedString& effectName, uint64_t effectSerial,
+                                                       const char* modelPath)
+    : AsyncRecordTask(effectName), effectSerial(effectSerial), modelPath(modelPath != nullptr ? modelPath : "") {
     SetRecordDataType(kModelTaskRecordType);
 }
 
 IWeatherParticleEffect* CreateUniqueModelAsyncData::FindEffect() {
     IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects;
-    return effects != nullptr ? effects->FindWeatherParticle(GetName().c_str()) : nullptr;
+    return effects != nullptr ? effects->FindWeatherParticle(GetName().c_str(), effectSerial) : nullptr;
+}
+
+void CreateUniqueModelAsyncData::RemoveEffect() {
+    if (IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects)
+        effects->RemoveWeatherParticle(GetName().c_str(), effectSerial);
 }
 
 void CreateUniqueModelAsyncData::LoadModel() {
@@ -45,9 +51,10 @@ int32_t CreateUniqueModelAsyncData::Load() {
     return 0;
 }
 
-FillInstanceDataAsynData::FillInstanceDataAsynData(const common::SharedString& effectName, const char* modelPath,
-                                                   uint32_t first, uint32_t second, PyObject* numbers)
-    : CreateUniqueModelAsyncData(effectName, modelPath),
+FillInstanceDataAsynData::FillInstanceDataAsynData(const common::SharedString& effectName, uint64_t effectSerial,
+                                                   const char* modelPath, uint32_t first, uint32_t second,
+                                                   PyObject* numbers)
+    : CreateUniqueModelAsyncData(effectName, effectSerial, modelPath),
       first(first),
       second(second),
       values(ScriptNumbersToFloats(numbers)) {}
@@ -98,8 +105,7 @@ IWeatherParticleEffect* WeatherParticleLoaderCallBack::TakeEffect() {
         return nullptr;
     if (task->GetModel() == nullptr) {
         common::LogError("Weather particle effect model not found.");
-        if (IEnvironmentEffects* effects = World::Instance().GetUnits().environmentEffects)
-            effects->Remove(task->GetName().c_str());
+        task->RemoveEffect();
         return nullptr;
     }
     IWeatherParticleEffect* effect = task->FindEffect();

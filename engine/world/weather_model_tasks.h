@@ -15,18 +15,20 @@ class IModel;
 class IWeatherParticleEffect;
 
 // Loads the template model of a weather particle effect on a loader thread: the model factory's model
-// of the file (none for an empty path). Its event hands the model to the
-// effect of the task's name on the main thread, found again in the environment effects then (a script
-// may have removed it meanwhile).
+// of the file (none for an empty path). Its event hands the model to the effect that started the load
+// (the task's name and the effect's serial) on the main thread, found again in the environment effects
+// then: a script may have removed it meanwhile, and made another of the name.
 class CreateUniqueModelAsyncData : public common::AsyncRecordTask {
 public:
-    CreateUniqueModelAsyncData(const common::SharedString& effectName, const char* modelPath);
+    CreateUniqueModelAsyncData(const common::SharedString& effectName, uint64_t effectSerial, const char* modelPath);
 
     // Loader thread: touches only the task's own fields and the model factory.
     int32_t Load() override;
 
-    // The effect of the name, null once it is gone. Main thread.
+    // The effect that started the load, null once it is gone. Main thread.
     IWeatherParticleEffect* FindEffect();
+    // Drops that effect when it is still held. Main thread.
+    void RemoveEffect();
     const std::string& GetModelPath() const { return modelPath; }
     // Null until Load has run, and when no model could be made.
     IModel* GetModel() const { return model; }
@@ -37,6 +39,7 @@ protected:
     void LoadModel();
 
 private:
+    uint64_t effectSerial;
     std::string modelPath;
     IModel* model = nullptr;
 };
@@ -46,8 +49,8 @@ private:
 // under the interpreter lock; the loader thread never touches it.
 class FillInstanceDataAsynData final : public CreateUniqueModelAsyncData {
 public:
-    FillInstanceDataAsynData(const common::SharedString& effectName, const char* modelPath, uint32_t first,
-                             uint32_t second, PyObject* numbers);
+    FillInstanceDataAsynData(const common::SharedString& effectName, uint64_t effectSerial, const char* modelPath,
+                             uint32_t first, uint32_t second, PyObject* numbers);
 
     int32_t Load() override;
 
@@ -82,7 +85,7 @@ public:
 protected:
     // The effect that takes the model. Null (the missing model reported and the effect dropped from the
     // environment effects) when the task made no model, and null (the model released) when the effect
-    // is gone.
+    // that started the load is gone.
     IWeatherParticleEffect* TakeEffect();
     void CallScript(IWeatherParticleEffect& effect);
 

@@ -56,6 +56,11 @@ void WeatherParticleEffectHWInstancing::ReleaseInstances() {
     capacity = 0;
 }
 
+bool WeatherParticleEffectHWInstancing::CanHold(uint32_t count, uint32_t format) {
+    return format >= 1 && format <= 4 && count != 0 &&
+           uint64_t{count} * 16u * format < render::InstanceDataMgr::kLargeChunkSize;
+}
+
 bool WeatherParticleEffectHWInstancing::PrepareInstanceInfo(uint32_t count, uint32_t formatIndex) {
     ReleaseInstances();
     committed = false;
@@ -64,7 +69,7 @@ bool WeatherParticleEffectHWInstancing::PrepareInstanceInfo(uint32_t count, uint
         return false;
     const uint32_t stride = 16u * formatIndex;
     const uint64_t bytes = uint64_t{count} * stride;
-    if (bytes >= render::InstanceDataMgr::kLargeChunkSize) {
+    if (!CanHold(count, formatIndex)) {
         common::LogError("Weather particle instances too many: %u of %u bytes", count, stride);
         return false;
     }

@@ -32,6 +32,7 @@ public:
     void SetModel(IModel* model, uint32_t count, uint32_t format) override;
     void SetInstanceData(const float*, size_t) override {}
     void FinishInstanceData() override {}
+    uint64_t GetSerial() const override { return GetEffectSerial(); }
 
 protected:
     // Takes the model as its own.
@@ -52,6 +53,9 @@ public:
 
     using WeatherParticleEffect::WeatherParticleEffect;
     ~WeatherParticleEffectHWInstancing() override;
+    // Whether count instances of the format can be drawn: format 1 to 4, at least one instance and
+    // fewer bytes than one instance chunk.
+    static bool CanHold(uint32_t count, uint32_t format);
     // Format 1 to 4: 16 to 64 bytes an instance; a cleared buffer of count instances. False (logged) for
     // another format, no instances, a size beyond one instance chunk or a buffer the device does not make.
     bool PrepareInstanceInfo(uint32_t count, uint32_t format);

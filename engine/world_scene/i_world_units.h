@@ -198,9 +198,11 @@ protected:
 // The registry of environment effects.
 class IEnvironmentEffects {
 public:
-    virtual void Remove(const char* name) = 0;
-    // The weather particle effect of the name; null once it is gone.
-    virtual IWeatherParticleEffect* FindWeatherParticle(const char* name) = 0;
+    // The weather particle effect of the name while it is the one of the serial; null once that one is
+    // gone, also when another of the name took its place.
+    virtual IWeatherParticleEffect* FindWeatherParticle(const char* name, uint64_t serial) = 0;
+    // Drops that effect when it is still held; an effect of another serial or kind under the name stays.
+    virtual void RemoveWeatherParticle(const char* name, uint64_t serial) = 0;
 
 protected:
     ~IEnvironmentEffects() = default;

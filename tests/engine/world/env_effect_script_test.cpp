@@ -197,6 +197,11 @@ TEST_F(EnvEffectScriptTest, HandlesFindTheirEffectAgainAndOutliveItSafely) {
     EXPECT_NE(Eval("e.get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
     ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
     EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: effect not found."));
+    // A later effect of the name is another: the old handles stay stale.
+    ASSERT_TRUE(Run("f = world.create_weather_params_effect('wet', 'WetFactor', 3)\n"));
+    EXPECT_NE(Eval("e.get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
+    EXPECT_EQ(Eval("f.get_effect_name()"), "'wet'");
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("wet") + ")\n"));
     ASSERT_TRUE(Run("world.remove_env_effect(None)\n"));
     EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: hash id is needed."));
 }
@@ -240,6 +245,13 @@ TEST_F(EnvEffectScriptTest, InstancedWeatherLoadsItsModelInTheBackground) {
          "CreateWeatherParticleEffect: incorrect params size for instance data."},
         {"'rain', 'rain.gim', 0, 0, values, calls.append",
          "CreateWeatherParticleEffect: incorrect params size for instance data."},
+        // Sizes that match, of effects that could never draw.
+        {"'rain', 'rain.gim', 2, 5, values, calls.append",
+         "CreateWeatherParticleEffect: 2 particles of instance data format 5 cannot be drawn."},
+        {"'rain', 'rain.gim', 0, 2, values[:7], calls.append",
+         "CreateWeatherParticleEffect: 0 particles of instance data format 2 cannot be drawn."},
+        {"'rain', 'rain.gim', 65536, 4, [0.5] * (65536 * 16), calls.append",
+         "CreateWeatherParticleEffect: 65536 particles of instance data format 4 cannot be drawn."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.arguments);
@@ -271,6 +283,75 @@ TEST_F(EnvEffectScriptTest, InstancedWeatherLoadsItsModelInTheBackground) {
     std::memcpy(&last, bytes.data() + 39 * 4, sizeof last);
     EXPECT_EQ(last, 39.0f);
     EXPECT_EQ(Eval("[e.get_effect_name() for e in calls]"), "['rain']");
+}
+
+// A script removed the effect while its model loaded and made another of the name: the old load's end
+// touches only the effect that started it, whether it brings its model or none.
+TEST_F(EnvEffectScriptTest, AnEndingLoadLeavesANewEffectOfItsNameAlone) {
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(
+        Run("calls = []\nvalues = [float(i) for i in range(40)]\n"
+            "world.create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values, calls.append)\n"
+            "world.remove_env_effect(" +
+            Id("rain") + ")\n"));
+    auto rain = std::make_unique<WeatherParticleEffectHWInstancing>("rain");
+    ASSERT_TRUE(rain->PrepareInstanceInfo(3, 1));
+    ASSERT_TRUE(rain->SetInstanceFloat(0, 7.0f));
+    WeatherParticleEffectHWInstancing* newRain = rain.get();
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(rain)));
+    FinishLoad();
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("rain")), newRain);
+    EXPECT_EQ(newRain->GetCapacity(), 12u) << "the old load's instances stayed out";
+    EXPECT_FALSE(newRain->IsCommitted());
+    EXPECT_FALSE(model.shown);
+    EXPECT_EQ(Eval("calls"), "[]");
+
+    ASSERT_TRUE(
+        Run("world.create_weather_particle_unique_model_asyn('fog', 'fog.gim', calls.append)\n"
+            "world.remove_env_effect(" +
+            Id("fog") + ")\n"));
+    auto fog = std::make_unique<WeatherParticleEffectUniqueModel>("fog");
+    WeatherParticleEffectUniqueModel* newFog = fog.get();
+    ASSERT_TRUE(registry.AddRenderEffect(std::move(fog)));
+    FinishLoad();
+    EXPECT_TRUE(log.Contains("Weather particle effect model not found."));
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("fog")), newFog) << "a missing model drops no other";
+
+    // The effect that started a load without its model goes, a shader-value effect of its name stays.
+    ASSERT_TRUE(
+        Run("world.create_weather_particle_unique_model_asyn('hail', 'hail.gim', calls.append)\n"
+            "e = world.create_weather_params_effect('hail', 'HailFactor', 1.0)\n"));
+    FinishLoad();
+    EXPECT_EQ(registry.FindRenderEffect(common::HashString("hail")), nullptr);
+    EXPECT_NE(registry.FindApplyEffect(common::HashString("hail")), nullptr);
+    EXPECT_EQ(Eval("calls"), "[]");
+}
+
+// A drawing and a shader-value effect of one name: each handle reaches its own effect, and the id
+// functions take the drawing one first.
+TEST_F(EnvEffectScriptTest, HandlesReachTheirOwnKindUnderASharedName) {
+    EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
+    const uint32_t id = common::HashString("rain");
+    loader.keepSubmitted = true;
+    ASSERT_TRUE(
+        Run("calls = []\nworld.create_weather_particle_unique_model_asyn('rain', 'rain.gim', calls.append)\n"
+            "e = world.create_weather_params_effect('rain', 'RainFactor', 1.0)\n"));
+    FinishLoad();
+    ASSERT_TRUE(Run("calls[0].enable(1)\n"));
+    EXPECT_TRUE(registry.FindRenderEffect(id)->IsEnabled());
+    EXPECT_FALSE(registry.FindApplyEffect(id)->IsEnabled());
+    ASSERT_TRUE(Run("e.enable(1)\n"));
+    EXPECT_TRUE(registry.FindApplyEffect(id)->IsEnabled());
+    log.Clear();
+    EXPECT_EQ(Eval("calls[0].weather_particle_effect_get_model()"), "None");
+    EXPECT_EQ(Eval("world.get_env_effect(" + Id("rain") + ").weather_particle_effect_get_model()"), "None");
+    EXPECT_FALSE(log.Contains("A weather particle effect is needed."));
+    ASSERT_TRUE(Run("world.remove_env_effect(" + Id("rain") + ")\n"));
+    EXPECT_EQ(registry.FindRenderEffect(id), nullptr);
+    EXPECT_NE(registry.FindApplyEffect(id), nullptr);
+    EXPECT_EQ(Eval("e.get_effect_name()"), "'rain'");
+    EXPECT_NE(Eval("calls[0].get_effect_name()").find("Invalid EnvEffect which has been destroy!"), std::string::npos);
 }
 
 TEST_F(EnvEffectScriptTest, AUniqueModelEffectWithoutItsModelIsDropped) {

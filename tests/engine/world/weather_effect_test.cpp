@@ -155,8 +155,9 @@ TEST_F(WeatherEffectTest, TheRegistryDrawsTheTemplatesOfItsEnabledEffects) {
     std::memcpy(written, bytes.data(), sizeof written);
     EXPECT_EQ(written[2], 3.0f);
     EXPECT_EQ(written[3], 0.0f);
-    EXPECT_EQ(registry.FindWeatherParticle("rain"), &loaded);
-    EXPECT_EQ(registry.FindWeatherParticle("snow"), nullptr);
+    EXPECT_EQ(registry.FindWeatherParticle("rain", loaded.GetSerial()), &loaded);
+    EXPECT_EQ(registry.FindWeatherParticle("rain", loaded.GetSerial() + 1), nullptr) << "another of the name";
+    EXPECT_EQ(registry.FindWeatherParticle("snow", loaded.GetSerial()), nullptr);
 }
 
 TEST_F(WeatherEffectTest, ApplyEffectsRegisterOnceWhileEnabled) {
@@ -225,7 +226,7 @@ TEST_F(WeatherEffectTest, TheRegistryFindsRemovesAndUpdatesInIdOrder) {
     EXPECT_EQ(registry.Find(rainId), registry.FindApplyEffect(rainId)) << "the apply effects first";
     EXPECT_TRUE(registry.Remove(rainId));
     EXPECT_EQ(registry.Find(rainId), registry.FindRenderEffect(rainId));
-    registry.Remove("rain");
+    registry.Remove(rainId);
     EXPECT_EQ(registry.Find(rainId), nullptr);
     EXPECT_FALSE(registry.Remove(rainId));
     EXPECT_EQ(registry.GetCount(), 2u);

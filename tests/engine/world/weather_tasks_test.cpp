@@ -56,7 +56,9 @@ public:
         journal.push_back("effect instance data " + std::to_string(count));
     }
     void FinishInstanceData() override { journal.push_back("effect instance data done"); }
+    uint64_t GetSerial() const override { return kSerial; }
 
+    static constexpr uint64_t kSerial = 1;
     Journal& journal;
     std::vector<float> values;
 };
@@ -65,8 +67,12 @@ public:
 class RecordingEnvironmentEffects final : public IEnvironmentEffects {
 public:
     RecordingEnvironmentEffects(Journal& journal, RecordingEffect& effect) : journal(journal), effect(&effect) {}
-    void Remove(const char* name) override { journal.push_back(std::string("environment remove ") + name); }
-    IWeatherParticleEffect* FindWeatherParticle(const char*) override { return effect; }
+    void RemoveWeatherParticle(const char* name, uint64_t serial) override {
+        journal.push_back(std::string("environment remove ") + name + " " + std::to_string(serial));
+    }
+    IWeatherParticleEffect* FindWeatherParticle(const char*, uint64_t serial) override {
+        return serial == RecordingEffect::kSerial ? effect : nullptr;
+    }
     Journal& journal;
     RecordingEffect* effect;
 };
@@ -75,7 +81,7 @@ public:
 class CountedTask final : public CreateUniqueModelAsyncData {
 public:
     CountedTask(int* ended, const char* modelPath)
-        : CreateUniqueModelAsyncData(common::SharedString("rain"), modelPath), ended(ended) {}
+        : CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, modelPath), ended(ended) {}
 
 private:
     ~CountedTask() override { ++*ended; }
@@ -143,13 +149,13 @@ protected:
 
 TEST_F(WeatherTasksTest, AMissingModelIsReportedAndTheEffectDropped) {
     for (const char* path : {"", "hail.gim"}) {
-        auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), path);
+        auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, path);
         RunEvent(task, CreateUniqueModelCallBack(task, remember));
         EXPECT_EQ(task->GetModel(), nullptr);
         task->Release();
     }
-    EXPECT_EQ(journal,
-              (Journal{"environment remove rain", "ModelFactory create model 'hail.gim'", "environment remove rain"}))
+    EXPECT_EQ(journal, (Journal{"environment remove rain 1", "ModelFactory create model 'hail.gim'",
+                                "environment remove rain 1"}))
         << "an empty path asks for no model";
     EXPECT_EQ(log.Count("Weather particle effect model not found."), 2u);
     EXPECT_EQ(PyList_Size(calls), 0);
@@ -160,7 +166,7 @@ TEST_F(WeatherTasksTest, TheModelGoesToTheEffectAndTheScriptHearsOfIt) {
     ASSERT_TRUE(InitWorldModule());
     // Only the effect type is wanted: the scenes keep their test's handles.
     SetSceneScriptMaker(nullptr);
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, "rain.gim");
     EXPECT_EQ(task->GetRecordDataType(), 8u);
     EXPECT_EQ(task->GetRecordId(), -1);
     RunEvent(task, CreateUniqueModelCallBack(task, remember));
@@ -174,7 +180,7 @@ TEST_F(WeatherTasksTest, TheModelGoesToTheEffectAndTheScriptHearsOfIt) {
 // A script removed the effect while its model loaded: nothing reaches it and the script hears nothing.
 TEST_F(WeatherTasksTest, AnEffectRemovedDuringTheLoadTakesNoModel) {
     environment.effect = nullptr;
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, "rain.gim");
     RunEvent(task, CreateUniqueModelCallBack(task, remember));
     task->Release();
     EXPECT_EQ(journal, (Journal{"ModelFactory create model 'rain.gim'"}));
@@ -183,7 +189,8 @@ TEST_F(WeatherTasksTest, AnEffectRemovedDuringTheLoadTakesNoModel) {
 
 TEST_F(WeatherTasksTest, InstanceDataFollowTheModelAndAFailingScriptIsCleared) {
     PyObject* numbers = Py_BuildValue("[d,i,s]", 1.5, 3, "x");
-    auto* task = new FillInstanceDataAsynData(common::SharedString("snow"), "rain.gim", 3, 4, numbers);
+    auto* task =
+        new FillInstanceDataAsynData(common::SharedString("snow"), RecordingEffect::kSerial, "rain.gim", 3, 4, numbers);
     Py_DECREF(numbers);
     RunEvent(task, FillInstanceDataCallBack(task, failing));
     task->Release();
@@ -290,7 +297,7 @@ struct TintParams {
 
 TEST_F(WeatherTasksTest, AnEffectEventAppliesItsParametersBeforeTheCallbackAndFreesThem) {
     int freed = 0;
-    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), "rain.gim");
+    auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, "rain.gim");
     task->Load();
     auto params = std::make_unique<TintParams>(&freed);
     TintParams* seen = params.get();
