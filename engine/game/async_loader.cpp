@@ -13,6 +13,7 @@
 #include "engine/game/record_kinds.h"
 #include "engine/game/replay_queues.h"
 #include "engine/game/res_task.h"
+#include "engine/game/script_lock_release.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/event.h"
@@ -85,7 +86,8 @@ void AsyncLoader::Stop() {
         stopping = true;
     }
     wake.notify_all();
-    worker.Join();
+    // A task the worker runs may wait for the interpreter lock the caller holds.
+    WaitWithoutScriptLock([this] { worker.Join(); });
     Guard guard(lock);
     running = false;
     workerThreadId = 0;
@@ -305,8 +307,11 @@ void AsyncLoader::WaitResTask(common::AsyncData* data) {
     common::SharedString name = data->GetName();
     double start = ClockMs();
     common::LogMessage(kTraceLevel, "Wait Res Task [%s]", name.c_str());
-    while (IsPending(data))
-        common::SleepMs(kWaitStepMs);
+    // The load waited for, or one the worker runs before it, may need the interpreter lock.
+    WaitWithoutScriptLock([data] {
+        while (IsPending(data))
+            common::SleepMs(kWaitStepMs);
+    });
     common::LogMessage(kTraceLevel, "Wait Done [%s]", name.c_str());
     int32_t threshold = threadBlockingMs.load();
     double waited = ClockMs() - start;

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "engine/game/script_lock_release.h"
 #include "engine/python/compiled_script.h"
 #include "engine/python/game_event.h"
 #include "engine/python/game_link.h"
@@ -33,6 +35,19 @@ constexpr const char* kScriptErrorBanner =
     "SCRIPT ERROR **********************************************************************\n";
 constexpr int32_t kReportLevel = 30;
 constexpr int32_t kTraceLevel = -10;
+
+// Runs the wait with the interpreter lock let go when this thread holds it; the interpreter has no
+// query for that, so this thread's state is compared with the current one.
+void RunWithoutInterpreterLock(const std::function<void()>& wait) {
+    PyThreadState* own = PyGILState_GetThisThreadState();
+    if (own == nullptr || own != _PyThreadState_Current) {
+        wait();
+        return;
+    }
+    PyThreadState* saved = PyEval_SaveThread();
+    wait();
+    PyEval_RestoreThread(saved);
+}
 
 // Script-side operations hold the interpreter lock for their whole body.
 class ScriptScope {
@@ -150,6 +165,7 @@ bool Python::Init(int32_t mode, const char* root) {
     }
     if (threadSupport) {
         threadsEnabled = true;
+        game::SetScriptLockReleaser(&RunWithoutInterpreterLock);
         PyEval_ReleaseThread(static_cast<PyThreadState*>(mainThreadState));
     }
     if (GetHostExtensions().startDebugger != nullptr) {
@@ -288,6 +304,7 @@ void Python::ReportGarbage() {
 }
 
 void Python::Release() {
+    game::SetScriptLockReleaser(nullptr);
     // Not given back: the interpreter ends here.
     EnsureGIL();
     if (initialised) {

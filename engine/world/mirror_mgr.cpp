@@ -121,11 +121,13 @@ void MirrorMgr::Gather(ISpaceNode& node) {
 void MirrorMgr::DrawReflected(render::ISceneContext& view) {
     if (frontEnd->GetMemberCount() == 0 && reflected.empty())
         return;
+    // Reflected effects that merge draw in the reflection, apart from the batches of the pass around it.
+    SfxRenderMerger& merger = SfxRenderMerger::Instance();
+    const size_t outer = merger.BeginPass();
     frontEnd->Render(view, 0);
     for (ISpaceObject* object : reflected)
         scene.SubmitObjectAlone(*object, view);
-    // Reflected effects that merge draw in the reflection, not with the view's batches after it.
-    SfxRenderMerger::Instance().DrawAndReset(view);
+    merger.EndPass(outer, view);
 }
 
 uint32_t MirrorMgr::GetBatchedCount() const { return frontEnd->GetMemberCount(); }

@@ -1,6 +1,7 @@
 #include "engine/world/sfx_render_merger.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -8,8 +9,9 @@
 namespace zubo::world {
 
 SfxRenderMerger& SfxRenderMerger::Instance() {
-    static SfxRenderMerger merger;
-    return merger;
+    // Never destroyed: a static one would end before effects that other statics keep.
+    static SfxRenderMerger* const merger = new SfxRenderMerger();
+    return *merger;
 }
 
 void SfxRenderMerger::Add(Kind kind, IMergeableSfx& effect, uint32_t key, render::ISceneContext& queue) {
@@ -19,7 +21,8 @@ void SfxRenderMerger::Add(Kind kind, IMergeableSfx& effect, uint32_t key, render
         return;
     const int32_t format = effect.GetMergedFormat();
     const bool quadIndices = effect.UsesPoolQuadIndices();
-    auto found = std::find_if(batches.begin(), batches.end(), [&](const Batch& batch) {
+    const auto pass = batches.begin() + static_cast<std::ptrdiff_t>(passStart);
+    auto found = std::find_if(pass, batches.end(), [&](const Batch& batch) {
         return batch.kind == kind && batch.key == key && batch.format == format && batch.quadIndices == quadIndices;
     });
     if (found == batches.end()) {
@@ -49,9 +52,10 @@ void SfxRenderMerger::Forget(IMergeableSfx& effect) {
 }
 
 void SfxRenderMerger::DrawAndReset(render::ISceneContext& queue) {
-    for (Batch& batch : batches)
-        Draw(batch, queue);
-    batches.clear();
+    const auto pass = batches.begin() + static_cast<std::ptrdiff_t>(passStart);
+    for (auto batch = pass; batch != batches.end(); ++batch)
+        Draw(*batch, queue);
+    batches.erase(pass, batches.end());
     lastDrawCount = drawCount;
     drawCount = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zubo::render {
@@ -39,6 +41,7 @@ public:
     static constexpr uint32_t kIndexLimit = 12288;
     enum class Kind { kParticlePolies, kSprites };
 
+    // Lives for the process: an effect may go after the last frame, at exit.
     static SfxRenderMerger& Instance();
 
     void AddParticlePoly(IMergeableSfx& effect, uint32_t key, render::ISceneContext& queue) {
@@ -47,10 +50,20 @@ public:
     void AddSprite(IMergeableSfx& effect, uint32_t key, render::ISceneContext& queue) {
         Add(Kind::kSprites, effect, key, queue);
     }
-    // An effect that goes leaves the batches it waits in, however often it joined them.
+    // An effect that goes leaves the batches it waits in, however often it joined them, those of a
+    // pass set aside too.
     void Forget(IMergeableSfx& effect);
-    // Every batch into the queue, then none are left.
+    // Every batch of the pass into the queue, then none are left.
     void DrawAndReset(render::ISceneContext& queue);
+    // A pass drawn inside another (a mirror's) batches on its own: the batches waiting from the pass
+    // around it are neither joined nor drawn until EndPass. Answers what EndPass takes back.
+    size_t BeginPass() { return std::exchange(passStart, batches.size()); }
+    // Draws the inner pass's batches into its queue; the batches set aside wait again.
+    void EndPass(size_t outer, render::ISceneContext& queue) {
+        DrawAndReset(queue);
+        passStart = outer;
+    }
+    // The batches waiting, those set aside included.
     size_t GetBatchCount() const { return batches.size(); }
     // The merged draws of the last DrawAndReset, with the batches drawn early since the one before.
     uint32_t GetMergedDrawCount() const { return lastDrawCount; }
@@ -78,6 +91,8 @@ private:
     void Draw(Batch& batch, render::ISceneContext& queue);
 
     std::vector<Batch> batches;
+    // Where the batches of the pass being drawn begin; those before wait for an outer pass.
+    size_t passStart = 0;
     uint32_t drawCount = 0;
     uint32_t lastDrawCount = 0;
 };

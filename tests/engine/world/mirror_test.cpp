@@ -23,23 +23,13 @@
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/waiting_merged_effect.h"
 #include "tests/support/null_scene_context.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world::testing {
 namespace {
-
-// An effect waiting in a batch of like effects, as a reflected particle system leaves it.
-class WaitingEffect final : public IMergeableSfx {
-public:
-    uint32_t GetMergedVertexCount() override { return 4; }
-    uint32_t GetMergedTriangleCount() override { return 2; }
-    int32_t GetMergedFormat() override { return 1; }
-    bool UsesPoolQuadIndices() override { return true; }
-    void WriteMerged(uint8_t*, uint16_t*, uint32_t, uint32_t) override {}
-    void QueueMerged(render::ISceneContext&, render::VertexPoolDynamic*, int32_t) override {}
-};
 
 // Notes what the mirror asks of the renderer's planar mirror.
 class RecordingPlanarMirror final : public render::IPlanarMirror {
@@ -255,13 +245,16 @@ TEST_F(MirrorDrawTest, MirrorsDrawWhatTheSceneFlagsAndWarnWhenTwoDrawInAFrame) {
     first->Render();
     EXPECT_FALSE(first->WasUsed()) << "mode NONE draws nothing";
 
-    WaitingEffect effect;
+    // An effect the main walk handed over before the mirror draws waits for the main pass.
+    WaitingMergedEffect effect;
     SfxRenderMerger& merger = SfxRenderMerger::Instance();
-    merger.AddParticlePoly(effect, 1, *first->GetPlanarMirror()->GetSceneContext());
+    zubo::testing::NullSceneContext mainQueue;
+    merger.AddParticlePoly(effect, 1, mainQueue);
     Mirrors().SetReflectMode(MirrorMgr::kReflectAll);
     first->Render();
-    EXPECT_EQ(merger.GetBatchCount(), 0u) << "the reflection draws the batches its objects left";
-    merger.Forget(effect);
+    EXPECT_EQ(merger.GetBatchCount(), 1u) << "the reflection draws only the batches its own objects left";
+    merger.DrawAndReset(mainQueue);
+    EXPECT_EQ(merger.GetBatchCount(), 0u) << "the main pass still draws it";
 }
 
 TEST_F(MirrorDrawTest, AReflectedModelStaysBatchedUntilItsFlagClearsOrItLeavesTheScene) {

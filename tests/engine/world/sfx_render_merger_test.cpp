@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
+#include "tests/engine/world/waiting_merged_effect.h"
 #include "tests/support/null_scene_context.h"
 #include "tests/support/recording_device/recording_device.h"
 
@@ -133,6 +135,46 @@ TEST_F(SfxRenderMergerTest, AnEffectHandedOverTwiceLeavesTheBatchWhollyWhenItGoe
     ASSERT_EQ(writes.size(), 1u) << "no entry is left pointing at the gone effect";
     EXPECT_EQ(writes[0].effect, &other);
     EXPECT_EQ(writes[0].baseVertex, 0u);
+}
+
+TEST_F(SfxRenderMergerTest, APassInsideAnotherDrawsOnlyItsOwnAndLeavesTheOuterBatchesWaiting) {
+    NotedEffect outer = Effect(8), gone = Effect(4), inner = Effect(4), sprite = Effect(4, true);
+    merger.AddParticlePoly(outer, 1, queue);
+    merger.AddParticlePoly(gone, 1, queue);
+    const size_t around = merger.BeginPass();
+    merger.AddParticlePoly(inner, 1, queue);
+    merger.AddSprite(sprite, 2, queue);
+    merger.Forget(gone);
+    EXPECT_EQ(merger.GetBatchCount(), 3u) << "one key, but the inner effect joins no outer batch";
+    merger.EndPass(around, queue);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].effect, &inner);
+    EXPECT_EQ(writes[0].baseVertex, 0u);
+    EXPECT_EQ(writes[1].effect, &sprite);
+    EXPECT_EQ(merger.GetBatchCount(), 1u);
+    merger.DrawAndReset(queue);
+    ASSERT_EQ(writes.size(), 3u) << "the effect forgotten while set aside is not drawn";
+    EXPECT_EQ(writes[2].effect, &outer);
+    EXPECT_EQ(merger.GetBatchCount(), 0u);
+}
+
+// An effect kept by a static made before the merger's first use goes after it at exit.
+class LateEffect final : public testing::WaitingMergedEffect {
+public:
+    ~LateEffect() { SfxRenderMerger::Instance().Forget(*this); }
+};
+
+TEST(SfxRenderMergerExit, AnEffectGoingAfterTheMergerAtExitIsSafe) {
+    // A fresh process: the merger is first used after the effect is made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static LateEffect effect;
+            zubo::testing::NullSceneContext queue;
+            SfxRenderMerger::Instance().AddParticlePoly(effect, 1, queue);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/game/async_loader.h"
@@ -47,6 +50,20 @@ public:
 
     game::EventQueue queue;
 };
+
+// Ends the process when the work does not finish within ten seconds: a hang fails at once.
+void WithinTenSeconds(const char* what, const std::function<void()>& work) {
+    std::promise<void> finished;
+    std::thread watchdog([future = finished.get_future(), what] {
+        if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s did not finish: a deadlock\n", what);
+            std::abort();
+        }
+    });
+    work();
+    finished.set_value();
+    watchdog.join();
+}
 
 long ScriptCount(const char* expression) {
     ScriptLockScope lock;
@@ -126,6 +143,69 @@ TEST_F(AnimTreeLoaderThreads, LoadsCallBackOnTheMainThreadWithAndWithoutAnArgume
     EXPECT_EQ(game.queue.GetEventCount(), 0u);
 }
 
+// Waits until the worker runs a task and, as far as a test can tell, waits in it for the
+// interpreter lock; false after five seconds.
+bool WaitUntilLoading(game::AsyncLoader& asyncLoader) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto loading = [&asyncLoader] {
+        game::ResTask* running = asyncLoader.GetRunningTask();
+        return running != nullptr && running->GetData()->GetState() == common::AsyncData::kLoading;
+    };
+    while (!loading()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // From loading to waiting for the interpreter lock is one log line: a loaded machine may
+    // take the worker off its core in between.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+TEST_F(AnimTreeLoaderThreads, StopUnderTheInterpreterLockLetsARunningLoadFinish) {
+    ASSERT_TRUE(started);
+    asyncLoader.Start(nullptr);
+    WithinTenSeconds("Stop during a tree load", [this] {
+        ScriptLockScope lock;
+        PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
+        ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
+        ASSERT_TRUE(WaitUntilLoading(asyncLoader));
+        asyncLoader.Stop();
+        EXPECT_FALSE(asyncLoader.IsRunning());
+    });
+    // The load the stop waited for is done and calls back.
+    ASSERT_TRUE(game.ProcessUntil([] { return ScriptCount("len(results)") == 1; }));
+    Run("assert results == [('top', (), True)], results\n");
+}
+
+// Loads on the worker at once; the test keeps it.
+class Probe final : public common::AsyncData {
+public:
+    int32_t GetProgress() override { return GetState() == kLoaded ? 0 : 1; }
+    void Start() override {}
+    int32_t Load() override { return 0; }
+    void Release() override {}
+};
+
+TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFinish) {
+    ASSERT_TRUE(started);
+    asyncLoader.Start(nullptr);
+    Probe probe;
+    WithinTenSeconds("A wait behind a tree load", [this, &probe] {
+        ScriptLockScope lock;
+        PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
+        ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
+        ASSERT_TRUE(WaitUntilLoading(asyncLoader));
+        asyncLoader.Submit(&probe, 1);
+        asyncLoader.WaitResTask(&probe);
+        EXPECT_EQ(probe.GetState(), common::AsyncData::kLoaded);
+    });
+    // The worker lets go of the probe before the probe goes.
+    asyncLoader.Stop();
+    ASSERT_TRUE(game.ProcessUntil([] { return ScriptCount("len(results)") == 1; }));
+}
+
 TEST_F(AnimTreeLoaderThreads, CancelsBeforeAndDuringALoadNeverCallBack) {
     ASSERT_TRUE(started);
     AnimationTreeLoader& loader = AnimationTreeLoader::Instance();
@@ -141,18 +221,7 @@ TEST_F(AnimTreeLoaderThreads, CancelsBeforeAndDuringALoadNeverCallBack) {
         PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
         const uint32_t id = loader.StartLoad(*animator, "trees/main.xml", done, Py_None);
         ASSERT_NE(id, 0u);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        const auto loading = [this] {
-            game::ResTask* running = asyncLoader.GetRunningTask();
-            return running != nullptr && running->GetData()->GetState() == common::AsyncData::kLoading;
-        };
-        while (!loading() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(loading());
-        // From loading to waiting for the interpreter lock is one log line: a loaded machine may
-        // take the worker off its core in between.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(WaitUntilLoading(asyncLoader));
         loader.CancelLoadTask(id);
         EXPECT_FALSE(loader.IsPending(id));
         // A loading task keeps its event until it is done.
