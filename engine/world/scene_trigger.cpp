@@ -161,7 +161,7 @@ void SceneTrigger::Enter() {
     if (enabled == 0 || firing != 0)
         return;
     entered = inside = blending = 1;
-    firing = 1;
+    firing = kEntering;
     if (callback != nullptr)
         Announce(name);
     // The list may not change while the events fire, so the loop goes by index.
@@ -188,7 +188,7 @@ void SceneTrigger::Enter() {
 void SceneTrigger::Leave() {
     if (enabled == 0 || firing != 0)
         return;
-    firing = 1;
+    firing = kLeaving;
     if (callback != nullptr)
         Announce(name);
     for (size_t i = 0; i < events.size(); ++i) {
@@ -210,7 +210,9 @@ void SceneTrigger::Leave() {
 }
 
 void SceneTrigger::Update() {
-    if (blending == 0 || enabled == 0)
+    // A nested pass from a callback would step the events entered so far and stop the trigger before
+    // the rest are entered; the pass that fires it steps it once all have run.
+    if (blending == 0 || enabled == 0 || firing != 0)
         return;
     blending = 0;
     for (size_t i = 0; i < events.size(); ++i) {

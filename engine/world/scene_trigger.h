@@ -88,6 +88,8 @@ public:
 
     bool IsInside() const { return inside != 0; }
     bool IsEntered() const { return entered != 0; }
+    // Inside and not on the way out: an exit in course has passed some of the events already.
+    bool IsStaying() const { return inside != 0 && firing != kLeaving; }
     bool IsEnabled() const { return enabled != 0; }
     bool IsBlending() const { return blending != 0; }
     // An event that starts changing the scene again has its trigger step it.
@@ -124,6 +126,9 @@ private:
     uint8_t blending = 0;
     uint8_t enabled = 1;
     uint8_t entered = 0;
+    // The entry or exit whose events and callbacks are running, 0 between them.
+    static constexpr uint8_t kEntering = 1;
+    static constexpr uint8_t kLeaving = 2;
     uint8_t firing = 0;
     uint32_t enterCount = 0;
     Scene& scene;

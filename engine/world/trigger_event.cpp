@@ -43,7 +43,7 @@ void TriggerEvent::SetEnable(bool on) {
     enabled = value;
     if (!on)
         active = 0;
-    else if (owner != nullptr && owner->IsInside()) {
+    else if (owner != nullptr && owner->IsStaying()) {
         active = 1;
         owner->KeepUpdating();
     }

@@ -47,7 +47,8 @@ public:
 
     // "target", "function" and "value0" to "value3".
     virtual void Load(utils::IXmlDoc& element, Scene& scene);
-    // Disabling stops its updates; enabling inside the owner's zone resumes them.
+    // Disabling stops its updates; enabling while the point stays in the owner's zone resumes them (from a
+    // callback of the owner's exit it does not: the point is on its way out).
     virtual void SetEnable(bool on);
     virtual void SetVarVector(const char* name, float f1, float f2, float f3, float f4) {}
     virtual void SetVarString(const char* name, const char* value) {}

@@ -145,7 +145,7 @@ void SceneSkyEvent::BeginCrossFade(Scene& scene) {
 void SceneSkyEvent::SetEnable(bool on) {
     const bool wasEnabled = IsEnabled();
     TriggerEvent::SetEnable(on);
-    if (on && !wasEnabled && owner != nullptr && owner->IsInside() && holdsSky == 0) {
+    if (on && !wasEnabled && owner != nullptr && owner->IsStaying() && holdsSky == 0) {
         active = 0;
         OnEnter(owner->GetScene());
     }

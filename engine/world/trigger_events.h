@@ -156,7 +156,7 @@ public:
     SceneSkyEvent();
     void Load(utils::IXmlDoc& element, Scene& scene) override;
     // Enabled inside the zone after an entry it skipped, it takes the sky then, so its exit gives back the
-    // real one.
+    // real one; enabled from a callback of the exit it takes nothing.
     void SetEnable(bool on) override;
     // "area_sky_texture" replaces the area sky texture.
     void SetVarString(const char* name, const char* value) override;

@@ -299,5 +299,23 @@ TEST_F(SceneTriggerTest, ATriggerSwitchedOffByItsEntrysCallbackTakesBackEveryEnt
     EXPECT_EQ(scene->GetFogColorBlend().to.r, 1.0f) << "and so was the fog entry made after the callback";
 }
 
+// A callback moving the point within the zone in the middle of an entry leaves the trigger stepping the
+// events entered after it; an event switched on by a callback of the exit stays still outside.
+TEST_F(SceneTriggerTest, ACallbackInTheMiddleOfAnEntryOrExitLeavesEveryEventAsTheMoveLeftIt) {
+    Load(R"(<t name="lane"><e type="3"/><e type="9" value0="1065353216" start="0,0,0" end="10,0,0"/>)"
+         R"(<e type="13"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    TriggerEvent& route = *Trigger(0).GetEvent(1);
+    callback.hooks["enter 3"] = [&] { scene->UpdateTriggers({0.1f, 0, 0}); };
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_TRUE(route.IsActive());
+    EXPECT_TRUE(Trigger(0).IsBlending()) << "the route is stepped";
+    route.SetEnable(false);
+    callback.hooks["leave 13"] = [&] { route.SetEnable(true); };
+    scene->UpdateTriggers({5, 0, 0});
+    EXPECT_FALSE(route.IsActive()) << "the point is on its way out";
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

@@ -4,13 +4,16 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_triggers_callback.h"
 #include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
@@ -372,6 +375,38 @@ TEST_F(SkyEventsTest, EverySwitchInsideTheZoneEndsWithTheSkyThereWasBefore) {
         EXPECT_EQ(Shown(), "day_sky day.dds") << c.name;
         EXPECT_EQ(day->references, 1) << c.name << ": the saved sky is held once and given back";
     }
+}
+
+// Runs a hook as the trigger's exit reaches an event of type 13.
+class ExitHook final : public ITriggersCallback {
+public:
+    explicit ExitHook(std::function<void()> hook) : hook(std::move(hook)) {}
+    void OnEventEnter(int) override {}
+    void OnEventLeave(int type) override {
+        if (type == 13)
+            hook();
+    }
+    double* GetValueSlot(int) override { return &value; }
+    void SetCurrentTrigger(const char*) override {}
+
+private:
+    std::function<void()> hook;
+    double value = 0.0;
+};
+
+// Switched on by a callback of its trigger's exit, after the exit passed it, the sky event takes no sky:
+// the point is on its way out.
+TEST_F(SkyEventsTest, SwitchedOnByACallbackOfTheExitTheSkyStaysAsItWas) {
+    SceneTrigger& trigger = FreshSky();
+    TriggerEvent& sky = *trigger.GetEvent(0);
+    sky.SetEnable(false);
+    ASSERT_NE(trigger.CreateEvent(13), nullptr);
+    trigger.SetOwnCallback(std::make_unique<ExitHook>([&] { sky.SetEnable(true); }));
+    At(0, true);
+    At(100, false);
+    At(4300, false);
+    EXPECT_EQ(Shown(), "day_sky day.dds");
+    EXPECT_EQ(day->references, 1) << "no sky is held";
 }
 
 TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFilesValues) {
