@@ -56,12 +56,9 @@ void FxTexture::MakeMaterial(const char* technique) {
         return;
     const std::string file(technique, separator);
     const char* name = separator + std::strlen(kTechniqueSeparator);
-    // The effect's own macro set, with the particle path of its shaders chosen.
-    render::ITechnique* plain = renderer->CreateTechnique(file.c_str(), name, nullptr, false, nullptr);
-    const render::ShaderMacro* declared = plain != nullptr ? plain->GetMacros() : nullptr;
-    const render::ShaderMacroPtr macros(declared != nullptr ? declared->Clone() : render::ShaderMacro::Create());
-    if (plain != nullptr)
-        plain->Release();
+    // The particle path of the effect's shaders chosen. A technique asked for without macros holds an
+    // empty set, so the set starts empty rather than from a first technique made only to be read.
+    const render::ShaderMacroPtr macros(render::ShaderMacro::Create());
     if (macros == nullptr)
         return;
     macros->DeclareMacro("SPRITE_PARTICLE", "1");
