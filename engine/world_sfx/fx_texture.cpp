@@ -56,8 +56,8 @@ void FxTexture::MakeMaterial(const char* technique) {
         return;
     const std::string file(technique, separator);
     const char* name = separator + std::strlen(kTechniqueSeparator);
-    // The particle path of the effect's shaders chosen. A technique asked for without macros holds an
-    // empty set, so the set starts empty rather than from a first technique made only to be read.
+    // The particle path of the effect's shaders chosen, on an empty set: the one a technique asked for
+    // without macros holds, so no technique is made only to be read.
     const render::ShaderMacroPtr macros(render::ShaderMacro::Create());
     if (macros == nullptr)
         return;
