@@ -49,6 +49,25 @@ struct BoundObjectLoadingCallback {
 
 bool LoadsOnDemand() { return GetWorldSwitches().onDemandBoundObject; }
 
+// Counts the queued events of an object.
+struct EventCount final : game::IEventQuery {
+    bool Visit(common::IEvent*) override {
+        ++count;
+        return true;
+    }
+    size_t count = 0;
+};
+
+// A finished load whose completion event left the queue unrun (the game dropped its events) would hold
+// its socket object's place for good.
+bool CompletionDropped(game::IGame& game, LoadBoundObjectTask& task) {
+    if (task.GetProgress() > 0)
+        return false;
+    EventCount events;
+    game.QueryEvents(static_cast<common::AsyncData*>(&task), &events);
+    return events.count == 0;
+}
+
 }  // namespace
 
 AnimEventDispatch::AnimEventDispatch(ModelSkeletal& model) : model(model) {}
@@ -366,6 +385,12 @@ void AnimEventDispatch::RequestBoundObjects(uint16_t animation) {
     if (found != boundObjectsByAnim.end()) {
         for (const AnimTrigger* trigger : found->second) {
             const uint32_t key = BoundKey(trigger->socket, trigger->object);
+            const auto pending = pendingBoundLoads.find(key);
+            if (pending != pendingBoundLoads.end() && CompletionDropped(*game, *pending->second)) {
+                pending->second->DropResult();
+                pending->second->Release();
+                pendingBoundLoads.erase(pending);
+            }
             const char* file = model.GetSocketObjFile(trigger->socket, trigger->object);
             if (file == nullptr || file[0] == '\0' || pendingBoundLoads.count(key) != 0 ||
                 model.GetSocketObj(trigger->socket, trigger->object, false, nullptr) != nullptr) {

@@ -436,25 +436,28 @@ PyGetSetDef* SceneProperties() {
 PyTypeObject* SceneScriptType() { return g_sceneMade ? &g_sceneType : nullptr; }
 
 bool AddSceneType(PyObject* module) {
-    if (g_sceneMade)
-        return python::AddTypeToModule(module, "scene", &g_sceneType);
-    python::InitTypeObject(g_sceneType, "world.scene", sizeof(PyScene));
-    g_sceneType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
-    g_sceneType.tp_doc = "A scene of the world.";
-    g_sceneType.tp_methods = SceneMethods();
-    g_sceneType.tp_getset = SceneProperties();
-    g_sceneType.tp_weaklistoffset = offsetof(PyScene, head.weakReferences);
-    g_sceneType.tp_init = Initialise;
-    g_sceneType.tp_new = PyType_GenericNew;
-    g_sceneType.tp_dealloc = DeallocateScene;
-    g_sceneType.tp_repr = RepresentScene;
-    g_sceneType.tp_str = RepresentScene;
+    // The type is made once a process; a module made again takes it and the constants as well.
+    if (!g_sceneMade) {
+        python::InitTypeObject(g_sceneType, "world.scene", sizeof(PyScene));
+        g_sceneType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+        g_sceneType.tp_doc = "A scene of the world.";
+        g_sceneType.tp_methods = SceneMethods();
+        g_sceneType.tp_getset = SceneProperties();
+        g_sceneType.tp_weaklistoffset = offsetof(PyScene, head.weakReferences);
+        g_sceneType.tp_init = Initialise;
+        g_sceneType.tp_new = PyType_GenericNew;
+        g_sceneType.tp_dealloc = DeallocateScene;
+        g_sceneType.tp_repr = RepresentScene;
+        g_sceneType.tp_str = RepresentScene;
+    }
     if (!python::AddTypeToModule(module, "scene", &g_sceneType)) {
         common::LogError("Unable to register world.scene module!");
         return false;
     }
-    g_sceneMade = true;
-    SetSceneScriptMaker(MakeHandle);
+    if (!g_sceneMade) {
+        g_sceneMade = true;
+        SetSceneScriptMaker(MakeHandle);
+    }
     const std::pair<const char*, long> constants[] = {{"LIGHT_TYPE_POINT", 1},
                                                       {"LIGHT_TYPE_SPOT", 2},
                                                       {"LIGHT_TYPE_DIRECTION", 3},

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <utility>
 
 #include "engine/game/i_async_loader.h"
@@ -59,17 +58,20 @@ SceneLoadMgr::~SceneLoadMgr() {
         task->Release();
     }
     pending.clear();
-    for (auto& [hash, node] : loaded) {
+    pendingGroups.clear();
+    for (auto& [key, node] : loaded) {
         node->RemoveFromParent();
         node->Release();
     }
     loaded.clear();
-    for (auto& [hash, cached] : cache)
+    for (auto& [key, cached] : cache)
         cached.node->Release();
     cache.clear();
 }
 
 void SceneLoadMgr::SubmitTask(SceneAsyncTask* task) {
+    if (const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task))
+        pendingGroups[{group->GetRow(), group->GetCol()}] = task;
     pending.push_back(task);
     ++submittedCount;
     task->Submit(GetWorldServices().asyncLoader);
@@ -170,12 +172,16 @@ void SceneLoadMgr::CreateAreaTask(const std::string& name, bool pointArea) {
     SubmitTask(task);
 }
 
+SceneLoadMgr::NodeKey SceneLoadMgr::KeyOf(const std::string& name) { return {common::HashString(name.c_str()), name}; }
+
 bool SceneLoadMgr::AddChunkNode(SceneNode* node) {
-    if (!scene.GetRoot()->AddChild(static_cast<ISpaceNode*>(node), false)) {
+    // A second node of a loaded name is refused: taking its place would leave the first one untracked.
+    NodeKey key = KeyOf(node->GetName());
+    if (loaded.count(key) != 0 || !scene.GetRoot()->AddChild(static_cast<ISpaceNode*>(node), false)) {
         common::LogError("failed to add scene node: %s!", node->GetName().c_str());
         return false;
     }
-    loaded[common::HashString(node->GetName().c_str())] = node;
+    loaded.emplace(std::move(key), node);
     if (scene.GetNavigationSwitch())
         RequestNavigationBuild(node->GetBoundingBox(kWorldSpace));
     return true;
@@ -189,14 +195,14 @@ void SceneLoadMgr::UnloadNode(SceneNode* node) {
         cache.erase(oldest);
     }
     node->RemoveFromParent();
-    cache[common::HashString(node->GetName().c_str())] = {node, common::GetElapsedTimeMs()};
+    cache[KeyOf(node->GetName())] = {node, common::GetElapsedTimeMs()};
 }
 
 bool SceneLoadMgr::IsNodeLoaded(const std::string& name) {
-    const uint32_t hash = common::HashString(name.c_str());
-    if (loaded.count(hash) != 0)
+    const NodeKey key = KeyOf(name);
+    if (loaded.count(key) != 0)
         return true;
-    const auto cached = cache.find(hash);
+    const auto cached = cache.find(key);
     if (cached != cache.end()) {
         SceneNode* node = cached->second.node;
         cache.erase(cached);
@@ -209,26 +215,26 @@ bool SceneLoadMgr::IsNodeLoaded(const std::string& name) {
 }
 
 SceneNode* SceneLoadMgr::FindNodeByName(const std::string& name) const {
-    const uint32_t hash = common::HashString(name.c_str());
-    const auto found = loaded.find(hash);
+    const NodeKey key = KeyOf(name);
+    const auto found = loaded.find(key);
     if (found != loaded.end())
         return found->second;
-    const auto cached = cache.find(hash);
+    const auto cached = cache.find(key);
     return cached != cache.end() ? cached->second.node : nullptr;
 }
 
-void SceneLoadMgr::CollectNodes(std::map<uint32_t, SceneNode*>& out) const {
-    for (const auto& [hash, node] : loaded)
-        out[hash] = node;
-    for (const auto& [hash, cached] : cache)
-        out[hash] = cached.node;
+void SceneLoadMgr::CollectNodes(std::multimap<uint32_t, SceneNode*>& out) const {
+    for (const auto& [key, node] : loaded)
+        out.emplace(key.first, node);
+    for (const auto& [key, cached] : cache)
+        out.emplace(key.first, cached.node);
 }
 
 SceneNode* SceneLoadMgr::GetOrCreateChunkNode(int32_t x, int32_t z, bool create) {
     if (std::abs(x) >= kGridHalf || std::abs(z) >= kGridHalf)
         return nullptr;
     const std::string name = ChunkName(x, z);
-    const auto found = loaded.find(common::HashString(name.c_str()));
+    const auto found = loaded.find(KeyOf(name));
     if (found != loaded.end()) {
         SetChunkPresent(x, z, true);
         return found->second;
@@ -288,6 +294,11 @@ void SceneLoadMgr::Update() {
     std::vector<SceneAsyncTask*> finished(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
     for (SceneAsyncTask* task : finished) {
+        if (const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task)) {
+            const auto found = pendingGroups.find({group->GetRow(), group->GetCol()});
+            if (found != pendingGroups.end() && found->second == task)
+                pendingGroups.erase(found);
+        }
         ++completedCount;
         if (task->GetResultWord() < 0)
             task->ReportFailure();
@@ -380,45 +391,30 @@ void SceneLoadMgr::LoadVisConfig() {
     root->GetName(rootName, sizeof(rootName), "");
     XmlView child{std::string(rootName) == "VisGroup" ? nullptr : root->GetNode("VisGroup")};
     utils::IXmlDoc* groups = child != nullptr ? child.get() : std::string(rootName) == "VisGroup" ? root : nullptr;
-    if (groups != nullptr)
-        AddVisibilityTasksOf(*groups);
-}
-
-void SceneLoadMgr::AddVisibilityTasksOf(utils::IXmlDoc& groups) {
-    // What is filed or on its way is gathered once, so a long list costs no more than its length.
-    std::set<std::pair<int32_t, int32_t>> known = KnownVisibilityGroups();
-    const int count = groups.GetChildCount(nullptr);
+    const int count = groups != nullptr ? groups->GetChildCount(nullptr) : 0;
     for (int i = 0; i < count; ++i) {
         int32_t row = -1, col = -1;
-        groups.GetChildAttrInt(nullptr, i, "row", &row, -1);
-        groups.GetChildAttrInt(nullptr, i, "col", &col, -1);
-        if (known.insert({row, col}).second)
-            SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
+        groups->GetChildAttrInt(nullptr, i, "row", &row, -1);
+        groups->GetChildAttrInt(nullptr, i, "col", &col, -1);
+        CreateVisibilityTask(row, col);
     }
-}
-
-std::set<std::pair<int32_t, int32_t>> SceneLoadMgr::KnownVisibilityGroups() const {
-    std::set<std::pair<int32_t, int32_t>> known;
-    for (const VisibilityChunk* chunk : handedChunks)
-        known.insert({chunk->GetRow(), chunk->GetCol()});
-    for (const SceneAsyncTask* task : pending) {
-        const auto* group = dynamic_cast<const VisibilityDataLoadingTask*>(task);
-        if (group != nullptr && !task->IsCancelled())
-            known.insert({group->GetRow(), group->GetCol()});
-    }
-    return known;
 }
 
 void SceneLoadMgr::CreateVisibilityTask(int32_t row, int32_t col) {
-    if (KnownVisibilityGroups().count({row, col}) == 0)
-        SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
+    // Both tables go by group, so a long configuration costs no more than its length.
+    if (handedChunks.count({row, col}) != 0)
+        return;
+    const auto pendingGroup = pendingGroups.find({row, col});
+    if (pendingGroup != pendingGroups.end() && !pendingGroup->second->IsCancelled())
+        return;
+    SubmitTask(new VisibilityDataLoadingTask(scene.GetContentPath(), row, col, chunkSize));
 }
 
 bool SceneLoadMgr::AddVisibilityData(VisibilityChunk* chunk) {
     VisibilityData* data = scene.GetVisibilityData();
     if (data == nullptr || !data->AddChunk(chunk))
         return false;
-    handedChunks.push_back(chunk);
+    handedChunks[{chunk->GetRow(), chunk->GetCol()}] = chunk;
     return true;
 }
 

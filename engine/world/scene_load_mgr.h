@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,13 +37,15 @@ public:
     static constexpr size_t kChunkRecordDigits = kGridWords * 8;
     static constexpr float kDefaultChunkSize = 640.0f;
     static constexpr float kDefaultViewRange = 800.0f;
-    // The viewer chunk of a viewer that has none yet.
+    // The viewer chunk of a viewer that has none.
     static constexpr int32_t kNoViewerChunk = 321;
 
     struct Viewer {
         int32_t id = 0;
         int32_t terrainViewer = -1;
         int32_t navigationViewer = -1;
+        // Apart from the coordinates: (321, 321) is also a real chunk just off the grid.
+        bool hasChunk = false;
         int32_t chunkX = kNoViewerChunk;
         int32_t chunkZ = kNoViewerChunk;
         float viewRange = kDefaultViewRange;
@@ -92,9 +94,10 @@ public:
     float GetLoadProgress() const;
     // True for a loaded node or a pending task of the name; a cached node of the name is attached again.
     bool IsNodeLoaded(const std::string& name);
-    // Whether the chunk node at the position is loaded (attached again when it is the cached one); a
-    // pending task does not count.
-    bool IsChunkLoadedAt(const Vector3& position);
+    // Whether the streamed node at the position is loaded (attached again when it is the cached one): the
+    // chunk's, or in plain-file mode every file's whose box holds the position in x and z; a pending task
+    // does not count.
+    bool IsNodeLoadedAt(const Vector3& position);
     // "x_z", the name of a chunk's node and file.
     static std::string ChunkName(int32_t x, int32_t z);
     bool IsChunkPresent(int32_t x, int32_t z) const;
@@ -108,7 +111,8 @@ public:
     void GetChunkRecord(float& size, std::array<uint32_t, kGridWords>& grid) const;
     // Finishes the completed tasks at the front of the pending list, in submission order.
     void Update();
-    void CollectNodes(std::map<uint32_t, SceneNode*>& out) const;
+    // Two names may share a hash: the map keeps both.
+    void CollectNodes(std::multimap<uint32_t, SceneNode*>& out) const;
     const std::vector<SceneAsyncTask*>& GetPendingTasks() const { return pending; }
     bool IsPlainFileMode() const { return plainFileMode; }
     int32_t GetMode() const { return mode; }
@@ -163,9 +167,6 @@ private:
     // "<content>/preload.scn" read into the scene's "Preload" node, its earlier content cleared; without
     // the file, with global audio on, the content folder's scene-wide sounds alone.
     void LoadPreload();
-    void AddVisibilityTasksOf(utils::IXmlDoc& groups);
-    // The (row, col) of every handed-over chunk and of every pending, not cancelled visibility task.
-    std::set<std::pair<int32_t, int32_t>> KnownVisibilityGroups() const;
 
     int32_t mode = 0;
     int32_t submittedCount = 0;
@@ -179,12 +180,21 @@ private:
         SceneNode* node = nullptr;
         double stamp = 0.0;
     };
-    std::map<uint32_t, CachedNode> cache;
-    std::map<uint32_t, SceneNode*> loaded;
-    std::vector<VisibilityChunk*> handedChunks;
+    // Nodes go by name hash and then name, so two names of one hash never share an entry.
+    using NodeKey = std::pair<uint32_t, std::string>;
+    static NodeKey KeyOf(const std::string& name);
+    std::map<NodeKey, CachedNode> cache;
+    std::map<NodeKey, SceneNode*> loaded;
+    // Visibility groups by (row, col): the chunks handed to the scene, and the latest task of each group
+    // while it is pending.
+    using GroupKey = std::pair<int32_t, int32_t>;
+    std::map<GroupKey, VisibilityChunk*> handedChunks;
+    std::map<GroupKey, const SceneAsyncTask*> pendingGroups;
     bool plainFileMode = false;
     std::vector<Viewer> viewers;
     std::string lastFile;
+    // The content folder whose preload file and irradiance volumes were read last, once one was.
+    std::optional<std::string> sideFilesOf;
     bool visConfigRead = false;
     int32_t nextFileId = 0;
 };

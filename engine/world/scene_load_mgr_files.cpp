@@ -141,6 +141,7 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         scene.LoadRoads();
         scene.LoadOccludeIds();
         scene.LoadVolumeGi();
+        sideFilesOf = scene.GetContentPath();
         plainFileMode = false;
         return true;
     }
@@ -153,9 +154,14 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         ApplySceneWide(*description, path);
         scene.LoadPresetCameras(*description);
     }
-    LoadPreload();
+    // Plain files after the first share its content folder: its preload file and volumes are read once.
+    const bool sideFilesRead = scene.GetContentPath() == sideFilesOf;
+    if (!sideFilesRead)
+        LoadPreload();
     ApplyAreasAndTriggers(*root, matrix);
-    scene.LoadVolumeGi();
+    if (!sideFilesRead)
+        scene.LoadVolumeGi();
+    sideFilesOf = scene.GetContentPath();
     SceneFileRecord record;
     record.id = static_cast<int32_t>(scene.TakeFileId());
     record.path = path;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -28,20 +29,33 @@ bool LoadBoxesMeet(const math3d::BoundingBox& a, const math3d::BoundingBox& b) {
            b.min.z <= a.max.z;
 }
 
-int32_t ChunkOf(float coordinate, float size) {
+// Far outside the grid, or not a number: no chunk.
+std::optional<int32_t> ChunkOf(float coordinate, float size) {
     const float at = std::floor(coordinate / size + 0.5f);
-    // Far outside the grid, or not a number: no chunk of the grid.
-    return std::fabs(at) < 1.0e6f ? static_cast<int32_t>(at) : SceneLoadMgr::kNoViewerChunk;
+    return std::fabs(at) < 1.0e6f ? std::optional<int32_t>(static_cast<int32_t>(at)) : std::nullopt;
 }
 
 }  // namespace
 
-bool SceneLoadMgr::IsChunkLoadedAt(const Vector3& position) {
-    const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
-    if (x == kNoViewerChunk || z == kNoViewerChunk)
-        return false;
-    const std::string name = ChunkName(x, z);
-    return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+bool SceneLoadMgr::IsNodeLoadedAt(const Vector3& position) {
+    const auto loadedNode = [this](const std::string& name) {
+        return IsNodeLoaded(name) && FindNodeByName(name) != nullptr;
+    };
+    if (plainFileMode) {
+        bool any = false;
+        for (const SceneFileRecord& record : files) {
+            const math3d::BoundingBox& box = record.worldBox;
+            if (box.valid == 0 || !(position.x >= box.min.x && position.x <= box.max.x && position.z >= box.min.z &&
+                                    position.z <= box.max.z))
+                continue;
+            if (!loadedNode(record.name))
+                return false;
+            any = true;
+        }
+        return any;
+    }
+    const std::optional<int32_t> x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
+    return x && z && loadedNode(ChunkName(*x, *z));
 }
 
 SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) {
@@ -106,7 +120,7 @@ float SceneLoadMgr::GetDetourRange(int32_t id) const { return GetRangeField(id, 
 
 void SceneLoadMgr::ReRange(Viewer& viewer) {
     // The next update computes the chunk and area again from the old position.
-    viewer.chunkX = viewer.chunkZ = kNoViewerChunk - 1;
+    viewer.hasChunk = false;
     viewer.areaHash = 0;
     const Vector3 position = viewer.position;
     viewer.position = Vector3(kUnbounded, 0.0f, kUnbounded);
@@ -156,7 +170,7 @@ bool SceneLoadMgr::Stays(int32_t loadState, const std::string& name, int32_t x, 
         return false;
     const int32_t reach = static_cast<int32_t>(std::ceil(range / chunkSize));
     return std::any_of(viewers.begin(), viewers.end(), [&](const Viewer& v) {
-        return std::abs(v.chunkX - x) < reach && std::abs(v.chunkZ - z) < reach;
+        return v.hasChunk && std::abs(v.chunkX - x) < reach && std::abs(v.chunkZ - z) < reach;
     });
 }
 
@@ -183,15 +197,22 @@ void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
 
     bool moved = false;
     if (!plainFileMode) {
-        const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
-        if (x != viewer->chunkX || z != viewer->chunkZ) {
-            viewer->chunkX = x;
-            viewer->chunkZ = z;
+        const std::optional<int32_t> x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
+        if (!x || !z) {
+            // A viewer nowhere loads and keeps nothing.
+            moved = viewer->hasChunk;
+            viewer->hasChunk = false;
+            viewer->chunkX = viewer->chunkZ = kNoViewerChunk;
+            viewer->loadBox = math3d::BoundingBox();
+        } else if (!viewer->hasChunk || *x != viewer->chunkX || *z != viewer->chunkZ) {
+            viewer->hasChunk = true;
+            viewer->chunkX = *x;
+            viewer->chunkZ = *z;
             moved = true;
             const float cells = std::max(std::ceil(viewer->viewRange / chunkSize), 1.0f) - 1.0f + 0.5f;
             const float half = cells * chunkSize * kLoadBoxShrink;
             viewer->loadBox =
-                math3d::BoundingBox::FromCenter({x * chunkSize, 0.0f, z * chunkSize}, {half, kUnbounded, half});
+                math3d::BoundingBox::FromCenter({*x * chunkSize, 0.0f, *z * chunkSize}, {half, kUnbounded, half});
         }
     } else {
         const float r = viewer->viewRange;
@@ -271,9 +292,11 @@ void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
     }
 
     if (moved) {
-        if (mode != 2)
+        // A viewer without a chunk has no chunks around it.
+        const bool placed = plainFileMode || viewer->hasChunk;
+        if (placed && mode != 2)
             LoadChunksAround(*viewer, 0.0f);
-        else if (scene.GetChunkRangeInConvex() > 1.0f)
+        else if (placed && scene.GetChunkRangeInConvex() > 1.0f)
             LoadChunksAround(*viewer, scene.GetChunkRangeInConvex());
         if (scene.GetVisibilityData() != nullptr)
             LoadVisConfig();

@@ -18,11 +18,12 @@ SceneLoadingTask::SceneLoadingTask(const std::string& path, const std::string& n
       loadState(loadState),
       reader(std::make_unique<SceneUnserializer>(WorldContentMakers::Instance())) {
     this->name = common::SharedString(path.c_str());
+    // The node takes the box in its own space; its placement moves it into the world.
     box = localBox;
     const Vector3 move = placement.GetTranslation();
-    box.max = box.max + move;
-    box.min = box.min + move;
     worldBox = box;
+    worldBox.max = worldBox.max + move;
+    worldBox.min = worldBox.min + move;
 }
 
 SceneLoadingTask::~SceneLoadingTask() {

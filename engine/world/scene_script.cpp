@@ -1,5 +1,7 @@
 #include <Python.h>
 
+#include <utility>
+
 #include "engine/world_scene/i_world_scene.h"
 #include "engine/world/scene_script.h"
 
@@ -10,7 +12,7 @@ SceneScriptMaker g_maker = nullptr;
 
 }  // namespace
 
-void SetSceneScriptMaker(SceneScriptMaker maker) { g_maker = maker; }
+SceneScriptMaker SetSceneScriptMaker(SceneScriptMaker maker) { return std::exchange(g_maker, maker); }
 
 PyObject* SceneToScript(IWorldScene* scene) {
     if (scene == nullptr || (scene->GetScriptObject() == nullptr && g_maker == nullptr))

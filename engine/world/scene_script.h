@@ -22,8 +22,9 @@ struct SceneScriptHead {
 // object and the answer holds one reference for the caller.
 using SceneScriptMaker = PyObject* (*)(IWorldScene& scene);
 
-// Installed by the world bindings when they make their types; null removes it.
-void SetSceneScriptMaker(SceneScriptMaker maker);
+// Installed by the world bindings when they make their types; null removes it. Answers the maker it
+// replaces.
+SceneScriptMaker SetSceneScriptMaker(SceneScriptMaker maker);
 
 // A scene for the scripts, with one reference for the caller: None for no scene, the scene's own
 // script object when it has one, else a new one from the maker (None without a maker). Main thread.

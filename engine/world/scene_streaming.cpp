@@ -30,6 +30,6 @@ void Scene::UpdateViewer(int32_t id, const Vector3& position) {
 
 bool Scene::RemoveViewer(int32_t id) { return loadMgr != nullptr && loadMgr->RemoveViewer(id); }
 
-bool Scene::IsNodeLoaded(const Vector3& position) { return loadMgr != nullptr && loadMgr->IsChunkLoadedAt(position); }
+bool Scene::IsNodeLoaded(const Vector3& position) { return loadMgr != nullptr && loadMgr->IsNodeLoadedAt(position); }
 
 }  // namespace zubo::world

@@ -717,6 +717,28 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
 
 // With the world's own maker a bound object's mesh data loads on the loader's worker and its model is
 // made of it on the main thread.
+// A finished load whose event the game dropped unrun (a script's cancel_all_delay_exec empties the
+// queue) is asked for again by the next request; the dropped load's data goes.
+TEST_F(BoundObjectTest, ALoadWhoseEventWasDroppedIsAskedForAgain) {
+    ModelSkeletal* model = Make();
+    ASSERT_NE(model, nullptr);
+    AnimEventDispatch& events = model->GetAnimEvents();
+    model->GetAnimation()->CacheAnimation("Walk", 2);
+    LoadBoundObjectTask* dropped = events.FindPendingLoad(kFx, 0);
+    ASSERT_NE(dropped, nullptr);
+    for (int i = 0; i < 2000 && dropped->GetProgress() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(dropped->GetProgress(), 0);
+    game.queue.RemoveAllEvents();
+    events.RequestBoundObjects(model->GetAnimation()->FindAnimation("Walk"));
+    ASSERT_EQ(events.GetPendingLoadCount(), 1u) << "a new load";
+    Drain();
+    EXPECT_NE(model->GetSocketObj(kFx, 0, false, nullptr), nullptr);
+    EXPECT_EQ(maker.loaded.load(), 2);
+    EXPECT_EQ(maker.released.load(), 2) << "the dropped load's data goes too";
+    model->GetSpaceNode()->Release();
+}
+
 TEST_F(BoundObjectTest, TheWorldsMakerLoadsOnTheWorkerAndMakesOnTheMainThread) {
     WorldObjectMaker world;
     SetModelObjectMaker(&world);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/game/i_event.h"
@@ -21,6 +22,7 @@
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/game/recording_async_loader.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/null_game.h"
@@ -53,7 +55,7 @@ protected:
             Py_Initialize();
         python::InitMath3dModule();
         ASSERT_TRUE(InitWorldModule());
-        SetSceneScriptMaker(nullptr);
+        noSceneHandles.emplace(nullptr);
         WorldUnits assembled = units.Units();
         assembled.environmentEffects = &EnvironmentEffectMgr::Instance();
         World::Instance().SetUnits(assembled);
@@ -89,6 +91,8 @@ protected:
     static std::string Eval(const std::string& code) { return python::testing::Eval(code); }
     static std::string Id(const char* name) { return std::to_string(common::HashString(name)); }
 
+    const testing::KeptWorldState kept;
+    std::optional<testing::KeptSceneScriptMaker> noSceneHandles;
     zubo::testing::EngineWideLog log;
     zubo::testing::RecordingDevice device;
     CapturingGame game;

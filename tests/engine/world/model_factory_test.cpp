@@ -15,6 +15,7 @@
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/command_output.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -25,14 +26,16 @@ using ModelFactoryTest = ModelTest;
 int NameNumber(const std::string& name) { return std::stoi(name.substr(std::strlen("model_"))); }
 
 TEST_F(ModelFactoryTest, TheFirstModelIsNumberOneAndModelZero) {
-    Model* first = ModelFactory::Instance().CreateEmptyModel();
-    Model* second = static_cast<Model*>(ModelFactory::Instance().CreateModel("", 0));
-    EXPECT_EQ(first->GetUniqueId(), 1u);
-    EXPECT_EQ(first->GetName(), "model_0");
-    EXPECT_EQ(second->GetUniqueId(), 2u);
-    EXPECT_EQ(second->GetName(), "model_1");
-    first->Release();
-    second->Release();
+    zubo::testing::ExpectInFreshProcess([] {
+        Model* first = ModelFactory::Instance().CreateEmptyModel();
+        Model* second = static_cast<Model*>(ModelFactory::Instance().CreateModel("", 0));
+        EXPECT_EQ(first->GetUniqueId(), 1u);
+        EXPECT_EQ(first->GetName(), "model_0");
+        EXPECT_EQ(second->GetUniqueId(), 2u);
+        EXPECT_EQ(second->GetName(), "model_1");
+        first->Release();
+        second->Release();
+    });
 }
 
 // An empty model has no meshes and is neither listed nor counted.

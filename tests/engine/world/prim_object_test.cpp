@@ -174,7 +174,10 @@ TEST_F(PrimObjectTest, TheScenesManagerHoldsItsObjectsAndRefusesASecondRemoval) 
     dump->GetAttrUInt("PrimObjectMgr", "num", &count, 0);
     EXPECT_EQ(count, 0u);
 
-    object->Release();
+    // The object goes with the node the scene made for it.
+    ISpaceNode* node = object->GetSpaceNode();
+    ASSERT_NE(node, nullptr);
+    node->Release();
     EXPECT_EQ(mgr->GetMadeCount(), 0u);
 }
 

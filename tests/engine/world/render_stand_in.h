@@ -11,6 +11,7 @@
 #include "engine/render/light_base.h"
 #include "engine/render/light_pool.h"
 #include "engine/render/render_viewport.h"
+#include "engine/world_sfx/sfx_render_res.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_texture.h"
 
@@ -47,7 +48,11 @@ public:
         : range(range), width(width), height(height) {
         SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this));
     }
-    ~RenderStandIn() override { SetEngineInterface(EngineInterface::kRenderer, nullptr); }
+    // What the effects' shared draw resources took from this renderer stays out of the next test.
+    ~RenderStandIn() override {
+        SfxRenderRes::Instance().ReleaseAll();
+        SetEngineInterface(EngineInterface::kRenderer, nullptr);
+    }
 
     render::ICameraBase* CreateRenderCamera() override {
         ++camerasMade;

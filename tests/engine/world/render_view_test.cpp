@@ -16,6 +16,7 @@
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/engine/world/view_test_support.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -24,38 +25,41 @@ using testing::ViewModel;
 using testing::ViewScene;
 
 TEST(RenderViewMgrTest, SceneViewIdsStartAt10000AndComeBack) {
-    RenderViewMgr& views = RenderViewMgr::Instance();
-    const size_t before = views.GetViewCount();
-    RenderViewDesc desc;
-    desc.viewId = views.AllocateViewId();
-    RenderView* first = views.CreateRenderView(&desc);
-    desc.viewId = views.AllocateViewId();
-    RenderView* second = views.CreateRenderView(&desc);
-    EXPECT_EQ(first->GetViewId(), 10000);
-    EXPECT_EQ(second->GetViewId(), 10001);
-    EXPECT_FALSE(first->GetFlag());
-    views.DestroyRenderView(first);
-    desc.viewId = views.AllocateViewId();
-    RenderView* third = views.CreateRenderView(&desc);
-    EXPECT_EQ(third->GetViewId(), 10000);
+    // The ids of a fresh manager.
+    zubo::testing::ExpectInFreshProcess([] {
+        RenderViewMgr& views = RenderViewMgr::Instance();
+        const size_t before = views.GetViewCount();
+        RenderViewDesc desc;
+        desc.viewId = views.AllocateViewId();
+        RenderView* first = views.CreateRenderView(&desc);
+        desc.viewId = views.AllocateViewId();
+        RenderView* second = views.CreateRenderView(&desc);
+        EXPECT_EQ(first->GetViewId(), 10000);
+        EXPECT_EQ(second->GetViewId(), 10001);
+        EXPECT_FALSE(first->GetFlag());
+        views.DestroyRenderView(first);
+        desc.viewId = views.AllocateViewId();
+        RenderView* third = views.CreateRenderView(&desc);
+        EXPECT_EQ(third->GetViewId(), 10000);
 
-    // The default view takes id 0, flag 1 and both kinds 0, and never gives its id back.
-    RenderView* defaultView = views.CreateRenderView(nullptr);
-    EXPECT_EQ(defaultView->GetViewId(), 0);
-    EXPECT_TRUE(defaultView->GetFlag());
-    EXPECT_NE(defaultView->GetQuery(), nullptr);
-    EXPECT_NE(defaultView->GetLightProcessor(), nullptr);
-    views.DestroyRenderView(defaultView);
-    // A view the manager does not hold is left alone.
-    RenderView stranger(RenderViewDesc{});
-    views.DestroyRenderView(&stranger);
-    EXPECT_EQ(views.GetViewCount(), before + 2);
-    desc.viewId = views.AllocateViewId();
-    EXPECT_EQ(desc.viewId, 10002);
-    views.FreeViewId(desc.viewId);
-    views.DestroyRenderView(second);
-    views.DestroyRenderView(third);
-    EXPECT_EQ(views.GetViewCount(), before);
+        // The default view takes id 0, flag 1 and both kinds 0, and never gives its id back.
+        RenderView* defaultView = views.CreateRenderView(nullptr);
+        EXPECT_EQ(defaultView->GetViewId(), 0);
+        EXPECT_TRUE(defaultView->GetFlag());
+        EXPECT_NE(defaultView->GetQuery(), nullptr);
+        EXPECT_NE(defaultView->GetLightProcessor(), nullptr);
+        views.DestroyRenderView(defaultView);
+        // A view the manager does not hold is left alone.
+        RenderView stranger(RenderViewDesc{});
+        views.DestroyRenderView(&stranger);
+        EXPECT_EQ(views.GetViewCount(), before + 2);
+        desc.viewId = views.AllocateViewId();
+        EXPECT_EQ(desc.viewId, 10002);
+        views.FreeViewId(desc.viewId);
+        views.DestroyRenderView(second);
+        views.DestroyRenderView(third);
+        EXPECT_EQ(views.GetViewCount(), before);
+    });
 }
 
 TEST(RenderViewMgrTest, WithEveryIdTakenNoIdIsGivenAndNoneWraps) {

@@ -17,6 +17,7 @@
 #include "engine/world/world_services.h"
 #include "tests/engine/world/pose_track.h"
 #include "tests/support/recording_log.h"
+#include "tests/engine/world/kept_world_state.h"
 
 namespace zubo::world {
 namespace {
@@ -26,6 +27,7 @@ protected:
     void SetUp() override { World::Instance().SetUnits(World::DefaultUnits()); }
     void TearDown() override { registry.Clear(); }
 
+    const testing::KeptWorldState kept;
     zubo::testing::EngineWideLog log;
     SceneRegistry& registry = SceneRegistry::Instance();
 };

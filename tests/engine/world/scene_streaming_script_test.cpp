@@ -150,7 +150,7 @@ TEST_F(SceneStreamingScriptTest, AViewerAddedMovedAndRemovedFromTheScriptStreams
 
     // Far away no chunk is present: the nine go, one of them stays cached.
     ASSERT_TRUE(Exec("scene.update_viewer(viewer, math3d.vector(6400, 0, 0))\n"));
-    std::map<uint32_t, SceneNode*> nodes;
+    std::multimap<uint32_t, SceneNode*> nodes;
     mgr->CollectNodes(nodes);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes.begin()->second->GetParent(), nullptr);
@@ -255,11 +255,17 @@ TEST_F(SceneStreamingScriptTest, APlainFileLoadsWhereItsOffsetPutsIt) {
     EXPECT_TRUE(PendingNames().empty()) << "the file lies 5000 along x";
     ASSERT_TRUE(Exec("scene.viewer_position = math3d.vector(5001, 0, 1)\n"));
     EXPECT_EQ(PendingNames(), std::vector<std::string>{"scene_file_0"});
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(5050, 0, 50))"), "False") << "still on its way";
     loader.Start(nullptr);
     DrainFromScript();
     ASSERT_NE(mgr->FindNodeByName("scene_file_0"), nullptr);
+    // The file's node answers where its box lies, at any height.
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(5050, 0, 50))"), "True");
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(4950, 300, -99))"), "True");
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(5150, 0, 50))"), "False") << "beyond the box";
     ASSERT_TRUE(Exec("scene.unload(0)\n"));
     EXPECT_EQ(mgr->FindNodeByName("scene_file_0"), nullptr);
+    EXPECT_EQ(Eval("scene.check_scene_node(math3d.vector(5050, 0, 50))"), "False") << "unloaded";
 }
 
 TEST_F(SceneStreamingScriptTest, BadArgumentsGetClearErrors) {

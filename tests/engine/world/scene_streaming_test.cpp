@@ -6,10 +6,13 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,8 +21,10 @@
 #include <vector>
 
 #include "engine/game/async_loader.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_terrain_module.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_async_task.h"
 #include "engine/world/scene_load_mgr.h"
@@ -93,6 +98,7 @@ protected:
         loader.Stop();
         GetWorldServices().asyncLoader = nullptr;
         GetWorldServices().terrain = nullptr;
+        GetWorldServices().resFileSystem = nullptr;
     }
     SceneLoadMgr& Streamed() {
         SceneLoadMgr* mgr = scene->GetLoadMgr(true);
@@ -214,7 +220,7 @@ TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATas
     mgr.UpdateViewer(0, {200.0f, 5.0f, -250.0f});
     mgr.UpdateViewer(0, {200.00005f, 5.0f, -250.0f});
     EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "within the chunk";
-    std::map<uint32_t, SceneNode*> nodes;
+    std::multimap<uint32_t, SceneNode*> nodes;
     mgr.CollectNodes(nodes);
     EXPECT_EQ(nodes.size(), 8u);
 
@@ -231,6 +237,81 @@ TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATas
     EXPECT_EQ(mgr.GetPendingTasks().size(), 7u);
     for (const std::string& name : PendingNames(mgr))
         EXPECT_NE(name.substr(0, name.find(':')), cached->GetName());
+    Drain(mgr);
+}
+
+// A loaded chunk's node covers its own square, so crossing into the next chunk keeps the chunks both
+// ranges share and loads only the new column.
+TEST_F(SceneStreamingTest, ACrossingKeepsTheChunksBothRangesShare) {
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    mgr.UpdateViewer(0, {10.0f, 0.0f, 10.0f});
+    Drain(mgr);
+    const math3d::BoundingBox box = mgr.FindNodeByName("1_1")->GetBoundingBox(kWorldSpace);
+    EXPECT_EQ(box.min, Vector3(320.0f, -320.0f, 320.0f));
+    EXPECT_EQ(box.max, Vector3(960.0f, 320.0f, 960.0f));
+    mgr.UpdateViewer(0, {700.0f, 0.0f, 10.0f});
+    EXPECT_EQ(PendingNames(mgr), (std::vector<std::string>{"2_1:2", "2_-1:2", "2_0:2"}));
+    for (const char* name : {"0_1", "0_-1", "1_1", "0_0", "1_0"})
+        EXPECT_EQ(mgr.FindNodeByName(name)->GetParent(), scene->GetRoot()) << name;
+    Drain(mgr);
+}
+
+// Chunk (321, 321) lies just off the grid and is a chunk like any other; a viewer without a position, or
+// at one too far or not a number, has no chunk and loads nothing.
+TEST_F(SceneStreamingTest, AViewerJustOffTheGridStreamsAndAViewerNowhereDoesNot) {
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    const int32_t newcomer = mgr.AddViewer();
+    mgr.SetViewRange(newcomer, 110000.0f);
+    EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "no position yet";
+    // The grid's corner (159, 159) lies 162 rings away, within 172.
+    mgr.UpdateViewer(newcomer, {321 * 640.0f, 0.0f, 321 * 640.0f});
+    EXPECT_EQ(PendingNames(mgr), (std::vector<std::string>{"159_159:2"}));
+    Drain(mgr);
+    mgr.UpdateViewer(newcomer, {std::nanf(""), 0.0f, 0.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty());
+    SceneNode* corner = mgr.FindNodeByName("159_159");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->GetParent(), nullptr) << "the viewer nowhere keeps nothing";
+
+    // A wider range around (320, 320) reaches the corner again.
+    mgr.UpdateViewer(0, {320 * 640.0f, 0.0f, 320 * 640.0f});
+    mgr.SetViewRange(0, 110000.0f);
+    EXPECT_EQ(corner->GetParent(), scene->GetRoot());
+    Drain(mgr);
+}
+
+// Two chunks of the grid whose names share a name hash: each loads, unloads and is found on its own.
+TEST_F(SceneStreamingTest, ChunksWhoseNamesShareAHashStreamApart) {
+    ASSERT_EQ(common::HashString("-79_54"), common::HashString("27_92"));
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    for (const auto& [x, z] : {std::pair{-79, 54}, std::pair{27, 92}}) {
+        mgr.SetChunkPresent(x, z, true);
+        std::ofstream(folder.Path() / "big_content" / (SceneLoadMgr::ChunkName(x, z) + ".scn"))
+            << "<Root><Scene/></Root>";
+    }
+    const int32_t east = mgr.AddViewer();
+    mgr.UpdateViewer(0, {-79 * 640.0f, 0.0f, 54 * 640.0f});
+    mgr.UpdateViewer(east, {27 * 640.0f, 0.0f, 92 * 640.0f});
+    Drain(mgr);
+    for (const char* name : {"-79_54", "27_92"}) {
+        SceneNode* node = mgr.FindNodeByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetName(), name);
+        EXPECT_EQ(node->GetParent(), scene->GetRoot()) << name;
+    }
+    std::multimap<uint32_t, SceneNode*> nodes;
+    mgr.CollectNodes(nodes);
+    EXPECT_EQ(nodes.count(common::HashString("27_92")), 2u);
+    // The west viewer leaves for where no chunk is: its chunk goes to the cache, the east one's stays.
+    mgr.UpdateViewer(0, {-60 * 640.0f, 0.0f, 54 * 640.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty());
+    EXPECT_EQ(mgr.FindNodeByName("27_92")->GetParent(), scene->GetRoot());
+    EXPECT_EQ(mgr.FindNodeByName("-79_54")->GetParent(), nullptr) << "cached";
+    mgr.UpdateViewer(0, {-79 * 640.0f, 0.0f, 54 * 640.0f});
+    EXPECT_EQ(mgr.FindNodeByName("-79_54")->GetParent(), scene->GetRoot()) << "the cached node comes back";
     Drain(mgr);
 }
 
@@ -477,10 +558,28 @@ TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTrigge
             << (name[0] == 'o' ? 2 : 4) << R"("/></Global><PresetCameras><Camera Name=")" << name
             << R"(" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1"/></PresetCameras></Scene>)"
             << R"(<Triggers><trigger name=")" << name << R"(" zone_type="4" pos="1,2,3"/></Triggers></Root>)";
+    // The first file's content folder holds the preload file and the irradiance volumes (version 5,
+    // cell size 4, no blocks); the second file shares them, so they are read once.
+    std::filesystem::create_directories(folder.Path() / "one_content" / "vol_gi");
+    std::ofstream(folder.Path() / "one_content" / "preload.scn") << "<Root><Scene/></Root>";
+    std::string volumes(88, '\0');
+    volumes[0] = 5;
+    const float cellSize = 4.0f;
+    std::memcpy(volumes.data() + 8, &cellSize, sizeof cellSize);
+    std::ofstream(folder.Path() / "one_content" / "vol_gi" / "vol_gi.iv", std::ios::binary) << volumes;
+    GetWorldServices().resFileSystem = &files.resFiles;
     Scene plain(4, 5, 6);
     SceneLoadMgr* mgr = plain.GetLoadMgr(true);
     ASSERT_TRUE(mgr->AddSceneFile("one.scn", nullptr, nullptr));
+    ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
+    // Nodes come from a pool: the preloaded one is marked, as a new one may take its address.
+    plain.GetPreloadNode()->GetChild(0)->SetPosition({1.0f, 2.0f, 3.0f});
+    const IrradianceVolumes* gi = plain.GetIrradianceVolumes();
+    ASSERT_NE(gi, nullptr);
     ASSERT_TRUE(mgr->AddSceneFile("two.scn", nullptr, nullptr));
+    ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
+    EXPECT_EQ(plain.GetPreloadNode()->GetChild(0)->GetPosition(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(plain.GetIrradianceVolumes(), gi);
     FogInfo fog;
     plain.GetFogBlock(fog);
     EXPECT_EQ(fog.type, 2);

@@ -16,6 +16,7 @@
 #include "engine/world/world.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -77,11 +78,13 @@ TEST_F(SceneTest, ConstructionBuildsTheTreeTheManagersAndTheSuffixes) {
 }
 
 TEST(SceneSerialTest, EveryNewSceneTakesTheNextSerial) {
-    // ctest runs every test in a process of its own, so these are the process's first scenes.
-    Scene first(0, 0, 0);
-    Scene second(0, 0, 0);
-    EXPECT_EQ(first.GetSerial(), 1);
-    EXPECT_EQ(second.GetSerial(), 2);
+    // The process's first scenes.
+    zubo::testing::ExpectInFreshProcess([] {
+        Scene first(0, 0, 0);
+        Scene second(0, 0, 0);
+        EXPECT_EQ(first.GetSerial(), 1);
+        EXPECT_EQ(second.GetSerial(), 2);
+    });
 }
 
 TEST_F(SceneTest, TearDownReleasesTheObjectsBeforeTheirManagers) {

@@ -12,6 +12,7 @@
 #include "engine/world/scene_node.h"
 #include "engine/world/space_node.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -41,16 +42,19 @@ protected:
 };
 
 TEST_F(SpaceNodePoolTest, NodesAreNamedInTurnAndCounted) {
-    CreateNodes(2);
-    nodes.push_back(SpaceNode::Create("root"));
-    EXPECT_EQ(nodes[0]->GetName(), "node_0");
-    EXPECT_EQ(nodes[1]->GetName(), "node_1");
-    EXPECT_EQ(nodes[2]->GetName(), "root");
-    EXPECT_EQ(SpaceNode::GetLiveCount(), 3u);
-    // Slots lie side by side, 16-byte aligned, from index 0 of the first chunk.
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(nodes[0]) % SpaceNodePool::kAlignment, 0u);
-    EXPECT_EQ(reinterpret_cast<char*>(nodes[1]) - reinterpret_cast<char*>(nodes[0]),
-              static_cast<ptrdiff_t>(pool.GetSlotSize()));
+    // The numbers and the slots of the process's first nodes.
+    zubo::testing::ExpectInFreshProcess([this] {
+        CreateNodes(2);
+        nodes.push_back(SpaceNode::Create("root"));
+        EXPECT_EQ(nodes[0]->GetName(), "node_0");
+        EXPECT_EQ(nodes[1]->GetName(), "node_1");
+        EXPECT_EQ(nodes[2]->GetName(), "root");
+        EXPECT_EQ(SpaceNode::GetLiveCount(), 3u);
+        // Slots lie side by side, 16-byte aligned, from index 0 of the first chunk.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(nodes[0]) % SpaceNodePool::kAlignment, 0u);
+        EXPECT_EQ(reinterpret_cast<char*>(nodes[1]) - reinterpret_cast<char*>(nodes[0]),
+                  static_cast<ptrdiff_t>(pool.GetSlotSize()));
+    });
 }
 
 TEST_F(SpaceNodePoolTest, TheNodeAfterAFullChunkOpensTheNextAndAnEmptiedSecondChunkIsFreed) {

@@ -15,6 +15,7 @@
 #include "engine/world/speaker_mgr.h"
 #include "engine/world/space_object.h"
 #include "engine/world/world_options.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/node_test_support.h"
 #include "tests/support/recording_audio/recording_audio.h"
 
@@ -85,9 +86,8 @@ protected:
     }
     ~SpeakerTest() override {
         scene.reset();
-        SpeakerFactory::Instance().SetMaker(nullptr);
+        SpeakerFactory::Instance().SetMaker(foundMaker);
         SetEngineInterface(EngineInterface::kAudio, nullptr);
-        GetWorldSwitches().useGlobalAudio = false;
     }
     StandInSpeaker* Zone(float x, float radius) {
         auto* speaker = static_cast<StandInSpeaker*>(scene->CreateSpeaker("zone.ogg", false, 10, true));
@@ -112,6 +112,8 @@ protected:
         return collect.out;
     }
 
+    const KeptWorldState kept;
+    ISoundObjectMaker* const foundMaker = SpeakerFactory::Instance().GetMaker();
     std::vector<std::string> audioJournal;
     zubo::testing::RecordingAudio audio{&audioJournal};
     Journal journal;

@@ -10,6 +10,7 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"
+#include "engine/world_sfx/sfx_render_res.h"
 #include "tests/support/loaded_virtual_texture.h"
 #include "tests/support/null_renderer.h"
 
@@ -24,7 +25,11 @@ namespace zubo::world::testing {
 class TextureGiver final : public zubo::testing::NullRenderer {
 public:
     TextureGiver() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
-    ~TextureGiver() override { SetEngineInterface(EngineInterface::kRenderer, nullptr); }
+    // What the effects' shared draw resources took from this renderer stays out of the next test.
+    ~TextureGiver() override {
+        SfxRenderRes::Instance().ReleaseAll();
+        SetEngineInterface(EngineInterface::kRenderer, nullptr);
+    }
     render::ITexture* LoadTexture(const char* name, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
         loads.emplace_back(name);
         if (give != nullptr)

@@ -23,7 +23,9 @@
 #include "engine/world/world_module.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/game/recording_async_loader.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
+#include "tests/engine/world/set_aside_world_module.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -136,6 +138,7 @@ protected:
         event->Destroy();
     }
 
+    const testing::KeptWorldState kept;
     ::zubo::testing::RecordingLog log;
     Journal journal;
     testing::RecordingUnits units{journal};
@@ -165,7 +168,7 @@ TEST_F(WeatherTasksTest, TheModelGoesToTheEffectAndTheScriptHearsOfIt) {
     python::InitMath3dModule();
     ASSERT_TRUE(InitWorldModule());
     // Only the effect type is wanted: the scenes keep their test's handles.
-    SetSceneScriptMaker(nullptr);
+    const testing::KeptSceneScriptMaker noSceneHandles(nullptr);
     auto* task = new CreateUniqueModelAsyncData(common::SharedString("rain"), RecordingEffect::kSerial, "rain.gim");
     EXPECT_EQ(task->GetRecordDataType(), 8u);
     EXPECT_EQ(task->GetRecordId(), -1);
@@ -320,6 +323,7 @@ PyObject* MakeSceneObject(IWorldScene& scene) {
 }
 
 TEST_F(WeatherTasksTest, ScenesBecomeTheirScriptObjects) {
+    const testing::KeptSceneScriptMaker noMakerYet(nullptr);
     testing::RecordingScene scene(journal);
     PyObject* none = SceneToScript(nullptr);
     EXPECT_EQ(none, Py_None);
@@ -342,6 +346,8 @@ TEST_F(WeatherTasksTest, ScenesBecomeTheirScriptObjects) {
 }
 
 TEST_F(WeatherTasksTest, ThePluginEntryMakesTheWorldModuleOnlyOnceStartedWithAScriptHost) {
+    const testing::KeptWorldState kept;
+    const testing::SetAsideWorldModule setAside;
     int host = 0;
     GetWorldServices() = {};
     EXPECT_EQ(InitWorldPlugin(&python::GetPythonApi), nullptr);
@@ -361,7 +367,6 @@ TEST_F(WeatherTasksTest, ThePluginEntryMakesTheWorldModuleOnlyOnceStartedWithASc
     Py_DECREF(scene);
     Py_DECREF(names);
     Py_DECREF(module);
-    GetWorldServices() = {};
 }
 
 }  // namespace

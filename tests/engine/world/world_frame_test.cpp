@@ -23,6 +23,7 @@
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
+#include "tests/engine/world/kept_world_state.h"
 
 namespace zubo::world {
 namespace {
@@ -40,6 +41,7 @@ protected:
 
     Journal Take() { return std::exchange(journal, {}); }
 
+    const testing::KeptWorldState kept;
     Journal journal;
     testing::RecordingUnits units{journal};
     World& world = World::Instance();

@@ -12,11 +12,14 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "engine/world_scene/i_py_world.h"
+#include "engine/world/py_scene.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -31,12 +34,12 @@ constexpr const char* kOptional[] = {
 class WorldModuleTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&log)); }
-    // The module keeps the services it found process-wide; they point into this fixture.
+    // The module keeps the services it found process-wide; they point into this fixture, and `kept`
+    // gives back the switches and options the tests change.
     void TearDown() override {
         ClearEngineInterfaces();
         // Start made the fixture's log the engine's.
         common::SetEngineLog(nullptr);
-        GetWorldServices() = WorldServices{};
     }
 
     // Publishes a stand-in object under each name; the module only keeps the pointers it finds.
@@ -51,6 +54,7 @@ protected:
         utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
     }
 
+    testing::KeptWorldState kept;
     ::zubo::testing::RecordingLog log;
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
@@ -58,12 +62,13 @@ protected:
 };
 
 TEST_F(WorldModuleTest, InitPublishesTheWorldAndItsScriptTypes) {
+    // The world bindings make the script types once for the process; Init makes none of its own.
+    PyTypeObject* const sceneType = SceneScriptType();
     EXPECT_TRUE(Module::Instance().Init(&registry));
     EXPECT_EQ(registry.GetInterface("IWorld_1.51"), static_cast<IWorld*>(&World::Instance()));
     auto* types = static_cast<IPyWorld*>(registry.GetInterface("IWorldPython_1_0"));
     ASSERT_NE(types, nullptr);
-    // No world bindings: no script type is made.
-    EXPECT_EQ(types->GetSceneType(), nullptr);
+    EXPECT_EQ(types->GetSceneType(), sceneType);
     EXPECT_EQ(GetWorldModule(), &Module::Instance());
 }
 
@@ -161,37 +166,40 @@ void ExpectSwitches(const SwitchCase (&table)[N], bool loaded) {
 }
 
 TEST_F(WorldModuleTest, InitStartAndTheWorldsInitEachCopyTheirOptions) {
-    LoadFixtureOptions();
-    Journal journal;
-    testing::RecordingUnits units(journal);
-    World::Instance().SetUnits(units.Units());
-    registry.RegisterInterface("Config", &config);
-    Publish({"IAsyncLoader_1.2", "IGame_1.31", "IResFileSystem_1.3"});
+    // The configuration and what the world copies of it stay with the process that loads them.
+    zubo::testing::ExpectInFreshProcess([this] {
+        LoadFixtureOptions();
+        Journal journal;
+        testing::RecordingUnits units(journal);
+        World::Instance().SetUnits(units.Units());
+        registry.RegisterInterface("Config", &config);
+        Publish({"IAsyncLoader_1.2", "IGame_1.31", "IResFileSystem_1.3"});
 
-    ExpectSwitches(kInitSwitches, false);
-    ASSERT_TRUE(Module::Instance().Init(&registry));
-    ExpectSwitches(kInitSwitches, true);
-    EXPECT_TRUE(units.models.gpuSkinning);
-    EXPECT_FALSE(units.models.updateNormal);
-    EXPECT_FALSE(World::Instance().GetShadowMapEnable());
+        ExpectSwitches(kInitSwitches, false);
+        ASSERT_TRUE(Module::Instance().Init(&registry));
+        ExpectSwitches(kInitSwitches, true);
+        EXPECT_TRUE(units.models.gpuSkinning);
+        EXPECT_FALSE(units.models.updateNormal);
+        EXPECT_FALSE(World::Instance().GetShadowMapEnable());
 
-    ExpectSwitches(kStartSwitches, false);
-    ASSERT_TRUE(Module::Instance().Start(&registry));
-    ExpectSwitches(kStartSwitches, true);
+        ExpectSwitches(kStartSwitches, false);
+        ASSERT_TRUE(Module::Instance().Start(&registry));
+        ExpectSwitches(kStartSwitches, true);
 
-    ExpectSwitches(kWorldInitSwitches, false);
-    ASSERT_TRUE(World::Instance().Init(30));
-    ExpectSwitches(kWorldInitSwitches, true);
-    const WorldSwitches& switches = GetWorldSwitches();
-    EXPECT_EQ(switches.maxShaderInstancingBatchSize, 12);
-    EXPECT_EQ(switches.vertexPoolIncStep, 512);
-    // Shader instancing gives way to hardware instancing.
-    EXPECT_FALSE(switches.shaderInstancing);
-    EXPECT_TRUE(World::Instance().GetMergeTerrain());
-    EXPECT_TRUE(World::Instance().GetUseTerrainBakeTexture());
-    EXPECT_EQ(World::Instance().GetAtlasPath(), "sfx/atlas.xml");
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "EffectDataMgr atlas 'sfx/atlas.xml'"), journal.end());
-    World::Instance().Prerelease();
+        ExpectSwitches(kWorldInitSwitches, false);
+        ASSERT_TRUE(World::Instance().Init(30));
+        ExpectSwitches(kWorldInitSwitches, true);
+        const WorldSwitches& switches = GetWorldSwitches();
+        EXPECT_EQ(switches.maxShaderInstancingBatchSize, 12);
+        EXPECT_EQ(switches.vertexPoolIncStep, 512);
+        // Shader instancing gives way to hardware instancing.
+        EXPECT_FALSE(switches.shaderInstancing);
+        EXPECT_TRUE(World::Instance().GetMergeTerrain());
+        EXPECT_TRUE(World::Instance().GetUseTerrainBakeTexture());
+        EXPECT_EQ(World::Instance().GetAtlasPath(), "sfx/atlas.xml");
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "EffectDataMgr atlas 'sfx/atlas.xml'"), journal.end());
+        World::Instance().Prerelease();
+    });
 }
 
 TEST_F(WorldModuleTest, WithoutTheConfigurationTheInitSwitchesKeepTheirBuiltInValues) {

@@ -18,9 +18,11 @@
 #include "engine/world/world_object_maker.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/command_output.h"
+#include "tests/support/fresh_process.h"
 
 namespace zubo::world {
 namespace {
@@ -47,6 +49,7 @@ protected:
         common::SetEngineLog(nullptr);
     }
 
+    const testing::KeptWorldState kept;
     ::zubo::testing::RecordingLog log;
     game::ResFileSystem resFiles{game::FileSystem::Res()};
     Journal journal;
@@ -56,14 +59,18 @@ protected:
 };
 
 TEST_F(WorldObjectsTest, AnObjectListBecomesOneNodeWithItsEffectsModelsAndLights) {
-    node = world.LoadNodeFromFile("objects.xml");
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->GetName(), "objects.xml");
-    // The node is made unnamed before the first object, then takes the document's path.
-    EXPECT_EQ(journal,
-              (Journal{"SfxMgr load fx/fire.sfx under node_0", "ModelFactory load model/tree.gim under node_0",
-                       "LightFactory light sun under node_0 static", "LightFactory light lamp under node_0 static"}));
-    EXPECT_EQ(SpaceNode::GetLiveCount(), 1u);
+    // The unnamed node is the process's first.
+    zubo::testing::ExpectInFreshProcess([this] {
+        node = world.LoadNodeFromFile("objects.xml");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetName(), "objects.xml");
+        // The node is made unnamed before the first object, then takes the document's path.
+        EXPECT_EQ(
+            journal,
+            (Journal{"SfxMgr load fx/fire.sfx under node_0", "ModelFactory load model/tree.gim under node_0",
+                     "LightFactory light sun under node_0 static", "LightFactory light lamp under node_0 static"}));
+        EXPECT_EQ(SpaceNode::GetLiveCount(), 1u);
+    });
 }
 
 TEST_F(WorldObjectsTest, DocumentsWithoutObjectsOrFilesGiveNoNode) {
@@ -85,10 +92,12 @@ TEST_F(WorldObjectsTest, DocumentsWithoutObjectsOrFilesGiveNoNode) {
 }
 
 TEST_F(WorldObjectsTest, LightsAloneMakeANodeAndFollowTheStaticLightSwitch) {
-    world.SetIgnoreStaticLight(false);
-    node = world.LoadNodeFromFile("lights_only.xml");
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(journal, (Journal{"LightFactory light moon under node_0"}));
+    zubo::testing::ExpectInFreshProcess([this] {
+        world.SetIgnoreStaticLight(false);
+        node = world.LoadNodeFromFile("lights_only.xml");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(journal, (Journal{"LightFactory light moon under node_0"}));
+    });
 }
 
 TEST_F(WorldObjectsTest, ALightConfigurationIsReadWithoutAParent) {

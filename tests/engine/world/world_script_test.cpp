@@ -22,6 +22,8 @@
 #include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/support/recording_log.h"
+#include "tests/engine/world/kept_world_state.h"
+#include "tests/engine/world/set_aside_world_module.h"
 
 namespace zubo::world {
 namespace {
@@ -100,6 +102,7 @@ protected:
     }
     bool Released() const { return std::find(journal.begin(), journal.end(), "mover released") != journal.end(); }
 
+    const testing::KeptWorldState kept;
     zubo::testing::EngineWideLog log;
     QueueGame game;
     Journal journal;
@@ -114,6 +117,18 @@ TEST_F(WorldScriptTest, TheModuleHasItsConstantsAndAnAbstractSpaceObject) {
             "assert world.SCENE_FLAG_DISABLE_CAMERA_SHAKE == 0x100000\n"
             "assert str(world.space_object) == \"<type 'world.space_object'>\"\n"));
     ExpectRaised({{"world.space_object()", "exceptions.RuntimeError: you can not use world.space_object directly!"}});
+}
+
+// A world module made again in the process (as when the interpreter starts afresh) carries the
+// scenes' constants as the first one did.
+TEST_F(WorldScriptTest, AModuleMadeAgainHasTheScenesConstants) {
+    const testing::SetAsideWorldModule first;
+    ASSERT_TRUE(InitWorldModule());
+    PyObject* again = PyDict_GetItemString(PyImport_GetModuleDict(), "world");
+    ASSERT_NE(again, nullptr);
+    for (const char* name :
+         {"scene", "LIGHT_TYPE_POINT", "LIGHT_TYPE_SPOT", "LIGHT_TYPE_DIRECTION", "SCENE_FLAG_DISABLE_CAMERA_SHAKE"})
+        EXPECT_TRUE(PyObject_HasAttrString(again, name)) << name;
 }
 
 TEST_F(WorldScriptTest, TheWorldControllersSettingsAreScriptable) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/world_anim/anim_trigger_container.h"
 #include "engine/world_anim/gis_data.h"
 #include "tests/engine/world_anim/anim_test_support.h"
+#include "tests/engine/world_anim/still_gis_file.h"
 
 namespace zubo::world {
 namespace {
@@ -160,38 +160,7 @@ TEST(GisData, PerBoneKeyTimesMergeAndResample) {
 
 // A version 5.3 file of one animation whose bones all stand still on shared key times.
 std::vector<uint8_t> StillSharedTimesFile(uint16_t bones, uint16_t keys) {
-    std::vector<uint8_t> out;
-    auto put = [&out](const void* bytes, size_t size) {
-        const auto* at = static_cast<const uint8_t*>(bytes);
-        out.insert(out.end(), at, at + size);
-    };
-    auto u16 = [&put](uint16_t value) { put(&value, sizeof value); };
-    auto u32 = [&put](uint32_t value) { put(&value, sizeof value); };
-    const char name[32] = "still";
-    u32(GisData::kMagic);
-    u32(0x50003);
-    u16(1);
-    put(name, sizeof name);
-    put(name, sizeof name);
-    u16(bones);
-    for (uint16_t bone = 0; bone < bones; ++bone) {
-        char boneName[32] = {};
-        std::snprintf(boneName, sizeof boneName, "b%u", bone);
-        put(boneName, sizeof boneName);
-    }
-    out.insert(out.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // loop, attr, mask, pivot mask, compression, mode 0
-    u16(keys);
-    for (uint16_t key = 0; key < keys; ++key) {
-        const float time = static_cast<float>(key);
-        put(&time, sizeof time);
-    }
-    const float still[10] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
-    for (uint16_t bone = 0; bone < bones; ++bone) {
-        u32(0);  // nothing animated
-        put(still, sizeof still);
-    }
-    out.push_back(0);  // no pivot track
-    return out;
+    return testing::StillAnimationsFile({"still"}, bones, keys);
 }
 
 // Every bone takes a copy of shared key times: a long still animation, small on disk, would cost

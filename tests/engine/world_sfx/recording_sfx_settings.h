@@ -8,11 +8,16 @@
 namespace zubo::world::testing {
 
 // Settings a test sets field by field; it keeps the paths handed to the played-path record. Installed
-// while it lives, in place of what was installed before.
+// while it lives, in place of what was installed before; settings installed over it meanwhile (the
+// world's, when the world is made then) stay when it goes.
 class RecordingSfxSettings final : public ISfxSettings {
 public:
     RecordingSfxSettings() : previous(SetSfxSettings(this)) {}
-    ~RecordingSfxSettings() { SetSfxSettings(previous); }
+    ~RecordingSfxSettings() {
+        ISfxSettings* current = SetSfxSettings(previous);
+        if (current != this)
+            SetSfxSettings(current);
+    }
     RecordingSfxSettings(const RecordingSfxSettings&) = delete;
     RecordingSfxSettings& operator=(const RecordingSfxSettings&) = delete;
 
