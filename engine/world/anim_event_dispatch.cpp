@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/game/async_event.h"
 #include "engine/game/i_async_loader.h"
@@ -124,19 +126,31 @@ void AnimEventDispatch::OnAnimationStopped(uint16_t animation) {
 }
 
 void AnimEventDispatch::Deactivate(std::list<TriggerEx*>::iterator at) {
-    TriggerEx* effect = *at;
-    effect->Stop();
     for (auto& [key, entry] : eventEffects) {
-        if (entry.effect == effect)
+        if (entry.effect == *at)
             entry.state = 1;
     }
+    Halt(at);
+}
+
+void AnimEventDispatch::Halt(std::list<TriggerEx*>::iterator at) {
+    TriggerEx* effect = *at;
+    effect->Stop();
     activeEventEffects.erase(at);
     effect->Release();
 }
 
 void AnimEventDispatch::StopEventEffects() {
+    if (activeEventEffects.empty())
+        return;
+    // One walk of the registrations for all the playing effects, not one for each.
+    const std::unordered_set<TriggerEx*> playing(activeEventEffects.begin(), activeEventEffects.end());
+    for (auto& [key, entry] : eventEffects) {
+        if (playing.count(entry.effect) != 0)
+            entry.state = 1;
+    }
     while (!activeEventEffects.empty())
-        Deactivate(activeEventEffects.begin());
+        Halt(activeEventEffects.begin());
 }
 
 void AnimEventDispatch::StopEffectsOf(uint16_t animation, uint32_t eventHash) {
@@ -282,9 +296,17 @@ void AnimEventDispatch::ClearEventEffects(uint16_t animation, const char* event,
 }
 
 void AnimEventDispatch::ClearAllEventEffects() {
+    // Each registration's playing effect stops first, found in one index of the playing list.
+    std::unordered_map<TriggerEx*, std::list<TriggerEx*>::iterator> playing;
+    for (auto it = activeEventEffects.begin(); it != activeEventEffects.end(); ++it)
+        playing.emplace(*it, it);
     for (auto& [key, entry] : eventEffects) {
-        entry.flags &= ~TriggerEx::kPlayOnce;
-        ReleaseEntry(entry);
+        if (const auto found = playing.find(entry.effect); found != playing.end()) {
+            Halt(found->second);
+            playing.erase(found);
+        }
+        entry.effect->Release();
+        entry.effect = nullptr;
     }
     eventEffects.clear();
     StopEventEffects();

@@ -98,6 +98,8 @@ private:
     void StartEffectsOf(uint16_t animation, uint32_t eventHash);
     // The playing effect stops and leaves the active list; its registration may start it again.
     void Deactivate(std::list<TriggerEx*>::iterator at);
+    // Stops the playing effect and takes it off the active list, leaving the registrations as they are.
+    void Halt(std::list<TriggerEx*>::iterator at);
     void ReleaseEntry(EventEffect& entry);
     // Empties the tables, taking the waiting creations of their triggers off the game's queue.
     void DropTriggers();

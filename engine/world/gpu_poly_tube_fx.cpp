@@ -166,11 +166,8 @@ bool GpuPolyTubeFx::PrepareGpuMaterial() {
 }
 
 void GpuPolyTubeFx::ReleaseResources() {
-    draw.Release();
+    ReleaseSfxDrawing(*this, draw, drawObject, texture);
     instances.Release();
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
     if (gpuMaterial != nullptr)
         gpuMaterial->Release();
     gpuMaterial = nullptr;

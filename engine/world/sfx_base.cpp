@@ -361,12 +361,14 @@ void SfxBase::UpdateActivation(float groupTime) {
 }
 
 void SfxBase::UpdateProjectedSize() {
+    // Asked first: an effect pays nothing more while the renderer wants no sizes.
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    if (renderer == nullptr || !renderer->WantsProjectedSize())
+        return;
     ISfxSceneServices* services = GetSceneServices();
     ISpaceNode* node = GetSpaceNode();
     Vector3 camera;
-    if (renderer == nullptr || !renderer->WantsProjectedSize() || services == nullptr || node == nullptr ||
-        !services->GetCameraPosition(camera))
+    if (services == nullptr || node == nullptr || !services->GetCameraPosition(camera))
         return;
     const Vector3& half = node->GetBoundingBox(kLocalSpace).halfExtents;
     const float extent = half.x + half.y + half.z;

@@ -56,12 +56,9 @@ void FxTexture::MakeMaterial(const char* technique) {
         return;
     const std::string file(technique, separator);
     const char* name = separator + std::strlen(kTechniqueSeparator);
-    // The effect's own macro set, with the particle path of its shaders chosen.
-    render::ITechnique* plain = renderer->CreateTechnique(file.c_str(), name, nullptr, false, nullptr);
-    const render::ShaderMacro* declared = plain != nullptr ? plain->GetMacros() : nullptr;
-    const render::ShaderMacroPtr macros(declared != nullptr ? declared->Clone() : render::ShaderMacro::Create());
-    if (plain != nullptr)
-        plain->Release();
+    // The particle path of the effect's shaders chosen, on an empty set: the one a technique asked for
+    // without macros holds, so no technique is made only to be read.
+    const render::ShaderMacroPtr macros(render::ShaderMacro::Create());
     if (macros == nullptr)
         return;
     macros->DeclareMacro("SPRITE_PARTICLE", "1");

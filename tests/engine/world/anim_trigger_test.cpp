@@ -26,8 +26,10 @@
 #include "engine/world/load_bound_object_task.h"
 #include "engine/world/model_skeletal.h"
 #include "engine/world/sfx_cache.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_ex.h"
+#include "engine/world/world.h"
 #include "engine/world/world_object_maker.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -35,8 +37,10 @@
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_model/anim_trigger_sets.h"
 #include "engine/world_model/mesh_skeletal_data.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/queue_game.h"
+#include "tests/engine/world_sfx/sfx_files_folder.h"
 #include "tests/support/recording_audio/recording_audio.h"
 
 namespace zubo::world::testing {
@@ -577,6 +581,50 @@ TEST_F(AnimTriggerTest, RegisteredEventEffects) {
     events.ClearAllEventEffects();
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
     model->GetSpaceNode()->Release();
+}
+
+// Stopping every playing effect, as leaving an animation does, lets each registration start its effect
+// again the next time the event passes; clearing all stops the playing ones and gives every one back.
+TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack) {
+    ModelSkeletal* model = Make();
+    ASSERT_NE(model, nullptr);
+    SfxFilesFolder folder;
+    const WorldUnits previous = World::Instance().GetUnits();
+    World::Instance().SetUnits(World::DefaultUnits());
+    AnimEventDispatch& events = model->GetAnimEvents();
+    const uint16_t walk = model->GetAnimation()->FindAnimation("Walk");
+    ASSERT_TRUE(events.AddEventEffect("fx/plain.sfx", walk, "hit", AnimEventDispatch::kNoBone, TriggerEx::kSpawn, 7));
+    ASSERT_TRUE(events.AddEventEffect("fx/plain.sfx", walk, "hit", kFx, TriggerEx::kSpawn, 7));
+    ASSERT_TRUE(
+        events.AddEventEffect("fx/plain.sfx", walk, "hit", kVoice, TriggerEx::kSpawn | TriggerEx::kPlayOnce, 7));
+    // The most effects playing at once while Walk passes "hit".
+    const auto walkPastHit = [&] {
+        Play(*model, "Walk");
+        size_t most = 0;
+        for (int i = 0; i < 8; ++i) {
+            model->Update();
+            most = std::max(most, events.GetActiveEffectCount());
+        }
+        return most;
+    };
+    EXPECT_EQ(walkPastHit(), 3u);
+    EXPECT_EQ(events.GetEventEffectCount(), 2u) << "the play-once registration went when it started";
+    Play(*model, "Stand");
+    EXPECT_EQ(events.GetActiveEffectCount(), 0u);
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 2u) << "the registrations keep theirs";
+    EXPECT_EQ(walkPastHit(), 2u) << "both registrations started their effects again";
+    // Cleared while they play.
+    Play(*model, "Walk");
+    for (int i = 0; i < 8 && events.GetActiveEffectCount() == 0; ++i)
+        model->Update();
+    ASSERT_EQ(events.GetActiveEffectCount(), 2u);
+    events.ClearAllEventEffects();
+    EXPECT_EQ(events.GetActiveEffectCount(), 0u);
+    EXPECT_EQ(events.GetEventEffectCount(), 0u);
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
+    model->GetSpaceNode()->Release();
+    SfxDataMgr::Instance().DeleteAll();
+    World::Instance().SetUnits(previous);
 }
 
 // pause_sound reaches every trigger: the socket speaker of a speaker trigger pauses and resumes.

@@ -404,9 +404,8 @@ TEST_F(ParticleSpriteTest, AnOwnMaterialDrawsItsTexturesSlotsInFormat5AndTakesTh
     std::strcpy(data.decalTech, "fx/own.zfx::TShader");
     Make("own.dds", true);
     EXPECT_EQ(giver.techniques,
-              (std::vector<std::string>{"fx/own.zfx TShader",
-                                        "fx/own.zfx TShader SPRITE_PARTICLE=1 SEPARATE_ALPHA_TEX=TRUE"}))
-        << "the effect's own macros first, then with the particle path and the separate alpha";
+              std::vector<std::string>{"fx/own.zfx TShader SPRITE_PARTICLE=1 SEPARATE_ALPHA_TEX=TRUE"})
+        << "made once, with the particle path and the separate alpha";
     EXPECT_EQ(effect->GetCustomMaterial(), &own);
     EXPECT_EQ(giver.instanceSources, std::vector<render::IMaterial*>{&own});
     ASSERT_EQ(effect->GetMaterial(), &instance);

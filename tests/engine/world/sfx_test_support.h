@@ -26,7 +26,10 @@ class RecordingSfxScene final : public RecordingNodeScene, public ISfxSceneServi
 public:
     explicit RecordingSfxScene(Journal& journal) : RecordingNodeScene(journal) {}
 
-    ISfxSceneServices* GetSfxSceneServices() override { return this; }
+    ISfxSceneServices* GetSfxSceneServices() override {
+        ++serviceLookups;
+        return this;
+    }
     bool GetCameraPosition(Vector3& out) override {
         out = camera;
         return hasCamera;
@@ -49,6 +52,7 @@ public:
     IVegHitterHost* GetVegHitterHost() override { return vegetation; }
 
     bool hasCamera = true;
+    int serviceLookups = 0;
     Vector3 camera;
     math3d::Matrix3 cameraRotation;
     IVegHitterHost* vegetation = nullptr;

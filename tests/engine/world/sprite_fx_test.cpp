@@ -596,8 +596,10 @@ TEST_F(SpriteFxTest, TheVirtualTexturesAreaPlacesTheFramesAndAThumbnailWeighsThe
     ASSERT_NE(renderer.made, nullptr);
     zubo::testing::NullSceneContext queue;
     node->SetPosition({0.0f, 0.0f, 10.0f});
+    const int lookups = scene.serviceLookups;
     effect->Render(queue, true);
     EXPECT_EQ(renderer.made->projected, 0.0) << "the renderer asks for no sizes";
+    EXPECT_EQ(scene.serviceLookups, lookups) << "nor are the scene's services sought for them";
     renderer.projectedSizes = true;
     const float half = 2.0f * 1.415f;
     effect->Render(queue, true);
