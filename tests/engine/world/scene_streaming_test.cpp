@@ -435,6 +435,28 @@ TEST_F(SceneStreamingTest, PlainFilesStreamedOutComeBackWhenAViewerReturns) {
     EXPECT_TRUE(attached(west));
 }
 
+// A file unloaded while it streamed out and back (its first task cancelled, a second one pending) leaves
+// no node once the loads end.
+TEST_F(SceneStreamingTest, AnUnloadedFileLeavesNoNodeOfASecondPendingLoad) {
+    std::ofstream(folder.Path() / "west.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    int32_t id = -1;
+    ASSERT_TRUE(mgr->AddSceneFile("west.scn", &id, nullptr));
+    const std::string name = "scene_file_" + std::to_string(id);
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
+    mgr->UpdateViewer(0, {-5000.0f, 0.0f, 1.0f});
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 2.0f});
+    ASSERT_EQ(mgr->GetPendingTasks().size(), 2u);
+    ASSERT_TRUE(mgr->GetPendingTasks()[0]->IsCancelled());
+    mgr->UnloadById(id);
+    loader.Start(nullptr);
+    Drain(*mgr);
+    EXPECT_EQ(mgr->FindNodeByName(name), nullptr);
+    EXPECT_FALSE(mgr->IsNodeLoaded(name));
+}
+
 // Chunk visibility groups of "vis.config" load once each beside the chunks; the .vis files are Python's
 // (tests/fixtures/world/make_visibility_files.py).
 TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
