@@ -4,6 +4,7 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_queue.h"
 #include "engine/game/res_task.h"
+#include "engine/game/script_lock_release.h"
 #include "engine/python/python.h"
 #include "engine/python/python_options.h"
 #include "engine/world_anim/anim_script_ref.h"
@@ -204,6 +206,37 @@ TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFin
     // The worker lets go of the probe before the probe goes.
     asyncLoader.Stop();
     ASSERT_TRUE(game.ProcessUntil([] { return ScriptCount("len(results)") == 1; }));
+}
+
+// A thread that does not hold the interpreter lock, with a script state of its own or none, waits
+// with the lock where it is: its holder keeps it throughout.
+TEST_F(AnimTreeLoaderThreads, AWaitOutsideTheInterpreterLockLeavesItWithItsHolder) {
+    ASSERT_TRUE(started);
+    WithinTenSeconds("A wait while another thread holds the interpreter lock", [this] {
+        std::atomic<PyThreadState*> holding{nullptr};
+        std::atomic<bool> letGo{false};
+        std::thread holder([&] {
+            ScriptLockScope lock;
+            holding = PyThreadState_Get();
+            while (!letGo) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        while (holding == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        int held = 0;
+        const auto wait = [&] {
+            held += __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED) == holding.load() ? 1 : 0;
+        };
+        game::WaitWithoutScriptLock(wait);
+        std::thread stranger([&wait] { game::WaitWithoutScriptLock(wait); });
+        stranger.join();
+        letGo = true;
+        holder.join();
+        EXPECT_EQ(held, 2) << "the holder's state stays current through both waits";
+        Run("assert results == [], results\n");
+    });
 }
 
 TEST_F(AnimTreeLoaderThreads, CancelsBeforeAndDuringALoadNeverCallBack) {
