@@ -6,10 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <thread>
 
 #include "engine/game/async_loader.h"
@@ -26,6 +23,7 @@
 #include "tests/engine/world_anim/anim_tree_documents.h"
 #include "tests/engine/world_anim/anim_tree_support.h"
 #include "tests/support/null_game.h"
+#include "tests/support/within_seconds.h"
 
 namespace zubo::world {
 namespace {
@@ -52,20 +50,6 @@ public:
 
     game::EventQueue queue;
 };
-
-// Ends the process when the work does not finish within ten seconds: a hang fails at once.
-void WithinTenSeconds(const char* what, const std::function<void()>& work) {
-    std::promise<void> finished;
-    std::thread watchdog([future = finished.get_future(), what] {
-        if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            std::fprintf(stderr, "%s did not finish: a deadlock\n", what);
-            std::abort();
-        }
-    });
-    work();
-    finished.set_value();
-    watchdog.join();
-}
 
 long ScriptCount(const char* expression) {
     ScriptLockScope lock;
@@ -168,7 +152,7 @@ bool WaitUntilLoading(game::AsyncLoader& asyncLoader) {
 TEST_F(AnimTreeLoaderThreads, StopUnderTheInterpreterLockLetsARunningLoadFinish) {
     ASSERT_TRUE(started);
     asyncLoader.Start(nullptr);
-    WithinTenSeconds("Stop during a tree load", [this] {
+    zubo::testing::WithinSeconds(10, "Stop during a tree load", [this] {
         ScriptLockScope lock;
         PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
         ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
@@ -194,7 +178,7 @@ TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFin
     ASSERT_TRUE(started);
     asyncLoader.Start(nullptr);
     Probe probe;
-    WithinTenSeconds("A wait behind a tree load", [this, &probe] {
+    zubo::testing::WithinSeconds(10, "A wait behind a tree load", [this, &probe] {
         ScriptLockScope lock;
         PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
         ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
@@ -212,7 +196,7 @@ TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFin
 // with the lock where it is: its holder keeps it throughout.
 TEST_F(AnimTreeLoaderThreads, AWaitOutsideTheInterpreterLockLeavesItWithItsHolder) {
     ASSERT_TRUE(started);
-    WithinTenSeconds("A wait while another thread holds the interpreter lock", [this] {
+    zubo::testing::WithinSeconds(10, "A wait while another thread holds the interpreter lock", [this] {
         std::atomic<PyThreadState*> holding{nullptr};
         std::atomic<bool> letGo{false};
         std::thread holder([&] {
