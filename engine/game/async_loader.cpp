@@ -307,9 +307,10 @@ void AsyncLoader::WaitResTask(common::AsyncData* data) {
     common::SharedString name = data->GetName();
     double start = ClockMs();
     common::LogMessage(kTraceLevel, "Wait Res Task [%s]", name.c_str());
-    // The load waited for, or one the worker runs before it, may need the interpreter lock.
-    WaitWithoutScriptLock([data] {
-        while (IsPending(data))
+    // The load waited for, or one the worker runs before it, may need the interpreter lock. An idle
+    // load that a stopped loader dropped from its queue has nobody left to run it.
+    WaitWithoutScriptLock([this, data] {
+        while (IsPending(data) && (data->GetState() != common::AsyncData::kIdle || IsRunning()))
             common::SleepMs(kWaitStepMs);
     });
     common::LogMessage(kTraceLevel, "Wait Done [%s]", name.c_str());

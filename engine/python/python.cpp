@@ -37,10 +37,11 @@ constexpr int32_t kReportLevel = 30;
 constexpr int32_t kTraceLevel = -10;
 
 // Runs the wait with the interpreter lock let go when this thread holds it; the interpreter has no
-// query for that, so this thread's state is compared with the current one.
+// query for that, so this thread's state is compared with the current one. Without the lock the
+// holder may be switching the current state meanwhile: one whole load, never this thread's own.
 void RunWithoutInterpreterLock(const std::function<void()>& wait) {
     PyThreadState* own = PyGILState_GetThisThreadState();
-    if (own == nullptr || own != _PyThreadState_Current) {
+    if (own == nullptr || own != __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED)) {
         wait();
         return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/recording_log.h"
+#include "tests/support/within_seconds.h"
 #include "engine/game/async_data.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/game/res_task.h"
@@ -229,6 +231,28 @@ TEST_F(AsyncLoaderTest, CancellingTheRunningTaskMarksItAndWaitsForItToEnd) {
     EXPECT_EQ(data->GetState(), common::AsyncData::kLoaded);
     EXPECT_EQ(loader.GetRunningTask(), nullptr);
     EXPECT_FALSE(loader.CancelTask(task));
+}
+
+// A scene's chunk loads still queued when the game stops the loader are waited for as its scenes go.
+TEST_F(AsyncLoaderTest, AWaitForALoadTheStoppedLoaderDroppedReturns) {
+    ResTask* first = Task("first.gim", 5);
+    std::atomic<bool> open{false};
+    static_cast<TestResource*>(first->GetData())->gate = &open;
+    TestResource dropped("dropped.gim", nullptr);
+    loader.Start(nullptr);
+    loader.PostTask(first);
+    while (loader.GetRunningTask() != first)
+        std::this_thread::yield();
+    loader.Submit(&dropped, 1);
+    // The worker ends its load only once the stop has begun, so it never takes the next one.
+    std::thread opener([&open] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        open = true;
+    });
+    loader.Stop();
+    opener.join();
+    zubo::testing::WithinSeconds(10, "A wait for a dropped load", [this, &dropped] { loader.WaitResTask(&dropped); });
+    EXPECT_NE(dropped.GetState(), common::AsyncData::kLoading);
 }
 
 TEST_F(AsyncLoaderTest, NotifyReachesTheLoaderOfTheType) {

@@ -4,17 +4,16 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <future>
 #include <thread>
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_queue.h"
 #include "engine/game/res_task.h"
+#include "engine/game/script_lock_release.h"
 #include "engine/python/python.h"
 #include "engine/python/python_options.h"
 #include "engine/world_anim/anim_script_ref.h"
@@ -24,6 +23,7 @@
 #include "tests/engine/world_anim/anim_tree_documents.h"
 #include "tests/engine/world_anim/anim_tree_support.h"
 #include "tests/support/null_game.h"
+#include "tests/support/within_seconds.h"
 
 namespace zubo::world {
 namespace {
@@ -50,20 +50,6 @@ public:
 
     game::EventQueue queue;
 };
-
-// Ends the process when the work does not finish within ten seconds: a hang fails at once.
-void WithinTenSeconds(const char* what, const std::function<void()>& work) {
-    std::promise<void> finished;
-    std::thread watchdog([future = finished.get_future(), what] {
-        if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            std::fprintf(stderr, "%s did not finish: a deadlock\n", what);
-            std::abort();
-        }
-    });
-    work();
-    finished.set_value();
-    watchdog.join();
-}
 
 long ScriptCount(const char* expression) {
     ScriptLockScope lock;
@@ -166,7 +152,7 @@ bool WaitUntilLoading(game::AsyncLoader& asyncLoader) {
 TEST_F(AnimTreeLoaderThreads, StopUnderTheInterpreterLockLetsARunningLoadFinish) {
     ASSERT_TRUE(started);
     asyncLoader.Start(nullptr);
-    WithinTenSeconds("Stop during a tree load", [this] {
+    zubo::testing::WithinSeconds(10, "Stop during a tree load", [this] {
         ScriptLockScope lock;
         PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
         ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
@@ -192,7 +178,7 @@ TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFin
     ASSERT_TRUE(started);
     asyncLoader.Start(nullptr);
     Probe probe;
-    WithinTenSeconds("A wait behind a tree load", [this, &probe] {
+    zubo::testing::WithinSeconds(10, "A wait behind a tree load", [this, &probe] {
         ScriptLockScope lock;
         PyObject* done = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "done");
         ASSERT_NE(AnimationTreeLoader::Instance().StartLoad(*animator, "trees/main.xml", done, Py_None), 0u);
@@ -204,6 +190,37 @@ TEST_F(AnimTreeLoaderThreads, AWaitUnderTheInterpreterLockLetsTheLoadBeforeItFin
     // The worker lets go of the probe before the probe goes.
     asyncLoader.Stop();
     ASSERT_TRUE(game.ProcessUntil([] { return ScriptCount("len(results)") == 1; }));
+}
+
+// A thread that does not hold the interpreter lock, with a script state of its own or none, waits
+// with the lock where it is: its holder keeps it throughout.
+TEST_F(AnimTreeLoaderThreads, AWaitOutsideTheInterpreterLockLeavesItWithItsHolder) {
+    ASSERT_TRUE(started);
+    zubo::testing::WithinSeconds(10, "A wait while another thread holds the interpreter lock", [this] {
+        std::atomic<PyThreadState*> holding{nullptr};
+        std::atomic<bool> letGo{false};
+        std::thread holder([&] {
+            ScriptLockScope lock;
+            holding = PyThreadState_Get();
+            while (!letGo) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        while (holding == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        int held = 0;
+        const auto wait = [&] {
+            held += __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED) == holding.load() ? 1 : 0;
+        };
+        game::WaitWithoutScriptLock(wait);
+        std::thread stranger([&wait] { game::WaitWithoutScriptLock(wait); });
+        stranger.join();
+        letGo = true;
+        holder.join();
+        EXPECT_EQ(held, 2) << "the holder's state stays current through both waits";
+        Run("assert results == [], results\n");
+    });
 }
 
 TEST_F(AnimTreeLoaderThreads, CancelsBeforeAndDuringALoadNeverCallBack) {
