@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/python/i_python.h"
+#include "engine/python/interpreter_access.h"
 
 namespace zubo::client {
 
@@ -21,8 +22,7 @@ bool WriteScriptStackFile(python::IPython* python, const std::string& systemPath
     }
     // Only the thread that runs scripts has frames to show; any other would wait for the lock
     // inside a crash, perhaps for a thread that waits for it, and then find no frames.
-    PyThreadState* own = PyGILState_GetThisThreadState();
-    if (own == nullptr || own != _PyThreadState_Current) {
+    if (!python::ThisThreadHoldsInterpreterLock()) {
         return false;
     }
     const int32_t lock = python->EnsureGIL();

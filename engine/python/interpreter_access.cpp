@@ -22,6 +22,11 @@ void HandCallOver(PyCallable* holder, PyObject* arguments) { MainThreadCalls::In
 
 void HandReleaseOver(PyCallable* holder) { MainThreadCalls::Instance().PostRelease(holder); }
 
+bool ThisThreadHoldsInterpreterLock() {
+    PyThreadState* own = PyGILState_GetThisThreadState();
+    return own != nullptr && own == __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED);
+}
+
 InterpreterLockScope::InterpreterLockScope()
     : live(Py_IsInitialized() != 0), state(live ? EnsureInterpreterLock() : 0) {}
 

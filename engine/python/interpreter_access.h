@@ -24,6 +24,9 @@ bool MustHandScriptWorkOver();
 // the holder, in its next pass.
 void HandCallOver(PyCallable* holder, PyObject* arguments);
 void HandReleaseOver(PyCallable* holder);
+// Whether the calling thread holds the interpreter lock now. The interpreter has no query for it, so
+// this thread's state is compared with the current one, read whole: another thread may be switching it.
+bool ThisThreadHoldsInterpreterLock();
 
 // The interpreter lock for a scope; once the interpreter has ended nothing is taken and IsLive is
 // false, and then no script object may be touched.

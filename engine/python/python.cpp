@@ -15,6 +15,7 @@
 #include "engine/python/game_link.h"
 #include "engine/python/host_extensions.h"
 #include "engine/python/i_script_files.h"
+#include "engine/python/interpreter_access.h"
 #include "engine/python/main_thread_calls.h"
 #include "engine/python/py_callback.h"
 #include "engine/python/python_options.h"
@@ -36,12 +37,9 @@ constexpr const char* kScriptErrorBanner =
 constexpr int32_t kReportLevel = 30;
 constexpr int32_t kTraceLevel = -10;
 
-// Runs the wait with the interpreter lock let go when this thread holds it; the interpreter has no
-// query for that, so this thread's state is compared with the current one. Without the lock the
-// holder may be switching the current state meanwhile: one whole load, never this thread's own.
+// Runs the wait with the interpreter lock let go when this thread holds it.
 void RunWithoutInterpreterLock(const std::function<void()>& wait) {
-    PyThreadState* own = PyGILState_GetThisThreadState();
-    if (own == nullptr || own != __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED)) {
+    if (!ThisThreadHoldsInterpreterLock()) {
         wait();
         return;
     }
