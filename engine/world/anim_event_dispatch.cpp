@@ -4,7 +4,6 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/game/async_event.h"
 #include "engine/game/i_async_loader.h"
@@ -143,12 +142,10 @@ void AnimEventDispatch::Halt(std::list<TriggerEx*>::iterator at) {
 void AnimEventDispatch::StopEventEffects() {
     if (activeEventEffects.empty())
         return;
-    // One walk of the registrations for all the playing effects, not one for each.
-    const std::unordered_set<TriggerEx*> playing(activeEventEffects.begin(), activeEventEffects.end());
-    for (auto& [key, entry] : eventEffects) {
-        if (playing.count(entry.effect) != 0)
-            entry.state = 1;
-    }
+    // A registration plays exactly while its effect is on the active list: as all of them stop, every
+    // registration may start its effect again.
+    for (auto& [key, entry] : eventEffects)
+        entry.state = 1;
     while (!activeEventEffects.empty())
         Halt(activeEventEffects.begin());
 }

@@ -64,7 +64,22 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     std::ofstream out = BeginInputs(inputs);
     out << Line("quad", quad.data(), quad.size());
     out.close();
-    ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected));
+    const std::vector<float> reference = RunPictureReference("particle_reference.py", inputs, expected);
+    ExpectComposition(pixels, reference);
+
+    // Given back, the tube holds and draws nothing; made again of its description, it draws as before.
+    effect->ReleaseResources();
+    EXPECT_FALSE(effect->IsGpuEnabled());
+    EXPECT_EQ(effect->GetGpuMaterial(), nullptr);
+    Frame();
+    EXPECT_EQ(effect->GetDrawnInstances(), 0u);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->IsGpuEnabled());
+    effect->SetActive(true);
+    Frame();
+    const std::vector<uint8_t> again = Frame();
+    EXPECT_EQ(effect->GetDrawnInstances(), 1u);
+    ExpectComposition(again, reference);
     scene.reset();
     GpuPolyTubeMeshes::Instance().Shutdown();
 }
