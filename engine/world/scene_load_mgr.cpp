@@ -275,11 +275,10 @@ void SceneLoadMgr::UnloadById(int32_t id) {
     }
     files.erase(std::remove_if(files.begin(), files.end(), [id](const SceneFileRecord& r) { return r.id == id; }),
                 files.end());
+    // A file streamed out and back may have a cancelled task and a new one pending: both go.
     for (SceneAsyncTask* task : pending) {
-        if (task->id == id) {
+        if (task->id == id)
             task->Cancel();
-            break;
-        }
     }
 }
 

@@ -126,11 +126,12 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
     lastFile = path;
     utils::IXmlDoc* root = document.Get();
     if (XmlView header{root->GetNode("SceneHeader")}) {
-        ApplySceneWide(*root, path);
+        // Refused before its settings apply: the plain files' content folder and settings stay.
         if (plainFileMode) {
             common::LogError("can not add two \"big scene file\" into one scene!");
             return false;
         }
+        ApplySceneWide(*root, path);
         if (!ReadHeader(*header))
             return false;
         // A new scene file: its content folder's visibility configuration is looked for again.

@@ -729,8 +729,6 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
     model->GetSpaceNode()->Release();
 }
 
-// With the world's own maker a bound object's mesh data loads on the loader's worker and its model is
-// made of it on the main thread.
 // A finished load whose event the game dropped unrun (a script's cancel_all_delay_exec empties the
 // queue) is asked for again by the next request; the dropped load's data goes.
 TEST_F(BoundObjectTest, ALoadWhoseEventWasDroppedIsAskedForAgain) {
@@ -753,6 +751,8 @@ TEST_F(BoundObjectTest, ALoadWhoseEventWasDroppedIsAskedForAgain) {
     model->GetSpaceNode()->Release();
 }
 
+// With the world's own maker a bound object's mesh data loads on the loader's worker and its model is
+// made of it on the main thread.
 TEST_F(BoundObjectTest, TheWorldsMakerLoadsOnTheWorkerAndMakesOnTheMainThread) {
     WorldObjectMaker world;
     SetModelObjectMaker(&world);

@@ -386,7 +386,15 @@ TEST_F(SceneStreamingTest, PlainFilesStreamByTheirBoundsInSquaresOfAtLeastOne) {
     EXPECT_EQ(node->GetLoadId(), nearId);
     mgr->UnloadById(nearId);
     EXPECT_EQ(mgr->FindNodeByName("scene_file_" + std::to_string(nearId)), nullptr);
-    EXPECT_FALSE(mgr->AddSceneFile("big.scn", nullptr, nullptr));
+    // A chunked scene is refused before its settings apply: the plain files' content folder stays.
+    std::ofstream(folder.Path() / "other.scn")
+        << R"(<Root><Global ContentPath="other_content"/><SceneHeader ContentPath="other_content">)"
+        << R"(<Terrain File="big.ter"/></SceneHeader></Root>)";
+    const std::string content = plain.GetContentPath();
+    for (const char* refused : {"big.scn", "other.scn"}) {
+        EXPECT_FALSE(mgr->AddSceneFile(refused, nullptr, nullptr)) << refused;
+        EXPECT_EQ(plain.GetContentPath(), content) << refused;
+    }
     EXPECT_TRUE(files.log.Contains("can not add two \"big scene file\" into one scene!"));
 }
 
@@ -425,6 +433,28 @@ TEST_F(SceneStreamingTest, PlainFilesStreamedOutComeBackWhenAViewerReturns) {
     mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
     EXPECT_TRUE(mgr->GetPendingTasks().empty()) << "the cached node returns without a task";
     EXPECT_TRUE(attached(west));
+}
+
+// A file unloaded while it streamed out and back (its first task cancelled, a second one pending) leaves
+// no node once the loads end.
+TEST_F(SceneStreamingTest, AnUnloadedFileLeavesNoNodeOfASecondPendingLoad) {
+    std::ofstream(folder.Path() / "west.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    int32_t id = -1;
+    ASSERT_TRUE(mgr->AddSceneFile("west.scn", &id, nullptr));
+    const std::string name = "scene_file_" + std::to_string(id);
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
+    mgr->UpdateViewer(0, {-5000.0f, 0.0f, 1.0f});
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 2.0f});
+    ASSERT_EQ(mgr->GetPendingTasks().size(), 2u);
+    ASSERT_TRUE(mgr->GetPendingTasks()[0]->IsCancelled());
+    mgr->UnloadById(id);
+    loader.Start(nullptr);
+    Drain(*mgr);
+    EXPECT_EQ(mgr->FindNodeByName(name), nullptr);
+    EXPECT_FALSE(mgr->IsNodeLoaded(name));
 }
 
 // Chunk visibility groups of "vis.config" load once each beside the chunks; the .vis files are Python's
@@ -570,13 +600,14 @@ TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTrigge
     GetWorldServices().resFileSystem = &files.resFiles;
     Scene plain(4, 5, 6);
     SceneLoadMgr* mgr = plain.GetLoadMgr(true);
-    ASSERT_TRUE(mgr->AddSceneFile("one.scn", nullptr, nullptr));
+    int32_t ids[2] = {};
+    ASSERT_TRUE(mgr->AddSceneFile("one.scn", &ids[0], nullptr));
     ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
     // Nodes come from a pool: the preloaded one is marked, as a new one may take its address.
     plain.GetPreloadNode()->GetChild(0)->SetPosition({1.0f, 2.0f, 3.0f});
     const IrradianceVolumes* gi = plain.GetIrradianceVolumes();
     ASSERT_NE(gi, nullptr);
-    ASSERT_TRUE(mgr->AddSceneFile("two.scn", nullptr, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("two.scn", &ids[1], nullptr));
     ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
     EXPECT_EQ(plain.GetPreloadNode()->GetChild(0)->GetPosition(), Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(plain.GetIrradianceVolumes(), gi);
@@ -588,6 +619,19 @@ TEST_F(SceneStreamingTest, OnlyTheFirstPlainFileSetsTheSceneButEachAddsItsTrigge
     EXPECT_FALSE(plain.GetPresetCamera("two", values));
     EXPECT_EQ(plain.GetContentPath(), "one_content");
     EXPECT_EQ(plain.GetTriggers().size(), 2u);
+
+    // With both files gone, a file of another content folder reads that folder's preload file.
+    for (const int32_t id : ids)
+        mgr->UnloadById(id);
+    std::filesystem::create_directories(folder.Path() / "three_content");
+    std::ofstream(folder.Path() / "three_content" / "preload.scn") << "<Root><Scene/></Root>";
+    std::ofstream(folder.Path() / "three.scn")
+        << R"(<Root><Scene><Bounding Center="0,0,0" HalfSize="50,1,50"/><Global ContentPath="three_content"/>)"
+        << "</Scene></Root>";
+    ASSERT_TRUE(mgr->AddSceneFile("three.scn", nullptr, nullptr));
+    EXPECT_EQ(plain.GetContentPath(), "three_content");
+    ASSERT_EQ(plain.GetPreloadNode()->GetChildCount(), 1);
+    EXPECT_EQ(plain.GetPreloadNode()->GetChild(0)->GetPosition(), Vector3(0.0f, 0.0f, 0.0f)) << "read again";
 }
 
 // With the open-world level of detail on, a viewer outside every convex area splits the areas by ring
