@@ -49,6 +49,15 @@ void TriggerEvent::SetEnable(bool on) {
     }
 }
 
+void TriggerEvent::SwitchEnteringLate(bool on, bool holdsSaved) {
+    const bool wasEnabled = IsEnabled();
+    TriggerEvent::SetEnable(on);
+    if (!on || wasEnabled || holdsSaved || owner == nullptr || !owner->IsStaying())
+        return;
+    active = 0;
+    OnEnter(owner->GetScene());
+}
+
 void TriggerEvent::Describe(SceneTriggerEventRecord& record) const {
     record.target = target;
     record.type = static_cast<uint32_t>(type);

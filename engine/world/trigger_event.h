@@ -79,6 +79,9 @@ public:
 protected:
     // The value word as the bits of a float.
     float ValueAsFloat(size_t index) const;
+    // Switches the event; switched on inside the zone after an entry that passed it by, it enters then,
+    // unless it still holds what an entry of this stay saved.
+    void SwitchEnteringLate(bool on, bool holdsSaved);
 
     char target[kTextSize] = {};
     std::array<int32_t, 4> values = {-1, -1, -1, -1};

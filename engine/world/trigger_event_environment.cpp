@@ -142,14 +142,7 @@ void SceneSkyEvent::BeginCrossFade(Scene& scene) {
     active = 1;
 }
 
-void SceneSkyEvent::SetEnable(bool on) {
-    const bool wasEnabled = IsEnabled();
-    TriggerEvent::SetEnable(on);
-    if (on && !wasEnabled && owner != nullptr && owner->IsStaying() && holdsSky == 0) {
-        active = 0;
-        OnEnter(owner->GetScene());
-    }
-}
+void SceneSkyEvent::SetEnable(bool on) { SwitchEnteringLate(on, holdsSky != 0); }
 
 void SceneSkyEvent::OnEnter(Scene& scene) {
     render::IMaterial* material = scene.GetSkyMaterial();

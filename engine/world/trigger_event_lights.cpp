@@ -75,9 +75,11 @@ void SceneLightEvent::OnEnter(Scene& scene) {
     const float wanted = ValueAsFloat(1);
     intensity.Start(std::isnan(wanted) ? intensity.current : wanted, static_cast<float>(kBlendMs), now);
     active = 1;
+    holdsColours = 1;
 }
 
 void SceneLightEvent::OnLeave(Scene& scene) {
+    holdsColours = 0;
     ILight* light = FindTriggerLight(scene, target);
     if (light == nullptr) {
         active = 0;
@@ -179,9 +181,11 @@ void SceneAdvancedLightEvent::OnEnter(Scene& scene) {
     targetSet = fileSet;
     destination = fileColor;
     active = 1;
+    holdsColours = 1;
 }
 
 void SceneAdvancedLightEvent::OnLeave(Scene& scene) {
+    holdsColours = 0;
     if (scene.GetMainLight() == nullptr) {
         active = 0;
         return;

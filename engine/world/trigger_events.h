@@ -51,6 +51,9 @@ class SceneLightEvent final : public TriggerEvent {
 public:
     // "dest_color" or "src_color", as (alpha, red, green, blue).
     void SetVarVector(const char* name, float f1, float f2, float f3, float f4) override;
+    // Enabled inside the zone after an entry it skipped, it saves the light then, so its exit gives
+    // back the colours there were.
+    void SetEnable(bool on) override { SwitchEnteringLate(on, holdsColours != 0); }
     void OnEnter(Scene& scene) override;
     void OnLeave(Scene& scene) override;
     bool Update(Scene& scene) override;
@@ -64,6 +67,8 @@ private:
     ColorF destination;
     ColorF source;
     FloatBlend intensity;
+    // The source colour and intensity are those to give back, from the entry to the exit.
+    uint8_t holdsColours = 0;
 };
 
 // Type 5: blends the fog colour to value0 and the shader density, fog start and fog end to value1 to
@@ -203,6 +208,9 @@ private:
 class SceneAdvancedLightEvent final : public TriggerEvent {
 public:
     void Load(utils::IXmlDoc& element, Scene& scene) override;
+    // Enabled inside the zone after an entry it skipped, it saves the main light and ambient colours
+    // then, so its exit gives back those.
+    void SetEnable(bool on) override { SwitchEnteringLate(on, holdsColours != 0); }
     void OnEnter(Scene& scene) override;
     void OnLeave(Scene& scene) override;
     bool Update(Scene& scene) override;
@@ -224,6 +232,8 @@ private:
     AmbientBlock targetSet = {};
     AmbientBlock sourceSet = {};
     AmbientBlock fileSet = {};
+    // The source colour and set are those to give back, from the entry to the exit.
+    uint8_t holdsColours = 0;
 };
 
 // Type 13: hands the scripts 0.

@@ -26,6 +26,7 @@
 #include "engine/world/load_bound_object_task.h"
 #include "engine/world/model_skeletal.h"
 #include "engine/world/sfx_cache.h"
+#include "engine/world/scene.h"
 #include "engine/world/sfx_factory.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_ex.h"
@@ -40,6 +41,7 @@
 #include "engine/world_sfx/sfx_data_mgr.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/queue_game.h"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world_sfx/sfx_files_folder.h"
 #include "tests/support/recording_audio/recording_audio.h"
 
@@ -586,8 +588,11 @@ TEST_F(AnimTriggerTest, RegisteredEventEffects) {
 // Stopping every playing effect, as leaving an animation does, lets each registration start its effect
 // again the next time the event passes; clearing all stops the playing ones and gives every one back.
 TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack) {
-    ModelSkeletal* model = Make();
+    RenderStandIn renderer;
+    auto scene = std::make_unique<Scene>(1, 2, 3);
+    auto* model = dynamic_cast<ModelSkeletal*>(Create("skin_trig.gim"));
     ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
     SfxFilesFolder folder;
     const WorldUnits previous = World::Instance().GetUnits();
     World::Instance().SetUnits(World::DefaultUnits());
@@ -613,6 +618,15 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     EXPECT_EQ(events.GetActiveEffectCount(), 0u);
     EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 2u) << "the registrations keep theirs";
     EXPECT_EQ(walkPastHit(), 2u) << "both registrations started their effects again";
+    // Restarted after their shutdown they play on: the model is in a scene, which an effect group's
+    // restart needs.
+    for (int i = 0; i < 4; ++i)
+        model->Update();
+    EXPECT_EQ(events.GetActiveEffectCount(), 2u) << "the restarted effects still play";
+    SfxBase* restarted = EffectOn(*model, kFx);
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_NE(restarted->GetState(), ISfxBase::kShutdown);
+    EXPECT_TRUE(restarted->IsRenderable()) << "the restarted effect draws";
     // Cleared while they play.
     Play(*model, "Walk");
     for (int i = 0; i < 8 && events.GetActiveEffectCount() == 0; ++i)
@@ -622,7 +636,7 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     EXPECT_EQ(events.GetActiveEffectCount(), 0u);
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
     EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
-    model->GetSpaceNode()->Release();
+    scene.reset();
     SfxDataMgr::Instance().DeleteAll();
     World::Instance().SetUnits(previous);
 }

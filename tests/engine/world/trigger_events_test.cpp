@@ -451,6 +451,75 @@ TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFi
     scene->GetRenderView()->GetLightLists()[0].clear();
 }
 
+// Switched on inside the zone after an entry it skipped, or off and on again during the blend, a light
+// event ends the stay at its colours and its exit gives back the colours there were before.
+TEST_F(TriggerEventsTest, LightsSwitchedInsideTheZoneEndWithTheColoursThereWereBefore) {
+    enum Step { kInside, kEventOff, kEventOn };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, Step>> steps;
+    };
+    const Case cases[] = {
+        {"the event is switched on after an entry it skipped",
+         {{0, kEventOff}, {0, kInside}, {100, kInside}, {200, kEventOn}, {1000, kInside}, {4300, kInside}}},
+        {"the event is switched off and on again during the blend",
+         {{0, kInside}, {1000, kInside}, {1000, kEventOff}, {2000, kInside}, {2000, kEventOn}, {4300, kInside}}},
+    };
+    const ColorF before{0.2f, 0.4f, 0.6f, 1.0f};
+    const ColorF zone(0xFF336699u);
+    AmbientBlock beforeSet;
+    for (size_t i = 0; i < beforeSet.size(); ++i)
+        beforeSet[i] = 0.05f * static_cast<float>(i);
+    const std::string lightFile =
+        "light file\nversion 2\nSun [51, 102, 153]\nPower 1,\n"
+        "A [10, 20, 30]\nB [40, 50, 60]\nC [70, 80, 90]\nD [1, 2, 3]\nE [4, 5, 6]\nF [7, 8, 9]\n";
+    const auto expectColor = [](const ColorF& got, const ColorF& wanted, const std::string& what) {
+        EXPECT_NEAR(got.r, wanted.r, 1e-6f) << what;
+        EXPECT_NEAR(got.g, wanted.g, 1e-6f) << what;
+        EXPECT_NEAR(got.b, wanted.b, 1e-6f) << what;
+    };
+    for (const Case& c : cases) {
+        scene = std::make_unique<Scene>(1, 2, 3);
+        Light* lamp = Lamp();
+        lamp->SetSpecular(before, 0.0f);
+        lamp->SetIntensity(2.0f);
+        Light* sun = scene->CreateLight(ILight::kDirectional);
+        ASSERT_NE(sun, nullptr);
+        sun->SetDiffuse(before, 0.0f);
+        scene->GetRenderView()->GetLightLists()[0].push_back(sun);
+        scene->SetAmbientColorSet(beforeSet);
+        SceneTrigger& trigger =
+            Load("<e type=\"4\" target=\"lamp\" value0=\"" + std::to_string(static_cast<int32_t>(0xFF336699u)) +
+                 "\" value1=\"" + std::to_string(Bits(5.0f)) + "\"/><e type=\"12\"/>");
+        auto& advanced = static_cast<SceneAdvancedLightEvent&>(*trigger.GetEvent(1));
+        advanced.ReadLightFile(lightFile.data(), lightFile.size());
+        for (const auto& [ms, step] : c.steps) {
+            clock.Set(ms);
+            if (step == kInside) {
+                At(ms, true);
+            } else {
+                trigger.GetEvent(0)->SetEnable(step == kEventOn);
+                advanced.SetEnable(step == kEventOn);
+            }
+        }
+        const std::string name = c.name;
+        expectColor(lamp->GetSpecular(0.0f), zone, name + ": the lamp in the zone");
+        EXPECT_FLOAT_EQ(lamp->GetIntensity(), 5.0f) << name;
+        expectColor(sun->GetDiffuse(0.0f), advanced.GetFileColor(), name + ": the sun in the zone");
+        const double last = c.steps.back().first;
+        At(last + 100, false);
+        At(last + 4200, false);
+        expectColor(lamp->GetSpecular(0.0f), before, name + ": the lamp after the exit");
+        EXPECT_FLOAT_EQ(lamp->GetIntensity(), 2.0f) << name;
+        expectColor(sun->GetDiffuse(0.0f), before, name + ": the sun after the exit");
+        AmbientBlock now;
+        scene->GetAmbientColorSet(now);
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(now[i], beforeSet[i], 1e-6f) << name << ": ambient " << i;
+        scene->GetRenderView()->GetLightLists()[0].clear();
+    }
+}
+
 TEST_F(TriggerEventsTest, LightFilesWithFewerOrBadLinesKeepWhatTheyCannotRead) {
     Load(R"(<e type="12"/>)");
     auto& event = static_cast<SceneAdvancedLightEvent&>(*scene->GetTrigger(0)->GetEvent(0));
