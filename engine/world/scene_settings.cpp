@@ -10,6 +10,8 @@
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_node.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/space_node.h"
 
@@ -191,6 +193,9 @@ void Scene::Unload(int32_t fileId) {
         // The scene's own nodes carry file id 0 too, as the first file does: they are never unloaded.
         if (child == defaultNode || child == preloadNode || child->GetNodeType() != kSceneNodeType ||
             child->GetSceneFileId() != static_cast<uint32_t>(fileId))
+            continue;
+        // A streamed node carries file id 0 as well: it is the load manager's, which keeps it in its tables.
+        if (loadMgr != nullptr && loadMgr->FindNodeByName(child->GetName()) == child)
             continue;
         child->Release();
         break;

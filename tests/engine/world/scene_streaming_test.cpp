@@ -457,6 +457,34 @@ TEST_F(SceneStreamingTest, AnUnloadedFileLeavesNoNodeOfASecondPendingLoad) {
     EXPECT_FALSE(mgr->IsNodeLoaded(name));
 }
 
+// The scene's unload of a file takes the streamed node of that file alone: another streamed node, whose
+// scene file id is the first file's, stays in the load manager's hands.
+TEST_F(SceneStreamingTest, UnloadingAFileLeavesTheOtherStreamedNodesToTheLoadManager) {
+    std::ofstream(folder.Path() / "west.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    std::ofstream(folder.Path() / "east.scn")
+        << "<Root><Scene><Bounding Center=\"150,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    int32_t westId = -1, eastId = -1;
+    ASSERT_TRUE(mgr->AddSceneFile("west.scn", &westId, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("east.scn", &eastId, nullptr));
+    loader.Start(nullptr);
+    mgr->UpdateViewer(0, {75.0f, 0.0f, 1.0f});
+    Drain(*mgr);
+    const std::string east = "scene_file_" + std::to_string(eastId);
+    ASSERT_NE(mgr->FindNodeByName("scene_file_" + std::to_string(westId)), nullptr);
+    ASSERT_NE(mgr->FindNodeByName(east), nullptr);
+    plain.Unload(westId);
+    EXPECT_EQ(mgr->FindNodeByName("scene_file_" + std::to_string(westId)), nullptr);
+    SceneNode* kept = mgr->FindNodeByName(east);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetParent(), plain.GetRoot());
+    // Streaming it out touches the node the manager still holds.
+    mgr->UpdateViewer(0, {-5000.0f, 0.0f, 1.0f});
+    EXPECT_EQ(kept->GetParent(), nullptr);
+}
+
 // Chunk visibility groups of "vis.config" load once each beside the chunks; the .vis files are Python's
 // (tests/fixtures/world/make_visibility_files.py).
 TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
