@@ -146,6 +146,11 @@ void SceneTrigger::SetName(const char* text) {
 
 bool SceneTrigger::PassesLeaveFilter(const TriggerEvent& event) const { return enterCount < 2 || !event.IsOnce(); }
 
+bool SceneTrigger::RunsThisStay(const TriggerEvent& event) const {
+    // An entry in course has not counted itself yet.
+    return !event.IsOnce() || enterCount + (firing == kEntering ? 1u : 0u) < 2;
+}
+
 void SceneTrigger::Announce(const char* text) {
     callback->SetCurrentTrigger(text);
     announced = ++g_announcements;

@@ -90,6 +90,8 @@ public:
     bool IsEntered() const { return entered != 0; }
     // Inside and not on the way out: an exit in course has passed some of the events already.
     bool IsStaying() const { return inside != 0 && firing != kLeaving; }
+    // Whether the entry and exit of this stay run the event: a once event only on the first stay.
+    bool RunsThisStay(const TriggerEvent& event) const;
     bool IsEnabled() const { return enabled != 0; }
     bool IsBlending() const { return blending != 0; }
     // An event that starts changing the scene again has its trigger step it.

@@ -52,7 +52,8 @@ void TriggerEvent::SetEnable(bool on) {
 void TriggerEvent::SwitchEnteringLate(bool on, bool holdsSaved) {
     const bool wasEnabled = IsEnabled();
     TriggerEvent::SetEnable(on);
-    if (!on || wasEnabled || holdsSaved || owner == nullptr || !owner->IsStaying())
+    // A once event the stay passes by would have no exit to give back what it takes, nor steps.
+    if (!on || wasEnabled || holdsSaved || owner == nullptr || !owner->IsStaying() || !owner->RunsThisStay(*this))
         return;
     active = 0;
     OnEnter(owner->GetScene());

@@ -80,7 +80,7 @@ protected:
     // The value word as the bits of a float.
     float ValueAsFloat(size_t index) const;
     // Switches the event; switched on inside the zone after an entry that passed it by, it enters then,
-    // unless it still holds what an entry of this stay saved.
+    // unless it still holds what an entry of this stay saved or, being once, the stay is not its first.
     void SwitchEnteringLate(bool on, bool holdsSaved);
 
     char target[kTextSize] = {};

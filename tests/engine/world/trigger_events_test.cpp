@@ -377,6 +377,32 @@ TEST_F(SkyEventsTest, EverySwitchInsideTheZoneEndsWithTheSkyThereWasBefore) {
     }
 }
 
+// A once sky event switched on inside the zone takes the sky on its first stay and gives it back at the
+// exit; on a later stay, whose entry and exit pass it by, it takes nothing it could not give back.
+TEST_F(SkyEventsTest, AOnceSkySwitchedOnInsideTakesTheSkyOnlyOnTheFirstStay) {
+    scene = std::make_unique<Scene>(1, 2, 3);
+    ASSERT_TRUE(scene->SetSkyBox("sky.gim"));
+    skies.made.back()->material = &material;
+    material.SetTechnique(&dayTechnique, 0);
+    material.SetTextureFile(tex0, "day.dds", "Tex0");
+    day = static_cast<render::material_test::RecordingTexture*>(material.GetTexture(tex0));
+    SceneTrigger& trigger = Load(R"(<e type="10" area_sky_tex="night.dds" sky_material="blend_sky" function="1"/>)");
+    TriggerEvent& sky = *trigger.GetEvent(0);
+    const char* shownInStay[] = {"day_sky night.dds", "day_sky day.dds"};
+    for (int stay = 0; stay < 2; ++stay) {
+        const double start = stay * 20000.0;
+        sky.SetEnable(false);
+        At(start, true);
+        sky.SetEnable(true);
+        At(start + 4100, true);
+        EXPECT_EQ(Shown(), shownInStay[stay]) << "stay " << stay;
+        At(start + 4200, false);
+        At(start + 8300, false);
+        EXPECT_EQ(Shown(), "day_sky day.dds") << "after stay " << stay;
+        EXPECT_EQ(day->references, 1) << "after stay " << stay << ": no sky is held";
+    }
+}
+
 // Runs a hook as the trigger's exit reaches an event of type 13.
 class ExitHook final : public ITriggersCallback {
 public:
