@@ -8,8 +8,9 @@ bool holds_interpreter_lock() {
     if (!Py_IsInitialized()) {
         return false;
     }
+    // The current state is read whole: another thread may be switching it.
     PyThreadState* own = PyGILState_GetThisThreadState();
-    return own != nullptr && own == _PyThreadState_Current;
+    return own != nullptr && own == __atomic_load_n(&_PyThreadState_Current, __ATOMIC_RELAXED);
 }
 
 void without_interpreter_lock(const std::function<void()>& work) {
