@@ -132,6 +132,7 @@ void SceneTrigger::SetEnable(bool on) {
 
 void SceneTrigger::TakeBackSilently() {
     inside = 0;
+    blending = 1;
     for (TriggerEvent* event : events) {
         if (event->IsEnabled())
             event->OnLeave(scene);
@@ -216,8 +217,9 @@ void SceneTrigger::Leave() {
 
 void SceneTrigger::Update() {
     // A nested pass from a callback would step the events entered so far and stop the trigger before
-    // the rest are entered; the pass that fires it steps it once all have run.
-    if (blending == 0 || enabled == 0 || firing != 0)
+    // the rest are entered; the pass that fires it steps it once all have run. A disabled trigger still
+    // finishes the way back its exits started: disabling takes the zone's change back.
+    if (blending == 0 || firing != 0)
         return;
     blending = 0;
     for (size_t i = 0; i < events.size(); ++i) {

@@ -81,7 +81,8 @@ public:
     // leaves the trigger to the next move, so no event fires twice or exits in the middle of its entry.
     void Enter();
     void Leave();
-    // Steps the events while one of them may still be changing the scene.
+    // Steps the events while one of them may still be changing the scene, also while disabled, so the
+    // way back of a disabled trigger ends.
     void Update();
     // Back to before the first entry; `entered` stays.
     void Reset(Scene& scene);

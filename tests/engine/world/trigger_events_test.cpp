@@ -306,14 +306,15 @@ protected:
     // The sky box goes back to its factory, which lives until the fixture goes.
     void TearDown() override { scene.reset(); }
 
-    SceneTrigger& FreshSky() {
+    // Further events may join the sky event in its trigger.
+    SceneTrigger& FreshSky(const std::string& more = "") {
         scene = std::make_unique<Scene>(1, 2, 3);
         EXPECT_TRUE(scene->SetSkyBox("sky.gim"));
         skies.made.back()->material = &material;
         material.SetTechnique(&dayTechnique, 0);
         material.SetTextureFile(tex0, "day.dds", "Tex0");
         day = static_cast<render::material_test::RecordingTexture*>(material.GetTexture(tex0));
-        return Load(R"(<e type="10" area_sky_tex="night.dds" sky_material="blend_sky"/>)");
+        return Load(R"(<e type="10" area_sky_tex="night.dds" sky_material="blend_sky"/>)" + more);
     }
     // The technique the material was last set to by name and the file last bound to "Tex0".
     std::string Shown() const {
@@ -374,6 +375,43 @@ TEST_F(SkyEventsTest, EverySwitchInsideTheZoneEndsWithTheSkyThereWasBefore) {
         At(last + 4200, false);
         EXPECT_EQ(Shown(), "day_sky day.dds") << c.name;
         EXPECT_EQ(day->references, 1) << c.name << ": the saved sky is held once and given back";
+    }
+}
+
+// A trigger switched off inside the zone, or during the fade back after the point left, still finishes
+// the way back: fog, light and sky end as they were before the entry.
+TEST_F(SkyEventsTest, ATriggerSwitchedOffFinishesTheWayBackToTheSceneThereWasBefore) {
+    const struct {
+        const char* name;
+        double leaveAt;
+    } cases[] = {{"switched off inside during the entry's fade", -1.0}, {"switched off during the fade back", 4200.0}};
+    for (const auto& c : cases) {
+        SceneTrigger& trigger = FreshSky(R"(<e type="4" target="lamp" value0="-16711936"/>)"
+                                         "<e type=\"5\" value1=\"" +
+                                         std::to_string(Bits(0.1f)) + "\" value2=\"" + std::to_string(Bits(50.0f)) +
+                                         "\" value3=\"" + std::to_string(Bits(80.0f)) + "\"/>");
+        Light* lamp = Lamp();
+        lamp->SetSpecular({1, 1, 1, 1}, 0.0f);
+        SetFog(0.5f, 10.0f, 200.0f);
+        At(0, true);
+        At(1000, true);
+        const bool inside = c.leaveAt < 0;
+        if (!inside) {
+            At(4100, true);
+            At(c.leaveAt, false);
+            At(c.leaveAt + 1000, false);
+        }
+        const double off = inside ? 1000.0 : c.leaveAt + 1000;
+        trigger.SetEnable(false);
+        for (double ms : {off + 100, off + 2000, off + 4200, off + 4300})
+            At(ms, inside);
+        EXPECT_FALSE(trigger.IsBlending()) << c.name << ": settled";
+        EXPECT_NEAR(lamp->GetSpecular(0.0f).r, 1.0f, 1e-6f) << c.name;
+        EXPECT_FLOAT_EQ(Fog().shaderDensity, 0.5f) << c.name;
+        EXPECT_FLOAT_EQ(Fog().starts[0], 10.0f) << c.name;
+        EXPECT_FLOAT_EQ(Fog().end, 200.0f) << c.name;
+        EXPECT_EQ(Shown(), "day_sky day.dds") << c.name;
+        EXPECT_EQ(day->references, 1) << c.name << ": the saved sky is given back";
     }
 }
 
