@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/utils/hashing.h"
 #include "engine/world_anim/anim_trigger_container.h"
 #include "engine/world_anim/gis_data.h"
 
@@ -68,11 +67,9 @@ GisData* GisData::MakeMerged(GisData& main, GisData& action) {
     }
     const auto mainCount = static_cast<uint32_t>(merged->animations.size());
     for (size_t i = 0; i < action.animations.size() && merged->animations.size() < 0xFFFF; ++i) {
-        // The main data's animation of a name is the one the name finds.
-        if (taken.count(common::HashString(action.animations[i]->name)) == 0) {
-            taken.insert(action.animations[i]->nameHash);
+        // The main data's animation of a name is the one the name finds (by its hash, as GetAnimIndex).
+        if (taken.insert(action.animations[i]->nameHash).second)
             take(action, static_cast<uint16_t>(i));
-        }
     }
     if (!merged->transitTable.empty())
         merged->ExtendTransitTable(static_cast<uint32_t>(merged->animations.size()), mainCount, 0);
