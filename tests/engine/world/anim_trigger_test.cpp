@@ -39,6 +39,7 @@
 #include "engine/world_model/anim_trigger_sets.h"
 #include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world_sfx/sfx_data_mgr.h"
+#include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/render_stand_in.h"
@@ -594,7 +595,8 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(scene->AddObject(model));
     SfxFilesFolder folder;
-    const WorldUnits previous = World::Instance().GetUnits();
+    // Put back even when an assertion ends the test early.
+    const KeptWorldState kept;
     World::Instance().SetUnits(World::DefaultUnits());
     AnimEventDispatch& events = model->GetAnimEvents();
     const uint16_t walk = model->GetAnimation()->FindAnimation("Walk");
@@ -638,7 +640,6 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
     scene.reset();
     SfxDataMgr::Instance().DeleteAll();
-    World::Instance().SetUnits(previous);
 }
 
 // pause_sound reaches every trigger: the socket speaker of a speaker trigger pauses and resumes.
