@@ -5,7 +5,7 @@
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/render_module/render_module.h"
-#include "engine/world/world_module.h"
+#include "engine/world/world_plugin.h"
 
 namespace zubo::client {
 namespace {
@@ -16,7 +16,7 @@ constexpr ModuleTableEntry kModuleTable[] = {
     {"python.dll", &python::GetIntf, nullptr},
     {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
-    {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
+    {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
     {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},         // stand-in

@@ -3,7 +3,8 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 
 namespace zubo::world {
 namespace {
@@ -30,7 +31,7 @@ Camera::~Camera() {
 }
 
 void Camera::OnLeaveScene(INodeScene* scene) {
-    if (auto* owner = dynamic_cast<Scene*>(scene); owner != nullptr && owner->GetActiveCamera() == this)
+    if (auto* owner = dynamic_cast<IObjectScene*>(scene); owner != nullptr && owner->GetActiveCamera() == this)
         owner->SetActiveCamera(nullptr);
     SpaceObject::OnLeaveScene(scene);
 }

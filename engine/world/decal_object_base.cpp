@@ -9,7 +9,7 @@
 #include "engine/world/decal_factory.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 
 namespace zubo::world {
 namespace {
@@ -77,7 +77,7 @@ void DecalObjectBase::SetEffectFile(const char* path) {
 
 void DecalObjectBase::SetDebugDraw(bool on) {
     if (on && debugBox == nullptr)
-        debugBox = World::Instance().CreateBoxLines();
+        debugBox = GetWorldHost().CreateBoxLines();
     debugShown = on && debugBox != nullptr;
     RefreshDebugBox();
 }
@@ -85,7 +85,7 @@ void DecalObjectBase::SetDebugDraw(bool on) {
 void DecalObjectBase::RefreshDebugBox() {
     ISpaceNode* node = GetSpaceNode();
     if (IsDebugDraw() && node != nullptr)
-        World::DrawBoxLines(node->GetBoundingBox(kWorldSpace), *debugBox);
+        GetWorldHost().DrawBoxLines(node->GetBoundingBox(kWorldSpace), *debugBox);
 }
 
 void DecalObjectBase::DrawDebugBox() {

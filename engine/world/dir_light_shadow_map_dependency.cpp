@@ -11,7 +11,7 @@
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/i_visible_object.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/shadow_map_dependency.h"
 #include "engine/world/shadow_query.h"
 #include "engine/world/space_object_kinds.h"
@@ -55,7 +55,7 @@ void SetWarp(WarpInputs& warp, const Vector3& direction, const Vector3& viewDire
     warp.fixedExtent = fixedExtent;
 }
 
-render::ICameraBase* ViewCamera(Scene& scene) {
+render::ICameraBase* ViewCamera(IObjectScene& scene) {
     ICamera* active = scene.GetActiveCamera();
     return active != nullptr ? active->GetRenderCamera() : nullptr;
 }
@@ -71,7 +71,7 @@ Vector3 DirLightShadowMapDependency::LightDirection() const {
 bool DirLightShadowMapDependency::Fit(render::ICameraBase& camera) {
     collectedCasters.clear();
     individualCasters.clear();
-    Scene* scene = GetServedScene();
+    IObjectScene* scene = GetServedScene();
     if (scene == nullptr)
         return false;
     float distance = 0.0f, extent = 0.0f;
@@ -84,7 +84,7 @@ bool DirLightShadowMapDependency::Fit(render::ICameraBase& camera) {
     return ShadowMapDependency::Fit(camera);
 }
 
-bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& camera) {
+bool DirLightShadowMapDependency::FitToView(IObjectScene& scene, render::ICameraBase& camera) {
     render::ICameraBase* view = ViewCamera(scene);
     if (view == nullptr)
         return false;
@@ -125,8 +125,8 @@ bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& c
     return fitted;
 }
 
-bool DirLightShadowMapDependency::FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent,
-                                           bool keepBox) {
+bool DirLightShadowMapDependency::FitToBox(IObjectScene& scene, render::ICameraBase& camera, float distance,
+                                           float extent, bool keepBox) {
     render::ICameraBase* view = ViewCamera(scene);
     if (view == nullptr)
         return false;

@@ -9,7 +9,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/fx_group.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world/world_units.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
@@ -66,7 +66,7 @@ bool LeadingExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     emitAtBegin = described.emitAtBegin;
     smoothShutdown = described.smoothShutdown;
     movement = described.ployMovement;
-    if (ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    if (ITrackFactory* factory = GetWorldHost().GetUnits().trackFactory;
         factory != nullptr && described.leadingTrack[0] != '\0') {
         track = factory->CreateTrack(described.leadingTrack);
         if (track != nullptr)

@@ -6,7 +6,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_scene.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/leading_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -45,7 +45,7 @@ void LeadingFxBase::MakeEndEffect(const char* path) {
     ISpaceNode* node = GetSpaceNode();
     if (path[0] == '\0' || node == nullptr)
         return;
-    ISfxBase* made = World::Instance().CreateSfx(path, kEndEffectFlags);
+    ISfxBase* made = GetWorldHost().CreateSfx(path, kEndEffectFlags);
     ISpaceNode* madeNode = made != nullptr ? made->GetSpaceNode() : nullptr;
     if (madeNode == nullptr)
         return;

@@ -9,7 +9,8 @@
 #include "engine/world/camera.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world/object_group.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/shadow_map_dependency.h"
 #include "engine/world/space_node.h"
 
@@ -42,9 +43,9 @@ Light::~Light() {
     shadowDependency.reset();
 }
 
-Scene* Light::GetScene() const {
+IObjectScene* Light::GetScene() const {
     ISpaceNode* node = GetSpaceNode();
-    return node != nullptr ? dynamic_cast<Scene*>(node->GetScene()) : nullptr;
+    return node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
 }
 
 void Light::SetSpaceNode(ISpaceNode* node) {
@@ -56,7 +57,7 @@ void Light::OnEnterScene(INodeScene* scene) {
     VisibleObject::OnEnterScene(scene);
     UpdateBound();
     ApplyShadowState();
-    if (auto* owner = dynamic_cast<Scene*>(scene);
+    if (auto* owner = dynamic_cast<IObjectScene*>(scene);
         owner != nullptr && shadowDependency != nullptr && (GetUsageFlags() & kRuntime) != 0 && CastsShadow())
         owner->AddRenderDependency(shadowDependency.get());
 }
@@ -65,7 +66,7 @@ void Light::OnLeaveScene(INodeScene* scene) {
     VisibleObject::OnLeaveScene(scene);
     if (shadowDependency == nullptr)
         return;
-    if (auto* owner = dynamic_cast<Scene*>(scene))
+    if (auto* owner = dynamic_cast<IObjectScene*>(scene))
         owner->RemoveRenderDependency(shadowDependency.get());
     shadowDependency->Clear();
 }
@@ -166,7 +167,7 @@ void Light::UpdateSortPriority() {
 void Light::SetColorKey(LightColorTrack& track, const ColorF& color, float time) {
     track.SetKey(color, time);
     // In a scene the render light shows the track at the scene's time of day, as the day-time update does.
-    const Scene* scene = GetScene();
+    const IObjectScene* scene = GetScene();
     const ColorF shown = scene != nullptr ? track.Evaluate(scene->GetDayTime() / 24.0f / 3600.0f) : color;
     if (&track == &diffuse)
         renderLight->SetDiffuse(ToLight(shown));
@@ -259,7 +260,7 @@ void Light::SetLightInfo(const LightInfo& info) {
 void Light::SetGroupLit(const char* group, bool remove) {
     if (group == nullptr)
         return;
-    Scene* scene = GetScene();
+    IObjectScene* scene = GetScene();
     if (scene == nullptr) {
         common::LogError("Light::SetGroupLit failed, light was not in scene!");
         return;

@@ -11,7 +11,7 @@
 namespace zubo::world {
 
 class Camera;
-class Scene;
+class IObjectScene;
 class ShadowMapDependency;
 
 // A scene light over one render light, which it holds from construction to destruction: position and
@@ -115,7 +115,7 @@ protected:
     ~Light() override;
 
 private:
-    Scene* GetScene() const;
+    IObjectScene* GetScene() const;
     void SetColorKey(LightColorTrack& track, const ColorF& color, float time);
     void ApplyColors(float dayFraction);
     void UpdateBound();

@@ -8,7 +8,7 @@
 #include "engine/world/light.h"
 #include "engine/world/scene_values.h"
 #include "engine/world/space_node.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 
 namespace zubo::world {
 namespace {
@@ -115,7 +115,7 @@ Light* LightFactory::LoadFromXml(SpaceNode* parent, utils::IXmlDoc& description,
     std::string track;
     description.GetAttrString("", "Track", &track, "");
     auto* node = static_cast<SpaceNode*>(light->GetSpaceNode());
-    if (ITrackFactory* tracks = World::Instance().GetUnits().trackFactory;
+    if (ITrackFactory* tracks = GetWorldHost().GetUnits().trackFactory;
         !track.empty() && tracks != nullptr && node != nullptr) {
         if (ITrack* made = tracks->CreateTrack(track.c_str())) {
             node->AttachToTrack(made, 0.0f, false, kLightTrackChannels, 0);

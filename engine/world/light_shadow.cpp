@@ -4,7 +4,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/shadow_map_dependency.h"
 
 namespace zubo::world {
@@ -24,7 +24,7 @@ void Light::EnableShadow(bool on) {
     if (!renderLight->EnableShadow(on))
         return;
     UpdateSortPriority();
-    Scene* scene = GetScene();
+    IObjectScene* scene = GetScene();
     if (on) {
         if (shadowCamera == nullptr)
             shadowCamera = CameraFactory::Instance().CreateCamera();
@@ -75,7 +75,7 @@ float Light::GetShadowAlpha() { return renderLight->GetShadowAlpha(); }
 
 void Light::SetShadowAlpha(float alpha) {
     renderLight->SetShadowAlpha(alpha);
-    Scene* scene = GetScene();
+    IObjectScene* scene = GetScene();
     if (scene != nullptr && !scene->GetSkyBoxPath().empty())
         scene->SetEnvironmentShadowAlpha(static_cast<float>(1.0 - static_cast<double>(alpha)));
 }

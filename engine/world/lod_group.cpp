@@ -7,7 +7,7 @@
 #include "engine/world/i_camera.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/world_options.h"
 
 namespace zubo::world {

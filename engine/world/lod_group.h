@@ -10,7 +10,7 @@
 
 namespace zubo::world {
 
-class Scene;
+class IObjectScene;
 
 // A scene's level-of-detail manager: the models and effects that take part in level of detail, the
 // named settings (four thresholds by the name's id) they refer to by group name, and the periodic
@@ -21,7 +21,7 @@ public:
     using Thresholds = std::array<float, 4>;
     static constexpr int32_t kDefaultCountdown = 10;
 
-    explicit LODGroup(Scene* scene) : scene(scene) {}
+    explicit LODGroup(IObjectScene* scene) : scene(scene) {}
 
     // ILodGroups: a visible object is a model of level of detail or nothing to the manager.
     void Join(IVisibleObject* object) override;
@@ -59,7 +59,7 @@ private:
     int32_t FadeSpeed() const { return interval < 1 ? 2 : interval; }
 
     bool enabled = true;
-    Scene* scene;
+    IObjectScene* scene;
     std::set<ILodModel*> models;
     std::set<ILodEffect*> effects;
     int32_t countdown = 0;

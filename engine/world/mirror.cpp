@@ -14,7 +14,8 @@
 #include "engine/world/mirror_mgr.h"
 #include "engine/world/mirror_visibility.h"
 #include "engine/world/render_dependency_ids.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 
 namespace zubo::world {
 namespace {
@@ -41,9 +42,11 @@ std::string NameMirror(const char* name) {
     return name;
 }
 
-Scene* SceneOf(const ISpaceNode* node) { return node != nullptr ? dynamic_cast<Scene*>(node->GetScene()) : nullptr; }
+IObjectScene* SceneOf(const ISpaceNode* node) {
+    return node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
+}
 
-MirrorMgr* MirrorMgrOf(Scene* scene) {
+MirrorMgr* MirrorMgrOf(IObjectScene* scene) {
     return scene != nullptr ? dynamic_cast<MirrorMgr*>(scene->GetObjectMgr(kMirrorObject)) : nullptr;
 }
 
@@ -71,18 +74,18 @@ void Mirror::Release() {
 
 void Mirror::OnEnterScene(INodeScene* scene) {
     SpaceObject<IMirror>::OnEnterScene(scene);
-    if (auto* served = dynamic_cast<Scene*>(scene))
+    if (auto* served = dynamic_cast<IObjectScene*>(scene))
         served->AddRenderDependency(this);
     if (planar != nullptr) {
         planar->SetActive(true);
-        const MirrorMgr* mgr = MirrorMgrOf(dynamic_cast<Scene*>(scene));
+        const MirrorMgr* mgr = MirrorMgrOf(dynamic_cast<IObjectScene*>(scene));
         planar->SetFlag(mgr == nullptr || mgr->GetReflectMode() != MirrorMgr::kReflectNone);
     }
 }
 
 void Mirror::OnLeaveScene(INodeScene* scene) {
     SpaceObject<IMirror>::OnLeaveScene(scene);
-    if (auto* served = dynamic_cast<Scene*>(scene))
+    if (auto* served = dynamic_cast<IObjectScene*>(scene))
         served->RemoveRenderDependency(this);
     if (planar != nullptr)
         planar->SetActive(false);
@@ -179,7 +182,7 @@ void Mirror::SetReflection(bool on) {
 
 void Mirror::Render() {
     ISpaceNode* node = GetSpaceNode();
-    Scene* scene = SceneOf(node);
+    IObjectScene* scene = SceneOf(node);
     MirrorMgr* mgr = MirrorMgrOf(scene);
     if (planar == nullptr || mgr == nullptr || mgr->GetReflectMode() == MirrorMgr::kReflectNone)
         return;

@@ -9,7 +9,7 @@
 #include "engine/world/mirror.h"
 #include "engine/world/mirror_uuid.h"
 #include "engine/world/model_instance_renderer.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/sfx_render_merger.h"
 #include "engine/world/space_node.h"
 
@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-MirrorMgr::MirrorMgr(Scene& scene) : scene(scene), frontEnd(std::make_unique<ModelInstanceRenderer>()) {}
+MirrorMgr::MirrorMgr(IObjectScene& scene) : scene(scene), frontEnd(std::make_unique<ModelInstanceRenderer>()) {}
 
 MirrorMgr::~MirrorMgr() = default;
 

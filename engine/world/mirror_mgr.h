@@ -15,7 +15,7 @@ namespace zubo::world {
 
 class IMirror;
 class ModelInstanceRenderer;
-class Scene;
+class IObjectScene;
 
 // A scene's mirrors, its reflect mode and mirror culling, and the objects its mirrors reflect this
 // frame: models with the reflect node flag in the manager's own instance baskets, the rest drawn one by
@@ -28,7 +28,7 @@ public:
     // Node flag of the objects that appear in reflections.
     static constexpr int32_t kReflectedNodeFlag = 0x2000000;
 
-    explicit MirrorMgr(Scene& scene);
+    explicit MirrorMgr(IObjectScene& scene);
 
     const char* GetObjType() const override { return "Mirror"; }
     // The text is the mirror's identifier, "%08X-%08X-%08X-%08X".
@@ -61,7 +61,7 @@ private:
     ~MirrorMgr() override;
     void Gather(ISpaceNode& node);
 
-    Scene& scene;
+    IObjectScene& scene;
     // Any object of the mirror kind; those of this world draw.
     std::vector<IMirror*> mirrors;
     std::unique_ptr<ModelInstanceRenderer> frontEnd;

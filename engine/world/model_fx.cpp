@@ -9,7 +9,6 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_model.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/scene_sfx_models.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_sfx_settings.h"
 #include "engine/world_sfx/model_fx_data.h"
@@ -22,7 +21,7 @@ constexpr int32_t kMaterialChannel = 2;
 constexpr uint32_t kNoSmoothColor = 0xFFFFFFFF;
 constexpr int32_t kForegroundTechnique = 15;
 
-ISfxModelSource* installedSource = &SceneSfxModels::Instance();
+ISfxModelSource* installedSource = nullptr;
 
 float ColorChannelUnit(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
 

@@ -6,7 +6,8 @@
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/anim_event_dispatch.h"
 #include "engine/world/camera.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/skinned_update_rule.h"
 #include "engine/world/world_controller.h"
@@ -431,7 +432,7 @@ bool ModelSkeletal::DecideUpdate() {
     in.frame = g_frameCounter() + GetUniqueId();
     in.thresholds = WorldController::Instance().GetAnimSkipThresholds();
     ISpaceNode* node = GetSpaceNode();
-    auto* scene = node != nullptr ? dynamic_cast<Scene*>(node->GetScene()) : nullptr;
+    auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
     ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
     ISpaceNode* eye = camera != nullptr ? camera->GetSpaceNode() : nullptr;
     if (eye != nullptr) {

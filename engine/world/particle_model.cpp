@@ -5,7 +5,6 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world/i_sfx_particle_model.h"
-#include "engine/world/scene_sfx_particle_models.h"
 #include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/track_math.h"
@@ -17,7 +16,7 @@ constexpr float kMoveEpsilon = 0.0001f;
 constexpr uint32_t kDisplayFlag = 2;
 constexpr int32_t kAlphaChannel = 2;
 
-ISfxParticleModelSource* g_source = &SceneSfxParticleModels::Instance();
+ISfxParticleModelSource* g_source = nullptr;
 
 Vector3 Divide(const Vector3& a, const Vector3& b) {
     return {b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y, b.z != 0.0f ? a.z / b.z : a.z};

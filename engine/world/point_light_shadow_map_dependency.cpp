@@ -5,7 +5,7 @@
 #include "engine/world/i_light.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_instance_renderer.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/shadow_map_dependency.h"
 #include "engine/world/shadow_query.h"
 
@@ -27,7 +27,7 @@ Matrix PlacedAlongZ(const Vector3& eye) {
 bool PointLightShadowMapDependency::Fit(render::ICameraBase& camera) {
     collectedCasters.clear();
     individualCasters.clear();
-    Scene* scene = GetServedScene();
+    IObjectScene* scene = GetServedScene();
     ISpaceNode* node = GetLight().GetSpaceNode();
     render::ILightBase* renderLight = GetLight().GetRenderLight();
     if (scene == nullptr || node == nullptr || renderLight == nullptr)

@@ -14,6 +14,7 @@
 #include "engine/world/model_object.h"
 #include "engine/world/py_model.h"
 #include "engine/world/weather_apply_effect.h"
+#include "engine/world/weather_model_tasks.h"
 #include "engine/world/weather_particle_effect.h"
 #include "engine/world/world.h"
 
@@ -284,6 +285,7 @@ bool AddEnvEffectType(PyObject* module) {
         return false;
     }
     g_envEffectMade = true;
+    SetEnvEffectWrapper(&WrapEnvEffect);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/world/i_view_scene.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_instance_renderer.h"
-#include "engine/world/world_sfx_settings.h"
+#include "engine/world/i_world_host.h"
 
 namespace zubo::world {
 
@@ -63,7 +63,7 @@ void RenderView::Update() {
 void RenderView::FilterInstanced() {
     if (instanceRenderer == nullptr)
         return;
-    const bool drawEffects = WorldSfxSettings::Instance().sfxRenderEnabled;
+    const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
     instanceRenderer->Refresh(false);
     individualObjects.clear();
     for (ISpaceObject* object : visibleObjects) {

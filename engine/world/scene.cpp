@@ -46,7 +46,7 @@
 #include "engine/world/vegetation_cluster_model.h"
 #include "engine/world/vegetation_mgr.h"
 #include "engine/world/space_object_kinds.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
@@ -243,7 +243,7 @@ bool Scene::RemoveObject(ISpaceObject* object) {
 bool Scene::AddSceneObject(ISpaceObject* object) {
     SpaceNode* node = NodeOf(object);
     if (IVisibleObject* visible = object->AsVisibleObject()) {
-        if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
+        if (!GetWorldHost().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
             visible->SetVisible(false, false, false);
         else if (lodGroups != nullptr)
             lodGroups->Join(visible);
@@ -305,7 +305,7 @@ void Scene::RemoveSpatialEntry(SpatialEntry* entry) { cullingSpheres.Remove(entr
 // ---- Tracks -------------------------------------------------------------------------------------
 
 ITrack* Scene::CreateTrack(const char* path) {
-    ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    ITrackFactory* factory = GetWorldHost().GetUnits().trackFactory;
     ITrack* track = factory != nullptr && path != nullptr ? factory->CreateTrack(path) : nullptr;
     if (track != nullptr)
         tracks.push_back({path, track});

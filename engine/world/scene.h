@@ -22,6 +22,7 @@
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_detour.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/i_triggers_callback.h"
 #include "engine/world/i_scene_content_host.h"
 #include "engine/world/i_view_scene.h"
@@ -119,7 +120,8 @@ class Scene final : public IWorldScene,
                     public INodeScene,
                     public IViewScene,
                     public ISceneContentHost,
-                    public IVisibilityScene {
+                    public IVisibilityScene,
+                    public IObjectScene {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -209,12 +211,12 @@ public:
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
-    IObjectMgr* GetObjectMgr(uint32_t kind) const;
+    IObjectMgr* GetObjectMgr(uint32_t kind) const override;
     // Hangs the node under "DefaultScene".
     bool AddNode(SpaceNode* node);
     // Hangs the object under "DefaultScene"; false when its kind's manager refused it, which leaves it
     // out of the scene again.
-    bool AddObject(ISpaceObject* object);
+    bool AddObject(ISpaceObject* object) override;
     bool RemoveObject(ISpaceObject* object);
 
     // A camera of the camera factory at the scene's default clip distances, added to the scene and,
@@ -242,7 +244,7 @@ public:
     SpeakerMgr* GetSpeakers() const { return speakers; }
     // Off, no sim-UI object of the scene is drawn.
     void SetSimUiVisible(bool on) { simUiVisible = on; }
-    bool IsSimUiVisible() const { return simUiVisible; }
+    bool IsSimUiVisible() const override { return simUiVisible; }
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
     // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
@@ -252,15 +254,15 @@ public:
     // "CameraMgr" with the active camera's world position as "position" ("x,y,z"); nothing without one.
     void WriteCameraMgr(utils::IXmlDoc& node);
     // Null clears it; a camera in no scene is added first; false (logged) for a camera of another scene.
-    bool SetActiveCamera(ICamera* camera);
-    ICamera* GetActiveCamera() const { return activeCamera; }
+    bool SetActiveCamera(ICamera* camera) override;
+    ICamera* GetActiveCamera() const override { return activeCamera; }
     // The time of day in seconds; the scene's lights take their colours at that fraction of a day.
     void SetDayTime(float seconds);
-    float GetDayTime() const { return dayTime; }
+    float GetDayTime() const override { return dayTime; }
     // The sky box's path; while it is set, lights hand their shadow alpha to the environment.
     void SetSkyBoxPath(const std::string& path) { skyBoxPath = path; }
-    const std::string& GetSkyBoxPath() const { return skyBoxPath; }
-    void SetEnvironmentShadowAlpha(float alpha) { environmentShadowAlpha = alpha; }
+    const std::string& GetSkyBoxPath() const override { return skyBoxPath; }
+    void SetEnvironmentShadowAlpha(float alpha) override { environmentShadowAlpha = alpha; }
     float GetEnvironmentShadowAlpha() const { return environmentShadowAlpha; }
 
     // Picking. The nearest model the ray (origin + direction x t, t from 0 to 1) hits, of the scene or
@@ -278,12 +280,12 @@ public:
                         void* userData, bool pickableOnly, bool includeHidden, const Vector3* scale = nullptr);
     // Without a group, every object whose culling sphere meets the box (both lists); with one, the
     // group's models whose nodes' world boxes meet it. Each is handed to the visitor until it answers false.
-    void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
+    void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group) override;
     // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
-    void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
+    void FrustumCast(const math3d::Frustum& frustum, IQuery& query) override;
     // Puts one object's draws into another view's queue (a shadow map's, a mirror's): a model's render
     // contexts, or what a scene drawable submits; other objects draw nothing.
-    void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue);
+    void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) override;
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
@@ -380,9 +382,9 @@ public:
     void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
 
     // False (logged for null) for a dependency whose id the scene has; the new one is told of the scene.
-    bool AddRenderDependency(IRenderDependency* dependency);
+    bool AddRenderDependency(IRenderDependency* dependency) override;
     // False (logged for null) when the scene does not have it.
-    bool RemoveRenderDependency(IRenderDependency* dependency);
+    bool RemoveRenderDependency(IRenderDependency* dependency) override;
     const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
     // Each dependency's Render, in list order; the rendering pass calls it before the main view.
     void RenderDependencies();
@@ -661,7 +663,7 @@ public:
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
     const std::vector<std::string>& GetNameSuffixes() const { return nameSuffixes; }
-    SpaceNode* GetRoot() const { return root; }
+    SpaceNode* GetRoot() const override { return root; }
     SpaceNode* GetDefaultNode() const { return defaultNode; }
     SpaceNode* GetPreloadNode() const { return preloadNode; }
     void EnableRender(bool on) { renderEnabled = on; }

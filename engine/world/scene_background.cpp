@@ -12,7 +12,7 @@
 #include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 
 namespace zubo::world {
 namespace {
@@ -68,7 +68,7 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
         }
         backgroundQuad->Create(2, 4, 0, false);
         // The world's shared background material: screen positions, the textures by the blend rate.
-        backgroundQuad->SetMaterial(World::Instance().GetBackgroundMaterial());
+        backgroundQuad->SetMaterial(GetWorldHost().GetBackgroundMaterial());
         // Drawn first, under everything else the scene's step draws.
         backgroundQuad->GetRenderContext()->SetQueueId(kBackgroundQueue);
     }

@@ -12,7 +12,7 @@
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 
 // The resources the "Global" element of a scene description names: the sky, the environment and
 // irradiance maps and the region visibility map.
@@ -62,7 +62,7 @@ void Scene::LoadEnvSky(utils::IXmlDoc& global) {
 }
 
 bool Scene::SetSkyBox(const char* meshPath) {
-    ISkyBoxFactory* factory = World::Instance().GetUnits().skyBoxFactory;
+    ISkyBoxFactory* factory = GetWorldHost().GetUnits().skyBoxFactory;
     if (meshPath == nullptr || meshPath[0] == '\0' || factory == nullptr) {
         return false;
     }

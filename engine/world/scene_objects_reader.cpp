@@ -12,7 +12,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 #include "engine/world/space_node.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world/world_options.h"
 
 // The objects a scene description's "Global" keeps: its lights and its mirrors, placed in "DefaultScene".
@@ -61,7 +61,7 @@ void ObjectsConfigureMirror(IMirror& mirror, utils::IXmlDoc& element) {
 }  // namespace
 
 void Scene::LoadLights(utils::IXmlDoc& global) {
-    ILightFactory* factory = World::Instance().GetUnits().lightFactory;
+    ILightFactory* factory = GetWorldHost().GetUnits().lightFactory;
     XmlView lights{global.GetNode("Lights")};
     if (lights == nullptr || factory == nullptr) {
         return;
@@ -79,7 +79,7 @@ void Scene::LoadLights(utils::IXmlDoc& global) {
 }
 
 void Scene::LoadMirrors(utils::IXmlDoc& global) {
-    IMirrorFactory* factory = World::Instance().GetUnits().mirrorFactory;
+    IMirrorFactory* factory = GetWorldHost().GetUnits().mirrorFactory;
     XmlView mirrors{global.GetNode("Mirrors")};
     if (mirrors == nullptr) {
         return;

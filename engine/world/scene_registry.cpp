@@ -10,7 +10,7 @@
 #include "engine/world/scene.h"
 #include "engine/world_scene/i_render_dependency.h"
 #include "engine/world/scene_script.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world/world_controller.h"
 
 namespace zubo::world {
@@ -60,7 +60,7 @@ bool SceneRegistry::SetCurrentScene(IWorldScene* next) {
     current = scene;
     if (scene != nullptr) {
         scene->SetActive(true);
-        if (IRenderViewMgr* views = World::Instance().GetUnits().renderViews) {
+        if (IRenderViewMgr* views = GetWorldHost().GetUnits().renderViews) {
             for (IRenderDependency* view : views->GetRenderViews()) {
                 if (view->IsGlobal())
                     scene->AddRenderDependency(view);

@@ -8,7 +8,8 @@
 #include "engine/world/i_light.h"
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/render_dependency_ids.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
+#include "engine/world_scene/i_world_scene.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world_options.h"
 
@@ -34,10 +35,10 @@ ShadowMapDependency::ShadowMapDependency(ILight& light)
 
 ShadowMapDependency::~ShadowMapDependency() { GiveRenderDependencyId(id); }
 
-Scene* ShadowMapDependency::GetServedScene() const { return dynamic_cast<Scene*>(scene); }
+IObjectScene* ShadowMapDependency::GetServedScene() const { return dynamic_cast<IObjectScene*>(scene); }
 
 void ShadowMapDependency::Render() {
-    Scene* served = GetServedScene();
+    IObjectScene* served = GetServedScene();
     render::ILightBase* renderLight = light.GetRenderLight();
     render::IShadowMap* map = renderLight != nullptr ? renderLight->GetShadowMap() : nullptr;
     if (served == nullptr || map == nullptr)

@@ -18,7 +18,7 @@ class ILight;
 class ISpaceObject;
 class IVisibleObject;
 class ModelInstanceRenderer;
-class Scene;
+class IObjectScene;
 
 // The scene's render dependency of a shadow-casting light: each frame, before the scene's view, it
 // collects the light's casters, fits the shadow camera of the light's map around them and puts them
@@ -59,7 +59,7 @@ public:
 
 protected:
     // The scene the dependency serves, when it is a world scene.
-    Scene* GetServedScene() const;
+    IObjectScene* GetServedScene() const;
     // Collected casters the front end does not take are drawn one by one.
     void SortCollected();
     // Hands the fit to the render light.
@@ -86,8 +86,8 @@ public:
 private:
     // The light's world direction; straight down for a light without a node.
     Vector3 LightDirection() const;
-    bool FitToView(Scene& scene, render::ICameraBase& camera);
-    bool FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent, bool keepBox);
+    bool FitToView(IObjectScene& scene, render::ICameraBase& camera);
+    bool FitToBox(IObjectScene& scene, render::ICameraBase& camera, float distance, float extent, bool keepBox);
 
     // A frame's fit inputs, kept for their storage.
     std::vector<ISpaceObject*> receivers;

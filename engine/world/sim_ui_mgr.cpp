@@ -12,12 +12,12 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/sim_ui_batch.h"
 #include "engine/world/sim_ui_object.h"
 
 namespace zubo::world {
-SimUiObjectMgr::SimUiObjectMgr(Scene& scene) : SimpleMgr("SimUiObject", kSimUiObject), scene(scene) {}
+SimUiObjectMgr::SimUiObjectMgr(IObjectScene& scene) : SimpleMgr("SimUiObject", kSimUiObject), scene(scene) {}
 
 SimUiObjectMgr::~SimUiObjectMgr() {
     for (SimUiObject* object : ordered)

@@ -18,7 +18,7 @@ class ISceneContext;
 namespace zubo::world {
 
 class ICamera;
-class Scene;
+class IObjectScene;
 class SimUiBatch;
 class SimUiObject;
 
@@ -29,7 +29,7 @@ public:
     static constexpr uint8_t kPostProcessQueue = 128;
     static constexpr uint8_t kAfterPostProcessQueue = 212;
 
-    explicit SimUiObjectMgr(Scene& scene);
+    explicit SimUiObjectMgr(IObjectScene& scene);
 
     bool Add(ISpaceObject* object) override;
     bool Remove(ISpaceObject* object) override;
@@ -57,7 +57,7 @@ private:
     bool Place(SimUiObject& object, ICamera* camera, Vector2& point, float& depth, bool& autoScaling);
     float ViewZ(SimUiObject& object, ICamera& camera);
 
-    Scene& scene;
+    IObjectScene& scene;
     // Per depth: how many objects have it and the last of them.
     std::map<int32_t, std::pair<uint32_t, std::list<SimUiObject*>::iterator>> depths;
     std::list<SimUiObject*> ordered;

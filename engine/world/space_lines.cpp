@@ -21,7 +21,7 @@
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/space_lines_unit.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 
 namespace zubo::world {
 namespace {
@@ -315,7 +315,7 @@ void SpaceLines::Draw(render::ISceneContext& sceneContext) {
     if (ISpaceNode* node = GetSpaceNode())
         context->SetWorldMatrix(node->GetWorldMatrix().Data());
     if (render::RenderOverrides* textures = unit.GetTextureList())
-        textures->SetTexture(0, World::Instance().GetDefaultLineTexture());
+        textures->SetTexture(0, GetWorldHost().GetDefaultLineTexture());
     deviceVertices->Update(0, static_cast<unsigned>(vertices.size()), vertices.data());
     if (deviceIndices)
         deviceIndices->Update(0, static_cast<unsigned>(indices.size() * sizeof(uint16_t)), indices.data());

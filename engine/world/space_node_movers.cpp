@@ -17,7 +17,7 @@
 #include "engine/world/i_space_object.h"
 #include "engine/world/attach_counter.h"
 #include "engine/world_scene/i_world_units.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
@@ -303,7 +303,7 @@ void SpaceNode::StepMover() {
         SetWorldPosition(to);
         if (mover->faceMovement)
             SetRotation(math3d::Matrix3::FromMatrix4(Matrix::FromDirectionAndUp(to - from, {0.0f, 1.0f, 0.0f})));
-        if (ISceneListener* listener = World::Instance().GetSceneListener())
+        if (ISceneListener* listener = GetWorldHost().GetSceneListener())
             listener->OnNodeMoved(this);
     }
     if (arrived) {

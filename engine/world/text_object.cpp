@@ -10,7 +10,8 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -64,7 +65,7 @@ void TextObject::GetBackgroundScale(float* x, float* y) const {
 
 void TextObject::Draw() {
     auto* node = static_cast<SpaceNode*>(GetSpaceNode());
-    auto* scene = node != nullptr ? dynamic_cast<Scene*>(node->GetScene()) : nullptr;
+    auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
     ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
     render::IRenderer* renderer = EngineRenderer();
     if (camera == nullptr || renderer == nullptr)

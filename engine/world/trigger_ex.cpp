@@ -6,7 +6,8 @@
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model_skeletal.h"
-#include "engine/world/scene.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_object_scene.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world_scene/i_world_units.h"
 
@@ -65,7 +66,7 @@ bool TriggerEx::Place() {
     }
     ISpaceNode* node = owner.GetSpaceNode();
     if (socket == kModelNode || (flags & kDoNotAttach) != 0) {
-        if (auto* scene = dynamic_cast<Scene*>(node->GetScene())) {
+        if (auto* scene = dynamic_cast<IObjectScene*>(node->GetScene())) {
             scene->AddObject(made);
         }
     } else if (owner.AttachToSocket(made, static_cast<uint16_t>(socket), -1, 0)) {

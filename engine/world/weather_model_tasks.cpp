@@ -8,7 +8,6 @@
 #include "engine/world_scene/i_world_units.h"
 #include "engine/world/env_effect.h"
 #include "engine/world/i_space_object.h"
-#include "engine/world/py_env_effect.h"
 #include "engine/world/script_numbers.h"
 #include "engine/world/weather_model_tasks.h"
 #include "engine/world/world.h"
@@ -20,7 +19,17 @@ namespace {
 // The record kind of the model tasks.
 constexpr uint32_t kModelTaskRecordType = 8;
 
+EnvEffectWrapper g_wrapEnvEffect = nullptr;
+
+PyObject* WrapForScript(IEnvEffect* effect) {
+    if (g_wrapEnvEffect != nullptr)
+        return g_wrapEnvEffect(effect);
+    Py_RETURN_NONE;
+}
+
 }  // namespace
+
+void SetEnvEffectWrapper(EnvEffectWrapper wrapper) { g_wrapEnvEffect = wrapper; }
 
 CreateUniqueModelAsyncData::CreateUniqueModelAsyncData(const common::SharedString& effectName, uint64_t effectSerial,
                                                        const char* modelPath)
@@ -119,7 +128,7 @@ IWeatherParticleEffect* WeatherParticleLoaderCallBack::TakeEffect() {
 void WeatherParticleLoaderCallBack::CallScript(IWeatherParticleEffect& effect) {
     if (callable == nullptr)
         return;
-    PyObject* effectObject = WrapEnvEffect(dynamic_cast<IEnvEffect*>(&effect));
+    PyObject* effectObject = WrapForScript(dynamic_cast<IEnvEffect*>(&effect));
     PyObject* result =
         effectObject != nullptr ? PyObject_CallFunctionObjArgs(callable, effectObject, nullptr) : nullptr;
     Py_XDECREF(effectObject);

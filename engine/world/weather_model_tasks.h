@@ -11,8 +11,14 @@ typedef struct _object PyObject;
 
 namespace zubo::world {
 
+class IEnvEffect;
 class IModel;
 class IWeatherParticleEffect;
+
+// Makes the script object a loaded effect is handed to its callback as (a new reference). The world's
+// script module installs it once it has made its effect type; until then the callbacks are handed None.
+using EnvEffectWrapper = PyObject* (*)(IEnvEffect* effect);
+void SetEnvEffectWrapper(EnvEffectWrapper wrapper);
 
 // Loads the template model of a weather particle effect on a loader thread: the model factory's model
 // of the file (none for an empty path). Its event hands the model to the effect that started the load

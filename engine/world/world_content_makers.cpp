@@ -10,7 +10,7 @@
 #include "engine/world/model_object.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_factory.h"
-#include "engine/world/world.h"
+#include "engine/world/i_world_host.h"
 #include "engine/world_model/mesh_data.h"
 
 namespace zubo::world {
@@ -56,12 +56,12 @@ render::IMaterialGroupData* WorldContentMakers::LoadMaterialGroup(const char* pa
 }
 
 ITrack* WorldContentMakers::CreateTrack(const char* path) {
-    ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    ITrackFactory* factory = GetWorldHost().GetUnits().trackFactory;
     return factory != nullptr ? factory->CreateTrack(path) : nullptr;
 }
 
 IDecalObject* WorldContentMakers::CreateDecal(render::ITexture* texture) {
-    IDecalFactory* factory = World::Instance().GetUnits().decalFactory;
+    IDecalFactory* factory = GetWorldHost().GetUnits().decalFactory;
     return factory != nullptr ? factory->CreateDecal(texture) : nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_utils.h"
-#include "engine/world/py_world.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -17,11 +16,6 @@ namespace {
 constexpr int32_t kWorldChannel = 18;
 
 }  // namespace
-
-WorldServices& GetWorldServices() {
-    static WorldServices services;
-    return services;
-}
 
 Module& Module::Instance() {
     static Module module;
@@ -36,7 +30,6 @@ bool Module::Init(IInterfaceMgr* registry) {
     if (services.utils != nullptr)
         SetAlignedHeap(services.utils->IsSseUsable());
     registry->RegisterInterface("IWorld_1.51", static_cast<IWorld*>(&World::Instance()));
-    registry->RegisterInterface("IWorldPython_1_0", static_cast<IPyWorld*>(&PyWorld::Instance()));
     services.config = static_cast<utils::XmlDocHandle*>(registry->GetInterface("Config"));
     if (services.config != nullptr) {
         WorldSwitches& switches = GetWorldSwitches();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/game/i_library_loader.h"
 #include "engine/game/i_module.h"
 
 namespace zubo::world {
 
-// The engine module "world.dll": publishes the world ("IWorld_1.51") and the world's script types
-// ("IWorldPython_1_0"), copies the world's options and looks up the services the world uses. One
-// instance per process.
+// The engine module "world.dll": publishes the world ("IWorld_1.51"), copies the world's options and
+// looks up the services the world uses. One instance per process; the module table starts it through
+// the world's script module, which publishes the script types beside it.
 class Module final : public IModule {
 public:
     static Module& Instance();
@@ -23,9 +22,6 @@ private:
     Module() = default;
 };
 
-// The module table's entries: the module, and the script plug-in entry, which creates the script
-// module `world` once the module has started with a script host.
 IModule* GetWorldModule();
-void* InitWorldPlugin(game::ScriptApiFunction api);
 
 }  // namespace zubo::world

@@ -1,6 +1,10 @@
+#include "engine/world/world_plugin.h"
+
 #include <cstdint>
 
 #include "engine/python/plugins/python_api.h"
+#include "engine/utils/i_interface_mgr.h"
+#include "engine/world/py_world.h"
 #include "engine/world/py_world_module.h"
 #include "engine/world/world_module.h"
 #include "engine/world/world_services.h"
@@ -13,7 +17,25 @@ void Shutdown(intptr_t) {}
 
 PluginRecord g_record = {Frame, Shutdown};
 
+// The world's module, with the script types published after the world.
+class WorldScriptModule final : public IModule {
+public:
+    bool Init(IInterfaceMgr* registry) override {
+        const bool published = Module::Instance().Init(registry);
+        registry->RegisterInterface("IWorldPython_1_0", static_cast<IPyWorld*>(&PyWorld::Instance()));
+        return published;
+    }
+    bool Start(IInterfaceMgr* registry) override { return Module::Instance().Start(registry); }
+    void Prerelease() override { Module::Instance().Prerelease(); }
+    void Release() override { Module::Instance().Release(); }
+};
+
 }  // namespace
+
+IModule* GetWorldScriptModule() {
+    static WorldScriptModule module;
+    return &module;
+}
 
 void* InitWorldPlugin(game::ScriptApiFunction api) {
     const WorldServices& services = GetWorldServices();

@@ -20,7 +20,7 @@
 #include "engine/world/sfx_async_event.h"
 #include "engine/world/weather_model_tasks.h"
 #include "engine/world/world.h"
-#include "engine/world/world_module.h"
+#include "engine/world/world_plugin.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/world/kept_world_state.h"

@@ -11,8 +11,6 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
-#include "engine/world_scene/i_py_world.h"
-#include "engine/world/py_scene.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -61,14 +59,10 @@ protected:
     int placeholder = 0;
 };
 
-TEST_F(WorldModuleTest, InitPublishesTheWorldAndItsScriptTypes) {
-    // The world bindings make the script types once for the process; Init makes none of its own.
-    PyTypeObject* const sceneType = SceneScriptType();
+TEST_F(WorldModuleTest, InitPublishesTheWorld) {
     EXPECT_TRUE(Module::Instance().Init(&registry));
     EXPECT_EQ(registry.GetInterface("IWorld_1.51"), static_cast<IWorld*>(&World::Instance()));
-    auto* types = static_cast<IPyWorld*>(registry.GetInterface("IWorldPython_1_0"));
-    ASSERT_NE(types, nullptr);
-    EXPECT_EQ(types->GetSceneType(), sceneType);
+    EXPECT_EQ(registry.GetInterface("IWorldPython_1_0"), nullptr) << "the script module publishes its types";
     EXPECT_EQ(GetWorldModule(), &Module::Instance());
 }
 
