@@ -5,7 +5,7 @@
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/render_module/render_module.h"
-#include "engine/world/world_plugin.h"
+#include "engine/python_world/world_plugin.h"
 
 namespace zubo::client {
 namespace {
