@@ -123,6 +123,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: start",
                                               "sample: scene 1 is current",
                                               "sample: unit 1 walks to (480, 480)",
+                                              "sample: collision map sector [2] rect [4] touching [5]",
                                               "sample: frame 1",
                                               "sample: unit 1 arrived at",
                                               "Call script game.on_exit().",
