@@ -1,11 +1,12 @@
 #include "engine/client/module_table.h"
 
 #include "engine/client/stand_in_module.h"
+#include "engine/collision_2d/script/collision_2d_plugin.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
-#include "engine/render_module/render_module.h"
 #include "engine/python_world/world_plugin.h"
+#include "engine/render_module/render_module.h"
 
 namespace zubo::client {
 namespace {
@@ -17,18 +18,18 @@ constexpr ModuleTableEntry kModuleTable[] = {
     {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
-    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},         // stand-in
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},          // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},         // stand-in
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},       // stand-in
-    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},      // stand-in
-    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},     // stand-in
-    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},        // stand-in
-    {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},  // stand-in
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},       // stand-in
-    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},         // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},     // stand-in
+    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},   // stand-in
+    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},      // stand-in
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
+    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
+    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
+    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
+    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // stand-in
+    {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
 

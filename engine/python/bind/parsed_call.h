@@ -152,9 +152,9 @@ constexpr PyMethodDef TargetFunction(const char* doc = nullptr) {
     return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, KeepParserError, Defaults...>, METH_VARARGS, doc};
 }
 
-template <Name FunctionName, Name Format, typename Owner, auto Fn, typename Mismatch>
+template <Name FunctionName, Name Format, typename Owner, auto Fn, typename Mismatch, auto... Defaults>
 constexpr PyMethodDef TargetFunctionRaising(const char* doc = nullptr) {
-    return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, Mismatch>, METH_VARARGS, doc};
+    return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, Mismatch, Defaults...>, METH_VARARGS, doc};
 }
 
 template <Name FunctionName, typename Owner, auto Fn>

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -122,6 +123,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: start",
                                               "sample: scene 1 is current",
                                               "sample: unit 1 walks to (480, 480)",
+                                              "sample: collision map sector [2] rect [4] touching [5]",
                                               "sample: frame 1",
                                               "sample: unit 1 arrived at",
                                               "Call script game.on_exit().",
@@ -136,6 +138,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
+    // The GL capability record is what the logged extension names give, as a script of its own derives it.
+    const zubo::testing::CommandResult features =
+        zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
+    EXPECT_EQ(features.status, 0) << features.output;
 }
 
 }  // namespace
