@@ -219,23 +219,24 @@ bool ZuboMirelRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::Offscr
         static_cast<uint32_t>(height) > ours->GetTarget()->GetHeight()) {
         return false;
     }
-    auto pixels = std::make_shared<image::Surface>(static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                                   image::PixelFormat::A8R8G8B8, 0);
-    image::SurfaceData& data = *pixels->GetData();
-    std::memset(data.GetData(), 0, data.GetSize());
+    // The device reads in the target's own format; R, G, B, A bytes are A8B8G8R8.
+    const image::PixelFormat format = ours->GetTexture()->GetDeviceTexture()->GetFormat();
+    auto pixels = std::make_shared<image::Surface>(static_cast<unsigned>(width), static_cast<unsigned>(height), format, 0);
+    if (!pixels->GetData()) {
+        return false;
+    }
+    std::memset(pixels->GetData()->GetData(), 0, pixels->GetData()->GetSize());
     link->device.ReadBackColor(ours->GetTarget().Get(), pixels, 0, 0, static_cast<unsigned>(width),
                                static_cast<unsigned>(height));
-    // The device gives the top row first and B, G, R, A bytes; the texture is sampled from the
-    // bottom row, in R, G, B, A.
+    if (!(format == image::PixelFormat::A8B8G8R8) && !pixels->ConvertInPlace(image::PixelFormat::A8B8G8R8)) {
+        return false;
+    }
+    // The device gives the top row first; the texture is sampled from the bottom one.
+    const image::SurfaceData& data = *pixels->GetData();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int32_t row = 0; row < height; ++row) {
-        const uint8_t* from = data.GetData() + static_cast<size_t>(height - 1 - row) * data.GetPitch();
-        uint8_t* to = rgba + static_cast<size_t>(row) * static_cast<size_t>(width) * 4;
-        for (int32_t x = 0; x < width; ++x) {
-            to[x * 4] = from[x * 4 + 2];
-            to[x * 4 + 1] = from[x * 4 + 1];
-            to[x * 4 + 2] = from[x * 4];
-            to[x * 4 + 3] = from[x * 4 + 3];
-        }
+        std::memcpy(rgba + static_cast<size_t>(row) * rowBytes,
+                    data.GetData() + static_cast<size_t>(height - 1 - row) * data.GetPitch(), rowBytes);
     }
     return true;
 }

@@ -16,6 +16,8 @@
 #include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
+#include "engine/mirel2d/mirel/renderer/grabber.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
@@ -171,12 +173,12 @@ protected:
         return made;
     }
 
-    // A quad of the cell's program at (x, y), texture coordinates (0, 0) at its top left.
-    void DrawQuad(GLProgram* program, int x, int y, const mirel2d::Color4B& colour) {
+    // A quad of the program at (x, y), texture coordinates (0, 0) at its top left.
+    void DrawQuad(GLProgram* program, int x, int y, const mirel2d::Color4B& colour, int size = kCell) {
         const float left = static_cast<float>(x);
         const float bottom = static_cast<float>(y);
-        const float right = left + kCell;
-        const float top = bottom + kCell;
+        const float right = left + static_cast<float>(size);
+        const float top = bottom + static_cast<float>(size);
         mirel2d::V3F_C4B_T2F_Quad quad{};
         quad.tl = {mirel2d::Vec3(left, top, 0), colour, {0, 0}};
         quad.bl = {mirel2d::Vec3(left, bottom, 0), colour, {0, 1}};
@@ -197,8 +199,8 @@ protected:
     void DrawCell(const Cell& cell, int index) {
         GLProgram* program = mirel2d::GLProgramCache::getInstance()->getGLProgram(cell.program);
         ASSERT_NE(program, nullptr) << cell.program;
-        const int x = (index % kColumns) * kPitch + 8;
-        const int y = (index / kColumns) * kPitch + 8;
+        const int x = CellX(index);
+        const int y = CellY(index);
         program->use();
         std::string uniforms;
         for (const auto& [name, values] : cell.uniforms) {
@@ -251,12 +253,46 @@ protected:
         return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
-    void UseStraightAlphaBlend() {
-        const mirel2d::hal::BlendStateDesc blend{true, 5, 6, 0};
-        hal->getRenderStates()->setBlendState(&blend);
+    void UseStraightAlphaBlend() { UseBlend({true, 5, 6, 0}); }
+    void UseBlend(const mirel2d::hal::BlendStateDesc& blend) { hal->getRenderStates()->setBlendState(&blend); }
+    void UseStencil(const mirel2d::hal::StencilStateDesc& stencil) { hal->getRenderStates()->setStencilState(&stencil); }
+
+    static int CellX(int index) { return (index % kColumns) * kPitch + 8; }
+    static int CellY(int index) { return (index / kColumns) * kPitch + 8; }
+    void DescribeColourCell(int index, const char* blend, const std::string& clip = "") {
+        describe << "cell color " << CellX(index) << " " << CellY(index) << " " << kCell << " " << blend << " "
+                 << HexColour(kVertexColour) << " - -" << clip << "\n";
+    }
+    GLProgram* ColourProgram() { return mirel2d::GLProgramCache::getInstance()->getGLProgram("ShaderPositionColor"); }
+
+    // Four vertices written at the second quad's place of a buffer of two through its mapping, drawn
+    // by indices that reach them alone.
+    void DrawMappedQuad(int x, int y) {
+        const float left = static_cast<float>(x);
+        const float bottom = static_cast<float>(y);
+        mirel2d::V3F_C4B_T2F_Quad quads[2]{};
+        auto vertices = hal->createVertexBuffer(quads, sizeof(quads));
+        void* mapped = nullptr;
+        ASSERT_TRUE(vertices->map(sizeof(quads[0]), sizeof(quads[0]), &mapped));
+        auto* quad = static_cast<mirel2d::V3F_C4B_T2F_Quad*>(mapped);
+        quad->tl = {mirel2d::Vec3(left, bottom + kCell, 0), kVertexColour, {0, 0}};
+        quad->bl = {mirel2d::Vec3(left, bottom, 0), kVertexColour, {0, 1}};
+        quad->tr = {mirel2d::Vec3(left + kCell, bottom + kCell, 0), kVertexColour, {1, 0}};
+        quad->br = {mirel2d::Vec3(left + kCell, bottom, 0), kVertexColour, {1, 1}};
+        vertices->unmap();
+        const uint16_t indices[6] = {4, 5, 6, 7, 6, 5};
+        auto indexBuffer = hal->createIndexBuffer(indices, sizeof(indices));
+        auto slots = hal->createBufferSlots(mirel2d::hal::kVertexLayoutPosition3ColorTexture);
+        slots->setBuffer(0, vertices);
+        ColourProgram()->use();
+        ColourProgram()->setUniformsForBuiltins(mirel2d::Mat4::IDENTITY);
+        hal->drawElements(mirel2d::hal::PrimitiveType::kTriangles, slots, indexBuffer, 0, 2);
+        kept.insert(kept.end(), {vertices, indexBuffer, slots});
     }
 
     static constexpr uint64_t kLuminanceCode = 6;
+    static constexpr mirel2d::hal::RasterStateDesc kScissored{0, 0, false, true};
+    static constexpr mirel2d::hal::RasterStateDesc kPlain{0, 0, false, false};
     std::shared_ptr<mirel2d::hal::Texture2D> picture;
     std::shared_ptr<mirel2d::hal::Texture2D> alpha;
     std::ostringstream describe;
@@ -285,6 +321,112 @@ TEST_P(DeviceLayerPrograms, TheCacheMakesThirtyFivePrograms) {
     }
     EXPECT_TRUE(cache->getGLProgram("ShaderLabelNormal_SeparateAlpha")->isTextureUseOnlyAlpha());
     EXPECT_FALSE(cache->getGLProgram("ShaderLabelOutline_SeparateAlpha")->isTextureUseOnlyAlpha());
+}
+
+// Additive blending, the scissor, the stencil, a range of a vertex buffer written through its mapping,
+// and a render texture the grabber cleared and drew into, read back and drawn on the screen.
+TEST_P(DeviceLayerPrograms, StatesAndTargetsDrawAsNumpySays) {
+    constexpr int kTarget = 16;
+    const mirel2d::Color4B garbage(9, 250, 9, 255);
+    std::shared_ptr<mirel2d::hal::Texture2D> target = hal->createRenderTexture(kTarget, kTarget, 37, 0);
+    ASSERT_NE(target, nullptr);
+    auto* grabbed = new mirel2d::Texture2D();
+    grabbed->initWithHalTexture(target);
+    // Point sampling, as numpy takes texels (the toolkit's texture set its own).
+    target->setTexParameters(1, 3, 3);
+    auto* grabber = new mirel2d::Grabber();
+    std::vector<uint8_t> readBack(kTarget * kTarget * 4, 0xEE);
+    bool read = false;
+    const std::vector<uint8_t> frame = Frame([&] {
+        // Off the screen first: a colour over all of the target, which the grab's clear removes, then
+        // a square in its middle, unblended.
+        const mirel2d::Mat4 screen = projection;
+        mirel2d::Mat4::createOrthographicOffCenter(0, kTarget, 0, kTarget, -1, 1, &projection);
+        auto whole = hal->createOffscreenRenderTarget(target, 0);
+        hal->setRenderTarget(whole);
+        hal->setViewport(0, 0, kTarget, kTarget);
+        DrawQuad(ColourProgram(), 0, 0, garbage, kTarget);
+        grabber->grab(grabbed, 22);
+        grabber->beforeRender(grabbed);
+        UseBlend({false, 2, 1, 0});
+        DrawQuad(ColourProgram(), 4, 4, kVertexColour, 8);
+        grabber->afterRender(grabbed);
+        read = hal->readBackColor(whole, kTarget, kTarget, readBack.data());
+        projection = screen;
+        hal->setViewport(0, 0, width, height);
+
+        UseStraightAlphaBlend();
+        DrawQuad(ColourProgram(), CellX(0), CellY(0), kVertexColour);
+        UseBlend({true, 2, 2, 0});
+        DrawQuad(ColourProgram(), CellX(1), CellY(1), kVertexColour);
+        UseStraightAlphaBlend();
+        // The device's scissor counts rows from the top.
+        hal->getRenderStates()->setRasterState(&kScissored);
+        hal->setScissor(CellX(2) + 8, height - (CellY(2) + 24), 16, 16);
+        DrawQuad(ColourProgram(), CellX(2), CellY(2), kVertexColour);
+        hal->getRenderStates()->setRasterState(&kPlain);
+        // The stencil: a square marked without colour, then a quad drawn where it is marked.
+        hal->clear(4, mirel2d::Color4F(0, 0, 0, 0), 1.0f, 0);
+        UseStencil({true, 7, 0, 0, 2, 0xFF, 0xFF, 1});
+        UseBlend({true, 1, 2, 0});
+        DrawQuad(ColourProgram(), CellX(3) + 8, CellY(3) + 8, kVertexColour, 16);
+        UseStencil({true, 2, 0, 0, 0, 0xFF, 0, 1});
+        UseStraightAlphaBlend();
+        DrawQuad(ColourProgram(), CellX(3), CellY(3), kVertexColour);
+        UseStencil({});
+        DrawMappedQuad(CellX(4), CellY(4));
+        GLProgram* textured = mirel2d::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTexture");
+        target->bind(0);
+        DrawQuad(textured, CellX(5), CellY(5), kVertexColour);
+    });
+    ASSERT_TRUE(read);
+    for (int y = 0; y < kTarget; ++y) {
+        for (int x = 0; x < kTarget; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+            const uint8_t* pixel = &readBack[(static_cast<size_t>(y) * kTarget + x) * 4];
+            const std::vector<uint8_t> expected = inside ? std::vector<uint8_t>{255, 200, 160, 230}
+                                                         : std::vector<uint8_t>{0, 0, 0, 0};
+            EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), expected) << x << "," << y;
+        }
+    }
+    DescribeColourCell(0, "alpha");
+    DescribeColourCell(1, "add");
+    const auto clip = [](int x0, int y0) {
+        return " clip=" + std::to_string(x0 + 8) + "," + std::to_string(y0 + 8) + "," + std::to_string(x0 + 24) +
+               "," + std::to_string(y0 + 24);
+    };
+    DescribeColourCell(2, "alpha", clip(CellX(2), CellY(2)));
+    DescribeColourCell(3, "alpha", clip(CellX(3), CellY(3)));
+    DescribeColourCell(4, "alpha");
+    describe << "texture R " << kTarget << " " << kTarget << " 4 " << Hex(readBack) << "\n";
+    describe << "cell tex " << CellX(5) << " " << CellY(5) << " " << kCell << " alpha " << HexColour(kVertexColour)
+             << " R -\n";
+    EXPECT_EQ(Differences(frame, NumpyFrame(), 2, width), "");
+    grabber->release();
+    grabbed->release();
+    kept.push_back(target);
+}
+
+// The built-in random values are four numbers from 0 to 1, set in the program's constants on the
+// device; a program from source texts numbers its shaders.
+TEST_P(DeviceLayerPrograms, RandomValuesLieBetweenZeroAndOne) {
+    const char* vertex =
+        "POSITION in vec4 position;\nuniform mat4 CC_MVPMatrix;\nvoid main() { gl_Position = CC_MVPMatrix * position; }\n";
+    const char* pixel =
+        "precision mediump float;\nuniform vec4 CC_Random01;\nvoid main() { gl_FragColor = CC_Random01; }\n";
+    GLProgram* program = GLProgram::createWithByteArrays(vertex, pixel);
+    ASSERT_NE(program, nullptr);
+    EXPECT_NE(program->getBuiltInUniformFlags() & 0x20, 0);
+    for (int draw = 0; draw < 20; ++draw) {
+        program->use();
+        program->setUniformsForBuiltins(mirel2d::Mat4::IDENTITY);
+        float values[4] = {-1, -1, -1, -1};
+        program->getUniformValue(&program->getBuiltInUniform(GLProgram::UNIFORM_RANDOM01), values);
+        for (float value : values) {
+            EXPECT_GE(value, 0.0f);
+            EXPECT_LE(value, 1.0f);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderThread, DeviceLayerPrograms, ::testing::Bool(),
