@@ -113,14 +113,16 @@ std::string MirelFileProxy::getStringFromFile(const std::string& filename) {
 }
 
 mirel2d::Data MirelFileProxy::readFileData(const std::string& filename) {
-    return readFileDataAtPath(fullPathForFilename(filename));
+    return dataOf(fullPathForFilename(filename), filename);
 }
 
-mirel2d::Data MirelFileProxy::readFileDataAtPath(const std::string& path) {
+mirel2d::Data MirelFileProxy::readFileDataAtPath(const std::string& path) { return dataOf(path, path); }
+
+mirel2d::Data MirelFileProxy::dataOf(const std::string& path, const std::string& requested) const {
     std::vector<uint8_t> bytes;
     mirel2d::Data data;
     if (!readCandidates(path, &bytes)) {
-        LogMissing(path);
+        LogMissing(requested);
         return data;
     }
     auto* buffer = static_cast<unsigned char*>(std::malloc(std::max<size_t>(bytes.size(), 1)));

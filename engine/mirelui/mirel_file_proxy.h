@@ -43,6 +43,8 @@ protected:
     std::string joinExistingPath(const std::string& directory, const std::string& filename) override;
 
 private:
+    // The file at the path as the toolkit's buffer; a missing one is logged by the name asked for.
+    mirel2d::Data dataOf(const std::string& path, const std::string& requested) const;
     // The first candidate that opens, read whole; false when none does.
     bool readCandidates(const std::string& name, std::vector<uint8_t>* bytes) const;
 
