@@ -187,8 +187,7 @@ std::string MirelFileProxy::joinExistingPath(const std::string& directory, const
     return {};
 }
 
-bool MirelFileProxy::renameFile(const std::string& directory, const std::string& oldName,
-                                const std::string& newName) {
+bool MirelFileProxy::renameFile(const std::string& directory, const std::string& oldName, const std::string& newName) {
     return FileUtils::renameFile(Slashed(directory), Slashed(oldName), Slashed(newName));
 }
 

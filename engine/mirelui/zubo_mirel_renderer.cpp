@@ -114,9 +114,9 @@ std::shared_ptr<mirel2d::hal::Texture2D> ZuboMirelRenderer::makeEmptyTexture(int
     if (width <= 0 || height <= 0 || format.value == 0) {
         return nullptr;
     }
-    RefPtr<DeviceTexture> texture(link->device.CreateTexture(static_cast<unsigned>(TextureKind::Texture2D),
-                                                             static_cast<unsigned>(width),
-                                                             static_cast<unsigned>(height), 1, mipmapped, format, false));
+    RefPtr<DeviceTexture> texture(
+        link->device.CreateTexture(static_cast<unsigned>(TextureKind::Texture2D), static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 1, mipmapped, format, false));
     if (!texture) {
         return nullptr;
     }
@@ -211,8 +211,8 @@ void ZuboMirelRenderer::setRenderTarget(const std::shared_ptr<mirel2d::hal::Offs
     }
 }
 
-bool ZuboMirelRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::OffscreenRenderTarget>& target,
-                                      int32_t width, int32_t height, uint8_t* rgba) {
+bool ZuboMirelRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::OffscreenRenderTarget>& target, int32_t width,
+                                      int32_t height, uint8_t* rgba) {
     const auto* ours = dynamic_cast<const ZuboMirelOffscreenRenderTarget*>(target.get());
     if (ours == nullptr || !ours->GetTarget() || width <= 0 || height <= 0 ||
         static_cast<uint32_t>(width) > ours->GetTarget()->GetWidth() ||
@@ -221,7 +221,8 @@ bool ZuboMirelRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::Offscr
     }
     // The device reads in the target's own format; R, G, B, A bytes are A8B8G8R8.
     const image::PixelFormat format = ours->GetTexture()->GetDeviceTexture()->GetFormat();
-    auto pixels = std::make_shared<image::Surface>(static_cast<unsigned>(width), static_cast<unsigned>(height), format, 0);
+    auto pixels =
+        std::make_shared<image::Surface>(static_cast<unsigned>(width), static_cast<unsigned>(height), format, 0);
     if (!pixels->GetData()) {
         return false;
     }
@@ -242,8 +243,7 @@ bool ZuboMirelRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::Offscr
 }
 
 void ZuboMirelRenderer::clear(uint32_t flags, const mirel2d::Color4F& color, float depth, int32_t stencil) {
-    link->device.Clear(flags, math3d::Color{color.r, color.g, color.b, color.a}, depth,
-                       static_cast<unsigned>(stencil));
+    link->device.Clear(flags, math3d::Color{color.r, color.g, color.b, color.a}, depth, static_cast<unsigned>(stencil));
 }
 
 void ZuboMirelRenderer::setViewport(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -33,8 +33,7 @@ ZuboMirelShader* Ours(const std::shared_ptr<mirel2d::hal::Shader>& shader) {
 int32_t UniformTypeOf(const fx::Param& param) {
     switch (param.kind) {
         case fx::ParamKind::Int:
-            return param.dimension == 1 && param.count <= 1 ? mirel2d::hal::kUniformInt
-                                                            : mirel2d::hal::kUniformUnknown;
+            return param.dimension == 1 && param.count <= 1 ? mirel2d::hal::kUniformInt : mirel2d::hal::kUniformUnknown;
         case fx::ParamKind::Float: {
             const uint32_t rows = param.info.rows;
             const uint32_t columns = param.info.columns;
@@ -43,7 +42,7 @@ int32_t UniformTypeOf(const fx::Param& param) {
             }
             const uint32_t components = rows != 0 && columns != 0 ? rows * columns : param.dimension;
             return components >= 1 && components <= 4 ? static_cast<int32_t>(components) - 1
-                                                       : mirel2d::hal::kUniformUnknown;
+                                                      : mirel2d::hal::kUniformUnknown;
         }
         case fx::ParamKind::Sampler:
             return mirel2d::hal::kUniformTexture;

@@ -111,8 +111,8 @@ void ZuboMirelTexture2D::updateSubData(int32_t level, int32_t x, int32_t y, int3
         SwapRedAndBlue(*plane);
         plane->SetPixelFormat(format);
     }
-    texture->Update(static_cast<unsigned>(level), static_cast<unsigned>(x), static_cast<unsigned>(y), 0, plane,
-                    nullptr, false);
+    texture->Update(static_cast<unsigned>(level), static_cast<unsigned>(x), static_cast<unsigned>(y), 0, plane, nullptr,
+                    false);
 }
 
 void ZuboMirelTexture2D::rebuildCompressed(const void* data) {
@@ -144,7 +144,7 @@ void ZuboMirelTexture2D::bind(int32_t stage) {
 }
 
 RefPtr<device::DeviceTexture> ZuboMirelTexture2D::MakeDeviceTexture(device::ZuboDevice& device,
-                                                                   std::shared_ptr<image::Pyramid> levels) {
+                                                                    std::shared_ptr<image::Pyramid> levels) {
     std::shared_ptr<image::Mipmap> top = levels != nullptr ? levels->GetLevel(0) : nullptr;
     if (top == nullptr) {
         return {};

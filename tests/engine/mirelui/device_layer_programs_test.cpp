@@ -21,6 +21,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
+#include "tests/support/temp_path.h"
 #include "tests/engine/mirelui/device_layer_frame.h"
 #include "tests/engine/mirelui/frame_differences.h"
 
@@ -133,9 +134,7 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-std::string HexColour(const mirel2d::Color4B& colour) {
-    return Hex({colour.r, colour.g, colour.b, colour.a});
-}
+std::string HexColour(const mirel2d::Color4B& colour) { return Hex({colour.r, colour.g, colour.b, colour.a}); }
 
 class DeviceLayerPrograms : public DeviceLayerFrames, public ::testing::WithParamInterface<bool> {
 protected:
@@ -238,13 +237,13 @@ protected:
                 break;
         }
         DrawQuad(program, x, y, kVertexColour);
-        describe << "cell " << cell.kind << " " << x << " " << y << " " << kCell << " alpha " << HexColour(kVertexColour)
-                 << " " << texture << " " << alphaTexture << uniforms << "\n";
+        describe << "cell " << cell.kind << " " << x << " " << y << " " << kCell << " alpha "
+                 << HexColour(kVertexColour) << " " << texture << " " << alphaTexture << uniforms << "\n";
     }
 
     std::vector<uint8_t> NumpyFrame() {
-        const std::string description = ::testing::TempDir() + "program_cells.txt";
-        const std::string out = ::testing::TempDir() + "program_cells.rgb";
+        const std::string description = testing::TempPath("program_cells.txt");
+        const std::string out = testing::TempPath("program_cells.rgb");
         std::ofstream(description) << describe.str();
         const std::string command =
             std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_PROGRAM_CELLS_COMPOSER " " + description + " " + out;
@@ -255,7 +254,9 @@ protected:
 
     void UseStraightAlphaBlend() { UseBlend({true, 5, 6, 0}); }
     void UseBlend(const mirel2d::hal::BlendStateDesc& blend) { hal->getRenderStates()->setBlendState(&blend); }
-    void UseStencil(const mirel2d::hal::StencilStateDesc& stencil) { hal->getRenderStates()->setStencilState(&stencil); }
+    void UseStencil(const mirel2d::hal::StencilStateDesc& stencil) {
+        hal->getRenderStates()->setStencilState(&stencil);
+    }
 
     static int CellX(int index) { return (index % kColumns) * kPitch + 8; }
     static int CellY(int index) { return (index / kColumns) * kPitch + 8; }
@@ -384,16 +385,16 @@ TEST_P(DeviceLayerPrograms, StatesAndTargetsDrawAsNumpySays) {
         for (int x = 0; x < kTarget; ++x) {
             const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
             const uint8_t* pixel = &readBack[(static_cast<size_t>(y) * kTarget + x) * 4];
-            const std::vector<uint8_t> expected = inside ? std::vector<uint8_t>{255, 200, 160, 230}
-                                                         : std::vector<uint8_t>{0, 0, 0, 0};
+            const std::vector<uint8_t> expected =
+                inside ? std::vector<uint8_t>{255, 200, 160, 230} : std::vector<uint8_t>{0, 0, 0, 0};
             EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), expected) << x << "," << y;
         }
     }
     DescribeColourCell(0, "alpha");
     DescribeColourCell(1, "add");
     const auto clip = [](int x0, int y0) {
-        return " clip=" + std::to_string(x0 + 8) + "," + std::to_string(y0 + 8) + "," + std::to_string(x0 + 24) +
-               "," + std::to_string(y0 + 24);
+        return " clip=" + std::to_string(x0 + 8) + "," + std::to_string(y0 + 8) + "," + std::to_string(x0 + 24) + "," +
+               std::to_string(y0 + 24);
     };
     DescribeColourCell(2, "alpha", clip(CellX(2), CellY(2)));
     DescribeColourCell(3, "alpha", clip(CellX(3), CellY(3)));
@@ -411,7 +412,8 @@ TEST_P(DeviceLayerPrograms, StatesAndTargetsDrawAsNumpySays) {
 // device; a program from source texts numbers its shaders.
 TEST_P(DeviceLayerPrograms, RandomValuesLieBetweenZeroAndOne) {
     const char* vertex =
-        "POSITION in vec4 position;\nuniform mat4 CC_MVPMatrix;\nvoid main() { gl_Position = CC_MVPMatrix * position; }\n";
+        "POSITION in vec4 position;\nuniform mat4 CC_MVPMatrix;\nvoid main() { gl_Position = CC_MVPMatrix * position; "
+        "}\n";
     const char* pixel =
         "precision mediump float;\nuniform vec4 CC_Random01;\nvoid main() { gl_FragColor = CC_Random01; }\n";
     GLProgram* program = GLProgram::createWithByteArrays(vertex, pixel);

@@ -179,7 +179,8 @@ TEST_F(DeviceLayerRecords, StateGroupsApplyTheirDeviceStates) {
              states.setRasterState(&raster);
          },
          {{kRsScissorTest, 0}, {kRsFrontFace, 0}}},
-        {"null applies the stored group again", [](auto& states) { states.setRasterState(nullptr); },
+        {"null applies the stored group again",
+         [](auto& states) { states.setRasterState(nullptr); },
          {{kRsScissorTest, 0}, {kRsFrontFace, 0}}},
     };
     for (const Case& c : cases) {
@@ -239,8 +240,8 @@ TEST_F(DeviceLayerRecords, ImageFormatsFallBackOrFail) {
     EXPECT_EQ(converted->getEngineFormat(), Format::A8R8G8B8.value);
     EXPECT_EQ(converted->getFormatCode(), 2u);
     EXPECT_TRUE(log.Contains("[WARNING] Device do not support texture format A8B8G8R8, try to convert it to A8R8G8B8"));
-    const auto* made = dynamic_cast<testing::RecordingTexture*>(
-        static_cast<ZuboMirelTexture2D&>(*converted).GetDeviceTexture().Get());
+    const auto* made =
+        dynamic_cast<testing::RecordingTexture*>(static_cast<ZuboMirelTexture2D&>(*converted).GetDeviceTexture().Get());
     ASSERT_NE(made, nullptr);
     const uint8_t* bytes = made->levels->GetSurface(0, 0)->GetData()->GetData();
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 8), (std::vector<uint8_t>{30, 20, 10, 40, 70, 60, 50, 80}));
@@ -336,17 +337,15 @@ TEST_F(DeviceLayerRecords, UploadsReachTheirRegion) {
 // (vectors as GL reports them, rows, and as Direct3D does, columns).
 TEST_F(DeviceLayerRecords, ConstantsBecomeTypedUniforms) {
     using fx::ParamKind;
-    UsePipeline({Constant("CC_MVPMatrix", ParamKind::Float, 16, 1, {4, 4, 1}),
-                 Constant("u_alpha", ParamKind::Float, 1, 1, {1, 1, 1}),
-                 Constant("u_pair", ParamKind::Float, 2, 1, {2, 1, 1}),
-                 Constant("u_direction", ParamKind::Float, 4, 1, {1, 3, 1}),
-                 Constant("u_palette[0]", ParamKind::Float, 4, 8, {4, 1, 8}),
-                 Constant("u_count", ParamKind::Int, 1, 1, {1, 1, 1}),
-                 Constant("u_counts", ParamKind::Int, 2, 1, {2, 1, 1}),
-                 Constant("CC_Texture1", ParamKind::Sampler, 0, 0, {}),
-                 Constant("u_flag", ParamKind::Bool, 1, 1, {1, 1, 1}),
-                 Constant("u_normal", ParamKind::Float, 9, 1, {3, 3, 1}),
-                 Constant("u_turn", ParamKind::Float, 4, 1, {2, 2, 1})});
+    UsePipeline(
+        {Constant("CC_MVPMatrix", ParamKind::Float, 16, 1, {4, 4, 1}),
+         Constant("u_alpha", ParamKind::Float, 1, 1, {1, 1, 1}), Constant("u_pair", ParamKind::Float, 2, 1, {2, 1, 1}),
+         Constant("u_direction", ParamKind::Float, 4, 1, {1, 3, 1}),
+         Constant("u_palette[0]", ParamKind::Float, 4, 8, {4, 1, 8}),
+         Constant("u_count", ParamKind::Int, 1, 1, {1, 1, 1}), Constant("u_counts", ParamKind::Int, 2, 1, {2, 1, 1}),
+         Constant("CC_Texture1", ParamKind::Sampler, 0, 0, {}), Constant("u_flag", ParamKind::Bool, 1, 1, {1, 1, 1}),
+         Constant("u_normal", ParamKind::Float, 9, 1, {3, 3, 1}),
+         Constant("u_turn", ParamKind::Float, 4, 1, {2, 2, 1})});
     auto vertex = layer.createShader(mirel2d::hal::ShaderKind::kVertex);
     auto pixel = layer.createShader(mirel2d::hal::ShaderKind::kPixel);
     std::vector<Uniform> uniforms;
@@ -356,16 +355,16 @@ TEST_F(DeviceLayerRecords, ConstantsBecomeTypedUniforms) {
         found.emplace_back(uniform.name, uniform.size, uniform.type, uniform.index);
     }
     EXPECT_EQ(found, (std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>>{{"CC_MVPMatrix", 1, 12, 1},
-                                                                                       {"u_alpha", 1, 0, 2},
-                                                                                       {"u_pair", 1, 1, 3},
-                                                                                       {"u_direction", 1, 2, 4},
-                                                                                       {"u_palette[0]", 1, 3, 5},
-                                                                                       {"u_count", 1, 13, 6},
-                                                                                       {"u_counts", 1, 20, 7},
-                                                                                       {"CC_Texture1", 1, 19, 8},
-                                                                                       {"u_flag", 1, 20, 9},
-                                                                                       {"u_normal", 1, 8, 10},
-                                                                                       {"u_turn", 1, 4, 11}}));
+                                                                                      {"u_alpha", 1, 0, 2},
+                                                                                      {"u_pair", 1, 1, 3},
+                                                                                      {"u_direction", 1, 2, 4},
+                                                                                      {"u_palette[0]", 1, 3, 5},
+                                                                                      {"u_count", 1, 13, 6},
+                                                                                      {"u_counts", 1, 20, 7},
+                                                                                      {"CC_Texture1", 1, 19, 8},
+                                                                                      {"u_flag", 1, 20, 9},
+                                                                                      {"u_normal", 1, 8, 10},
+                                                                                      {"u_turn", 1, 4, 11}}));
     EXPECT_EQ(device.log->Count("CreatePipelineFromSource"), 1u);
     layer.queryShaderConstantInfo(vertex, pixel, &uniforms);
     EXPECT_EQ(device.log->Count("CreatePipelineFromSource"), 1u);

@@ -78,8 +78,9 @@ TEST_F(FileProxyTest, ReadsTryTheCompressedVariantsFirst) {
         const char* name;
         const char* read;
     };
-    const Case cases[] = {{true, "A/B.PNG", "a/b.astc"}, {false, "A/B.PNG", "a/b.dds"}, {true, "c/d.png", "c/d.dds"},
-                          {true, "c/D.jpg", "c/d.dds"},  {false, "g/h.txt", "g/h.txt"}, {true, "Notes.TXT", "notes.txt"}};
+    const Case cases[] = {{true, "A/B.PNG", "a/b.astc"}, {false, "A/B.PNG", "a/b.dds"},
+                          {true, "c/d.png", "c/d.dds"},  {true, "c/D.jpg", "c/d.dds"},
+                          {false, "g/h.txt", "g/h.txt"}, {true, "Notes.TXT", "notes.txt"}};
     for (const Case& c : cases) {
         renderer.astc = c.astc;
         proxy.purgeCachedEntries();
@@ -100,8 +101,9 @@ TEST_F(FileProxyTest, TheLookupKeepsUiAndPngNamesOffDds) {
         const char* name;
         const char* full;
     };
-    const Case cases[] = {{false, "c/d.png", "c/d.png"}, {false, "ui/f.tga", "ui/f.tga"}, {false, "UI/E.PNG", "ui/e.png"},
-                          {true, "ui/e.png", "ui/e.dds"}, {true, "a/b.png", "a/b.astc"}, {false, "g/none.png", ""}};
+    const Case cases[] = {{false, "c/d.png", "c/d.png"},   {false, "ui/f.tga", "ui/f.tga"},
+                          {false, "UI/E.PNG", "ui/e.png"}, {true, "ui/e.png", "ui/e.dds"},
+                          {true, "a/b.png", "a/b.astc"},   {false, "g/none.png", ""}};
     for (const Case& c : cases) {
         renderer.astc = c.astc;
         proxy.purgeCachedEntries();

@@ -36,7 +36,9 @@
 #include "engine/render/renderer.h"
 #include "engine/zbimage/surface.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/mirelui/device_layer_frame.h"
 #include "tests/engine/mirelui/frame_differences.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
 #include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
 #include "tests/support/surface_rgb.h"
@@ -60,22 +62,6 @@ inline mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
     return sprite;
 }
 
-class KeptFrames : public device::ICaptureCallback {
-public:
-    void OnCapture(std::shared_ptr<image::Surface> surface) override {
-        std::lock_guard<std::mutex> guard(lock);
-        frames.push_back(std::move(surface));
-    }
-    std::vector<std::shared_ptr<image::Surface>> Frames() {
-        std::lock_guard<std::mutex> guard(lock);
-        return frames;
-    }
-
-private:
-    std::mutex lock;
-    std::vector<std::shared_ptr<image::Surface>> frames;
-};
-
 // The director's two halves, as the UI module's render step runs them.
 class DirectorStep : public render::ICustomStep {
 public:
@@ -96,7 +82,7 @@ inline render::RenderMode Mode(int width = kWidth, int height = kHeight) {
 // numpy's picture of the steps (tests/fixtures/mirel2d/compose_ui_scene.py).
 inline std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps, int width = kWidth,
                                        int height = kHeight) {
-    const std::string out = ::testing::TempDir() + "ui_scene_reference.rgb";
+    const std::string out = testing::TempPath("ui_scene_reference.rgb");
     char background[16];
     std::snprintf(background, sizeof(background), "%06X", kBackground);
     std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_UI_SCENE_COMPOSER " " + out + " " +
@@ -110,8 +96,7 @@ inline std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps, in
 }
 
 // The scene's frames are kWidth pixels wide.
-inline std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected,
-                               int tolerance) {
+inline std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int tolerance) {
     return Differences(found, expected, tolerance, kWidth);
 }
 
@@ -205,7 +190,7 @@ protected:
     // One displayed frame with the director's step in it.
     std::vector<uint8_t> PresentFrame() {
         device::FlushRenderCommands();
-        auto frames = std::make_shared<KeptFrames>();
+        auto frames = std::make_shared<CapturedFrames>();
         owner->GetDevice()->SetCaptureCallback(frames);
         EXPECT_TRUE(renderer->CheckDevice());
         renderer->AddCustomStep(step);

@@ -142,8 +142,8 @@ TEST(MirelGLProgramStateTest, TextureValuesFollowTheirTexturesDeviceTexture) {
     state->setUniformTexture("u_lookup", texture);
     const std::shared_ptr<mirel2d::hal::Texture2D> before = texture->getHalTexture();
     const uint8_t pixel[4] = {1, 2, 3, 4};
-    ASSERT_TRUE(texture->initWithRawData(pixel, sizeof(pixel), Texture2D::PixelFormat::RGBA8888, 1, 1,
-                                         mirel2d::Size(1, 1)));
+    ASSERT_TRUE(
+        texture->initWithRawData(pixel, sizeof(pixel), Texture2D::PixelFormat::RGBA8888, 1, 1, mirel2d::Size(1, 1)));
     auto* now = static_cast<zubo::testing::RecordingHalTexture*>(texture->getHalTexture().get());
     ASSERT_NE(now, before.get());
     state->applyUniforms();
