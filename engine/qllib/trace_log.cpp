@@ -1,0 +1,104 @@
+#include "engine/qllib/trace_log.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "engine/qllib/qllib_log.h"
+#include "engine/utils/paths.h"
+
+namespace zubo::qllib {
+
+namespace {
+
+// The writer wakes this often, as the multimedia timer ticked.
+constexpr uint32_t kTickMs = 30;
+
+std::string Prefix(uint32_t processId) {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return QLLibFormat("[%d/%02d/%02d %02d:%02d:%02d:%03d][%d][%04d] ", local.tm_year + 1900, local.tm_mon + 1,
+                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 1000),
+                       static_cast<int>(processId), static_cast<int>(common::GetCurrentThreadId()));
+}
+
+}  // namespace
+
+TraceLog::TraceLog(int minimumLevel, const std::string& path)
+    : minimumLevel(minimumLevel), processId(static_cast<uint32_t>(getpid())) {
+    file = std::fopen(common::ToSystemPath(path).c_str(), "a+");
+    opened = file != nullptr;
+    if (opened) {
+        std::fseek(file, 0, SEEK_END);
+    }
+    writer.Start(&TraceLog::WriterEntry, this);
+}
+
+TraceLog::~TraceLog() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stop = true;
+    }
+    tick.Set();
+    writer.Join();
+    stop = false;
+    Flush();
+    if (opened) {
+        std::fclose(file);
+    }
+}
+
+void TraceLog::Release() { delete this; }
+
+bool TraceLog::Write(int level, const std::string& text) {
+    if (level < minimumLevel) {
+        return true;
+    }
+    if (!opened) {
+        return false;
+    }
+    std::string line = Prefix(processId);
+    line += text;
+    line += "\r\n";
+    std::lock_guard<std::mutex> guard(lock);
+    queue.push_back(std::move(line));
+    return true;
+}
+
+uint32_t TraceLog::WriterEntry(void* self) {
+    auto* log = static_cast<TraceLog*>(self);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(log->lock);
+            if (log->stop) {
+                return 0;
+            }
+        }
+        log->Flush();
+        log->tick.Wait(kTickMs);
+    }
+}
+
+void TraceLog::Flush() {
+    if (!opened) {
+        return;
+    }
+    for (;;) {
+        std::string line;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (queue.empty()) {
+                return;
+            }
+            line = std::move(queue.front());
+            queue.pop_front();
+        }
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fflush(file);
+    }
+}
+
+}  // namespace zubo::qllib
