@@ -4,6 +4,7 @@
 import battle
 import frame_counter
 import game3d
+import platform_services
 import render
 
 
@@ -29,3 +30,4 @@ def start():
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
     battle.start()
+    platform_services.start()

@@ -79,9 +79,11 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // marks stay in its own folder and a client running elsewhere does not count against it.
     const ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
+         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -132,10 +134,81 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     }
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
+    // Without the platform SDK the channel says so and the script goes on; without the live-streaming
+    // library the mini application stays silent.
+    EXPECT_NE(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: channel ''"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: login"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: verivi message"), std::string::npos) << log;
     // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
+}
+
+// The sample with the platform SDK's fake on the library path and the live-streaming library's fake in
+// "verivi_bin" beside the program (a link to it in the run's folder).
+TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-platform-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
+    const std::filesystem::path programFolder = scratch.Path() / "program";
+    std::filesystem::create_directories(programFolder / "verivi_bin");
+    std::error_code linked;
+    std::filesystem::create_hard_link(ZUBO_PROGRAM, programFolder / "zubo", linked);
+    if (linked) {
+        std::filesystem::copy_file(ZUBO_PROGRAM, programFolder / "zubo");
+    }
+    std::filesystem::copy_file(FAKE_QLIPC_FULL_FOLDER "/qlipc.so", programFolder / "verivi_bin" / "qlipc.so");
+
+    const ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    // The user's configuration folder is there, as the application-data folder always is on Windows.
+    const std::filesystem::path config = scratch.Path() / "config";
+    std::filesystem::create_directories(config);
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_CONFIG_HOME=" + config.string(),
+         std::string("LD_LIBRARY_PATH=") + FAKE_PLUVEX_FOLDER,
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, (programFolder / "zubo").string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    // The SDK answers the login and the order with the frames that pump it.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: order sample-order-1 2 checked")) << ReadFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    int status = -1;
+    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = ReadFile(logFile);
+    const std::vector<std::string> inOrder = {"sample: start",
+                                              "sample: channel 'fake_channel'",
+                                              "sample: verivi message {\"event\":\"ready\"}",
+                                              "Pluvex log: fake sdk initialised",
+                                              "sample: channel initialised 0",
+                                              "SdkDelegate onInitFinish : 0",
+                                              "sample: login 0",
+                                              "sample: order sample-order-1 2 checked"};
+    size_t at = 0;
+    for (const std::string& line : inOrder) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    const std::string qlLog = ReadFile((programFolder / "verivi_bin" / "QLLib_Log.txt").string());
+    EXPECT_NE(qlLog.find("[QLLib] start qlmini ret: 7"), std::string::npos) << qlLog;
+    EXPECT_TRUE(std::filesystem::exists(config / "QL" / "qlipc.so"));
 }
 
 }  // namespace
