@@ -30,7 +30,7 @@ bool QLLibLogClose() {
 }
 
 bool QLLibLogPrint(int level, const char* format, ...) {
-    char message[kLongestMessage + 1] = {};
+    char message[kLongestMessage + 1];
     va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(message, sizeof(message), format, arguments);
@@ -45,7 +45,7 @@ bool QLLibLogPrint(int level, const char* format, ...) {
 }
 
 std::string QLLibFormat(const char* format, ...) {
-    char text[kLongestFormatted + 1] = {};
+    char text[kLongestFormatted + 1];
     va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(text, sizeof(text), format, arguments);

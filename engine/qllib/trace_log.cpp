@@ -3,9 +3,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 
-#include "engine/qllib/qllib_log.h"
 #include "engine/utils/paths.h"
 
 namespace zubo::qllib {
@@ -15,14 +15,30 @@ namespace {
 // The writer wakes this often, as the multimedia timer ticked.
 constexpr uint32_t kTickMs = 30;
 
-std::string Prefix(uint32_t processId) {
+// The local time of the second a thread last logged in: the time-zone lookup runs once a second,
+// not once a line.
+struct LocalSecond {
+    time_t second = -1;
+    tm local{};
+};
+
+// Appends "[year/month/day hour:minute:second:millisecond][process][thread] ".
+void AppendPrefix(std::string& line, uint32_t processId) {
+    thread_local LocalSecond cached;
     timeval now{};
     gettimeofday(&now, nullptr);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return QLLibFormat("[%d/%02d/%02d %02d:%02d:%02d:%03d][%d][%04d] ", local.tm_year + 1900, local.tm_mon + 1,
-                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 1000),
-                       static_cast<int>(processId), static_cast<int>(common::GetCurrentThreadId()));
+    if (now.tv_sec != cached.second) {
+        localtime_r(&now.tv_sec, &cached.local);
+        cached.second = now.tv_sec;
+    }
+    const tm& local = cached.local;
+    char prefix[96];
+    const int length =
+        std::snprintf(prefix, sizeof(prefix), "[%d/%02d/%02d %02d:%02d:%02d:%03d][%d][%04d] ", local.tm_year + 1900,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                      static_cast<int>(now.tv_usec / 1000), static_cast<int>(processId),
+                      static_cast<int>(common::GetCurrentThreadId()));
+    line.append(prefix, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 }  // namespace
@@ -53,14 +69,16 @@ TraceLog::~TraceLog() {
 
 void TraceLog::Release() { delete this; }
 
-bool TraceLog::Write(int level, const std::string& text) {
+bool TraceLog::Write(int level, std::string_view text) {
     if (level < minimumLevel) {
         return true;
     }
     if (!opened) {
         return false;
     }
-    std::string line = Prefix(processId);
+    std::string line;
+    line.reserve(text.size() + 64);
+    AppendPrefix(line, processId);
     line += text;
     line += "\r\n";
     std::lock_guard<std::mutex> guard(lock);

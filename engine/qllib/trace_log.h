@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "engine/utils/event.h"
 #include "engine/utils/thread.h"
@@ -26,7 +27,7 @@ public:
 
     // A line below the minimum level is dropped with true; false when the file did not open.
     // Any thread.
-    virtual bool Write(int level, const std::string& text);
+    virtual bool Write(int level, std::string_view text);
     // Destroys the object.
     virtual void Release();
 
