@@ -21,8 +21,8 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
+    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},          // stand-in
     {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},         // stand-in

@@ -102,7 +102,8 @@ bool BindEntries(IpcBinding& binding);
 template <typename Function>
 Function OpenGate(IpcCall call) {
     const IpcBinding& binding = Binding();
-    const auto version = reinterpret_cast<GetVersionFunction>(binding.entries[static_cast<size_t>(IpcCall::kGetVersion)]);
+    const auto version =
+        reinterpret_cast<GetVersionFunction>(binding.entries[static_cast<size_t>(IpcCall::kGetVersion)]);
     winapi::FARPROC entry = binding.entries[static_cast<size_t>(call)];
     if (binding.loaded != 1 || version == nullptr || entry == nullptr || version() < kMiniVersion) {
         return nullptr;

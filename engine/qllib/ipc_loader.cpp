@@ -16,12 +16,8 @@ namespace zubo::qllib {
 namespace {
 
 constexpr const char* kRuntimeFiles[] = {
-    "msvcp100.dll",
-    "msvcr100.dll",
-    "Microsoft.VC80.CRT.manifest",
-    "Microsoft.VC80.MFC.manifest",
-    "msvcp80.dll",
-    "msvcr80.dll",
+    "msvcp100.dll", "msvcr100.dll", "Microsoft.VC80.CRT.manifest", "Microsoft.VC80.MFC.manifest",
+    "msvcp80.dll",  "msvcr80.dll",
 };
 
 // The per-user folder and the copy of the library in it.

@@ -19,7 +19,8 @@ int QLLibStartMini(const char* exePath, const char* tag) {
     std::string path = exePath != nullptr ? exePath : "";
     std::replace(path.begin(), path.end(), '/', '\\');
     const size_t lastSeparator = path.rfind('\\');
-    const std::string miniFolder = lastSeparator == std::string::npos ? std::string() : path.substr(0, lastSeparator + 1);
+    const std::string miniFolder =
+        lastSeparator == std::string::npos ? std::string() : path.substr(0, lastSeparator + 1);
     QLLibLogInit(kMinimumLevel, miniFolder + kLogFileName);
     QLLibLogPrint(kMessageLevel, "[QLLib] start qlmini path: %s", exePath != nullptr ? exePath : "");
     if (!QLLibLoadIpc(miniFolder)) {

@@ -33,11 +33,10 @@ void AppendPrefix(std::string& line, uint32_t processId) {
     }
     const tm& local = cached.local;
     char prefix[96];
-    const int length =
-        std::snprintf(prefix, sizeof(prefix), "[%d/%02d/%02d %02d:%02d:%02d:%03d][%d][%04d] ", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                      static_cast<int>(now.tv_usec / 1000), static_cast<int>(processId),
-                      static_cast<int>(common::GetCurrentThreadId()));
+    const int length = std::snprintf(prefix, sizeof(prefix), "[%d/%02d/%02d %02d:%02d:%02d:%03d][%d][%04d] ",
+                                     local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                     local.tm_sec, static_cast<int>(now.tv_usec / 1000), static_cast<int>(processId),
+                                     static_cast<int>(common::GetCurrentThreadId()));
     line.append(prefix, length > 0 ? static_cast<size_t>(length) : 0);
 }
 

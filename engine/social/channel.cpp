@@ -30,7 +30,7 @@ void FreeIds(char** ids) {
         return;
     }
     for (char** id = ids; *id != nullptr; ++id) {
-        delete[] *id;
+        delete[] * id;
     }
     delete[] ids;
 }

@@ -77,9 +77,7 @@ void PyChannelListener::OnOrderCheck(const char* orderId, int32_t status, const 
     Fire(ChannelCallback::kOrder, {Text(orderId), Int(status), Text(text)});
 }
 
-void PyChannelListener::OnPexenUpdated(bool updated) {
-    Fire(ChannelCallback::kIsPexenUpdated, {Int(updated ? 1 : 0)});
-}
+void PyChannelListener::OnPexenUpdated(bool updated) { Fire(ChannelCallback::kIsPexenUpdated, {Int(updated ? 1 : 0)}); }
 
 void PyChannelListener::OnWebView(const char* first, const char* second) {
     Fire(ChannelCallback::kWebView, {Text(first), Text(second)});

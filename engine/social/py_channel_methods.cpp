@@ -88,14 +88,13 @@ bool SetItem(PyObject* dict, const char* key, PyObject* value) {
 
 PyObject* CheckedOrderDict(const CheckedOrder& order) {
     PyObject* dict = PyDict_New();
-    const bool built =
-        dict != nullptr && SetItem(dict, "order_id", PyString_FromString(order.order_id.c_str())) &&
-        SetItem(dict, "product_id", PyString_FromString(order.product_id.c_str())) &&
-        SetItem(dict, "receipt_data", PyString_FromString(order.receipt_data.c_str())) &&
-        SetItem(dict, "order_status", PyInt_FromLong(order.order_status)) &&
-        SetItem(dict, "is_base64_receipt", PyBool_FromLong(0)) &&
-        SetItem(dict, "currency_for_log", PyString_FromString(order.currency_for_log.c_str())) &&
-        SetItem(dict, "price_for_log", PyString_FromString(order.price_for_log.c_str()));
+    const bool built = dict != nullptr && SetItem(dict, "order_id", PyString_FromString(order.order_id.c_str())) &&
+                       SetItem(dict, "product_id", PyString_FromString(order.product_id.c_str())) &&
+                       SetItem(dict, "receipt_data", PyString_FromString(order.receipt_data.c_str())) &&
+                       SetItem(dict, "order_status", PyInt_FromLong(order.order_status)) &&
+                       SetItem(dict, "is_base64_receipt", PyBool_FromLong(0)) &&
+                       SetItem(dict, "currency_for_log", PyString_FromString(order.currency_for_log.c_str())) &&
+                       SetItem(dict, "price_for_log", PyString_FromString(order.price_for_log.c_str()));
     if (!built) {
         Py_XDECREF(dict);
         return nullptr;

@@ -57,7 +57,7 @@ bool CopyContent(int from, int to) {
 }  // namespace
 
 DWORD GetFileAttributesA(const char* path) {
-    struct stat status{};
+    struct stat status {};
     const std::string system = SystemPath(path);
     if (system.empty() || stat(system.c_str(), &status) != 0) {
         SetLastError(system.empty() ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
@@ -82,7 +82,7 @@ BOOL CreateDirectoryA(const char* path, void*) {
 
 BOOL DeleteFileA(const char* path) {
     const std::string system = SystemPath(path);
-    struct stat status{};
+    struct stat status {};
     if (system.empty() || lstat(system.c_str(), &status) != 0) {
         return system.empty() ? Fail(ERROR_FILE_NOT_FOUND) : FailWithErrno();
     }
@@ -102,7 +102,7 @@ BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
     if (from < 0) {
         return FailWithErrno();
     }
-    struct stat status{};
+    struct stat status {};
     if (fstat(from, &status) != 0 || S_ISDIR(status.st_mode)) {
         const DWORD code = S_ISDIR(status.st_mode) ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
         close(from);

@@ -51,7 +51,8 @@ TEST(QlLogTest, ALineCarriesTheLocalTimeTheProcessAndTheThread) {
 
     const std::vector<std::string> lines = Lines(QlFolders::Read(path));
     ASSERT_EQ(lines.size(), 3u) << QlFolders::Read(path);
-    const std::regex prefix(R"(^\[(\d{4})/(\d{2})/(\d{2}) (\d{2}):(\d{2}):(\d{2}):(\d{3})\]\[(\d+)\]\[(\d{4,})\] (.*)\r$)");
+    const std::regex prefix(
+        R"(^\[(\d{4})/(\d{2})/(\d{2}) (\d{2}):(\d{2}):(\d{2}):(\d{3})\]\[(\d+)\]\[(\d{4,})\] (.*)\r$)");
     const long expectedThreads[] = {syscall(SYS_gettid), workerId, syscall(SYS_gettid)};
     const std::string expectedTexts[] = {"main 1", "worker two", std::string(1023, 'y')};
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -135,9 +135,9 @@ PyObject* Event(PyObject*, PyObject* args) {
 }
 
 PyMethodDef g_testFunctions[] = {
-    {"pump", Pump, METH_NOARGS, nullptr},       {"journal", Journal, METH_NOARGS, nullptr},
-    {"clear", Clear, METH_NOARGS, nullptr},     {"count", Count, METH_VARARGS, nullptr},
-    {"event", Event, METH_VARARGS, nullptr},    {nullptr, nullptr, 0, nullptr},
+    {"pump", Pump, METH_NOARGS, nullptr},    {"journal", Journal, METH_NOARGS, nullptr},
+    {"clear", Clear, METH_NOARGS, nullptr},  {"count", Count, METH_VARARGS, nullptr},
+    {"event", Event, METH_VARARGS, nullptr}, {nullptr, nullptr, 0, nullptr},
 };
 
 class SocialPluginTest : public ::testing::Test {

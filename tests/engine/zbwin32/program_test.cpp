@@ -80,10 +80,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     const ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
-    const pid_t program = winapi::LaunchProcess(
-        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
-         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    const pid_t program =
+        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
+                               "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);

@@ -74,7 +74,7 @@ TEST(FilesTest, ACopyKeepsContentPermissionsAndModificationTime) {
 
     ASSERT_EQ(CopyFileA(Backslashed(source.string()).c_str(), target.c_str(), 0), 1);
     zubo::testing::CommandOutput("cmp '" + source.string() + "' '" + target.string() + "'");
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0750u);
     EXPECT_EQ(std::filesystem::last_write_time(target), stamp);

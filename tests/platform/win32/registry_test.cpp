@@ -43,16 +43,17 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", scratch.Path().c_str(), 1);
-        const std::filesystem::path folder = scratch.Path() / "zubo-registry" / "HKEY_CURRENT_USER" / "Software" / "Maker";
+        const std::filesystem::path folder =
+            scratch.Path() / "zubo-registry" / "HKEY_CURRENT_USER" / "Software" / "Maker";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "Game.key", std::ios::binary) << "# a comment\n"
-                                                                 "Path=REG_SZ:C:\\Games\\Zubo\r\n"
-                                                                 "=REG_SZ:default value\n"
-                                                                 "Count=REG_DWORD:0x10\n"
-                                                                 "Expand=REG_EXPAND_SZ:%HOME%\\x\n"
-                                                                 "Broken=REG_DWORD:twelve\n"
-                                                                 "NoType=plain\n"
-                                                                 "Equals=REG_SZ:a=b:c\n";
+                                                                "Path=REG_SZ:C:\\Games\\Zubo\r\n"
+                                                                "=REG_SZ:default value\n"
+                                                                "Count=REG_DWORD:0x10\n"
+                                                                "Expand=REG_EXPAND_SZ:%HOME%\\x\n"
+                                                                "Broken=REG_DWORD:twelve\n"
+                                                                "NoType=plain\n"
+                                                                "Equals=REG_SZ:a=b:c\n";
     }
 
     KeptVariable configHome{"XDG_CONFIG_HOME"};
@@ -67,12 +68,9 @@ TEST_F(RegistryTest, ValuesReadAsTheirTypesWithTheTextsZero) {
         DWORD type;
         std::string data;
     } kCases[] = {
-        {"Path", REG_SZ, std::string("C:\\Games\\Zubo", 14)},
-        {"path", REG_SZ, std::string("C:\\Games\\Zubo", 14)},
-        {"", REG_SZ, std::string("default value", 14)},
-        {nullptr, REG_SZ, std::string("default value", 14)},
-        {"Count", REG_DWORD, std::string("\x10\0\0\0", 4)},
-        {"Expand", REG_EXPAND_SZ, std::string("%HOME%\\x", 9)},
+        {"Path", REG_SZ, std::string("C:\\Games\\Zubo", 14)}, {"path", REG_SZ, std::string("C:\\Games\\Zubo", 14)},
+        {"", REG_SZ, std::string("default value", 14)},       {nullptr, REG_SZ, std::string("default value", 14)},
+        {"Count", REG_DWORD, std::string("\x10\0\0\0", 4)},   {"Expand", REG_EXPAND_SZ, std::string("%HOME%\\x", 9)},
         {"Equals", REG_SZ, std::string("a=b:c", 6)},
     };
     for (const auto& c : kCases) {
