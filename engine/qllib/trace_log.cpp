@@ -3,9 +3,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 
+#include "engine/qllib/qllib_log.h"
 #include "engine/utils/paths.h"
 
 namespace zubo::qllib {

@@ -1,11 +1,9 @@
 #include "engine/social/social_module.h"
 
-#include <cstdint>
-
 #include "engine/client/i_client.h"
 #include "engine/client/module_table.h"
 #include "engine/python/i_python.h"
-#include "engine/python/plugins/python_api.h"
+#include "engine/python/plugins/idle_plugin_record.h"
 #include "engine/social/social_script_module.h"
 #include "engine/social/social_services.h"
 #include "engine/utils/i_interface_mgr.h"
@@ -13,10 +11,6 @@
 namespace zubo::social {
 namespace {
 
-void Frame(intptr_t) {}
-void Shutdown(intptr_t) {}
-
-PluginRecord g_record = {Frame, Shutdown};
 Module* g_module = nullptr;
 
 [[maybe_unused]] const bool g_inTable = client::EnterModule("social.dll", &GetIntf, &InitPlugin);
@@ -50,7 +44,7 @@ void* InitPlugin(game::ScriptApiFunction) {
         return nullptr;
     }
     SetUpScriptSide();
-    return &g_record;
+    return IdlePluginRecord();
 }
 
 }  // namespace zubo::social

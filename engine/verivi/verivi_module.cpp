@@ -2,7 +2,7 @@
 
 #include <Python.h>
 
-#include "engine/python/plugins/python_api.h"
+#include "engine/python/plugins/idle_plugin_record.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/verivi/verivi.h"
 #include "engine/verivi/verivi_script_module.h"
@@ -10,10 +10,6 @@
 namespace zubo::qlmini {
 namespace {
 
-void Frame(intptr_t) {}
-void Shutdown(intptr_t) {}
-
-PluginRecord g_record = {Frame, Shutdown};
 Module* g_module = nullptr;
 
 }  // namespace
@@ -40,7 +36,7 @@ void* InitPlugin(game::ScriptApiFunction) {
     if (!CreateVeriviScriptModule()) {
         PyErr_Clear();
     }
-    return &g_record;
+    return IdlePluginRecord();
 }
 
 }  // namespace zubo::qlmini

@@ -158,8 +158,7 @@ protected:
         harness.Publish("IClient_1.26", static_cast<client::IClient*>(&client));
         harness.files.SetDiskRoot(ZUBO_SOCIAL_SCRIPTS);
         ASSERT_TRUE(harness.Start(ZUBO_SOCIAL_SCRIPTS));
-        ASSERT_TRUE(Exec("import sys\nsys.path.extend('" + std::string(Py_GetPath()) +
-                         "'.split(':'))\nsys.path.append('" ZUBO_SCRIPT_TEST_SUPPORT "')"));
+        ASSERT_TRUE(python::testing::AddStandardLibrary(ZUBO_SCRIPT_TEST_SUPPORT));
         const PyGILState_STATE state = PyGILState_Ensure();
         Py_InitModule("_social_test", g_testFunctions);
         PyGILState_Release(state);
@@ -180,15 +179,6 @@ protected:
         }
     }
 
-    bool RunScriptTests(const std::string& module) {
-        const std::string driver =
-            "import unittest\n"
-            "_result = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run("
-            "unittest.defaultTestLoader.loadTestsFromName('" +
-            module + "'))\n_ok = _result.wasSuccessful() and _result.testsRun > 0\n";
-        return Exec(driver) && Eval("_ok") == "True";
-    }
-
     SdkClient client;
     client::SdkDelegate delegate{client};
     void* library = nullptr;
@@ -207,17 +197,17 @@ TEST(SocialModuleTest, TheScriptEntryWaitsForTheModuleAndTheModuleIsInTheClients
 
 TEST_F(SocialPluginTest, ChannelOverTheSdk) {
     StartWith(true);
-    EXPECT_TRUE(RunScriptTests("test_channel"));
+    EXPECT_TRUE(python::testing::RunUnittestModule("test_channel"));
 }
 
 TEST_F(SocialPluginTest, ChannelWithoutAnSdk) {
     StartWith(false);
-    EXPECT_TRUE(RunScriptTests("test_channel_without_sdk"));
+    EXPECT_TRUE(python::testing::RunUnittestModule("test_channel_without_sdk"));
 }
 
 TEST_F(SocialPluginTest, ListenerEvents) {
     StartWith(true);
-    EXPECT_TRUE(RunScriptTests("test_channel_listener"));
+    EXPECT_TRUE(python::testing::RunUnittestModule("test_channel_listener"));
 }
 
 TEST_F(SocialPluginTest, TheWindowHoldsTheListenerUntilThePrerelease) {

@@ -2,7 +2,6 @@
 // folder's "verivi_bin": the functions, their results, the error log line and the help texts.
 #include "engine/verivi/verivi_module.h"
 
-#include <Python.h>
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -56,7 +55,8 @@ protected:
         ASSERT_TRUE(module->Start(&harness.registry));
         ASSERT_NE(InitPlugin(nullptr), nullptr);
         // The interpreter's standard library, for the GBK codec.
-        ASSERT_TRUE(Exec("import sys\nsys.path.extend('" + std::string(Py_GetPath()) + "'.split(':'))\nimport verivi"));
+        ASSERT_TRUE(python::testing::AddStandardLibrary());
+        ASSERT_TRUE(Exec("import verivi"));
     }
     void TearDown() override {
         GetIntf()->Prerelease();

@@ -66,6 +66,29 @@ bool WaitForLine(const std::string& file, const std::string& line) {
                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
+// Asks the window to close and waits for the program's end: its exit code, or -1 when it did not
+// exit by itself (then it is killed).
+int CloseAndWait(unsigned long window, pid_t program) {
+    zubo::testing::SendCloseRequest(window);
+    int status = -1;
+    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    }
+}
+
 // The sample game as the README's run command starts it, in a copy of its folder.
 TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClosed) {
     ZUBO_REQUIRE_DISPLAY();
@@ -104,17 +127,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
 
-    zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
-                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
     const std::vector<std::string> inOrder = {"Initializing client....",
@@ -128,11 +141,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: unit 1 arrived at",
                                               "Call script game.on_exit().",
                                               "sample: exit after"};
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
+    ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming
     // library the mini application stays silent.
@@ -179,17 +188,7 @@ TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
     const std::string logFile = (folder / "log" / "log.txt").string();
     // The SDK answers the login and the order with the frames that pump it.
     EXPECT_TRUE(WaitForLine(logFile, "sample: order sample-order-1 2 checked")) << ReadFile(logFile);
-    zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
-                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     const std::vector<std::string> inOrder = {"sample: start",
                                               "sample: channel 'fake_channel'",
@@ -199,11 +198,7 @@ TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
                                               "SdkDelegate onInitFinish : 0",
                                               "sample: login 0",
                                               "sample: order sample-order-1 2 checked"};
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
+    ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Pluvex instance not created"), std::string::npos) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     const std::string qlLog = ReadFile((programFolder / "verivi_bin" / "QLLib_Log.txt").string());
