@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -153,6 +154,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
+    // The GL capability record is what the logged extension names give, as a script of its own derives it.
+    const zubo::testing::CommandResult features =
+        zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
+    EXPECT_EQ(features.status, 0) << features.output;
 }
 
 // The sample with the platform SDK's fake on the library path and the live-streaming library's fake in
