@@ -101,7 +101,10 @@ protected:
         });
     }
 
-    void TearDown() override {
+    void TearDown() override { StopDevice(); }
+
+    // Everything Start made, in the order it can go; Start may run again after it.
+    void StopDevice() {
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
         mirel2d::GLProgramStateCache::destroyInstance();
         mirel2d::GLProgramCache::destroyInstance();

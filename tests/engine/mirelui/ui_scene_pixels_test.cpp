@@ -44,8 +44,6 @@
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/x_display.h"
-#include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
-#include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
 namespace zubo::mirelui {
