@@ -4,9 +4,7 @@
 
 namespace mirel2d {
 
-SizeFollowerNode::SizeFollowerNode() {
-    setVisitFlags((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24));
-}
+SizeFollowerNode::SizeFollowerNode() { setVisitFlags((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24)); }
 
 SizeFollowerNode::~SizeFollowerNode() { replaceRetained<Node>(&followed, nullptr); }
 

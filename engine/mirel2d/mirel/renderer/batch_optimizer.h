@@ -73,6 +73,10 @@ private:
     uint32_t hash = 0;
     bool lastHit = false;
     std::vector<Plan> plans;
+    // The merge search's grid of the flush's entries (kept between flushes for their storage).
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> cellEntries;
+    std::vector<uint32_t> loose;
 };
 
 }  // namespace mirel2d

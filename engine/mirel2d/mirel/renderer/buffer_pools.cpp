@@ -109,7 +109,8 @@ template class BufferPool<hal::IndexBuffer>;
 VertexBufferPool& vertexBufferPool() {
     if (!vertexPool()) {
         vertexPool() = std::make_unique<VertexBufferPool>(VertexBufferPool::Shape{
-            4, 4, 16, 65536, 24, "VertexBufferPool::getRealVertexNum desiredVertexNum(%d) should not greater than 65536"});
+            4, 4, 16, 65536, 24,
+            "VertexBufferPool::getRealVertexNum desiredVertexNum(%d) should not greater than 65536"});
     }
     return *vertexPool();
 }
@@ -117,7 +118,8 @@ VertexBufferPool& vertexBufferPool() {
 IndexBufferPool& indexBufferPool() {
     if (!indexPool()) {
         indexPool() = std::make_unique<IndexBufferPool>(IndexBufferPool::Shape{
-            6, 6, 12, 200000, 2, "IndexBufferPool::getRealVertexNum desiredIndexNum(%d) should not greater than 200000"});
+            6, 6, 12, 200000, 2,
+            "IndexBufferPool::getRealVertexNum desiredIndexNum(%d) should not greater than 200000"});
     }
     return *indexPool();
 }

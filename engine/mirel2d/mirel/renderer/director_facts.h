@@ -12,8 +12,8 @@ namespace mirel2d {
 class IRenderer;
 
 // What drawing reads of the director: its projection, frame count and interval, the view's
-// viewport, the content scale, the window's size and where its visible part begins. The director installs the source; without one the facts are
-// the defaults below.
+// viewport, the content scale, the window's size and where its visible part begins. The director installs the source;
+// without one the facts are the defaults below.
 struct DirectorFacts {
     Mat4 projection;
     uint32_t totalFrames = 0;

@@ -15,6 +15,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
+#include "engine/mirel2d/mirel/renderer/quad_indices.h"
 #include "engine/mirel2d/mirel/renderer/triangles_command.h"
 
 namespace mirel2d {
@@ -36,17 +37,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::attachView() {
-    quadIndices.resize(size_t{kIndexedQuads} * 6);
-    for (uint32_t quad = 0; quad < kIndexedQuads; ++quad) {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        const uint16_t corners[6] = {v,
-                                     static_cast<uint16_t>(v + 1),
-                                     static_cast<uint16_t>(v + 2),
-                                     static_cast<uint16_t>(v + 3),
-                                     static_cast<uint16_t>(v + 2),
-                                     static_cast<uint16_t>(v + 1)};
-        std::copy(std::begin(corners), std::end(corners), quadIndices.begin() + quad * 6);
-    }
+    quadIndices = makeQuadIndices(kIndexedQuads);
     if (hal::Renderer* device = hal::getRenderer()) {
         quadIndexBuffer =
             device->createIndexBuffer(quadIndices.data(), static_cast<uint32_t>(quadIndices.size() * sizeof(uint16_t)));
@@ -170,9 +161,8 @@ void Renderer::addTriangles(TrianglesCommand* command) {
     }
     const uint16_t* begin = triangles.indices;
     const uint16_t* end = begin + triangles.indexCount;
-    if (triangles.indexCount > 0 &&
-        (triangles.indices == nullptr || triangles.verts == nullptr ||
-         *std::max_element(begin, end) >= triangles.vertCount)) {
+    if (triangles.indexCount > 0 && (triangles.indices == nullptr || triangles.verts == nullptr ||
+                                     *std::max_element(begin, end) >= triangles.vertCount)) {
         logWithLevel(40, "Renderer: a triangles command's index passes its %zu vertices; it is not drawn",
                      triangles.vertCount);
         return;

@@ -13,6 +13,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
+#include "engine/mirel2d/mirel/renderer/quad_indices.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
 
@@ -221,17 +222,7 @@ bool TextureAtlas::setUpBuffers() {
     if (device == nullptr || capacity <= 0) {
         return false;
     }
-    indices.resize(static_cast<size_t>(capacity) * 6);
-    for (size_t quad = 0; quad < static_cast<size_t>(capacity); ++quad) {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        const uint16_t corners[6] = {v,
-                                     static_cast<uint16_t>(v + 1),
-                                     static_cast<uint16_t>(v + 2),
-                                     static_cast<uint16_t>(v + 3),
-                                     static_cast<uint16_t>(v + 2),
-                                     static_cast<uint16_t>(v + 1)};
-        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<ptrdiff_t>(quad * 6));
-    }
+    indices = makeQuadIndices(static_cast<size_t>(capacity));
     vertexBuffer = device->createVertexBuffer(nullptr, static_cast<uint32_t>(capacity * kQuadBytes));
     indexBuffer = device->createIndexBuffer(indices.data(), static_cast<uint32_t>(indices.size() * sizeof(uint16_t)));
     bufferSlots = device->createBufferSlots(hal::kVertexLayoutPosition3ColorTexture);

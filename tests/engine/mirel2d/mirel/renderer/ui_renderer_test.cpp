@@ -2,12 +2,14 @@
 // and the batch optimiser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,8 @@ std::vector<V3F_C4B_T2F_Quad> QuadsAt(float x, size_t count) {
 
 std::string XxhsumOf(const std::vector<uint8_t>& bytes) {
     const std::string path = zubo::testing::TempPath("material_key.bin");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::string output = zubo::testing::CommandOutput(std::string(ZUBO_XXHSUM) + " -H0 " + path);
     return output.substr(0, output.find(' '));
 }
@@ -249,8 +251,7 @@ TEST_F(UiRendererTest, LargeCommandsSpanFlushes) {
     Quads(first, 0, 16000);
     Quads(second, 0, 500);
     renderer.render();
-    EXPECT_EQ(Draws(),
-              (std::vector<std::pair<int32_t, int32_t>>{{0, 16000 * 2}, {16000 * 6, 383 * 2}, {0, 117 * 2}}));
+    EXPECT_EQ(Draws(), (std::vector<std::pair<int32_t, int32_t>>{{0, 16000 * 2}, {16000 * 6, 383 * 2}, {0, 117 * 2}}));
 }
 
 // A triangles command past what a flush holds, or with an index past its vertices, is refused.
@@ -323,9 +324,9 @@ TEST_F(UiRendererTest, VisibilityOfTransformedBoxes) {
         float x, y, angle;
         bool visible;
     };
-    const Case cases[] = {{100, 100, 0, true},  {-50, 0, 0, false},   {-49, 0, 0, true}, {480, 10, 0, false},
-                          {470, 10, 0, true},   {0, 330, 0, false},  {500, 100, 90, true},
-                          {530, 100, 90, false}, {200, -60, 45, true}};
+    const Case cases[] = {{100, 100, 0, true},  {-50, 0, 0, false},    {-49, 0, 0, true},
+                          {480, 10, 0, false},  {470, 10, 0, true},    {0, 330, 0, false},
+                          {500, 100, 90, true}, {530, 100, 90, false}, {200, -60, 45, true}};
     for (const Case& c : cases) {
         Mat4 transform;
         Mat4::createTranslation(c.x, c.y, 0, &transform);
@@ -338,8 +339,10 @@ TEST_F(UiRendererTest, VisibilityOfTransformedBoxes) {
 
 // The pools' buckets follow the rule; a request past the last bucket is logged and used as it is.
 TEST_F(UiRendererTest, PoolBucketsFollowTheirRule) {
-    EXPECT_EQ(vertexBufferPool().getBuckets(), std::vector<uint32_t>(std::begin(kVertexBuckets), std::end(kVertexBuckets)));
-    EXPECT_EQ(indexBufferPool().getBuckets(), std::vector<uint32_t>(std::begin(kIndexBuckets), std::end(kIndexBuckets)));
+    EXPECT_EQ(vertexBufferPool().getBuckets(),
+              std::vector<uint32_t>(std::begin(kVertexBuckets), std::end(kVertexBuckets)));
+    EXPECT_EQ(indexBufferPool().getBuckets(),
+              std::vector<uint32_t>(std::begin(kIndexBuckets), std::end(kIndexBuckets)));
     EXPECT_EQ(vertexBufferPool().getBuckets().size(), 127u);
     EXPECT_EQ(indexBufferPool().getBuckets().size(), 108u);
     struct Case {
@@ -356,11 +359,13 @@ TEST_F(UiRendererTest, PoolBucketsFollowTheirRule) {
     auto large = vertexBufferPool().take(65537);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(large->getSize(), 65537u * 24u);
-    EXPECT_EQ(CountAt(log, 40, "VertexBufferPool::getRealVertexNum desiredVertexNum(65537) should not greater than 65536"),
-              1u);
+    EXPECT_EQ(
+        CountAt(log, 40, "VertexBufferPool::getRealVertexNum desiredVertexNum(65537) should not greater than 65536"),
+        1u);
     EXPECT_EQ(indexBufferPool().take(200001)->getSize(), 400002u);
-    EXPECT_EQ(CountAt(log, 40, "IndexBufferPool::getRealVertexNum desiredIndexNum(200001) should not greater than 200000"),
-              1u);
+    EXPECT_EQ(
+        CountAt(log, 40, "IndexBufferPool::getRealVertexNum desiredIndexNum(200001) should not greater than 200000"),
+        1u);
 }
 
 // Buffers come back each frame; one idle for more than 100 frames beside a bucket in use goes.
@@ -448,6 +453,87 @@ TEST(BatchOptimizerTest, MergesOnlyWhatNothingBetweenOverlaps) {
             next.push_back(entry.next);
         }
         EXPECT_EQ(next, c.next) << c.name;
+    }
+}
+
+// The merge rule taken literally: every later entry of A's material compared with each entry the
+// search skipped. The optimiser's grid must give the same chains.
+std::vector<BatchOptimizer::Entry> MergedByTheRule(std::vector<BatchOptimizer::Entry> entries) {
+    const auto overlap = [](const BatchOptimizer::Entry& a, const BatchOptimizer::Entry& b) {
+        return a.minX + 0.1f < b.maxX && b.minX + 0.1f < a.maxX && a.minY + 0.1f < b.maxY && b.minY + 0.1f < a.maxY;
+    };
+    for (size_t a = 0; a < entries.size(); ++a) {
+        if (!entries[a].drawable || entries[a].materialId == 0) {
+            continue;
+        }
+        size_t tail = a;
+        std::vector<size_t> skipped;
+        for (size_t b = a + 1; b < entries.size(); ++b) {
+            if (!entries[b].drawable) {
+                continue;
+            }
+            if (entries[b].materialId == 0) {
+                break;
+            }
+            const bool merge = entries[b].materialId == entries[a].materialId &&
+                               std::none_of(skipped.begin(), skipped.end(),
+                                            [&](size_t between) { return overlap(entries[b], entries[between]); });
+            if (!merge) {
+                skipped.push_back(b);
+                continue;
+            }
+            entries[b].drawable = false;
+            entries[tail].next = static_cast<int32_t>(b);
+            tail = b;
+            entries[a].mergedVertices += entries[b].vertexCount;
+            entries[a].mergedIndices += entries[b].indexCount;
+        }
+    }
+    return entries;
+}
+
+// Random screens of small, large, culled, material-0, infinite and NaN rectangles.
+TEST(BatchOptimizerTest, TheGridMergesAsTheRuleDoes) {
+    std::mt19937 random(7);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (int screen = 0; screen < 300; ++screen) {
+        BatchOptimizer optimizer;
+        std::vector<BatchOptimizer::Entry>& entries = optimizer.startFlush();
+        const int count = 1 + static_cast<int>(random() % 400);
+        for (int i = 0; i < count; ++i) {
+            BatchOptimizer::Entry& entry = entries.emplace_back();
+            const uint32_t kind = random() % 100;
+            entry.materialId = kind < 3 ? 0 : 1 + random() % (1 + screen % 6);
+            entry.drawable = kind >= 3 && kind < 8 ? false : true;
+            const float size = kind < 12 ? 150.0f : 1.0f + static_cast<float>(random() % 30);
+            entry.minX = static_cast<float>(random() % 200) - 20.0f;
+            entry.minY = static_cast<float>(random() % 120) - 20.0f;
+            entry.maxX = entry.minX + size;
+            entry.maxY = entry.minY + size * 0.5f;
+            if (kind == 13) {
+                entry.maxX = infinity;
+            } else if (kind == 14) {
+                entry.minY = -infinity;
+            } else if (kind == 15) {
+                entry.minX = nan;
+            }
+            entry.vertexCount = 4;
+            entry.indexCount = 6;
+        }
+        for (BatchOptimizer::Entry& entry : entries) {
+            entry.mergedVertices = entry.vertexCount;
+            entry.mergedIndices = entry.indexCount;
+        }
+        const std::vector<BatchOptimizer::Entry> expected = MergedByTheRule(entries);
+        optimizer.plan(1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const BatchOptimizer::Entry& got = optimizer.getEntries()[i];
+            ASSERT_EQ(got.next, expected[i].next) << "screen " << screen << ", entry " << i;
+            ASSERT_EQ(got.drawable, expected[i].drawable) << "screen " << screen << ", entry " << i;
+            ASSERT_EQ(got.mergedVertices, expected[i].mergedVertices) << "screen " << screen << ", entry " << i;
+            ASSERT_EQ(got.mergedIndices, expected[i].mergedIndices) << "screen " << screen << ", entry " << i;
+        }
     }
 }
 
