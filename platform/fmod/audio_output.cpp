@@ -47,8 +47,7 @@ public:
 private:
     static void Fill(void* user, Uint8* stream, int length) {
         auto* self = static_cast<SdlOutput*>(user);
-        self->render(reinterpret_cast<float*>(stream),
-                     static_cast<size_t>(length) / (sizeof(float) * kMixChannels));
+        self->render(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / (sizeof(float) * kMixChannels));
     }
 
     Render render;

@@ -11,7 +11,10 @@ namespace {
 class CallbackSource final : public ByteSource {
 public:
     CallbackSource(const FileCallbacks& callbacks, void* handle, void* userData, uint64_t size)
-        : callbacks(callbacks), handle(handle), userData(userData), size(size),
+        : callbacks(callbacks),
+          handle(handle),
+          userData(userData),
+          size(size),
           block(static_cast<size_t>(std::max(callbacks.blockAlign, 1))) {}
     ~CallbackSource() override { callbacks.close(handle, userData); }
 

@@ -14,6 +14,8 @@ bool LooksMpeg(const uint8_t* head, size_t size) {
     return size >= 2 && head[0] == 0xff && (head[1] & 0xe0) == 0xe0;
 }
 
+bool IsOgg(const uint8_t* head, size_t size) { return size >= 4 && std::memcmp(head, "OggS", 4) == 0; }
+
 bool SaneLayout(const Decoder& decoder) {
     return decoder.Channels() >= 1 && decoder.Channels() <= kMaxSoundChannels && decoder.Rate() >= kMinSoundRate &&
            decoder.Rate() <= kMaxSoundRate;
@@ -47,10 +49,15 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, const R
         const size_t size = source->Read(head, sizeof(head));
         if (!source->Seek(0) || IsMidi(head, size))
             return nullptr;
-        if (LooksMpeg(head, size))
+        if (LooksMpeg(head, size)) {
             decoder = OpenMpg123Decoder(source);
-        else
+        } else if (IsOgg(head, size)) {
+            // Ogg is Vorbis, through libvorbisfile: libsndfile's Vorbis reader keeps memory behind for
+            // every broken header it meets.
+            decoder = OpenVorbisDecoder(std::move(source));
+        } else {
             decoder = OpenSndfileDecoder(source);
+        }
     }
     if (decoder == nullptr || !SaneLayout(*decoder))
         return nullptr;

@@ -49,6 +49,7 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, const R
 // Each decoder kind; null when the bytes are not of its kind.
 std::unique_ptr<Decoder> OpenSndfileDecoder(std::unique_ptr<ByteSource>& source);
 std::unique_ptr<Decoder> OpenMpg123Decoder(std::unique_ptr<ByteSource>& source);
+std::unique_ptr<Decoder> OpenVorbisDecoder(std::unique_ptr<ByteSource> source);
 std::unique_ptr<Decoder> OpenRawDecoder(std::unique_ptr<ByteSource> source, const RawLayout& layout);
 
 // Bytes of one sample of a raw format; 0 for formats without a fixed size.

@@ -170,10 +170,10 @@ typedef FMOD_RESULT(F_CALLBACK* FMOD_SYSTEM_CALLBACK)(FMOD_SYSTEM* system, FMOD_
 
 // File callbacks: the library reads every file it opens through them once they are set.
 typedef FMOD_RESULT(F_CALLBACK* FMOD_FILE_OPENCALLBACK)(const char* name, int unicode, unsigned int* filesize,
-                                                         void** handle, void** userdata);
+                                                        void** handle, void** userdata);
 typedef FMOD_RESULT(F_CALLBACK* FMOD_FILE_CLOSECALLBACK)(void* handle, void* userdata);
 typedef FMOD_RESULT(F_CALLBACK* FMOD_FILE_READCALLBACK)(void* handle, void* buffer, unsigned int sizebytes,
-                                                         unsigned int* bytesread, void* userdata);
+                                                        unsigned int* bytesread, void* userdata);
 typedef FMOD_RESULT(F_CALLBACK* FMOD_FILE_SEEKCALLBACK)(void* handle, unsigned int pos, void* userdata);
 struct FMOD_ASYNCREADINFO;
 typedef FMOD_RESULT(F_CALLBACK* FMOD_FILE_ASYNCREADCALLBACK)(FMOD_ASYNCREADINFO* info, void* userdata);

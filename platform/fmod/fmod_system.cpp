@@ -219,8 +219,8 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS flags, void*) {
     }
     // The output's thread takes the library lock for every block: it starts without it held.
     SystemCore* state = core.get();
-    auto output =
-        fmodstandin::AudioOutput::Open(outputType, [state](float* out, size_t frames) { RenderMix(*state, out, frames); });
+    auto output = fmodstandin::AudioOutput::Open(
+        outputType, [state](float* out, size_t frames) { RenderMix(*state, out, frames); });
     auto feeder = std::make_unique<fmodstandin::StreamFeeder>(*core);
     LibraryGuard guard(LibraryLock());
     core->knownDevices = output->DeviceCount();
@@ -313,8 +313,7 @@ FMOD_RESULT System::getDriver(int* driver) {
     return FMOD_OK;
 }
 
-FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
-                                Sound** sound) {
+FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound) {
     if (sound == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     *sound = nullptr;

@@ -76,13 +76,16 @@ bool RenderSampleVoice(Voice& voice, size_t frames, double step, StereoGains gai
 }
 
 // Renders from a stream's window, taking frames from its ring as it goes; a starving stream holds its
-// place and plays silence. False once the stream has ended.
-bool RenderStreamVoice(Voice& voice, size_t frames, double step, StereoGains gains, float* out) {
+// place and plays silence. A mix that is not in real time decodes what it lacks itself. False once the
+// stream has ended.
+bool RenderStreamVoice(Voice& voice, size_t frames, double step, StereoGains gains, float* out, bool decodeHere) {
     StreamState& stream = *voice.sound->stream;
     const int channels = stream.Channels();
     const size_t wanted = static_cast<size_t>(voice.position + step * static_cast<double>(frames)) + 2;
     size_t have = voice.window.size() / channels;
     if (have < wanted) {
+        if (decodeHere && stream.AvailableFrames() < wanted - have)
+            stream.Fill();
         voice.window.resize(wanted * channels);
         have += stream.Pull(voice.window.data() + have * channels, wanted - have);
         voice.window.resize(have * channels);
@@ -205,8 +208,9 @@ void AddReverbs(SystemCore& core, const float* dry, float* out, size_t frames) {
 
 }  // namespace
 
-void RenderMix(SystemCore& core, float* out, size_t frames) {
-    LibraryGuard guard(LibraryLock());
+namespace {
+
+void RenderBlock(SystemCore& core, float* out, size_t frames) {
     std::fill(out, out + frames * kMixChannels, 0.0f);
     if (!core.initialised || core.suspended || core.master == nullptr)
         return;
@@ -218,14 +222,17 @@ void RenderMix(SystemCore& core, float* out, size_t frames) {
             playing.push_back(&voice);
     std::vector<bool> audible;
     ChooseAudible(core, playing, audible);
+    const bool decodeHere =
+        core.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT || core.outputType == FMOD_OUTPUTTYPE_WAVWRITER_NRT;
     for (size_t i = 0; i < playing.size(); ++i) {
         Voice& voice = *playing[i];
         const double step = voice.frequency * GroupPitch(voice.group) / kMixRate;
         const bool heard = audible[i] && !voice.mute && !GroupMuted(voice.group);
         float* target = heard ? voice.group->buffer.data() : nullptr;
         const StereoGains gains = VoiceGains(core, voice);
-        const bool going = voice.sound->stream != nullptr ? RenderStreamVoice(voice, frames, step, gains, target)
-                                                          : RenderSampleVoice(voice, frames, step, gains, target);
+        const bool going = voice.sound->stream != nullptr
+                               ? RenderStreamVoice(voice, frames, step, gains, target, decodeHere)
+                               : RenderSampleVoice(voice, frames, step, gains, target);
         if (!going)
             StopVoice(voice);
     }
@@ -234,6 +241,16 @@ void RenderMix(SystemCore& core, float* out, size_t frames) {
     AddReverbs(core, master.buffer.data(), out, frames);
     if (!core.head->State().active)
         std::fill(out, out + frames * kMixChannels, 0.0f);
+}
+
+}  // namespace
+
+void RenderMix(SystemCore& core, float* out, size_t frames) {
+    LibraryGuard guard(LibraryLock());
+    // In blocks of the DSP buffer's length, whatever the caller asks for at once: a stream's ring
+    // holds less than a long block would take.
+    for (size_t done = 0; done < frames; done += kDspBlockFrames)
+        RenderBlock(core, out + done * kMixChannels, std::min<size_t>(kDspBlockFrames, frames - done));
 }
 
 }  // namespace fmodstandin

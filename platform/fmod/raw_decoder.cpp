@@ -16,10 +16,10 @@ float Sample(FMOD_SOUND_FORMAT format, const uint8_t* p) {
             return value / 32768.0f;
         }
         case FMOD_SOUND_FORMAT_PCM24: {
-            const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
-                                                       static_cast<uint32_t>(p[1]) << 16 |
-                                                       static_cast<uint32_t>(p[2]) << 24) >>
-                                  8;
+            const int32_t value =
+                static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                     static_cast<uint32_t>(p[2]) << 24) >>
+                8;
             return value / 8388608.0f;
         }
         case FMOD_SOUND_FORMAT_PCM32: {
@@ -39,7 +39,9 @@ float Sample(FMOD_SOUND_FORMAT format, const uint8_t* p) {
 class RawDecoder final : public Decoder {
 public:
     RawDecoder(std::unique_ptr<ByteSource> source, const RawLayout& layout)
-        : source(std::move(source)), format(layout.format), frameBytes(BytesPerSample(layout.format) * layout.channels) {
+        : source(std::move(source)),
+          format(layout.format),
+          frameBytes(BytesPerSample(layout.format) * layout.channels) {
         channels = layout.channels;
         rate = layout.rate;
         frames = static_cast<int64_t>(this->source->Size() / frameBytes);

@@ -16,7 +16,10 @@ constexpr uint64_t kDecodeFloor = 1u << 20;
 }  // namespace
 
 StreamState::StreamState(std::unique_ptr<Decoder> decoder, bool loop)
-    : decoder(std::move(decoder)), channels(this->decoder->Channels()), rate(this->decoder->Rate()), loop(loop),
+    : decoder(std::move(decoder)),
+      channels(this->decoder->Channels()),
+      rate(this->decoder->Rate()),
+      loop(loop),
       capacity(kRingFrames) {
     ring.assign(capacity * channels, 0.0f);
     chunk.resize(kChunkFrames * channels);
@@ -57,6 +60,14 @@ bool StreamState::FillLocked() {
 bool StreamState::Fill() {
     std::lock_guard<std::mutex> guard(decodeLock);
     return FillLocked();
+}
+
+void StreamState::SetLoop(bool value) {
+    std::lock_guard<std::mutex> guard(decodeLock);
+    loop.store(value, std::memory_order_release);
+    // A stream that read to its end before it was told to loop starts over behind what it holds.
+    if (value && decoder != nullptr && ended.load(std::memory_order_acquire) && decoder->Rewind())
+        ended.store(false, std::memory_order_release);
 }
 
 void StreamState::Restart() {

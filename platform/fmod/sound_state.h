@@ -48,7 +48,7 @@ public:
     size_t AvailableFrames() const;
     // The decoder hit its end (and does not loop) and the ring is empty.
     bool Finished() const { return ended.load(std::memory_order_acquire) && AvailableFrames() == 0; }
-    void SetLoop(bool value) { loop.store(value, std::memory_order_release); }
+    void SetLoop(bool value);
     // Closes the decoder and its file, waiting for a fill under way.
     void Close();
 

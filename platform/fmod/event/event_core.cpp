@@ -182,7 +182,8 @@ bool Streams(const ProjectCore& project, const SoundModel& sound) {
 }
 
 FMOD_MODE SoundMode(const EventDefinition& definition, bool stream) {
-    return (stream ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE) | (definition.model->threeD ? FMOD_3D : FMOD_2D);
+    return (stream ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE) | (definition.model->threeD ? FMOD_3D : FMOD_2D) |
+           (definition.model->oneShot ? FMOD_LOOP_OFF : FMOD_LOOP_NORMAL);
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ bool Finite(const FMOD_VECTOR* v) {
 
 }  // namespace
 
-FMOD_RESULT Event::start() { return OnInstance(this, [](EventRecord& r) { return fmodstandin::StartInstance(r); }); }
+FMOD_RESULT Event::start() {
+    return OnInstance(this, [](EventRecord& r) { return fmodstandin::StartInstance(r); });
+}
 
 FMOD_RESULT Event::stop(bool) {
     return OnInstance(this, [](EventRecord& record) {

@@ -56,7 +56,7 @@ struct FMOD_EVENT;
 // selected index (in: how many there are) for SOUNDDEF_SELECTINDEX and at the sound to use (in:
 // null) for SOUNDDEF_CREATE.
 typedef FMOD_RESULT(F_CALLBACK* FMOD_EVENT_CALLBACK)(FMOD_EVENT* event, FMOD_EVENT_CALLBACKTYPE type, void* param1,
-                                                      void* param2, void* userdata);
+                                                     void* param2, void* userdata);
 
 // A wave bank of a project; type 0 streams from disk, 1 decompresses into memory, 2 loads into memory.
 struct FMOD_EVENT_WAVEBANKINFO {

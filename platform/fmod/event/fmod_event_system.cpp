@@ -55,8 +55,7 @@ FMOD_RESULT MergeCategories(EventSystemCore& system, CategoryCore& parent,
                 found = &child->Core();
         if (found == nullptr) {
             FMOD_RESULT result = FMOD_OK;
-            auto made =
-                MakeCategory(system, &parent, model.name, static_cast<int>(parent.children.size()), &result);
+            auto made = MakeCategory(system, &parent, model.name, static_cast<int>(parent.children.size()), &result);
             if (made == nullptr)
                 return result;
             made->Core().group->setVolume(model.volume);
@@ -105,7 +104,8 @@ FMOD_RESULT ReadBanks(ProjectCore& project, const fmodstandin::FileCallbacks& fi
         loaded.model = &bank;
         loaded.path = fmodstandin::ProjectFilePath(project, bank.file);
         FMOD_RESULT result = FMOD_OK;
-        std::unique_ptr<fmodstandin::ByteSource> source = fmodstandin::OpenFileSource(files, loaded.path.c_str(), &result);
+        std::unique_ptr<fmodstandin::ByteSource> source =
+            fmodstandin::OpenFileSource(files, loaded.path.c_str(), &result);
         if (source == nullptr)
             return result;
         if (!fmodstandin::ReadWaveBankIndex(*source, loaded.entries))

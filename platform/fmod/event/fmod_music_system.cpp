@@ -28,9 +28,8 @@ FMOD_RESULT Next(const std::vector<std::unique_ptr<Entry>>& entries, FMOD_MUSIC_
         return FMOD_ERR_INVALID_PARAM;
     const auto at = std::find_if(entries.begin(), entries.end(),
                                  [it](const std::unique_ptr<Entry>& entry) { return &entry->entity == it->value; });
-    it->value = at == entries.end()
-                    ? nullptr
-                    : FirstMatch(entries, static_cast<size_t>(at - entries.begin()) + 1, it->filter);
+    it->value =
+        at == entries.end() ? nullptr : FirstMatch(entries, static_cast<size_t>(at - entries.begin()) + 1, it->filter);
     return FMOD_OK;
 }
 
@@ -218,8 +217,8 @@ FMOD_RESULT MusicPrompt::begin() {
     if (state->active)
         return FMOD_OK;
     // A cue's music loops, read as it plays.
-    const FMOD_RESULT made = fmodstandin::MakeProjectSound(*cue->project, cue->model->sound,
-                                                           FMOD_CREATESTREAM | FMOD_2D | FMOD_LOOP_NORMAL, &state->sound);
+    const FMOD_RESULT made = fmodstandin::MakeProjectSound(
+        *cue->project, cue->model->sound, FMOD_CREATESTREAM | FMOD_2D | FMOD_LOOP_NORMAL, &state->sound);
     if (made != FMOD_OK)
         return made;
     FMOD::System& system = *state->music->system->system;

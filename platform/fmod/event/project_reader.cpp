@@ -29,7 +29,8 @@ public:
         std::set<std::string> banks;
         std::set<std::string> groups;
         std::set<std::string> reverbs;
-        for (const XMLElement* child = root.FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+        for (const XMLElement* child = root.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
             const char* kind = child->Name();
             bool good = true;
             if (std::strcmp(kind, "wavebank") == 0) {
@@ -194,7 +195,8 @@ private:
     bool Event(const XMLElement& element, EventModel& event) {
         if (!Count() || !Name(element, event.name) || !Text(element, "category", event.category) ||
             !Bool(element, "oneshot", event.oneShot) || !Bool(element, "headrelative", event.headRelative) ||
-            !Float(element, "volume", event.volume, 0.0f, 1.0f) || !Float(element, "pitch", event.pitch, 0.0f, kMaxLevel) ||
+            !Float(element, "volume", event.volume, 0.0f, 1.0f) ||
+            !Float(element, "pitch", event.pitch, 0.0f, kMaxLevel) ||
             !Int(element, "priority", event.priority, 0, 256) ||
             !Int(element, "maxplaybacks", event.maxPlaybacks, 1, kMaxPlaybacks) ||
             !Float(element, "mindistance", event.minDistance, 0.0f, 1e9f) ||
@@ -219,7 +221,8 @@ private:
                     return false;
             } else if (std::strcmp(child->Name(), "parameter") == 0) {
                 event.parameters.emplace_back();
-                if (!Parameter(*child, event.parameters.back()) || !parameters.insert(event.parameters.back().name).second)
+                if (!Parameter(*child, event.parameters.back()) ||
+                    !parameters.insert(event.parameters.back().name).second)
                     return false;
             } else if (std::strcmp(child->Name(), "property") == 0) {
                 event.properties.emplace_back();
