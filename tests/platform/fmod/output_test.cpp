@@ -14,6 +14,8 @@
 #include "platform/fmod/fmod_sound.h"
 #include "platform/fmod/fmod_system.h"
 #include "tests/platform/fmod/sound_test_support.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::testing {
 namespace {
@@ -136,6 +138,22 @@ TEST(FmodOutputTest, ALoopedSampleRunsOnWithoutAGapOrSeam) {
     EXPECT_LT(reading.maxJump, 0.035);
     // Its 2 ms windows all hold close to its RMS of 0.354.
     EXPECT_GT(reading.minWindowRms, 0.3);
+}
+
+}  // namespace
+}  // namespace zubo::testing
+
+namespace zubo::testing {
+namespace {
+
+TEST(FmodPlayToolTest, PlaysAProjectsEventIntoTheDiskDriver) {
+    const std::string out = TempPath("fmod-play.raw");
+    CommandOutput("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + out + " " + ZUBO_FMOD_PLAY + " " +
+                  SoundFixture("sample.fev") + " ui/click 3");
+    const ToneReading reading = AnalyseOutput(out, 440.0);
+    EXPECT_NEAR(reading.left, kToneAmplitude, 0.01);
+    EXPECT_NEAR(reading.dominant, 440.0, 5.0);
+    EXPECT_NE(RunShell(std::string(ZUBO_FMOD_PLAY) + " " + SoundFixture("sample.fev") + " ui/none 1").status, 0);
 }
 
 }  // namespace
