@@ -38,7 +38,7 @@ protected:
         char pattern[] = "/tmp/zubo_kestrix_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
-        reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
+        reporter = std::make_unique<KestrixReporter>(root.string());
     }
 
     void TearDown() override {
@@ -47,7 +47,19 @@ protected:
     }
 
     fs::path LogFile() const { return root / "Pluvex" / "kestrixLog.txt"; }
-    std::string LogText() const { return ReadFile(LogFile()); }
+    // The log with its CR LF line ends read back as "\n"; a bare "\n" fails the test.
+    std::string LogText() const {
+        const std::string raw = ReadFile(LogFile());
+        std::string text;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+                continue;
+            }
+            EXPECT_FALSE(raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) << "a line end without CR at " << i;
+            text += raw[i];
+        }
+        return text;
+    }
     fs::path DumpFolder(const char* project) const { return root / "Pluvex" / "CrashDump" / project; }
 
     fs::path root;
@@ -96,7 +108,7 @@ TEST_F(KestrixReporterTest, LogIsWrittenOnlyInDebugMode) {
     EXPECT_NE(text.find("[Pluvex]setParam key = b  value = 2\n"), std::string::npos);
     EXPECT_EQ(text.find("key = a"), std::string::npos);
     // A new reporter starts a new log.
-    reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
+    reporter = std::make_unique<KestrixReporter>(root.string());
     EXPECT_FALSE(fs::exists(LogFile()));
 }
 
