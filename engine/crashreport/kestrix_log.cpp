@@ -48,7 +48,8 @@ void KestrixLog::WriteOnCrash(const ZoneSnapshot& zone, const char* format, ...)
     if (!IsEnabled()) {
         return;
     }
-    char line[kCrashLineCapacity];
+    // Off the signal stack; only the one thread that writes the crash files comes here.
+    static char line[kCrashLineCapacity];
     for (size_t i = 0; i < kPrefixLength; ++i) {
         line[i] = kPrefix[i];
     }

@@ -21,8 +21,9 @@ public:
     const std::string& FilePath() const { return filePath; }
 
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // The same from a crashing thread: nothing allocated, nothing locked, the time from the zone
-    // snapshot; a line longer than a few kilobytes is cut.
+    // The same from the thread that writes the crash files, the only one that may call it: nothing
+    // allocated, nothing locked, the time from the zone snapshot; a line longer than a few kilobytes
+    // is cut.
     void WriteOnCrash(const ZoneSnapshot& zone, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Removes the file a previous run left.
     void RemoveFile() const;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <new>
 
+#include "engine/crashreport/crash_filter.h"
 #include "engine/crashreport/crash_path_state.h"
 #include "engine/crashreport/dump_folders.h"
 #include "engine/crashreport/i_crash_filter.h"
@@ -44,7 +45,10 @@ constexpr size_t kMaxArchiveBytes = size_t{512} << 20;
 KestrixReporter* KestrixReporter::Instance() {
     static KestrixReporter* const instance = []() -> KestrixReporter* {
         try {
-            return new KestrixReporter(LocalAppDataFolder());
+            auto* made = new KestrixReporter(LocalAppDataFolder());
+            static CrashFilter filter(*made);
+            made->setServices({&filter, nullptr, nullptr});
+            return made;
         } catch (const std::bad_alloc&) {
             return nullptr;
         }

@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/utils/paths.h"
+#include "tests/engine/crashreport/reporter_fixture.h"
 
 namespace zubo::crashreport {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Repeat(const std::string& unit, int count) {
     std::string text;
@@ -30,41 +17,6 @@ std::string Repeat(const std::string& unit, int count) {
     }
     return text;
 }
-
-// A reporter rooted in a temporary folder of its own.
-class KestrixReporterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zubo_kestrix_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        reporter = std::make_unique<KestrixReporter>(root.string());
-    }
-
-    void TearDown() override {
-        reporter.reset();
-        fs::remove_all(root);
-    }
-
-    fs::path LogFile() const { return root / "Pluvex" / "kestrixLog.txt"; }
-    // The log with its CR LF line ends read back as "\n"; a bare "\n" fails the test.
-    std::string LogText() const {
-        const std::string raw = ReadFile(LogFile());
-        std::string text;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
-                continue;
-            }
-            EXPECT_FALSE(raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) << "a line end without CR at " << i;
-            text += raw[i];
-        }
-        return text;
-    }
-    fs::path DumpFolder(const char* project) const { return root / "Pluvex" / "CrashDump" / project; }
-
-    fs::path root;
-    std::unique_ptr<KestrixReporter> reporter;
-};
 
 TEST_F(KestrixReporterTest, ParametersAreKeptAndMissingOnesReadUnkown) {
     EXPECT_STREQ(reporter->getParam("uid"), "unkown");
@@ -227,7 +179,7 @@ TEST_F(KestrixReporterTest, DumpFolderIsNamedAfterTheProject) {
         if (c.project != nullptr) {
             reporter->setParam("project", c.project);
         }
-        const std::string path = common::ToSystemPath(reporter->getDumpPath());
+        const std::string path = std::string(reporter->getDumpPath());
         EXPECT_EQ(fs::path(path), DumpFolder(c.folder));
         EXPECT_TRUE(fs::is_directory(path));
     }
@@ -254,7 +206,7 @@ TEST_F(KestrixReporterTest, PostedDataIsWrittenAndQueued) {
     const char data[] = "Traceback\0tail";
     EXPECT_TRUE(reporter->postScriptErrorData(data, sizeof(data), "abc.script"));
     EXPECT_STREQ(reporter->getParam("error_type"), "SCRIPT_ERROR");
-    EXPECT_EQ(ReadFile(DumpFolder("g99") / "abc.script"), std::string(data, sizeof(data)));
+    EXPECT_EQ(ReadReportFile(DumpFolder("g99") / "abc.script"), std::string(data, sizeof(data)));
     EXPECT_TRUE(reporter->postOtherData("hi", 2, "abc.other"));
     EXPECT_STREQ(reporter->getParam("error_type"), "OTHER");
 
@@ -262,7 +214,7 @@ TEST_F(KestrixReporterTest, PostedDataIsWrittenAndQueued) {
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].errorType, "SCRIPT_ERROR");
     ASSERT_EQ(pending[0].files.size(), 1u);
-    EXPECT_EQ(fs::path(common::ToSystemPath(pending[0].files[0])), DumpFolder("g99") / "abc.script");
+    EXPECT_EQ(fs::path(std::string(pending[0].files[0])), DumpFolder("g99") / "abc.script");
     EXPECT_EQ(pending[1].errorType, "OTHER");
 }
 
