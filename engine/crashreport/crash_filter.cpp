@@ -122,8 +122,8 @@ const char* JoinInto(char (&out)[PATH_MAX], const std::string& folder, const cha
     return out;
 }
 
-void WriteText(KestrixLog& log, const ZoneSnapshot& zone, const char* path, const std::string& text,
-               const char* okLine, const char* failLine) {
+void WriteText(KestrixLog& log, const ZoneSnapshot& zone, const char* path, const std::string& text, const char* okLine,
+               const char* failLine) {
     SafeFile file;
     if (path[0] != '\0' && file.Open(path, SafeFile::Mode::kReplace, true)) {
         file.Write(text.data(), text.size());
@@ -193,8 +193,8 @@ bool CrashFilter::WriteCrashFiles(KestrixReporter& reporter, const dbghelp::Exce
         exception.threadId = CurrentThreadId();
         exception.exceptionPointers = &pointers;
         exception.clientPointers = false;
-        const uint32_t type = full ? dbghelp::MiniDumpWithFullMemory | dbghelp::MiniDumpWithHandleData
-                                   : dbghelp::MiniDumpNormal;
+        const uint32_t type =
+            full ? dbghelp::MiniDumpWithFullMemory | dbghelp::MiniDumpWithHandleData : dbghelp::MiniDumpNormal;
         written = dbghelp::MiniDumpWriteDump(getpid(), fd, type, &exception);
         if (written) {
             log.WriteOnCrash(zone, "::MiniDumpWriteDump OK\n");
@@ -212,8 +212,7 @@ bool CrashFilter::WriteCrashFiles(KestrixReporter& reporter, const dbghelp::Exce
     log.WriteOnCrash(zone, "kestrixParam.txt path=%s\n", paramPath);
     WriteText(log, zone, paramPath, texts->paramText, "kestrixParam.txt write OK\n", "kestrixParam.txt write Fail\n");
     JoinInto(paramPath, folder, "kestrixParam.json");
-    WriteText(log, zone, paramPath, texts->paramJson, "kestrixParam.json write OK\n",
-              "kestrixParam.json write Fail\n");
+    WriteText(log, zone, paramPath, texts->paramJson, "kestrixParam.json write OK\n", "kestrixParam.json write Fail\n");
 
     // The device file goes to the crash-dump folder in both modes.
     if (!texts->crashDumpFolder.empty()) {

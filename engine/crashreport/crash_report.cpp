@@ -90,7 +90,7 @@ void CopyIntoFolder(const char* sourcePath, const char* folder) {
     if (in < 0) {
         return;
     }
-    const int out = open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out >= 0) {
         char block[4096];
         for (;;) {

@@ -323,7 +323,8 @@ void KestrixReporter::startCrashHandle() {
     log.Write("startCrashHandle\n");
     storeReservedMemory(ReserveAddressSpace(kReservedCrashMemoryBytes));
     if (services.filter != nullptr) {
-        log.Write(services.filter->install() ? "Previous exception filter exists.\n" : "No Previous exception filter.\n");
+        log.Write(services.filter->install() ? "Previous exception filter exists.\n"
+                                             : "No Previous exception filter.\n");
     }
     const std::string dumpPath = getCrashDumpDir();
     log.Write("dumpPath = %s\n", dumpPath.c_str());

@@ -144,7 +144,12 @@ bool Is64BitProcess(pid_t processId) {
     unsigned char identity[5] = {};
     const bool read = pread(fd, identity, sizeof(identity), 0) == static_cast<ssize_t>(sizeof(identity));
     close(fd);
-    return read && std::memcmp(identity, "\x7f" "ELF", 4) == 0 && identity[4] == 2;
+    return read &&
+           std::memcmp(identity,
+                       "\x7f"
+                       "ELF",
+                       4) == 0 &&
+           identity[4] == 2;
 }
 
 size_t FixIdentifyText(const char* field, size_t fieldSize, size_t begin, size_t end, char* out, size_t capacity) {

@@ -210,6 +210,8 @@ size_t SafeFormat(char* out, size_t capacity, const char* format, ...) {
     return length;
 }
 
-size_t FormatDecimal(char* out, uint64_t value) { return SafeFormat(out, 21, "%llu", static_cast<unsigned long long>(value)); }
+size_t FormatDecimal(char* out, uint64_t value) {
+    return SafeFormat(out, 21, "%llu", static_cast<unsigned long long>(value));
+}
 
 }  // namespace zubo::crashreport

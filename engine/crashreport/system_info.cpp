@@ -19,9 +19,9 @@
 namespace zubo::crashreport {
 namespace {
 
-constexpr const char* kOsVersionNames[] = {"WV_UNKOWN", "WV_WIN32S", "WV_95",    "WV_98",    "WV_ME",
-                                           "WV_NT",     "WV_W2K",    "WV_XP",    "WV_S2003", "WV_XPX64",
-                                           "WV_VISTA",  "WV_WIN7",   "WV_WIN8",  "WV_WIN8_1", "WV_WIN10"};
+constexpr const char* kOsVersionNames[] = {"WV_UNKOWN", "WV_WIN32S", "WV_95",   "WV_98",     "WV_ME",
+                                           "WV_NT",     "WV_W2K",    "WV_XP",   "WV_S2003",  "WV_XPX64",
+                                           "WV_VISTA",  "WV_WIN7",   "WV_WIN8", "WV_WIN8_1", "WV_WIN10"};
 constexpr size_t kDiskSerialCapacity = 512;
 
 int32_t ToMegabytes(double bytes) { return static_cast<int32_t>(bytes * (1.0 / 1024) * (1.0 / 1024)); }
@@ -88,7 +88,8 @@ MemoryStatus ReadMemoryStatus() {
     // What the system could hand out without swapping: its own estimate, else what lies free.
     char text[4096];
     uint64_t availableKilobytes = 0;
-    if (ReadSmallFile("/proc/meminfo", text, sizeof(text)) > 0 && MeminfoKilobytes(text, "MemAvailable", availableKilobytes)) {
+    if (ReadSmallFile("/proc/meminfo", text, sizeof(text)) > 0 &&
+        MeminfoKilobytes(text, "MemAvailable", availableKilobytes)) {
         status.availMB = ToMegabytes(static_cast<double>(availableKilobytes) * 1024.0);
     } else {
         status.availMB = ToMegabytes(static_cast<double>(system.freeram + system.bufferram) * unit);

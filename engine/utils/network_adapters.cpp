@@ -44,7 +44,7 @@ uint32_t TypeOf(unsigned short hardwareType, const std::string& name) {
     switch (hardwareType) {
         case ARPHRD_ETHER:
             return SysfsEntryExists("/sys/class/net/" + name + "/wireless") ? NetworkAdapter::kWireless
-                                                                      : NetworkAdapter::kEthernet;
+                                                                            : NetworkAdapter::kEthernet;
         case ARPHRD_PPP:
             return NetworkAdapter::kPpp;
         case ARPHRD_LOOPBACK:

@@ -103,8 +103,8 @@ uint32_t DumpFile::AppendString(const char* text, size_t length) {
             value = (value & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
             used = 3;
         } else if (value >= 0xF0 && i + 3 < length) {
-            value = (value & 0x07) << 18 | (bytes[i + 1] & 0x3F) << 12 | (bytes[i + 2] & 0x3F) << 6 |
-                    (bytes[i + 3] & 0x3F);
+            value =
+                (value & 0x07) << 18 | (bytes[i + 1] & 0x3F) << 12 | (bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F);
             used = 4;
         }
         if (value >= 0x10000) {

@@ -94,7 +94,7 @@ static_assert(sizeof(Module) == 108);
 inline constexpr uint32_t kElfBuildIdSignature = 0x4270454C;  // "BpEL"
 
 struct Exception {
-    uint32_t exceptionCode;  // the signal number
+    uint32_t exceptionCode;   // the signal number
     uint32_t exceptionFlags;  // the signal's si_code
     uint64_t exceptionRecord;
     uint64_t exceptionAddress;

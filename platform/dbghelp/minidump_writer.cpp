@@ -170,7 +170,10 @@ void WriteModuleList(DumpFile& file) {
             continue;
         }
         char magic[4] = {};
-        if (ReadOwnMemory(first.start, magic, sizeof(magic)) != sizeof(magic) || std::memcmp(magic, "\x7f" "ELF", 4) != 0) {
+        if (ReadOwnMemory(first.start, magic, sizeof(magic)) != sizeof(magic) || std::memcmp(magic,
+                                                                                             "\x7f"
+                                                                                             "ELF",
+                                                                                             4) != 0) {
             continue;
         }
         uint64_t end = first.end;
@@ -234,7 +237,8 @@ void WriteFullMemory(DumpFile& file) {
                     continue;
                 }
                 const uint64_t address = base + p * page;
-                if (runs > 0 && g_state.runs[runs - 1].startOfMemoryRange + g_state.runs[runs - 1].dataSize == address) {
+                if (runs > 0 &&
+                    g_state.runs[runs - 1].startOfMemoryRange + g_state.runs[runs - 1].dataSize == address) {
                     g_state.runs[runs - 1].dataSize += page;
                 } else {
                     g_state.runs[runs++] = MemoryDescriptor64{address, page};
@@ -390,7 +394,8 @@ bool MiniDumpWriteDump(pid_t processId, int fd, uint32_t dumpType, const MiniDum
             record.exceptionRecord.exceptionFlags = static_cast<uint32_t>(pointers->info->si_code);
             record.exceptionRecord.exceptionAddress = reinterpret_cast<uint64_t>(pointers->info->si_addr);
         }
-        record.threadContext = Location{faultingContextRva != 0 ? uint32_t{sizeof(ContextAmd64)} : 0u, faultingContextRva};
+        record.threadContext =
+            Location{faultingContextRva != 0 ? uint32_t{sizeof(ContextAmd64)} : 0u, faultingContextRva};
         file.Align();
         AddStream(kExceptionStream, file.Append(&record, sizeof(record)), sizeof(record));
     }

@@ -61,8 +61,8 @@ bool PrepareThreadRegisterPages() {
     if (g_pages.load() != nullptr) {
         return true;
     }
-    void* pages =
-        mmap(nullptr, sizeof(ThreadRegisters) * kMaxDumpThreads, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* pages = mmap(nullptr, sizeof(ThreadRegisters) * kMaxDumpThreads, PROT_READ | PROT_WRITE,
+                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) {
         return false;
     }

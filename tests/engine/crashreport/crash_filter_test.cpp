@@ -208,8 +208,8 @@ protected:
     fs::path FullDumps(const char* project = "g99") const { return root / "Pluvex" / "FullCrashDump" / project; }
 
     std::string Lldb(const fs::path& dump, const std::vector<std::string>& commands) const {
-        std::vector<std::string> argv = {"lldb", "--batch", "--no-lldbinit", "--core", dump.string(),
-                                         fs::read_symlink("/proc/self/exe").string()};
+        std::vector<std::string> argv = {"lldb",   "--batch",     "--no-lldbinit",
+                                         "--core", dump.string(), fs::read_symlink("/proc/self/exe").string()};
         for (const std::string& command : commands) {
             argv.push_back("-o");
             argv.push_back(command);
@@ -263,11 +263,11 @@ TEST_F(CrashFilterTest, EachCrashLeavesItsDumpAndItsFiles) {
         }
         EXPECT_GE(listed, expectedThreads) << threads;
         const std::string log = ReadReportFile(root / "Pluvex" / "kestrixLog.txt");
-        for (const char* line : {"[Pluvex]================================MyExptFilter start\r\n",
-                                 "[Pluvex]::CreateFile OK\r\n", "[Pluvex]::MiniDumpWriteDump OK\r\n",
-                                 "[Pluvex]kestrixParam.txt write OK\r\n", "[Pluvex]di file write OK\r\n",
-                                 "[Pluvex]call user external crashCallBack\r\n",
-                                 "[Pluvex]================================MyExptFilter end\r\n"}) {
+        for (const char* line :
+             {"[Pluvex]================================MyExptFilter start\r\n", "[Pluvex]::CreateFile OK\r\n",
+              "[Pluvex]::MiniDumpWriteDump OK\r\n", "[Pluvex]kestrixParam.txt write OK\r\n",
+              "[Pluvex]di file write OK\r\n", "[Pluvex]call user external crashCallBack\r\n",
+              "[Pluvex]================================MyExptFilter end\r\n"}) {
             EXPECT_NE(log.find(line), std::string::npos) << line;
         }
     }

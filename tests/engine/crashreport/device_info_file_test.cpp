@@ -23,7 +23,8 @@ TEST(DeviceInfoFileTest, TheFileHoldsTheTableInKeyOrderThenTheProcessLines) {
     const DeviceInfoTexts texts = MakeDeviceInfoTexts(table, SystemInfo::getInstance(), "2024-05-01T13:45:10+08:00");
     const std::string path = testing::TempPath("mymaindump.di");
     ASSERT_TRUE(WriteDeviceInfo(path.c_str(), texts, "2024-05-01T13:45:11+08:00"));
-    const testing::CommandRun clock = testing::RunCommand({"python3", "-c", "import time; print(int(time.time() * 1000))"});
+    const testing::CommandRun clock =
+        testing::RunCommand({"python3", "-c", "import time; print(int(time.time() * 1000))"});
     const uint64_t pythonNow = std::strtoull(clock.out.c_str(), nullptr, 10);
 
     const std::string raw = ReadReportFile(path);
@@ -45,9 +46,9 @@ TEST(DeviceInfoFileTest, TheFileHoldsTheTableInKeyOrderThenTheProcessLines) {
         at = end + 1;
     }
     const std::vector<std::string> expected = {
-        "cpu_freq",  "cpu_model", "cpu_vendor",   "gpu_model",       "gpu_vendor", "hd_serail",   "mac_address",
-        "os_version", "process_number", "total_mem", "timestamp", "used_mem", "avl_mem", "app_mem",
-        "arch",      "kestrix_version", "udid", "launch_time", "time"};
+        "cpu_freq",   "cpu_model",       "cpu_vendor", "gpu_model",   "gpu_vendor", "hd_serail", "mac_address",
+        "os_version", "process_number",  "total_mem",  "timestamp",   "used_mem",   "avl_mem",   "app_mem",
+        "arch",       "kestrix_version", "udid",       "launch_time", "time"};
     ASSERT_EQ(keys, expected);
     EXPECT_EQ(values[7], "WV_UNKOWN");
     const uint64_t timestamp = std::strtoull(values[10].c_str(), nullptr, 10);

@@ -62,7 +62,8 @@ TEST_F(KestrixLogTest, LinesGoToTheConsoleAndUnderTheirStampToTheFileWithCrLf) {
         EXPECT_TRUE(StampIsNow((*it)[1].str())) << (*it)[1].str();
         messages.push_back((*it)[2].str());
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"upload success", "dumpPath = /tmp/100%d%s", "mini file path: /a/50%"}))
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"upload success", "dumpPath = /tmp/100%d%s", "mini file path: /a/50%"}))
         << text;
     EXPECT_EQ(std::regex_replace(text, entry, ""), "") << "nothing but whole entries";
 }

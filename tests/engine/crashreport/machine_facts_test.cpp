@@ -42,7 +42,11 @@ TEST(MachineFactsTest, IdentifyTextsAreTurnedAroundPairByPair) {
         std::string text;
     } cases[] = {
         {"two leading blanks dropped before the swap", "  BA21              ", 2, 6, "AB12"},
-        {"a pair whose first byte is a control byte is dropped", std::string("BAX\x01" "21", 6), 0, 6, "AB12"},
+        {"a pair whose first byte is a control byte is dropped",
+         std::string("BAX\x01"
+                     "21",
+                     6),
+         0, 6, "AB12"},
         {"an odd end takes the next byte of the field", "BA1 ", 0, 3, "AB 1"},
         {"the field's end gives a zero, and the pair goes", "BA1", 0, 3, "AB"},
     };

@@ -64,8 +64,7 @@ TEST(ReportParamsTest, ParametersAreJoinedUnchangedAndKeptWholeInJson) {
     const ParamTable params = {{"client_v", "1.0(2)"}, {"k", "1-2"}, {"time", "10:14:02"}, {"e", ""}};
     EXPECT_EQ(JoinParams(params), "client_v:1.0(2)-e:-k:1-2-time:10:14:02");
     EXPECT_EQ(JoinParams({}), "");
-    const std::string script =
-        "import json, sys\nd = json.loads(sys.stdin.read())\nprint(list(d.items()))";
+    const std::string script = "import json, sys\nd = json.loads(sys.stdin.read())\nprint(list(d.items()))";
     EXPECT_EQ(testing::RunCommand({"python3", "-c", script}, ParamsToJson(params)).out,
               "[('client_v', '1.0(2)'), ('e', ''), ('k', '1-2'), ('time', '10:14:02')]\n");
 }
@@ -81,8 +80,8 @@ TEST(ReportParamsTest, ClientVersionsAreCompletedWithTheFileVersion) {
 }
 
 TEST_F(KestrixReporterTest, TheVersionIsLoadedAtCreationAndCompletedBeforeEachPost) {
-    EXPECT_EQ(std::string(reporter->getParam("client_v")), reporter->getFileVersion() + "(" +
-                                                                  reporter->getFileVersion() + ")");
+    EXPECT_EQ(std::string(reporter->getParam("client_v")),
+              reporter->getFileVersion() + "(" + reporter->getFileVersion() + ")");
     EXPECT_EQ(reporter->getFileVersion(), KestrixReporter::BuildFileVersion());
     EXPECT_FALSE(reporter->getFileVersion().empty());
 
@@ -118,8 +117,9 @@ TEST_F(KestrixReporterTest, TheCrashTextsFollowEveryChange) {
     const CrashTexts* texts = reporter->getCrashSnapshot().Current();
     ASSERT_NE(texts, nullptr);
     const std::string version = reporter->getFileVersion();
-    EXPECT_EQ(texts->paramText, "client_v:" + version + "(" + version +
-                                    R"()-conditions:{"map":["cave"]}-error_type:WINDOWS_NATIVE_ERROR-k:1-2-project:g99)");
+    EXPECT_EQ(texts->paramText,
+              "client_v:" + version + "(" + version +
+                  R"()-conditions:{"map":["cave"]}-error_type:WINDOWS_NATIVE_ERROR-k:1-2-project:g99)");
     EXPECT_EQ(texts->paramText.find("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(texts->paramJson.find("0123456789abcdef"), std::string::npos);
     EXPECT_NE(texts->paramJson.find(R"("k":"1-2")"), std::string::npos);

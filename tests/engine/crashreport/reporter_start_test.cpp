@@ -131,9 +131,10 @@ TEST_F(ReporterStartTest, LeftoversArePackedAndEveryArchiveIsPostedInOrder) {
     EXPECT_EQ(g_uploads, (std::vector<std::string>{first + " 200", second + " 500"}));
 
     const std::string text = LogText();
-    for (const char* line : {"[Pluvex]startCrashHandle\n", "[Pluvex]Previous exception filter exists.\n",
-                             "[Pluvex]add file to file list, file path= ", "[Pluvex]zipFileName = ",
-                             "[Pluvex]insidePostCallBack  code = 500 filename = ", "[Pluvex]call user external postCallBack\n"}) {
+    for (const char* line :
+         {"[Pluvex]startCrashHandle\n", "[Pluvex]Previous exception filter exists.\n",
+          "[Pluvex]add file to file list, file path= ", "[Pluvex]zipFileName = ",
+          "[Pluvex]insidePostCallBack  code = 500 filename = ", "[Pluvex]call user external postCallBack\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_NE(text.find("[Pluvex]dumpPath = " + folder.string() + "\n"), std::string::npos);
