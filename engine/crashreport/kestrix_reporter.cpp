@@ -9,8 +9,10 @@
 #include <ctime>
 #include <new>
 
+#include "engine/crashreport/crash_archive.h"
 #include "engine/crashreport/crash_filter.h"
 #include "engine/crashreport/crash_path_state.h"
+#include "engine/crashreport/crash_poster.h"
 #include "engine/crashreport/dump_folders.h"
 #include "engine/crashreport/i_crash_filter.h"
 #include "engine/crashreport/i_report_archiver.h"
@@ -47,7 +49,9 @@ KestrixReporter* KestrixReporter::Instance() {
         try {
             auto* made = new KestrixReporter(LocalAppDataFolder());
             static CrashFilter filter(*made);
-            made->setServices({&filter, nullptr, nullptr});
+            static CrashArchive archive(made->getLog());
+            static CrashPoster poster(made->getLog(), SystemInfo::getInstance());
+            made->setServices({&filter, &archive, &poster});
             return made;
         } catch (const std::bad_alloc&) {
             return nullptr;
@@ -339,6 +343,34 @@ void KestrixReporter::startCrashHandle() {
     postArchives(dumpPath);
 }
 
+std::string KestrixReporter::newArchivePath(const char* kind) {
+    const std::string folder = getCrashDumpDir();
+    if (folder.empty()) {
+        return folder;
+    }
+    // Two reports in one millisecond would share a name: the later one takes the next free number.
+    for (unsigned long long number = NowMillis();; ++number) {
+        char name[256];
+        std::snprintf(name, sizeof(name), "%s_%llu_crash.zip", kind, number);
+        const std::string path = fileIn(folder, name);
+        if (path.empty() || access(path.c_str(), F_OK) != 0) {
+            return path;
+        }
+    }
+}
+
+bool KestrixReporter::postArchive(const std::string& path) {
+    std::vector<char> data;
+    if (services.poster == nullptr || !readFileToMemory(path, data, true, kMaxArchiveBytes)) {
+        return false;
+    }
+    const std::string url = getUploadUrl();
+    const ParamTable& posted = prepareParams();
+    services.poster->postFileData(url, data.data(), data.size() - 1, path, posted,
+                                  [this](const std::string& done, int code) { insidePostCallBack(done, code); });
+    return true;
+}
+
 void KestrixReporter::packLeftovers(const std::string& dumpPath) {
     std::vector<std::string> leftovers;
     listLeftoverFiles(dumpPath, leftovers);
@@ -352,10 +384,7 @@ void KestrixReporter::packLeftovers(const std::string& dumpPath) {
     if (leftovers.empty()) {
         return;
     }
-    char name[256];
-    std::snprintf(name, sizeof(name), native ? "WINDOWS_NATIVE_ERROR_%llu_crash.zip" : "SCRIPT_ERROR_%llu_crash.zip",
-                  static_cast<unsigned long long>(NowMillis()));
-    const std::string archivePath = getCrashDumpFilePath(name);
+    const std::string archivePath = newArchivePath(native ? "WINDOWS_NATIVE_ERROR" : "SCRIPT_ERROR");
     if (services.archiver != nullptr && !archivePath.empty()) {
         services.archiver->zipTo(archivePath, leftovers);
     }
@@ -366,14 +395,7 @@ void KestrixReporter::postArchives(const std::string& dumpPath) {
     std::vector<std::string> archives;
     listCrashArchives(dumpPath, archives);
     for (const std::string& path : archives) {
-        std::vector<char> data;
-        if (services.poster == nullptr || !readFileToMemory(path, data, true, kMaxArchiveBytes)) {
-            continue;
-        }
-        const std::string url = getUploadUrl();
-        const ParamTable& posted = prepareParams();
-        services.poster->postFileData(url, data.data(), data.size() - 1, path, posted,
-                                      [this](const std::string& done, int code) { insidePostCallBack(done, code); });
+        postArchive(path);
     }
 }
 
@@ -404,7 +426,7 @@ void KestrixReporter::postFiles(const char* const* paths, int32_t count) {
             files.emplace_back(paths[i]);
         }
     }
-    postFileList(std::move(files));
+    postFileList(files);
 }
 
 bool KestrixReporter::postData(const char* errorType, const void* data, int32_t length, const char* fileName) {
@@ -413,23 +435,24 @@ bool KestrixReporter::postData(const char* errorType, const void* data, int32_t 
     }
     setParam("error_type", errorType);
     const std::string folder = getCrashDumpDir();
+    // The name comes from a script: it stays inside the dump folder.
     if (folder.empty() || fileName == nullptr || !IsNameInsideFolder(fileName)) {
         log.Write("post file name is invalid, nothing written\n");
         return true;
     }
     const std::string path = fileIn(folder, fileName);
     SafeFile file;
-    if (path.empty() || !file.Open(path.c_str(), SafeFile::Mode::kReplace, false)) {
-        return true;
+    if (!path.empty() && file.Open(path.c_str(), SafeFile::Mode::kReplace, false)) {
+        file.Write(data, static_cast<size_t>(length));
+        file.Close();
     }
-    file.Write(data, static_cast<size_t>(length));
-    if (file.Close()) {
-        pendingReports.push_back(PendingReport{errorType, {path}});
-    }
+    const std::string devicePath = getCrashDumpFilePath(kDeviceInfoName);
+    dumpDeviceInfo(devicePath);
+    postFileList({path, devicePath});
     return true;
 }
 
-void KestrixReporter::postFileList(std::vector<std::string> files) {
+void KestrixReporter::postFileList(const std::vector<std::string>& files) {
     if (files.size() <= 1) {
         log.Write("fileList length = %zd , fileList error , upload error\n", static_cast<ssize_t>(files.size()));
         return;
@@ -440,7 +463,15 @@ void KestrixReporter::postFileList(std::vector<std::string> files) {
         log.Write("错误类型必须为SCRIPT_ERROR，SCRIPT_WARN，OTHER中的任意一种\n");
         return;
     }
-    pendingReports.push_back(PendingReport{errorType, std::move(files)});
+    const std::string archivePath = newArchivePath(errorType.c_str());
+    if (archivePath.empty()) {
+        return;
+    }
+    if (services.archiver != nullptr) {
+        services.archiver->zipTo(archivePath, files);
+    }
+    // What could not be read stays for the next start.
+    postArchive(archivePath);
 }
 
 void KestrixReporter::publishCrashTexts() {

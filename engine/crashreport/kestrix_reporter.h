@@ -23,6 +23,8 @@ inline constexpr const char* kBuiltInUploadUrl = "https://localhost/upload";
 // that every report carries, and its dump folders "<data>/Pluvex/CrashDump/<project>" and
 // ".../FullCrashDump/<project>" under the user's local application data. Main thread only; after each
 // change it prepares what the crash path writes (CrashSnapshot), which any thread may then read.
+// Script errors, messages and files are packed and posted at once; at each start what a crash left
+// is packed and every archive waiting is posted.
 class KestrixReporter final : public IKestrixReporter {
 public:
     // What startCrashHandle drives: the crash hook, the packing of leftovers and the upload. A
@@ -31,12 +33,6 @@ public:
         ICrashFilter* filter = nullptr;
         IReportArchiver* archiver = nullptr;
         IReportPoster* poster = nullptr;
-    };
-
-    // One report written to the dump folder and waiting for the upload.
-    struct PendingReport {
-        std::string errorType;
-        std::vector<std::string> files;  // system paths
     };
 
     // The process-wide reporter over the user's local application data; made on first use and never
@@ -103,7 +99,6 @@ public:
     const DeviceTable& getDeviceInfo() const { return deviceInfo; }
     const DeviceInfoTexts& getDeviceTexts() const { return deviceTexts; }
     const std::string& getLaunchTime() const { return deviceTexts.launchTime; }
-    const std::vector<PendingReport>& getPendingReports() const { return pendingReports; }
     CrashCallback getCrashCallback() const { return crashCallback; }
     UploadCallback getUploadCallback() const { return uploadCallback; }
     KestrixLog& getLog() { return log; }
@@ -112,7 +107,7 @@ public:
 
 private:
     bool postData(const char* errorType, const void* data, int32_t length, const char* fileName);
-    void postFileList(std::vector<std::string> files);
+    void postFileList(const std::vector<std::string>& files);
     // The null, empty and length checks of the condition operations, each with its message.
     bool checkConditionTexts(const char* key, const char* value, const char* nullMessage, const char* emptyMessage,
                              const char* longMessage);
@@ -122,6 +117,11 @@ private:
     std::string fileIn(const std::string& folder, const std::string& name);
     void packLeftovers(const std::string& dumpPath);
     void postArchives(const std::string& dumpPath);
+    // Reads the archive and posts it with the current parameters; false when it cannot be read.
+    bool postArchive(const std::string& path);
+    // The crash-dump folder's path for "<kind>_<milliseconds>_crash.zip", the number raised past any
+    // archive that exists already; empty without a folder.
+    std::string newArchivePath(const char* kind);
     // Prepares what the crash path writes from the current tables.
     void publishCrashTexts();
 
@@ -140,7 +140,6 @@ private:
     Services services;
     DeviceInfoTexts deviceTexts;
     CrashSnapshot crashSnapshot;
-    std::vector<PendingReport> pendingReports;
 
     // Texts handed out until the next call of the same operation.
     std::string paramResult;

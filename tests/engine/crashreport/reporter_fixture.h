@@ -7,7 +7,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/crashreport/i_report_poster.h"
 #include "engine/crashreport/kestrix_reporter.h"
 #include "tests/support/temp_path.h"
 
@@ -21,6 +23,35 @@ inline std::string ReadReportFile(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// Writes down each post as "post <archive name> <archive bytes>" into calls and answers it with the
+// next of its answers (200 when none are left).
+class RecordingPoster : public IReportPoster {
+public:
+    explicit RecordingPoster(std::vector<std::string>& calls) : calls(calls) {}
+
+    int postFileData(const std::string& url, const char* data, size_t size, const std::string& path,
+                     const ParamTable& params, const Completion& done) override {
+        calls.push_back("post " + fs::path(path).filename().string() + " " + std::string(data, size));
+        postedUrl = url;
+        postedParams = params;
+        postedData.assign(data, size);
+        const int code = answers.empty() ? 200 : answers.front();
+        if (!answers.empty()) {
+            answers.erase(answers.begin());
+        }
+        done(path, code);
+        return 0;
+    }
+
+    std::vector<int> answers;
+    std::string postedUrl;
+    std::string postedData;
+    ParamTable postedParams;
+
+private:
+    std::vector<std::string>& calls;
+};
 
 // A reporter rooted in a temporary folder of its own.
 class KestrixReporterTest : public ::testing::Test {

@@ -16,9 +16,9 @@
 namespace zubo::crashreport {
 namespace {
 
-// Stand-ins for the crash hook, the packer and the upload that write down what they are asked, in
-// one list, in order.
-struct Recorder : ICrashFilter, IReportArchiver, IReportPoster {
+// Stand-ins for the crash hook and the packer that write down what they are asked in the poster's
+// list, so that the calls of all three stand in order.
+struct Recorder : ICrashFilter, IReportArchiver {
     bool install() override {
         calls.push_back("install");
         return replaces;
@@ -35,23 +35,9 @@ struct Recorder : ICrashFilter, IReportArchiver, IReportPoster {
         return true;
     }
 
-    int postFileData(const std::string& url, const char* data, size_t size, const std::string& path,
-                     const ParamTable& params, const Completion& done) override {
-        calls.push_back("post " + fs::path(path).filename().string() + " " + std::string(data, size));
-        postedUrl = url;
-        postedParams = params;
-        done(path, answers.empty() ? 200 : answers.front());
-        if (!answers.empty()) {
-            answers.erase(answers.begin());
-        }
-        return 0;
-    }
-
     bool replaces = false;
-    std::vector<int> answers;
     std::vector<std::string> calls;
-    std::string postedUrl;
-    ParamTable postedParams;
+    RecordingPoster poster{calls};
 };
 
 std::vector<std::string> g_uploads;
@@ -64,7 +50,7 @@ class ReporterStartTest : public KestrixReporterTest {
 protected:
     void SetUp() override {
         KestrixReporterTest::SetUp();
-        reporter->setServices({&recorder, &recorder, &recorder});
+        reporter->setServices({&recorder, &recorder, &recorder.poster});
         reporter->setParam("project", "g99");
         reporter->setUploadUrl("https://127.0.0.1:9/upload");
         reporter->setUploadCallback(&RecordUpload);
@@ -100,7 +86,7 @@ bool IsReservedInMaps(const void* address) {
 TEST_F(ReporterStartTest, LeftoversArePackedAndEveryArchiveIsPostedInOrder) {
     reporter->setDebugMode(true);
     recorder.replaces = true;
-    recorder.answers = {200, 500};
+    recorder.poster.answers = {200, 500};
     Put("mymaindump.dmp", "dump");
     Put("sub/pytrace.log", "trace");
     Put("OLD_1_crash.zip", "old");
@@ -120,8 +106,8 @@ TEST_F(ReporterStartTest, LeftoversArePackedAndEveryArchiveIsPostedInOrder) {
     std::sort(posted.begin(), posted.end());
     EXPECT_EQ(posted[0], "post OLD_1_crash.zip old");
     EXPECT_EQ(posted[1].rfind("post WINDOWS_NATIVE_ERROR_", 0), 0u);
-    EXPECT_EQ(recorder.postedUrl, "https://127.0.0.1:9/upload");
-    EXPECT_EQ(recorder.postedParams.at("conditions"), R"({"map":["cave"]})");
+    EXPECT_EQ(recorder.poster.postedUrl, "https://127.0.0.1:9/upload");
+    EXPECT_EQ(recorder.poster.postedParams.at("conditions"), R"({"map":["cave"]})");
 
     // The first answer (200) deletes its archive, the second (500) keeps it; the user hears of both.
     const std::string first = recorder.calls[2].substr(5, recorder.calls[2].find(' ', 5) - 5);
