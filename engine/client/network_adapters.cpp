@@ -1,7 +1,5 @@
 #include "engine/client/network_adapters.h"
 
-#include <cstdio>
-
 namespace zubo::toolkit {
 namespace {
 
@@ -22,10 +20,7 @@ std::string SelectMacAddress(const std::vector<NetworkAdapter>& adapters) {
         if (excluded) {
             continue;
         }
-        char text[18];
-        std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", adapter.mac[0], adapter.mac[1],
-                      adapter.mac[2], adapter.mac[3], adapter.mac[4], adapter.mac[5]);
-        return text;
+        return common::MacAddressText(adapter.mac, '-', true);
     }
     return std::string();
 }

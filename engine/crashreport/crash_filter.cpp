@@ -20,6 +20,7 @@
 #include "engine/crashreport/safe_file.h"
 #include "engine/crashreport/safe_format.h"
 #include "engine/utils/fault_claim.h"
+#include "engine/utils/signal_chain.h"
 #include "engine/utils/signal_stack.h"
 #include "platform/dbghelp/dbghelp.h"
 
@@ -47,39 +48,14 @@ int SignalIndex(int signal) {
     return -1;
 }
 
-// A fault raised by the processor comes back when the handler returns; a sent one must be sent again.
-bool IsProcessorFault(int signal, const siginfo_t* info) {
-    return signal != SIGABRT && info != nullptr && info->si_code > 0;
-}
-
-void EndByDefaultAction(int signal, const siginfo_t* info) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    if (!IsProcessorFault(signal, info)) {
-        // Blocked while the handler runs: the default action follows its return.
-        raise(signal);
-    }
-}
-
 // Hands the signal to the handler ours replaced; when that one returns, or there was none, the
 // default action ends the process.
 void PassOn(int signal, siginfo_t* info, void* context) {
     const int index = SignalIndex(signal);
     if (index >= 0) {
-        const struct sigaction& previous = g_previous[index];
-        const bool isDefault = previous.sa_handler == SIG_DFL;
-        const bool isIgnore = previous.sa_handler == SIG_IGN;
-        if (!isDefault && !isIgnore) {
-            if ((previous.sa_flags & SA_SIGINFO) != 0) {
-                previous.sa_sigaction(signal, info, context);
-            } else {
-                previous.sa_handler(signal);
-            }
-        }
+        common::CallPreviousHandler(g_previous[index], signal, info, context);
     }
-    EndByDefaultAction(signal, info);
+    common::RaiseWithDefaultAction(signal);
 }
 
 void OnCrashSignal(int signal, siginfo_t* info, void* context) {
@@ -99,7 +75,7 @@ void OnCrashSignal(int signal, siginfo_t* info, void* context) {
         g_written.store(true);
     } else if (writer == self && !g_written.load()) {
         // The writer itself failed: no second attempt.
-        EndByDefaultAction(signal, info);
+        common::RaiseWithDefaultAction(signal);
         errno = savedErrno;
         return;
     } else {

@@ -204,10 +204,7 @@ std::string GetMacAddress() {
         if (adapter.address == common::kNoAdapterAddress || !adapter.hasMac || adapter.mac[0] == 0) {
             continue;
         }
-        char text[18];
-        std::snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x", adapter.mac[0], adapter.mac[1],
-                      adapter.mac[2], adapter.mac[3], adapter.mac[4], adapter.mac[5]);
-        return text;
+        return common::MacAddressText(adapter.mac, ':', false);
     }
     return std::string();
 }

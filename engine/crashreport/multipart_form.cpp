@@ -14,13 +14,18 @@ namespace {
 constexpr const char* kErrorKinds[] = {"WINDOWS_NATIVE_ERROR", "SCRIPT_ERROR", "SCRIPT_WARN", "OTHER"};
 constexpr const char* kCrLf = "\r\n";
 
-void AppendField(std::string& form, const std::string& name, const std::string* value) {
+// The delimiter line, the part's disposition and the empty line after it.
+void AppendPartHead(std::string& form, const std::string& disposition) {
     form += "--";
     form += kFormBoundary;
     form += kCrLf;
-    form += "Content-Disposition: form-data; name=\"" + EncodeFieldName(name) + "\"";
+    form += "Content-Disposition: form-data; " + disposition;
     form += kCrLf;
     form += kCrLf;
+}
+
+void AppendField(std::string& form, const std::string& name, const std::string* value) {
+    AppendPartHead(form, "name=\"" + EncodeFieldName(name) + "\"");
     if (value != nullptr) {
         form += *value;
         form += kCrLf;
@@ -165,12 +170,7 @@ std::string encodeMultipartFormData(const char* data, size_t size, const std::st
     }
     log.Write("encodeMultipartFormData retdata without fileinfo :\n\n%s\n", logged.c_str());
 
-    form += "--";
-    form += kFormBoundary;
-    form += kCrLf;
-    form += "Content-Disposition: form-data; name=\"file\"; filename=\"" + EncodeFieldName(fileName) + "\"";
-    form += kCrLf;
-    form += kCrLf;
+    AppendPartHead(form, "name=\"file\"; filename=\"" + EncodeFieldName(fileName) + "\"");
     form.append(data, size);
     const std::string ending = std::string(kCrLf) + "--" + kFormBoundary + "--" + kCrLf;
     form += ending;

@@ -97,4 +97,17 @@ std::vector<NetworkAdapter> ReadNetworkAdapters() {
     return adapters;
 }
 
+std::string MacAddressText(const std::array<uint8_t, 6>& mac, char separator, bool upperCase) {
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < mac.size(); ++i) {
+        if (i > 0) {
+            text += separator;
+        }
+        text += digits[mac[i] >> 4];
+        text += digits[mac[i] & 0xF];
+    }
+    return text;
+}
+
 }  // namespace zubo::common

@@ -26,5 +26,7 @@ inline constexpr const char* kNoAdapterAddress = "0.0.0.0";
 
 // The machine's adapters in the system's order (getifaddrs).
 std::vector<NetworkAdapter> ReadNetworkAdapters();
+// The hardware address as six two-digit hexadecimal bytes joined by the separator.
+std::string MacAddressText(const std::array<uint8_t, 6>& mac, char separator, bool upperCase);
 
 }  // namespace zubo::common

@@ -65,6 +65,18 @@ inline bool MakeTestCertificates(const std::filesystem::path& folder, TestCertif
                        "-addext", "subjectAltName=IP:127.0.0.1"});
 }
 
+// A server certificate no transfer may accept: one that signs itself, one that names another host.
+struct RefusedCertificate {
+    const char* label;
+    std::string certificate;
+    std::string key;
+};
+
+inline std::vector<RefusedCertificate> RefusedCertificates(const TestCertificates& made) {
+    return {{"signs itself", made.selfSignedCertificate, made.selfSignedKey},
+            {"names another host", made.misnamedCertificate, made.misnamedKey}};
+}
+
 // One request the server saw.
 struct ServedRequest {
     std::string head;

@@ -205,13 +205,7 @@ TEST_F(CrashUploadTest, OtherAnswersKeepTheArchiveWithTheirCode) {
 }
 
 TEST_F(CrashUploadTest, AnUntrustedOrMisnamedServerGetsNothingAndTheCodeIsOne) {
-    const struct {
-        const char* label;
-        std::string certificate;
-        std::string key;
-    } cases[] = {{"signs itself", certificates.selfSignedCertificate, certificates.selfSignedKey},
-                 {"names another host", certificates.misnamedCertificate, certificates.misnamedKey}};
-    for (const auto& c : cases) {
+    for (const testing::RefusedCertificate& c : testing::RefusedCertificates(certificates)) {
         SCOPED_TRACE(c.label);
         g_codes.clear();
         testing::HttpsTestServer server;

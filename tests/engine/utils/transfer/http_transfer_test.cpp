@@ -60,13 +60,7 @@ TEST_F(HttpTransferTest, APostCarriesItsBodyAndHeadersAndGetsTheAnswer) {
 }
 
 TEST_F(HttpTransferTest, CertificatesMustBeTrustedAndNameTheHost) {
-    const struct {
-        const char* label;
-        std::string certificate;
-        std::string key;
-    } cases[] = {{"signs itself", certificates.selfSignedCertificate, certificates.selfSignedKey},
-                 {"names another host", certificates.misnamedCertificate, certificates.misnamedKey}};
-    for (const auto& c : cases) {
+    for (const testing::RefusedCertificate& c : testing::RefusedCertificates(certificates)) {
         SCOPED_TRACE(c.label);
         testing::HttpsTestServer refused;
         ASSERT_TRUE(refused.Start(c.certificate, c.key, scratch.Path() / c.label, "answer"));
