@@ -24,8 +24,6 @@ void storeReservedMemory(void* address) {
     }
 }
 
-void* storedReservedMemory() { return g_reserve.load(); }
-
 void releaseReservedMemory() {
     if (void* reserve = g_reserve.exchange(nullptr)) {
         munmap(reserve, kReservedCrashMemoryBytes);

@@ -13,7 +13,6 @@ using CrashCallback = void (*)();
 void* ReserveAddressSpace(size_t bytes);
 // Keeps the reserve the crash path releases; null keeps none.
 void storeReservedMemory(void* address);
-void* storedReservedMemory();
 // Unmaps the kept reserve, once; safe on a crashing thread.
 void releaseReservedMemory();
 

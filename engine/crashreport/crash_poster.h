@@ -20,12 +20,10 @@ public:
     int postFileData(const std::string& url, const char* data, size_t size, const std::string& path,
                      const ParamTable& params, const Completion& done) override;
 
-    // The request's header lines: the form's type with its boundary, and the agent.
-    const std::vector<std::string>& headerLines() const { return headers; }
-
 private:
     KestrixLog& log;
     SystemInfo& system;
+    // The form's type with its boundary, and the agent.
     std::vector<std::string> headers;
 };
 

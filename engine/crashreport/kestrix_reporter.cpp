@@ -300,13 +300,7 @@ std::string KestrixReporter::fileIn(const std::string& folder, const std::string
 
 std::string KestrixReporter::getCrashDumpDir() { return madeFolder(CrashDumpFolderOf(dataFolder, projectParam())); }
 
-std::string KestrixReporter::getFullCrashDumpDir() { return madeFolder(FullDumpFolderOf(dataFolder, projectParam())); }
-
 std::string KestrixReporter::getCrashDumpFilePath(const std::string& name) { return fileIn(getCrashDumpDir(), name); }
-
-std::string KestrixReporter::getFullCrashDumpFilePath(const std::string& name) {
-    return fileIn(getFullCrashDumpDir(), name);
-}
 
 void KestrixReporter::dumpDeviceInfo(const std::string& path) {
     log.Write("dumpDeviceInfo start\n");
@@ -317,8 +311,6 @@ void KestrixReporter::dumpDeviceInfo(const std::string& path) {
     }
     log.Write("dumpDeviceInfo end\n");
 }
-
-void KestrixReporter::writeDeviceInfoFile() { dumpDeviceInfo(getCrashDumpFilePath(kDeviceInfoName)); }
 
 void KestrixReporter::startCrashHandle() {
     for (int i = 0; i < 4; ++i) {

@@ -83,22 +83,17 @@ public:
     // The end of every post: a 200 deletes the archive; the user's callback hears of each.
     void insidePostCallBack(const std::string& path, int code);
 
-    // The dump folders, resolved and made at every call; empty without local application data or
+    // The crash-dump folder, resolved and made at every call; empty without local application data or
     // when the path would be too long.
     std::string getCrashDumpDir();
-    std::string getFullCrashDumpDir();
     // The folder + "/" + name; empty when there is no folder or the path would be too long.
     std::string getCrashDumpFilePath(const std::string& name);
-    std::string getFullCrashDumpFilePath(const std::string& name);
 
-    // Writes the device-information file at the path / into the crash-dump folder.
+    // Writes the device-information file at the path.
     void dumpDeviceInfo(const std::string& path);
-    void writeDeviceInfoFile();
 
     const std::string& getBranch() const { return branch; }
-    const DeviceTable& getDeviceInfo() const { return deviceInfo; }
     const DeviceInfoTexts& getDeviceTexts() const { return deviceTexts; }
-    const std::string& getLaunchTime() const { return deviceTexts.launchTime; }
     CrashCallback getCrashCallback() const { return crashCallback; }
     UploadCallback getUploadCallback() const { return uploadCallback; }
     KestrixLog& getLog() { return log; }

@@ -28,9 +28,4 @@ void StopTransfers() {
     }
 }
 
-bool AreTransfersStarted() {
-    const std::lock_guard<std::mutex> lock(g_mutex);
-    return g_started;
-}
-
 }  // namespace zubo::common

@@ -9,6 +9,5 @@ bool StartTransfers();
 // Ends libcurl's process-wide state; only once no thread transfers any more. A later transfer starts
 // it again.
 void StopTransfers();
-bool AreTransfersStarted();
 
 }  // namespace zubo::common

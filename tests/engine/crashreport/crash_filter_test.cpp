@@ -196,10 +196,12 @@ protected:
     // The sanitizers' own fault handlers stay out of the child, which then ends by its signal.
     void ExpectCrash(const ChildSettings& settings, int signal, const char* childOutput = "") {
         const EnvironmentScope folder(kFolderVariable, root.string());
+        const std::string handlers = ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const EnvironmentScope sanitizer("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
-                                                             ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                                                             "handle_abort=0:handle_sigill=0:verify_asan_link_order=0");
+        const EnvironmentScope address(
+            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + handlers + ":verify_asan_link_order=0");
+        const char* thread = std::getenv("TSAN_OPTIONS");
+        const EnvironmentScope threads("TSAN_OPTIONS", std::string(thread != nullptr ? thread : "") + handlers);
         EXPECT_EXIT(RunChild(settings), ::testing::KilledBySignal(signal), childOutput);
     }
 

@@ -196,6 +196,16 @@ TEST_F(KestrixReporterTest, StartCrashHandlePreparesTheDumpFolder) {
     EXPECT_NE(text.find("[Pluvex]_autoUpload is false, stop upload when start kestrix\n"), std::string::npos);
 }
 
+TEST_F(KestrixReporterTest, APathPastTheSystemsLimitIsRefusedWithALine) {
+    KestrixReporter deep((root / std::string(250, 'd') / std::string(250, 'e')).string() + std::string(4000, 'f'));
+    ::testing::internal::CaptureStdout();
+    deep.setDebugMode(true);
+    EXPECT_STREQ(deep.getDumpPath(), "");
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("[Pluvex]path is too long, refused: "), std::string::npos);
+    reporter->setParam("project", "g99");
+    EXPECT_EQ(reporter->getCrashDumpFilePath(std::string(5000, 'n')), "");
+}
+
 TEST_F(KestrixReporterTest, CallbacksAreKept) {
     const IKestrixReporter::UploadCallback upload = [](const char*, int) {};
     const IKestrixReporter::CrashCallback crash = [] {};

@@ -65,22 +65,20 @@ protected:
     fs::path folder;
 };
 
-// The kernel's mappings: the reserve shows as one inaccessible private range of 80 MiB.
-bool IsReservedInMaps(const void* address) {
+// The kernel's inaccessible private mappings of 80 MiB, by their start.
+std::vector<std::string> ReservesInMaps() {
+    std::vector<std::string> reserves;
     std::ifstream maps("/proc/self/maps");
-    char start[32];
-    std::snprintf(start, sizeof(start), "%lx-", reinterpret_cast<unsigned long>(address));
     for (std::string line; std::getline(maps, line);) {
-        if (line.rfind(start, 0) != 0) {
-            continue;
-        }
         unsigned long begin = 0;
         unsigned long end = 0;
         char permissions[8] = {};
-        std::sscanf(line.c_str(), "%lx-%lx %7s", &begin, &end, permissions);
-        return end - begin == kReservedCrashMemoryBytes && std::string(permissions) == "---p";
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &begin, &end, permissions) == 3 &&
+            end - begin == kReservedCrashMemoryBytes && std::string(permissions) == "---p") {
+            reserves.push_back(line.substr(0, line.find('-')));
+        }
     }
-    return false;
+    return reserves;
 }
 
 TEST_F(ReporterStartTest, LeftoversArePackedAndEveryArchiveIsPostedInOrder) {
@@ -148,13 +146,12 @@ TEST_F(ReporterStartTest, WithoutAutoUploadOnlyTheHookIsInstalled) {
 }
 
 TEST_F(ReporterStartTest, TheStartReservesEightyMebibytesWithoutAccess) {
-    reporter->startCrashHandle();
-    void* reserve = storedReservedMemory();
-    ASSERT_NE(reserve, nullptr);
-    EXPECT_TRUE(IsReservedInMaps(reserve));
     releaseReservedMemory();
-    EXPECT_EQ(storedReservedMemory(), nullptr);
-    EXPECT_FALSE(IsReservedInMaps(reserve));
+    const std::vector<std::string> before = ReservesInMaps();
+    reporter->startCrashHandle();
+    EXPECT_EQ(ReservesInMaps().size(), before.size() + 1);
+    releaseReservedMemory();
+    EXPECT_EQ(ReservesInMaps(), before) << "the crash path hands it back";
 }
 
 TEST_F(ReporterStartTest, APostWithoutUserCallbackSaysSo) {

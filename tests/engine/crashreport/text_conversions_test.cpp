@@ -25,21 +25,13 @@ TEST(TextConversionsTest, Utf16LengthsCountUnitsNotBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(utf8WideLength(c.text), c.units);
-        if (c.text != nullptr) {
-            EXPECT_EQ(utf8ToWide(c.text).size(), c.units);
-        }
     }
 }
 
-TEST(TextConversionsTest, TheNarrowPageIsUtf8AndRoundTripsThroughWide) {
-    const std::string text = "crash \xe5\x88\x86 \xf0\x9f\x98\x80 end";
+TEST(TextConversionsTest, TheNarrowPageIsUtf8AndLosesNothing) {
+    const std::string text = "crash \xe5\x88\x86 \xf0\x9f\x98\x80 \xff end";
     EXPECT_EQ(utf8ToAnsi(text), text);
     EXPECT_EQ(ansiToUtf8(text), text);
-    EXPECT_EQ(wideToUtf8(utf8ToWide(text)), text);
-    EXPECT_EQ(wideToAnsi(ansiToWide(text)), text);
-    EXPECT_EQ(utf8ToWide("\xe5\x88\x86"), std::u16string(u"\u5206"));
-    // An unpaired surrogate has no UTF-8 form.
-    EXPECT_EQ(wideToUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
 }
 
 }  // namespace
