@@ -77,7 +77,12 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
 // NAME=value settings.
 inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFolder& scratch,
                           const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> command = {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
+    // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
+    std::vector<std::string> command = {"env",
+                                        "-C",
+                                        folder.string(),
+                                        "TMPDIR=" + scratch.Path().string(),
+                                        "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
                                         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS};
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back(ZUBO_PROGRAM);
