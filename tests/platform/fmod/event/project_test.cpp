@@ -157,8 +157,9 @@ TEST_F(EventProjectTest, PastItsMaximumPlaybacksAnEventTakesOverTheInstanceHande
     FMOD::Event* fifth = Get("ui/click", FMOD_EVENT_DEFAULT);
     EXPECT_NE(fifth, nullptr);
     EXPECT_EQ(first->getMute(&mute), FMOD_ERR_INVALID_HANDLE);
-    for (FMOD::Event* event : later)
+    for (FMOD::Event* event : later) {
         EXPECT_EQ(event->getMute(&mute), FMOD_OK);
+    }
 }
 
 FMOD_RESULT F_CALLBACK SelectSecond(FMOD_EVENT*, FMOD_EVENT_CALLBACKTYPE type, void*, void* param2, void* user) {
