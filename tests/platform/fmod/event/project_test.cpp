@@ -157,9 +157,8 @@ TEST_F(EventProjectTest, PastItsMaximumPlaybacksAnEventTakesOverTheInstanceHande
     FMOD::Event* fifth = Get("ui/click", FMOD_EVENT_DEFAULT);
     EXPECT_NE(fifth, nullptr);
     EXPECT_EQ(first->getMute(&mute), FMOD_ERR_INVALID_HANDLE);
-    for (FMOD::Event* event : later) {
+    for (FMOD::Event* event : later)
         EXPECT_EQ(event->getMute(&mute), FMOD_OK);
-    }
 }
 
 FMOD_RESULT F_CALLBACK SelectSecond(FMOD_EVENT*, FMOD_EVENT_CALLBACKTYPE type, void*, void* param2, void* user) {
@@ -169,8 +168,9 @@ FMOD_RESULT F_CALLBACK SelectSecond(FMOD_EVENT*, FMOD_EVENT_CALLBACKTYPE type, v
         EXPECT_EQ(*static_cast<int*>(param2), 2);
         *static_cast<int*>(param2) = 1;
     }
-    if (type == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_CREATE)
+    if (type == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_CREATE) {
         EXPECT_EQ(*static_cast<FMOD::Sound**>(param2), nullptr);
+    }
     return FMOD_OK;
 }
 
