@@ -1,5 +1,6 @@
 #include "engine/client/module_table.h"
 
+#include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr ModuleTableEntry kModuleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
+    {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
