@@ -2,6 +2,8 @@
 // modes, resources shared by name and released with their last sound, lengths, memory sounds.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio_module/audio_sounds.h"
@@ -10,6 +12,7 @@
 #include "engine/audio_module/sound.h"
 #include "platform/fmod/fmod_sound.h"
 #include "tests/engine/audio_module/audio_fixture.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::testing {
 namespace {
@@ -24,16 +27,31 @@ std::vector<uint8_t> ReadAll(void* handle, unsigned int count) {
     return bytes;
 }
 
-TEST_F(AudioSoundsTest, StreamsOfOneWaveBankShareItsResourceAndKeepTheirOwnPlaces) {
-    // The bank's name ends in "FSB" as well as "fsb": both are banks. (The fixture's name is lower case.)
+// The sound fixtures with a wave bank named in capitals beside them.
+class UpperCaseBankTest : public AudioFixture {
+protected:
+    static std::string Folder() {
+        static const std::string folder = [] {
+            const std::string made = TempPath("upper-bank");
+            std::filesystem::create_directories(made);
+            std::filesystem::copy_file(std::string(ZUBO_SOUND_FIXTURES) + "/sample_sfx.fsb", made + "/BANK.FSB");
+            return made;
+        }();
+        return folder;
+    }
+    UpperCaseBankTest() : AudioFixture(Folder()) {}
+};
+
+TEST_F(UpperCaseBankTest, StreamsOfOneWaveBankShareItsResourceAndKeepTheirOwnPlaces) {
+    // The name ends in "FSB": a bank, opened once for both.
     void* first = nullptr;
     void* second = nullptr;
     unsigned int size = 0;
-    ASSERT_EQ(audio::OpenAudioFile("sample_sfx.fsb", 0, &size, &first, nullptr), FMOD_OK);
-    ASSERT_EQ(audio::OpenAudioFile("sample_sfx.fsb", 0, nullptr, &second, nullptr), FMOD_OK);
+    ASSERT_EQ(audio::OpenAudioFile("BANK.FSB", 0, &size, &first, nullptr), FMOD_OK);
+    ASSERT_EQ(audio::OpenAudioFile("BANK.FSB", 0, nullptr, &second, nullptr), FMOD_OK);
     EXPECT_GT(size, 1000u);
     EXPECT_EQ(audio::OpenWaveBankCount(), 1u);
-    EXPECT_EQ(audio::WaveBankUses("sample_sfx.fsb"), 2);
+    EXPECT_EQ(audio::WaveBankUses("BANK.FSB"), 2);
     const std::vector<uint8_t> head = ReadAll(first, 1000);
     // The second handle starts at 0 although the bank's data object stands at 1000.
     const std::vector<uint8_t> again = ReadAll(second, 1000);
@@ -43,7 +61,7 @@ TEST_F(AudioSoundsTest, StreamsOfOneWaveBankShareItsResourceAndKeepTheirOwnPlace
     const std::vector<uint8_t> count = ReadAll(first, 4);
     EXPECT_EQ(count, (std::vector<uint8_t>{2, 0, 0, 0}));
     EXPECT_EQ(audio::CloseAudioFile(first, nullptr), FMOD_OK);
-    EXPECT_EQ(audio::WaveBankUses("sample_sfx.fsb"), 1);
+    EXPECT_EQ(audio::WaveBankUses("BANK.FSB"), 1);
     EXPECT_EQ(ReadAll(second, 4).size(), 4u);
     EXPECT_EQ(audio::CloseAudioFile(second, nullptr), FMOD_OK);
     EXPECT_EQ(audio::OpenWaveBankCount(), 0u);
