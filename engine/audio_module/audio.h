@@ -151,6 +151,8 @@ private:
     // The resolved name's hash with the aliases, false (logged) for a name too long.
     bool ProjectHash(const char* name, std::string& resolved, uint32_t& hash);
     EventProject* FindProject(uint32_t hash);
+    // The loaded project of that name (resolved, with the aliases).
+    EventProject* FindProject(const char* name);
     FModSound* FindCachedSound(uint32_t hash, const std::string& name);
     FModSound* CacheSound(FMOD::Sound* sound, uint32_t flags, const std::string& name, uint32_t hash);
     void PurgeSounds();

@@ -57,6 +57,12 @@ EventProject* Audio::FindProject(uint32_t hash) {
     return found != projects.end() ? found->second : nullptr;
 }
 
+EventProject* Audio::FindProject(const char* name) {
+    std::string resolved;
+    uint32_t hash = 0;
+    return ProjectHash(name, resolved, hash) ? FindProject(hash) : nullptr;
+}
+
 void Audio::ForgetProject(uint32_t hash) { projects.erase(hash); }
 
 IEventProject* Audio::LoadEventProject(const char* file) {
@@ -94,11 +100,7 @@ bool Audio::UnloadEventProject(const char* file) {
     Guard guard(lock);
     if (eventSystem == nullptr || file == nullptr || file[0] == '\0')
         return false;
-    std::string resolved;
-    uint32_t hash = 0;
-    if (!ProjectHash(file, resolved, hash))
-        return false;
-    EventProject* project = FindProject(hash);
+    EventProject* project = FindProject(file);
     if (project == nullptr)
         return false;
     const size_t events = project->AudioEventCount();
@@ -228,11 +230,7 @@ bool Audio::PlayEventWithSelectedIndex(const char* name, int32_t index, float vo
 bool Audio::SetAutoFreeMemorySetting(const char* project, int32_t maxFreeTimes, float minLengthSeconds,
                                      float delaySeconds) {
     Guard guard(lock);
-    std::string resolved;
-    uint32_t hash = 0;
-    if (!ProjectHash(project, resolved, hash))
-        return false;
-    EventProject* found = FindProject(hash);
+    EventProject* found = FindProject(project);
     if (found == nullptr)
         return false;
     found->SetAutoFreeSettings(maxFreeTimes, minLengthSeconds, delaySeconds);
@@ -241,11 +239,7 @@ bool Audio::SetAutoFreeMemorySetting(const char* project, int32_t maxFreeTimes, 
 
 bool Audio::FreeAllEventsMemory(const char* project) {
     Guard guard(lock);
-    std::string resolved;
-    uint32_t hash = 0;
-    if (!ProjectHash(project, resolved, hash))
-        return false;
-    EventProject* found = FindProject(hash);
+    EventProject* found = FindProject(project);
     return found != nullptr && found->FreeAllEventsMemory();
 }
 
