@@ -147,13 +147,16 @@ namespace zubo::testing {
 namespace {
 
 TEST(FmodPlayToolTest, PlaysAProjectsEventIntoTheDiskDriver) {
+    // SDL starts the desktop bus, whose library keeps a buffer past the tool's end.
+    const std::string tool = std::string("LSAN_OPTIONS=intercept_tls_get_addr=0:suppressions=") +
+                             ZUBO_LSAN_SUPPRESSIONS + " " + ZUBO_FMOD_PLAY;
     const std::string out = TempPath("fmod-play.raw");
-    CommandOutput("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + out + " " + ZUBO_FMOD_PLAY + " " +
-                  SoundFixture("sample.fev") + " ui/click 3");
+    CommandOutput("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + out + " " + tool + " " + SoundFixture("sample.fev") +
+                  " ui/click 3");
     const ToneReading reading = AnalyseOutput(out, 440.0);
     EXPECT_NEAR(reading.left, kToneAmplitude, 0.01);
     EXPECT_NEAR(reading.dominant, 440.0, 5.0);
-    EXPECT_NE(RunShell(std::string(ZUBO_FMOD_PLAY) + " " + SoundFixture("sample.fev") + " ui/none 1").status, 0);
+    EXPECT_EQ(RunShell(tool + " " + SoundFixture("sample.fev") + " ui/none 1").status, 1);
 }
 
 }  // namespace
