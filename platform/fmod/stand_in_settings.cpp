@@ -1,4 +1,4 @@
-#include "platform/fmod/fmod_version.h"
+#include "platform/fmod/stand_in_settings.h"
 
 #include <atomic>
 
@@ -10,12 +10,17 @@ namespace {
 
 std::atomic<unsigned int> g_version{FMOD_VERSION};
 std::atomic<FMOD_DEBUGLEVEL> g_debugLevel{0};
+std::atomic<FMOD_OUTPUTTYPE> g_defaultOutput{FMOD_OUTPUTTYPE_AUTODETECT};
 
 }  // namespace
 
 unsigned int ReportedVersion() { return g_version.load(); }
 
 void SetReportedVersion(unsigned int version) { g_version.store(version); }
+
+FMOD_OUTPUTTYPE DefaultOutput() { return g_defaultOutput.load(); }
+
+void SetDefaultOutput(FMOD_OUTPUTTYPE output) { g_defaultOutput.store(output); }
 
 }  // namespace fmodstandin
 
