@@ -13,6 +13,8 @@
 #include "engine/utils/float_to_half.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world_sfx/packed_quaternion.h"
+#include "engine/world_sfx/track_data.h"
+#include "engine/world_sfx/track_reader.h"
 #include "engine/world_sfx/transform_key_block.h"
 #include "tests/engine/world_sfx/sfx_fixture.h"
 #include "tests/support/recording_log.h"
@@ -365,6 +367,46 @@ TEST(TransformKeyBlock, ReadXmlRefusesMoreKeysThanAnIndexNames) {
     EXPECT_FALSE(record.ReadXml(*doc));
     EXPECT_EQ(record.keyCount, 0);
     EXPECT_TRUE(log.Contains("more than a track can index"));
+}
+
+// Every node at the key composed node 0 first, against numpy's products of scipy's matrices.
+TEST(TrackData, TransformAtKeyComposesEveryNode) {
+    TrackData data;
+    common::ByteCursor cursor(kThreeNodeTrack.data(), kThreeNodeTrack.size());
+    ASSERT_TRUE(data.Read(cursor));
+    ASSERT_EQ(data.nodes.size(), 3u);
+    ASSERT_EQ(std::size(kCompositionCases), data.keyTimes.count);
+    for (uint16_t key = 0; key < data.keyTimes.count; ++key) {
+        Matrix m;
+        data.GetTransformAtKey(m, key);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(m.Data()[i], kCompositionCases[key].matrix[i], 2e-5f) << key << " " << i;
+        }
+    }
+}
+
+// Mesh and socket tracks are track data of their own; a track cut short leaves the cursor where it was.
+TEST(TrackReader, ReadsSubMeshAndSocketTracks) {
+    std::vector<uint8_t> twice = kThreeNodeTrack;
+    twice.insert(twice.end(), kThreeNodeTrack.begin(), kThreeNodeTrack.end());
+    common::ByteCursor cursor(twice.data(), twice.size());
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<ITrackData> track = TrackReader::Instance().ReadSubMeshTrack(cursor);
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->GetFrameCount(), 4u);
+        EXPECT_GT(track->GetMemorySize(), sizeof(TrackData));
+    }
+    EXPECT_EQ(cursor.Remaining(), 0u);
+    common::ByteCursor cut(kThreeNodeTrack.data(), kThreeNodeTrack.size() - 1);
+    EXPECT_EQ(TrackReader::Instance().ReadSubMeshTrack(cut), nullptr);
+    EXPECT_EQ(cut.Position(), 0u);
+
+    const Document keys("<TrackKeys HasPositionKeys=\"true\"><K Position=\"1,0,0\"/><K Position=\"2,0,0\"/></TrackKeys>");
+    std::unique_ptr<ITrackData> socket = TrackReader::Instance().ReadSocketTrack(*keys, {0.0f, 30.0f}, false);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->GetFrameCount(), 2u);
+    // Times that do not match the keys make no track.
+    EXPECT_EQ(TrackReader::Instance().ReadSocketTrack(*keys, {0.0f}, false), nullptr);
 }
 
 }  // namespace
