@@ -32,7 +32,8 @@ const Keys& SharedKeys() {
         Keys out;
         for (uint16_t k = 0; k < kKeys; ++k) {
             out.positions.emplace_back(value(random), value(random), value(random));
-            out.rotations.push_back(glm::normalize(glm::quat(value(random), value(random), value(random), value(random))));
+            out.rotations.push_back(
+                glm::normalize(glm::quat(value(random), value(random), value(random), value(random))));
             out.scales.emplace_back(1.5f + value(random), 1.5f + value(random), 1.5f + value(random));
         }
         for (int i = 0; i < kEvaluations; ++i) {

@@ -73,6 +73,16 @@ void ReadAngles(const M& m, float& x, float& y, float& z, int order) {
     z = angles[2];
 }
 
+// The identity turned in the plane of axes a and b: rows a and b become (c, s) and (-s, c) there.
+void PlaneRotation(Matrix3& out, int a, int b, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    out = Matrix3();
+    out.m[a][a] = c;
+    out.m[a][b] = s;
+    out.m[b][a] = -s;
+    out.m[b][b] = c;
+}
+
 // The sequence's product of the three axis rotations; false for an order that names none.
 bool Compose(float x, float y, float z, int order, Matrix3& out) {
     Matrix3 rx, ry, rz;
@@ -165,32 +175,11 @@ _Vector3<float> DirectionToEulerYZX(const _Vector3<float>& direction) {
     return {0.0f, static_cast<float>(std::atan2(-z, x)), static_cast<float>(std::atan2(y, std::sqrt(x * x + z * z)))};
 }
 
-void RotationX3(Matrix3& out, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    out = Matrix3();
-    out.m[1][1] = c;
-    out.m[1][2] = s;
-    out.m[2][1] = -s;
-    out.m[2][2] = c;
-}
+void RotationX3(Matrix3& out, float radians) { PlaneRotation(out, 1, 2, radians); }
 
-void RotationY3(Matrix3& out, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    out = Matrix3();
-    out.m[0][0] = c;
-    out.m[0][2] = -s;
-    out.m[2][0] = s;
-    out.m[2][2] = c;
-}
+void RotationY3(Matrix3& out, float radians) { PlaneRotation(out, 2, 0, radians); }
 
-void RotationZ3(Matrix3& out, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
-    out = Matrix3();
-    out.m[0][0] = c;
-    out.m[0][1] = s;
-    out.m[1][0] = -s;
-    out.m[1][1] = c;
-}
+void RotationZ3(Matrix3& out, float radians) { PlaneRotation(out, 0, 1, radians); }
 
 void QuaternionToMatrix3(const _Quaternion<float>& q, Matrix3& out) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;

@@ -401,7 +401,8 @@ TEST(TrackReader, ReadsSubMeshAndSocketTracks) {
     EXPECT_EQ(TrackReader::Instance().ReadSubMeshTrack(cut), nullptr);
     EXPECT_EQ(cut.Position(), 0u);
 
-    const Document keys("<TrackKeys HasPositionKeys=\"true\"><K Position=\"1,0,0\"/><K Position=\"2,0,0\"/></TrackKeys>");
+    const Document keys(
+        "<TrackKeys HasPositionKeys=\"true\"><K Position=\"1,0,0\"/><K Position=\"2,0,0\"/></TrackKeys>");
     std::unique_ptr<ITrackData> socket = TrackReader::Instance().ReadSocketTrack(*keys, {0.0f, 30.0f}, false);
     ASSERT_NE(socket, nullptr);
     EXPECT_EQ(socket->GetFrameCount(), 2u);
