@@ -5,6 +5,7 @@ import battle
 import collision
 import frame_counter
 import game3d
+import platform_services
 import render
 
 
@@ -31,3 +32,4 @@ def start():
     print 'sample: %s is current' % world.get_active_scene()
     battle.start()
     collision.start()
+    platform_services.start()

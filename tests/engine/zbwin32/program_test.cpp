@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -26,45 +27,32 @@ namespace {
 
 using zubo::testing::ProgramOutput;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+using zubo::testing::ClientRunningElsewhere;
+using zubo::testing::WaitForLine;
+
+std::string ReadFile(const std::string& path) { return zubo::testing::ReadTextFile(path); }
+
+// Asks the window to close and waits for the program's end: its exit code, or -1 when it did not
+// exit by itself (then it is killed).
+int CloseAndWait(unsigned long window, pid_t program) {
+    zubo::testing::SendCloseRequest(window);
+    int status = -1;
+    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
-// (another checkout's tests, a game left open), until it goes.
-class ClientRunningElsewhere {
-public:
-    ClientRunningElsewhere() {
-        const char* temporary = std::getenv("TMPDIR");
-        const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                                   "/zubo-clients-" + std::to_string(getuid());
-        mkdir(folder.c_str(), 0700);
-        for (int slot = 0; slot < 64 && held < 0; ++slot) {
-            const std::string path = folder + "/client-" + std::to_string(slot) + ".lock";
-            held = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
-                close(held);
-                held = -1;
-            }
-        }
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     }
-    ~ClientRunningElsewhere() {
-        if (held >= 0) {
-            close(held);
-        }
-    }
-    bool Holds() const { return held >= 0; }
-
-private:
-    int held = -1;
-};
-
-bool WaitForLine(const std::string& file, const std::string& line) {
-    return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
-                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
 // The sample game as the README's run command starts it, in a copy of its folder.
@@ -80,9 +68,11 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // marks stay in its own folder and a client running elsewhere does not count against it.
     const ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_DATA_HOME=" + scratch.Path().string(),
+         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -103,17 +93,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
 
-    zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
-                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
     const std::vector<std::string> inOrder = {"Initializing client....",
@@ -128,12 +108,14 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: unit 1 arrived at",
                                               "Call script game.on_exit().",
                                               "sample: exit after"};
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
+    ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
+    // Without the platform SDK the channel says so and the script goes on; without the live-streaming
+    // library the mini application stays silent.
+    EXPECT_NE(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: channel ''"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: login"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: verivi message"), std::string::npos) << log;
     // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
@@ -142,6 +124,57 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     const zubo::testing::CommandResult features =
         zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
     EXPECT_EQ(features.status, 0) << features.output;
+}
+
+// The sample with the platform SDK's fake on the library path and the live-streaming library's fake in
+// "verivi_bin" beside the program (a link to it in the run's folder).
+TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-platform-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
+    const std::filesystem::path programFolder = scratch.Path() / "program";
+    std::filesystem::create_directories(programFolder / "verivi_bin");
+    std::error_code linked;
+    std::filesystem::create_hard_link(ZUBO_PROGRAM, programFolder / "zubo", linked);
+    if (linked) {
+        std::filesystem::copy_file(ZUBO_PROGRAM, programFolder / "zubo");
+    }
+    std::filesystem::copy_file(FAKE_QLIPC_FULL_FOLDER "/qlipc.so", programFolder / "verivi_bin" / "qlipc.so");
+
+    const ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    // The user's configuration folder is there, as the application-data folder always is on Windows.
+    const std::filesystem::path config = scratch.Path() / "config";
+    std::filesystem::create_directories(config);
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_DATA_HOME=" + scratch.Path().string(),
+         "XDG_CONFIG_HOME=" + config.string(), std::string("LD_LIBRARY_PATH=") + FAKE_PLUVEX_FOLDER,
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, (programFolder / "zubo").string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    // The SDK answers the login and the order with the frames that pump it.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: order sample-order-1 2 checked")) << ReadFile(logFile);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
+    const std::string log = ReadFile(logFile);
+    const std::vector<std::string> inOrder = {"sample: start",
+                                              "sample: channel 'fake_channel'",
+                                              "sample: verivi message {\"event\":\"ready\"}",
+                                              "Pluvex log: fake sdk initialised",
+                                              "sample: channel initialised 0",
+                                              "SdkDelegate onInitFinish : 0",
+                                              "sample: login 0",
+                                              "sample: order sample-order-1 2 checked"};
+    ExpectInOrder(log, inOrder);
+    EXPECT_EQ(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    const std::string qlLog = ReadFile((programFolder / "verivi_bin" / "QLLib_Log.txt").string());
+    EXPECT_NE(qlLog.find("[QLLib] start qlmini ret: 7"), std::string::npos) << qlLog;
+    EXPECT_TRUE(std::filesystem::exists(config / "QL" / "qlipc.so"));
 }
 
 }  // namespace
