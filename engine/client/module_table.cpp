@@ -10,6 +10,7 @@
 #include "engine/python/python_module.h"
 #include "engine/render_module/render_module.h"
 #include "engine/verivi/verivi_module.h"
+#include "engine/voice_module/voice_module.h"
 #include "engine/world/world_module.h"
 
 namespace zubo::client {
@@ -27,7 +28,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
+    {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
