@@ -50,13 +50,14 @@ DecodedVoice DecodeAmrMessage(const uint8_t* bytes, size_t size) {
     if (bytes == nullptr || size <= amr::kWideMagic.size())
         return decoded;
     if (StartsWith(bytes, size, amr::kNarrowMagic)) {
-        const Band narrow{Decoder_Interface_init, Decoder_Interface_Decode, Decoder_Interface_exit,
+        const Band narrow{Decoder_Interface_init,   Decoder_Interface_Decode, Decoder_Interface_exit,
                           amr::kNarrowPayloadSizes, amr::kNarrowFrameSamples, amr::kNarrowRate,
                           amr::kNarrowMagic.size()};
         DecodeFrames(narrow, bytes, size, decoded);
     } else if (StartsWith(bytes, size, amr::kWideMagic)) {
-        const Band wide{D_IF_init,           D_IF_decode,     D_IF_exit, amr::kWidePayloadSizes, amr::kWideFrameSamples,
-                        amr::kWideRate, amr::kWideMagic.size()};
+        const Band wide{
+            D_IF_init,      D_IF_decode,           D_IF_exit, amr::kWidePayloadSizes, amr::kWideFrameSamples,
+            amr::kWideRate, amr::kWideMagic.size()};
         DecodeFrames(wide, bytes, size, decoded);
     }
     return decoded;

@@ -189,8 +189,8 @@ void VoiceRecorder::Update() {
         unsigned int firstBytes = 0;
         unsigned int secondBytes = 0;
         const FMOD_RESULT locked =
-            capture->lock(static_cast<unsigned int>(lastPosition * frameBytes), static_cast<unsigned int>(count * frameBytes),
-                          &first, &second, &firstBytes, &secondBytes);
+            capture->lock(static_cast<unsigned int>(lastPosition * frameBytes),
+                          static_cast<unsigned int>(count * frameBytes), &first, &second, &firstBytes, &secondBytes);
         if (locked != FMOD_OK) {
             common::LogWarning("Failed to lock voice sound %s", FMOD_ErrorString(locked));
             return;

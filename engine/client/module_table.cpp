@@ -27,7 +27,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},  // stand-in
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in

@@ -16,6 +16,7 @@ const char* const kStopVoice = "停止播放语音\nstop_voice(voice_id)\n参数
 const char* const kSetVoiceCallback =
     "设置语音播放的回调\nset_voice_cb(callback)\n回调形式为callback(int voice_state, int voice_id)";
 const char* const kWaitAllConvertTasks = "等待所有语音转换任务\nwait_all_convert_tasks()\n参数：无\n返回值：无";
-const char* const kConvertVoiceAsync = "异步转换语音\nconvert_voice_async(from, to)\n参数：\n    from\n    to\n返回值：无";
+const char* const kConvertVoiceAsync =
+    "异步转换语音\nconvert_voice_async(from, to)\n参数：\n    from\n    to\n返回值：无";
 
 }  // namespace zubo::voice::docs

@@ -18,8 +18,7 @@ constexpr int32_t kChannelGroup = 2;
 
 VoicePlayer::~VoicePlayer() { StopAll(); }
 
-int32_t VoicePlayer::Play(const std::string& path, float volume, IVoice::PlayCallback callback,
-                          audio::IAudio* audio) {
+int32_t VoicePlayer::Play(const std::string& path, float volume, IVoice::PlayCallback callback, audio::IAudio* audio) {
     JoinEnded();
     const int32_t id = ++lastId;
     auto playback = std::make_shared<Playback>();
@@ -102,8 +101,8 @@ void VoicePlayer::Finish(int32_t id) {
     ended.push_back(id);
 }
 
-void VoicePlayer::Run(int32_t id, std::string path, float volume, IVoice::PlayCallback callback,
-                      audio::IAudio* audio, std::shared_ptr<Playback> playback) {
+void VoicePlayer::Run(int32_t id, std::string path, float volume, IVoice::PlayCallback callback, audio::IAudio* audio,
+                      std::shared_ptr<Playback> playback) {
     Queue(callback, kPlayStateInit, id);
     const std::string message = FetchVoiceMessage(path, ReadVoiceMessageLimits(), &closing);
     // A download StopAll ended is no failure of the message.

@@ -15,8 +15,8 @@ struct TransferLimits {
     size_t maxAnswerBytes = size_t{1} << 20;
 };
 
-// One HTTP or HTTPS request (or a local file's read, where allowed). Certificates are checked against the system's trust store, or against
-// the file and folder SSL_CERT_FILE and SSL_CERT_DIR name, and must name the host.
+// One HTTP or HTTPS request (or a local file's read, where allowed). Certificates are checked against the system's
+// trust store, or against the file and folder SSL_CERT_FILE and SSL_CERT_DIR name, and must name the host.
 struct TransferRequest {
     std::string url;
     std::vector<std::string> headers;  // "Name: value" lines

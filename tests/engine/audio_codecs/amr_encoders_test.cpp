@@ -43,9 +43,9 @@ TEST(AmrEncoderTest, TheRateValuePicksTheMode) {
         int32_t rate;
         int32_t mode;
     };
-    for (const Case& c : {Case{16000, 7}, Case{12200, 7}, Case{12199, 6}, Case{10200, 6}, Case{10199, 5},
-                          Case{8000, 5}, Case{7950, 5}, Case{7949, 4}, Case{7400, 4}, Case{6700, 3}, Case{5900, 2},
-                          Case{5150, 1}, Case{4750, 0}, Case{4749, 7}, Case{0, 7}, Case{-1, 7}})
+    for (const Case& c : {Case{16000, 7}, Case{12200, 7}, Case{12199, 6}, Case{10200, 6}, Case{10199, 5}, Case{8000, 5},
+                          Case{7950, 5}, Case{7949, 4}, Case{7400, 4}, Case{6700, 3}, Case{5900, 2}, Case{5150, 1},
+                          Case{4750, 0}, Case{4749, 7}, Case{0, 7}, Case{-1, 7}})
         EXPECT_EQ(AmrEncoder::ModeOfRate(c.rate), c.mode) << c.rate;
 }
 

@@ -106,8 +106,8 @@ TEST(WavEncoderTest, TheFrameDurationFollowsTheRateAndChannels) {
         int32_t channels;
         uint32_t milliseconds;
     };
-    for (const Case& c : {Case{8000, 1, 128}, Case{16000, 1, 64}, Case{8000, 2, 64}, Case{48000, 2, 10},
-                          Case{0, 1, 0}, Case{-8000, 1, 0}, Case{8000, 0, 0}}) {
+    for (const Case& c : {Case{8000, 1, 128}, Case{16000, 1, 64}, Case{8000, 2, 64}, Case{48000, 2, 10}, Case{0, 1, 0},
+                          Case{-8000, 1, 0}, Case{8000, 0, 0}}) {
         WavEncoder encoder;
         encoder.SetSampleRate(c.rate);
         encoder.SetChannels(c.channels);

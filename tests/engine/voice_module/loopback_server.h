@@ -45,9 +45,7 @@ public:
         CloseCommandPipe(started.out);
     }
 
-    std::string Url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     int port = 0;
 

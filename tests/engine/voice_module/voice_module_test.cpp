@@ -66,8 +66,8 @@ protected:
         ASSERT_TRUE(messages.Start({ZUBO_VOICE_PYTHON3, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                                     "--directory", Folder().string()}));
         std::filesystem::create_directories(scratch.Path() / "stalled");
-        ASSERT_TRUE(stalled.Start({ZUBO_VOICE_PYTHON3, ZUBO_VOICE_TEST_SERVER, (scratch.Path() / "stalled").string(),
-                                   "stall"}));
+        ASSERT_TRUE(stalled.Start(
+            {ZUBO_VOICE_PYTHON3, ZUBO_VOICE_TEST_SERVER, (scratch.Path() / "stalled").string(), "stall"}));
         harness.Publish("IAudio_1.16", static_cast<audio::IAudio*>(&audio));
         harness.Publish("IResFileSystem_1.3", static_cast<game::IResFileSystem*>(&resFiles.resFiles));
         harness.files.SetDiskRoot(ZUBO_VOICE_SCRIPTS);
@@ -106,8 +106,7 @@ protected:
 
     // Messages coded from sox tones by our encoders, and data that is no message.
     void MakeMessages() {
-        const std::vector<int16_t> tone =
-            testing::ReadSamples(testing::SoxTone("tone8k.raw", 8000, 5.0, 500.0));
+        const std::vector<int16_t> tone = testing::ReadSamples(testing::SoxTone("tone8k.raw", 8000, 5.0, 500.0));
         const std::vector<int16_t> second(tone.begin(), tone.begin() + 8000);
         audio::AmrEncoder shortEncoder;
         shortEncoder.SetSampleRate(8000);
@@ -118,9 +117,9 @@ protected:
         longEncoder.SetSampleRate(12200);
         Write("long.amr", testing::EncodeWhole(longEncoder, tone).bytes);
         audio::AmrWBEncoder wideEncoder;
-        Write("wide.awb",
-              testing::EncodeWhole(wideEncoder, testing::ReadSamples(testing::SoxTone("tone16k.raw", 16000, 1.0, 700.0)))
-                  .bytes);
+        Write("wide.awb", testing::EncodeWhole(wideEncoder,
+                                               testing::ReadSamples(testing::SoxTone("tone16k.raw", 16000, 1.0, 700.0)))
+                              .bytes);
         Write("nine.amr", shortMessage.substr(0, 9));
         Write("tone.raw", std::string(reinterpret_cast<const char*>(tone.data()), 16000));
     }

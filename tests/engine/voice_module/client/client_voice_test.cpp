@@ -1,0 +1,63 @@
+// The running client on a copy of the sample game whose script records two seconds of what SDL's disk
+// driver hears (a sox tone) as AMR through the voice module, stops, and plays the file back: the
+// disk driver's output holds the decoded tone (numpy, analyse_voice_output.py) and the script's
+// callback logs the playback's states.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
+#include "tests/support/running_client.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace zubo::testing {
+namespace {
+
+TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ScratchFolder scratch("zubo-client-voice");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    CopySampleGame(ZUBO_SAMPLES, folder, "    import voice_check\n    voice_check.start()\n");
+    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/voice_check.py", folder / "script" / "voice_check.py");
+    const std::string heard = (scratch.Path() / "heard.raw").string();
+    CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
+    const std::string played = (scratch.Path() / "played.raw").string();
+    StartedProgram program(winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "SDL_AUDIODRIVER=disk",
+         "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIOFILEIN=" + heard,
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM}));
+    ASSERT_GT(program.pid, 0);
+    const unsigned long window = FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path log = folder / "log" / "log.txt";
+    EXPECT_TRUE(WaitForText(log, "voice check: state (3, 1)")) << ReadText(log);
+    SendCloseRequest(window);
+    EXPECT_EQ(program.Wait(), 0);
+    const std::string text = ReadText(log);
+    for (const char* line : {"voice check: recording True", "voice check: playing 1", "voice check: state (0, 1)",
+                             "voice check: state (1, 1)", "voice check: state (3, 1)"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_LT(text.find("voice check: state (0, 1)"), text.find("voice check: state (1, 1)"));
+    EXPECT_LT(text.find("voice check: state (1, 1)"), text.find("voice check: state (3, 1)"));
+    EXPECT_EQ(text.find("voice check: state (2, 1)"), std::string::npos);
+    EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+
+    std::istringstream reading(
+        CommandOutput(std::string(ZUBO_PYTHON3) + " " + ZUBO_CLIENT_CHECK + "/analyse_voice_output.py " + played));
+    double frequency = 0.0;
+    double amplitude = 0.0;
+    double seconds = 0.0;
+    reading >> frequency >> amplitude >> seconds;
+    ASSERT_FALSE(reading.fail()) << reading.str();
+    EXPECT_NEAR(frequency, 500.0, 5.0);
+    EXPECT_GT(amplitude, 0.3) << "the tone of amplitude 0.5, through AMR";
+    EXPECT_NEAR(seconds, 2.0, 0.4);
+}
+
+}  // namespace
+}  // namespace zubo::testing
