@@ -1,9 +1,8 @@
 #include "engine/audio_module/voice_recorder.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/audio_codecs/voice_encoders.h"
 #include "engine/audio_module/audio.h"
@@ -21,13 +20,6 @@ constexpr int kDriver = 0;
 constexpr FMOD_MODE kCaptureMode = FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER;
 constexpr int32_t kCaptureSeconds = 4;
 constexpr int32_t kBytesPerSample = 2;
-constexpr float kLoudest = 32767.0f;
-
-int16_t ToSample(float value) {
-    if (!(value > -32768.0f))
-        return value < 0.0f ? -32768 : 0;
-    return static_cast<int16_t>(std::min(value, kLoudest));
-}
 
 }  // namespace
 
@@ -104,10 +96,7 @@ bool VoiceRecorder::Init(int32_t channels, int32_t sampleRate, const char* codec
         common::LogWarning("Init %s audio encoder failed", codec != nullptr ? codec : "");
         return false;
     }
-    if (frame == nullptr)
-        frame = std::make_unique<Chunk>(encoder->GetFrameSize());
-    frame->count = 0;
-    peak = 0;
+    frames = std::make_unique<VoiceFrames>(encoder->GetFrameSize());
     lastPosition = 0;
     return true;
 }
@@ -156,11 +145,13 @@ void VoiceRecorder::ReleaseCapture() {
         capture->release();
     capture = nullptr;
     if (encoder != nullptr) {
-        std::lock_guard<std::mutex> encoding(encoderLock);
+        std::unique_lock<std::mutex> encoding;
+        if (frames != nullptr)
+            encoding = std::unique_lock<std::mutex>(frames->EncoderLock());
         encoder->Close();
-        encoder.reset();
     }
-    frame.reset();
+    encoder.reset();
+    frames.reset();
 }
 
 void VoiceRecorder::Update() {
@@ -169,7 +160,8 @@ void VoiceRecorder::Update() {
     {
         Guard guard(audio.Lock());
         FMOD::System* system = audio.GetFModSystem();
-        if (!recording || encoder == nullptr || capture == nullptr || system == nullptr || captureLength == 0)
+        if (!recording || encoder == nullptr || frames == nullptr || capture == nullptr || system == nullptr ||
+            captureLength == 0)
             return;
         unsigned int position = 0;
         if (!FmodOk("VoiceRecorder::Update", system->getRecordPosition(kDriver, &position)))
@@ -202,32 +194,7 @@ void VoiceRecorder::Update() {
         capture->unlock(first, second, firstBytes, secondBytes);
         lastPosition = position;
     }
-    Feed(captured, channels);
-}
-
-void VoiceRecorder::Feed(const std::vector<int16_t>& samples, int32_t channels) {
-    for (size_t at = 0; at + static_cast<size_t>(channels) <= samples.size(); at += static_cast<size_t>(channels)) {
-        const int16_t sample = samples[at];
-        frame->samples[frame->count++] = sample;
-        peak = std::max(peak, std::abs(int32_t{sample}));
-        if (frame->IsFull())
-            EncodeFrame();
-    }
-}
-
-void VoiceRecorder::EncodeFrame() {
-    float applied = gain;
-    if (peak > 0 && static_cast<float>(peak) * std::fabs(applied) > kLoudest)
-        applied = std::copysign(kLoudest / static_cast<float>(peak), applied);
-    if (applied != 1.0f)
-        for (uint32_t i = 0; i < frame->count; ++i)
-            frame->samples[i] = ToSample(static_cast<float>(frame->samples[i]) * applied);
-    {
-        std::lock_guard<std::mutex> encoding(encoderLock);
-        encoder->Encode(*frame);
-    }
-    frame->count = 0;
-    peak = 0;
+    frames->Feed(captured.data(), captured.size(), channels, gain, *encoder);
 }
 
 }  // namespace zubo::audio

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "engine/audio/i_audio_encoder.h"
 #include "engine/audio/i_voice_recorder.h"
+#include "engine/audio_module/voice_frames.h"
 #include "platform/fmod/fmod_common.h"
 
 namespace FMOD {
@@ -19,7 +18,7 @@ class Audio;
 class AudioEncoder;
 
 // Records driver 0 into a looping four-second 16-bit sound and encodes the first channel in
-// frames of the encoder's size, each lowered in gain so that no sample clips. AMR and AMR-WB are
+// frames of the encoder's size (VoiceFrames), each lowered in gain so that no sample clips. AMR and AMR-WB are
 // captured at their codec's rate, WAV at the rate asked for; the encoder is told one channel,
 // since the frames hold one. Start, Stop and the reads of the capture hold the audio lock, under
 // which a purge of the sound system forgets the capture sound; each Encode holds the encoder lock.
@@ -49,9 +48,6 @@ private:
     ~VoiceRecorder();
     // What Init made: the capture sound, the encoder (closed first) and the frame buffer.
     void ReleaseCapture();
-    // Interleaved 16-bit samples of `channels` channels: the first channel into the frame.
-    void Feed(const std::vector<int16_t>& samples, int32_t channels);
-    void EncodeFrame();
 
     Audio& audio;
     FMOD_CREATESOUNDEXINFO captureInfo{};
@@ -61,11 +57,8 @@ private:
     uint32_t lastPosition = 0;
     bool recording = false;
     std::unique_ptr<AudioEncoder> encoder;
-    std::unique_ptr<Chunk> frame;
+    std::unique_ptr<VoiceFrames> frames;
     float gain = 1.0f;
-    // 32 bits: the magnitude of -32768 does not fit in 16.
-    int32_t peak = 0;
-    std::mutex encoderLock;
 };
 
 }  // namespace zubo::audio
