@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/win32/win32_shell.h"
 #include "tests/support/x_display.h"
 
 namespace zubo::testing {
@@ -44,6 +46,19 @@ inline void CopySampleGame(const std::filesystem::path& samples, const std::file
     ASSERT_NE(at, std::string::npos);
     init.insert(at + current.size(), startLines);
     WriteText(folder / "script" / "init.py", init);
+}
+
+// Starts the program in the game's folder with the extra environment (NAME=value each), its
+// temporary files in `temporary` and the leak checker's suppressions from the file given; the
+// process id, or -1 when it did not start.
+inline pid_t LaunchInGame(const std::string& program, const std::filesystem::path& game,
+                          const std::filesystem::path& temporary, const std::vector<std::string>& environment,
+                          const std::string& leakSuppressions) {
+    std::vector<std::string> command = {"env", "-C", game.string(), "TMPDIR=" + temporary.string(),
+                                        "LSAN_OPTIONS=suppressions=" + leakSuppressions};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.push_back(program);
+    return winapi::LaunchProcess(command);
 }
 
 // A started program, killed when the test leaves it running.

@@ -58,10 +58,9 @@ TEST(ClientAudioTest, TheSampleGamePlaysItsSoundEventAndSpeakerAndStaysMutedAcro
     const std::filesystem::path folder = scratch.Path() / "sample";
     PrepareSample(folder);
     const std::string output = (scratch.Path() / "played.raw").string();
-    StartedProgram program(
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM}));
+    StartedProgram program(LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
+                                        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output},
+                                        ZUBO_LSAN_SUPPRESSIONS));
     ASSERT_GT(program.pid, 0);
     const unsigned long window = FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/win32/win32_shell.h"
 #include "tests/support/command_output.h"
 #include "tests/support/running_client.h"
 #include "tests/support/temp_path.h"
@@ -23,14 +22,15 @@ TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = scratch.Path() / "sample";
     CopySampleGame(ZUBO_SAMPLES, folder, "    import voice_check\n    voice_check.start()\n");
-    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/voice_check.py", folder / "script" / "voice_check.py");
+    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/voice_check.py",
+                               folder / "script" / "voice_check.py");
     const std::string heard = (scratch.Path() / "heard.raw").string();
     CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
     const std::string played = (scratch.Path() / "played.raw").string();
-    StartedProgram program(winapi::LaunchProcess(
-        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "SDL_AUDIODRIVER=disk",
-         "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIOFILEIN=" + heard,
-         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM}));
+    StartedProgram program(
+        LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
+                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIOFILEIN=" + heard},
+                     ZUBO_LSAN_SUPPRESSIONS));
     ASSERT_GT(program.pid, 0);
     const unsigned long window = FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
