@@ -92,6 +92,8 @@ public:
     // The time the last step advanced.
     float GetLastStepTime() const { return lastStepTime; }
 
+    // Runs at the start of the next step, after the commands queued before it; any thread.
+    void QueueCommand(Command* command);
     // A moved object's broadphase bounds, so that queries see it before the next step.
     void RefreshBounds(ColObject& object);
     // What the commands do when they run.
@@ -103,7 +105,6 @@ private:
     // True inside the library's step and, with the physics thread, from its start to the wait for it.
     bool IsBusy() const;
     bool RefusedWhileBusy(const char* message) const;
-    void QueueCommand(Command* command);
     void RunCommands();
     void RecordInterestContacts();
 
