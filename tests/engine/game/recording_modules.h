@@ -213,7 +213,7 @@ private:
     Journal* journal;
 };
 
-class RecordingCollision final : public testing::NullCollision {
+class RecordingCollision final : public zubo::testing::NullCollision {
 public:
     explicit RecordingCollision(Journal* journal) : journal(journal) {}
     void WaitPhysics() override { journal->push_back("collision frame begin"); }

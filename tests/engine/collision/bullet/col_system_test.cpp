@@ -2,6 +2,8 @@
 // step gets, and the refusals while the thread steps.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/collision/bullet/col_system.h"
@@ -115,6 +117,32 @@ TEST(ColSystem, ChangesAndQueriesAreRefusedFromTheKickToTheWait) {
         late->Release();
     }
     system.StopPhysicsThread();
+}
+
+TEST(ColSystem, ObjectsMadeOnLoaderThreadsTakeDistinctIdsAndTheDefaults) {
+    ColSystem& system = ColSystem::Instance();
+    system.SetDefaultGroupAndFilter(7, 9, 0);
+    std::vector<std::vector<IColObject*>> made(4);
+    std::vector<std::thread> loaders;
+    for (auto& objects : made) {
+        loaders.emplace_back([&system, &objects] {
+            for (int i = 0; i < 200; ++i)
+                objects.push_back(i % 2 == 0 ? system.CreateBox(1, 1, 1, 0) : system.CreateColMesh(0)->GetColObject());
+        });
+    }
+    for (std::thread& loader : loaders)
+        loader.join();
+    std::set<uint16_t> ids;
+    for (auto& objects : made) {
+        for (IColObject* object : objects) {
+            ids.insert(dynamic_cast<ColObject*>(object)->GetUserData().id);
+            EXPECT_EQ(object->GetGroup(), 7);
+            EXPECT_EQ(object->GetMask(), 9);
+            object->Release();
+        }
+    }
+    EXPECT_EQ(ids.size(), 800u);
+    system.SetDefaultGroupAndFilter(0, 0, 0);
 }
 
 TEST(ColSystem, DestroyAllScenesEmptiesTheList) {
