@@ -27,8 +27,8 @@ struct RayWorld {
         std::mt19937 random(182);
         std::uniform_real_distribution<float> place(-50.0f, 50.0f);
         for (int i = 0; i < 400; ++i) {
-            IColObject* object = i % 2 == 0 ? ColSystem::Instance().CreateBox(1, 1, 1, 0)
-                                            : ColSystem::Instance().CreateSphere(1, 0);
+            IColObject* object =
+                i % 2 == 0 ? ColSystem::Instance().CreateBox(1, 1, 1, 0) : ColSystem::Instance().CreateSphere(1, 0);
             object->SetPosition({place(random), place(random) * 0.1f, place(random)});
             object->SetMask(0xFFFF);
             object->SetGroup(1);
@@ -81,7 +81,8 @@ struct Grid {
             for (int x = 0; x < side; ++x) {
                 const auto corner = uint16_t(z * (side + 1) + x);
                 const auto up = uint16_t(corner + side + 1);
-                indices.insert(indices.end(), {corner, uint16_t(corner + 1), up, up, uint16_t(corner + 1), uint16_t(up + 1)});
+                indices.insert(indices.end(),
+                               {corner, uint16_t(corner + 1), up, up, uint16_t(corner + 1), uint16_t(up + 1)});
             }
         }
         colours.assign(vertices.size(), 0x00000010u);

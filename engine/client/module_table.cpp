@@ -23,7 +23,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
     {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in

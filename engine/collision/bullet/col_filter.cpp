@@ -12,14 +12,14 @@ std::atomic<FilterType> g_triangleFilter{FilterType::kExclude};
 
 bool FilterRejects(uint32_t a, uint32_t b, FilterType type) {
     switch (type) {
-    case FilterType::kInclude:
-        return (a & b) == 0;
-    case FilterType::kExclude:
-        return (a & b) != 0;
-    case FilterType::kInequal:
-        return a == b;
-    case FilterType::kEqual:
-        return a != b;
+        case FilterType::kInclude:
+            return (a & b) == 0;
+        case FilterType::kExclude:
+            return (a & b) != 0;
+        case FilterType::kInequal:
+            return a == b;
+        case FilterType::kEqual:
+            return a != b;
     }
     return false;
 }

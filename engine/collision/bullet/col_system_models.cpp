@@ -93,8 +93,9 @@ void ColSystem::CreateModelMeshes(world::ISpaceNode& node, std::vector<IColObjec
                 triangles.indices == nullptr || triangles.vertexCount == 0 || triangles.indexCount < 3)
                 continue;
             const Matrix placement = model->GetWorldMatrix();
-            mesh->AddTriangles(reinterpret_cast<const Vector3*>(triangles.positions), triangles.colours, triangles.indices, triangles.vertexCount,
-                               triangles.indexCount / 3, &placement, GetDefaultTriangleColour());
+            mesh->AddTriangles(reinterpret_cast<const Vector3*>(triangles.positions), triangles.colours,
+                               triangles.indices, triangles.vertexCount, triangles.indexCount / 3, &placement,
+                               GetDefaultTriangleColour());
         }
         mesh->SetGroup(entry.group);
         mesh->SetMask(entry.mask);

@@ -14,9 +14,8 @@ constexpr int kUpAxisY = 1;
 bool ColTerrain::IsUsable(const ColTerrainDesc& desc) {
     if (desc.heights == nullptr || desc.width < 2 || desc.length < 2)
         return false;
-    const float placement[] = {desc.heightScale,  desc.minHeight,  desc.maxHeight,  desc.scaling[0],
-                               desc.scaling[1],   desc.scaling[2], desc.position[0], desc.position[1],
-                               desc.position[2]};
+    const float placement[] = {desc.heightScale, desc.minHeight,   desc.maxHeight,   desc.scaling[0], desc.scaling[1],
+                               desc.scaling[2],  desc.position[0], desc.position[1], desc.position[2]};
     for (float value : placement) {
         if (!std::isfinite(value))
             return false;

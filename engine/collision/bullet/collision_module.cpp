@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t kCollisionChannel = 28;
 constexpr float kMarginPerTolerance = 0.1f;
 
-void SetMarginFromOptions() { ColSystem::Instance().SetDefaultMargin(ReadCollisionOptions().physxTolerance * kMarginPerTolerance); }
+void SetMarginFromOptions() {
+    ColSystem::Instance().SetDefaultMargin(ReadCollisionOptions().physxTolerance * kMarginPerTolerance);
+}
 
 }  // namespace
 

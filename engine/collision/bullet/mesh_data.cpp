@@ -114,8 +114,8 @@ void MeshData::ComputeVertexNormals() {
 
 uint32_t MeshData::GetTriangleColour(uint32_t index) const {
     if (index >= colours.size()) {
-        common::LogWarning("Get triangle color overflow, total %d. Requese idx %d", static_cast<int32_t>(colours.size()),
-                           static_cast<int32_t>(index));
+        common::LogWarning("Get triangle color overflow, total %d. Requese idx %d",
+                           static_cast<int32_t>(colours.size()), static_cast<int32_t>(index));
         return 0;
     }
     return colours[index];

@@ -29,7 +29,8 @@ bool TriangleFiltered(const btCollisionObject* body, const btCollisionWorld::Loc
         return false;
     const ColObject* object = ColObject::Of(body);
     const MeshData* triangles = object != nullptr ? object->GetTriangleData() : nullptr;
-    return triangles != nullptr && TriangleFilterRejects(triangles->GetTriangleColour(uint32_t(shapeInfo->m_triangleIndex)));
+    return triangles != nullptr &&
+           TriangleFilterRejects(triangles->GetTriangleColour(uint32_t(shapeInfo->m_triangleIndex)));
 }
 
 uint32_t HitTriangleColour(const btCollisionObject* body, int32_t triangleIndex) {

@@ -100,8 +100,8 @@ public:
             return true;
         const btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
                                                  -1, -1);
-        const btCollisionObjectWrapper bodyWrap(nullptr, body->getCollisionShape(), body, body->getWorldTransform(),
-                                                -1, -1);
+        const btCollisionObjectWrapper bodyWrap(nullptr, body->getCollisionShape(), body, body->getWorldTransform(), -1,
+                                                -1);
         btCollisionAlgorithm* algorithm =
             dispatcher.findAlgorithm(&probeWrap, &bodyWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (algorithm == nullptr)

@@ -62,10 +62,10 @@ public:
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!filter.Passes(other))
             return true;
-        const btCollisionObjectWrapper selfWrap(nullptr, self.getCollisionShape(), &self, self.getWorldTransform(),
-                                                -1, -1);
-        const btCollisionObjectWrapper otherWrap(nullptr, other->getCollisionShape(), other,
-                                                 other->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper selfWrap(nullptr, self.getCollisionShape(), &self, self.getWorldTransform(), -1,
+                                                -1);
+        const btCollisionObjectWrapper otherWrap(nullptr, other->getCollisionShape(), other, other->getWorldTransform(),
+                                                 -1, -1);
         btCollisionAlgorithm* algorithm =
             dispatcher.findAlgorithm(&selfWrap, &otherWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (algorithm == nullptr)
@@ -88,8 +88,8 @@ private:
 
 }  // namespace
 
-IColResult& SceneCol::HitByRay(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask,
-                               uint16_t group, FilterType filter) {
+IColResult& SceneCol::HitByRay(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                               FilterType filter) {
     result.Clear();
     if (RefusedWhileBusy(kQueryRefused))
         return result;

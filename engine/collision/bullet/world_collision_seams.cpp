@@ -43,14 +43,14 @@ uint16_t WorldCollisionSeams::GetVisibleGroup() { return system.GetVisibleModelG
 uint16_t WorldCollisionSeams::GetHiddenGroup() { return system.GetInvisibleModelGroup(); }
 
 std::unique_ptr<world::ICollisionMesh> WorldCollisionSeams::CreateMesh(const float* positions, uint32_t indexCount,
-                                                                      uint32_t vertexCount, const uint16_t* indices,
-                                                                      const uint32_t* colours) {
+                                                                       uint32_t vertexCount, const uint16_t* indices,
+                                                                       const uint32_t* colours) {
     constexpr uint32_t kLimit = uint32_t(std::numeric_limits<int32_t>::max());
     if (indexCount > kLimit || vertexCount > kLimit)
         return nullptr;
-    auto* data = dynamic_cast<MeshData*>(system.CreateMeshData(reinterpret_cast<const Vector3*>(positions),
-                                                               int32_t(vertexCount), indices, int32_t(indexCount),
-                                                               colours, false));
+    auto* data =
+        dynamic_cast<MeshData*>(system.CreateMeshData(reinterpret_cast<const Vector3*>(positions), int32_t(vertexCount),
+                                                      indices, int32_t(indexCount), colours, false));
     if (data == nullptr)
         return nullptr;
     return std::make_unique<ColliderMesh>(*data, data->GetDroppedTriangleCount() > 0);

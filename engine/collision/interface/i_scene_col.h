@@ -61,8 +61,8 @@ public:
     virtual Vector3 GetGravity() const = 0;
     // The closest hit on the segment; the colour filters triangle meshes' triangles and stays set for
     // every later cast.
-    virtual IColResult& HitByRay(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask,
-                                 uint16_t group, FilterType filter) = 0;
+    virtual IColResult& HitByRay(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                                 FilterType filter) = 0;
     // The closest hit of the convex object moved from..to.
     virtual IColResult& SweepTest(IColObject& object, const Vector3& from, const Vector3& to, uint16_t mask,
                                   uint16_t group, uint32_t colour, FilterType filter) = 0;

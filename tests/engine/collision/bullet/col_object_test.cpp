@@ -73,10 +73,10 @@ TEST(ColObject, ShapesTakeTheDefaultMarginButSpheresKeepTheirRadius) {
         float margin;
     };
     const Vector3 hull[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (const Case& shape : {Case{"box", system.CreateBox(1, 1, 1, 0), 1.0f},
-                              Case{"sphere", system.CreateSphere(0.3f, 0), 0.3f},
-                              Case{"cylinder", system.CreateCylinder(2, 2, 0), 1.0f},
-                              Case{"hull", system.CreateConvexHull(hull, 4, 0), 1.0f}}) {
+    for (const Case& shape :
+         {Case{"box", system.CreateBox(1, 1, 1, 0), 1.0f}, Case{"sphere", system.CreateSphere(0.3f, 0), 0.3f},
+          Case{"cylinder", system.CreateCylinder(2, 2, 0), 1.0f},
+          Case{"hull", system.CreateConvexHull(hull, 4, 0), 1.0f}}) {
         ASSERT_NE(shape.object, nullptr) << shape.name;
         EXPECT_FLOAT_EQ(dynamic_cast<ColObject*>(shape.object)->getCollisionShape()->getMargin(), shape.margin)
             << shape.name;
@@ -140,7 +140,9 @@ TEST(ColObject, NewObjectsCarryTheDefaultsAndRunningIdsAndTheirProxyTheFilter) {
     IColObject* second = system.CreateSphere(1, 1);
     EXPECT_EQ(first->GetGroup(), 3);
     EXPECT_EQ(first->GetMask(), 5);
-    EXPECT_EQ(uint16_t(dynamic_cast<ColObject*>(second)->GetUserData().id - dynamic_cast<ColObject*>(first)->GetUserData().id), 1);
+    EXPECT_EQ(uint16_t(dynamic_cast<ColObject*>(second)->GetUserData().id -
+                       dynamic_cast<ColObject*>(first)->GetUserData().id),
+              1);
     EXPECT_EQ(first->GetType(), 0);
     {
         SceneWorld world;

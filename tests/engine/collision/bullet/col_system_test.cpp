@@ -31,7 +31,8 @@ std::vector<Vector3> DropBoxes(ColSystem& system, int frames) {
     world.scene.SetGravity({0, -9.8f, 0});
     std::vector<ColObject*> bodies = {world.AddBox({10, 1, 10}, {0, -1, 0})};
     for (int i = 0; i < 6; ++i)
-        bodies.push_back(world.AddBox({0.5f, 0.5f, 0.5f}, {0.3f * float(i % 3), 1.0f + 1.1f * float(i), 0.2f * float(i)}, 1));
+        bodies.push_back(
+            world.AddBox({0.5f, 0.5f, 0.5f}, {0.3f * float(i % 3), 1.0f + 1.1f * float(i), 0.2f * float(i)}, 1));
     for (ColObject* body : bodies) {
         body->SetMask(0xFFFF);
         body->SetGroup(0xFFFF);

@@ -71,8 +71,8 @@ TEST(MeshData, WithoutVertexColoursEachTriangleTakesTheDefaultColour) {
 
 TEST(MeshData, VertexNormalsAreNumpysAndFlippedMeshesPointTheOtherWay) {
     for (const auto& [flip, expected] : {std::pair{false, kMeshNormals}, std::pair{true, kFlippedMeshNormals}}) {
-        IColMeshData* made = ColSystem::Instance().CreateMeshData(
-            AsVectors(kMeshVertices), 6, kMeshIndices, int32_t(std::size(kMeshIndices)), nullptr, flip);
+        IColMeshData* made = ColSystem::Instance().CreateMeshData(AsVectors(kMeshVertices), 6, kMeshIndices,
+                                                                  int32_t(std::size(kMeshIndices)), nullptr, flip);
         ASSERT_NE(made, nullptr);
         const std::vector<btVector3>& normals = dynamic_cast<MeshData*>(made)->GetVertexNormals();
         ASSERT_EQ(normals.size(), 6u);
@@ -124,7 +124,8 @@ TEST(ColliderMesh, TrianglesNamingMissingVerticesAreLeftOutWithAWarningAndObject
     world::ICollisionBody* second = seams.CreateObject(*collider);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(dynamic_cast<ColObject*>(first)->getCollisionShape(), dynamic_cast<ColObject*>(second)->getCollisionShape());
+    EXPECT_EQ(dynamic_cast<ColObject*>(first)->getCollisionShape(),
+              dynamic_cast<ColObject*>(second)->getCollisionShape());
     collider.reset();
     // The objects hold the data beyond the collider.
     EXPECT_NE(dynamic_cast<ColObject*>(first)->getCollisionShape()->getShapeType(), 0);

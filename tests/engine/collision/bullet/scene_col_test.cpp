@@ -67,8 +67,8 @@ TEST_F(SceneColTest, GravityGoesInConverted) {
 TEST_F(SceneColTest, TheLibrarysPairsFollowTheObjectsOwnGroupAndMask) {
     ColSystem& system = ColSystem::Instance();
     for (const auto& [writeFlag, filter, pairs] :
-         {std::tuple{false, uint16_t(1), true}, std::tuple{true, uint16_t(1), true}, std::tuple{false, uint16_t(2), false},
-          std::tuple{true, uint16_t(2), false}}) {
+         {std::tuple{false, uint16_t(1), true}, std::tuple{true, uint16_t(1), true},
+          std::tuple{false, uint16_t(2), false}, std::tuple{true, uint16_t(2), false}}) {
         system.SetWriteMaskAndGroup(writeFlag);
         system.SetDefaultGroupAndFilter(1, filter, 0);
         SceneWorld pair;

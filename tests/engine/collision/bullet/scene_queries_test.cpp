@@ -84,9 +84,8 @@ TEST(SceneQueries, RayHitsOnTrianglesAreNumpysPointAndNormal) {
                                               {ray.triangle[3], ray.triangle[4], ray.triangle[5]},
                                               {ray.triangle[6], ray.triangle[7], ray.triangle[8]}};
         ColMesh* mesh = AddMesh(world, corners, {0x55});
-        const IColResult& result = world.scene.HitByRay({ray.from[0], ray.from[1], ray.from[2]},
-                                                        {ray.to[0], ray.to[1], ray.to[2]}, 0, 0, 0,
-                                                        FilterType::kExclude);
+        const IColResult& result = world.scene.HitByRay(
+            {ray.from[0], ray.from[1], ray.from[2]}, {ray.to[0], ray.to[1], ray.to[2]}, 0, 0, 0, FilterType::kExclude);
         ASSERT_TRUE(result.IsHit());
         EXPECT_EQ(result.GetObject(0), mesh);
         EXPECT_EQ(result.GetHitColor(), 0x55u);
@@ -105,8 +104,8 @@ TEST(SceneQueries, RayHitsOnTrianglesAreNumpysPointAndNormal) {
 TEST(SceneQueries, TheTriangleColourFilterChoosesTrianglesAndStaysSet) {
     SceneWorld world;
     // Two floor triangles over x < 0 and x > 0, coloured 0x10 and 0x02.
-    ColMesh* floor = AddMesh(world, {{-4, 0, -4}, {-4, 0, 4}, {-0.1f, 0, 0}, {4, 0, -4}, {0.1f, 0, 0}, {4, 0, 4}},
-                             {0x10, 0x02});
+    ColMesh* floor =
+        AddMesh(world, {{-4, 0, -4}, {-4, 0, 4}, {-0.1f, 0, 0}, {4, 0, -4}, {0.1f, 0, 0}, {4, 0, 4}}, {0x10, 0x02});
     // One filter kind judges the mask, the group and the colour: the mask and group asked for pass it.
     floor->SetMask(0xFFFF);
     floor->SetGroup(0xFFFF);
@@ -203,15 +202,16 @@ TEST_F(PlainBulletAgreement, HitByRayAnswersAsRayTest) {
         ++hits;
         EXPECT_EQ(ours.GetObject(0), ColObject::Of(plain.m_collisionObject));
         EXPECT_FLOAT_EQ(ours.GetHitFraction(), plain.m_closestHitFraction);
-        EXPECT_EQ(ours.GetHitNormal(), Vector3(plain.m_hitNormalWorld.x(), plain.m_hitNormalWorld.y(),
-                                               -plain.m_hitNormalWorld.z()));
+        EXPECT_EQ(ours.GetHitNormal(),
+                  Vector3(plain.m_hitNormalWorld.x(), plain.m_hitNormalWorld.y(), -plain.m_hitNormalWorld.z()));
     }
     EXPECT_GT(hits, 20);
 }
 
 TEST_F(PlainBulletAgreement, SweepTestAnswersAsConvexSweepTest) {
     IColObject* ball = ColSystem::Instance().CreateSphere(0.4f, 1);
-    const btSphereShape& shape = static_cast<const btSphereShape&>(*dynamic_cast<ColObject*>(ball)->getCollisionShape());
+    const btSphereShape& shape =
+        static_cast<const btSphereShape&>(*dynamic_cast<ColObject*>(ball)->getCollisionShape());
     int hits = 0;
     for (int i = 0; i < 100; ++i) {
         const Vector3 from(place(random), place(random), place(random));
