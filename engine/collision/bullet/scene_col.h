@@ -105,6 +105,8 @@ private:
     // True inside the library's step and, with the physics thread, from its start to the wait for it.
     bool IsBusy() const;
     bool RefusedWhileBusy(const char* message) const;
+    // Clears the result; the object of a query about one, or null when it is none of ours or the world steps.
+    ColObject* StartObjectQuery(IColObject& source);
     void RunCommands();
     void RecordInterestContacts();
 

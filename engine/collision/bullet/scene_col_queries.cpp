@@ -88,6 +88,12 @@ private:
 
 }  // namespace
 
+ColObject* SceneCol::StartObjectQuery(IColObject& source) {
+    result.Clear();
+    auto* object = dynamic_cast<ColObject*>(&source);
+    return object != nullptr && !RefusedWhileBusy(kQueryRefused) ? object : nullptr;
+}
+
 IColResult& SceneCol::HitByRay(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
                                FilterType filter) {
     result.Clear();
@@ -109,11 +115,8 @@ IColResult& SceneCol::HitByRay(const Vector3& from, const Vector3& to, uint32_t 
 
 IColResult& SceneCol::SweepTest(IColObject& source, const Vector3& from, const Vector3& to, uint16_t mask,
                                 uint16_t group, uint32_t colour, FilterType filter) {
-    result.Clear();
-    auto* object = dynamic_cast<ColObject*>(&source);
-    if (object == nullptr || RefusedWhileBusy(kQueryRefused))
-        return result;
-    const btConvexShape* shape = ConvexShapeOf(*object);
+    ColObject* object = StartObjectQuery(source);
+    const btConvexShape* shape = object != nullptr ? ConvexShapeOf(*object) : nullptr;
     if (shape == nullptr)
         return result;
     SetTriangleFilter(colour, filter);
@@ -130,11 +133,8 @@ IColResult& SceneCol::SweepTest(IColObject& source, const Vector3& from, const V
 
 IColResult& SceneCol::SweepIntersect(IColObject& source, const Vector3& from, const Vector3& to, uint16_t mask,
                                      uint16_t group, FilterType filter) {
-    result.Clear();
-    auto* object = dynamic_cast<ColObject*>(&source);
-    if (object == nullptr || RefusedWhileBusy(kQueryRefused))
-        return result;
-    const btConvexShape* shape = ConvexShapeOf(*object);
+    ColObject* object = StartObjectQuery(source);
+    const btConvexShape* shape = object != nullptr ? ConvexShapeOf(*object) : nullptr;
     if (shape == nullptr)
         return result;
     LocalIntersectCallback callback(QueryFilter{object, mask, group, filter});
@@ -146,9 +146,8 @@ IColResult& SceneCol::SweepIntersect(IColObject& source, const Vector3& from, co
 }
 
 IColResult& SceneCol::StaticTest(IColObject& source, uint16_t mask, uint16_t group, FilterType filter) {
-    result.Clear();
-    auto* object = dynamic_cast<ColObject*>(&source);
-    if (object == nullptr || RefusedWhileBusy(kQueryRefused) || object->getCollisionShape() == nullptr)
+    ColObject* object = StartObjectQuery(source);
+    if (object == nullptr || object->getCollisionShape() == nullptr)
         return result;
     btVector3 low;
     btVector3 high;

@@ -154,8 +154,9 @@ TEST_F(SceneColTest, ExplosionsPushBodiesWhoseCentreIsWithinTheRadius) {
             EXPECT_NEAR(velocity.x(), 0, 1e-5f) << c.name;
             EXPECT_NEAR(velocity.z(), 0, 1e-5f) << c.name;
         }
-        if (c.pushed && c.centre.x > 0)
+        if (c.pushed && c.centre.x > 0) {
             EXPECT_GT(velocity.x(), 0) << c.name << ": away from the centre";
+        }
     }
     SceneWorld blast;
     ColObject* fixed = blast.AddBox({1, 1, 1}, {0, 0, 0}, 0);
