@@ -25,7 +25,7 @@
 #include "engine/game/input_handler2.h"
 #include "engine/game/record_kinds.h"
 #include "engine/game/render_record_data.h"
-#include "engine/mirelui/i_mirel_ui.h"
+#include "engine/mirelui_interface/i_mirel_ui.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/exception_message.h"
 #include "engine/utils/hashing.h"

@@ -27,7 +27,7 @@ double ClampedArcCos(double x) { return std::acos(std::clamp(x, -1.0, 1.0)); }
 // The ground's slope along v, limited to 45 degrees either way.
 float Slope(const Vector3& v) { return std::clamp(v.Pitch(), -FootIK::kMaxSlope, FootIK::kMaxSlope); }
 
-void TurnAboutY(math3d::PRS& bone, float angle) {
+void TurnAboutY(math3d::TransInfo& bone, float angle) {
     Quaternion turn;
     turn.SetAxisAngle({0.0f, 1.0f, 0.0f}, angle);
     bone.rotation = bone.rotation * turn;
@@ -220,7 +220,7 @@ void FootIK::Apply(SkeletalAnim& animator) const {
     const uint16_t limit = animator.BoneLimit();
     if (pelvisParent < limit) {
         // Down in the bone's own frame: the move comes before its transform.
-        math3d::PRS& bone = pose.bones[pelvisParent];
+        math3d::TransInfo& bone = pose.bones[pelvisParent];
         bone.position += bone.rotation.RotateVector(Vector3(0.0f, -pelvisOffset, 0.0f) * bone.scale);
     }
     for (const Leg& leg : legs) {

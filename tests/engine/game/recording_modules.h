@@ -11,7 +11,7 @@
 #include "engine/game/i_game_window.h"
 #include "engine/game/i_service.h"
 #include "engine/game/input_handler2.h"
-#include "engine/mirelui/i_mirel_ui.h"
+#include "engine/mirelui_interface/i_mirel_ui.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "tests/support/null_collision.h"
 #include "tests/support/null_renderer.h"
