@@ -1,10 +1,12 @@
 // A scene world's ray, sweep and overlap queries: the filter kinds, the triangle colour filter, the
-// normals numpy gives, and plain Bullet queries on the same world under EXCLUDE with mask and group 0.
+// normals numpy gives, height fields, and plain Bullet queries on the same world under EXCLUDE with mask
+// and group 0.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "collision_expectations.inc"
 #include "engine/collision/bullet/col_mesh.h"
 #include "engine/collision/bullet/col_system.h"
+#include "engine/collision/interface/i_col_object.h"
 #include "tests/engine/collision/bullet/scene_world.h"
 #include "tests/support/recording_log.h"
 
@@ -263,6 +266,42 @@ TEST_F(PlainBulletAgreement, StaticTestAnswersAsContactTest) {
         probe->Release();
     }
     EXPECT_GT(touchingSome, 10);
+}
+
+TEST(SceneQueries, AHeightFieldCollidesOverItsHolesAndRefusesWhatIsNotWhole) {
+    // 3 x 3 samples of height 2, one a hole: the field is centred on its position.
+    const float heights[9] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const uint8_t holes[9] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+    ColTerrainDesc desc;
+    desc.width = 3;
+    desc.length = 3;
+    desc.heights = heights;
+    desc.minHeight = 0;
+    desc.maxHeight = 4;
+    desc.holes = holes;
+    desc.position[0] = 10;
+    desc.position[1] = 0;
+    desc.position[2] = 5;
+    IColObject* field = ColSystem::Instance().CreateColTerrain(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(dynamic_cast<ColObject*>(field)->isStaticObject());
+    SceneWorld world;
+    world.scene.AddObject(field);
+    // Heights run 0 .. 4 about the middle: the field's surface lies at 2 - 2 = 0 above its position.
+    const IColResult& over = world.scene.HitByRay({10, 5, 5}, {10, -5, 5}, 0, 0, 0, FilterType::kExclude);
+    ASSERT_TRUE(over.IsHit()) << "over the hole too";
+    EXPECT_NEAR(over.GetHitPoint().y, 0.0f, 1e-4f);
+    EXPECT_EQ(field->GetPosition(), Vector3(10, 0, 5));
+    field->Release();
+
+    float bad[9] = {2, 2, 2, 2, NAN, 2, 2, 2, 2};
+    for (const auto& [width, samples] : {std::pair{1, heights}, std::pair{3, static_cast<const float*>(bad)},
+                                         std::pair{3, static_cast<const float*>(nullptr)}}) {
+        ColTerrainDesc refused = desc;
+        refused.width = width;
+        refused.heights = samples;
+        EXPECT_EQ(ColSystem::Instance().CreateColTerrain(refused), nullptr) << width;
+    }
 }
 
 }  // namespace
