@@ -4,6 +4,8 @@
 
 namespace zubo::voice {
 
+class IVoiceRecognizer;
+
 inline constexpr const char* kVoiceInterfaceName = "IVoice_1_0";
 
 // Play states of a voice message, in the order a playback reports them.
@@ -13,13 +15,16 @@ inline constexpr int32_t kPlayStateStop = 2;
 inline constexpr int32_t kPlayStateEnd = 3;
 
 // The voice module ("IVoice_1_0"): voice messages recorded into files and played from files,
-// resources or web addresses. Every operation runs on the main thread.
+// resources or web addresses, and the speech recognizers. Every operation runs on the main thread.
 class IVoice {
 public:
     // Takes a playback's state and its voice id, on the main thread.
     using PlayCallback = void (*)(int32_t state, int32_t voiceId);
 
     virtual ~IVoice() = default;
+    // The recognizer of the kind ("baidu", "tamlorn", "unknown"), made on first use; null for
+    // any other kind. It lives until Release.
+    virtual IVoiceRecognizer* GetRecognizer(const char* kind) = 0;
     virtual void Prerelease() = 0;
     virtual void Release() = 0;
     // format "wav", "amr" or "amr-wb"; false, with nothing left open, when a recording runs or

@@ -3,7 +3,13 @@
 #include "engine/audio/i_audio.h"
 #include "engine/audio/i_audio_encoder.h"
 #include "engine/audio/i_voice_recorder.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_async_loader.h"
+#include "engine/game/i_event.h"
+#include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/voice_recognition/recognize_async_data.h"
+#include "engine/voice_recognition/speech_services.h"
 
 namespace zubo::voice {
 
@@ -12,11 +18,43 @@ Voice& Voice::Instance() {
     return voice;
 }
 
-Voice::~Voice() { DropRecording(); }
+Voice::~Voice() {
+    DropRecording();
+    Release();
+}
 
 void Voice::Prerelease() { player.StopAll(); }
 
-void Voice::Release() { player.StopAll(); }
+void Voice::Release() {
+    player.StopAll();
+    for (auto& [kind, recognizer] : recognizers)
+        recognizer->StopRequests();
+    recognitions.CancelAll();
+    recognizers.clear();
+}
+
+IVoiceRecognizer* Voice::GetRecognizer(const char* kind) {
+    if (kind == nullptr)
+        return nullptr;
+    const auto found = recognizers.find(kind);
+    if (found != recognizers.end())
+        return found->second.get();
+    std::unique_ptr<BaseVoiceRecognizer> made = MakeVoiceRecognizer(kind);
+    IVoiceRecognizer* recognizer = made.get();
+    if (made != nullptr)
+        recognizers.emplace(kind, std::move(made));
+    return recognizer;
+}
+
+int32_t Voice::QueueRecognition(RecognizeAsyncData* data,
+                                const std::function<common::IEvent*(RecognizeAsyncData*)>& makeEvent) {
+    auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame);
+    if (game == nullptr || GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader) == nullptr)
+        return -1;
+    game->PostEvent(makeEvent(data));
+    recognitions.Queue(data);
+    return data->Result().id;
+}
 
 void Voice::WriteToFile(const void* data, uint32_t bytes, uint32_t, void* self, audio::IAudioEncoder*) {
     auto* voice = static_cast<Voice*>(self);

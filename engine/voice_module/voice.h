@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/voice/i_voice.h"
 #include "engine/voice_module/voice_player.h"
+#include "engine/voice_recognition/recognition_queue.h"
 
 namespace zubo::audio {
 class IAudio;
@@ -14,10 +18,18 @@ class IAudioEncoder;
 class IVoiceRecorder;
 }  // namespace zubo::audio
 
+namespace zubo::common {
+class IEvent;
+}
+
 namespace zubo::voice {
 
+class BaseVoiceRecognizer;
+class RecognizeAsyncData;
+
 // The voice module's one object ("IVoice_1_0"), made on first use: at most one recording into a
-// file at a time, through the audio module's voice recorder, and the voice player.
+// file at a time, through the audio module's voice recorder, the voice player, and one recognizer
+// per kind with the recognitions that run on the asynchronous loader.
 class Voice final : public IVoice {
 public:
     static Voice& Instance();
@@ -26,8 +38,10 @@ public:
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
+    IVoiceRecognizer* GetRecognizer(const char* kind) override;
     // Stops every playback and waits for its thread.
     void Prerelease() override;
+    // Takes the recognitions off the loader, waits for those that run, and deletes the recognizers.
     void Release() override;
     bool StartRecording(const char* file, const char* format, int32_t channels, int32_t sampleRate,
                         float amplifier) override;
@@ -44,6 +58,10 @@ public:
     void SetAudio(audio::IAudio* service) { audioService = service; }
     // The script module's trampoline, or null once the script side is gone.
     void SetPlayCallback(PlayCallback callback) { playCallback = callback; }
+    // Posts the recognition's event (made by the caller) to the game and queues the recognition on
+    // the loader; its request id, or -1 when there is no game or loader to take them.
+    int32_t QueueRecognition(RecognizeAsyncData* data,
+                             const std::function<common::IEvent*(RecognizeAsyncData*)>& makeEvent);
 
 private:
     static void WriteToFile(const void* data, uint32_t bytes, uint32_t frameSize, void* self, audio::IAudioEncoder*);
@@ -58,6 +76,8 @@ private:
     std::vector<uint8_t> header;
     PlayCallback playCallback = nullptr;
     VoicePlayer player;
+    std::map<std::string, std::unique_ptr<BaseVoiceRecognizer>> recognizers;
+    RecognitionQueue recognitions;
 };
 
 }  // namespace zubo::voice

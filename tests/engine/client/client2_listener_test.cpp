@@ -23,6 +23,7 @@ Journal* g_voiceJournal = nullptr;
 // The voice module as far as the client reaches it: the play callback.
 class JournalVoice final : public voice::IVoice {
 public:
+    voice::IVoiceRecognizer* GetRecognizer(const char*) override { return nullptr; }
     void Prerelease() override {}
     void Release() override {}
     bool StartRecording(const char*, const char*, int32_t, int32_t, float) override { return false; }
