@@ -35,7 +35,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // stand-in
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered
     {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
