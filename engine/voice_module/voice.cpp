@@ -27,9 +27,10 @@ void Voice::Prerelease() { player.StopAll(); }
 
 void Voice::Release() {
     player.StopAll();
+    recognitions.CancelAll();
     for (auto& [kind, recognizer] : recognizers)
         recognizer->StopRequests();
-    recognitions.CancelAll();
+    recognitions.WaitAll();
     recognizers.clear();
 }
 

@@ -15,7 +15,10 @@ game::IAsyncLoader* Loader() { return GetEngineInterface<game::IAsyncLoader>(Eng
 
 }  // namespace
 
-RecognitionQueue::~RecognitionQueue() { CancelAll(); }
+RecognitionQueue::~RecognitionQueue() {
+    CancelAll();
+    WaitAll();
+}
 
 void RecognitionQueue::ForgetDone() {
     std::erase_if(running, [](RecognizeAsyncData* data) {
@@ -43,9 +46,15 @@ bool RecognitionQueue::Queue(RecognizeAsyncData* data) {
 void RecognitionQueue::CancelAll() {
     game::IAsyncLoader* loader = Loader();
     for (RecognizeAsyncData* data : running) {
+        data->Cancel();
         if (loader != nullptr)
             loader->RemoveTask(data);
-        data->Cancel();
+    }
+}
+
+void RecognitionQueue::WaitAll() {
+    for (RecognizeAsyncData* data : running) {
+        data->WaitUntilStopped();
         data->Release();
     }
     running.clear();

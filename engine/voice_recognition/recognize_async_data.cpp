@@ -28,8 +28,12 @@ int32_t RecognizeAsyncData::Load() {
 }
 
 void RecognizeAsyncData::Cancel() {
-    std::unique_lock<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     cancelled = true;
+}
+
+void RecognizeAsyncData::WaitUntilStopped() {
+    std::unique_lock<std::mutex> guard(lock);
     finished.wait(guard, [this] { return !running; });
 }
 

@@ -22,7 +22,7 @@ struct RecognizeResult {
 // One recognition as the asynchronous loader's work: the recognizer's Recognize on a worker, its
 // result kept here. Counted: the loader, the event that delivers it and the module's list of
 // running recognitions each hold a reference. Once cancelled (the module's release) a load that has
-// not begun does nothing, and Cancel waits for one that runs, so the recognizer may go afterwards.
+// not begun does nothing; after WaitUntilStopped none runs, so the recognizer may go.
 class RecognizeAsyncData final : public common::AsyncData {
 public:
     RecognizeAsyncData(IVoiceRecognizer& recognizer, RecognizeRequest request);
@@ -39,8 +39,10 @@ public:
     const RecognizeResult& Result() const { return result; }
     RecognizeResult& Result() { return result; }
     bool IsDone() const { return !pending.load(std::memory_order_acquire); }
-    // No load begins after it; one that runs is waited for.
+    // No load begins after it.
     void Cancel();
+    // Returns once no load runs.
+    void WaitUntilStopped();
 
 private:
     ~RecognizeAsyncData() override = default;

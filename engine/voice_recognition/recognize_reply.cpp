@@ -18,7 +18,8 @@ struct JsonDeleter {
 using Json = std::unique_ptr<cJSON, JsonDeleter>;
 
 bool Named(const cJSON* member, const char* first, const char* second) {
-    return member->string != nullptr && (std::strcmp(member->string, first) == 0 || std::strcmp(member->string, second) == 0);
+    return member->string != nullptr &&
+           (std::strcmp(member->string, first) == 0 || std::strcmp(member->string, second) == 0);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ void SpeechServiceRecognizer::DoRecognize(const RecognizeRequest& request, Recog
     std::string bytes;
     bool tooLarge = false;
     if (!ReadWhole(request.path, settings.maxFileBytes, bytes, tooLarge)) {
-        outcome = {-1, tooLarge ? "File too large to recognize " + request.path : "Failed to open file " + request.path,
-                   {}};
+        outcome = {
+            -1, tooLarge ? "File too large to recognize " + request.path : "Failed to open file " + request.path, {}};
         return;
     }
     common::TransferRequest transfer;

@@ -117,9 +117,10 @@ TEST_F(QaVoicePluginTest, TheWindowGetsOneListenerHoweverOftenTheScriptModuleIsM
 
 // Results may come on any thread: the callback takes the interpreter lock itself.
 TEST_F(QaVoicePluginTest, ACallFromAnotherThreadTakesTheInterpreterLock) {
-    ASSERT_TRUE(Exec("import qavoice, threading\nheard = []\n"
-                     "def finished(*values):\n    heard.append((values, threading.current_thread().name))\n"
-                     "qavoice.addRecordFinishCallBack(finished)\n"));
+    ASSERT_TRUE(
+        Exec("import qavoice, threading\nheard = []\n"
+             "def finished(*values):\n    heard.append((values, threading.current_thread().name))\n"
+             "qavoice.addRecordFinishCallBack(finished)\n"));
     const std::shared_ptr<toolkit::IQaVoiceListener> listener = client.window->GetQaVoiceListener();
     std::thread worker([&] {
         CQaVoice::Instance().StopRecord();

@@ -269,8 +269,9 @@ TEST_F(SpeechServicesTest, CancellingTakesQueuedRecognitionsOffTheLoaderAndWaits
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(RequestCount(), 1u);
         const auto start = std::chrono::steady_clock::now();
-        recognizer->StopRequests();
         queue.CancelAll();
+        recognizer->StopRequests();
+        queue.WaitAll();
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
     }
     recognizer.reset();

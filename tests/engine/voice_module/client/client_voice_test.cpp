@@ -1,13 +1,17 @@
 // The running client on a copy of the sample game whose script records two seconds of what SDL's disk
 // driver hears (a sox tone) as AMR through the voice module, stops, and plays the file back: the
 // disk driver's output holds the decoded tone (numpy, analyse_voice_output.py) and the script's
-// callback logs the playback's states.
+// callback logs the playback's states. Another copy, whose zubo.xml points the "tamlorn" speech
+// service at a loopback server (voice_test_server.py), recognizes a WAV it recorded and stops a
+// recording of the voice-chat bridge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/engine/voice_recognition/loopback_server.h"
 #include "tests/support/command_output.h"
 #include "tests/support/running_client.h"
 #include "tests/support/temp_path.h"
@@ -57,6 +61,55 @@ TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
     EXPECT_NEAR(frequency, 500.0, 5.0);
     EXPECT_GT(amplitude, 0.3) << "the tone of amplitude 0.5, through AMR";
     EXPECT_NEAR(seconds, 2.0, 0.4);
+}
+
+TEST(ClientVoiceTest, TheSampleGameRecognizesARecordingThroughTheConfiguredServiceAndHearsTheBridge) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ScratchFolder scratch("zubo-client-recognize");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path served = scratch.Path() / "served";
+    std::filesystem::create_directories(served);
+    WriteText(served / "reply-1", "200\n{\"err_no\":0,\"result\":[\"hello zubo\"]}");
+    LoopbackServer service;
+    ASSERT_TRUE(service.Start({ZUBO_PYTHON3, ZUBO_VOICE_TEST_SERVER, served.string(), "reply"}));
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    CopySampleGame(ZUBO_SAMPLES, folder, "    import recognize_check\n    recognize_check.start()\n");
+    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/recognize_check.py",
+                               folder / "script" / "recognize_check.py");
+    std::string config = ReadText(folder / "zubo.xml");
+    const size_t end = config.rfind("</lmq3d>");
+    ASSERT_NE(end, std::string::npos);
+    config.insert(end, "\t<voice TamlornServiceAddress='" + service.Url("") + "'/>\n");
+    WriteText(folder / "zubo.xml", config);
+    const std::string heard = (scratch.Path() / "heard.raw").string();
+    CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
+    StartedProgram program(
+        LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
+                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null", "SDL_DISKAUDIOFILEIN=" + heard},
+                     ZUBO_LSAN_SUPPRESSIONS));
+    ASSERT_GT(program.pid, 0);
+    const unsigned long window = FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path log = folder / "log" / "log.txt";
+    EXPECT_TRUE(WaitForText(log, "recognize check: (1, 0, '', ('hello zubo',))")) << ReadText(log);
+    SendCloseRequest(window);
+    EXPECT_EQ(program.Wait(), 0);
+    const std::string text = ReadText(log);
+    for (const char* line :
+         {"recognize check: recording True", "recognize check: request 1", "qavoice check: (True, '', 1.0, 0)"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("a token"), std::string::npos) << "the token is never logged";
+    const std::string head = ReadText(served / "request-1.head");
+    EXPECT_EQ(head.rfind("POST /asr_api?cuid=player+1&token=a+token&lan=en\n", 0), 0u) << head;
+    std::ifstream body(served / "request-1.body", std::ios::binary);
+    std::ifstream recorded(folder / "recognize_check.wav", std::ios::binary);
+    std::stringstream sent;
+    std::stringstream file;
+    sent << body.rdbuf();
+    file << recorded.rdbuf();
+    EXPECT_GT(file.str().size(), 44u + 8000u) << "a second of 8 kHz samples";
+    EXPECT_EQ(sent.str(), file.str());
 }
 
 }  // namespace
