@@ -3,17 +3,16 @@
 // it paused at, saved by the renderer, against ffmpeg's decode of that frame, and what SDL's disk
 // driver recorded against the clip's 440 Hz track, measured with numpy (analyse_client_output.py).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "platform/win32/win32_shell.h"
+#include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -24,51 +23,9 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-bool WaitForLine(const std::filesystem::path& file, const std::string& line) {
-    return WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
-                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
-
-// A started program, killed when the test leaves it running.
-class Started {
-public:
-    explicit Started(pid_t pid) : pid(pid) {}
-    ~Started() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-    // Waits for the end; the exit status, or -1 when it had to be killed.
-    int Wait() {
-        int status = -1;
-        const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-        if (!ended) {
-            return -1;
-        }
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid;
-};
-
 // The sample with the clip under res/video, the pipeline with the check's stage, and the check's
 // script started by init.start.
 void PrepareSample(const std::filesystem::path& folder) {
-    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(folder / "log");
     std::filesystem::create_directories(folder / "res" / "video");
     std::filesystem::copy_file(std::string(ZUBO_VIDEO_FIXTURES) + "/clip_window.avi",
                                folder / "res" / "video" / "clip.avi");
@@ -77,30 +34,26 @@ void PrepareSample(const std::filesystem::path& folder) {
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/video_check.py",
                                folder / "script" / "video_check.py");
-    std::string init = ReadFile(folder / "script" / "init.py");
+    std::string init = ReadTextFile((folder / "script" / "init.py").string());
     const std::string current = "    world.set_active_scene(scene)\n";
     const size_t at = init.find(current);
     ASSERT_NE(at, std::string::npos);
     init.insert(at + current.size(), "    import video_check\n    video_check.start()\n");
-    Write(folder / "script" / "init.py", init);
+    std::ofstream(folder / "script" / "init.py") << init;
 }
 
 TEST(ClientVideoTest, TheSampleGameShowsAndSoundsAClipThroughTheScriptModule) {
     ZUBO_REQUIRE_DISPLAY();
     const ScratchFolder scratch("zubo-client-video");
     ASSERT_FALSE(scratch.Path().empty());
-    const std::filesystem::path folder = scratch.Path() / "sample";
+    const std::filesystem::path folder = CopySample(scratch);
     PrepareSample(folder);
     const std::string output = (scratch.Path() / "played.raw").string();
-    Started program(
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM}));
-    ASSERT_GT(program.pid, 0);
+    const pid_t program = LaunchSample(folder, scratch, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output});
+    ASSERT_GT(program, 0);
     const unsigned long window = FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::filesystem::path log = folder / "log" / "log.txt";
-    ASSERT_TRUE(WaitForLine(log, "video check: saving True")) << ReadFile(log);
+    const std::string log = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(WaitForLine(log, "video check: saving True")) << ReadTextFile(log);
     const std::filesystem::path shot = folder / "video_frame.png";
     const std::string shotPixels = (scratch.Path() / "shot.bgr").string();
     // The renderer writes the picture on a worker: it is whole once ffmpeg reads all of it.
@@ -114,8 +67,8 @@ TEST(ClientVideoTest, TheSampleGameShowsAndSoundsAClipThroughTheScriptModule) {
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }));
     SendCloseRequest(window);
-    EXPECT_EQ(program.Wait(), 0);
-    const std::string text = ReadFile(log);
+    EXPECT_EQ(WaitForProgram(program), 0);
+    const std::string text = ReadTextFile(log);
     EXPECT_NE(text.find("video check: info (960, 600, 25, 'res\\\\video\\\\clip.avi')"), std::string::npos) << text;
     EXPECT_EQ(text.find("[VIDEO] [ERROR]"), std::string::npos) << text;
     EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
