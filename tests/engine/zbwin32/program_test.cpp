@@ -1,70 +1,22 @@
 // The real program under the X display: the client opens its window, the sample game's scripts
 // see its start and its frames, and closing the window ends the process with code 0.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/win32/win32_shell.h"
+#include "tests/engine/zbwin32/program_run.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
 namespace {
 
 using zubo::testing::ProgramOutput;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
-// (another checkout's tests, a game left open), until it goes.
-class ClientRunningElsewhere {
-public:
-    ClientRunningElsewhere() {
-        const char* temporary = std::getenv("TMPDIR");
-        const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                                   "/zubo-clients-" + std::to_string(getuid());
-        mkdir(folder.c_str(), 0700);
-        for (int slot = 0; slot < 64 && held < 0; ++slot) {
-            const std::string path = folder + "/client-" + std::to_string(slot) + ".lock";
-            held = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
-                close(held);
-                held = -1;
-            }
-        }
-    }
-    ~ClientRunningElsewhere() {
-        if (held >= 0) {
-            close(held);
-        }
-    }
-    bool Holds() const { return held >= 0; }
-
-private:
-    int held = -1;
-};
-
-bool WaitForLine(const std::string& file, const std::string& line) {
-    return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
-                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
+using zubo::testing::ReadFile;
+using zubo::testing::WaitForLine;
 
 // The sample game as the README's run command starts it, in a copy of its folder.
 TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClosed) {
@@ -77,11 +29,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
 
     // The sample allows one client per user: its running-client marks live under TMPDIR, so this run's
     // marks stay in its own folder and a client running elsewhere does not count against it.
-    const ClientRunningElsewhere elsewhere;
+    const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    const zubo::testing::ProgramRun run{scratch.Path(), folder, {}};
+    const pid_t program = zubo::testing::StartProgram(run);
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -97,20 +48,13 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_NE(geometry.find(expected.str()), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 960x600"), std::string::npos) << geometry;
     // Frames reach the script's per-frame function, whose prints land in the log.
-    const std::string logFile = (folder / "log" / "log.txt").string();
+    const std::filesystem::path logFile = folder / "log" / "log.txt";
     EXPECT_TRUE(WaitForLine(logFile, "sample: frame 1")) << ReadFile(logFile);
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
 
     zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
-                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
+    const int status = zubo::testing::WaitForEnd(program);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadFile(logFile);
@@ -136,6 +80,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
+    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{});
 }
 
 }  // namespace
