@@ -345,5 +345,27 @@ TEST_F(ExtPassesPixelsTest, ThePrePassMarksStencilFourAndThePreDepthPassLaysDept
     ExpectSame(ReadBack(), model);
 }
 
+// The sample game's depth pre-pass (samples/res/shader/predepth.zfx over position_gl.vs) lays its depth where
+// the quad is, as the test's own effect does: its vertex shader takes the matrix the way the others do.
+class SamplePreDepthPixelsTest : public ExtPassesPixelsTest {
+protected:
+    std::string EffectFolder() const override { return ZUBO_SAMPLE_RESOURCES; }
+};
+
+TEST_F(SamplePreDepthPixelsTest, TheSamplesPreDepthPassLaysDepthWhereItsQuadIs) {
+    PreDepthTechnique& preDepth = PreDepthTechnique::Instance();
+    ASSERT_TRUE(preDepth.Init());
+    const Rect laid{100, 350, 650, 500};
+    AddItem(preDepth, laid, 10.0f);
+    Clear();
+    preDepth.Render(*scene);
+    const States preDepthStates = {{"depth_test", 1},         {"depth_func", 0},   {"depth_write", 1},
+                                   {"stencil_test", 1},       {"stencil_func", 5}, {"stencil_ref", 4},
+                                   {"stencil_pass", 0},       {"stencil_fail", 0}, {"stencil_depth_fail", 0},
+                                   {"stencil_write_mask", 0}, {"colour_mask", 0}};
+    const Frame model = Model({0, 0, 0, 0}, {}, {{laid, WindowDepth(10.0f), {0, 0, 0, 1}, preDepthStates}});
+    ExpectSame(ReadBack(), model);
+}
+
 }  // namespace
 }  // namespace zubo::render
