@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -29,6 +31,14 @@ int PassOverXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+// Xlib ends the process after this handler in any case, from under the engine, whose static state
+// would then be torn down while it still runs: the process ends here instead, at once and with a code.
+int EndOnLostDisplay(Display*) {
+    static constexpr char kText[] = "win32 layer: the X display connection was lost; the program ends\n";
+    (void)!write(STDERR_FILENO, kText, sizeof(kText) - 1);
+    _exit(1);
+}
+
 unsigned long X11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -46,6 +56,7 @@ void WatchX11() {
         return;
     }
     XSetErrorHandler(&PassOverXError);
+    XSetIOErrorHandler(&EndOnLostDisplay);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

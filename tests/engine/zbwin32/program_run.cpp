@@ -34,14 +34,6 @@ std::string SanitizerOptions(const char* variable, const ProgramRun& run) {
     return std::string(variable) + "=" + options + "log_path=" + (run.scratch / kSanitizerLogName).string();
 }
 
-// The system libraries' leaks the program's suppressions name, and the interpreter's own memory.
-std::filesystem::path LeakSuppressions(const ProgramRun& run) {
-    const std::filesystem::path combined = run.scratch / "lsan_suppressions.txt";
-    std::ofstream out(combined);
-    out << ReadFile(ZUBO_LSAN_SUPPRESSIONS) << ReadFile(ZUBO_PYTHON_LSAN_SUPPRESSIONS);
-    return combined;
-}
-
 }  // namespace
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -85,7 +77,8 @@ pid_t StartProgram(const ProgramRun& run) {
         "-C",
         run.game.string(),
         "TMPDIR=" + run.scratch.string(),
-        "LSAN_OPTIONS=intercept_tls_get_addr=0:print_suppressions=0:suppressions=" + LeakSuppressions(run).string(),
+        std::string("LSAN_OPTIONS=intercept_tls_get_addr=0:print_suppressions=0:suppressions=") +
+            ZUBO_LSAN_SUPPRESSIONS,
         SanitizerOptions("ASAN_OPTIONS", run),
         SanitizerOptions("UBSAN_OPTIONS", run),
         "sh",

@@ -8,7 +8,8 @@
 
 // The real program started on a game folder, as its tests do it: its running-client marks under
 // the run's own TMPDIR, the leak checker told what of the interpreter and the system libraries to
-// pass over, and the sanitizers' reports written to files of the run's folder.
+// pass over (tests/support/lsan_suppressions.txt), and the sanitizers' reports written to files of
+// the run's folder.
 namespace zubo::testing {
 
 std::string ReadFile(const std::filesystem::path& path);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using zubo::testing::ReadFile;
 
 // How the test ends the run once the game's first frame is logged, or that it ends by itself.
-enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kSigterm };
+enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kClientKilled, kSigterm };
 
 struct WayOut {
     const char* name;
@@ -102,27 +102,70 @@ void RetitleWindow(const fs::path& game, const std::string& title) {
 
 const std::vector<WayOut>& WaysOut() {
     static const std::vector<WayOut> ways = {
-        {"closed", &CopySample, Ending::kCloseRequest, false, 0,
+        {"closed",
+         &CopySample,
+         Ending::kCloseRequest,
+         false,
+         0,
          {"sample: frame 1", "Call script game.on_exit().", "sample: exit after", "Prerelease render.dll"}},
-        {"window destroyed", &CopySample, Ending::kWindowDestroyed, false, 0,
+        {"window destroyed",
+         &CopySample,
+         Ending::kWindowDestroyed,
+         false,
+         0,
          {"sample: frame 1", "Call script game.on_exit().", "Prerelease render.dll"}},
-        {"script exit", &GameThatExits, Ending::kByItself, false, 0,
+        {"script exit",
+         &GameThatExits,
+         Ending::kByItself,
+         false,
+         0,
          {"case: exit asked", "Call script game.on_exit().", "Prerelease render.dll"}},
-        {"sigterm", &CopySample, Ending::kSigterm, false, 0,
+        // The window manager's last resort: the server closes the client's connection, and with the display
+        // gone the process ends at once, before any shut-down.
+        {"client killed", &CopySample, Ending::kClientKilled, false, 1, {"sample: frame 1"}},
+        {"sigterm",
+         &CopySample,
+         Ending::kSigterm,
+         false,
+         0,
          {"sample: frame 1", "sigterm", "Call script game.on_exit().", "Prerelease render.dll"}},
-        {"empty resource folder", &SampleWithoutResources, Ending::kCloseRequest, false, 0,
+        {"empty resource folder",
+         &SampleWithoutResources,
+         Ending::kCloseRequest,
+         false,
+         0,
          {"sample: frame 1", "Call script game.on_exit().", "Prerelease render.dll"}},
-        {"missing shader", &SampleWithoutTheDepthPrePass, Ending::kCloseRequest, false, 0,
+        {"missing shader",
+         &SampleWithoutTheDepthPrePass,
+         Ending::kCloseRequest,
+         false,
+         0,
          {"predepth", "sample: frame 1", "Call script game.on_exit().", "Prerelease render.dll"}},
-        {"empty folder", &Nothing, Ending::kByItself, false, 1,
+        {"empty folder",
+         &Nothing,
+         Ending::kByItself,
+         false,
+         1,
          {"No zubo.xml in", "ImportError: No module named init", "Failed to init Python module!",
           "Failed to init engine!", "Prerelease render.dll"}},
-        {"no init module", &SampleWithoutInit, Ending::kByItself, false, 1,
+        {"no init module",
+         &SampleWithoutInit,
+         Ending::kByItself,
+         false,
+         1,
          {"ImportError: No module named init", "Failed to init engine!", "Prerelease render.dll"}},
-        {"init raises", &InitThatRaises, Ending::kByItself, false, 1,
+        {"init raises",
+         &InitThatRaises,
+         Ending::kByItself,
+         false,
+         1,
          {"RuntimeError: case: init fails", "Failed to init Python module!", "Failed to init engine!",
           "Prerelease render.dll"}},
-        {"device fails", &CopySample, Ending::kByItself, true, 1,
+        {"device fails",
+         &CopySample,
+         Ending::kByItself,
+         true,
+         1,
          {"Failed to create ZuboDevice", "Failed to init Render module!", "Failed to init engine!",
           "Prerelease render.dll"}},
     };
@@ -163,6 +206,9 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
                 // about it with errors.
                 zubo::testing::ProgramOutput({"xdotool", "windowclose", std::to_string(window)});
                 break;
+            case Ending::kClientKilled:
+                zubo::testing::ProgramOutput({"xdotool", "windowkill", std::to_string(window)});
+                break;
             case Ending::kSigterm:
                 kill(program, SIGTERM);
                 break;
@@ -180,18 +226,22 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         at = text.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
     }
+    const std::string errors = ReadFile(zubo::testing::StandardError(run));
+    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << errors;
+    if (way.ending == Ending::kClientKilled) {
+        EXPECT_NE(errors.find("the X display connection was lost"), std::string::npos) << errors;
+        return;
+    }
     const std::string last = "zubo ends with " + std::to_string(way.exitCode) + "\n";
     EXPECT_TRUE(text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0)
         << "the exit code's line comes last:\n"
         << text;
-    const std::string errors = ReadFile(zubo::testing::StandardError(run));
     if (way.exitCode != 0) {
         // The folder the player started the game in, and where to read why.
         EXPECT_NE(errors.find("zubo: the game in " + fs::canonical(game).string() + " did not start"),
                   std::string::npos)
             << errors;
     }
-    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, ProgramWayOutTest, ::testing::ValuesIn(WaysOut()),
