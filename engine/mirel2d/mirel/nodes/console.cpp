@@ -157,6 +157,12 @@ void Console::forgetInput(SocketHandle client) {
     }
     if (found->second.uploadFile != nullptr) {
         std::fclose(found->second.uploadFile);
+        found->second.uploadFile = nullptr;
+    }
+    // The commands running now hold the input.
+    if (client == servedClient) {
+        found->second.dropped = true;
+        return;
     }
     inputs.erase(found);
 }
@@ -259,12 +265,17 @@ bool Console::readFrom(SocketHandle client) {
     }
     ClientInput& input = inputs[client];
     input.bytes.append(chunk, static_cast<size_t>(got));
+    servedClient = client;
     runCommands(client, input);
+    servedClient = zubo::common::kInvalidSocket;
+    if (input.dropped) {
+        inputs.erase(client);
+    }
     return true;
 }
 
 void Console::runCommands(SocketHandle client, ClientInput& input) {
-    for (;;) {
+    while (!input.dropped) {
         const size_t before = input.bytes.size();
         const ClientInput::Phase phase = input.phase;
         if (input.phase == ClientInput::Phase::kUploadName) {

@@ -97,6 +97,8 @@ private:
         Phase phase = Phase::kCommand;
         std::string uploadName;
         std::FILE* uploadFile = nullptr;
+        // Dropped by one of its own commands ("exit"): forgotten once its commands stop running.
+        bool dropped = false;
     };
 
     void loop();
@@ -121,8 +123,9 @@ private:
     // Changed on the console thread under the lock; the queued replies look a client up under it.
     mutable std::mutex clientsLock;
     std::vector<zubo::common::SocketHandle> clients;
-    // Console thread only.
+    // Console thread only, as is the client whose commands run now.
     std::map<zubo::common::SocketHandle, ClientInput> inputs;
+    zubo::common::SocketHandle servedClient = zubo::common::kInvalidSocket;
     std::thread loopThread;
     std::atomic<bool> running{false};
     std::atomic<bool> endRequested{false};
