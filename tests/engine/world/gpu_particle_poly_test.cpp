@@ -195,6 +195,8 @@ TEST_F(GpuParticlePolyTest, ASecondSetUpReplacesTheGpuMaterial) {
     EXPECT_NE(second, first);
     effect->Release();
     effect = nullptr;
+    // The renderer's texture goes with the renderer, at the end of this test.
+    data.loadedTexture.Release();
     for (render::IMaterial* material : {first, second})
         EXPECT_EQ(static_cast<render::stand_in::StandInMaterial*>(material)->references, 0) << "let go of";
 }
