@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -345,11 +346,29 @@ TEST_F(ExtPassesPixelsTest, ThePrePassMarksStencilFourAndThePreDepthPassLaysDept
     ExpectSame(ReadBack(), model);
 }
 
-// The sample game's depth pre-pass (samples/res/shader/predepth.zfx over position_gl.vs) lays its depth where
-// the quad is, as the test's own effect does: its vertex shader takes the matrix the way the others do.
+// The sample game's depth pre-pass vertex shader (samples/res/shader/position_gl.vs, with the sample's
+// flat_color_gl.ps) lays its depth where the quad is, as the test's own effect does: it takes the matrix the
+// way the others do. The pre-pass effect names the sample's files as they are.
 class SamplePreDepthPixelsTest : public ExtPassesPixelsTest {
 protected:
-    std::string EffectFolder() const override { return ZUBO_SAMPLE_RESOURCES; }
+    SamplePreDepthPixelsTest() {
+        const std::filesystem::path shaders = std::string(ZUBO_SAMPLE_RESOURCES) + "/shader";
+        std::filesystem::create_directories(folder.Path() / "shader");
+        for (const char* file : {"position_gl.vs", "flat_color_gl.ps"}) {
+            std::filesystem::copy_file(shaders / file, folder.Path() / file);
+        }
+        std::ofstream(folder.Path() / "shader" / "predepth.fx")
+            << "matrix4 wvp : WorldViewProjection;\n"
+               "technique TShader {\n"
+               "    pass P0 {\n"
+               "        VertexShader = \"../position_gl.vs\" vs_3_0 VSMain;\n"
+               "        PixelShader = \"../flat_color_gl.ps\" ps_3_0 PSMain;\n"
+               "    }\n"
+               "}\n";
+    }
+    std::string EffectFolder() const override { return folder.Path().string(); }
+
+    zubo::testing::ScratchFolder folder{"zubo-sample-predepth"};
 };
 
 TEST_F(SamplePreDepthPixelsTest, TheSamplesPreDepthPassLaysDepthWhereItsQuadIs) {
