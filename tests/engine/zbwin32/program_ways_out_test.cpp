@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/zbwin32/program_run.h"
+#include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zubo::testing::ReadFile;
+
+std::string ReadFile(const fs::path& path) { return zubo::testing::ReadTextFile(path.string()); }
 
 // How the test ends the run once the game's first frame is logged, or that it ends by itself.
 enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kClientKilled, kSigterm };
@@ -196,7 +197,7 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     if (way.ending != Ending::kByItself) {
         const unsigned long window = zubo::testing::FindWindowByTitle(TitleOf(way));
         EXPECT_NE(window, 0u);
-        EXPECT_TRUE(zubo::testing::WaitForLine(log, "sample: frame 1")) << ReadFile(log);
+        EXPECT_TRUE(zubo::testing::WaitForLine(log.string(), "sample: frame 1")) << ReadFile(log);
         switch (way.ending) {
             case Ending::kCloseRequest:
                 zubo::testing::SendCloseRequest(window);
@@ -216,8 +217,8 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
                 break;
         }
     }
-    const int status = zubo::testing::WaitForEnd(program);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << ReadFile(zubo::testing::StandardError(run));
+    const int status = zubo::testing::WaitForProgram(program);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << ReadFile(run.StandardError());
     EXPECT_EQ(WEXITSTATUS(status), way.exitCode);
 
     const std::string text = ReadFile(log);
@@ -226,7 +227,7 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         at = text.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
     }
-    const std::string errors = ReadFile(zubo::testing::StandardError(run));
+    const std::string errors = ReadFile(run.StandardError());
     EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << errors;
     if (way.ending == Ending::kClientKilled) {
         EXPECT_NE(errors.find("the X display connection was lost"), std::string::npos) << errors;

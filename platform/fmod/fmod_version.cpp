@@ -1,0 +1,36 @@
+#include "platform/fmod/fmod_version.h"
+
+#include <atomic>
+
+#include "platform/fmod/fmod_common.h"
+#include "platform/fmod/fmod_system.h"
+
+namespace fmodstandin {
+namespace {
+
+std::atomic<unsigned int> g_version{FMOD_VERSION};
+std::atomic<FMOD_DEBUGLEVEL> g_debugLevel{0};
+
+}  // namespace
+
+unsigned int ReportedVersion() { return g_version.load(); }
+
+void SetReportedVersion(unsigned int version) { g_version.store(version); }
+
+}  // namespace fmodstandin
+
+namespace FMOD {
+
+FMOD_RESULT Debug_SetLevel(FMOD_DEBUGLEVEL level) {
+    fmodstandin::g_debugLevel.store(level);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Debug_GetLevel(FMOD_DEBUGLEVEL* level) {
+    if (level == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *level = fmodstandin::g_debugLevel.load();
+    return FMOD_OK;
+}
+
+}  // namespace FMOD
