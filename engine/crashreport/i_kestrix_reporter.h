@@ -40,7 +40,7 @@ public:
     virtual void setUploadUrl(const char* url) = 0;
     // The built-in endpoint while none was set.
     virtual const char* getUploadUrl() = 0;
-    // The dump folder, empty when it cannot be made.
+    // The crash-dump folder, made if missing; empty without local application data.
     virtual const char* getDumpPath() = 0;
 
     virtual void setUploadCallback(UploadCallback callback) = 0;

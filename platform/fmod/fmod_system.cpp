@@ -8,7 +8,7 @@
 #include "platform/fmod/fmod_channel_group.h"
 #include "platform/fmod/fmod_dsp.h"
 #include "platform/fmod/fmod_sound.h"
-#include "platform/fmod/fmod_version.h"
+#include "platform/fmod/stand_in_settings.h"
 #include "platform/fmod/library_lock.h"
 #include "platform/fmod/recorder.h"
 #include "platform/fmod/reverb_presets.h"
@@ -131,7 +131,10 @@ FMOD_RESULT MakeDecodedSound(const fmodstandin::FileCallbacks& files, const char
 
 }  // namespace
 
-System::System() : core(std::make_unique<SystemCore>()) { core->api = this; }
+System::System() : core(std::make_unique<SystemCore>()) {
+    core->api = this;
+    core->outputType = fmodstandin::DefaultOutput();
+}
 
 System::~System() = default;
 

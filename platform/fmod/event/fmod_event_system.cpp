@@ -12,7 +12,7 @@
 #include "platform/fmod/event/project_reader.h"
 #include "platform/fmod/fmod_channel_group.h"
 #include "platform/fmod/fmod_system.h"
-#include "platform/fmod/fmod_version.h"
+#include "platform/fmod/stand_in_settings.h"
 #include "platform/fmod/library_lock.h"
 #include "platform/fmod/system_core.h"
 

@@ -94,10 +94,11 @@ TEST(FmodDspTest, TheGlobalReverbRingsOnAfterASoundAndTheOffPresetDoesNot) {
         mixing.Play("tone1000.wav", FMOD_LOOP_OFF);
         const std::vector<float> frames = RenderFrames(*mixing.system, kSecond * 2);
         const double tail = Rms(frames, kSecond + kSecond / 10, kSecond + kSecond / 2);
-        if (cave)
+        if (cave) {
             EXPECT_GT(tail, 0.005);
-        else
+        } else {
             EXPECT_LT(tail, 1e-6);
+        }
     }
 }
 

@@ -168,8 +168,9 @@ FMOD_RESULT F_CALLBACK SelectSecond(FMOD_EVENT*, FMOD_EVENT_CALLBACKTYPE type, v
         EXPECT_EQ(*static_cast<int*>(param2), 2);
         *static_cast<int*>(param2) = 1;
     }
-    if (type == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_CREATE)
+    if (type == FMOD_EVENT_CALLBACKTYPE_SOUNDDEF_CREATE) {
         EXPECT_EQ(*static_cast<FMOD::Sound**>(param2), nullptr);
+    }
     return FMOD_OK;
 }
 
