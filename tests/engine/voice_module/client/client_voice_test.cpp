@@ -20,6 +20,31 @@
 namespace zubo::testing {
 namespace {
 
+// What the microphone hears: a sox tone of 500 Hz in SDL's disk driver's capture file.
+std::string HeardTone(const ScratchFolder& scratch) {
+    const std::string heard = (scratch.Path() / "heard.raw").string();
+    CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
+    return heard;
+}
+
+// Runs the program in the game copy, with SDL's disk driver hearing the tone and playing into the
+// file given, until its log holds the line, then closes its window; the log.
+std::string RunUntil(const ScratchFolder& scratch, const std::filesystem::path& folder, const std::string& played,
+                     const std::string& line) {
+    StartedProgram program(LaunchInGame(
+        ZUBO_PROGRAM, folder, scratch.Path(),
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIOFILEIN=" + HeardTone(scratch)},
+        ZUBO_LSAN_SUPPRESSIONS));
+    EXPECT_GT(program.pid, 0);
+    const unsigned long window = FindWindowByTitle("Zubo Sample");
+    EXPECT_NE(window, 0u);
+    const std::filesystem::path log = folder / "log" / "log.txt";
+    EXPECT_TRUE(WaitForText(log, line)) << ReadText(log);
+    SendCloseRequest(window);
+    EXPECT_EQ(program.Wait(), 0);
+    return ReadText(log);
+}
+
 TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
     ZUBO_REQUIRE_DISPLAY();
     const ScratchFolder scratch("zubo-client-voice");
@@ -28,21 +53,8 @@ TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
     CopySampleGame(ZUBO_SAMPLES, folder, "    import voice_check\n    voice_check.start()\n");
     std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/voice_check.py",
                                folder / "script" / "voice_check.py");
-    const std::string heard = (scratch.Path() / "heard.raw").string();
-    CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
     const std::string played = (scratch.Path() / "played.raw").string();
-    StartedProgram program(
-        LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
-                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played, "SDL_DISKAUDIOFILEIN=" + heard},
-                     ZUBO_LSAN_SUPPRESSIONS));
-    ASSERT_GT(program.pid, 0);
-    const unsigned long window = FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::filesystem::path log = folder / "log" / "log.txt";
-    EXPECT_TRUE(WaitForText(log, "voice check: state (3, 1)")) << ReadText(log);
-    SendCloseRequest(window);
-    EXPECT_EQ(program.Wait(), 0);
-    const std::string text = ReadText(log);
+    const std::string text = RunUntil(scratch, folder, played, "voice check: state (3, 1)");
     for (const char* line : {"voice check: recording True", "voice check: playing 1", "voice check: state (0, 1)",
                              "voice check: state (1, 1)", "voice check: state (3, 1)"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -81,20 +93,7 @@ TEST(ClientVoiceTest, TheSampleGameRecognizesARecordingThroughTheConfiguredServi
     ASSERT_NE(end, std::string::npos);
     config.insert(end, "\t<voice TamlornServiceAddress='" + service.Url("") + "'/>\n");
     WriteText(folder / "zubo.xml", config);
-    const std::string heard = (scratch.Path() / "heard.raw").string();
-    CommandOutput("sox -n -r 8000 -b 16 -c 1 -e signed-integer -t raw " + heard + " synth 30 sine 500 vol 0.5");
-    StartedProgram program(
-        LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
-                     {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null", "SDL_DISKAUDIOFILEIN=" + heard},
-                     ZUBO_LSAN_SUPPRESSIONS));
-    ASSERT_GT(program.pid, 0);
-    const unsigned long window = FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::filesystem::path log = folder / "log" / "log.txt";
-    EXPECT_TRUE(WaitForText(log, "recognize check: (1, 0, '', ('hello zubo',))")) << ReadText(log);
-    SendCloseRequest(window);
-    EXPECT_EQ(program.Wait(), 0);
-    const std::string text = ReadText(log);
+    const std::string text = RunUntil(scratch, folder, "/dev/null", "recognize check: (1, 0, '', ('hello zubo',))");
     for (const char* line :
          {"recognize check: recording True", "recognize check: request 1", "qavoice check: (True, '', 1.0, 0)"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
