@@ -1,6 +1,5 @@
 #include "engine/world_sfx/track_factory.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/utils/i_xml_doc.h"
@@ -14,6 +13,7 @@
 #include "engine/world_sfx/track_data_mgr.h"
 #include "engine/world_sfx/track_direction.h"
 #include "engine/world_sfx/track_rotate.h"
+#include "engine/world_sfx/track_sampled.h"
 #include "engine/world_sfx/track_scale.h"
 #include "engine/world_sfx/track_translate.h"
 
@@ -45,6 +45,8 @@ TrackBase* MakeOwnKind(uint32_t type) {
             return new TrackCurveBoxed;
         case TrackBase::kEllipse:
             return new TrackEllipse;
+        case TrackBase::kSampled:
+            return new TrackSampled;
         default:
             return nullptr;
     }
@@ -61,15 +63,15 @@ void TrackFactory::ReleaseRemaining() {
     common::ScopedLock guard(&lock);
     if (tracks.empty())
         return;
-    common::LogError("There're %d tracks still in the factory!", static_cast<int>(tracks.size()));
-    const std::vector<TrackBase*> left = tracks;
+    common::LogWarning("There're %d tracks still in the factory!", static_cast<int>(tracks.size()));
+    const std::vector<TrackBase*> left(tracks.begin(), tracks.end());
     for (TrackBase* track : left)
         track->AddRef();
     for (TrackBase* track : left)
-        track->SetParent(nullptr);
+        track->ReleaseSubTrack();
     // Each release lowers a count, and a track leaves the list at its last one.
     while (!tracks.empty())
-        tracks.front()->Release();
+        (*tracks.begin())->Release();
 }
 
 void TrackFactory::RegisterCreator(uint32_t type, Creator creator) {
@@ -82,13 +84,10 @@ void TrackFactory::RegisterCreator(uint32_t type, Creator creator) {
 
 TrackBase* TrackFactory::CreateTrackOfType(uint32_t type) {
     common::ScopedLock guard(&lock);
-    TrackBase* track = MakeOwnKind(type);
-    if (track == nullptr) {
-        auto found = creators.find(type);
-        track = found != creators.end() ? found->second() : nullptr;
-    }
+    auto found = creators.find(type);
+    TrackBase* track = found != creators.end() ? found->second() : MakeOwnKind(type);
     if (track != nullptr)
-        tracks.push_back(track);
+        tracks.insert(track);
     return track;
 }
 
@@ -157,11 +156,9 @@ TrackData* TrackFactory::LoadTrack(uint32_t id) { return TrackDataMgr::Instance(
 
 TrackData* TrackFactory::LoadTrack(const char* name) { return TrackDataMgr::Instance().GetTrackData(name); }
 
-void TrackFactory::Forget(TrackBase* track) {
+void TrackFactory::Remove(TrackBase* track) {
     common::ScopedLock guard(&lock);
-    auto found = std::find(tracks.begin(), tracks.end(), track);
-    if (found != tracks.end())
-        tracks.erase(found);
+    tracks.erase(track);
 }
 
 size_t TrackFactory::GetTrackCount() {

@@ -28,7 +28,10 @@ namespace {
 class WaveTrack final : public testing::NullTrack {
 public:
     void Update(float time) override { at = {0.5f * std::sin(6.2831853f * time / 1000.0f), 0.2f, 0.0f}; }
-    void GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override { *position = at; }
+    bool GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override {
+        *position = at;
+        return true;
+    }
     float GetDuration() const override { return 1000.0f; }
 
     Vector3 at;
