@@ -17,6 +17,29 @@ constexpr uint16_t kAccumulateX = 0x1000;
 constexpr uint16_t kAccumulateY = 0x2000;
 constexpr uint16_t kAccumulateZ = 0x8000;
 
+// Calls visit on first and each track after it along next (which answers the following one or null),
+// the last first, without a heap allocation for the usual short chains.
+template <typename Next, typename Visit>
+void VisitBackwards(TrackBase* first, const Next& next, const Visit& visit) {
+    constexpr size_t kInline = 16;
+    TrackBase* near[kInline];
+    size_t count = 0;
+    std::vector<TrackBase*> far;
+    for (TrackBase* track = first; track != nullptr; track = next(track)) {
+        if (count < kInline) {
+            near[count++] = track;
+        } else {
+            far.push_back(track);
+        }
+    }
+    for (size_t i = far.size(); i-- > 0;) {
+        visit(far[i]);
+    }
+    for (size_t i = count; i-- > 0;) {
+        visit(near[i]);
+    }
+}
+
 void CopyBounded(char* out, const char* text) {
     const size_t length = text != nullptr ? strnlen(text, ITrack::kMaxName) : 0;
     if (length > 0) {
@@ -46,14 +69,6 @@ std::vector<TrackBase*> TrackBase::ChainLinks() {
         links.push_back(link->subTrack);
     }
     return links;
-}
-
-std::vector<TrackBase*> TrackBase::CarriedTracks() const {
-    std::vector<TrackBase*> tracks{const_cast<TrackBase*>(this)};
-    for (TrackBase* link = subTrack; link != nullptr; link = link->subTrack) {
-        tracks.push_back(link);
-    }
-    return tracks;
 }
 
 bool TrackBase::Carries(const TrackBase* track) const {
@@ -269,8 +284,7 @@ void TrackBase::SetName(const char* text) { CopyBounded(name, text); }
 
 void TrackBase::CopyFileName(const char* path) { CopyBounded(fileName, path); }
 
-void TrackBase::SetCurrentPRS(const Vector3* newPosition, const math3d::Matrix3* newRotation,
-                              const Vector3* newScale) {
+void TrackBase::SetCurrentPRS(const Vector3* newPosition, const math3d::Matrix3* newRotation, const Vector3* newScale) {
     if (newPosition != nullptr) {
         current.translation = *newPosition;
     }
@@ -321,7 +335,7 @@ void TrackBase::Evaluate() {
 }
 
 bool TrackBase::IsChainStatic() const {
-    for (const TrackBase* track : CarriedTracks()) {
+    for (const TrackBase* track = this; track != nullptr; track = track->subTrack) {
         if (!track->IsStatic()) {
             return false;
         }
@@ -331,33 +345,31 @@ bool TrackBase::IsChainStatic() const {
 
 bool TrackBase::TickChain(float frameTimeMs) {
     // The deepest track first: each knows whether what it carries changed.
-    const std::vector<TrackBase*> tracks = CarriedTracks();
     bool changed = false;
-    for (auto it = tracks.rbegin(); it != tracks.rend(); ++it) {
-        TrackBase* track = *it;
-        changed = changed || track->dirty != 0;
-        track->previousTime = track->GetTime();
-        // The control reads a fixed time of 0 as none and would hand out its default frame instead.
-        if (frameTimeMs != 0.0f) {
-            track->frameTime.SetFixedFrameTime(frameTimeMs);
-            changed = track->clock.Update() || changed;
-        }
-        if (changed) {
-            track->Evaluate();
-        }
-        track->dirty = 0;
-    }
+    VisitBackwards(
+        this, [](TrackBase* track) { return track->subTrack; },
+        [&](TrackBase* track) {
+            changed = changed || track->dirty != 0;
+            track->previousTime = track->GetTime();
+            // The control reads a fixed time of 0 as none and would hand out its default frame instead.
+            if (frameTimeMs != 0.0f) {
+                track->frameTime.SetFixedFrameTime(frameTimeMs);
+                changed = track->clock.Update() || changed;
+            }
+            if (changed) {
+                track->Evaluate();
+            }
+            track->dirty = 0;
+        });
     return changed;
 }
 
 void TrackBase::SetTimeChain(float time) {
-    const std::vector<TrackBase*> links = ChainLinks();
-    for (TrackBase* link : links) {
+    const auto nextLink = [](TrackBase* link) { return link->chained ? link->subTrack : nullptr; };
+    for (TrackBase* link = this; link != nullptr; link = nextLink(link)) {
         link->clock.SetTime(time);
     }
-    for (auto it = links.rbegin(); it != links.rend(); ++it) {
-        (*it)->Evaluate();
-    }
+    VisitBackwards(this, nextLink, [](TrackBase* link) { link->Evaluate(); });
 }
 
 void TrackBase::ResetClockChain() {

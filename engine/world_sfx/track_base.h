@@ -176,8 +176,6 @@ protected:
 private:
     // This track and the links of its own chain, head first.
     std::vector<TrackBase*> ChainLinks();
-    // This track and every track it carries (chained or attached), head first.
-    std::vector<TrackBase*> CarriedTracks() const;
     bool Carries(const TrackBase* track) const;
     // The end of the chain, where attaching and detaching go.
     TrackBase* ChainEnd();

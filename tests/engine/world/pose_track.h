@@ -16,7 +16,10 @@ public:
     void Release() override { --references; }
     void SetLocalTransform(const math3d::Transform& value) override { base = value; }
     const math3d::Transform& GetLocalTransform() const override { return base; }
-    bool Play() override { playing = true; return true; }
+    bool Play() override {
+        playing = true;
+        return true;
+    }
     void Pause() override { playing = false; }
     void Update(float time) override { updatedAt = time; }
     float GetSpeed() const override { return 1.0f; }

@@ -35,7 +35,10 @@ public:
     void Release() override { --refCount; }
     void SetLocalTransform(const math3d::Transform& newBase) override { base = newBase; }
     const math3d::Transform& GetLocalTransform() const override { return base; }
-    bool Play() override { playing = true; return true; }
+    bool Play() override {
+        playing = true;
+        return true;
+    }
     void Pause() override { playing = false; }
     void Update(float at) override { time = at; }
     float GetSpeed() const override { return rate; }

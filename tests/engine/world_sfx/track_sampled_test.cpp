@@ -28,9 +28,9 @@ using testing::TrackPtr;
 class TrackSampledTest : public ::testing::Test {
 protected:
     TrackSampledTest() {
-        for (const auto& [name, bytes] : {std::pair{"chain.ztrk", &kChainFile}, std::pair{"walk.ztrk", &kWalkFile},
-                                          std::pair{"walk_back.ztrk", &kWalkBackFile},
-                                          std::pair{"stand.ztrk", &kStandFile}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"chain.ztrk", &kChainFile}, std::pair{"walk.ztrk", &kWalkFile},
+              std::pair{"walk_back.ztrk", &kWalkBackFile}, std::pair{"stand.ztrk", &kStandFile}}) {
             folder.Write(name, std::string(bytes->begin(), bytes->end()));
         }
     }
@@ -120,7 +120,8 @@ TEST_F(TrackSampledTest, DescriptionsLoopByTheirCycleAndTakeTheirOffsets) {
     SfxTrackSampleData unnamed;
     TrackPtr none(TrackFactory::Instance().CreateSampled());
     EXPECT_FALSE(none->InitFromSfxData(unnamed, 1));
-    EXPECT_TRUE(log.Contains("TrackSampled created failed, TrackSampledName, key element created from xmlDoc, is empty"));
+    EXPECT_TRUE(
+        log.Contains("TrackSampled created failed, TrackSampledName, key element created from xmlDoc, is empty"));
     std::strcpy(unnamed.trackSampledName, "missing.ztrk");
     EXPECT_FALSE(none->InitFromSfxData(unnamed, 1));
     // A description's length of 0 stands at the first key.
