@@ -42,6 +42,9 @@ public:
         kEllipse = 768,
     };
 
+    // The tran_type of a track that plays there and back (its second half backwards).
+    static constexpr uint8_t kThereAndBack = 1;
+
     explicit TrackBase(uint32_t type);
     TrackBase(const TrackBase&) = delete;
     TrackBase& operator=(const TrackBase&) = delete;

@@ -48,7 +48,11 @@ private:
     TrackFactory() = default;
     ~TrackFactory() { ReleaseRemaining(); }
 
-    TrackBase* CreateFromXml(const char* path, const uint8_t* bytes, size_t size);
+    // The kind a file's bytes are for (0, logged where the form asks, for none): a binary file's header
+    // kind, or the spline kind for an XML track file.
+    uint32_t KindOfFile(const char* path, const uint8_t* bytes, size_t size);
+    // A track of the kind loaded from the file; a spline comes back baked.
+    TrackBase* LoadKind(uint32_t kind, const char* path);
 
     common::CriticalSection lock;
     // A chain of many links leaves it link by link: no list walk a release.

@@ -13,8 +13,6 @@
 namespace zubo::world {
 namespace {
 
-constexpr uint8_t kThereAndBack = 1;
-
 // One value of a baked channel: its key's (keyed), its only one, or the identity's.
 void PutBaked(TransformKeyBlock& node, uint16_t key, const TrackBakedKeys& baked) {
     const size_t p = baked.positionsKeyed ? key : 0;
