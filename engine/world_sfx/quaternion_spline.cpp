@@ -1,6 +1,5 @@
 #include "engine/world_sfx/quaternion_spline.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/world_sfx/sorted_keys.h"
@@ -54,23 +53,10 @@ bool CQuaternionSplineData::GetValue(Quaternion& out, float time) const {
     return true;
 }
 
-bool CQuaternionSplineData::RemoveKey(float time) {
-    const auto found = std::find_if(keys.begin(), keys.end(), [time](const Key& key) { return key.time == time; });
-    if (found == keys.end()) {
-        return false;
-    }
-    keys.erase(found);
-    return true;
-}
+bool CQuaternionSplineData::RemoveKey(float time) { return RemoveKeyOfTime(keys, time); }
 
-void CQuaternionSplineData::SetKeyTime(float time, float newTime) {
-    const auto found = std::find_if(keys.begin(), keys.end(), [time](const Key& key) { return key.time == time; });
-    if (found == keys.end()) {
-        return;
-    }
-    found->time = newTime;
-    ResortKey(keys, static_cast<size_t>(found - keys.begin()));
-}
+// The binary search of FindKey needs the keys in time order.
+void CQuaternionSplineData::SetKeyTime(float time, float newTime) { MoveKeyTime(keys, time, newTime); }
 
 void CQuaternionSplineData::CalcControlPoints() {
     const size_t n = keys.size();

@@ -43,4 +43,28 @@ void ResortKey(std::vector<Key>& keys, size_t from) {
     }
 }
 
+// Removes the key of exactly that time; false when there is none.
+template <typename Key>
+bool RemoveKeyOfTime(std::vector<Key>& keys, float time) {
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if (key->time == time) {
+            keys.erase(key);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves the key of exactly that time to the new one, where it takes its sorted place.
+template <typename Key>
+void MoveKeyTime(std::vector<Key>& keys, float time, float newTime) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].time == time) {
+            keys[i].time = newTime;
+            ResortKey(keys, i);
+            return;
+        }
+    }
+}
+
 }  // namespace zubo::world

@@ -40,6 +40,20 @@ void VisitBackwards(TrackBase* first, const Next& next, const Visit& visit) {
     }
 }
 
+// The given parts (each may be null) written into the transform.
+void WriteParts(math3d::Transform& out, const Vector3* position, const math3d::Matrix3* rotation,
+                const Vector3* scale) {
+    if (position != nullptr) {
+        out.translation = *position;
+    }
+    if (rotation != nullptr) {
+        out.SetRotation(*rotation);
+    }
+    if (scale != nullptr) {
+        out.scale = *scale;
+    }
+}
+
 void CopyBounded(char* out, const char* text) {
     const size_t length = text != nullptr ? strnlen(text, ITrack::kMaxName) : 0;
     if (length > 0) {
@@ -244,15 +258,7 @@ void TrackBase::Reanchor(const math3d::Transform& now, const math3d::Transform& 
 void TrackBase::SetPRS(const Vector3* newPosition, const math3d::Matrix3* newRotation, const Vector3* newScale) {
     const math3d::Transform was = current;
     math3d::Transform now = current;
-    if (newPosition != nullptr) {
-        now.translation = *newPosition;
-    }
-    if (newRotation != nullptr) {
-        now.SetRotation(*newRotation);
-    }
-    if (newScale != nullptr) {
-        now.scale = *newScale;
-    }
+    WriteParts(now, newPosition, newRotation, newScale);
     Reanchor(now, was);
 }
 
@@ -285,15 +291,7 @@ void TrackBase::SetName(const char* text) { CopyBounded(name, text); }
 void TrackBase::CopyFileName(const char* path) { CopyBounded(fileName, path); }
 
 void TrackBase::SetCurrentPRS(const Vector3* newPosition, const math3d::Matrix3* newRotation, const Vector3* newScale) {
-    if (newPosition != nullptr) {
-        current.translation = *newPosition;
-    }
-    if (newRotation != nullptr) {
-        current.SetRotation(*newRotation);
-    }
-    if (newScale != nullptr) {
-        current.scale = *newScale;
-    }
+    WriteParts(current, newPosition, newRotation, newScale);
 }
 
 void TrackBase::ReleaseSubTrack() {

@@ -30,14 +30,7 @@ bool CVectorSplineBaseData::GetKey(size_t index, float& time, Vector3& value) co
     return true;
 }
 
-bool CVectorSplineBaseData::RemoveKey(float time) {
-    const auto found = std::find_if(keys.begin(), keys.end(), [time](const Key& key) { return key.time == time; });
-    if (found == keys.end()) {
-        return false;
-    }
-    keys.erase(found);
-    return true;
-}
+bool CVectorSplineBaseData::RemoveKey(float time) { return RemoveKeyOfTime(keys, time); }
 
 void CVectorSplineBaseData::SetClosed(bool close) {
     closed = close;
@@ -52,15 +45,8 @@ void CVectorSplineBaseData::SetKeyValue(size_t index, const Vector3& value) {
     }
 }
 
-void CVectorSplineBaseData::SetKeyTime(float time, float newTime) {
-    const auto found = std::find_if(keys.begin(), keys.end(), [time](const Key& key) { return key.time == time; });
-    if (found == keys.end()) {
-        return;
-    }
-    found->time = newTime;
-    // The binary search of FindKey needs the keys in time order.
-    ResortKey(keys, static_cast<size_t>(found - keys.begin()));
-}
+// The binary search of FindKey needs the keys in time order.
+void CVectorSplineBaseData::SetKeyTime(float time, float newTime) { MoveKeyTime(keys, time, newTime); }
 
 void CVectorSplineBaseData::ScaleTime(float factor) {
     if (keys.empty()) {
