@@ -1,6 +1,5 @@
 #include "engine/world_sfx/quaternion_spline.h"
 
-#include <cmath>
 
 #include "engine/world_sfx/sorted_keys.h"
 
