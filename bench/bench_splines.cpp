@@ -97,9 +97,8 @@ void BM_SplineTrackBake(benchmark::State& state) {
     for (int k = 0; k < kKeys; ++k) {
         uint16_t index = 0;
         track->AddKey(keys.times[k], index);
-        track->SetKeyTransform(index, zubo::Matrix::MakeTranslation(keys.positions[k].x, keys.positions[k].y,
-                                                                    keys.positions[k].z),
-                               1);
+        track->SetKeyTransform(
+            index, zubo::Matrix::MakeTranslation(keys.positions[k].x, keys.positions[k].y, keys.positions[k].z), 1);
     }
     zubo::FrameTimeControl::Instance().SetFixedFrameTime(kStepMs);
     for (auto _ : state) {

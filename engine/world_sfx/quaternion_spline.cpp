@@ -1,6 +1,5 @@
 #include "engine/world_sfx/quaternion_spline.h"
 
-
 #include "engine/world_sfx/sorted_keys.h"
 
 namespace zubo::world {
