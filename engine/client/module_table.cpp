@@ -12,6 +12,7 @@
 #include "engine/render_module/render_module.h"
 #include "engine/verivi/verivi_module.h"
 #include "engine/video_module/video_module.h"
+#include "engine/voice_module/voice_module.h"
 #include "engine/world/world_module.h"
 
 namespace zubo::client {
@@ -29,13 +30,13 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &video::GetIntf, &video::InitPlugin},
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
+    {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // stand-in
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered
     {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
