@@ -14,7 +14,9 @@ function(zubo_interface_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  # DEPENDS names the libraries whose headers these include, for the layering: declarations link
+  # nothing, and a library that uses what those libraries define depends on them itself (linked
+  # through here too, a library the program links whole would be linked twice).
 endfunction()
 
 # Test support that several suites link: the named sources of the calling folder become a library of

@@ -5,6 +5,7 @@
 #include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
+#include "engine/mirelui/mirelui_module.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
@@ -26,9 +27,9 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},   // stand-in
+    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},  // stand-in
+    {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
