@@ -42,6 +42,10 @@ namespace zubo::math3d {
 struct Transform;
 }
 
+namespace zubo::collision {
+class ISceneCol;
+}
+
 namespace zubo::common {
 class AsyncData;
 }
@@ -436,7 +440,8 @@ public:
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
-    void* GetCollisionScene(bool build);
+    // Building makes the collision service's world of the scene, which becomes its collision world.
+    collision::ISceneCol* GetCollisionScene(bool build);
     // The navigation object, made by the navigation module on demand (with `build`); null without it.
     INavigationObject* GetNavigationObject(bool build);
     NavigationSetting GetNavigationSetting() const { return {terrainNavigation, navigationColor}; }
@@ -544,6 +549,7 @@ public:
     // entry, and every trigger steps its events. A script callback that destroys the scene stops the
     // pass; the scene goes once the pass is out of its triggers.
     void UpdateTriggers(const Vector3& point);
+    // Every trigger back to its loaded state; asked from a trigger's callback, once the pass has ended.
     void ResetTriggers();
     // Reaches the triggers the scene has now (not owned).
     void SetTriggerCallback(ITriggersCallback* callback);
@@ -725,6 +731,9 @@ private:
     // The script passes running now (nested ones too); a Destroy meanwhile waits for the outermost end.
     uint32_t scriptPasses = 0;
     bool destroyPending = false;
+    // The trigger passes running now, and a reset asked meanwhile.
+    uint32_t triggerPasses = 0;
+    bool triggerResetPending = false;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
@@ -826,7 +835,7 @@ private:
     float hideSpeed = 1.0f;
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
-    void* collisionScene = nullptr;
+    collision::ISceneCol* collisionScene = nullptr;
     INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;
