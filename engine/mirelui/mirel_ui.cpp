@@ -365,8 +365,7 @@ void MirelUI::DumpTextureInfo(utils::IXmlDoc* document) {
             element->Release();
         }
     }
-    // Merged sprite pages and shared font textures are not made by this build of the UI: none of
-    // either exists.
+    // Nothing makes merged sprite pages or shared font textures yet: there are none of either.
     const size_t merged = 0;
     const size_t sharedFonts = 0;
     SetAttribute(*section, "mirelui_texture_cache_count", std::to_string(cached));
