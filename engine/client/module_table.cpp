@@ -6,6 +6,7 @@
 #include "engine/client/stand_in_module.h"
 #include "engine/collision/bullet/collision_module.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
+#include "engine/mirelui/mirelui_module.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
@@ -31,7 +32,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &video::GetIntf, &video::InitPlugin},
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
+    {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
