@@ -408,6 +408,14 @@ bool TinyXmlDoc::GetAttrByIndex(int index, char* out, size_t size, const char* d
     return ReadStringText(attribute != nullptr ? attribute->Value() : nullptr, out, size, defaultValue);
 }
 
+bool TinyXmlDoc::GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) {
+    const TiXmlAttribute* attribute = node != nullptr && index >= 0 ? node->FirstAttribute() : nullptr;
+    for (; attribute != nullptr && index > 0; --index) {
+        attribute = attribute->Next();
+    }
+    return ReadStringText(attribute != nullptr ? attribute->Name() : nullptr, out, defaultValue);
+}
+
 bool TinyXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) {
     return ReadBoolText(AttributeText(Resolve(path), name), out, defaultValue);
 }
