@@ -183,7 +183,27 @@ void async_connection::handle_read(const boost::system::error_code& error, std::
         close();
         return;
     }
-    arm_read();
+    // A service holding input until its calls have run leaves the rest in the socket.
+    readPaused_ = service_.holds_input();
+    if (!readPaused_) {
+        arm_read();
+    }
+}
+
+void async_connection::resume_input() {
+    if (!readPaused_ || is_closed()) {
+        return;
+    }
+    if (!service_.resume_input()) {
+        ZORODERO_LOG("ERROR") << kName << "::handle_connected_read"
+                              << " failed in handle_data " << static_cast<const void*>(this);
+        close();
+        return;
+    }
+    readPaused_ = service_.holds_input();
+    if (!readPaused_) {
+        arm_read();
+    }
 }
 
 void async_connection::on_send_limit_drop(uint32_t limit) {

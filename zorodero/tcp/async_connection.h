@@ -48,6 +48,8 @@ protected:
     void handle_resolve(const boost::system::error_code& error, endpoints found);
     void on_closed() override;
     void handle_read(const boost::system::error_code& error, std::size_t bytes) override;
+    // Reads again once the service goes on with what it held.
+    void resume_input() override;
     // A compressed or enciphered frame left out would break the peer's stream: the connection ends.
     void on_send_limit_drop(uint32_t limit) override;
     // Bytes read while no service is bound.
@@ -69,6 +71,8 @@ private:
     uint32_t port_ = 0;
     std::string host_;
     std::atomic<bool> connected_{false};
+    // Strand: no read is armed while the service holds input.
+    bool readPaused_ = false;
     service_binding service_;
 };
 
