@@ -206,7 +206,7 @@ void async_connection::resume_input() {
     }
 }
 
-void async_connection::on_send_limit_drop(uint32_t limit) {
+void async_connection::on_send_limit_drop(uint64_t limit) {
     const std::shared_ptr<service> bound = service_.current();
     if (bound == nullptr || !bound->channel().converts_output(0)) {
         return;

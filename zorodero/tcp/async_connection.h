@@ -51,7 +51,7 @@ protected:
     // Reads again once the service goes on with what it held.
     void resume_input() override;
     // A compressed or enciphered frame left out would break the peer's stream: the connection ends.
-    void on_send_limit_drop(uint32_t limit) override;
+    void on_send_limit_drop(uint64_t limit) override;
     // Bytes read while no service is bound.
     virtual void handle_unserved_data(const boost::system::error_code& error, std::size_t bytes) {}
     // Queues finish_close for the main thread.
