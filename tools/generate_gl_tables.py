@@ -15,8 +15,9 @@ EXTRA_ENUMS = [
     (0x83F0, "GL_COMPRESSED_RGB_S3TC_DXT1_ANGLE"),
 ]
 
-# Entries without a registry command of their own, typed like the command named beside them.
-EXTRA_ENTRIES = {"glFramebufferTexture2DMultisample": "glFramebufferTexture2DMultisampleEXT"}
+# Functions the registry lacks, typed like the command named beside them (NVIDIA's stereo settings
+# of Tegra were never registered: a parameter name and its value).
+EXTRA_ENTRIES = {"glStereoParameterfNV": "glPointParameterf", "glStereoParameteriNV": "glPointParameteri"}
 
 VENDOR_SUFFIXES = ("OES", "EXT", "KHR", "ARB", "APPLE", "ANGLE", "QCOM", "NV", "IMG", "AMD", "INTEL")
 
@@ -63,16 +64,12 @@ def read_registry(path):
     types.append("typedef unsigned int GLhandleARB;")
 
     commands = {}
-    aliases = {}
     for command in root.find("commands"):
         proto = command.find("proto")
         name = proto.find("name").text
         returns = text_of(proto)[: -len(name)].strip()
         params = [text_of(p) for p in command.findall("param")]
         commands[name] = (returns, params)
-        alias = command.find("alias")
-        if alias is not None:
-            aliases[name] = alias.get("name")
 
     enums = {}
     for group in root.findall("enums"):
@@ -86,16 +83,7 @@ def read_registry(path):
         names = enums.setdefault(value, [])
         if name not in names:
             names.append(name)
-
-    extension_commands = {}
-    for extension in root.find("extensions"):
-        names = []
-        for require in extension.findall("require"):
-            for command in require.findall("command"):
-                if command.get("name") not in names:
-                    names.append(command.get("name"))
-        extension_commands[extension.get("name")] = names
-    return types, commands, aliases, enums, extension_commands
+    return types, commands, enums
 
 
 def read_glew(path):
@@ -107,14 +95,26 @@ def read_glew(path):
 
 
 def read_loaders(path):
+    """(extension, flag, functions, shared) per row; a function is (kind, name, core entry), kind
+    "replace", "own" or "fill"; shared names the earlier row whose loader the row reuses."""
     loaders = []
     for line in open(path):
         line = line.split("#", 1)[0].split()
         if not line:
             continue
-        name, flag, store = line[:3]
-        fills = dict(pair.split(":") for pair in line[3:])
-        loaders.append((name, None if flag == "-" else flag, store, fills))
+        if line[1] == "like":
+            loaders.append((line[0], None, [], line[2]))
+            continue
+        functions = []
+        for token in line[2:]:
+            if token.startswith("="):
+                functions.append(("replace", token[1:], strip_suffix(token[1:])))
+            elif ">" in token:
+                name, core = token.split(">")
+                functions.append(("fill", name, core))
+            else:
+                functions.append(("own", token, None))
+        loaders.append((line[0], None if line[1] == "-" else line[1], functions, None))
     return loaders
 
 
@@ -127,9 +127,13 @@ def strip_suffix(name):
 
 def main():
     gl_xml, glew_h, loaders_txt, out_dir = sys.argv[1:5]
-    types, commands, aliases, enums, extension_commands = read_registry(gl_xml)
+    types, commands, enums = read_registry(gl_xml)
     exported, resolved = read_glew(glew_h)
     loaders = read_loaders(loaders_txt)
+    names = [loader[0] for loader in loaders]
+    for name in names:
+        if names.count(name) > 1:
+            sys.exit("%s: listed twice" % name)
 
     for extra, like in EXTRA_ENTRIES.items():
         commands.setdefault(extra, commands[like])
@@ -138,19 +142,16 @@ def main():
     for name in exported + resolved + list(EXTRA_ENTRIES):
         if name in commands and name not in entries:
             entries.append(name)
-    # An extension the registry lacks brings the functions it fills in, typed like their core entries.
-    for name, flag, store, fills in loaders:
-        if name not in extension_commands and store != "none":
-            extension_commands[name] = list(fills)
-            for source, target in fills.items():
-                commands.setdefault(source, commands[target])
-    for loader in loaders:
-        for command in extension_commands.get(loader[0], []):
-            if command not in entries:
-                entries.append(command)
-        for target in loader[3].values():
-            if target not in entries:
-                entries.append(target)
+    for name, flag, functions, shared in loaders:
+        for kind, function, core in functions:
+            # A function of an extension the registry lacks is typed like the core function it fills.
+            if kind == "fill" and function not in commands and core in commands:
+                commands[function] = commands[core]
+            for needed in ([core] if kind == "replace" else [function] if kind == "own" else [function, core]):
+                if needed not in commands:
+                    sys.exit("%s: %s is no GL function" % (name, needed))
+                if needed not in entries:
+                    entries.append(needed)
     index = {name: i for i, name in enumerate(entries)}
 
     os.makedirs(out_dir, exist_ok=True)
@@ -198,26 +199,25 @@ def main():
     # Extension loaders.
     lines = [HEADER, '#include "engine/gl/gl_extension_table.h"\n\nnamespace zubo::gl {\n\nnamespace {\n\n']
     records = []
-    for number, (name, flag, store, fills) in enumerate(loaders):
-        names = extension_commands.get(name, []) if store != "none" else []
-        for source in fills:
-            if source not in names:
-                sys.exit("%s: %s is not a function of the extension" % (name, source))
-        rows = []
-        for command in names:
-            target = command
-            if store == "replace":
-                alias = aliases.get(command)
-                if alias not in index:
-                    alias = strip_suffix(command)
-                if alias in index:
-                    target = alias
-            fill = fills.get(command)
-            rows.append('    {"%s", %d, %s},\n' % (command, index[target], index[fill] if fill else "kNoEntry"))
-        if rows:
-            lines.append("const GLExtensionCommand kCommands%d[] = {\n%s};\n" % (number, "".join(rows)))
+    numbers = {}
+    for number, (name, flag, functions, shared) in enumerate(loaders):
+        if shared is not None:
+            if shared not in numbers:
+                sys.exit("%s: shares the loader of %s, which no earlier row has" % (name, shared))
+            number = numbers[shared]
+            flag, functions = loaders[number][1], loaders[number][2]
+        else:
+            numbers[name] = number
+            rows = []
+            for kind, function, core in functions:
+                entry = core if kind == "replace" else function
+                fill = index[core] if kind == "fill" else "kNoEntry"
+                rows.append('    {"%s", %d, %s},\n' % (function, index[entry], fill))
+            if rows:
+                lines.append("const GLExtensionCommand kCommands%d[] = {\n%s};\n" % (number, "".join(rows)))
         flag_text = "GLFeature::%s" % flag if flag else "GLFeature::NoFeature"
-        records.append('    {"%s", %s, %s, %d},\n' % (name, flag_text, "kCommands%d" % number if rows else "nullptr", len(rows)))
+        commands_text = "kCommands%d" % number if functions else "nullptr"
+        records.append('    {"%s", %s, %s, %d},\n' % (name, flag_text, commands_text, len(functions)))
     lines.append("\n}  // namespace\n\nconst GLExtensionLoader kGLExtensionLoaders[kGLExtensionLoaderCount] = {\n")
     lines.extend(records)
     lines.append("};\n\n}  // namespace zubo::gl\n")

@@ -1,39 +1,55 @@
 #include "engine/client/module_table.h"
 
+#include <cstring>
+
 #include "engine/client/stand_in_module.h"
+#include "engine/collision_2d/script/collision_2d_plugin.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/render_module/render_module.h"
+#include "engine/verivi/verivi_module.h"
 #include "engine/world/world_module.h"
 
 namespace zubo::client {
 namespace {
 
-// Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
-constexpr ModuleTableEntry kModuleTable[] = {
+// Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it;
+// "entered" ones are replaced at start-up by the library above the client that holds the module.
+constinit ModuleTableEntry g_moduleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
     {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
-    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},         // stand-in
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},          // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},         // stand-in
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},       // stand-in
-    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},      // stand-in
-    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},     // stand-in
-    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},        // stand-in
-    {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},  // stand-in
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},       // stand-in
-    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},         // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
+    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
+    {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
+    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
+    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
+    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
+    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
+    {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
 
 }  // namespace
 
-std::span<const ModuleTableEntry> GetModuleTable() { return kModuleTable; }
+std::span<const ModuleTableEntry> GetModuleTable() { return g_moduleTable; }
+
+bool EnterModule(const char* name, game::GetIntfFunction getIntf, game::InitPluginFunction initPlugin) {
+    for (ModuleTableEntry& entry : g_moduleTable) {
+        if (std::strcmp(entry.name, name) == 0) {
+            entry.getIntf = getIntf;
+            entry.initPlugin = initPlugin;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace zubo::client

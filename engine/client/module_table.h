@@ -16,4 +16,9 @@ struct ModuleTableEntry {
 // The eighteen engine modules in start-up order.
 std::span<const ModuleTableEntry> GetModuleTable();
 
+// A module that sits above the client (it reaches the client's window) enters its entries from a
+// static initialiser of its own library, before the client starts; until then its slot holds a
+// stand-in. False for a name the table does not hold.
+bool EnterModule(const char* name, game::GetIntfFunction getIntf, game::InitPluginFunction initPlugin);
+
 }  // namespace zubo::client

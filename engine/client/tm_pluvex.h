@@ -8,18 +8,31 @@
 // with the program.
 namespace TmPluvex {
 
-// An order as the SDK reports it back; texts belong to the SDK and live during the call.
+// An order as the program hands it to the SDK and the SDK reports it back; texts belong to the
+// side that made the record and live during the call. The defaults are those of a new order.
 struct PluvexOrderRecord {
-    const char* orderId;
-    const char* productId;
-    int32_t count;
-    int32_t reserved;
-    double amount;
-    const char* text;
-    const char* extraText1;
-    const char* extraText2;
-    int32_t status;
+    const char* orderId = "";
+    const char* productId = "";
+    int32_t count = 1;
+    int32_t reserved = 0;
+    double amount = 0.0;
+    const char* text = "";
+    const char* extraText1 = "";
+    const char* extraText2 = "";
+    int32_t status = 0;
+    const char* extraText3 = "";
+    const char* description = "";
+    // Null when the order has none.
+    const char* extra = nullptr;
+    const char* moreTexts[4] = {"", "", "", ""};
+    int32_t moreValues[3] = {0, 0, 0};
+    const char* lastTexts[2] = {"", ""};
+    int32_t flag = -1;
+    const char* trailingTexts[5] = {"", "", "", "", ""};
 };
+
+// The SDK's log lines reach the program through one of these.
+using PluvexLogFunction = void (*)(const char* text);
 
 // The program's receiver of the SDK's events, called on the thread that pumps the SDK.
 class ITmPluvexDelgate {
@@ -48,6 +61,34 @@ public:
     virtual void update(float seconds) = 0;
     // The game asks to close.
     virtual void onQuitRequest() = 0;
+
+    // The channel's operations. Texts answered belong to the SDK: the caller copies them at once.
+    virtual bool isLogin() = 0;
+    virtual const char* getChannelName() = 0;
+    virtual const char* getSdkVersion() = 0;
+    virtual const char* getPlatform() = 0;
+    virtual const char* getPayChannelByPid(const char* productId) = 0;
+    virtual void setLogFunction(PluvexLogFunction log) = 0;
+    virtual const char* getUdid() = 0;
+    virtual int32_t getPropInt(const char* name, int32_t defaultValue) = 0;
+    virtual void setPropInt(const char* name, int32_t value) = 0;
+    virtual const char* getPropStr(const char* name) = 0;
+    virtual void setPropStr(const char* name, const char* value) = 0;
+    // Answers with onInitFinish.
+    virtual void init() = 0;
+    // Answer with onLoginFinish and onLogoutFinish.
+    virtual void login() = 0;
+    virtual void logout() = 0;
+    virtual void gameLoginSuccess() = 0;
+    // The record lives during the call only; the result comes with onOrderCheck.
+    virtual void orderProduct(const PluvexOrderRecord* order) = 0;
+    virtual void openManager() = 0;
+    virtual void openWebView(const char* url) = 0;
+    // The user agreement page, with one confirm button or with confirm and cancel.
+    virtual void showUserAgreement(bool oneButton) = 0;
+    // A data report (JSON); 0 when accepted.
+    virtual int32_t drpf(const char* json) = 0;
+    virtual void extendFunc(const char* text) = 0;
 };
 
 // Exported entry points.

@@ -1,8 +1,11 @@
 #include "engine/gl/gl_interface.h"
 
+#include <string>
+
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_driver_probes.h"
 #include "engine/gl/gl_extensions.h"
+#include "engine/gl/gl_log.h"
 #include "engine/gl/gl_texture_formats.h"
 
 namespace zubo::gl {
@@ -20,6 +23,15 @@ const GLFeature kDesktopFeatures[] = {
     GLFeature::LodBias,       GLFeature::BlendMinMax,    GLFeature::Bgra8888Apple,  GLFeature::DesktopOnly,
     GLFeature::BorderClampNV, GLFeature::BorderClampEXT, GLFeature::BorderClampOES,
 };
+
+// The record as the driver left it, beside the extension lines that made it: flag 0 first.
+void LogFeatures() {
+    std::string digits;
+    for (const uint8_t flag : features.flags) {
+        digits += flag != 0 ? '1' : '0';
+    }
+    GLogMessage(0, "GL features %s", digits.c_str());
+}
 
 }  // namespace
 
@@ -42,6 +54,7 @@ bool InitGLInterface(GLInterfaceKind kind, GLGetProcAddress getProcAddress) {
     }
     BuildGLTextureFormats(interfaceKind, features);
     RunGLDriverProbes(interfaceKind, &features);
+    LogFeatures();
     return true;
 }
 

@@ -96,4 +96,6 @@ uint16_t FloatToHalf(float value) {
 
 float HalfToFloat(uint16_t half) { return WideningTable()[half]; }
 
+const uint16_t HalfOne = FloatToHalf(1.0f);
+
 }  // namespace zubo

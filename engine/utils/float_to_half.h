@@ -10,4 +10,7 @@ uint16_t FloatToHalf(float value);
 // The half widened through a 65,536-entry table; exact.
 float HalfToFloat(uint16_t half);
 
+// 1.0 as a half (0x3C00), converted once before the program's entry.
+extern const uint16_t HalfOne;
+
 }  // namespace zubo

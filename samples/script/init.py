@@ -2,8 +2,10 @@
 # game has started. The frame calls the attributes logic, post_logic, render, post_world_render and
 # end_of_frame of the engine's render module, which the scripts assign.
 import battle
+import collision
 import frame_counter
 import game3d
+import platform_services
 import render
 
 
@@ -29,3 +31,5 @@ def start():
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
     battle.start()
+    collision.start()
+    platform_services.start()

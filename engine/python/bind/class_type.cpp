@@ -42,6 +42,9 @@ void DeallocInstance(PyObject* self) {
 }  // namespace
 
 bool AddClassToModule(PyObject* module, PyTypeObject& type, const ClassSpec& spec) {
+    if ((type.tp_flags & Py_TPFLAGS_READY) != 0) {
+        return AddTypeToModule(module, spec.name, &type);
+    }
     InitTypeObject(type, spec.qualifiedName, sizeof(Instance));
     type.tp_flags |= Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC;
     type.tp_doc = spec.doc;
@@ -56,6 +59,8 @@ bool AddClassToModule(PyObject* module, PyTypeObject& type, const ClassSpec& spe
     type.tp_free = PyObject_GC_Del;
     type.tp_methods = spec.methods;
     type.tp_getset = spec.properties;
+    type.tp_repr = spec.repr;
+    type.tp_str = spec.repr;
     return AddTypeToModule(module, spec.name, &type);
 }
 

@@ -39,10 +39,13 @@ struct ClassSpec {
     PyMethodDef* methods;
     PyGetSetDef* properties;
     initproc init;
+    // What repr and str give; null for the interpreter's own.
+    reprfunc repr = nullptr;
 };
 
 // Readies the type (subclassable, with a per-instance dictionary and weak references) and adds
-// it to the module; false with the script exception set on failure.
+// it to the module; false with the script exception set on failure. A type readied before is only
+// added: its instances stay valid when a plug-in sets its module up again.
 bool AddClassToModule(PyObject* module, PyTypeObject& type, const ClassSpec& spec);
 
 template <typename Native>

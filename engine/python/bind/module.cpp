@@ -15,6 +15,15 @@ PyObject* CreateModule(const ModuleSpec& spec) {
     return module;
 }
 
+bool AddIntConstants(PyObject* module, std::span<const IntConstant> constants) {
+    for (const IntConstant& constant : constants) {
+        if (PyModule_AddIntConstant(module, constant.name, constant.value) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PyObject* RaiseModuleError(PyObject* context) {
     PyObject* error = PyTuple_GET_ITEM(context, 1);
     PyObject* text = PyTuple_GET_ITEM(context, 2);

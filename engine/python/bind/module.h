@@ -6,6 +6,7 @@
 // `PyArg_ParseTuple` format, and on a mismatch the module's own error class and text.
 #include <Python.h>
 
+#include <span>
 #include <tuple>
 
 #include "engine/python/bind/call.h"
@@ -25,6 +26,15 @@ struct ModuleSpec {
 // Creates the module (a borrowed reference, as the interpreter keeps it in sys.modules); null
 // with the script exception set on failure.
 PyObject* CreateModule(const ModuleSpec& spec);
+
+// A named integer of a module.
+struct IntConstant {
+    const char* name;
+    long value;
+};
+
+// Adds each constant to the module; false with the script exception set on failure.
+bool AddIntConstants(PyObject* module, std::span<const IntConstant> constants);
 
 // Raises the module's parsed-policy error; always null.
 PyObject* RaiseModuleError(PyObject* context);

@@ -2,7 +2,7 @@
 
 // The parsed policy's calls on a native target, for modules whose functions all act on one
 // native object (a module's current object, an instance's own). A `PyArg_ParseTuple` format gives
-// the values: i int, f float, b unsigned char, s const char*, O a borrowed object; those after
+// the values: i int, f float, d double, b unsigned char, s const char*, O a borrowed object; those after
 // "|" are optional and start from the entry's defaults. An argument list that does not match
 // keeps the parser's own exception unless the entry names its own. The owner says where the
 // target comes from and whether it is looked for before the arguments are read; a function that
@@ -31,6 +31,10 @@ struct FormatLetter<'i'> {
 template <>
 struct FormatLetter<'f'> {
     using type = float;
+};
+template <>
+struct FormatLetter<'d'> {
+    using type = double;
 };
 template <>
 struct FormatLetter<'b'> {
@@ -152,9 +156,9 @@ constexpr PyMethodDef TargetFunction(const char* doc = nullptr) {
     return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, KeepParserError, Defaults...>, METH_VARARGS, doc};
 }
 
-template <Name FunctionName, Name Format, typename Owner, auto Fn, typename Mismatch>
+template <Name FunctionName, Name Format, typename Owner, auto Fn, typename Mismatch, auto... Defaults>
 constexpr PyMethodDef TargetFunctionRaising(const char* doc = nullptr) {
-    return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, Mismatch>, METH_VARARGS, doc};
+    return {FunctionName.value, &TargetTrampoline<Format, Owner, Fn, Mismatch, Defaults...>, METH_VARARGS, doc};
 }
 
 template <Name FunctionName, typename Owner, auto Fn>

@@ -2,15 +2,12 @@
 
 #include <iterator>
 
+#include "engine/python/bind/module.h"
+
 namespace zubo::mapper {
 namespace {
 
-struct Constant {
-    const char* name;
-    long value;
-};
-
-constexpr Constant kConstants[] = {
+constexpr python::bind::IntConstant kConstants[] = {
     {"INVALID_MAP_HEIGHT", -10000},
     {"INVALID_POSITION", -123456789},
     {"INVALID_ORIENTATION", -10000},
@@ -103,13 +100,6 @@ static_assert(std::size(kConstants) == 87);
 
 }  // namespace
 
-bool AddMapperConstants(PyObject* module) {
-    for (const Constant& constant : kConstants) {
-        if (PyModule_AddIntConstant(module, constant.name, constant.value) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
+bool AddMapperConstants(PyObject* module) { return python::bind::AddIntConstants(module, kConstants); }
 
 }  // namespace zubo::mapper

@@ -4,7 +4,6 @@
 
 #include "engine/render/material/res_file_bytes.h"
 #include "engine/utils/byte_cursor.h"
-#include "engine/utils/float_to_half.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -55,13 +54,15 @@ bool InscatterTable::Read(const std::vector<uint8_t>& bytes, const std::string& 
         cursor.ReadU32LE(bits);
         std::memcpy(&param, &bits, sizeof param);
     }
-    texels.resize(texelCount * kChannels);
-    for (uint16_t& half : texels) {
-        uint32_t bits = 0;
-        cursor.ReadU32LE(bits);
-        float value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        half = FloatToHalf(value);
+    texels.resize(texelCount);
+    for (Half4& texel : texels) {
+        for (uint16_t* half : {&texel.x, &texel.y, &texel.z, &texel.w}) {
+            uint32_t bits = 0;
+            cursor.ReadU32LE(bits);
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            *half = FloatToHalf(value);
+        }
     }
     resMuS = res[0];
     resNu = res[1];
@@ -89,12 +90,8 @@ void InscatterTable::Clear() {
 }
 
 std::array<float, InscatterTable::kChannels> InscatterTable::Texel(uint32_t x, uint32_t y, uint32_t z) const {
-    const size_t index = ((size_t{z} * resMu + y) * (size_t{resMuS} * resNu) + x) * kChannels;
-    std::array<float, kChannels> out{};
-    for (uint32_t c = 0; c < kChannels; ++c) {
-        out[c] = HalfToFloat(texels[index + c]);
-    }
-    return out;
+    const Half4& texel = texels[(size_t{z} * resMu + y) * (size_t{resMuS} * resNu) + x];
+    return {HalfToFloat(texel.x), HalfToFloat(texel.y), HalfToFloat(texel.z), HalfToFloat(texel.w)};
 }
 
 }  // namespace zubo::render

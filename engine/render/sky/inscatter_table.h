@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/float_to_half.h"
+
 namespace zubo::render {
+
+// A texel of the table: four half floats, (1, 1, 1, 1) until the file's values are converted in.
+struct Half4 {
+    uint16_t x = HalfOne;
+    uint16_t y = HalfOne;
+    uint16_t z = HalfOne;
+    uint16_t w = HalfOne;
+};
 
 // The precomputed in-scattering of inscatter.dat: a 3D table (RES_MU_S x RES_NU wide, RES_MU high,
 // RES_R deep) of Rayleigh red, green, blue and the red Mie term, kept as half floats, with the
@@ -30,7 +40,6 @@ public:
     const std::array<float, kParamCount>& GetParams() const { return params; }
     // The four channels of texel (x, y, z) widened back to floats; x runs fastest.
     std::array<float, kChannels> Texel(uint32_t x, uint32_t y, uint32_t z) const;
-    const std::vector<uint16_t>& GetHalfs() const { return texels; }
 
 private:
     uint32_t resMuS = 0;
@@ -38,7 +47,7 @@ private:
     uint32_t resMu = 0;
     uint32_t resR = 0;
     std::array<float, kParamCount> params{};
-    std::vector<uint16_t> texels;
+    std::vector<Half4> texels;
 };
 
 }  // namespace zubo::render

@@ -13,6 +13,7 @@
 #include "engine/gl/gl_enum_names.h"
 #include "engine/gl/gl_texture_formats.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::gl {
 namespace {
@@ -96,28 +97,26 @@ TEST_F(GLInterfaceTest, ExtensionNamesEqualGlxinfos) {
     EXPECT_EQ(unique, GlxinfoCompatibilityExtensions());
 }
 
+// The desktop preset and the flags of the extensions glxinfo lists, as a script of their own
+// derives them; the driver probes find no fault in llvmpipe.
 TEST_F(GLInterfaceTest, FeatureFlagsForDesktopLlvmpipe) {
-    const GLFeatures& features = GetGLFeatures();
-    const std::set<std::string> extensions = GlxinfoCompatibilityExtensions();
-    const struct {
-        GLFeature feature;
-        bool set;
-    } rows[] = {
-        {GLFeature::CubeMap, true},
-        {GLFeature::FloatTextures, true},
-        {GLFeature::BorderClampOES, true},
-        {GLFeature::DesktopOnly, true},
-        {GLFeature::Anisotropic, extensions.count("GL_EXT_texture_filter_anisotropic") != 0},
-        {GLFeature::Bgra8888, false},
-        {GLFeature::PixelBufferObject, false},
-        {GLFeature::Stencil8Texture, false},
-        {GLFeature::BugActiveUniformArraySize, false},
-        {GLFeature::BugActiveAttributeCount, false},
-        {GLFeature::BugUnsynchronizedMapping, false},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(features.Has(row.feature), row.set) << static_cast<int>(row.feature);
+    std::string names;
+    for (const std::string& name : GlxinfoCompatibilityExtensions()) {
+        names += name + " ";
     }
+    std::string expected =
+        zubo::testing::CommandOutput("echo '" + names + "' | python3 " ZUBO_EXPECTED_GL_FEATURES " --names");
+    ASSERT_FALSE(expected.empty());
+    expected.pop_back();
+    std::string got;
+    for (const uint8_t flag : GetGLFeatures().flags) {
+        got += flag != 0 ? '1' : '0';
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE(GetGLFeatures().Has(GLFeature::BugActiveUniformArraySize));
+    EXPECT_FALSE(GetGLFeatures().Has(GLFeature::BugUnsynchronizedMapping));
+    const std::vector<std::string> lines = log->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "M GL features " + got), lines.end());
     // The probes leave nothing behind.
     EXPECT_EQ(GL.glGetError(), GL_NO_ERROR);
     EXPECT_EQ(GL.glIsProgram(1), 0);

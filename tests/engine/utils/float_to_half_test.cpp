@@ -3,8 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/utils/float_to_half.h"
+#include "tests/support/command_output.h"
 
 namespace zubo {
 namespace {
@@ -53,6 +55,13 @@ TEST(FloatToHalfTest, WideningIsExactAndRoundTrips) {
         }
     }
     EXPECT_EQ(HalfToFloat(0x0001), std::ldexp(1.0f, -24));
+}
+
+TEST(FloatToHalfTest, HalfOneIsNumpysHalfOne) {
+    const std::string numpy =
+        testing::CommandOutput("/usr/bin/python3 -c 'import numpy; print(int(numpy.float16(1).view(numpy.uint16)))'");
+    EXPECT_EQ(HalfOne, std::stoi(numpy));
+    EXPECT_EQ(HalfOne, 0x3C00);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -66,6 +67,29 @@ bool WaitForLine(const std::string& file, const std::string& line) {
                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
+// Asks the window to close and waits for the program's end: its exit code, or -1 when it did not
+// exit by itself (then it is killed).
+int CloseAndWait(unsigned long window, pid_t program) {
+    zubo::testing::SendCloseRequest(window);
+    int status = -1;
+    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    }
+}
+
 // The sample game as the README's run command starts it, in a copy of its folder.
 TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClosed) {
     ZUBO_REQUIRE_DISPLAY();
@@ -79,8 +103,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // marks stay in its own folder and a client running elsewhere does not count against it.
     const ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
+    // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
     const pid_t program =
         winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
+                               "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
                                std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
@@ -102,17 +128,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
 
-    zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
-                                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
     const std::vector<std::string> inOrder = {"Initializing client....",
@@ -122,20 +138,78 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: start",
                                               "sample: scene 1 is current",
                                               "sample: unit 1 walks to (480, 480)",
+                                              "sample: collision map sector [2] rect [4] touching [5]",
                                               "sample: frame 1",
                                               "sample: unit 1 arrived at",
                                               "Call script game.on_exit().",
                                               "sample: exit after"};
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
+    ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
+    // Without the platform SDK the channel says so and the script goes on; without the live-streaming
+    // library the mini application stays silent.
+    EXPECT_NE(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: channel ''"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: login"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sample: verivi message"), std::string::npos) << log;
     // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
+    // The GL capability record is what the logged extension names give, as a script of its own derives it.
+    const zubo::testing::CommandResult features =
+        zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
+    EXPECT_EQ(features.status, 0) << features.output;
+}
+
+// The sample with the platform SDK's fake on the library path and the live-streaming library's fake in
+// "verivi_bin" beside the program (a link to it in the run's folder).
+TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-platform-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
+    const std::filesystem::path programFolder = scratch.Path() / "program";
+    std::filesystem::create_directories(programFolder / "verivi_bin");
+    std::error_code linked;
+    std::filesystem::create_hard_link(ZUBO_PROGRAM, programFolder / "zubo", linked);
+    if (linked) {
+        std::filesystem::copy_file(ZUBO_PROGRAM, programFolder / "zubo");
+    }
+    std::filesystem::copy_file(FAKE_QLIPC_FULL_FOLDER "/qlipc.so", programFolder / "verivi_bin" / "qlipc.so");
+
+    const ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    // The user's configuration folder is there, as the application-data folder always is on Windows.
+    const std::filesystem::path config = scratch.Path() / "config";
+    std::filesystem::create_directories(config);
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_CONFIG_HOME=" + config.string(),
+         std::string("LD_LIBRARY_PATH=") + FAKE_PLUVEX_FOLDER,
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, (programFolder / "zubo").string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    // The SDK answers the login and the order with the frames that pump it.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: order sample-order-1 2 checked")) << ReadFile(logFile);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
+    const std::string log = ReadFile(logFile);
+    const std::vector<std::string> inOrder = {"sample: start",
+                                              "sample: channel 'fake_channel'",
+                                              "sample: verivi message {\"event\":\"ready\"}",
+                                              "Pluvex log: fake sdk initialised",
+                                              "sample: channel initialised 0",
+                                              "SdkDelegate onInitFinish : 0",
+                                              "sample: login 0",
+                                              "sample: order sample-order-1 2 checked"};
+    ExpectInOrder(log, inOrder);
+    EXPECT_EQ(log.find("Pluvex instance not created"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    const std::string qlLog = ReadFile((programFolder / "verivi_bin" / "QLLib_Log.txt").string());
+    EXPECT_NE(qlLog.find("[QLLib] start qlmini ret: 7"), std::string::npos) << qlLog;
+    EXPECT_TRUE(std::filesystem::exists(config / "QL" / "qlipc.so"));
 }
 
 }  // namespace

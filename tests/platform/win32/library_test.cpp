@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "platform/win32/win32_errors.h"
+#include "tests/support/temp_path.h"
 
 namespace winapi {
 namespace {
@@ -40,6 +44,27 @@ TEST(LibraryTest, AMissingLibraryGivesNullAndNothingElse) {
     EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
     EXPECT_EQ(GetProcAddress(nullptr, "getPluvexInstance"), nullptr);
     EXPECT_EQ(FreeLibrary(nullptr), 0);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+// A plain name is looked for in the library folder first, then where the dynamic linker looks.
+TEST(LibraryTest, ThePlainNameOfALibraryIsLookedForInTheLibraryFolderFirst) {
+    const zubo::testing::ScratchFolder scratch("win32-library");
+    // Any shared object with an entry of its own serves: the live-streaming library's fake.
+    std::filesystem::copy_file(FAKE_QLIPC_FULL_FOLDER "/qlipc.so", scratch.Path() / "Extra.so");
+    EXPECT_EQ(LoadLibraryA("Extra.dll"), nullptr);
+    ASSERT_EQ(SetDllDirectoryA(scratch.Path().c_str()), 1);
+    const HMODULE library = LoadLibraryA("Extra.dll");
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(GetProcAddress(library, "IPCGetVersion"), nullptr);
+    EXPECT_EQ(GetProcAddress(library, "NoSuchEntry"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    FreeLibrary(library);
+    const HMODULE system = LoadLibraryA("libm.so.6");
+    EXPECT_NE(system, nullptr) << "names the folder does not hold are still found";
+    FreeLibrary(system);
+    SetDllDirectoryA(nullptr);
+    EXPECT_EQ(LoadLibraryA("Extra.dll"), nullptr);
 }
 
 }  // namespace

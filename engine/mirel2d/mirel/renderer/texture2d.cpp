@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -17,23 +18,12 @@ namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
 
-struct FormatInfo {
-    int32_t engineCode;
-    unsigned int bitsPerPixel;
-    bool compressed;
-    bool alpha;
-};
+using FormatInfo = Texture2D::FormatInfo;
 
+// Built from the table's complete rows; walked in key order by the reverse lookup.
 const std::map<PixelFormat, FormatInfo>& FormatTable() {
-    static const std::map<PixelFormat, FormatInfo> table = {
-        {PixelFormat::BGRA8888, {2, 32, false, true}},  {PixelFormat::RGBA8888, {37, 32, false, true}},
-        {PixelFormat::RGB888, {36, 24, false, false}},  {PixelFormat::RGB565, {3, 16, false, false}},
-        {PixelFormat::A8, {5, 8, false, false}},        {PixelFormat::I8, {6, 8, false, false}},
-        {PixelFormat::AI88, {11, 16, false, true}},     {PixelFormat::RGBA4444, {9, 16, false, true}},
-        {PixelFormat::RGB5A1, {4, 16, false, true}},    {PixelFormat::ETC, {35, 4, true, false}},
-        {PixelFormat::S3TC_DXT1, {28, 4, true, false}}, {PixelFormat::S3TC_DXT3, {29, 8, true, false}},
-        {PixelFormat::S3TC_DXT5, {30, 8, true, false}},
-    };
+    static const std::map<PixelFormat, FormatInfo> table(std::begin(Texture2D::FormatInfoTable),
+                                                         std::end(Texture2D::FormatInfoTable));
     return table;
 }
 
@@ -44,6 +34,16 @@ constexpr const char* kDefaultTextureProgram = "ShaderPositionTexture";
 GLProgram* DefaultProgram() { return GLProgramCache::getInstance()->getGLProgram(kDefaultTextureProgram); }
 
 }  // namespace
+
+const std::pair<PixelFormat, FormatInfo> Texture2D::FormatInfoTable[13] = {
+    {PixelFormat::BGRA8888, {2, 32, false, true}},  {PixelFormat::RGBA8888, {37, 32, false, true}},
+    {PixelFormat::RGBA4444, {9, 16, false, true}},  {PixelFormat::RGB5A1, {4, 16, false, true}},
+    {PixelFormat::RGB565, {3, 16, false, false}},   {PixelFormat::RGB888, {36, 24, false, false}},
+    {PixelFormat::A8, {5, 8, false, false}},        {PixelFormat::I8, {6, 8, false, false}},
+    {PixelFormat::AI88, {11, 16, false, true}},     {PixelFormat::ETC, {35, 4, true, false}},
+    {PixelFormat::S3TC_DXT1, {28, 4, true, false}}, {PixelFormat::S3TC_DXT3, {29, 8, true, false}},
+    {PixelFormat::S3TC_DXT5, {30, 8, true, false}},
+};
 
 Texture2D::Texture2D() = default;
 
@@ -100,7 +100,7 @@ bool Texture2D::initWithHalTexture(std::shared_ptr<hal::Texture2D> texture) {
     if (halTexture) {
         const auto code = static_cast<int32_t>(halTexture->getFormatCode());
         for (const auto& [candidate, info] : FormatTable()) {
-            if (info.engineCode == code) {
+            if (static_cast<int32_t>(info.engineFormat) == code) {
                 format = candidate;
                 break;
             }
@@ -158,7 +158,8 @@ bool Texture2D::initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, Pixe
     if (renderer == nullptr) {
         return false;
     }
-    halTexture = renderer->createRenderTexture(wide, high, info->second.engineCode, count > 1 ? 1 : 0);
+    halTexture =
+        renderer->createRenderTexture(wide, high, static_cast<int32_t>(info->second.engineFormat), count > 1 ? 1 : 0);
     if (halTexture) {
         for (int32_t level = 0; level < count; ++level) {
             halTexture->updateData(level, mipmaps[level].address);
@@ -246,12 +247,12 @@ void Texture2D::setSeparateAlphaTexture(Texture2D* texture) {
 
 unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     const auto info = FormatTable().find(format);
-    return info != FormatTable().end() ? info->second.bitsPerPixel : 0;
+    return info != FormatTable().end() ? static_cast<unsigned int>(info->second.bitsPerPixel) : 0;
 }
 
 int32_t Texture2D::getEngineCodeForFormat(PixelFormat format) {
     const auto info = FormatTable().find(format);
-    return info != FormatTable().end() ? info->second.engineCode : -1;
+    return info != FormatTable().end() ? static_cast<int32_t>(info->second.engineFormat) : -1;
 }
 
 const char* Texture2D::getStringForFormat() const {

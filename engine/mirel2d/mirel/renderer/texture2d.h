@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/texture_pixel_format.h"
@@ -50,6 +51,16 @@ public:
         uint16_t x = 0;
         uint16_t y = 0;
     };
+    // A pixel format's engine texture format (the image library's numbering), size and kind.
+    struct FormatInfo {
+        uint32_t engineFormat;
+        int32_t bitsPerPixel;
+        bool compressed;
+        bool alpha;
+    };
+    // The formats a device texture can be made in; engine formats are distinct, so the table
+    // reads both ways.
+    static const std::pair<PixelFormat, FormatInfo> FormatInfoTable[13];
 
     Texture2D();
     ~Texture2D() override;

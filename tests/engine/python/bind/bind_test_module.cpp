@@ -11,6 +11,7 @@
 
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/class_type.h"
+#include "engine/python/bind/doc_string.h"
 #include "engine/python/bind/enum_type.h"
 #include "engine/python/bind/module.h"
 
@@ -95,6 +96,19 @@ PyObject* Sum(PyObject* self, PyObject* args) {
     return PyErr_Occurred() != nullptr ? nullptr : PyInt_FromLong(sum);
 }
 
+std::string SpaceDeclaration(const std::string& declaration) { return SpaceDeclarationTokens(declaration); }
+
+// Doc strings made before the tables that point at them, as the UI modules' are.
+constexpr DeclaredOverload kGetInstance[] = {
+    {"static Director* getInstance();", "returns a shared instance of the director"},
+};
+constexpr DeclaredOverload kSetPosition[] = {
+    {"virtual void setPosition(const Vec2& position);", "Sets the position (x,y) of the node in its parent's frame."},
+    {"virtual void setPosition(float x, float y);", ""},
+};
+const std::string g_getInstanceDoc = FormatDocString(kGetInstance);
+const std::string g_setPositionDoc = FormatDocString(kSetPosition);
+
 PyMethodDef g_functions[] = {
     Function<"add", &Add>(),
     Function<"with_default", &WithDefault, 7>(),
@@ -109,6 +123,8 @@ PyMethodDef g_functions[] = {
     Function<"brightest", &Brightest>(),
     Function<"identity", &Identity>(),
     Function<"fail", &Fail>(),
+    Function<"get_instance", &Brightest>(g_getInstanceDoc.c_str()),
+    Function<"space_declaration", &SpaceDeclaration>(),
     kEndOfTable,
 };
 
@@ -129,6 +145,7 @@ PyMethodDef g_counterMethods[] = {
     Method<"add", &Counter::add, 1>(),
     {"add_parsed", AddParsedToCounter, METH_VARARGS, nullptr},
     Method<"ask_script", &Counter::ask_script>(),
+    Method<"set_position", &Counter::set_step>(g_setPositionDoc.c_str()),
     RawMethod<"sum", &Sum>(),
     kEndOfTable,
 };

@@ -26,6 +26,7 @@ namespace {
 
 using python::testing::Eval;
 using python::testing::Exec;
+using python::testing::RunUnittestModule;
 
 // The scripts read the captured log through the module _mapper_test: count(text) answers how many
 // lines hold the text, clear() forgets them; digest(instance) is its battlefield's state digest;
@@ -89,16 +90,6 @@ protected:
         PyGILState_Release(state);
     }
     void TearDown() override { harness.Shutdown(); }
-
-    // Runs one unittest module of the scripts folder; true when every test passed.
-    bool RunScriptTests(const std::string& module) {
-        const std::string driver =
-            "import unittest\n"
-            "_result = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run("
-            "unittest.defaultTestLoader.loadTestsFromName('" +
-            module + "'))\n_ok = _result.wasSuccessful() and _result.testsRun > 0\n";
-        return Exec(driver) && Eval("_ok") == "True";
-    }
 
     game::FileSystem res;
     game::ResFileSystem resFacade{res};
@@ -168,22 +159,22 @@ TEST_F(MapperPluginTest, MemoryCountsAboveTwoToTheThirtyOneStayWhole) {
 
 TEST_F(MapperPluginTest, ModuleScripts) {
     InitPlugin(nullptr);
-    EXPECT_TRUE(RunScriptTests("test_mapper_module"));
+    EXPECT_TRUE(RunUnittestModule("test_mapper_module"));
 }
 
 TEST_F(MapperPluginTest, RecordScripts) {
     InitPlugin(nullptr);
-    EXPECT_TRUE(RunScriptTests("test_script_records"));
+    EXPECT_TRUE(RunUnittestModule("test_script_records"));
 }
 
 TEST_F(MapperPluginTest, ObjectScripts) {
     InitPlugin(nullptr);
-    EXPECT_TRUE(RunScriptTests("test_mapper_object"));
+    EXPECT_TRUE(RunUnittestModule("test_mapper_object"));
 }
 
 TEST_F(MapperPluginTest, RecordedBattle) {
     InitPlugin(nullptr);
-    EXPECT_TRUE(RunScriptTests("test_recorded_battle"));
+    EXPECT_TRUE(RunUnittestModule("test_recorded_battle"));
 }
 
 // The same recorded battle in an interpreter of another process.

@@ -13,16 +13,7 @@ namespace {
 
 using python::testing::Eval;
 using python::testing::Exec;
-
-// Runs one unittest module of the scripts folder inside the started host; true when all passed.
-bool RunScriptTests(const std::string& module) {
-    const std::string driver =
-        "import unittest\n"
-        "import sys\n_result = unittest.TextTestRunner(stream=sys.__stderr__, "
-        "verbosity=2).run(unittest.defaultTestLoader.loadTestsFromName('" +
-        module + "'))\n_ok = _result.wasSuccessful() and _result.testsRun > 0\n";
-    return Exec(driver) && Eval("_ok") == "True";
-}
+using python::testing::RunUnittestModule;
 
 class PycryptoPluginTest : public ::testing::Test {
 protected:
@@ -77,16 +68,16 @@ TEST_F(PycryptoPluginTest, CipherVectorsAndOpenSsl) {
     Start(ZUBO_PYCRYPTO_SCRIPTS);
     InitPlugin(nullptr);
     ASSERT_TRUE(Exec("import os\nos.environ['ZUBO_OPENSSL'] = '" ZUBO_OPENSSL "'"));
-    EXPECT_TRUE(RunScriptTests("cipher_vectors"));
-    EXPECT_TRUE(RunScriptTests("cipher_calls"));
+    EXPECT_TRUE(RunUnittestModule("cipher_vectors"));
+    EXPECT_TRUE(RunUnittestModule("cipher_calls"));
 }
 
 TEST_F(PycryptoPluginTest, HashVectorsAndOpenSsl) {
     Start(ZUBO_PYCRYPTO_SCRIPTS);
     InitPlugin(nullptr);
     ASSERT_TRUE(Exec("import os\nos.environ['ZUBO_OPENSSL'] = '" ZUBO_OPENSSL "'"));
-    EXPECT_TRUE(RunScriptTests("hash_vectors"));
-    EXPECT_TRUE(RunScriptTests("util_calls"));
+    EXPECT_TRUE(RunUnittestModule("hash_vectors"));
+    EXPECT_TRUE(RunUnittestModule("util_calls"));
 }
 
 }  // namespace

@@ -72,6 +72,23 @@ std::string Eval(const std::string& expression) {
     return text;
 }
 
+bool AddStandardLibrary(const std::string& folder) {
+    std::string code = "import sys\nsys.path.extend('" + std::string(Py_GetPath()) + "'.split(':'))\n";
+    if (!folder.empty()) {
+        code += "sys.path.append('" + folder + "')\n";
+    }
+    return Exec(code);
+}
+
+bool RunUnittestModule(const std::string& module) {
+    const std::string driver =
+        "import sys\nimport unittest\n"
+        "_result = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run("
+        "unittest.defaultTestLoader.loadTestsFromName('" +
+        module + "'))\n_ok = _result.wasSuccessful() and _result.testsRun > 0\n";
+    return Exec(driver) && Eval("_ok") == "True";
+}
+
 std::string CompiledScriptHeader() { return std::string("\x04\xf3\r\n\0\0\0\0", 8); }
 
 std::string MarshalCompiled(const std::string& source, const std::string& name) {

@@ -52,6 +52,14 @@ TEST(InscatterTableTest, RefusesBadFilesAndForgetsTheOldTable) {
     common::SetEngineLog(nullptr);
 }
 
+TEST(InscatterTableTest, NewTexelsAreOnesUntilTheFileFillsThem) {
+    const Half4 texel;
+    EXPECT_EQ(texel.x, 0x3C00);
+    EXPECT_EQ(texel.y, 0x3C00);
+    EXPECT_EQ(texel.z, 0x3C00);
+    EXPECT_EQ(texel.w, 0x3C00);
+}
+
 // The halves, widened back, are the file's floats truncated to half precision as numpy computes it.
 TEST(InscatterTableTest, KeepsTheFloatsAsTruncatedHalves) {
     InscatterTable table;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "affine_expectations.inc"
@@ -22,6 +23,11 @@ void ExpectNearTransform(const AffineTransform& ours, const AffineTransform& exp
     EXPECT_NEAR(ours.d, expected.d, tolerance);
     EXPECT_NEAR(ours.tx, expected.tx, tolerance);
     EXPECT_NEAR(ours.ty, expected.ty, tolerance);
+}
+
+TEST(MirelAffineTransformTest, TheIdentityIsOneZeroZeroOneAndNoTranslation) {
+    const AffineTransform& t = AffineTransform::IDENTITY;
+    EXPECT_EQ((std::array<float, 6>{t.a, t.b, t.c, t.d, t.tx, t.ty}), (std::array<float, 6>{1, 0, 0, 1, 0, 0}));
 }
 
 TEST(MirelAffineTransformTest, RectanglesMatchNumpy) {

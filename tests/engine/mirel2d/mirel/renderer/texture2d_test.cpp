@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,53 @@ TEST(MirelTexture2DTest, FormatTableGivesBitsNamesAndDeviceCodes) {
             EXPECT_EQ(texture.getStringForFormat(), nullptr);
             EXPECT_TRUE(log.Contains("stringForFormat: " + std::to_string(value) + ", cannot give useful result"));
         }
+    }
+}
+
+// The rows in table order with their kind; the engine formats read back to their pixel format,
+// and an engine format without a row gives none.
+TEST(MirelTexture2DTest, FormatInfoTableHoldsThirteenRowsThatReadBothWays) {
+    const struct {
+        PixelFormat format;
+        bool compressed;
+        bool alpha;
+    } rows[] = {
+        {PixelFormat::BGRA8888, false, true},  {PixelFormat::RGBA8888, false, true},
+        {PixelFormat::RGBA4444, false, true},  {PixelFormat::RGB5A1, false, true},
+        {PixelFormat::RGB565, false, false},   {PixelFormat::RGB888, false, false},
+        {PixelFormat::A8, false, false},       {PixelFormat::I8, false, false},
+        {PixelFormat::AI88, false, true},      {PixelFormat::ETC, true, false},
+        {PixelFormat::S3TC_DXT1, true, false}, {PixelFormat::S3TC_DXT3, true, false},
+        {PixelFormat::S3TC_DXT5, true, false},
+    };
+    ASSERT_EQ(std::size(Texture2D::FormatInfoTable), std::size(rows));
+    DrawingScope scope;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& [format, info] = Texture2D::FormatInfoTable[i];
+        EXPECT_EQ(format, rows[i].format) << i;
+        EXPECT_EQ(info.compressed, rows[i].compressed) << i;
+        EXPECT_EQ(info.alpha, rows[i].alpha) << i;
+        Texture2D texture;
+        texture.initWithHalTexture(scope.hal.createTextureWithUsage(2, 2, static_cast<int32_t>(info.engineFormat), 0));
+        EXPECT_EQ(texture.getPixelFormat(), format) << i;
+    }
+    Texture2D unknown;
+    unknown.initWithHalTexture(scope.hal.createTextureWithUsage(2, 2, 1, 0));
+    EXPECT_EQ(unknown.getPixelFormat(), PixelFormat::NONE);
+    EXPECT_EQ(static_cast<int>(unknown.getPixelFormat()), -1);
+}
+
+TEST(MirelTexture2DTest, FormatsWithoutARowAreRefusedForMipLevels) {
+    DrawingScope scope;
+    const uint8_t pixels[16] = {};
+    const Texture2D::MipmapInfo level{pixels, sizeof pixels};
+    for (const auto& [format, hex] : {std::pair{PixelFormat::PVRTC4, "a"}, std::pair{PixelFormat::ATC_RGB, "12"},
+                                      std::pair{PixelFormat::AUTO, "0"}}) {
+        CapturedMirelLog log;
+        Texture2D texture;
+        EXPECT_FALSE(texture.initWithMipLevels(&level, 1, format, 2, 2)) << hex;
+        EXPECT_TRUE(log.Contains(std::string("mirel2d: WARNING: unsupported pixelformat: ") + hex)) << hex;
+        EXPECT_FALSE(texture.getHalTexture()) << hex;
     }
 }
 

@@ -221,6 +221,36 @@ class ParsedPolicyTest(unittest.TestCase):
 
 
 
+class DocStringTest(unittest.TestCase):
+    def test_one_declaration_is_spaced_and_followed_by_its_description(self):
+        self.assertEqual(bound.get_instance.__doc__,
+                         'static Director * getInstance ( ) ;\nreturns a shared instance of the director')
+
+    def test_overloads_are_counted_and_separated_by_empty_lines(self):
+        self.assertEqual(bound.counter.set_position.__doc__,
+                         '2 function overloads\n\n\n'
+                         'virtual void setPosition ( const Vec2 & position ) ;\n'
+                         'Sets the position (x,y) of the node in its parent\'s frame.\n\n'
+                         'virtual void setPosition ( float x , float y ) ;')
+        self.assertEqual(bound.counter().set_position.__doc__, bound.counter.set_position.__doc__)
+
+    def test_declarations_split_into_cpp_tokens(self):
+        cases = [
+            ('static Director* getInstance();', 'static Director * getInstance ( ) ;'),
+            ('  static   Director  *  getInstance ( ) ;', 'static Director * getInstance ( ) ;'),
+            ('const cocos2d::Vec2& getPosition() const;', 'const cocos2d :: Vec2 & getPosition ( ) const ;'),
+            ('void setScale(float s = 1.5f, int n = -1);', 'void setScale ( float s = 1.5f , int n = - 1 ) ;'),
+            ('void f(double e = 1e-3);', 'void f ( double e = 1e-3 ) ;'),
+            ('void log(const char* text = "a, b");', 'void log ( const char * text = "a, b" ) ;'),
+            ("void put(char c = ',');", "void put ( char c = ',' ) ;"),
+            ('std::vector<std::pair<int,int>> get();', 'std :: vector < std :: pair < int , int >> get ( ) ;'),
+            ('void call(Node&& node, ...);', 'void call ( Node && node , ... ) ;'),
+            ('', ''),
+        ]
+        for declaration, spaced in cases:
+            self.assertEqual(bound.space_declaration(declaration), spaced)
+
+
 class ObjectCensus(FlatCensus, unittest.TestCase):
     def test_repeated_calls_leave_the_interpreter_as_it_was(self):
         marker = object()
