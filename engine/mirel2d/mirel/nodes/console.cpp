@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
-#include "engine/mirel2d/mirel/base/base64.h"
 #include "engine/mirel2d/mirel/base/random.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -32,6 +32,8 @@ constexpr size_t kFirstReadBytes = 6;
 constexpr size_t kMaxLineBytes = 511;
 constexpr size_t kMaxFileNameReads = 511;
 constexpr size_t kMaxReplyCharacters = 16385;
+// What an uploading client's turn of the loop takes at most.
+constexpr size_t kUploadChunkBytes = 64 * 1024;
 // A client that stops in the middle of a line gets this many waits before it is dropped, so one
 // quiet client never holds the others (or stop) for long.
 constexpr int kQuietWaits = 62;
@@ -187,14 +189,19 @@ void Console::loop() {
                 SocketHandle client = watched[i].fd;
                 uint32_t pending = 0;
                 // Readable with nothing pending: the peer has gone.
-                if (zubo::common::IoctlSocket(client, FIONREAD, &pending) != 0 || pending == 0 ||
-                    !handleCommand(client)) {
+                if (zubo::common::IoctlSocket(client, FIONREAD, &pending) != 0 || pending == 0) {
+                    dropClient(client);
+                } else if (uploads.count(client) != 0) {
+                    continueUpload(client);
+                } else if (!handleCommand(client)) {
                     dropClient(client);
                 }
             }
         }
+        endStalledUploads();
         sendDebugStringsToClients();
     }
+    uploads.clear();
     std::lock_guard<std::mutex> lock(clientsLock);
     for (SocketHandle client : clients) {
         zubo::common::CloseSocket(client);
@@ -278,7 +285,10 @@ bool Console::handleCommand(SocketHandle client) {
     if (continues && line == "upload") {
         char next = 0;
         if (readByte(client, &next) == 1 && next == ' ') {
-            upload(client);
+            // The prompt follows once the upload has ended.
+            if (upload(client)) {
+                return true;
+            }
         } else {
             sendWithNul(client, "upload: invalid args! Type 'help' for options\n");
         }
@@ -353,7 +363,7 @@ void Console::runLine(SocketHandle client, const std::string& line) {
     found->second.handler(client, args);
 }
 
-void Console::upload(SocketHandle client) {
+bool Console::upload(SocketHandle client) {
     std::string name;
     for (size_t reads = 0; reads < kMaxFileNameReads; ++reads) {
         char byte = 0;
@@ -362,42 +372,57 @@ void Console::upload(SocketHandle client) {
         }
         if (std::strchr(kBadFileNameCharacters, byte) != nullptr) {
             sendWithNul(client, "upload: invalid file name!\n");
-            return;
+            return false;
         }
         name.push_back(byte);
     }
     std::FILE* file = std::fopen((writablePath + name).c_str(), "wb");
     if (file == nullptr) {
         sendWithNul(client, "can't create file!\n");
+        return false;
+    }
+    // The data follows from the loop, a piece at a time as it arrives, so the other clients are
+    // served meanwhile.
+    uploads[client] = std::make_unique<ConsoleUpload>(file);
+    return true;
+}
+
+void Console::continueUpload(SocketHandle client) {
+    ConsoleUpload& upload = *uploads.at(client);
+    uploadChunk.resize(kUploadChunkBytes);
+    // Looked at first: what follows the newline that ends the upload is the client's next command.
+    const int got =
+        zubo::common::RecvSocket(client, uploadChunk.data(), static_cast<int>(uploadChunk.size()), MSG_PEEK);
+    if (got < 0 && errno == EINTR) {
         return;
     }
-    for (;;) {
-        unsigned char group[4] = {'=', '=', '=', '='};
-        size_t count = 0;
-        bool whole = true;
-        while (count < sizeof(group)) {
-            char byte = 0;
-            if (readByte(client, &byte) != 1) {
-                whole = false;
-                break;
-            }
-            group[count++] = static_cast<unsigned char>(byte);
-            if (byte == '\n') {
-                whole = false;
-                break;
-            }
-        }
-        if (!whole) {
-            break;
-        }
-        unsigned char* decoded = nullptr;
-        int length = base64Decode(group, sizeof(group), &decoded);
-        if (length > 0) {
-            std::fwrite(decoded, 1, static_cast<size_t>(length), file);
-        }
-        std::free(decoded);
+    if (got <= 0) {
+        endUpload(client);
+        return;
     }
-    std::fclose(file);
+    const size_t taken = upload.feed(std::string_view(uploadChunk.data(), static_cast<size_t>(got)));
+    zubo::common::RecvSocket(client, uploadChunk.data(), static_cast<int>(taken), 0);
+    if (upload.ended()) {
+        endUpload(client);
+    }
+}
+
+void Console::endStalledUploads() {
+    const ConsoleUpload::Clock::time_point now = ConsoleUpload::Clock::now();
+    std::vector<SocketHandle> ending;
+    for (const auto& [client, upload] : uploads) {
+        if (upload->quietSince(now) || std::find(clients.begin(), clients.end(), client) == clients.end()) {
+            ending.push_back(client);
+        }
+    }
+    for (const SocketHandle client : ending) {
+        endUpload(client);
+    }
+}
+
+void Console::endUpload(SocketHandle client) {
+    uploads.erase(client);
+    prompt(client);
 }
 
 }  // namespace mirel2d

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/nodes/console_upload.h"
 #include "engine/utils/sockets.h"
 
 namespace mirel2d {
@@ -92,7 +94,13 @@ private:
     // False when the client is to be dropped.
     bool handleCommand(zubo::common::SocketHandle client);
     void runLine(zubo::common::SocketHandle client, const std::string& line);
-    void upload(zubo::common::SocketHandle client);
+    // Reads the file name and opens the file; true when the upload goes on from the loop.
+    bool upload(zubo::common::SocketHandle client);
+    // The loop's turn of a client uploading: what it has sent so far goes to the file.
+    void continueUpload(zubo::common::SocketHandle client);
+    // Ends the uploads whose clients have gone or gone quiet; each live one gets its prompt.
+    void endStalledUploads();
+    void endUpload(zubo::common::SocketHandle client);
     void sendDebugStringsToClients();
     // 1 a byte, 0 the peer closed, -1 a failure or a client that went quiet.
     int readByte(zubo::common::SocketHandle client, char* byte);
@@ -111,6 +119,9 @@ private:
     std::mutex debugStringsLock;
     std::vector<std::string> debugStrings;
     std::atomic<int32_t> touchId{0};
+    // Console thread only.
+    std::map<zubo::common::SocketHandle, std::unique_ptr<ConsoleUpload>> uploads;
+    std::vector<char> uploadChunk;
     std::atomic<bool> resumeRequested{false};
     std::string bindAddress;
     mutable std::mutex factsLock;
