@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -134,6 +137,92 @@ TEST_F(XmlFuzzTest, TruncatedAndDamagedTextDocuments) {
         }
         TryBytes(bytes);
     }
+}
+
+// Pieces a mutation of a text document inserts: tags that open and close levels, and the items
+// the nesting count passes over.
+const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",     "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
+                                   "]]>", "<?x ?>", "<!D>",     "\"",        "'",    "<",   ">",
+                                   "/",   "&amp;",  "<e><e><e>"};
+
+std::string MutateText(std::string text, std::mt19937& random) {
+    const int steps = 1 + static_cast<int>(random() % 4);
+    for (int step = 0; step < steps; ++step) {
+        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+        const size_t span = std::min<size_t>(text.size() - at, random() % 4096);
+        switch (random() % 4) {
+            case 0:
+                if (at < text.size()) {
+                    text[at] = static_cast<char>(random() % 128);
+                }
+                break;
+            case 1:
+                text.erase(at, span);
+                break;
+            case 2:
+                // Repeats a span, which deepens what it opens.
+                for (uint32_t copies = 1 + random() % 8; copies > 0 && text.size() < (4u << 20); --copies) {
+                    text.insert(at, text.substr(at, span));
+                }
+                break;
+            default:
+                text.insert(at, kTextPieces[random() % std::size(kTextPieces)]);
+                break;
+        }
+    }
+    return text;
+}
+
+std::string NestedText(uint32_t depth) {
+    std::string text = "<?xml version='1.0'?>\n<!-- nested -->";
+    for (uint32_t level = 0; level < depth; ++level) {
+        text += level % 3 == 0 ? "<n a='1' b=\"<x>\">" : level % 3 == 1 ? "<m><![CDATA[<y>]]>" : "<k><k2/>";
+    }
+    for (uint32_t level = depth; level-- > 0;) {
+        text += level % 3 == 0 ? "</n>" : level % 3 == 1 ? "</m>" : "</k>";
+    }
+    return text;
+}
+
+// Text documents nested near, at and far past the parser's depth, and the built-in configuration,
+// mutated with a fixed seed: each parses or is refused, and what parses is read, looked up by
+// paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the slowest case.
+TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
+    const std::vector<std::string> seeds = {
+        NestedText(10),  NestedText(255),   NestedText(256),
+        NestedText(257), NestedText(40000), std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
+    const char* asked = std::getenv("ZUBO_XML_MUTATIONS");
+    const int count = asked != nullptr ? std::atoi(asked) : 300;
+    std::mt19937 random(20260152);
+    double slowest = 0;
+    size_t slowestSize = 0;
+    int parsed = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = MutateText(seeds[random() % seeds.size()], random);
+        const auto start = std::chrono::steady_clock::now();
+        XmlDocHandle handle;
+        if (handle.LoadBuffer(text.data(), text.size())) {
+            ++parsed;
+            ReadEverything(handle.Get(), 0);
+            for (const char* path : {"n", "n/m/k", "client/uis", "m/k/n/m"}) {
+                if (IXmlDoc* found = handle->GetNode(path)) {
+                    found->Release();
+                }
+            }
+            EXPECT_NE(handle->ToText(), nullptr);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestSize = text.size();
+        }
+        if (i % 1000 == 999) {
+            log.Clear();
+        }
+    }
+    std::printf("%d mutated text documents from %zu seeds: %d parsed; slowest %.3f s (%zu bytes)\n", count,
+                seeds.size(), parsed, slowest, slowestSize);
+    EXPECT_GT(parsed, 0);
 }
 
 }  // namespace

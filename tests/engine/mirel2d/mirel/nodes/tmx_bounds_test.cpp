@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/mirel2d/mirel/nodes/tmx_layer.h"
 #include "engine/mirel2d/mirel/nodes/tmx_tiled_map.h"
 #include "engine/mirel2d/mirel/nodes/tmx_xml_parser.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "tests/engine/mirel2d/mirel/nodes/particle_fixtures.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
@@ -187,6 +192,96 @@ TEST_F(TmxBoundsTest, NumbersOutOfRangeReadAsZero) {
     EXPECT_EQ(points[0].asValueMap().at("y").asInt(), 0);
     EXPECT_EQ(points[1].asValueMap().at("x").asInt(), 7 + 4);
     EXPECT_EQ(points[1].asValueMap().at("y").asInt(), 0);
+}
+
+// What a mutation of a map inserts: numbers past the ranges, compressed-data attributes and tags.
+const char* const kMapPieces[] = {"1e39",
+                                  "-1",
+                                  "99999999999",
+                                  "nan",
+                                  "inf",
+                                  "2147483647",
+                                  "\"",
+                                  "<",
+                                  "/>",
+                                  " compression=\"gzip\"",
+                                  " encoding=\"base64\"",
+                                  "<layer name=\"x\" width=\"9\" height=\"9\"><data>",
+                                  "</data>",
+                                  "<tile gid=\"3\"/>",
+                                  "<polygon points=\"1,2 3,4 -5,-99999999999\"/>"};
+
+std::string MutateMap(std::string text, std::mt19937& random) {
+    const int steps = 1 + static_cast<int>(random() % 4);
+    for (int step = 0; step < steps; ++step) {
+        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+        const size_t span = std::min<size_t>(text.size() - at, random() % 256);
+        switch (random() % 4) {
+            case 0:
+                if (at < text.size()) {
+                    text[at] = "0123456789-.e\"<>/ =xAZaz+"[random() % 26];
+                }
+                break;
+            case 1:
+                text.erase(at, span);
+                break;
+            case 2:
+                text.insert(at, text.substr(at, span));
+                break;
+            default:
+                text.insert(at, kMapPieces[random() % std::size(kMapPieces)]);
+                break;
+        }
+    }
+    return text;
+}
+
+// Maps of every encoding, orientation and object kind, mutated with a fixed seed: each loads or
+// fails cleanly under the sanitizers and the memory ceiling. ZUBO_TMX_MUTATIONS sets the count; a
+// run of its own prints the slowest case.
+TEST_F(TmxBoundsTest, SeededMutationsLoadOrFailCleanly) {
+    std::vector<std::string> seeds = {LayerMap(Deflated(Gids(24), 0)), LayerMap(Deflated(Gids(24), 1 << 20)),
+                                      LayerMap(Deflated(Gids(24), 0), "tilewidth=\"16\" tileheight=\"8\"")};
+    for (const char* file : {"ortho_zlib.tmx", "ortho_gzip.tmx", "ortho_plain.tmx", "xml.tmx", "staggered.tmx"}) {
+        seeds.push_back(FileUtils::getInstance()->getStringFromFile(kTmxFixtures + file));
+        ASSERT_FALSE(seeds.back().empty()) << file;
+    }
+    seeds.push_back(
+        "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"isometric\" width=\"4\" height=\"4\" "
+        "tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"g\" x=\"2\" y=\"3\"><object name=\"o\" x=\"1\" y=\"4\" "
+        "width=\"5\" height=\"2\"><properties><property name=\"p\" value=\"v\"/></properties><polyline "
+        "points=\"0,0 4,5\"/></object></objectgroup></map>");
+    const char* asked = std::getenv("ZUBO_TMX_MUTATIONS");
+    const int count = asked != nullptr ? std::atoi(asked) : 200;
+    std::mt19937 random(20260152);
+    double slowest = 0;
+    size_t slowestSize = 0;
+    int loaded = 0;
+    CapturedMirelLog log;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = MutateMap(seeds[random() % seeds.size()], random);
+        const auto start = std::chrono::steady_clock::now();
+        if (TMXTiledMap* map = TMXTiledMap::createWithXML(text, kTmxFixtures)) {
+            ++loaded;
+            for (Node* child : map->getChildren()) {
+                if (auto* layer = dynamic_cast<TMXLayer*>(child)) {
+                    layer->getDescription();
+                }
+            }
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest) {
+            slowest = seconds;
+            slowestSize = text.size();
+        }
+        if (i % 100 == 99) {
+            PoolManager::getInstance()->getCurrentPool()->clear();
+            log.Clear();
+        }
+    }
+    std::printf("%d mutated maps from %zu seeds: %d loaded; slowest %.3f s (%zu bytes)\n", count, seeds.size(), loaded,
+                slowest, slowestSize);
+    EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
