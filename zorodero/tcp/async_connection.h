@@ -65,6 +65,8 @@ protected:
     virtual void on_connect_failed() {}
 
 private:
+    // Strand: after the service took received or held input, or failed to.
+    void read_on(bool fed);
     void connect_next(std::shared_ptr<endpoints> found, std::size_t next);
     void handle_connect(const boost::system::error_code& error, std::shared_ptr<endpoints> found, std::size_t next);
 

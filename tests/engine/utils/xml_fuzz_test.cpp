@@ -15,6 +15,7 @@
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/text_mutation.h"
 
 // Damaged documents must be refused or read without touching memory outside them; the
 // sanitizers watch every case.
@@ -145,32 +146,21 @@ const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",     "<e a='>'>", "<!
                                    "]]>", "<?x ?>", "<!D>",     "\"",        "'",    "<",   ">",
                                    "/",   "&amp;",  "<e><e><e>"};
 
-std::string MutateText(std::string text, std::mt19937& random) {
-    const int steps = 1 + static_cast<int>(random() % 4);
-    for (int step = 0; step < steps; ++step) {
-        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-        const size_t span = std::min<size_t>(text.size() - at, random() % 4096);
-        switch (random() % 4) {
-            case 0:
-                if (at < text.size()) {
-                    text[at] = static_cast<char>(random() % 128);
-                }
-                break;
-            case 1:
-                text.erase(at, span);
-                break;
-            case 2:
-                // Repeats a span, which deepens what it opens.
-                for (uint32_t copies = 1 + random() % 8; copies > 0 && text.size() < (4u << 20); --copies) {
-                    text.insert(at, text.substr(at, span));
-                }
-                break;
-            default:
-                text.insert(at, kTextPieces[random() % std::size(kTextPieces)]);
-                break;
+// Repeated spans deepen what they open; replaced bytes stay within ASCII.
+std::string MutateDocument(const std::string& text, std::mt19937& random) {
+    static const std::string kAscii = [] {
+        std::string ascii(128, '\0');
+        for (int c = 0; c < 128; ++c) {
+            ascii[c] = static_cast<char>(c);
         }
-    }
-    return text;
+        return ascii;
+    }();
+    return zubo::testing::MutateText(text, random,
+                                     {.pieces = kTextPieces,
+                                      .longestSpan = 4096,
+                                      .mostCopies = 8,
+                                      .replacements = kAscii,
+                                      .largest = size_t{4} << 20});
 }
 
 std::string NestedText(uint32_t depth) {
@@ -198,7 +188,7 @@ TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
     size_t slowestSize = 0;
     int parsed = 0;
     for (int i = 0; i < count; ++i) {
-        const std::string text = MutateText(seeds[random() % seeds.size()], random);
+        const std::string text = MutateDocument(seeds[random() % seeds.size()], random);
         const auto start = std::chrono::steady_clock::now();
         XmlDocHandle handle;
         if (handle.LoadBuffer(text.data(), text.size())) {

@@ -20,6 +20,7 @@
 #include "tests/engine/mirel2d/mirel/nodes/particle_fixtures.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/text_mutation.h"
 
 namespace mirel2d {
 namespace {
@@ -211,29 +212,9 @@ const char* const kMapPieces[] = {"1e39",
                                   "<tile gid=\"3\"/>",
                                   "<polygon points=\"1,2 3,4 -5,-99999999999\"/>"};
 
-std::string MutateMap(std::string text, std::mt19937& random) {
-    const int steps = 1 + static_cast<int>(random() % 4);
-    for (int step = 0; step < steps; ++step) {
-        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-        const size_t span = std::min<size_t>(text.size() - at, random() % 256);
-        switch (random() % 4) {
-            case 0:
-                if (at < text.size()) {
-                    text[at] = "0123456789-.e\"<>/ =xAZaz+"[random() % 26];
-                }
-                break;
-            case 1:
-                text.erase(at, span);
-                break;
-            case 2:
-                text.insert(at, text.substr(at, span));
-                break;
-            default:
-                text.insert(at, kMapPieces[random() % std::size(kMapPieces)]);
-                break;
-        }
-    }
-    return text;
+std::string MutateMap(const std::string& text, std::mt19937& random) {
+    return zubo::testing::MutateText(
+        text, random, {.pieces = kMapPieces, .longestSpan = 256, .replacements = "0123456789-.e\"<>/ =xAZaz+"});
 }
 
 // Maps of every encoding, orientation and object kind, mutated with a fixed seed: each loads or
