@@ -5,7 +5,6 @@
 // its own prints the slowest case.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "engine/battle/map_header.h"
 #include "engine/battle/tiling.h"
 #include "scenarios/test_maps.h"
+#include "tests/support/mutation_run.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::game {
@@ -137,16 +137,14 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> bytes, std::mt19937& random) {
 
 TEST(BattleMapMutation, SeededMutationsLoadOrAreRefused) {
     const std::vector<std::vector<uint8_t>> seeds = Seeds();
-    const char* asked = std::getenv("ZUBO_BATTLE_MAP_MUTATIONS");
-    const int count = asked != nullptr ? std::atoi(asked) : 200;
+    const int count = testing::MutationCount("ZUBO_BATTLE_MAP_MUTATIONS", 200);
     std::mt19937 random(20260152);
     testing::EngineWideLog log;
-    double slowest = 0;
-    size_t slowestSize = 0;
+    testing::SlowestCase slowest;
     int loaded = 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> bytes = Mutate(seeds[random() % seeds.size()], random);
-        const auto start = std::chrono::steady_clock::now();
+        slowest.Start();
         BattleField field("mutated", bytes, static_cast<int32_t>(random() % 3), {});
         if (field.Initialized()) {
             ++loaded;
@@ -162,17 +160,13 @@ TEST(BattleMapMutation, SeededMutationsLoadOrAreRefused) {
             std::vector<uint8_t> saved(grid->RegionDataSize() < (64u << 20) ? grid->RegionDataSize() : 0);
             grid->SaveRegionData(saved);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds > slowest) {
-            slowest = seconds;
-            slowestSize = bytes.size();
-        }
+        slowest.Stop(bytes.size());
         if (i % 1000 == 999) {
             log.Clear();
         }
     }
     std::printf("%d mutated maps from %zu seeds: %d loaded; slowest %.3f s (%zu bytes)\n", count, seeds.size(), loaded,
-                slowest, slowestSize);
+                slowest.seconds, slowest.size);
     EXPECT_GT(loaded, 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include "engine/utils/default_engine_config.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/xml_nesting.h"
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/mutation_run.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/text_mutation.h"
 
@@ -61,6 +64,19 @@ void ReadEverything(IXmlDoc* view, int depth) {
             child->Release();
         }
     }
+}
+
+// The deepest chain of elements below a view, the view's own counted.
+uint32_t Depth(IXmlDoc* view) {
+    uint32_t deepest = 0;
+    const int children = view->GetChildCount(nullptr);
+    for (int c = 0; c < children; ++c) {
+        if (IXmlDoc* child = view->GetChild(nullptr, c)) {
+            deepest = std::max(deepest, Depth(child));
+            child->Release();
+        }
+    }
+    return deepest + 1;
 }
 
 void TryBytes(const std::vector<uint8_t>& bytes) {
@@ -181,18 +197,18 @@ TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
     const std::vector<std::string> seeds = {
         NestedText(10),  NestedText(255),   NestedText(256),
         NestedText(257), NestedText(40000), std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
-    const char* asked = std::getenv("ZUBO_XML_MUTATIONS");
-    const int count = asked != nullptr ? std::atoi(asked) : 300;
+    const int count = zubo::testing::MutationCount("ZUBO_XML_MUTATIONS", 300);
     std::mt19937 random(20260152);
-    double slowest = 0;
-    size_t slowestSize = 0;
+    zubo::testing::SlowestCase slowest;
     int parsed = 0;
     for (int i = 0; i < count; ++i) {
         const std::string text = MutateDocument(seeds[random() % seeds.size()], random);
-        const auto start = std::chrono::steady_clock::now();
+        slowest.Start();
         XmlDocHandle handle;
         if (handle.LoadBuffer(text.data(), text.size())) {
             ++parsed;
+            // The nesting the parser built is the one the check counted.
+            EXPECT_LE(Depth(handle.Get()), kMaxXmlNesting);
             ReadEverything(handle.Get(), 0);
             for (const char* path : {"n", "n/m/k", "client/uis", "m/k/n/m"}) {
                 if (IXmlDoc* found = handle->GetNode(path)) {
@@ -201,17 +217,13 @@ TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
             }
             EXPECT_NE(handle->ToText(), nullptr);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds > slowest) {
-            slowest = seconds;
-            slowestSize = text.size();
-        }
+        slowest.Stop(text.size());
         if (i % 1000 == 999) {
             log.Clear();
         }
     }
     std::printf("%d mutated text documents from %zu seeds: %d parsed; slowest %.3f s (%zu bytes)\n", count,
-                seeds.size(), parsed, slowest, slowestSize);
+                seeds.size(), parsed, slowest.seconds, slowest.size);
     EXPECT_GT(parsed, 0);
 }
 

@@ -39,7 +39,11 @@ TEST(XmlNestingTest, CountsOnlyElementsThatHoldOthers) {
         {"<?xml version='1.0'?><!DOCTYPE a><a><!-- <b><c> --></a>", 1, false},
         {"<a><![CDATA[<b><c>]]></a>", 1, false},
         {"<a x='>' y=\"<b>\"><b/></a>", 1, false},
-        {"<a>text < 3 and <b>more</b></a>", 1, true},
+        // A '<' that starts no element is an unknown item up to its '>', as the parser reads it.
+        {"<a>text < 3 and <b>more</b></a>", 1, false},
+        {"<a>text <<!-- <b> --><c></c></a>", 1, true},
+        {"<a b=x\"y><c></c></a>", 1, false},
+        {"<?xml foo='>'?><a><b></b></a>", 1, true},
         {"<a></a><b></b><c></c>", 1, false},
         {"</a></a></a><b><c></c></b>", 1, true},
         {"<a x='1'/><b></b>", 1, false},

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "tests/engine/mirel2d/mirel/nodes/particle_fixtures.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/mutation_run.h"
 #include "tests/support/text_mutation.h"
 
 namespace mirel2d {
@@ -232,16 +232,14 @@ TEST_F(TmxBoundsTest, SeededMutationsLoadOrFailCleanly) {
         "tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"g\" x=\"2\" y=\"3\"><object name=\"o\" x=\"1\" y=\"4\" "
         "width=\"5\" height=\"2\"><properties><property name=\"p\" value=\"v\"/></properties><polyline "
         "points=\"0,0 4,5\"/></object></objectgroup></map>");
-    const char* asked = std::getenv("ZUBO_TMX_MUTATIONS");
-    const int count = asked != nullptr ? std::atoi(asked) : 200;
+    const int count = zubo::testing::MutationCount("ZUBO_TMX_MUTATIONS", 200);
     std::mt19937 random(20260152);
-    double slowest = 0;
-    size_t slowestSize = 0;
+    zubo::testing::SlowestCase slowest;
     int loaded = 0;
     CapturedMirelLog log;
     for (int i = 0; i < count; ++i) {
         const std::string text = MutateMap(seeds[random() % seeds.size()], random);
-        const auto start = std::chrono::steady_clock::now();
+        slowest.Start();
         if (TMXTiledMap* map = TMXTiledMap::createWithXML(text, kTmxFixtures)) {
             ++loaded;
             for (Node* child : map->getChildren()) {
@@ -250,18 +248,14 @@ TEST_F(TmxBoundsTest, SeededMutationsLoadOrFailCleanly) {
                 }
             }
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds > slowest) {
-            slowest = seconds;
-            slowestSize = text.size();
-        }
+        slowest.Stop(text.size());
         if (i % 100 == 99) {
             PoolManager::getInstance()->getCurrentPool()->clear();
             log.Clear();
         }
     }
     std::printf("%d mutated maps from %zu seeds: %d loaded; slowest %.3f s (%zu bytes)\n", count, seeds.size(), loaded,
-                slowest, slowestSize);
+                slowest.seconds, slowest.size);
     EXPECT_GT(loaded, 0);
 }
 

@@ -4,7 +4,6 @@
 // receiving side is held to. ZUBO_RPC_MUTATIONS sets the count for each mix of stages.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mutation_run.h"
 #include "tests/zorodero/proto/rpc/recording_owner.h"
 #include "zorodero/proto/mobile/client_gate.pb.h"
 #include "zorodero/proto/mobile/common.pb.h"
@@ -90,10 +90,9 @@ TEST(RpcChannelFuzzTest, MutatedBlocksOfEveryStageMixFailCleanly) {
         bool compress;
         bool encrypt;
     } mixes[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-    const char* asked = std::getenv("ZUBO_RPC_MUTATIONS");
-    const int count = asked != nullptr ? std::atoi(asked) : kMutations;
+    const int count = zubo::testing::MutationCount("ZUBO_RPC_MUTATIONS", kMutations);
     std::mt19937 random(20261218);
-    double slowest = 0;
+    zubo::testing::SlowestCase slowest;
     size_t held = 0;
     for (const auto& mix : mixes) {
         const std::string samples[] = {Sample(mix.compress, mix.encrypt),
@@ -101,7 +100,7 @@ TEST(RpcChannelFuzzTest, MutatedBlocksOfEveryStageMixFailCleanly) {
         for (int i = 0; i < count; ++i) {
             const bool many = random() % 4 == 0;
             const std::string mutated = Mutate(samples[many ? 1 : 0], random);
-            const auto start = std::chrono::steady_clock::now();
+            slowest.Start();
             RecordingOwner<IGateService> owner;
             // Half the channels keep their calls waiting, so that they hold their input.
             owner.keepShares = random() % 2 == 0;
@@ -122,11 +121,11 @@ TEST(RpcChannelFuzzTest, MutatedBlocksOfEveryStageMixFailCleanly) {
                 ASSERT_LT(round, 100);
             }
             EXPECT_LE(owner.calls.size(), many ? kManyPings + 2 : 3u);
-            slowest =
-                std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            slowest.Stop(mutated.size());
         }
     }
-    std::printf("%d mutated blocks for each of 4 stage mixes: %zu holds; slowest %.3f s\n", count, held, slowest);
+    std::printf("%d mutated blocks for each of 4 stage mixes: %zu holds; slowest %.3f s (%zu bytes)\n", count, held,
+                slowest.seconds, slowest.size);
 }
 
 }  // namespace
