@@ -39,6 +39,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
 #include "engine/utils/thread.h"
+#include "engine/utils/transfer/transfer_library.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_system.h"
@@ -139,12 +140,15 @@ Client2::Client2(Environment environment)
 
 Client2::~Client2() {
     Shutdown();
+    common::StopTransfers();
     Client2* self = this;
     g_current.compare_exchange_strong(self, nullptr);
 }
 
 bool Client2::Start(game::Game& theGame, toolkit::ZuboApp& theApp) {
     g_current.store(this);
+    // libcurl starts once for the process, before any thread transfers.
+    common::StartTransfers();
     game = &theGame;
     loader = std::make_unique<MobileLoader>(libraries, registry, modules);
     mainThreadId = common::GetCurrentThreadId();
@@ -328,7 +332,8 @@ void Client2::StartCrashReport() {
     report.project = kCrashProject;
     report.appKey = GetClientOptions().crashReportAppKey.value.c_str();
     report.clientVersion = kClientVersion;
-    report.uploadUrl = nullptr;
+    const std::string& uploadUrl = GetClientOptions().crashReportUploadUrl.value;
+    report.uploadUrl = uploadUrl.empty() ? nullptr : uploadUrl.c_str();
     report.autoUpload = true;
     report.fileCollector = &Client2::CrashCallback;
     CrashReport::Init(report);

@@ -26,6 +26,7 @@ ZuboConfigItem<int> g_logLevel("log", "Level", 0, kNoDoc);
 ZuboConfigItem<std::string> g_logOldFileName("log", "OldFileName", "", kNoDoc);
 ZuboConfigItem<std::string> g_crashReportAppKey("crashreport", "AppKey", "5a1f09c2b7e4d3a8f60b9c1e2d7a4f53",
                                                 "崩溃上报服务的应用标识");
+ZuboConfigItem<std::string> g_crashReportUploadUrl("crashreport", "UploadUrl", "", "崩溃上报的上传地址");
 
 }  // namespace
 
@@ -49,6 +50,7 @@ const ClientOptions& GetClientOptions() {
         g_logLevel,
         g_logOldFileName,
         g_crashReportAppKey,
+        g_crashReportUploadUrl,
     };
     return options;
 }

@@ -29,6 +29,8 @@ struct ClientOptions {
     utils::ZuboConfigItem<std::string>& logOldFileName;
     // crashreport: the crash service's key for this game; a credential, never logged.
     utils::ZuboConfigItem<std::string>& crashReportAppKey;
+    // crashreport: where reports are posted; empty keeps the reporter's own address.
+    utils::ZuboConfigItem<std::string>& crashReportUploadUrl;
 };
 
 const ClientOptions& GetClientOptions();

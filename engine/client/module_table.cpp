@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
 #include "engine/python/mapper/mapper_plugin.h"
@@ -19,7 +20,7 @@ namespace {
 constinit ModuleTableEntry g_moduleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
+    {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in

@@ -10,6 +10,7 @@
 
 #include "engine/crashreport/i_kestrix_reporter.h"
 #include "engine/crashreport/kestrix_reporter.h"
+#include "engine/crashreport/safe_file.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/string_utils.h"
 
@@ -56,21 +57,6 @@ bool ToSystemPathIn(const char* path, char (&out)[PATH_MAX]) {
     return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Copies source into folder as "<file name>.other", replacing an earlier copy. Runs on the
 // crashing thread, so it works on stack buffers; failures are ignored.
 void CopyIntoFolder(const char* sourcePath, const char* folder) {
@@ -90,7 +76,7 @@ void CopyIntoFolder(const char* sourcePath, const char* folder) {
     if (in < 0) {
         return;
     }
-    const int out = open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out >= 0) {
         char block[4096];
         for (;;) {
@@ -98,7 +84,7 @@ void CopyIntoFolder(const char* sourcePath, const char* folder) {
             if (got < 0 && errno == EINTR) {
                 continue;
             }
-            if (got <= 0 || !WriteAll(out, block, static_cast<size_t>(got))) {
+            if (got <= 0 || !crashreport::WriteFully(out, block, static_cast<size_t>(got))) {
                 break;
             }
         }

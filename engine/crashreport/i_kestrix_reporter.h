@@ -40,18 +40,20 @@ public:
     virtual void setUploadUrl(const char* url) = 0;
     // The built-in endpoint while none was set.
     virtual const char* getUploadUrl() = 0;
-    // The dump folder, empty when it cannot be made.
+    // The crash-dump folder, made if missing; empty without local application data.
     virtual const char* getDumpPath() = 0;
 
     virtual void setUploadCallback(UploadCallback callback) = 0;
     virtual void setCrashCallback(CrashCallback callback) = 0;
 
+    // Installs the crash hook, packs what an earlier crash left and posts every archive waiting; the
+    // start waits for each post, at most its time-out.
     virtual void startCrashHandle() = 0;
-    // Post a block of data as a file of the given name in the dump folder, with "error_type"
-    // "OTHER" or "SCRIPT_ERROR"; false only for missing data.
+    // Write a block of data as a file of the given name in the dump folder, with "error_type"
+    // "OTHER" or "SCRIPT_ERROR", and post it with a device file at once; false only for missing data.
     virtual bool postOtherData(const void* data, int32_t length, const char* fileName) = 0;
     virtual bool postScriptErrorData(const void* data, int32_t length, const char* fileName) = 0;
-    // Post the listed files with the current parameters.
+    // Pack the listed files (two or more) into one archive, deleted once packed, and post it at once.
     virtual void postFiles(const char* const* paths, int32_t count) = 0;
 };
 

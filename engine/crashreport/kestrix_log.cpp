@@ -1,58 +1,93 @@
 #include "engine/crashreport/kestrix_log.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
-#include "engine/utils/paths.h"
+#include "engine/crashreport/local_time.h"
+#include "engine/crashreport/safe_file.h"
+#include "engine/crashreport/safe_format.h"
 
 namespace zubo::crashreport {
+namespace {
 
-KestrixLog::KestrixLog(std::string filePath) : filePath(std::move(filePath)) {}
+constexpr char kPrefix[] = "[Pluvex]";
+constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
+constexpr size_t kCrashLineCapacity = 8192;
+constexpr size_t kStampCapacity = 40;
+
+}  // namespace
+
+KestrixLog::KestrixLog(std::string path) : filePath(std::move(path)) {
+    const size_t slash = filePath.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        folderPath = filePath.substr(0, slash);
+    }
+}
 
 void KestrixLog::Write(const char* format, ...) {
-    if (!enabled) {
+    va_list arguments;
+    va_start(arguments, format);
+    const size_t length = SafeFormatV(nullptr, 0, format, arguments);
+    std::string line(kPrefixLength + length + 1, '\0');
+    std::copy(kPrefix, kPrefix + kPrefixLength, line.begin());
+    SafeFormatV(line.data() + kPrefixLength, length + 1, format, arguments);
+    va_end(arguments);
+    line[kPrefixLength + length] = '\n';
+    if (!IsEnabled()) {
         return;
+    }
+    char stamp[kStampCapacity];
+    FormatLogStamp(LocalTimeAt(std::time(nullptr)), stamp, sizeof(stamp));
+    Emit(line.data(), line.size(), stamp);
+}
+
+void KestrixLog::WriteOnCrash(const ZoneSnapshot& zone, const char* format, ...) {
+    if (!IsEnabled()) {
+        return;
+    }
+    // Off the signal stack; only the one thread that writes the crash files comes here.
+    static char line[kCrashLineCapacity];
+    for (size_t i = 0; i < kPrefixLength; ++i) {
+        line[i] = kPrefix[i];
     }
     va_list arguments;
     va_start(arguments, format);
-    va_list measure;
-    va_copy(measure, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string line = "[Pluvex]";
-    if (length > 0) {
-        const size_t prefix = line.size();
-        line.resize(prefix + static_cast<size_t>(length) + 1);
-        std::vsnprintf(line.data() + prefix, static_cast<size_t>(length) + 1, format, arguments);
-        line.resize(prefix + static_cast<size_t>(length));
-    }
+    size_t length = SafeFormatV(line + kPrefixLength, sizeof(line) - kPrefixLength - 1, format, arguments);
     va_end(arguments);
-    line += '\n';
+    if (length > sizeof(line) - kPrefixLength - 2) {
+        length = sizeof(line) - kPrefixLength - 2;
+    }
+    line[kPrefixLength + length] = '\n';
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char stamp[kStampCapacity];
+    FormatLogStamp(zone.LocalTimeAt(now.tv_sec), stamp, sizeof(stamp));
+    Emit(line, kPrefixLength + length + 1, stamp);
+}
 
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+void KestrixLog::Emit(const char* line, size_t length, const char* stamp) const {
+    WriteFully(STDOUT_FILENO, line, length);
     if (filePath.empty()) {
         return;
     }
-    common::CreateDirectories(common::GetParentPath(filePath));
-    std::FILE* file = std::fopen(common::ToSystemPath(filePath).c_str(), "a");
-    if (file == nullptr) {
+    if (!folderPath.empty()) {
+        MakeFolder(folderPath.c_str());
+    }
+    SafeFile file;
+    if (!file.Open(filePath.c_str(), SafeFile::Mode::kAppend, true)) {
         return;
     }
-    char stamp[64];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof(stamp), "[%Y/%m/%d %X]  ", &local);
-    std::fputs(stamp, file);
-    std::fputs(line.c_str(), file);
-    std::fclose(file);
+    file.Write(stamp);
+    file.Write(line, length);
+    file.Close();
 }
 
 void KestrixLog::RemoveFile() const {
     if (!filePath.empty()) {
-        std::remove(common::ToSystemPath(filePath).c_str());
+        unlink(filePath.c_str());
     }
 }
 

@@ -1,13 +1,32 @@
 #include "engine/crashreport/kestrix_reporter.h"
 
+#include <limits.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
-#include <string_view>
 
-#include "engine/utils/paths.h"
+#include "engine/crashreport/crash_archive.h"
+#include "engine/crashreport/crash_filter.h"
+#include "engine/crashreport/crash_path_state.h"
+#include "engine/crashreport/crash_poster.h"
+#include "engine/crashreport/dump_folders.h"
+#include "engine/crashreport/i_crash_filter.h"
+#include "engine/crashreport/i_report_archiver.h"
+#include "engine/crashreport/i_report_poster.h"
+#include "engine/crashreport/local_time.h"
+#include "engine/crashreport/machine_facts.h"
+#include "engine/crashreport/report_files.h"
+#include "engine/crashreport/safe_file.h"
+#include "engine/crashreport/system_info.h"
+#include "engine/crashreport/text_conversions.h"
+
+#ifndef ZUBO_FILE_VERSION
+#define ZUBO_FILE_VERSION ""
+#endif
 
 namespace zubo::crashreport {
 namespace {
@@ -15,116 +34,25 @@ namespace {
 // Branch, condition keys and condition values hold at most this many UTF-16 code units.
 constexpr size_t kMaxTextUnits = 30;
 constexpr const char* kMissingParam = "unkown";
-constexpr const char* kAppKeyParam = "appkey";
-
-// UTF-16 code units of a UTF-8 text; a byte that starts no valid sequence counts as one
-// replacement character.
-size_t Utf16Length(const char* text) {
-    size_t units = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    while (*bytes != 0) {
-        const unsigned char lead = *bytes;
-        size_t length = 1;
-        size_t produced = 1;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            produced = 2;
-        }
-        size_t matched = 1;
-        while (matched < length && (bytes[matched] & 0xC0) == 0x80) {
-            ++matched;
-        }
-        if (matched != length) {
-            matched = 1;
-            produced = 1;
-        }
-        bytes += matched;
-        units += produced;
-    }
-    return units;
-}
-
-// A name inside the dump folder: relative and never climbing out of it.
-bool IsNameInsideFolder(std::string_view name) {
-    if (name.empty() || name[0] == '\\' || name[0] == '/') {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        if (name.substr(start, end - start) == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-void AppendJsonArray(std::string& out, const std::set<std::string>& values) {
-    out += '[';
-    bool first = true;
-    for (const std::string& value : values) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        AppendJsonString(out, value);
-    }
-    out += ']';
-}
+constexpr const char* kClientVersionParam = "client_v";
+constexpr const char* kSeparatorLine = "======================================\n";
+constexpr const char* kMainDumpName = "mymaindump.dmp";
+constexpr const char* kDeviceInfoName = "mymaindump.di";
+constexpr int kUploadOk = 200;
+// An archive larger than this is no report of ours and is not read for the upload.
+constexpr size_t kMaxArchiveBytes = size_t{512} << 20;
 
 }  // namespace
 
 KestrixReporter* KestrixReporter::Instance() {
     static KestrixReporter* const instance = []() -> KestrixReporter* {
         try {
-            const char* workingDirectory = common::GetWorkingDirectory();
-            return new KestrixReporter(workingDirectory != nullptr ? workingDirectory : "");
+            auto* made = new KestrixReporter(LocalAppDataFolder());
+            static CrashFilter filter(*made);
+            static CrashArchive archive(made->getLog());
+            static CrashPoster poster(made->getLog(), SystemInfo::getInstance());
+            made->setServices({&filter, &archive, &poster});
+            return made;
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -132,12 +60,22 @@ KestrixReporter* KestrixReporter::Instance() {
     return instance;
 }
 
-KestrixReporter::KestrixReporter(std::string rootFolder)
-    : rootFolder(std::move(rootFolder)),
-      log(this->rootFolder.empty() ? std::string() : this->rootFolder + "\\Pluvex\\kestrixLog.txt"),
+std::string KestrixReporter::BuildFileVersion() { return ZUBO_FILE_VERSION; }
+
+KestrixReporter::KestrixReporter(std::string folder, std::string version)
+    : dataFolder(std::move(folder)),
+      fileVersion(std::move(version)),
+      log(dataFolder.empty() ? std::string() : dataFolder + "/Pluvex/kestrixLog.txt"),
       uploadUrl(kBuiltInUploadUrl) {
     log.RemoveFile();
+    SystemInfo& record = SystemInfo::getInstance();
+    collectDeviceInfo(deviceInfo, record);
+    deviceTexts = MakeDeviceInfoTexts(deviceInfo, record, FormatLocalTimeIso());
+    loadFileVersion();
+    publishCrashTexts();
 }
+
+void KestrixReporter::setServices(const Services& given) { services = given; }
 
 void KestrixReporter::setParam(const char* key, const char* value) {
     if (key == nullptr || value == nullptr) {
@@ -146,24 +84,25 @@ void KestrixReporter::setParam(const char* key, const char* value) {
     }
     // The application key is a credential; it never reaches a log.
     log.Write("setParam key = %s  value = %s\n", key, std::strcmp(key, kAppKeyParam) == 0 ? "***" : value);
-    if (std::strcmp(key, "client_v") == 0 && value[0] == '\0') {
+    if (std::strcmp(key, kClientVersionParam) == 0 && value[0] == '\0') {
         log.Write("setParam key = client_v  value = null string, set invalid!\n");
         return;
     }
-    params[key] = value;
+    params[utf8ToAnsi(key)] = utf8ToAnsi(value);
+    publishCrashTexts();
 }
 
-bool KestrixReporter::hasParam(const char* key) { return key != nullptr && params.count(key) != 0; }
+bool KestrixReporter::hasParam(const char* key) { return key != nullptr && params.count(utf8ToAnsi(key)) != 0; }
 
 const char* KestrixReporter::getParam(const char* key) {
     if (key == nullptr) {
         return kMissingParam;
     }
-    const auto found = params.find(key);
+    const auto found = params.find(utf8ToAnsi(key));
     if (found == params.end()) {
         return kMissingParam;
     }
-    paramResult = found->second;
+    paramResult = ansiToUtf8(found->second);
     return paramResult.c_str();
 }
 
@@ -179,12 +118,13 @@ void KestrixReporter::setBranch(const char* text) {
         log.Write("setBranch param is null pointer,set invalid!\n");
         return;
     }
-    if (Utf16Length(text) > kMaxTextUnits) {
+    if (utf8WideLength(text) > kMaxTextUnits) {
         log.Write("setBranch param string length > %d,set invalid!\n", static_cast<int>(kMaxTextUnits));
         return;
     }
-    branch = text;
+    branch = utf8ToAnsi(text);
     log.Write("setBranch branch = %s\n", text);
+    publishCrashTexts();
 }
 
 bool KestrixReporter::checkConditionTexts(const char* key, const char* value, const char* nullMessage,
@@ -193,8 +133,8 @@ bool KestrixReporter::checkConditionTexts(const char* key, const char* value, co
         log.Write("%s", nullMessage);
         return false;
     }
-    const size_t keyUnits = Utf16Length(key);
-    const size_t valueUnits = Utf16Length(value);
+    const size_t keyUnits = utf8WideLength(key);
+    const size_t valueUnits = utf8WideLength(value);
     if (keyUnits == 0 || valueUnits == 0) {
         log.Write("%s", emptyMessage);
         return false;
@@ -212,12 +152,13 @@ bool KestrixReporter::safelyBindCondition(const char* key, const char* value) {
                              "safelyBindCondition param string length > %d, set invalid!\n")) {
         return false;
     }
-    std::set<std::string>& values = conditions[key];
-    if (!values.insert(value).second) {
+    std::set<std::string>& values = conditions[utf8ToAnsi(key)];
+    if (!values.insert(utf8ToAnsi(value)).second) {
         log.Write("\"%s\" has already existed in current set, no need to bind repeatly\n", value);
         return true;
     }
     log.Write("safelyBindCondition key = %s, value = %s\n", key, value);
+    publishCrashTexts();
     return true;
 }
 
@@ -227,12 +168,12 @@ bool KestrixReporter::safelyUnbindCondition(const char* key, const char* value) 
                              "safelyUnbindCondition param string length > %d, set invalid!\n")) {
         return false;
     }
-    const auto found = conditions.find(key);
+    const auto found = conditions.find(utf8ToAnsi(key));
     if (found == conditions.end()) {
         log.Write("there is no key \"%s\"in current condition map, no need unbind!\n", key);
         return false;
     }
-    if (found->second.erase(value) == 0) {
+    if (found->second.erase(utf8ToAnsi(value)) == 0) {
         log.Write("\"%s\" not exist in current set, no need to unbind\n", value);
         return true;
     }
@@ -241,6 +182,7 @@ bool KestrixReporter::safelyUnbindCondition(const char* key, const char* value) 
         conditions.erase(found);
         log.Write("size of set with key \"%s\" is 0, remove key \"%s\"and set from condition map\n", key, key);
     }
+    publishCrashTexts();
     return true;
 }
 
@@ -248,13 +190,16 @@ void KestrixReporter::setAutoUpload(bool on) { autoUpload = on; }
 
 bool KestrixReporter::getAutoUpload() { return autoUpload; }
 
-void KestrixReporter::setFullDump(bool on) { fullDump = on; }
+void KestrixReporter::setFullDump(bool on) {
+    fullDump = on;
+    publishCrashTexts();
+}
 
 bool KestrixReporter::getFullDump() { return fullDump; }
 
 void KestrixReporter::setUploadUrl(const char* url) {
     if (url != nullptr) {
-        uploadUrl = url;
+        uploadUrl = utf8ToAnsi(url);
     }
 }
 
@@ -262,27 +207,187 @@ const char* KestrixReporter::getUploadUrl() {
     if (uploadUrl.empty()) {
         return kBuiltInUploadUrl;
     }
-    uploadUrlResult = uploadUrl;
+    uploadUrlResult = ansiToUtf8(uploadUrl);
     return uploadUrlResult.c_str();
 }
 
 const char* KestrixReporter::getDumpPath() {
-    dumpPathResult = resolveDumpFolder();
+    dumpPathResult = getCrashDumpDir();
     return dumpPathResult.c_str();
 }
 
 void KestrixReporter::setUploadCallback(UploadCallback callback) { uploadCallback = callback; }
 
-void KestrixReporter::setCrashCallback(CrashCallback callback) { crashCallback = callback; }
+void KestrixReporter::setCrashCallback(CrashCallback callback) {
+    crashCallback = callback;
+    storeCrashCallBack(callback);
+}
+
+std::string KestrixReporter::conditionsToJson() const { return ConditionsToJson(branch, conditions); }
+
+const ParamTable& KestrixReporter::prepareParams() {
+    const auto found = params.find(kClientVersionParam);
+    if (found == params.end() || found->second.empty()) {
+        log.Write("client_v is null! try to get from file version ...\n ");
+        loadFileVersion();
+    } else {
+        const std::string version = fileVersion.empty() ? "unknown" : fileVersion;
+        setParam(kClientVersionParam, ansiToUtf8(CompleteClientVersion(found->second, version)).c_str());
+    }
+    const std::string json = conditionsToJson();
+    if (!json.empty()) {
+        params["conditions"] = json;
+        publishCrashTexts();
+    }
+    return params;
+}
+
+std::string KestrixReporter::paramsToText() { return JoinParams(prepareParams()); }
+
+void KestrixReporter::loadFileVersion() {
+    if (fileVersion.empty()) {
+        setParam(kClientVersionParam, "unknown(unknown)");
+        log.Write("loadFileVersion fails, client_v is set as unknown\n ");
+        return;
+    }
+    setParam(kClientVersionParam, ansiToUtf8(fileVersion + "(" + fileVersion + ")").c_str());
+}
+
+void KestrixReporter::insidePostCallBack(const std::string& path, int code) {
+    log.Write("insidePostCallBack  code = %d filename = %s\n", code, path.c_str());
+    log.Write("begin to delete files\n");
+    if (code == kUploadOk) {
+        log.Write("delete File = %s\n", path.c_str());
+        unlink(path.c_str());
+    }
+    log.Write("end to delete files\n");
+    if (uploadCallback != nullptr) {
+        log.Write("call user external postCallBack\n");
+        uploadCallback(ansiToUtf8(path).c_str(), code);
+    } else {
+        log.Write("user external postCallBack is null\n");
+    }
+}
+
+std::string KestrixReporter::projectParam() const {
+    const auto found = params.find("project");
+    return found != params.end() ? found->second : std::string();
+}
+
+std::string KestrixReporter::madeFolder(std::string folder) {
+    if (folder.empty()) {
+        return folder;
+    }
+    if (folder.size() >= PATH_MAX) {
+        log.Write("path is too long, refused: %s\n", folder.c_str());
+        return std::string();
+    }
+    MakeFolders(folder.c_str());
+    return folder;
+}
+
+std::string KestrixReporter::fileIn(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return folder;
+    }
+    std::string path = folder + "/" + name;
+    if (path.size() >= PATH_MAX) {
+        log.Write("path is too long, refused: %s\n", path.c_str());
+        return std::string();
+    }
+    return path;
+}
+
+std::string KestrixReporter::getCrashDumpDir() { return madeFolder(CrashDumpFolderOf(dataFolder, projectParam())); }
+
+std::string KestrixReporter::getCrashDumpFilePath(const std::string& name) { return fileIn(getCrashDumpDir(), name); }
+
+void KestrixReporter::dumpDeviceInfo(const std::string& path) {
+    log.Write("dumpDeviceInfo start\n");
+    if (WriteDeviceInfo(path.c_str(), deviceTexts, FormatLocalTimeIso().c_str())) {
+        log.Write("di file write OK\n");
+    } else {
+        log.Write("di file write fail\n");
+    }
+    log.Write("dumpDeviceInfo end\n");
+}
 
 void KestrixReporter::startCrashHandle() {
     for (int i = 0; i < 4; ++i) {
-        log.Write("======================================\n");
+        log.Write("%s", kSeparatorLine);
     }
     log.Write("startCrashHandle\n");
-    log.Write("dumpPath = %s\n", getDumpPath());
+    storeReservedMemory(ReserveAddressSpace(kReservedCrashMemoryBytes));
+    if (services.filter != nullptr) {
+        log.Write(services.filter->install() ? "Previous exception filter exists.\n"
+                                             : "No Previous exception filter.\n");
+    }
+    const std::string dumpPath = getCrashDumpDir();
+    log.Write("dumpPath = %s\n", dumpPath.c_str());
     if (!autoUpload) {
         log.Write("_autoUpload is false, stop upload when start kestrix\n");
+        return;
+    }
+    if (dumpPath.empty()) {
+        return;
+    }
+    packLeftovers(dumpPath);
+    postArchives(dumpPath);
+}
+
+std::string KestrixReporter::newArchivePath(const char* kind) {
+    const std::string folder = getCrashDumpDir();
+    if (folder.empty()) {
+        return folder;
+    }
+    // Two reports in one millisecond would share a name: the later one takes the next free number.
+    for (unsigned long long number = NowMillis();; ++number) {
+        char name[256];
+        std::snprintf(name, sizeof(name), "%s_%llu_crash.zip", kind, number);
+        const std::string path = fileIn(folder, name);
+        if (path.empty() || access(path.c_str(), F_OK) != 0) {
+            return path;
+        }
+    }
+}
+
+bool KestrixReporter::postArchive(const std::string& path) {
+    std::vector<char> data;
+    if (services.poster == nullptr || !readFileToMemory(path, data, true, kMaxArchiveBytes)) {
+        return false;
+    }
+    const std::string url = getUploadUrl();
+    const ParamTable& posted = prepareParams();
+    services.poster->postFileData(url, data.data(), data.size() - 1, path, posted,
+                                  [this](const std::string& done, int code) { insidePostCallBack(done, code); });
+    return true;
+}
+
+void KestrixReporter::packLeftovers(const std::string& dumpPath) {
+    std::vector<std::string> leftovers;
+    listLeftoverFiles(dumpPath, leftovers);
+    bool native = false;
+    for (const std::string& path : leftovers) {
+        log.Write("%s", kSeparatorLine);
+        log.Write("add file to file list, file path= %s\n", path.c_str());
+        log.Write("%s", kSeparatorLine);
+        native = native || path.find(kMainDumpName) != std::string::npos;
+    }
+    if (leftovers.empty()) {
+        return;
+    }
+    const std::string archivePath = newArchivePath(native ? "WINDOWS_NATIVE_ERROR" : "SCRIPT_ERROR");
+    if (services.archiver != nullptr && !archivePath.empty()) {
+        services.archiver->zipTo(archivePath, leftovers);
+    }
+    log.Write("zipFileName = %s\n", archivePath.c_str());
+}
+
+void KestrixReporter::postArchives(const std::string& dumpPath) {
+    std::vector<std::string> archives;
+    listCrashArchives(dumpPath, archives);
+    for (const std::string& path : archives) {
+        postArchive(path);
     }
 }
 
@@ -313,31 +418,7 @@ void KestrixReporter::postFiles(const char* const* paths, int32_t count) {
             files.emplace_back(paths[i]);
         }
     }
-    postFileList(std::move(files));
-}
-
-std::string KestrixReporter::conditionsToJson() const {
-    if (branch.empty() && conditions.empty()) {
-        return std::string();
-    }
-    std::string json = "{";
-    bool first = true;
-    if (!branch.empty()) {
-        json += "\"branch\":";
-        AppendJsonArray(json, {branch});
-        first = false;
-    }
-    for (const auto& [key, values] : conditions) {
-        if (!first) {
-            json += ',';
-        }
-        first = false;
-        AppendJsonString(json, key);
-        json += ':';
-        AppendJsonArray(json, values);
-    }
-    json += '}';
-    return json;
+    postFileList(files);
 }
 
 bool KestrixReporter::postData(const char* errorType, const void* data, int32_t length, const char* fileName) {
@@ -345,25 +426,25 @@ bool KestrixReporter::postData(const char* errorType, const void* data, int32_t 
         return false;
     }
     setParam("error_type", errorType);
-    const std::string folder = resolveDumpFolder();
+    const std::string folder = getCrashDumpDir();
+    // The name comes from a script: it stays inside the dump folder.
     if (folder.empty() || fileName == nullptr || !IsNameInsideFolder(fileName)) {
         log.Write("post file name is invalid, nothing written\n");
         return true;
     }
-    const std::string path = folder + "\\" + fileName;
-    std::FILE* file = std::fopen(common::ToSystemPath(path).c_str(), "w+b");
-    if (file == nullptr) {
-        return true;
+    const std::string path = fileIn(folder, fileName);
+    SafeFile file;
+    if (!path.empty() && file.Open(path.c_str(), SafeFile::Mode::kReplace, false)) {
+        file.Write(data, static_cast<size_t>(length));
+        file.Close();
     }
-    const bool written = std::fwrite(data, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-        pendingReports.push_back(PendingReport{errorType, {path}});
-    }
+    const std::string devicePath = getCrashDumpFilePath(kDeviceInfoName);
+    dumpDeviceInfo(devicePath);
+    postFileList({path, devicePath});
     return true;
 }
 
-void KestrixReporter::postFileList(std::vector<std::string> files) {
+void KestrixReporter::postFileList(const std::vector<std::string>& files) {
     if (files.size() <= 1) {
         log.Write("fileList length = %zd , fileList error , upload error\n", static_cast<ssize_t>(files.size()));
         return;
@@ -374,20 +455,46 @@ void KestrixReporter::postFileList(std::vector<std::string> files) {
         log.Write("错误类型必须为SCRIPT_ERROR，SCRIPT_WARN，OTHER中的任意一种\n");
         return;
     }
-    pendingReports.push_back(PendingReport{errorType, std::move(files)});
+    const std::string archivePath = newArchivePath(errorType.c_str());
+    if (archivePath.empty()) {
+        return;
+    }
+    if (services.archiver != nullptr) {
+        services.archiver->zipTo(archivePath, files);
+    }
+    // What could not be read stays for the next start.
+    postArchive(archivePath);
 }
 
-std::string KestrixReporter::resolveDumpFolder() const {
-    if (rootFolder.empty()) {
-        return std::string();
+void KestrixReporter::publishCrashTexts() {
+    ParamTable crashParams = params;
+    const auto version = crashParams.find(kClientVersionParam);
+    const std::string fileOrUnknown = fileVersion.empty() ? "unknown" : fileVersion;
+    if (version == crashParams.end() || version->second.empty()) {
+        crashParams[kClientVersionParam] = fileOrUnknown + "(" + fileOrUnknown + ")";
+    } else {
+        version->second = CompleteClientVersion(version->second, fileOrUnknown);
     }
-    const auto found = params.find("project");
-    // A project that would lead out of the dump folders counts as none.
-    const std::string project =
-        found == params.end() || found->second == kMissingParam || !IsNameInsideFolder(found->second) ? kMissingParam
-                                                                                                      : found->second;
-    const std::string folder = rootFolder + "\\Pluvex\\CrashDump\\" + project;
-    return common::CreateDirectories(folder) ? folder : std::string();
+    const std::string json = conditionsToJson();
+    if (!json.empty()) {
+        crashParams["conditions"] = json;
+    }
+    crashParams["error_type"] = "WINDOWS_NATIVE_ERROR";
+    // The key stays off disk: the upload adds the one the client runs with.
+    crashParams.erase(kAppKeyParam);
+
+    CrashTexts texts;
+    texts.paramText = ansiToUtf8(JoinParams(crashParams));
+    texts.paramJson = ParamsToJson(crashParams);
+    const std::string project = projectParam();
+    texts.crashDumpFolder = CrashDumpFolderOf(dataFolder, project);
+    texts.fullDumpFolder = FullDumpFolderOf(dataFolder, project);
+    texts.dataFolder = dataFolder;
+    texts.fullDump = fullDump;
+    const time_t now = std::time(nullptr);
+    const CrashTexts* current = crashSnapshot.Current();
+    texts.zone = current != nullptr && !current->zone.IsStale(now) ? current->zone : ZoneSnapshot::Take(now);
+    crashSnapshot.Publish(std::move(texts));
 }
 
 }  // namespace zubo::crashreport

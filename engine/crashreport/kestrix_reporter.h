@@ -1,37 +1,52 @@
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/crashreport/crash_snapshot.h"
+#include "engine/crashreport/device_info_file.h"
 #include "engine/crashreport/i_kestrix_reporter.h"
 #include "engine/crashreport/kestrix_log.h"
+#include "engine/crashreport/report_params.h"
 
 namespace zubo::crashreport {
 
+class ICrashFilter;
+class IReportArchiver;
+class IReportPoster;
+
 // The built-in upload endpoint used while none is set. Deployments set their own collector's
-// address; this one only names the local machine.
+// address (crashreport/UploadUrl); this one only names the local machine.
 inline constexpr const char* kBuiltInUploadUrl = "https://localhost/upload";
 
-// The process's crash reporter: the report parameters, conditions, branch and flags that
-// every report carries, and the dump folder "<root>\Pluvex\CrashDump\<project>" the reports
-// are written to. Posted material is written there and queued; nothing is packed or sent yet.
+// The process's crash reporter: the report parameters, device facts, conditions, branch and flags
+// that every report carries, and its dump folders "<data>/Pluvex/CrashDump/<project>" and
+// ".../FullCrashDump/<project>" under the user's local application data. Main thread only; after each
+// change it prepares what the crash path writes (CrashSnapshot), which any thread may then read.
+// Script errors, messages and files are packed and posted at once; at each start what a crash left
+// is packed and every archive waiting is posted.
 class KestrixReporter final : public IKestrixReporter {
 public:
-    // One report written to the dump folder and waiting for the upload.
-    struct PendingReport {
-        std::string errorType;
-        std::vector<std::string> files;  // engine paths
+    // What startCrashHandle drives: the crash hook, the packing of leftovers and the upload. A
+    // service left null is skipped.
+    struct Services {
+        ICrashFilter* filter = nullptr;
+        IReportArchiver* archiver = nullptr;
+        IReportPoster* poster = nullptr;
     };
 
-    // The process-wide reporter, rooted in the working directory; made on first use and never
+    // The process-wide reporter over the user's local application data; made on first use and never
     // destroyed. Null when it cannot be made.
     static KestrixReporter* Instance();
+    // The executable's file version as the build stamps it.
+    static std::string BuildFileVersion();
 
-    // rootFolder: the engine path under which "Pluvex" is kept. Removes the reporter log a
-    // previous run left there.
-    explicit KestrixReporter(std::string rootFolder);
+    // dataFolder: the system path below which "Pluvex" is kept; empty keeps every folder and file
+    // away. fileVersion: the executable's file version, empty when it has none. Removes the log a
+    // previous run left and gathers the machine's facts.
+    explicit KestrixReporter(std::string dataFolder, std::string fileVersion = BuildFileVersion());
+
+    void setServices(const Services& services);
 
     void setParam(const char* key, const char* value) override;
     const char* getParam(const char* key) override;
@@ -55,34 +70,71 @@ public:
     bool postScriptErrorData(const void* data, int32_t length, const char* fileName) override;
     void postFiles(const char* const* paths, int32_t count) override;
 
-    // The branch and the condition sets as compact JSON ({"branch":[..],"key":[..]}), or the
-    // empty text when there are none.
+    // The branch and the condition sets as compact JSON, or the empty text when there are none.
     std::string conditionsToJson() const;
+    // Completes "client_v" and stores the conditions' JSON under "conditions"; the table as posted.
+    const ParamTable& prepareParams();
+    // prepareParams, then the table as key ":" value joined by "-".
+    std::string paramsToText();
+    // The executable's file version, empty when it has none.
+    const std::string& getFileVersion() const { return fileVersion; }
+    // "client_v" becomes v "(" v ")" with the file version v, or "unknown(unknown)" without one.
+    void loadFileVersion();
+    // The end of every post: a 200 deletes the archive; the user's callback hears of each.
+    void insidePostCallBack(const std::string& path, int code);
+
+    // The crash-dump folder, resolved and made at every call; empty without local application data or
+    // when the path would be too long.
+    std::string getCrashDumpDir();
+    // The folder + "/" + name; empty when there is no folder or the path would be too long.
+    std::string getCrashDumpFilePath(const std::string& name);
+
+    // Writes the device-information file at the path.
+    void dumpDeviceInfo(const std::string& path);
+
     const std::string& getBranch() const { return branch; }
-    const std::vector<PendingReport>& getPendingReports() const { return pendingReports; }
+    const DeviceInfoTexts& getDeviceTexts() const { return deviceTexts; }
     CrashCallback getCrashCallback() const { return crashCallback; }
     UploadCallback getUploadCallback() const { return uploadCallback; }
+    KestrixLog& getLog() { return log; }
+    // What a crash writes besides the dump, kept current by every change.
+    CrashSnapshot& getCrashSnapshot() { return crashSnapshot; }
 
 private:
     bool postData(const char* errorType, const void* data, int32_t length, const char* fileName);
-    void postFileList(std::vector<std::string> files);
-    // Resolves and creates the dump folder; empty when it cannot be made.
-    std::string resolveDumpFolder() const;
+    void postFileList(const std::vector<std::string>& files);
     // The null, empty and length checks of the condition operations, each with its message.
     bool checkConditionTexts(const char* key, const char* value, const char* nullMessage, const char* emptyMessage,
                              const char* longMessage);
+    std::string projectParam() const;
+    // A folder's path made and checked, empty when too long.
+    std::string madeFolder(std::string folder);
+    std::string fileIn(const std::string& folder, const std::string& name);
+    void packLeftovers(const std::string& dumpPath);
+    void postArchives(const std::string& dumpPath);
+    // Reads the archive and posts it with the current parameters; false when it cannot be read.
+    bool postArchive(const std::string& path);
+    // The crash-dump folder's path for "<kind>_<milliseconds>_crash.zip", the number raised past any
+    // archive that exists already; empty without a folder.
+    std::string newArchivePath(const char* kind);
+    // Prepares what the crash path writes from the current tables.
+    void publishCrashTexts();
 
-    std::string rootFolder;
+    std::string dataFolder;
+    std::string fileVersion;
     KestrixLog log;
-    std::map<std::string, std::string> params;
-    std::map<std::string, std::set<std::string>> conditions;
-    std::string branch;
+    DeviceTable deviceInfo;
+    ParamTable params;
     std::string uploadUrl;
     bool fullDump = false;
     bool autoUpload = true;
+    ConditionTable conditions;
+    std::string branch;
     UploadCallback uploadCallback = nullptr;
     CrashCallback crashCallback = nullptr;
-    std::vector<PendingReport> pendingReports;
+    Services services;
+    DeviceInfoTexts deviceTexts;
+    CrashSnapshot crashSnapshot;
 
     // Texts handed out until the next call of the same operation.
     std::string paramResult;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/utils/fault_claim.h"
+
 namespace zubo::filesystem {
 namespace {
 
@@ -33,19 +35,28 @@ void Forward(int signal, siginfo_t* info, void* context) {
     std::signal(signal, SIG_DFL);
 }
 
-void OnFault(int signal, siginfo_t* info, void* context) {
+// Jumps back into the guarded work for a fault inside its range; false for any other fault.
+bool ClaimGuardedFault(int signal, siginfo_t* info, void* context) {
     Guard* guard = t_guard;
     const auto* address = static_cast<const uint8_t*>(info->si_addr);
-    if (guard != nullptr && guard->active != 0 && address >= guard->begin && address < guard->end) {
+    if ((signal == SIGSEGV || signal == SIGBUS) && guard != nullptr && guard->active != 0 && address >= guard->begin &&
+        address < guard->end) {
         guard->active = 0;
         siglongjmp(guard->jump, 1);
     }
+    return false;
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+    ClaimGuardedFault(signal, info, context);
     Forward(signal, info, context);
 }
 
 void InstallHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // A crash handler installed before ours asks first, and must leave our faults to us.
+        common::SetFaultClaim(&ClaimGuardedFault);
         struct sigaction action {};
         action.sa_sigaction = OnFault;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -77,7 +77,7 @@ PyObject* NewEvent(PyTypeObject* type, PyObject* args, PyObject*) {
     }
     const char* instanceName = instance->GetName();
     std::snprintf(self->name, kNameSize, "%s", instanceName != nullptr ? instanceName : "");
-    instance->SetFlag(false);
+    instance->SetAutoRelease(false);
     self->instance = instance;
     instance->SetScriptObject(&self->instance);
     return object;

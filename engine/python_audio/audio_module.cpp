@@ -66,7 +66,8 @@ PyObject* AskBool(PyObject*, PyObject*) {
     return Bool(service != nullptr ? (service->*Operation)() : NoAudio);
 }
 
-template <void (IAudio::*Operation)()>
+// Operations without arguments whose answer the scripts do not see.
+template <auto Operation>
 PyObject* Order(PyObject*, PyObject*) {
     if (IAudio* service = AudioService())
         (service->*Operation)();

@@ -17,6 +17,7 @@
 #include "engine/utils/exception_message.h"
 #include "engine/utils/i_except_dumper.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/signal_chain.h"
 #include "engine/utils/thread.h"
 
 namespace zubo::common {
@@ -147,27 +148,13 @@ bool IsSynchronousFault(int signal, const siginfo_t* info) {
 }
 
 void ChainSignal(int signal, siginfo_t* info, void* context, const struct sigaction& previous) {
-    // sa_handler and sa_sigaction share storage, so this tells the settings from functions.
-    const bool isDefault = previous.sa_handler == SIG_DFL;
-    const bool isIgnore = previous.sa_handler == SIG_IGN;
-    if (!isDefault && !isIgnore) {
-        if ((previous.sa_flags & SA_SIGINFO) != 0) {
-            previous.sa_sigaction(signal, info, context);
-        } else {
-            previous.sa_handler(signal);
-        }
+    if (CallPreviousHandler(previous, signal, info, context)) {
         return;
     }
-    if (isIgnore && !IsSynchronousFault(signal, info)) {
+    if (previous.sa_handler == SIG_IGN && !IsSynchronousFault(signal, info)) {
         return;
     }
-    // Default disposition: put it back and raise again; the signal is blocked while this
-    // handler runs, so the default action happens as soon as it returns.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    RaiseWithDefaultAction(signal);
 }
 
 void OnSignal(int signal, siginfo_t* info, void* context) {

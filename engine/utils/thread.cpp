@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/utils/signal_stack.h"
+
 namespace zubo::common {
 namespace {
 
@@ -37,6 +39,8 @@ void* Trampoline(void* raw) {
     Thread::EntryFunction entry = record->entry;
     void* argument = record->argument;
     delete record;
+    // A fault handler must still run after this thread's stack overflowed.
+    EnsureAlternateSignalStack();
     uintptr_t exitCode = entry(argument);
     return reinterpret_cast<void*>(exitCode);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +27,15 @@ HINSTANCE GetModuleHandleA(const char* name) {
     // The program is one module: any other name is not loaded.
     static char programModule;
     return name == nullptr ? reinterpret_cast<HINSTANCE>(&programModule) : nullptr;
+}
+
+UINT GetSystemDirectoryA(char* buffer, UINT size) {
+    static constexpr char kSystemFolder[] = "C:\\Windows\\System32";
+    constexpr UINT length = sizeof(kSystemFolder) - 1;
+    if (buffer == nullptr || size <= length)
+        return length + 1;
+    std::memcpy(buffer, kSystemFolder, length + 1);
+    return length;
 }
 
 const char* GetCommandLineA() {

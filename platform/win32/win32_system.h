@@ -10,6 +10,10 @@ HINSTANCE GetModuleHandleA(const char* name);
 // The program's arguments as one line, separated by single spaces, read once from the process.
 const char* GetCommandLineA();
 
+// The system folder's path, as Windows names it ("C:\\Windows\\System32"): the characters copied
+// without the terminator, or the size needed with it when the buffer is too small.
+UINT GetSystemDirectoryA(char* buffer, UINT size);
+
 // Screen size from the primary display (0 without a display); the frame metrics are fixed.
 int32_t GetSystemMetrics(int32_t index);
 // SPI_GETWORKAREA only: the primary display's usable bounds into a RECT.

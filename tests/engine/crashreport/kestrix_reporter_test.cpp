@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/utils/paths.h"
+#include "tests/engine/crashreport/reporter_fixture.h"
 
 namespace zubo::crashreport {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Repeat(const std::string& unit, int count) {
     std::string text;
@@ -30,29 +17,6 @@ std::string Repeat(const std::string& unit, int count) {
     }
     return text;
 }
-
-// A reporter rooted in a temporary folder of its own.
-class KestrixReporterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zubo_kestrix_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
-    }
-
-    void TearDown() override {
-        reporter.reset();
-        fs::remove_all(root);
-    }
-
-    fs::path LogFile() const { return root / "Pluvex" / "kestrixLog.txt"; }
-    std::string LogText() const { return ReadFile(LogFile()); }
-    fs::path DumpFolder(const char* project) const { return root / "Pluvex" / "CrashDump" / project; }
-
-    fs::path root;
-    std::unique_ptr<KestrixReporter> reporter;
-};
 
 TEST_F(KestrixReporterTest, ParametersAreKeptAndMissingOnesReadUnkown) {
     EXPECT_STREQ(reporter->getParam("uid"), "unkown");
@@ -96,7 +60,7 @@ TEST_F(KestrixReporterTest, LogIsWrittenOnlyInDebugMode) {
     EXPECT_NE(text.find("[Pluvex]setParam key = b  value = 2\n"), std::string::npos);
     EXPECT_EQ(text.find("key = a"), std::string::npos);
     // A new reporter starts a new log.
-    reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
+    reporter = std::make_unique<KestrixReporter>(root.string());
     EXPECT_FALSE(fs::exists(LogFile()));
 }
 
@@ -215,7 +179,7 @@ TEST_F(KestrixReporterTest, DumpFolderIsNamedAfterTheProject) {
         if (c.project != nullptr) {
             reporter->setParam("project", c.project);
         }
-        const std::string path = common::ToSystemPath(reporter->getDumpPath());
+        const std::string path = std::string(reporter->getDumpPath());
         EXPECT_EQ(fs::path(path), DumpFolder(c.folder));
         EXPECT_TRUE(fs::is_directory(path));
     }
@@ -232,69 +196,14 @@ TEST_F(KestrixReporterTest, StartCrashHandlePreparesTheDumpFolder) {
     EXPECT_NE(text.find("[Pluvex]_autoUpload is false, stop upload when start kestrix\n"), std::string::npos);
 }
 
-TEST_F(KestrixReporterTest, PostedDataIsWrittenAndQueued) {
+TEST_F(KestrixReporterTest, APathPastTheSystemsLimitIsRefusedWithALine) {
+    KestrixReporter deep((root / std::string(250, 'd') / std::string(250, 'e')).string() + std::string(4000, 'f'));
+    ::testing::internal::CaptureStdout();
+    deep.setDebugMode(true);
+    EXPECT_STREQ(deep.getDumpPath(), "");
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("[Pluvex]path is too long, refused: "), std::string::npos);
     reporter->setParam("project", "g99");
-    reporter->setParam("error_type", "WINDOWS_NATIVE_ERROR");
-    EXPECT_FALSE(reporter->postOtherData("x", 0, "empty.other"));
-    EXPECT_FALSE(reporter->postScriptErrorData(nullptr, 4, "null.script"));
-    EXPECT_STREQ(reporter->getParam("error_type"), "WINDOWS_NATIVE_ERROR");
-
-    const char data[] = "Traceback\0tail";
-    EXPECT_TRUE(reporter->postScriptErrorData(data, sizeof(data), "abc.script"));
-    EXPECT_STREQ(reporter->getParam("error_type"), "SCRIPT_ERROR");
-    EXPECT_EQ(ReadFile(DumpFolder("g99") / "abc.script"), std::string(data, sizeof(data)));
-    EXPECT_TRUE(reporter->postOtherData("hi", 2, "abc.other"));
-    EXPECT_STREQ(reporter->getParam("error_type"), "OTHER");
-
-    const auto& pending = reporter->getPendingReports();
-    ASSERT_EQ(pending.size(), 2u);
-    EXPECT_EQ(pending[0].errorType, "SCRIPT_ERROR");
-    ASSERT_EQ(pending[0].files.size(), 1u);
-    EXPECT_EQ(fs::path(common::ToSystemPath(pending[0].files[0])), DumpFolder("g99") / "abc.script");
-    EXPECT_EQ(pending[1].errorType, "OTHER");
-}
-
-TEST_F(KestrixReporterTest, PostedNamesStayInsideTheDumpFolder) {
-    reporter->setParam("project", "g99");
-    for (const char* name : {"../escape.other", "..\\escape.other", "/tmp/escape.other", "a/../../escape.other"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(reporter->postOtherData("x", 1, name));
-    }
-    EXPECT_TRUE(reporter->postOtherData("x", 1, nullptr));
-    EXPECT_FALSE(fs::exists(root / "Pluvex" / "CrashDump" / "escape.other"));
-    EXPECT_TRUE(reporter->getPendingReports().empty());
-    // A name in a folder that does not exist writes nothing.
-    EXPECT_TRUE(reporter->postOtherData("x", 1, "nofolder/a.other"));
-    EXPECT_TRUE(reporter->getPendingReports().empty());
-}
-
-TEST_F(KestrixReporterTest, PostFilesChecksTheListBeforeQueueing) {
-    reporter->setDebugMode(true);
-    reporter->setParam("error_type", "OTHER");
-    reporter->postFiles(nullptr, 2);
-    const char* none[] = {nullptr};
-    reporter->postFiles(none, 0);
-    const char* holes[] = {nullptr, "", "/tmp/one.txt"};
-    reporter->postFiles(holes, 3);
-    EXPECT_TRUE(reporter->getPendingReports().empty());
-    const std::string text = LogText();
-    for (const char* message :
-         {"filePathUtf8List必须非空\n", "fileCnt必须大于等于1\n", "filePathUtf8List中存在空指针\n",
-          "filePathUtf8List中存在空字符串\n", "fileList length = 1 , fileList error , upload error\n"}) {
-        EXPECT_NE(text.find(message), std::string::npos) << message;
-    }
-
-    const char* two[] = {"/tmp/one.txt", "/tmp/two.txt"};
-    reporter->setParam("error_type", "WINDOWS_NATIVE_ERROR");
-    reporter->postFiles(two, 2);
-    EXPECT_TRUE(reporter->getPendingReports().empty());
-    EXPECT_NE(LogText().find("错误类型必须为SCRIPT_ERROR，SCRIPT_WARN，OTHER中的任意一种\n"), std::string::npos);
-
-    reporter->setParam("error_type", "OTHER");
-    reporter->postFiles(two, 2);
-    ASSERT_EQ(reporter->getPendingReports().size(), 1u);
-    EXPECT_EQ(reporter->getPendingReports()[0].errorType, "OTHER");
-    EXPECT_EQ(reporter->getPendingReports()[0].files, (std::vector<std::string>{"/tmp/one.txt", "/tmp/two.txt"}));
+    EXPECT_EQ(reporter->getCrashDumpFilePath(std::string(5000, 'n')), "");
 }
 
 TEST_F(KestrixReporterTest, CallbacksAreKept) {

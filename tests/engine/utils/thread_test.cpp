@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <signal.h>
 
 #include <atomic>
 
@@ -106,6 +107,23 @@ TEST(ThreadTest, SmallRequestedStackStillRuns) {
     ASSERT_TRUE(thread.Start(CountRun, &gate, 1024));
     ASSERT_TRUE(thread.Join());
     EXPECT_EQ(gate.runs.load(), 1);
+}
+
+uint32_t ReportSignalStack(void* raw) {
+    stack_t stack{};
+    sigaltstack(nullptr, &stack);
+    *static_cast<size_t*>(raw) = (stack.ss_flags & SS_DISABLE) != 0 ? 0 : stack.ss_size;
+    return 0;
+}
+
+// A fault handler must still run when the thread's own stack has overflowed: the thread keeps the
+// stack a sanitizer gave it, or gets one of ours.
+TEST(ThreadTest, EveryThreadRunsWithAnAlternateSignalStack) {
+    size_t size = 0;
+    Thread thread;
+    ASSERT_TRUE(thread.Start(&ReportSignalStack, &size, 64 * 1024));
+    ASSERT_TRUE(thread.Join());
+    EXPECT_GE(size, size_t{32 * 1024});
 }
 
 }  // namespace

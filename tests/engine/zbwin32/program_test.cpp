@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -26,46 +27,10 @@ namespace {
 
 using zubo::testing::ProgramOutput;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zubo::testing::ClientRunningElsewhere;
+using zubo::testing::WaitForLine;
 
-// Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
-// (another checkout's tests, a game left open), until it goes.
-class ClientRunningElsewhere {
-public:
-    ClientRunningElsewhere() {
-        const char* temporary = std::getenv("TMPDIR");
-        const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                                   "/zubo-clients-" + std::to_string(getuid());
-        mkdir(folder.c_str(), 0700);
-        for (int slot = 0; slot < 64 && held < 0; ++slot) {
-            const std::string path = folder + "/client-" + std::to_string(slot) + ".lock";
-            held = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
-                close(held);
-                held = -1;
-            }
-        }
-    }
-    ~ClientRunningElsewhere() {
-        if (held >= 0) {
-            close(held);
-        }
-    }
-    bool Holds() const { return held >= 0; }
-
-private:
-    int held = -1;
-};
-
-bool WaitForLine(const std::string& file, const std::string& line) {
-    return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
-                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
+std::string ReadFile(const std::string& path) { return zubo::testing::ReadTextFile(path); }
 
 // Asks the window to close and waits for the program's end: its exit code, or -1 when it did not
 // exit by itself (then it is killed).
@@ -104,10 +69,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     const ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
-    const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    const pid_t program = winapi::LaunchProcess(
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_DATA_HOME=" + scratch.Path().string(),
+         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -185,8 +150,8 @@ TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
     const std::filesystem::path config = scratch.Path() / "config";
     std::filesystem::create_directories(config);
     const pid_t program = winapi::LaunchProcess(
-        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_CONFIG_HOME=" + config.string(),
-         std::string("LD_LIBRARY_PATH=") + FAKE_PLUVEX_FOLDER,
+        {"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(), "XDG_DATA_HOME=" + scratch.Path().string(),
+         "XDG_CONFIG_HOME=" + config.string(), std::string("LD_LIBRARY_PATH=") + FAKE_PLUVEX_FOLDER,
          std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, (programFolder / "zubo").string()});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");

@@ -42,9 +42,10 @@ void RecordingSound::Release() {
     audio.Forget(this);
 }
 
-void RecordingSound::Play() {
+bool RecordingSound::Play() {
     playing = true;
     audio.Note(Entry("ISound::Play", name));
+    return true;
 }
 
 void RecordingSound::Stop() {
@@ -114,8 +115,9 @@ void RecordingAudioEvent::SetParameter(const char* parameter, float value) {
     audio.Note(Entry("IAudioEvent::SetParameter", name, Text(parameter), value));
 }
 
-void RecordingAudioEvent::Set3DAttributes(const float* position, const float* velocity) {
+bool RecordingAudioEvent::Set3DAttributes(const float* position, const float* velocity) {
     audio.Note(Entry("IAudioEvent::Set3DAttributes", name, Floats(position), Floats(velocity)));
+    return true;
 }
 
 void RecordingAudioEvent::SetOrientation(const float* forward) {
@@ -448,7 +450,10 @@ void RecordingAudio::SetVisibleDistance(float distance) { Note(Entry("SetVisible
 
 void RecordingAudio::Purge() { Note("Purge"); }
 
-void RecordingAudio::Reinit() { Note("Reinit"); }
+bool RecordingAudio::Reinit() {
+    Note("Reinit");
+    return answer;
+}
 
 void RecordingAudio::ForceUse2DMode(bool force) { Note(Entry("ForceUse2DMode", force)); }
 
@@ -463,6 +468,52 @@ bool RecordingAudio::SetAutoFreeMemorySetting(const char* project, int32_t maxFr
 bool RecordingAudio::FreeAllEventsMemory(const char* project) {
     Note(Entry("FreeAllEventsMemory", Text(project)));
     return answer;
+}
+
+void RecordingAudio::Get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale) {
+    Note("Get3DSettings");
+    for (float* out : {dopplerScale, distanceFactor, rolloffScale})
+        if (out != nullptr)
+            *out = 1.0f;
+}
+
+void RecordingAudio::Get3DListener(float* position, float* velocity, float* forward, float* up) {
+    Note("Get3DListener");
+    if (position != nullptr)
+        GetListenerPosition(position);
+    for (float* out : {velocity, forward, up})
+        if (out != nullptr)
+            out[0] = out[1] = out[2] = 0.0f;
+}
+
+void RecordingAudio::SetPaused(bool paused) { Note(Entry("SetPaused", paused)); }
+
+void RecordingAudio::GetReverbName(int32_t index, const char** name) {
+    if (index >= 0 && static_cast<size_t>(index) < reverbPresets.size())
+        *name = reverbPresets[index].c_str();
+}
+
+void RecordingAudio::EnumCues(audio::ICueVisitor& visitor) {
+    for (size_t i = 0; i < cueNames.size(); ++i)
+        if (!visitor.Visit(cueNames[i].c_str(), static_cast<uint32_t>(i)))
+            return;
+}
+
+void RecordingAudio::OnRingerModeChanged(int32_t mode) { Note(Entry("OnRingerModeChanged", mode)); }
+
+bool RecordingAudio::IsInAudibleRange(audio::IAudioEvent*, const float* position, float maxDistance) {
+    Note(Entry("IsInAudibleRange", Floats(position), maxDistance));
+    return answer;
+}
+
+audio::FModSound* RecordingAudio::CreateFModSound(const char* file, uint32_t typeFlags) {
+    Note(Entry("CreateFModSound", Text(file), typeFlags));
+    return nullptr;
+}
+
+audio::ISound* RecordingAudio::CreateSoundFromResource(audio::FModSound*, int32_t channelGroup) {
+    Note(Entry("CreateSoundFromResource", channelGroup));
+    return nullptr;
 }
 
 }  // namespace zubo::testing

@@ -20,7 +20,7 @@ class RecordingSound final : public audio::ISound {
 public:
     RecordingSound(RecordingAudio& audio, std::string name) : name(std::move(name)), audio(audio) {}
     void Release() override;
-    void Play() override;
+    bool Play() override;
     void Stop() override;
     bool IsPlaying() override { return playing; }
     float GetFrequency() override { return frequency; }
@@ -32,14 +32,20 @@ public:
     void Set3DAttributes(const float* position, const float* velocity) override;
     uint32_t GetModeFlags() override { return modeFlags; }
     void SetPaused(bool paused) override;
-    void GetMinMaxDistance(float* minDistance, float* maxDistance) override {
+    bool GetMinMaxDistance(float* minDistance, float* maxDistance) override {
         *minDistance = distances[0];
         *maxDistance = distances[1];
+        return true;
     }
     const char* GetName() override { return name.c_str(); }
+    uint32_t GetHash() override { return 0; }
+    uint32_t GetLength() override { return lengthMs; }
+    void SetMute(bool mute) override { muted = mute; }
 
     std::string name;
     uint32_t modeFlags = 0;
+    uint32_t lengthMs = 1000;
+    bool muted = false;
     std::array<float, 2> distances{1.0f, 10000.0f};
     bool playing = false;
     float frequency = 44100.0f;
@@ -55,6 +61,11 @@ class RecordingProject final : public audio::IEventProject {
 public:
     explicit RecordingProject(std::string path);
     const char* GetName() override { return path.c_str(); }
+    const char* GetProjectName() override { return stem.c_str(); }
+    void Purge() override {}
+    audio::IAudioEvent* CreateAudioEvent(const char*, bool) override { return nullptr; }
+    int32_t GetEventCount() override { return 0; }
+    bool GetEventName(int32_t, char*, uint32_t) override { return false; }
 
     std::string path;
     std::string stem;
@@ -69,26 +80,35 @@ public:
     bool Start() override;
     bool Stop() override;
     bool SelectIndex(int32_t index) override;
-    bool IsPlaying() override { return playing; }
+    bool IsPlaying(bool) override { return playing; }
     void Pause() override;
     void Resume() override;
     void KeyOff(const char* parameter) override;
     void SetParameter(const char* parameter, float value) override;
-    void Set3DAttributes(const float* position, const float* velocity) override;
+    bool Set3DAttributes(const float* position, const float* velocity) override;
     void SetOrientation(const float* forward) override;
     float GetVolume() override { return volume; }
     void SetVolume(float value) override { volume = value; }
     float GetLengthSeconds() override { return length; }
     const char* GetName() override { return name.c_str(); }
     audio::IEventProject* GetProject() override { return project; }
-    void SetFlag(bool value) override { flag = value; }
+    void SetAutoRelease(bool value) override { flag = value; }
     void SetScriptObject(audio::IAudioEvent** handle) override;
+    audio::IAudioEvent** GetScriptObject() override { return owner; }
     void SetAutoPlay(bool on) override;
+    bool IsAutoPlay() override { return autoPlay; }
     bool Is3D() override { return threeD; }
-    void GetMinMaxDistance(float* minDistance, float* maxDistance) override {
+    bool IsLooped() override { return length < 0.0f; }
+    bool GetMinMaxDistance(float* minDistance, float* maxDistance) override {
         *minDistance = distances[0];
         *maxDistance = distances[1];
+        return threeD;
     }
+    bool SetMinMaxDistance(float minDistance, float maxDistance) override {
+        distances = {minDistance, maxDistance};
+        return threeD;
+    }
+    void Purge() override {}
 
     std::string name;
     bool autoPlay = false;
@@ -127,8 +147,11 @@ public:
     RecordingReverb(RecordingAudio& audio, std::string preset) : preset(std::move(preset)), audio(audio) {}
     void Set3DAttributes(const float* position, float minDistance, float maxDistance) override;
     void Release() override;
+    void SetActive(bool value) override { active = value; }
+    bool IsActive() override { return active; }
 
     std::string preset;
+    bool active = true;
 
 private:
     RecordingAudio& audio;
@@ -217,12 +240,24 @@ public:
     bool SetGlobalReverbPreset(int32_t preset) override;
     void SetVisibleDistance(float distance) override;
     void Purge() override;
-    void Reinit() override;
+    bool Reinit() override;
     void ForceUse2DMode(bool force) override;
     void AutoFreeMemory(bool enable) override;
     bool SetAutoFreeMemorySetting(const char* project, int32_t maxFreeTimes, float minLengthSeconds,
                                   float fourth) override;
     bool FreeAllEventsMemory(const char* project) override;
+    void Get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale) override;
+    void Get3DListener(float* position, float* velocity, float* forward, float* up) override;
+    void SetPaused(bool paused) override;
+    int32_t GetReverbCount() override { return static_cast<int32_t>(reverbPresets.size()); }
+    void GetReverbName(int32_t index, const char** name) override;
+    void EnumCues(audio::ICueVisitor& visitor) override;
+    void OnRingerModeChanged(int32_t mode) override;
+    bool IsInAudibleRange(audio::IAudioEvent* event, const float* position, float maxDistance) override;
+    audio::FModSound* CreateFModSound(const char* file, uint32_t typeFlags) override;
+    audio::ISound* CreateSoundFromResource(audio::FModSound* resource, int32_t channelGroup) override;
+    FMOD::System* GetFModSystem() override { return nullptr; }
+    audio::IVoiceRecorder* CreateVoiceRecorder() override { return nullptr; }
 
     // The answers.
     bool initResult = true;

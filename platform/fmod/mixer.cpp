@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/fmod/decoder.h"
+#include "platform/fmod/fmod_channel_group.h"
+#include "platform/fmod/fmod_dsp.h"
+#include "platform/fmod/library_lock.h"
+#include "platform/fmod/system_core.h"
+
+namespace fmodstandin {
+namespace {
+
+struct Frame {
+    float left;
+    float right;
+};
+
+// One frame of a sound as stereo: mono feeds both sides, more channels fold even ones left and
+// odd ones right.
+template <typename Sample>
+Frame ReadFrame(const Sample& sample, int channels, size_t frame) {
+    if (channels == 1) {
+        const float value = sample(frame * 1);
+        return {value, value};
+    }
+    if (channels == 2)
+        return {sample(frame * 2), sample(frame * 2 + 1)};
+    Frame sum{0.0f, 0.0f};
+    for (int c = 0; c < channels; ++c)
+        (c % 2 == 0 ? sum.left : sum.right) += sample(frame * channels + c);
+    const float share = 2.0f / channels;
+    return {sum.left * share, sum.right * share};
+}
+
+// Renders from whole samples, wrapping at the end when looping; false once a one-shot has ended.
+template <typename Sample>
+bool RenderSamples(Voice& voice, const Sample& sample, int channels, size_t frames, double step, StereoGains gains,
+                   float* out) {
+    const size_t count = voice.sound->samples->Frames();
+    for (size_t i = 0; i < frames; ++i) {
+        const size_t index = static_cast<size_t>(voice.position);
+        const float fraction = static_cast<float>(voice.position - index);
+        size_t next = index + 1;
+        if (next >= count)
+            next = voice.loop ? 0 : count - 1;
+        if (out != nullptr) {
+            const Frame a = ReadFrame(sample, channels, index);
+            const Frame b = ReadFrame(sample, channels, next);
+            out[i * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
+            out[i * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
+        }
+        voice.position += step;
+        if (voice.position >= static_cast<double>(count)) {
+            if (!voice.loop)
+                return false;
+            voice.position = std::fmod(voice.position, static_cast<double>(count));
+        }
+    }
+    return true;
+}
+
+bool RenderSampleVoice(Voice& voice, size_t frames, double step, StereoGains gains, float* out) {
+    const SampleData& data = *voice.sound->samples;
+    if (data.format == FMOD_SOUND_FORMAT_PCMFLOAT) {
+        const float* values = reinterpret_cast<const float*>(data.bytes.data());
+        return RenderSamples(
+            voice, [values](size_t i) { return values[i]; }, data.channels, frames, step, gains, out);
+    }
+    const uint8_t* bytes = data.bytes.data();
+    const FMOD_SOUND_FORMAT format = data.format;
+    const int size = BytesPerSample(format);
+    return RenderSamples(
+        voice, [bytes, format, size](size_t i) { return RawSampleValue(format, bytes + i * size); }, data.channels,
+        frames, step, gains, out);
+}
+
+// Renders from a stream's window, taking frames from its ring as it goes; a starving stream holds its
+// place and plays silence. A mix that is not in real time decodes what it lacks itself. False once the
+// stream has ended.
+bool RenderStreamVoice(Voice& voice, size_t frames, double step, StereoGains gains, float* out, bool decodeHere) {
+    StreamState& stream = *voice.sound->stream;
+    const int channels = stream.Channels();
+    const size_t wanted = static_cast<size_t>(voice.position + step * static_cast<double>(frames)) + 2;
+    size_t have = voice.window.size() / channels;
+    if (have < wanted) {
+        if (decodeHere && stream.AvailableFrames() < wanted - have)
+            stream.Fill();
+        voice.window.resize(wanted * channels);
+        have += stream.Pull(voice.window.data() + have * channels, wanted - have);
+        voice.window.resize(have * channels);
+    }
+    const float* values = voice.window.data();
+    for (size_t i = 0; i < frames; ++i) {
+        const size_t index = static_cast<size_t>(voice.position);
+        if (index + 1 >= have)
+            break;
+        if (out != nullptr) {
+            const float fraction = static_cast<float>(voice.position - index);
+            const auto sample = [values](size_t at) { return values[at]; };
+            const Frame a = ReadFrame(sample, channels, index);
+            const Frame b = ReadFrame(sample, channels, index + 1);
+            out[i * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
+            out[i * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
+        }
+        voice.position += step;
+    }
+    const size_t played = std::min(static_cast<size_t>(voice.position), have > 0 ? have - 1 : 0);
+    voice.window.erase(voice.window.begin(), voice.window.begin() + static_cast<ptrdiff_t>(played * channels));
+    voice.position -= static_cast<double>(played);
+    return !(stream.Finished() && voice.window.size() / channels <= 1);
+}
+
+StereoGains VoiceGains(const SystemCore& core, const Voice& voice) {
+    StereoGains gains{voice.volume, voice.volume};
+    if (voice.is3D) {
+        const StereoGains spatial = Spatialise(core.listener, core.settings, voice.position3D, voice.minDistance,
+                                               voice.maxDistance, voice.headRelative);
+        gains.left *= spatial.left;
+        gains.right *= spatial.right;
+    }
+    return gains;
+}
+
+float GroupPitch(const GroupState* group) {
+    float pitch = 1.0f;
+    for (; group != nullptr; group = group->parent)
+        pitch *= group->pitch;
+    return pitch;
+}
+
+// Beyond the software channel count, the least important voices play on unheard.
+void ChooseAudible(const SystemCore& core, std::vector<Voice*>& playing, std::vector<bool>& audible) {
+    audible.assign(playing.size(), true);
+    if (playing.size() <= static_cast<size_t>(std::max(core.softwareChannels, 0)))
+        return;
+    std::vector<size_t> order(playing.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (playing[a]->priority != playing[b]->priority)
+            return playing[a]->priority < playing[b]->priority;
+        return playing[a]->volume > playing[b]->volume;
+    });
+    for (size_t i = static_cast<size_t>(std::max(core.softwareChannels, 0)); i < order.size(); ++i)
+        audible[order[i]] = false;
+}
+
+void RunChain(GroupState& group, size_t frames) {
+    // The chain runs from the unit farthest from the head to the nearest, as the sound flows.
+    for (FMOD::DSP* dsp : group.chain) {
+        DspState& unit = dsp->State();
+        if (!unit.active) {
+            std::fill(group.buffer.begin(), group.buffer.end(), 0.0f);
+            return;
+        }
+        if (!unit.bypass && unit.processor != nullptr)
+            unit.processor->Process(group.buffer.data(), frames);
+    }
+}
+
+void MixGroup(GroupState& group, size_t frames) {
+    for (GroupState* child : group.children) {
+        MixGroup(*child, frames);
+        for (size_t i = 0; i < frames * 2; ++i)
+            group.buffer[i] += child->buffer[i];
+    }
+    RunChain(group, frames);
+    const float gain = group.mute || !group.head->State().active ? 0.0f : group.volume;
+    for (size_t i = 0; i < frames * 2; ++i)
+        group.buffer[i] *= gain;
+}
+
+void ClearBuffers(GroupState& group, size_t frames) {
+    group.buffer.assign(frames * 2, 0.0f);
+    for (GroupState* child : group.children)
+        ClearBuffers(*child, frames);
+}
+
+float ZoneWeight(const SystemCore& core, const ReverbZone& zone) {
+    const float dx = core.listener.position.x - zone.position.x;
+    const float dy = core.listener.position.y - zone.position.y;
+    const float dz = core.listener.position.z - zone.position.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (distance <= zone.minDistance)
+        return 1.0f;
+    if (distance >= zone.maxDistance || zone.maxDistance <= zone.minDistance)
+        return 0.0f;
+    return (zone.maxDistance - distance) / (zone.maxDistance - zone.minDistance);
+}
+
+// Positioned reverbs near the listener take over from the global one as the listener nears them.
+void AddReverbs(SystemCore& core, const float* dry, float* out, size_t frames) {
+    float zoneWeights = 0.0f;
+    for (ReverbZone* zone : core.zones) {
+        if (!zone->active)
+            continue;
+        const float weight = ZoneWeight(core, *zone);
+        if (weight <= 0.0f || zone->reverb.IsSilent())
+            continue;
+        zone->reverb.Process(dry, out, frames, weight);
+        zoneWeights += weight;
+    }
+    const float globalShare = std::max(0.0f, 1.0f - zoneWeights);
+    if (globalShare > 0.0f && !core.reverb.IsSilent())
+        core.reverb.Process(dry, out, frames, globalShare);
+}
+
+}  // namespace
+
+namespace {
+
+void RenderBlock(SystemCore& core, float* out, size_t frames) {
+    std::fill(out, out + frames * kMixChannels, 0.0f);
+    if (!core.initialised || core.suspended || core.master == nullptr)
+        return;
+    GroupState& master = core.master->State();
+    ClearBuffers(master, frames);
+    std::vector<Voice*> playing;
+    for (Voice& voice : core.voices)
+        if (voice.handle != nullptr && !voice.paused && !GroupPaused(voice.group))
+            playing.push_back(&voice);
+    std::vector<bool> audible;
+    ChooseAudible(core, playing, audible);
+    const bool decodeHere =
+        core.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT || core.outputType == FMOD_OUTPUTTYPE_WAVWRITER_NRT;
+    for (size_t i = 0; i < playing.size(); ++i) {
+        Voice& voice = *playing[i];
+        const double step = voice.frequency * GroupPitch(voice.group) / kMixRate;
+        const bool heard = audible[i] && !voice.mute && !GroupMuted(voice.group);
+        float* target = heard ? voice.group->buffer.data() : nullptr;
+        const StereoGains gains = VoiceGains(core, voice);
+        const bool going = voice.sound->stream != nullptr
+                               ? RenderStreamVoice(voice, frames, step, gains, target, decodeHere)
+                               : RenderSampleVoice(voice, frames, step, gains, target);
+        if (!going)
+            StopVoice(voice);
+    }
+    MixGroup(master, frames);
+    std::memcpy(out, master.buffer.data(), sizeof(float) * frames * kMixChannels);
+    AddReverbs(core, master.buffer.data(), out, frames);
+    if (!core.head->State().active)
+        std::fill(out, out + frames * kMixChannels, 0.0f);
+}
+
+}  // namespace
+
+void RenderMix(SystemCore& core, float* out, size_t frames) {
+    LibraryGuard guard(LibraryLock());
+    // In blocks of the DSP buffer's length, whatever the caller asks for at once: a stream's ring
+    // holds less than a long block would take.
+    for (size_t done = 0; done < frames; done += kDspBlockFrames)
+        RenderBlock(core, out + done * kMixChannels, std::min<size_t>(kDspBlockFrames, frames - done));
+}
+
+}  // namespace fmodstandin

@@ -1,0 +1,104 @@
+#include <mpg123.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/fmod/decoder.h"
+
+namespace fmodstandin {
+namespace {
+
+// Bytes searched for the next frame after broken data, so garbage costs a bounded scan.
+constexpr long kResyncLimit = 4096;
+
+mpg123_ssize_t HandleRead(void* user, void* buffer, size_t count) {
+    return static_cast<mpg123_ssize_t>(static_cast<ByteSource*>(user)->Read(buffer, count));
+}
+
+off_t HandleSeek(void* user, off_t offset, int whence) {
+    auto* source = static_cast<ByteSource*>(user);
+    off_t target = offset;
+    if (whence == SEEK_CUR)
+        target += static_cast<off_t>(source->Tell());
+    else if (whence == SEEK_END)
+        target += static_cast<off_t>(source->Size());
+    if (target < 0 || !source->Seek(static_cast<uint64_t>(target)))
+        return -1;
+    return target;
+}
+
+void InitLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+// MPEG audio through mpg123, whose reader is replaced by the source.
+class Mpg123Decoder final : public Decoder {
+public:
+    Mpg123Decoder(std::unique_ptr<ByteSource> source, mpg123_handle* handle, long sampleRate, int channelCount)
+        : source(std::move(source)), handle(handle) {
+        channels = channelCount;
+        rate = static_cast<int>(sampleRate);
+        const off_t length = mpg123_length(handle);
+        frames = length >= 0 ? static_cast<int64_t>(length) : -1;
+        type = FMOD_SOUND_TYPE_MPEG;
+    }
+    ~Mpg123Decoder() override {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    }
+
+    size_t Read(float* out, size_t count) override {
+        const size_t frameBytes = sizeof(float) * static_cast<size_t>(channels);
+        size_t done = 0;
+        while (done < count) {
+            size_t got = 0;
+            const int status = mpg123_read(handle, reinterpret_cast<unsigned char*>(out + done * channels),
+                                           (count - done) * frameBytes, &got);
+            done += got / frameBytes;
+            // A format change mid-stream would change the layout under the caller: treat it as the end.
+            if (status != MPG123_OK || got == 0)
+                break;
+        }
+        return done;
+    }
+    bool Rewind() override { return mpg123_seek(handle, 0, SEEK_SET) >= 0; }
+
+private:
+    std::unique_ptr<ByteSource> source;
+    mpg123_handle* handle;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> OpenMpg123Decoder(std::unique_ptr<ByteSource>& source) {
+    InitLibrary();
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    if (handle == nullptr)
+        return nullptr;
+    mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_replace_reader_handle(handle, HandleRead, HandleSeek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle, source.get()) != MPG123_OK) {
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    if (mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_FLOAT_32) {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    return std::make_unique<Mpg123Decoder>(std::move(source), handle, rate, channels);
+}
+
+}  // namespace fmodstandin

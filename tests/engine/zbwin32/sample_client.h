@@ -1,0 +1,105 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/win32_shell.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+// The real program started on a copy of the sample game, for the end-to-end tests.
+namespace zubo::testing {
+
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
+// (another checkout's tests, a game left open), until it goes.
+class ClientRunningElsewhere {
+public:
+    ClientRunningElsewhere() {
+        const char* temporary = std::getenv("TMPDIR");
+        const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                                   "/zubo-clients-" + std::to_string(getuid());
+        mkdir(folder.c_str(), 0700);
+        for (int slot = 0; slot < 64 && held < 0; ++slot) {
+            const std::string path = folder + "/client-" + std::to_string(slot) + ".lock";
+            held = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
+                close(held);
+                held = -1;
+            }
+        }
+    }
+    ~ClientRunningElsewhere() {
+        if (held >= 0) {
+            close(held);
+        }
+    }
+    bool Holds() const { return held >= 0; }
+
+private:
+    int held = -1;
+};
+
+inline bool WaitForLine(const std::string& file, const std::string& line) {
+    return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+// A copy of the sample game's folder inside the scratch folder, without a log of earlier runs.
+inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
+    return folder;
+}
+
+// Starts the program in the sample's folder as the README's run command does. The sample allows one
+// client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
+// scratch folder and a client running elsewhere does not count against it. environment: further
+// NAME=value settings.
+inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFolder& scratch,
+                          const std::vector<std::string>& environment = {}) {
+    // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
+    std::vector<std::string> command = {"env",
+                                        "-C",
+                                        folder.string(),
+                                        "TMPDIR=" + scratch.Path().string(),
+                                        "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+                                        std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.push_back(ZUBO_PROGRAM);
+    return winapi::LaunchProcess(command);
+}
+
+// The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
+inline int WaitForProgram(pid_t program) {
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        return -1;
+    }
+    return status;
+}
+
+}  // namespace zubo::testing
