@@ -141,8 +141,8 @@ uint64_t SaveRegionBlock(const RegionData& data, std::span<uint8_t> buffer) {
     writer.PutU32LE(n);
     // A partition without a table has its rows found one at a time: the block is their only copy.
     for (uint32_t from = 0; from < n; ++from) {
-        for (uint32_t to = 0; to < n; ++to) {
-            writer.PutU16LE(data.Predecessor(static_cast<uint16_t>(from), static_cast<uint16_t>(to)));
+        for (const uint16_t value : data.RouteRow(static_cast<uint16_t>(from))) {
+            writer.PutU16LE(value);
         }
     }
     for (const RegionRecord& record : data.records) {

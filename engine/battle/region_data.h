@@ -75,6 +75,8 @@ struct RegionData {
     uint32_t RecordCount() const { return static_cast<uint32_t>(records.size()); }
     // Entry (row, region) of the route table.
     uint16_t Predecessor(uint16_t row, uint16_t region) const;
+    // A whole row of it, as saved.
+    std::vector<uint16_t> RouteRow(uint16_t row) const;
     // Summed distances from a's centre to the centres along the route from a to b; the largest
     // float where no route is known (also from a region to itself).
     float RouteLength(uint16_t from, uint16_t to) const;

@@ -122,6 +122,15 @@ void RegionData::PrepareRoutes(uint64_t cellCount) {
     }
 }
 
+std::vector<uint16_t> RegionData::RouteRow(uint16_t row) const {
+    const uint32_t n = RecordCount();
+    if (predecessors.size() == static_cast<size_t>(n) * n && row < n) {
+        const auto first = predecessors.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * n);
+        return {first, first + n};
+    }
+    return ShortestRouteRow(records, row);
+}
+
 uint16_t RegionData::Predecessor(uint16_t row, uint16_t region) const {
     const uint32_t n = RecordCount();
     if (row >= n || region >= n) {
