@@ -84,7 +84,7 @@ public:
 Matrix RandomPlacement(std::mt19937& random, float scale) {
     std::uniform_real_distribution<float> any(-1.0f, 1.0f);
     const Eigen::Quaternionf q = Eigen::Quaternionf::UnitRandom();
-    zubo::math3d::PRS record;
+    zubo::math3d::TransInfo record;
     record.position = {any(random), any(random), any(random)};
     record.rotation = {q.x(), q.y(), q.z(), q.w()};
     record.scale = {scale, scale, scale};

@@ -103,7 +103,7 @@ void BM_AnimationTree(benchmark::State& state) {
         names.push_back("bone" + std::to_string(b));
         hashes.push_back(zubo::common::HashString(names.back().c_str()));
     }
-    animator->SetSkeleton(parents.data(), names, hashes, std::vector<zubo::math3d::PRS>(kBones), kBones, "");
+    animator->SetSkeleton(parents.data(), names, hashes, std::vector<zubo::math3d::TransInfo>(kBones), kBones, "");
     std::vector<PoseLeaf*> leaves;
     for (const auto& leaf : records) {
         leaves.push_back(new PoseLeaf(animator, leaf));

@@ -86,7 +86,7 @@ struct Setup {
         for (const auto& name : names) {
             hashes.push_back(zubo::common::HashString(name.c_str()));
         }
-        animator->SetSkeleton(parents.data(), names, hashes, std::vector<zubo::math3d::PRS>(4), 4, "");
+        animator->SetSkeleton(parents.data(), names, hashes, std::vector<zubo::math3d::TransInfo>(4), 4, "");
         return animator;
     }
 

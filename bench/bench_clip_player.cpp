@@ -29,8 +29,8 @@ public:
     }
     uint16_t GetKeyCount(uint16_t) override { return 2; }
     bool SampleTrack(uint16_t, uint16_t track, uint16_t key, float fraction, int32_t mode,
-                     zubo::math3d::PRS& out) override {
-        blocks[track].Sample(key, fraction, false, static_cast<uint32_t>(mode), out.position, out.rotation, out.scale);
+                     zubo::math3d::TransInfo& out) override {
+        blocks[track].Evaluate(key, fraction, out, false, static_cast<uint32_t>(mode));
         return true;
     }
 
@@ -72,10 +72,10 @@ std::vector<Model> Models(zubo::FrameTimeControl& frameTime) {
                 keys.position[k] = {any(random), any(random), any(random)};
                 keys.rotation[k] = Eigen::Quaternionf::UnitRandom();
                 keys.scale[k] = {1.0f + 0.1f * any(random), 1.0f, 1.0f};
-                blocks[b].SetPosition(k, {keys.position[k].x(), keys.position[k].y(), keys.position[k].z()});
-                blocks[b].SetRotation(
+                blocks[b].SetPositionKey(k, {keys.position[k].x(), keys.position[k].y(), keys.position[k].z()});
+                blocks[b].SetRotationKey(
                     k, {keys.rotation[k].x(), keys.rotation[k].y(), keys.rotation[k].z(), keys.rotation[k].w()});
-                blocks[b].SetScale(k, {keys.scale[k].x(), keys.scale[k].y(), keys.scale[k].z()});
+                blocks[b].SetScaleKey(k, {keys.scale[k].x(), keys.scale[k].y(), keys.scale[k].z()});
             }
             model.keys.push_back(keys);
             names.push_back("b" + std::to_string(b));

@@ -44,7 +44,7 @@ public:
         for (const auto& clip : records) {
             auto& poses = clips.emplace_back();
             for (const Record& r : clip) {
-                zubo::math3d::PRS prs;
+                zubo::math3d::TransInfo prs;
                 prs.position = {r.position.x(), r.position.y(), r.position.z()};
                 prs.rotation = {r.rotation.x(), r.rotation.y(), r.rotation.z(), r.rotation.w()};
                 prs.scale = {r.scale.x(), r.scale.y(), r.scale.z()};
@@ -58,13 +58,13 @@ public:
         return static_cast<uint16_t>(static_cast<int>(time / 100.0f) % 10);
     }
     uint16_t GetKeyCount(uint16_t) override { return 10; }
-    bool SampleTrack(uint16_t clip, uint16_t track, uint16_t, float, int32_t, zubo::math3d::PRS& out) override {
+    bool SampleTrack(uint16_t clip, uint16_t track, uint16_t, float, int32_t, zubo::math3d::TransInfo& out) override {
         out = clips[clip][track];
         return true;
     }
 
 private:
-    std::vector<std::vector<zubo::math3d::PRS>> clips;
+    std::vector<std::vector<zubo::math3d::TransInfo>> clips;
 };
 
 void BM_UpdatePose(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
+#include "engine/collision/bullet/collision_module.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
@@ -23,8 +24,8 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
+    {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
     {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in

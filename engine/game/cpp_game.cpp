@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/audio/i_audio.h"
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/async_data.h"
 #include "engine/game/async_loader.h"
@@ -25,7 +25,7 @@
 #include "engine/game/input_handler2.h"
 #include "engine/game/record_kinds.h"
 #include "engine/game/render_record_data.h"
-#include "engine/mirelui/i_mirel_ui.h"
+#include "engine/mirelui_interface/i_mirel_ui.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/exception_message.h"
 #include "engine/utils/hashing.h"
@@ -370,7 +370,7 @@ void CppGame::Update(float deltaMs) {
     if (world != nullptr)
         world->Update(deltaMs);
     if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision))
-        collision->UpdatePerFrame();
+        collision->UpdateScenes();
     OnUpdateEnd();
 
     ++logicFramesCounted;
@@ -460,7 +460,7 @@ void CppGame::Display(float deltaMs, int32_t renderCount, bool skipPresent) {
     if (!skipPresent) {
         render.Close();
         if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision))
-            collision->SignalPhysicsWorker();
+            collision->KickPhysics();
         if (renderer != nullptr) {
             ProfileScope draw(TraceId(drawScope, "Draw"));
             renderer->FlipFrameParity();

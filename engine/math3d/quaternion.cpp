@@ -46,4 +46,23 @@ _Quaternion<T> _Quaternion<T>::FromRotationMatrix(const _Matrix4<T>& matrix) {
 
 template class _Quaternion<float>;
 
+_Quaternion<float> QuaternionExp(const _Vector3<float>& v) {
+    const float angle = v.Length();
+    const float s = std::sin(angle);
+    const float k = std::fabs(s) < kNearTolerance ? 1.0f : s / angle;
+    return {v.x * k, v.y * k, v.z * k, std::cos(angle)};
+}
+
+_Quaternion<float> QuaternionLog(const _Quaternion<float>& q) {
+    if (std::fabs(q.w) < 1.0f) {
+        const float angle = std::acos(q.w);
+        const float s = std::sin(angle);
+        if (std::fabs(s) >= kNearTolerance) {
+            const float k = angle / s;
+            return {q.x * k, q.y * k, q.z * k, 0.0f};
+        }
+    }
+    return {q.x, q.y, q.z, 0.0f};
+}
+
 }  // namespace zubo::math3d

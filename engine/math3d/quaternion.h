@@ -98,6 +98,13 @@ public:
 
 extern template class _Quaternion<float>;
 
+// The unit quaternion of a rotation vector v (angle |v|): (v sin|v| / |v|, cos|v|), the vector part
+// left as v where sin|v| is below 0.0001.
+_Quaternion<float> QuaternionExp(const _Vector3<float>& v);
+// The inverse of QuaternionExp: (x, y, z) acos(w) / sin(acos(w)) with w 0, the vector part left as it
+// is where |w| reaches 1 or that sine is below 0.0001.
+_Quaternion<float> QuaternionLog(const _Quaternion<float>& q);
+
 }  // namespace zubo::math3d
 
 namespace zubo {

@@ -17,12 +17,13 @@ uint32_t Lookup(const std::array<uint32_t, N>& table, uint32_t value, uint32_t f
     return value < N ? table[value] : fallback;
 }
 
-std::unique_ptr<fx::States> Block(std::initializer_list<std::pair<unsigned, uint32_t>> values) {
+std::unique_ptr<fx::States> Block(std::initializer_list<std::pair<unsigned, uint32_t>> values,
+                                  fx::StatesKind kind = fx::StatesKind::Render) {
     std::vector<unsigned> states;
     for (const auto& [state, value] : values) {
         states.push_back(state);
     }
-    std::unique_ptr<fx::States> block = fx::States::Create(states, fx::StatesKind::Render, 0);
+    std::unique_ptr<fx::States> block = fx::States::Create(states, kind, 0);
     for (const auto& [state, value] : values) {
         block->Set(state, value);
     }
@@ -98,6 +99,36 @@ std::unique_ptr<fx::States> RasterStateBlock(const mirel2d::hal::RasterStateDesc
         return Block({{kRsScissorTest, scissor}, {kRsCullMode, desc.cullMode}, {kRsFrontFace, frontFace}});
     }
     return Block({{kRsScissorTest, scissor}, {kRsFrontFace, frontFace}});
+}
+
+std::unique_ptr<fx::States> DefaultSamplerBlock() {
+    return Block({{kSsAddressU, 0}, {kSsAddressV, 0}, {kSsMinFilter, 1}, {kSsMagFilter, 1}, {kSsMipFilter, 1}},
+                 fx::StatesKind::Sampler);
+}
+
+void SetTexParameters(fx::States& block, int32_t filter, int32_t wrapS, int32_t wrapT) {
+    if (filter == 1) {
+        block.Set(kSsMinFilter, 0);
+        block.Set(kSsMagFilter, 0);
+        block.Set(kSsMipFilter, 0);
+    } else if (filter == 2) {
+        block.Set(kSsMinFilter, 1);
+        block.Set(kSsMagFilter, 1);
+        block.Set(kSsMipFilter, 0);
+    } else if (filter == 3 || filter == 4) {
+        block.Set(kSsMinFilter, 1);
+        block.Set(kSsMagFilter, 1);
+        block.Set(kSsMipFilter, 1);
+    }
+    const auto address = [&block](unsigned state, int32_t wrap) {
+        if (wrap == 1 || wrap == 2) {
+            block.Set(state, static_cast<uint32_t>(wrap));
+        } else if (wrap == 3 || wrap == 4) {
+            block.Set(state, 0);
+        }
+    };
+    address(kSsAddressU, wrapS);
+    address(kSsAddressV, wrapT);
 }
 
 }  // namespace zubo::mirelui

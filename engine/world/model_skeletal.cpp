@@ -244,7 +244,7 @@ void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
     std::vector<std::string> names(count);
     std::vector<uint32_t> hashes(count);
     // The bind pose records: position, then the rotation's x, y, z and w.
-    std::vector<math3d::PRS> pose;
+    std::vector<math3d::TransInfo> pose;
     const std::vector<float>& records = skeleton.GetBindPose();
     for (uint16_t bone = 0; bone < count; ++bone) {
         parents[bone] = skeleton.GetParent(bone);
@@ -252,7 +252,7 @@ void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
         hashes[bone] = skeleton.GetBoneNameHash(bone);
         if (records.size() >= size_t{count} * MeshSkeleton::kPoseFloats) {
             const float* r = records.data() + size_t{bone} * MeshSkeleton::kPoseFloats;
-            math3d::PRS prs;
+            math3d::TransInfo prs;
             prs.position = Vector3(r[0], r[1], r[2]);
             prs.rotation = Quaternion(r[3], r[4], r[5], r[6]);
             pose.push_back(prs);

@@ -41,6 +41,10 @@ namespace zubo::math3d {
 struct Transform;
 }
 
+namespace zubo::collision {
+class ISceneCol;
+}
+
 namespace zubo::common {
 class AsyncData;
 }
@@ -433,7 +437,8 @@ public:
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
-    void* GetCollisionScene(bool build);
+    // Building makes the collision service's world of the scene, which becomes its collision world.
+    collision::ISceneCol* GetCollisionScene(bool build);
     // The navigation object, made by the navigation module on demand (with `build`); null without it.
     INavigationObject* GetNavigationObject(bool build);
     NavigationSetting GetNavigationSetting() const { return {terrainNavigation, navigationColor}; }
@@ -820,7 +825,7 @@ private:
     float hideSpeed = 1.0f;
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
-    void* collisionScene = nullptr;
+    collision::ISceneCol* collisionScene = nullptr;
     INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/math3d/transform.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_xml_doc.h"

@@ -6,7 +6,7 @@
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_utils.h"
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/attribute.h"
 #include "engine/world/i_node_scene.h"

@@ -13,7 +13,7 @@
 typedef struct _object PyObject;
 
 namespace zubo::math3d {
-struct PRS;
+struct TransInfo;
 }
 
 namespace zubo::world {
@@ -319,7 +319,7 @@ private:
     bool relativeTrack = false;
     float blendDuration = 0.0f;
     float blendLeft = 0.0f;
-    std::unique_ptr<math3d::PRS> startPose;
+    std::unique_ptr<math3d::TransInfo> startPose;
     math3d::Transform trackRecord;
 };
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/math3d/matrix4.h"
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/math3d/quaternion.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_node_scene.h"
@@ -24,8 +24,8 @@ math3d::Matrix3 ToMatrix3(const Quaternion& rotation) {
     return math3d::Matrix3::FromMatrix4(Matrix::FromQuaternion(rotation));
 }
 
-math3d::PRS PoseOf(const math3d::Transform& transform) {
-    math3d::PRS pose;
+math3d::TransInfo PoseOf(const math3d::Transform& transform) {
+    math3d::TransInfo pose;
     pose.position = transform.translation;
     pose.rotation = ToQuaternion(transform.rotation);
     pose.scale = transform.scale;
@@ -33,7 +33,7 @@ math3d::PRS PoseOf(const math3d::Transform& transform) {
 }
 
 // Copies the channels of `from` that `mask` lacks into `to`.
-void FillMissingChannels(uint16_t mask, const math3d::PRS& from, math3d::PRS& to) {
+void FillMissingChannels(uint16_t mask, const math3d::TransInfo& from, math3d::TransInfo& to) {
     if ((mask & kTrackTranslation) == 0)
         to.position = from.position;
     if ((mask & kTrackRotation) == 0)
@@ -83,7 +83,7 @@ bool SpaceNode::AttachToTrack(ITrack* newTrack, float blendTime, bool relative, 
     if (mask == 0 || newTrack == track)
         return false;
     if (startPose == nullptr)
-        startPose = std::make_unique<math3d::PRS>();
+        startPose = std::make_unique<math3d::TransInfo>();
     if (newTrack != nullptr) {
         if (newTrack != blendingOutTrack && newTrack->GetRefCount() > 1) {
             common::LogError("Do not use track instance for multiple target! ref count: %d", newTrack->GetRefCount());
@@ -213,14 +213,14 @@ bool SpaceNode::BlendStep(float frameTimeMs) {
     }
     const float t = blendLeft / blendDuration;
     if (!relativeTrack || !trackUpdateEnabled) {
-        math3d::PRS from = *startPose;
+        math3d::TransInfo from = *startPose;
         if (blendingOutTrack != nullptr && trackUpdateEnabled) {
             blendingOutTrack->Advance(frameTimeMs);
             math3d::Matrix3 rotation;
             SampleTrack(blendingOutTrack, blendingOutMask, &from.position, &rotation, &from.scale);
             from.rotation = ToQuaternion(rotation);
         }
-        math3d::PRS to = PoseOf(local);
+        math3d::TransInfo to = PoseOf(local);
         if (track != nullptr && trackUpdateEnabled) {
             track->Advance(frameTimeMs);
             math3d::Matrix3 rotation;

@@ -171,6 +171,7 @@ bool World::Init(int32_t logicFrameRate) {
 
 void World::StartUnits() {
     Start(units.backgroundAnimLoader);
+    Start(units.trackDataMgr);
     objectMaker.SetSpeakerFactory(units.speakerFactory);
     SetModelObjectMaker(&objectMaker);
     objectFactories.clear();
@@ -273,6 +274,7 @@ void World::Prerelease() {
     ReleaseCaches(units.effectDataMgr);
     ReleaseCaches(units.meshDataMgr);
     Clear(units.trackDataMgr);
+    Shutdown(units.trackDataMgr);
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
     SfxVertexPools::Instance().Release();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world_anim/i_world_ray_query.h"
 #include "engine/world_scene/i_world.h"
 #include "engine/world/world_object_maker.h"
 #include "engine/world/world_units.h"
@@ -45,8 +46,9 @@ class RenderView;
 
 // The world service ("IWorld_1.51"): it owns no scene itself but drives the units that do, runs the
 // per-frame update and the render of the current scene, and keeps the world-wide switches and the
-// invalid-resource replacements. One instance per process, made on first use. Main thread.
-class World final : public IWorld {
+// invalid-resource replacements; its ray query is the current scene's collision world's. One instance
+// per process, made on first use. Main thread.
+class World final : public IWorld, public IWorldRayQuery {
 public:
     static constexpr size_t kPathCapacity = 260;
 
@@ -64,6 +66,9 @@ public:
     IScene* CreateScene(float x, float y, float z, int32_t option) override;
     bool SetCurrentScene(IScene* scene) override;
     IScene* GetCurrentScene() override;
+    // False without a current scene or without its collision world (world_ray_query.cpp).
+    bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                  int32_t filter, Vector3& hit) override;
     int32_t GetSceneCount() override;
     void SetFrameTime(float) override {}
     // No world step belongs to the unfixed logic frame.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/utils/time_line.h"
 #include "engine/world_anim/bones_anim_data.h"
 
@@ -13,7 +13,7 @@ namespace zubo::world {
 
 // One pose record per bone, indexed by bone number.
 struct AnimPose {
-    std::array<math3d::PRS, kMaxAnimBones> bones;
+    std::array<math3d::TransInfo, kMaxAnimBones> bones;
 };
 
 inline constexpr uint16_t kNoClip = 0xFFFF;
@@ -86,7 +86,7 @@ struct AnimOverlay {
 // turned; identity at construction.
 struct BoneOffset {
     uint32_t value = 0;
-    math3d::PRS transform;
+    math3d::TransInfo transform;
 };
 
 }  // namespace zubo::world

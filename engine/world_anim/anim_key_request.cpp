@@ -52,15 +52,15 @@ std::string KeyFilePath(const AnimKeyRequest& request) {
     return path.size() <= AnimKeyRequest::kMaxPathLength ? path : std::string();
 }
 
-void ApplyStoredPose(TransformKeyBlock& block, const math3d::PRS& pose) {
+void ApplyStoredPose(TransformKeyBlock& block, const math3d::TransInfo& pose) {
     if (block.positionAnimated == 0) {
-        block.SetPosition(0, pose.position);
+        block.SetPositionKey(0, pose.position);
     }
-    if (block.rotationAnimated == 0 && block.rotationAsThree == 0) {
-        block.SetRotation(0, pose.rotation);
+    if (block.rotationAnimated == 0 && block.rotationOrder == 0) {
+        block.SetRotationKey(0, pose.rotation);
     }
     if (block.scaleAnimated == 0) {
-        block.SetScale(0, pose.scale);
+        block.SetScaleKey(0, pose.scale);
     }
 }
 

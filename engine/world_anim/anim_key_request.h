@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/world_anim/bones_anim_data.h"
 
 namespace zubo::world {
@@ -33,7 +33,7 @@ struct AnimKeyRequest {
     bool applyPoses = false;
     std::vector<uint32_t> boneHashes;
     std::vector<uint32_t> poseHashes;
-    std::vector<math3d::PRS> storedPoses;
+    std::vector<math3d::TransInfo> storedPoses;
 };
 
 // The file a request reads; empty when it cannot be built: a key-folder request whose file has no
@@ -45,7 +45,7 @@ std::string KeyFilePath(const AnimKeyRequest& request);
 bool ExecuteAnimKeyRequest(const AnimKeyRequest& request, AnimKeys& out);
 
 // A stored pose fills the components that a key block holds as one constant value.
-void ApplyStoredPose(TransformKeyBlock& block, const math3d::PRS& pose);
+void ApplyStoredPose(TransformKeyBlock& block, const math3d::TransInfo& pose);
 
 // The file of a separately stored animation: "<folder>/<name>.gis"; empty for a name that would
 // lead out of the folder.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/math3d/quaternion.h"
 #include "engine/math3d/vector3.h"
 
@@ -124,7 +124,7 @@ public:
     bool FootPlacement(uint16_t bone, const Vector3& target, bool limit, float minAngle, float maxAngle);
     // Solves at a frame of an animation (kNone: the pose) and reports the new records of the
     // grandparent, the parent and the bone, then puts the grandparent's and parent's back.
-    bool QueryTwoBoneIK(uint16_t bone, uint16_t animation, float time, const Vector3& target, math3d::PRS out[3]);
+    bool QueryTwoBoneIK(uint16_t bone, uint16_t animation, float time, const Vector3& target, math3d::TransInfo out[3]);
     // Model space at an animation frame (animation kNone: the current pose at that time), then world.
     bool GetBoneMatrixAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out);
     bool GetBonePositionAtFrame(uint16_t bone, uint16_t animation, float frame, Vector3& out);

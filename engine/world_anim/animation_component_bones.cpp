@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/world_anim/animation_component.h"
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/i_anim_clip_set.h"
@@ -43,7 +43,7 @@ void Split(const Matrix& m, Vector3& position, Quaternion& rotation, Vector3& sc
 }
 
 Matrix Compose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    math3d::PRS record;
+    math3d::TransInfo record;
     record.position = position;
     record.rotation = rotation;
     record.scale = scale;
@@ -105,7 +105,7 @@ bool AnimationComponent::FrameLocalMatrix(uint16_t bone, uint16_t animation, flo
     }
     float fraction = 0.0f;
     const uint16_t key = clips->FindKey(clip, frame, 0, &fraction);
-    math3d::PRS record;
+    math3d::TransInfo record;
     if (!clips->SampleTrack(clip, track, key, fraction, 0, record)) {
         return false;
     }
@@ -313,7 +313,7 @@ bool AnimationComponent::TwoBoneIK(uint16_t bone, const Vector3& targetWorld, fl
 }
 
 bool AnimationComponent::QueryTwoBoneIK(uint16_t bone, uint16_t animation, float time, const Vector3& targetWorld,
-                                        math3d::PRS out[3]) {
+                                        math3d::TransInfo out[3]) {
     const uint16_t count = animator->BoneLimit();
     const uint8_t m = bone < count ? animator->boneParent[bone] : kNoBone;
     const uint8_t u = m < count ? animator->boneParent[m] : kNoBone;
@@ -321,7 +321,7 @@ bool AnimationComponent::QueryTwoBoneIK(uint16_t bone, uint16_t animation, float
         return false;
     }
     const uint16_t chain[3] = {u, m, bone};
-    math3d::PRS before[3];
+    math3d::TransInfo before[3];
     for (int i = 0; i < 3; ++i) {
         animator->GetBonePRS(chain[i], &before[i].position, &before[i].rotation, &before[i].scale);
     }

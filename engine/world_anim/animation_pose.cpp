@@ -6,7 +6,7 @@ void AnimationPose::Clear() {
     weights.fill(0.0f);
     if (!empty) {
         empty = true;
-        math3d::PRS zero;
+        math3d::TransInfo zero;
         zero.rotation = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
         zero.scale = Vector3(0.0f, 0.0f, 0.0f);
         bones.fill(zero);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/world_anim/anim_channel.h"
 
 namespace zubo::world {

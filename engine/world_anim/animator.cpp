@@ -280,7 +280,7 @@ void Animator::Update(bool evaluate) {
     if (evaluate) {
         if (rootActive) {
             root->EvaluatePose(*treePose, nullptr);
-            const math3d::PRS identity;
+            const math3d::TransInfo identity;
             const uint16_t limit = BoneLimit();
             for (uint16_t bone = 0; bone < limit; ++bone) {
                 if (treePose->weights[bone] == 0.0f) {

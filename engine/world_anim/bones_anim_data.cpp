@@ -410,24 +410,22 @@ bool BonesAnimData::ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t inter
                 const float fraction = (t < times[k] || span <= 0.0f) ? 0.0f : (t - times[k]) / span;
                 if (fraction == 0.0f) {
                     // On the bone's own key: its values as they are, without interpolating.
-                    resampled.SetPosition(i, old.GetPosition(k));
-                    resampled.SetRotation(i, old.GetRotation(k));
-                    resampled.SetScale(i, old.GetScale(k));
+                    resampled.SetPositionKey(i, old.GetPositionKey(k));
+                    resampled.SetRotationKey(i, old.GetRotationKey(k));
+                    resampled.SetScaleKey(i, old.GetScaleKey(k));
                     continue;
                 }
-                Vector3 position;
-                Quaternion rotation;
-                Vector3 scale;
-                old.Sample(k, fraction, loop, interpMode, position, rotation, scale);
-                resampled.SetPosition(i, position);
-                resampled.SetRotation(i, rotation);
-                resampled.SetScale(i, scale);
+                math3d::TransInfo pose;
+                old.Evaluate(k, fraction, pose, loop, interpMode);
+                resampled.SetPositionKey(i, pose.position);
+                resampled.SetRotationKey(i, pose.rotation);
+                resampled.SetScaleKey(i, pose.scale);
                 continue;
             }
             const uint16_t lastKey = count > 0 ? static_cast<uint16_t>(count - 1) : 0;
-            resampled.SetPosition(i, old.GetPosition(lastKey));
-            resampled.SetRotation(i, old.GetRotation(lastKey));
-            resampled.SetScale(i, old.GetScale(lastKey));
+            resampled.SetPositionKey(i, old.GetPositionKey(lastKey));
+            resampled.SetRotationKey(i, old.GetRotationKey(lastKey));
+            resampled.SetScaleKey(i, old.GetScaleKey(lastKey));
         }
         keys.keyBlocks[bone] = std::move(resampled);
     }
@@ -443,14 +441,14 @@ bool BonesAnimData::CheckUnequalScale() const {
         }
         const char* boneName = bone < boneNames.size() ? boneNames[bone].data() : "";
         if (!block.scaleAnimated) {
-            if (UnequalScale(block.GetScale(0))) {
+            if (UnequalScale(block.GetScaleKey(0))) {
                 common::LogWarning("bone unequal scaled anim name: %s, bone name: %s ", name, boneName);
                 failed = true;
             }
             continue;
         }
         for (uint16_t key = 0; key < block.keyCount; ++key) {
-            if (UnequalScale(block.GetScale(key))) {
+            if (UnequalScale(block.GetScaleKey(key))) {
                 common::LogWarning("bone unequal scaled anim name: %s, bone name: %s, with main key frame: %d ", name,
                                    boneName, key);
                 failed = true;
@@ -506,7 +504,11 @@ void BonesAnimData::SampleBone(uint16_t bone, uint16_t key, float fraction, Vect
     if (bone >= keys.keyBlocks.size()) {
         return;
     }
-    keys.keyBlocks[bone].Sample(key, fraction, loop != 0, interpMode, position, rotation, scale);
+    math3d::TransInfo pose;
+    keys.keyBlocks[bone].Evaluate(key, fraction, pose, loop != 0, interpMode);
+    position = pose.position;
+    rotation = pose.rotation;
+    scale = pose.scale;
 }
 
 uint32_t BonesAnimData::GetMemSize() const {

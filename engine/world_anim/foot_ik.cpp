@@ -15,9 +15,10 @@ namespace {
 constexpr double kKneePi = 3.1415925f;
 constexpr float kProbeHeight = 15.0f;
 constexpr float kProbeLift = 0.1f;
-constexpr int32_t kRayGroup = -1;
-constexpr uint32_t kRayMask = 0xffff;
-constexpr int32_t kRayKind = 9;
+constexpr uint32_t kRayColour = 0xFFFFFFFFu;
+constexpr uint16_t kRayMask = 0xFFFF;
+constexpr uint16_t kRayGroup = 9;
+constexpr int32_t kRayIncludeFilter = 0;
 
 bool IsFinitePoint(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -26,7 +27,7 @@ double ClampedArcCos(double x) { return std::acos(std::clamp(x, -1.0, 1.0)); }
 // The ground's slope along v, limited to 45 degrees either way.
 float Slope(const Vector3& v) { return std::clamp(v.Pitch(), -FootIK::kMaxSlope, FootIK::kMaxSlope); }
 
-void TurnAboutY(math3d::PRS& bone, float angle) {
+void TurnAboutY(math3d::TransInfo& bone, float angle) {
     Quaternion turn;
     turn.SetAxisAngle({0.0f, 1.0f, 0.0f}, angle);
     bone.rotation = bone.rotation * turn;
@@ -92,7 +93,7 @@ bool FootIK::GroundBelow(const Vector3& p, Vector3& hit) const {
     }
     const Vector3 from(p.x, p.y + kProbeHeight, p.z);
     const Vector3 to(p.x, p.y - kProbeHeight, p.z);
-    return ground->RayQuery(from, to, kRayGroup, kRayMask, kRayKind, 0, hit) && IsFinitePoint(hit);
+    return ground->RayQuery(from, to, kRayColour, kRayMask, kRayGroup, kRayIncludeFilter, hit) && IsFinitePoint(hit);
 }
 
 bool FootIK::TwoBone(float d, float a, float b, float& hip, float& knee) {
@@ -219,7 +220,7 @@ void FootIK::Apply(SkeletalAnim& animator) const {
     const uint16_t limit = animator.BoneLimit();
     if (pelvisParent < limit) {
         // Down in the bone's own frame: the move comes before its transform.
-        math3d::PRS& bone = pose.bones[pelvisParent];
+        math3d::TransInfo& bone = pose.bones[pelvisParent];
         bone.position += bone.rotation.RotateVector(Vector3(0.0f, -pelvisOffset, 0.0f) * bone.scale);
     }
     for (const Leg& leg : legs) {

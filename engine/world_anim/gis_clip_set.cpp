@@ -1,7 +1,7 @@
 #include "engine/world_anim/gis_clip_set.h"
 
 #include "engine/math3d/euler_angles.h"
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/world_anim/anim_trigger_container.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/skel_anims_keys_index.h"
@@ -53,22 +53,17 @@ bool GisClipSet::IsClipLoaded(uint16_t clip) { return data.AreKeysLoaded(clip); 
 void GisClipSet::RequestClipKeys(uint16_t clip, int32_t mode) { data.EnsureAnimKeys(clip, mode == 1); }
 
 bool GisClipSet::SampleTrack(uint16_t clip, uint16_t track, uint16_t key, float fraction, int32_t mode,
-                             math3d::PRS& out) {
+                             math3d::TransInfo& out) {
     const BonesAnimData* anim = data.GetAnim(clip);
     if (anim == nullptr || track >= anim->keys.keyBlocks.size()) {
         return false;
     }
-    Vector3 position = out.position;
-    Quaternion rotation = out.rotation;
-    Vector3 scale = out.scale;
-    anim->keys.keyBlocks[track].Sample(key, fraction, anim->loop != 0, static_cast<uint32_t>(mode), position, rotation,
-                                       scale);
-    out.position = position;
-    out.scale = scale;
-    // Three-value rotations are angles: the record holds their rotation and blends on the angles.
-    const bool angles = anim->keys.keyBlocks[track].rotationAsThree != 0;
-    out.rotation = angles ? math3d::EulerYZXToQuaternion({rotation.x, rotation.y, rotation.z}) : rotation;
-    out.flag = angles ? 1 : 0;
+    anim->keys.keyBlocks[track].Evaluate(key, fraction, out, anim->loop != 0, static_cast<uint32_t>(mode));
+    // Poses turn as quaternions: the blends and the bone controls read them so.
+    if (out.IsEuler()) {
+        out.rotation = math3d::EulerToQuaternion(out.rotation.x, out.rotation.y, out.rotation.z, out.order);
+        out.order = 0;
+    }
     return true;
 }
 

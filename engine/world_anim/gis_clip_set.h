@@ -32,7 +32,7 @@ public:
     bool IsClipLoaded(uint16_t clip) override;
     void RequestClipKeys(uint16_t clip, int32_t mode) override;
     bool SampleTrack(uint16_t clip, uint16_t track, uint16_t key, float fraction, int32_t mode,
-                     math3d::PRS& out) override;
+                     math3d::TransInfo& out) override;
 
 private:
     GisData& data;

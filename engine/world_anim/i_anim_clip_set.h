@@ -4,7 +4,7 @@
 #include <vector>
 
 namespace zubo::math3d {
-struct PRS;
+struct TransInfo;
 }
 namespace zubo::utils {
 class TimeLine;
@@ -39,7 +39,7 @@ public:
     // Samples a track between key and key + 1 into the record (mirrored for a mirrored clip;
     // mode 2 steps at the half); false, the record unchanged, without key data.
     virtual bool SampleTrack(uint16_t clip, uint16_t track, uint16_t key, float fraction, int32_t mode,
-                             math3d::PRS& out) = 0;
+                             math3d::TransInfo& out) = 0;
 };
 
 }  // namespace zubo::world

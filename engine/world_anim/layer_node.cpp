@@ -159,9 +159,9 @@ void LayerNode::EvaluateAdditive(LayerNodeChildState& layer, const float* budget
     for (size_t b = 0; b < bones; ++b) {
         const float w = Claim(layer, *scratch, budget, b);
         if (w > 0.0f && coverage[b] > 0.0f) {
-            math3d::PRS offset = scratch->bones[b];
-            offset.AccumulateWeighted(reference.bones[b], -1.0f, false);
-            out.bones[b].AccumulateWeighted(offset, w / coverage[b], true);
+            math3d::TransInfo offset = scratch->bones[b];
+            math3d::TransInfoAdd(offset, reference.bones[b], -1.0f, true);
+            math3d::TransInfoAdd(out.bones[b], offset, w / coverage[b], false);
         }
     }
 }

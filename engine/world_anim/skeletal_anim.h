@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world_anim/anim_channel.h"
 #include "engine/world_anim/fired_event_ring.h"
@@ -109,7 +109,7 @@ public:
     // The skeleton: parents (255 none), names and their hashes, base pose; false, nothing changed,
     // for more than 255 bones.
     bool SetSkeleton(const uint8_t* parents, const std::vector<std::string>& names, const std::vector<uint32_t>& hashes,
-                     const std::vector<math3d::PRS>& basePose, uint16_t count, const std::string& prefix);
+                     const std::vector<math3d::TransInfo>& basePose, uint16_t count, const std::string& prefix);
     // -1 when no bone's lower-cased name has the name's hash.
     int16_t FindBone(const char* name) const;
     // The bone's parent, its parent and so on up to a root.
@@ -171,7 +171,7 @@ public:
 
     // Face-morph bone offsets and the matrices they compose down the tree.
     struct FaceMorph {
-        std::vector<math3d::PRS> offsets;
+        std::vector<math3d::TransInfo> offsets;
         std::vector<uint8_t> changed;
         std::vector<Matrix> matrices;
     };
@@ -207,7 +207,7 @@ public:
 
     bool SampleBone(AnimChannel& channel, uint8_t bone);
     void AccumulateBoneWeight(uint8_t bone);
-    void BlendBoneWeighted(math3d::PRS& destination, const math3d::PRS& source, float weight, uint8_t bone,
+    void BlendBoneWeighted(math3d::TransInfo& destination, const math3d::TransInfo& source, float weight, uint8_t bone,
                            uint16_t mask, bool hasTrack);
     bool IsClipRooted(const AnimChannel& channel);
     bool IsClipAvailable(const AnimChannel& channel);
@@ -241,7 +241,7 @@ public:
     std::array<uint8_t, kMaxAnimBones> boneFirstChild{};
     std::array<uint8_t, kMaxAnimBones> boneFlags{};
     std::array<uint8_t, kMaxAnimBones> bodyPart{};
-    std::array<math3d::PRS, kMaxAnimBones> referencePose{};
+    std::array<math3d::TransInfo, kMaxAnimBones> referencePose{};
 
     ISkeletalAnimModel* model = nullptr;
     // The player's own steps; tests may put a recorder in their place.
@@ -374,7 +374,6 @@ private:
     std::vector<uint16_t> eventIndices;
     BoundingBox boundingBox;
     bool boundingBoxStale = true;
-    bool angleWarned = false;
 };
 
 template <typename Visit>

@@ -4,7 +4,7 @@ namespace zubo::world {
 
 void SkeletalAnim::EnableFaceMorph() {
     faceMorph = std::make_unique<FaceMorph>();
-    faceMorph->offsets.assign(BoneLimit(), math3d::PRS{});
+    faceMorph->offsets.assign(BoneLimit(), math3d::TransInfo{});
     faceMorph->changed.assign(BoneLimit(), 0);
     faceMorph->matrices.assign(BoneLimit(), Matrix());
 }
@@ -14,7 +14,7 @@ void SkeletalAnim::SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, c
     if (faceMorph == nullptr || bone >= faceMorph->offsets.size()) {
         return;
     }
-    math3d::PRS& offset = faceMorph->offsets[bone];
+    math3d::TransInfo& offset = faceMorph->offsets[bone];
     offset.position = position != nullptr ? *position : Vector3();
     offset.rotation = rotation != nullptr ? *rotation : Quaternion();
     offset.scale = scale != nullptr ? *scale : Vector3(1.0f, 1.0f, 1.0f);

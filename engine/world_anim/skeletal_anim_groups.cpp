@@ -267,7 +267,7 @@ bool SkeletalAnim::PlayAdditiveGroup(const AnimGroup& group, float fadeTime, int
         }
         difference = std::make_unique<AnimPose>(*sampledPoses[0].pose);
         for (uint16_t b = 0; b < BoneLimit(); ++b) {
-            difference->bones[b].Combine(sampledPoses[1].pose->bones[b], -1);
+            difference->bones[b].AddSigned(sampledPoses[1].pose->bones[b], -1);
         }
     }
     const uint16_t first = group.members[0].animIndex;

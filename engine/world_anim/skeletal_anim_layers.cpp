@@ -26,12 +26,12 @@ void SkeletalAnim::SetBonePRS(uint16_t bone, float t, const Vector3* position, c
         overridePose = now != nullptr ? std::make_unique<AnimPose>(*now) : std::make_unique<AnimPose>();
         hasOverrides = true;
     }
-    math3d::PRS& record = overridePose->bones[bone];
+    math3d::TransInfo& record = overridePose->bones[bone];
     if (t <= 1.0f) {
         if (position != nullptr) {
             record.position = Vector3::Lerp(record.position, *position, t);
         }
-        if (rotation != nullptr && record.flag == 0) {
+        if (rotation != nullptr && !record.IsEuler()) {
             record.rotation = Quaternion::Slerp(record.rotation, *rotation, t);
         }
         if (scale != nullptr) {
@@ -57,11 +57,11 @@ void SkeletalAnim::GetBonePRS(uint16_t bone, Vector3* position, Quaternion* rota
     if (pose == nullptr || bone >= BoneLimit()) {
         return;
     }
-    const math3d::PRS& record = pose->bones[bone];
+    const math3d::TransInfo& record = pose->bones[bone];
     if (position != nullptr) {
         *position = record.position;
     }
-    if (rotation != nullptr && record.flag == 0) {
+    if (rotation != nullptr && !record.IsEuler()) {
         *rotation = record.rotation;
     }
     if (scale != nullptr) {
@@ -226,12 +226,12 @@ void SkeletalAnim::UpdateAttach(AnimPose& pose, bool noAdvance, int32_t slot) {
     const AnimOverlay* reference = overlays[2] != nullptr ? overlays[2].get() : attach;
     for (const uint8_t bone : attach->bones) {
         SampleBone(channel, bone);
-        math3d::PRS record = channel.pose->bones[bone];
+        math3d::TransInfo record = channel.pose->bones[bone];
         if (t > 0.0f && fading->channel.pose != nullptr) {
             SampleBone(fading->channel, bone);
             record.Lerp(fading->channel.pose->bones[bone], t);
         }
-        math3d::PRS& out = pose.bones[bone];
+        math3d::TransInfo& out = pose.bones[bone];
         const bool locked = translationLocks[bone] != 0;
         if (slot == 0) {
             if (!locked) {

@@ -87,7 +87,7 @@ bool SkeletalAnim::SampleBone(AnimChannel& channel, uint8_t bone) {
         }
         offset = &record->second;
     }
-    math3d::PRS& pose = channel.EnsurePose().bones[bone];
+    math3d::TransInfo& pose = channel.EnsurePose().bones[bone];
     const Vector3 before = pose.position;
     const int32_t mode = model != nullptr && model->UsesAlternateInterpolation() ? 2 : 0;
     if (!set->SampleTrack(channel.clipId, track, channel.keyIndex, channel.keyFraction, mode, pose)) {
@@ -120,8 +120,8 @@ void SkeletalAnim::AccumulateBoneWeight(uint8_t bone) {
     }
 }
 
-void SkeletalAnim::BlendBoneWeighted(math3d::PRS& destination, const math3d::PRS& from, float weight, uint8_t bone,
-                                     uint16_t mask, bool hasTrack) {
+void SkeletalAnim::BlendBoneWeighted(math3d::TransInfo& destination, const math3d::TransInfo& from, float weight,
+                                     uint8_t bone, uint16_t mask, bool hasTrack) {
     float factors[3] = {0.0f, 0.0f, 0.0f};
     if (hasTrack && bone < kMaxAnimBones) {
         for (int component = 0; component < 3; ++component) {
@@ -132,7 +132,7 @@ void SkeletalAnim::BlendBoneWeighted(math3d::PRS& destination, const math3d::PRS
             }
         }
     }
-    destination.LerpPerComponent(from, factors[0], factors[1], factors[2]);
+    destination.LerpPerChannel(from, factors);
 }
 
 void SkeletalAnim::ClearWeights() {

@@ -14,7 +14,7 @@
 namespace zubo::world {
 
 bool SkeletalAnim::SetSkeleton(const uint8_t* parents, const std::vector<std::string>& names,
-                               const std::vector<uint32_t>& hashes, const std::vector<math3d::PRS>& basePose,
+                               const std::vector<uint32_t>& hashes, const std::vector<math3d::TransInfo>& basePose,
                                uint16_t count, const std::string& prefix) {
     if (count > kMaxAnimBones) {
         common::LogError("a skeleton of %u bones has more than %u", count, static_cast<unsigned>(kMaxAnimBones));
@@ -37,7 +37,7 @@ bool SkeletalAnim::SetSkeleton(const uint8_t* parents, const std::vector<std::st
     bodyPart.fill(0);
     rootBones.clear();
     for (uint16_t b = 0; b < count; ++b) {
-        referencePose[b] = b < basePose.size() ? basePose[b] : math3d::PRS{};
+        referencePose[b] = b < basePose.size() ? basePose[b] : math3d::TransInfo{};
         const uint8_t parent = parents != nullptr ? parents[b] : kNoBone;
         // A parent outside the skeleton, or the bone itself, makes a root.
         if (parent >= count || parent == b) {

@@ -107,7 +107,7 @@ void SkeletalAnim::SimpleTwist() {
         }
         Quaternion step;
         step.SetAxisAngle(local, share);
-        math3d::PRS& record = pose->bones[bone];
+        math3d::TransInfo& record = pose->bones[bone];
         record.rotation = step * record.rotation;
         running = record.ToMatrix() * running;
     }

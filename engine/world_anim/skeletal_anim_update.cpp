@@ -147,17 +147,11 @@ void SkeletalAnim::RunPartner(AnimChannel& channel, AnimOverlay* overlay, int32_
                 const float factor = mode == 1 ? 1.0f : (mode == 2 ? -1.0f : 0.0f);
                 AnimPose& to = channel.EnsurePose();
                 AnimPose& from = partnerChannel.EnsurePose();
-                bool accumulated = true;
                 for (uint16_t b = 0; b < BoneLimit(); ++b) {
                     if (partnerChannel.referencePose != nullptr) {
-                        accumulated &=
-                            from.bones[b].AccumulateWeighted(partnerChannel.referencePose->bones[b], -1.0f, false);
+                        math3d::TransInfoAdd(from.bones[b], partnerChannel.referencePose->bones[b], -1.0f, true);
                     }
-                    accumulated &= to.bones[b].AccumulateWeighted(from.bones[b], factor, true);
-                }
-                if (!accumulated && !angleWarned) {
-                    angleWarned = true;
-                    common::LogWarning("a pose held as angles cannot be accumulated");
+                    math3d::TransInfoAdd(to.bones[b], from.bones[b], factor, false);
                 }
             }
         }
@@ -218,7 +212,7 @@ void SkeletalAnim::EvaluateChannel(AnimChannel& channel, std::vector<AnimChannel
         if (mode != 0 && pose != nullptr) {
             AnimPose& to = channel.EnsurePose();
             for (uint16_t b = 0; b < BoneLimit(); ++b) {
-                to.bones[b].Combine(pose->bones[b], mode);
+                to.bones[b].AddSigned(pose->bones[b], mode);
             }
         }
         return;

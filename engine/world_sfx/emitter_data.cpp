@@ -153,7 +153,7 @@ void EmitterData::ReadShape() {
     std::vector<Vector2> polygon;
     const TransformKeyBlock& keys = track->nodes[0];
     for (uint16_t i = 0; i < track->keyTimes.count; ++i) {
-        const Vector3 position = keys.GetPosition(i);
+        const Vector3 position = keys.GetPositionKey(i);
         polygon.push_back({position.x, position.y});
     }
     TrackDataMgr::Instance().ReleaseTrackData(track);

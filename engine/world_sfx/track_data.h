@@ -6,6 +6,7 @@
 
 #include "engine/game/shared_object.h"
 #include "engine/math3d/key_times.h"
+#include "engine/math3d/matrix4.h"
 #include "engine/world_sfx/transform_key_block.h"
 
 namespace zubo::common {
@@ -25,17 +26,21 @@ public:
 
     TrackData() : SharedObject(0) {}
 
-    // Reads the binary file its name gives; 0 when it read, -1 when it is missing or does not read.
+    // Reads the binary file its name gives, logging why it does not; 0 when it read, -1 when not.
     int32_t Load() override;
 
     // Magic, version and kind at the cursor; false when they are not a sampled track's.
     virtual bool ParseHeader(common::ByteCursor& cursor);
     // Name, flags, key times and node records; false when they run past the end.
     virtual bool ParseBody(common::ByteCursor& cursor);
+    // Bytes held: the object, its key times with their sentinel and its node records.
     virtual uint32_t GetMemSize() const;
 
-    // A whole embedded track (header and body), as animation files carry their pivot tracks.
+    // A whole embedded track (header and body), as animation and mesh files carry them.
     bool Read(common::ByteCursor& cursor);
+
+    // Every node at the key (fraction 0, linear), composed node 0 first; the identity without nodes.
+    void GetTransformAtKey(Matrix& out, uint16_t key) const;
 
     uint32_t version = 0;
     char name[32] = {};

@@ -10,12 +10,23 @@
 #include "engine/world_model/model_files.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world_sfx/track_data.h"
+#include "engine/world_sfx/track_reader.h"
 
 namespace zubo::world {
 
 TrackDataMgr& TrackDataMgr::Instance() {
     static TrackDataMgr manager;
     return manager;
+}
+
+bool TrackDataMgr::Start() {
+    SetTrackReader(&TrackReader::Instance());
+    return true;
+}
+
+void TrackDataMgr::Shutdown() {
+    if (GetTrackReader() == &TrackReader::Instance())
+        SetTrackReader(nullptr);
 }
 
 TrackData* TrackDataMgr::GetTrackData(const char* name) {

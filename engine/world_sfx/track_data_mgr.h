@@ -36,6 +36,10 @@ public:
     // A child "TrackDataMgr" with one "TrackData" child per filed data.
     void DumpMemDetail(utils::IXmlDoc& element);
 
+    // The world's start installs the reader of the tracks meshes and sockets carry; its shut-down
+    // takes it away again.
+    bool Start() override;
+    void Shutdown() override;
     // The world's release of its units.
     void Clear() override { ReleaseAll(); }
     void DumpMemory(utils::IXmlDoc& world) override { DumpMemInfo(world); }

@@ -24,7 +24,7 @@ public:
     uint16_t GetSyncKey(uint16_t, uint16_t) override { return 0xFFFF; }
     bool IsClipLoaded(uint16_t) override { return true; }
     void RequestClipKeys(uint16_t, int32_t) override {}
-    bool SampleTrack(uint16_t, uint16_t, uint16_t, float, int32_t, math3d::PRS&) override { return false; }
+    bool SampleTrack(uint16_t, uint16_t, uint16_t, float, int32_t, math3d::TransInfo&) override { return false; }
 };
 
 }  // namespace zubo::testing

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collision/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/async_data.h"
 #include "engine/game/i_game_window.h"
 #include "engine/game/i_service.h"
 #include "engine/game/input_handler2.h"
-#include "engine/mirelui/i_mirel_ui.h"
+#include "engine/mirelui_interface/i_mirel_ui.h"
 #include "engine/renderer_interface/i_renderer.h"
+#include "tests/support/null_collision.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/recording_text.h"
 #include "engine/utils/i_timer.h"
@@ -213,14 +213,14 @@ private:
     Journal* journal;
 };
 
-class RecordingCollision final : public collision::ICollision {
+class RecordingCollision final : public zubo::testing::NullCollision {
 public:
     explicit RecordingCollision(Journal* journal) : journal(journal) {}
-    void FrameBegin() override { journal->push_back("collision frame begin"); }
-    void Step(float seconds) override { journal->push_back("collision step"); }
+    void WaitPhysics() override { journal->push_back("collision frame begin"); }
+    void Update(float) override { journal->push_back("collision step"); }
     void AfterStep() override { journal->push_back("collision after step"); }
-    void UpdatePerFrame() override { journal->push_back("collision update"); }
-    bool SignalPhysicsWorker() override {
+    void UpdateScenes() override { journal->push_back("collision update"); }
+    bool KickPhysics() override {
         journal->push_back("collision signal");
         return false;
     }

@@ -10,6 +10,22 @@
 namespace zubo::math3d {
 namespace {
 
+struct EulerCase {
+    int order;
+    float angles[3];
+    float matrix[9];
+    float quaternion[4];
+    float readBack[3];
+};
+struct ExpLogCase {
+    float vector[3];
+    float quaternion[4];
+    float log[3];
+};
+
+// scipy.spatial.transform.Rotation stands behind these (tests/fixtures/math3d/make_trans_info_expectations.py).
+#include "euler_expectations.inc"
+
 using testing::Close;
 using testing::RandomSource;
 using testing::RowRotation;
@@ -134,6 +150,104 @@ TEST(EulerAnglesTest, NumberedOrdersMatchEigen) {
     Matrix expected = Matrix::MakeRotationZ(0.5f);
     EXPECT_TRUE(kept.NearlyEquals(expected));
     EXPECT_TRUE(EulerToQuaternion(1, 1, 1, 0).NearlyEquals(Quaternion()));
+}
+
+// Every order against scipy's extrinsic sequences (its matrices transposed); the angles read back,
+// from the 4x4 and the 3x3 forms and from the quaternion, are scipy's own reading.
+TEST(EulerAnglesTest, OrdersAgreeWithScipy) {
+    for (const EulerCase& c : kEulerCases) {
+        SCOPED_TRACE(c.order);
+        Matrix m;
+        EulerToMatrix(c.angles, m, c.order);
+        Matrix3 m3;
+        EulerToMatrix3(c.angles[0], c.angles[1], c.angles[2], m3, c.order);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(m.m[i / 3][i % 3], c.matrix[i], 1e-5f);
+            EXPECT_NEAR(m3.m[i / 3][i % 3], c.matrix[i], 1e-5f);
+        }
+        const Quaternion q = EulerToQuaternion(c.angles, c.order);
+        const Quaternion want(c.quaternion[0], c.quaternion[1], c.quaternion[2], c.quaternion[3]);
+        EXPECT_NEAR(std::fabs(q.Dot(want)), 1.0f, 1e-5f);
+        float back[3];
+        MatrixToEuler(m, back, c.order);
+        float back3[3];
+        MatrixToEuler3(m3, back3[0], back3[1], back3[2], c.order);
+        float fromQuaternion[3];
+        QuaternionToEuler(want, fromQuaternion[0], fromQuaternion[1], fromQuaternion[2], c.order);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(back[i], c.readBack[i], 1e-3f) << i;
+            EXPECT_NEAR(back3[i], c.readBack[i], 1e-3f) << i;
+            EXPECT_NEAR(fromQuaternion[i], c.readBack[i], 1e-3f) << i;
+        }
+    }
+}
+
+// Round trips hold while the middle angle stays below asin 0.9999; on either pole the first angle of
+// the other two is 0 and the angles still give the rotation back.
+TEST(EulerAnglesTest, EveryOrderRoundTripsAndKeepsItsRotationAtThePoles) {
+    const int middle[6] = {1, 2, 0, 2, 0, 1};
+    const int lockedZero[6] = {2, 0, 1, 1, 2, 0};
+    RandomSource random(24);
+    for (int order = 1; order <= 6; ++order) {
+        SCOPED_TRACE(order);
+        for (int trial = 0; trial < 50; ++trial) {
+            float a[3] = {random.Uniform(-3.1f, 3.1f), random.Uniform(-3.1f, 3.1f), random.Uniform(-3.1f, 3.1f)};
+            a[middle[order - 1]] = random.Uniform(-1.556f, 1.556f);
+            Matrix m;
+            EulerToMatrix(a, m, order);
+            float back[3];
+            MatrixToEuler(m, back, order);
+            ExpectAnglesNear({back[0], back[1], back[2]}, {a[0], a[1], a[2]}, 2e-3f);
+        }
+        for (const float pole : {kPi / 2, -kPi / 2}) {
+            float a[3] = {0.4f, -0.3f, 0.9f};
+            a[middle[order - 1]] = pole;
+            Matrix m;
+            EulerToMatrix(a, m, order);
+            float back[3];
+            MatrixToEuler(m, back, order);
+            EXPECT_EQ(back[lockedZero[order - 1]], 0.0f) << pole;
+            Matrix again;
+            EulerToMatrix(back, again, order);
+            EXPECT_TRUE(again.NearlyEquals(m)) << pole;
+        }
+    }
+    // Another order writes nothing.
+    float untouched[3] = {7, 8, 9};
+    MatrixToEuler(Matrix(), untouched, 0);
+    EXPECT_EQ(untouched[0], 7.0f);
+}
+
+TEST(EulerAnglesTest, AxisRotationsAndTheQuaternionBlock) {
+    Matrix3 r;
+    RotationX3(r, 0.7f);
+    EXPECT_TRUE(r.ToMatrix4().NearlyEquals(Matrix::MakeRotationX(0.7f)));
+    RotationY3(r, -1.1f);
+    EXPECT_TRUE(r.ToMatrix4().NearlyEquals(Matrix::MakeRotationY(-1.1f)));
+    RotationZ3(r, 2.5f);
+    EXPECT_TRUE(r.ToMatrix4().NearlyEquals(Matrix::MakeRotationZ(2.5f)));
+    for (const EulerCase& c : kEulerCases) {
+        QuaternionToMatrix3(Quaternion(c.quaternion[0], c.quaternion[1], c.quaternion[2], c.quaternion[3]), r);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(r.m[i / 3][i % 3], c.matrix[i], 1e-5f);
+        }
+    }
+}
+
+// QuaternionExp of v turns by 2|v| about v; its logarithm is half scipy's rotation vector.
+TEST(QuaternionExpLogTest, AgreeWithScipyRotationVectors) {
+    for (const ExpLogCase& c : kExpLogCases) {
+        const Quaternion q = QuaternionExp({c.vector[0], c.vector[1], c.vector[2]});
+        const Quaternion want(c.quaternion[0], c.quaternion[1], c.quaternion[2], c.quaternion[3]);
+        EXPECT_NEAR(q.Dot(want), 1.0f, 1e-5f);
+        const Quaternion log = QuaternionLog(want);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(log[i], c.log[i], 1e-4f);
+        }
+        EXPECT_EQ(log.w, 0.0f);
+    }
+    EXPECT_EQ(QuaternionLog(Quaternion()), Quaternion(0, 0, 0, 0));
+    EXPECT_EQ(QuaternionExp({0, 0, 0}), Quaternion());
 }
 
 }  // namespace

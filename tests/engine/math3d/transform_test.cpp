@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/math3d/bounding_box.h"
-#include "engine/math3d/prs.h"
+
 #include "tests/engine/math3d/eigen_reference.h"
 
 namespace zubo::math3d {
@@ -139,50 +139,6 @@ TEST(BoundingBoxTest, TransformSpansTheMappedCorners) {
         }
         EXPECT_EQ(box.valid, 1u);
     }
-}
-
-TEST(PrsTest, LerpMovesTowardsTheOtherPose) {
-    RandomSource random(11);
-    for (int i = 0; i < 20; ++i) {
-        PRS from, to;
-        from.position = random.Vector();
-        to.position = random.Vector();
-        from.scale = random.Vector(0.5f, 2.0f);
-        to.scale = random.Vector(0.5f, 2.0f);
-        from.rotation = random.UnitQuaternion();
-        to.rotation = random.UnitQuaternion();
-        const float t = random.Uniform(0.0f, 1.0f);
-        PRS moved = from;
-        moved.Lerp(to, t);
-        EXPECT_TRUE(moved.position.NearlyEquals(Vector3::Lerp(from.position, to.position, t)));
-        EXPECT_TRUE(moved.scale.NearlyEquals(Vector3::Lerp(from.scale, to.scale, t)));
-        const Eigen::Quaternionf expected = ToEigen(from.rotation).slerp(t, ToEigen(to.rotation));
-        EXPECT_NEAR(std::fabs(ToEigen(moved.rotation).dot(expected)), 1.0f, 1e-4f);
-    }
-}
-
-TEST(PrsTest, LerpEdgeCases) {
-    PRS from, to;
-    to.position = {1, 2, 3};
-    to.scale = {1.00005f, 1, 1};
-    PRS unchanged = from;
-    unchanged.Lerp(to, std::nanf(""));
-    EXPECT_EQ(unchanged.position, from.position) << "a NaN weight changes nothing";
-
-    PRS near = from;
-    near.Lerp(to, 0.5f);
-    EXPECT_EQ(near.position, (Vector3{0.5f, 1.0f, 1.5f}));
-    EXPECT_EQ(near.scale, from.scale) << "equal within the tolerance";
-
-    // With the flag set the rotation goes by its angles: about one axis that is the angle's lerp.
-    PRS angles;
-    angles.flag = 1;
-    PRS turned;
-    const Eigen::Quaternionf half(Eigen::AngleAxisf(2.0f, Eigen::Vector3f::UnitY()));
-    turned.rotation = {half.x(), half.y(), half.z(), half.w()};
-    angles.Lerp(turned, 0.25f);
-    const Eigen::Quaternionf expected(Eigen::AngleAxisf(0.5f, Eigen::Vector3f::UnitY()));
-    EXPECT_NEAR(std::fabs(ToEigen(angles.rotation).dot(expected)), 1.0f, 1e-4f);
 }
 
 }  // namespace

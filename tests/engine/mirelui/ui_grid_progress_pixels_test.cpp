@@ -14,6 +14,7 @@
 #include "engine/mirel2d/mirel/nodes/node_grid.h"
 #include "engine/mirel2d/mirel/nodes/progress_timer.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
+#include "tests/support/temp_path.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
 namespace zubo::mirelui {
@@ -62,7 +63,7 @@ protected:
         director->setProjection(mirel2d::Director::Projection::_3D);
         const mirel2d::Mat4 projection = director->getMatrix(mirel2d::Director::MATRIX_STACK_TYPE::PROJECTION);
         director->setProjection(mirel2d::Director::Projection::_2D);
-        const std::string path = ::testing::TempDir() + "ui_grid_mesh.bin";
+        const std::string path = testing::TempPath("ui_grid_mesh.bin");
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(projection.m), sizeof(projection.m));
         const uint32_t counts[2] = {static_cast<uint32_t>(grid.getVertexData().size()),

@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/nodes/tmx_tiled_map.h"
 #include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
+#include "tests/support/temp_path.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
 namespace zubo::mirelui {
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(image->initWithImageData(mirel2d::kParticleSpotPng, sizeof(mirel2d::kParticleSpotPng), false));
         spot = director->getTextureCache()->addImage(image, "/__firePngData");
         image->release();
-        spotFile = ::testing::TempDir() + "particle_spot.png";
+        spotFile = testing::TempPath("particle_spot.png");
         std::ofstream(spotFile, std::ios::binary)
             .write(reinterpret_cast<const char*>(mirel2d::kParticleSpotPng), sizeof(mirel2d::kParticleSpotPng));
     }

@@ -28,6 +28,8 @@
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/renderer/buffer_pools.h"
+#include "engine/mirel2d/mirel/renderer/renderer.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_step.h"
@@ -36,8 +38,9 @@
 #include "engine/render/renderer.h"
 #include "engine/zbimage/surface.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
-#include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
+#include "tests/engine/mirelui/device_layer_frame.h"
+#include "tests/engine/mirelui/frame_differences.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/surface_rgb.h"
 
 namespace zubo::mirelui {
@@ -59,43 +62,10 @@ inline mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
     return sprite;
 }
 
-class KeptFrames : public device::ICaptureCallback {
-public:
-    void OnCapture(std::shared_ptr<image::Surface> surface) override {
-        std::lock_guard<std::mutex> guard(lock);
-        frames.push_back(std::move(surface));
-    }
-    std::vector<std::shared_ptr<image::Surface>> Frames() {
-        std::lock_guard<std::mutex> guard(lock);
-        return frames;
-    }
-
-private:
-    std::mutex lock;
-    std::vector<std::shared_ptr<image::Surface>> frames;
-};
-
-// The director's two halves, as the UI module's render step runs them.
-class DirectorStep : public render::ICustomStep {
-public:
-    void Render() override {
-        mirel2d::Director::getInstance()->renderVisit();
-        mirel2d::Director::getInstance()->renderDraw();
-    }
-};
-
-inline render::RenderMode Mode(int width = kWidth, int height = kHeight) {
-    render::RenderMode mode;
-    mode.width = width;
-    mode.height = height;
-    mode.colorDepth = 32;
-    return mode;
-}
-
 // numpy's picture of the steps (tests/fixtures/mirel2d/compose_ui_scene.py).
 inline std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps, int width = kWidth,
                                        int height = kHeight) {
-    const std::string out = ::testing::TempDir() + "ui_scene_reference.rgb";
+    const std::string out = testing::TempPath("ui_scene_reference.rgb");
     char background[16];
     std::snprintf(background, sizeof(background), "%06X", kBackground);
     std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_UI_SCENE_COMPOSER " " + out + " " +
@@ -108,27 +78,9 @@ inline std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps, in
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Pixels further apart than the tolerance, as "x,y: found / expected" lines (at most a few).
-inline std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int tolerance,
-                               int width = kWidth) {
-    if (found.size() != expected.size()) {
-        return "sizes " + std::to_string(found.size()) + " and " + std::to_string(expected.size());
-    }
-    std::string text;
-    int count = 0;
-    for (size_t i = 0; i < found.size(); i += 3) {
-        bool differs = false;
-        for (size_t c = 0; c < 3; ++c) {
-            differs |= std::abs(int(found[i + c]) - int(expected[i + c])) > tolerance;
-        }
-        if (differs && count++ < 8) {
-            char line[96];
-            std::snprintf(line, sizeof(line), "%zu,%zu: %d %d %d / %d %d %d\n", (i / 3) % width, (i / 3) / width,
-                          found[i], found[i + 1], found[i + 2], expected[i], expected[i + 1], expected[i + 2]);
-            text += line;
-        }
-    }
-    return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
+// The scene's frames are kWidth pixels wide.
+inline std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int tolerance) {
+    return Differences(found, expected, tolerance, kWidth);
 }
 
 // Pixels outside numpy's picture by more than a pixel at edges: each channel of every pixel must
@@ -165,26 +117,21 @@ inline std::string WithinAPixel(const std::vector<uint8_t>& found, const std::ve
 }
 
 // The engine renderer on the OpenGL device of a window, render thread off or on, with the UI
-// toolkit drawn through the device-layer stand-in by a custom step.
-class UiSceneDevice : public ::testing::Test {
+// toolkit drawn by its renderer through its device layer in a custom step, as the UI module's
+// render step draws it.
+class UiSceneDevice : public DeviceLayerFrames {
 protected:
+    UiSceneDevice() {
+        width = kWidth;
+        height = kHeight;
+    }
+
     // The window is width x height (the scene's size unless a test sets another first).
     void Start(bool renderThread) {
-        window = std::make_unique<gl::testing::TestWindow>(width, height, "ui-scene-pixels");
-        render::DeviceOwnerSettings settings;
-        settings.enableRenderThread = renderThread;
-        settings.coreCount = 8;
-        owner = std::make_unique<render::D3DDevice>(settings, std::make_unique<render::DeviceBackEnds>());
-        targets = std::make_unique<render::RenderTargetMgr>(*owner);
-        renderer = std::make_unique<render::Renderer>(*owner, *targets, tracker);
-        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode(width, height)));
-        targets->GetTarget(render::kBackBufferTargetId)->SetClearColor(math3d::Color32(0xFF000000u | kBackground));
-        ASSERT_EQ(renderer->SetRenderMode(Mode(width, height)), 0);
-
-        hal = std::make_unique<testing::GlHalRenderer>(*owner->GetDevice());
-        drawing = std::make_unique<testing::MirelDrawingRenderer>(*hal);
+        DeviceLayerFrames::Start(renderThread, width, height);
+        uiRenderer = std::make_unique<mirel2d::Renderer>();
         director = mirel2d::Director::getInstance();
-        director->setRenderer(drawing.get());
+        director->setRenderer(uiRenderer.get());
         view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(0, 0, width, height), 1.0f);
         view->setFrameSize(width, height);
         director->setOpenGLView(view);
@@ -207,47 +154,20 @@ protected:
             mirel2d::setCameraDepthSource(nullptr);
             director = nullptr;
         }
-        drawing.reset();
-        hal.reset();
-        if (renderer) {
-            renderer->Shutdown();
-        }
-        renderer.reset();
-        targets.reset();
-        owner.reset();
-        window.reset();
+        uiRenderer.reset();
+        mirel2d::destroyBufferPools();
+        StopDevice();
     }
 
-    // One displayed frame with the director's step in it.
+    // One displayed frame with the director's two passes in it.
     std::vector<uint8_t> PresentFrame() {
-        device::FlushRenderCommands();
-        auto frames = std::make_shared<KeptFrames>();
-        owner->GetDevice()->SetCaptureCallback(frames);
-        EXPECT_TRUE(renderer->CheckDevice());
-        renderer->AddCustomStep(step);
-        renderer->SetStage(render::kBackBufferTargetId);
-        renderer->PostProcess();
-        renderer->FlipFrameParity();
-        EXPECT_EQ(renderer->FinishFrame(), 1);
-        renderer->EndFrame();
-        renderer->Present();
-        device::FlushRenderCommands();
-        const auto kept = frames->Frames();
-        EXPECT_EQ(kept.size(), 1u);
-        return kept.empty() ? std::vector<uint8_t>() : Rgb(*kept.front());
+        return Frame([this] {
+            director->renderVisit();
+            director->renderDraw();
+        });
     }
 
-    int width = kWidth;
-    int height = kHeight;
-    std::unique_ptr<gl::testing::TestWindow> window;
-    device::FrameScratchRing scratch{1 << 16};
-    render::FrameTracker tracker{scratch};
-    std::unique_ptr<render::D3DDevice> owner;
-    std::unique_ptr<render::RenderTargetMgr> targets;
-    std::unique_ptr<render::Renderer> renderer;
-    std::unique_ptr<testing::GlHalRenderer> hal;
-    std::unique_ptr<testing::MirelDrawingRenderer> drawing;
-    std::shared_ptr<DirectorStep> step = std::make_shared<DirectorStep>();
+    std::unique_ptr<mirel2d::Renderer> uiRenderer;
     mirel2d::Director* director = nullptr;
     mirel2d::GLViewImpl* view = nullptr;
 };

@@ -38,13 +38,12 @@
 #include "engine/render/renderer.h"
 #include "engine/render_thread/frame_scratch_ring.h"
 #include "engine/zbimage/surface.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/surface_rgb.h"
 #include "platform/win32/x11_window.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/x_display.h"
-#include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
-#include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
 namespace zubo::mirelui {
@@ -153,7 +152,7 @@ protected:
 std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
     winapi::X11WindowRef x11{};
     EXPECT_TRUE(winapi::GetX11Window(reinterpret_cast<winapi::HWND>(window), &x11));
-    const std::string path = ::testing::TempDir() + "ui_scene_window.rgb";
+    const std::string path = testing::TempPath("ui_scene_window.rgb");
     int status = -1;
     zubo::testing::ProgramOutput(
         {"/usr/bin/import", "-window", std::to_string(x11.window), "-depth", "8", "rgb:" + path}, &status);

@@ -49,10 +49,11 @@ protected:
 
 TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
     ASSERT_TRUE(world.Init(60));
-    EXPECT_EQ(Take(), (Journal{"ModelFactory start", "BackgroundAnimLoader start", "ParticleRenderService start",
-                               "LineUnit start", "SimUiUnit start", "GpuParticleBuffers start",
-                               "EffectDataMgr atlas replacement off", "EffectDataMgr atlas ''", "SfxMgr start",
-                               "EffectService start", "RenderViewMgr start"}));
+    EXPECT_EQ(Take(),
+              (Journal{"ModelFactory start", "BackgroundAnimLoader start", "TrackDataMgr start",
+                       "ParticleRenderService start", "LineUnit start", "SimUiUnit start", "GpuParticleBuffers start",
+                       "EffectDataMgr atlas replacement off", "EffectDataMgr atlas ''", "SfxMgr start",
+                       "EffectService start", "RenderViewMgr start"}));
     // Every factory under the kind it answers.
     EXPECT_EQ(world.GetObjectFactory(kObjectKindLight), &units.lights);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);
@@ -180,6 +181,7 @@ TEST_F(WorldFrameTest, PrereleaseShutsTheUnitsDownInOrder) {
                                "EffectDataMgr release caches",
                                "MeshDataMgr release caches",
                                "TrackDataMgr clear",
+                               "TrackDataMgr shutdown",
                                "ParticleRenderService shutdown",
                                "SfxMgr shutdown",
                                "LineUnit shutdown",

@@ -100,8 +100,8 @@ TEST_F(KeyLoaderFiles, RequestsPostedBeforeTheThreadWakesLoadMostRecentFirst) {
     for (const uint16_t anim : {1, 3, 4}) {
         EXPECT_TRUE(data->AreKeysLoaded(anim)) << anim;
     }
-    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPosition(1).x, 4.0f);
-    EXPECT_EQ(data->GetBoneKeys(4, 0)->GetPosition(1).x, 5.0f);
+    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPositionKey(1).x, 4.0f);
+    EXPECT_EQ(data->GetBoneKeys(4, 0)->GetPositionKey(1).x, 5.0f);
     EXPECT_EQ(loader.GetFinishedCount(), 0u);
 }
 
@@ -157,17 +157,17 @@ TEST_F(KeyLoaderFiles, StoredPosesFillTheConstantComponentsOfTheirBones) {
     const TransformKeyBlock& before = plain.keyBlocks[0];
     request.applyPoses = true;
     request.boneHashes = {data->GetBoneHash(3, 0)};
-    math3d::PRS pose;
+    math3d::TransInfo pose;
     pose.position = {7, 8, 9};
     pose.scale = {2, 2, 2};
     request.poseHashes = {1, data->GetBoneHash(3, 0)};
-    request.storedPoses = {math3d::PRS{}, pose};
+    request.storedPoses = {math3d::TransInfo{}, pose};
     AnimKeys posed;
     ASSERT_TRUE(ExecuteAnimKeyRequest(request, posed));
     const TransformKeyBlock& after = posed.keyBlocks[0];
     // Keyed components keep their keys.
-    EXPECT_EQ(after.GetPosition(1).x, before.GetPosition(1).x);
-    EXPECT_EQ(before.scaleAnimated == 0, after.GetScale(0).x == 2.0f);
+    EXPECT_EQ(after.GetPositionKey(1).x, before.GetPositionKey(1).x);
+    EXPECT_EQ(before.scaleAnimated == 0, after.GetScaleKey(0).x == 2.0f);
 }
 
 // The world's loader over the manager: the animation data post through it and take their keys in
@@ -185,7 +185,7 @@ TEST(AnimKeyLoaderWorld, DataOfTheManagerPostAndTakeTheirKeys) {
     EXPECT_FALSE(data->AreKeysLoaded(3));
     loader.Step();
     EXPECT_TRUE(data->AreKeysLoaded(3));
-    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPosition(1).x, 4.0f);
+    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPositionKey(1).x, 4.0f);
     loader.Shutdown();
     // Without the loader's thread requests are not taken.
     data->EnsureAnimKeys(4, true);

@@ -26,7 +26,7 @@ protected:
     TreeSources() {
         std::vector<uint8_t> parents{255, 0};
         animator->SetSkeleton(parents.data(), {"root", "arm"}, {common::HashString("root"), common::HashString("arm")},
-                              std::vector<math3d::PRS>(2), 2, "");
+                              std::vector<math3d::TransInfo>(2), 2, "");
         for (testing::GisPtr* data : {&walk, &play}) {
             (*data)->AddRef();
             int32_t set = -1;

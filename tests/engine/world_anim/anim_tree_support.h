@@ -83,7 +83,7 @@ inline void GiveSmallSkeleton(Animator& animator) {
     for (const auto& name : names) {
         hashes.push_back(common::HashString(name.c_str()));
     }
-    animator.SetSkeleton(parents.data(), names, hashes, std::vector<math3d::PRS>(names.size()),
+    animator.SetSkeleton(parents.data(), names, hashes, std::vector<math3d::TransInfo>(names.size()),
                          static_cast<uint16_t>(names.size()), "");
 }
 

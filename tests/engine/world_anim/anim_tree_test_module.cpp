@@ -43,7 +43,7 @@ PyObject* NewAnimator(PyObject*, PyObject*) {
     for (const auto& name : names) {
         hashes.push_back(common::HashString(name.c_str()));
     }
-    animator->SetSkeleton(parents.data(), names, hashes, std::vector<math3d::PRS>(names.size()), 4, "");
+    animator->SetSkeleton(parents.data(), names, hashes, std::vector<math3d::TransInfo>(names.size()), 4, "");
     return animator->GetScriptObject();
 }
 

@@ -79,7 +79,7 @@ TEST_F(ComponentBoneControls, TwoBoneIkAgainstNumpysForwardKinematics) {
 }
 
 TEST_F(ComponentBoneControls, AQueryReportsTheSolutionAndKeepsThePose) {
-    math3d::PRS out[3];
+    math3d::TransInfo out[3];
     const Vector3 target = World(V(expected::kIkReachTarget));
     ASSERT_TRUE(component->QueryTwoBoneIK(kFoot, AnimationComponent::kNone, -1.0f, target, out));
     ExpectNear(ModelPosition(kFoot), {0.0f, 0.0f, 0.0f}, "kept");

@@ -31,7 +31,7 @@ TransformKeyBlock PositionsAlongX(const std::vector<float>& xs) {
     TransformKeyBlock block;
     block.Allocate(form, static_cast<uint16_t>(xs.size()));
     for (size_t i = 0; i < xs.size(); ++i) {
-        block.SetPosition(static_cast<uint16_t>(i), {xs[i], 0, 0});
+        block.SetPositionKey(static_cast<uint16_t>(i), {xs[i], 0, 0});
     }
     return block;
 }
@@ -44,9 +44,9 @@ TEST(BonesAnimData, EqualKeyTimesResampleWithFractionZero) {
     BonesAnimData::MergeKeyTimes(1, keys);
     ASSERT_EQ(keys.mainKeyTimes->count, 3);
     ASSERT_TRUE(BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys));
-    EXPECT_EQ(keys.keyBlocks[0].GetPosition(0).x, 0.0f);
-    EXPECT_EQ(keys.keyBlocks[0].GetPosition(1).x, 8.0f);
-    EXPECT_EQ(keys.keyBlocks[0].GetPosition(2).x, 12.0f);
+    EXPECT_EQ(keys.keyBlocks[0].GetPositionKey(0).x, 0.0f);
+    EXPECT_EQ(keys.keyBlocks[0].GetPositionKey(1).x, 8.0f);
+    EXPECT_EQ(keys.keyBlocks[0].GetPositionKey(2).x, 12.0f);
 }
 
 // Each bone keyed at its own times: every bone would take every merged time, far more than was read.
@@ -83,7 +83,7 @@ TEST(BonesAnimData, ManyBonesOnSharedTimesResample) {
     }
     BonesAnimData::MergeKeyTimes(1, keys);
     ASSERT_TRUE(BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys));
-    EXPECT_EQ(keys.keyBlocks[kBones - 1].GetPosition(kKeys - 1).x, kKeys - 1.0f);
+    EXPECT_EQ(keys.keyBlocks[kBones - 1].GetPositionKey(kKeys - 1).x, kKeys - 1.0f);
 }
 
 TEST(BonesAnimData, UnequalScalesAreFoundAndLogged) {
@@ -99,7 +99,7 @@ TEST(BonesAnimData, UnequalScalesAreFoundAndLogged) {
         TransformKeyBlock form;
         anim.keys.keyBlocks.resize(1);
         anim.keys.keyBlocks[0].Allocate(form, 1);
-        anim.keys.keyBlocks[0].SetScale(0, c.scale);
+        anim.keys.keyBlocks[0].SetScaleKey(0, c.scale);
         EXPECT_EQ(anim.CheckUnequalScale(), c.unequal);
         EXPECT_EQ(files.log.Contains("bone unequal scaled anim name: wave, bone name: hand "), c.unequal);
     }

@@ -49,7 +49,7 @@ public:
         std::vector<uint8_t> parents;
         std::vector<std::string> names;
         std::vector<uint32_t> hashes;
-        std::vector<math3d::PRS> base;
+        std::vector<math3d::TransInfo> base;
         for (const BoneSpec& bone : bones) {
             parents.push_back(bone.parent);
             names.push_back(bone.name);
@@ -58,7 +58,7 @@ public:
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             }
             hashes.push_back(common::HashString(lower.c_str()));
-            math3d::PRS prs;
+            math3d::TransInfo prs;
             prs.position = bone.position;
             base.push_back(prs);
         }
@@ -73,7 +73,7 @@ public:
         }
         animator.RefreshMatrices();
     }
-    const math3d::PRS& PoseOf(const char* name) {
+    const math3d::TransInfo& PoseOf(const char* name) {
         return animator.current.EnsurePose().bones[static_cast<uint16_t>(animator.FindBone(name))];
     }
 
@@ -104,9 +104,9 @@ public:
 // z, the left plane for x < 0; it records the further arguments of every query.
 class PlaneGround final : public IWorldRayQuery {
 public:
-    bool RayQuery(const Vector3& from, const Vector3& to, int32_t group, uint32_t mask, int32_t kind, int32_t flags,
-                  Vector3& hit) override {
-        arguments.push_back({group, static_cast<int32_t>(mask), kind, flags});
+    bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                  int32_t filter, Vector3& hit) override {
+        arguments.push_back({static_cast<int32_t>(colour), mask, group, filter});
         if (answerNaN) {
             hit = {from.x, std::numeric_limits<float>::quiet_NaN(), from.z};
             return true;
@@ -397,7 +397,7 @@ TEST_F(FootIKTest, BadGroundAndPlacementKeepThePoseFinite) {
         EXPECT_NEAR(after.drop, before.drop * kHalf, kTolerance) << c.name;
         EXPECT_NEAR(after.thigh[1], before.thigh[1] * kHalf, kTolerance) << c.name;
         for (uint16_t bone = 0; bone < model.animator.boneCount; ++bone) {
-            const math3d::PRS& prs = model.animator.current.pose->bones[bone];
+            const math3d::TransInfo& prs = model.animator.current.pose->bones[bone];
             for (const float value : {prs.position.x, prs.position.y, prs.position.z, prs.rotation.x, prs.rotation.y,
                                       prs.rotation.z, prs.rotation.w}) {
                 EXPECT_TRUE(std::isfinite(value)) << c.name << " bone " << bone;

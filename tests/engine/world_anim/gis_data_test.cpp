@@ -150,7 +150,7 @@ TEST(GisData, PerBoneKeyTimesMergeAndResample) {
     };
     const Sample samples[] = {{1, 1, {0, 10, 0}}, {0, 2, {15, 0, 0}}, {1, 3, {0, 15, 0}}, {0, 3, {20, 0, 0}}};
     for (const Sample& s : samples) {
-        const Vector3 p = data->GetBoneKeys(0, s.bone)->GetPosition(s.key);
+        const Vector3 p = data->GetBoneKeys(0, s.bone)->GetPositionKey(s.key);
         EXPECT_NEAR(p.x, s.position.x, 1e-3) << s.bone << " " << s.key;
         EXPECT_NEAR(p.y, s.position.y, 1e-3) << s.bone << " " << s.key;
     }
@@ -189,8 +189,8 @@ TEST(GisData, CompressedRotationsAndScalesMatchNumpy) {
     ASSERT_NE(block, nullptr);
     ASSERT_TRUE(block->RotationsAsHalves() && block->ScalesAsHalves());
     for (uint16_t k = 0; k < 6; ++k) {
-        const Quaternion q = block->GetRotation(k);
-        const Vector3 s = block->GetScale(k);
+        const Quaternion q = block->GetRotationKey(k);
+        const Vector3 s = block->GetScaleKey(k);
         EXPECT_EQ(q, Quaternion(rotations[4 * k], rotations[4 * k + 1], rotations[4 * k + 2], rotations[4 * k + 3]));
         EXPECT_EQ(s, Vector3(scales[3 * k], scales[3 * k + 1], scales[3 * k + 2]));
     }
@@ -209,7 +209,7 @@ TEST(GisData, CompressedRotationsAndScalesMatchNumpy) {
         const TransformKeyBlock* keys = packed->GetBoneKeys(form.anim, 0);
         ASSERT_NE(keys, nullptr);
         for (uint16_t k = 0; k < 5; ++k) {
-            const Quaternion q = keys->GetRotation(k);
+            const Quaternion q = keys->GetRotationKey(k);
             for (int c = 0; c < form.width; ++c) {
                 EXPECT_NEAR(q[c], expected[form.width * k + c], form.tolerance) << form.file << " " << k << " " << c;
             }

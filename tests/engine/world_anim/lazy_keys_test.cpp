@@ -40,7 +40,7 @@ TEST(LazyKeys, SyncLoadsInstallAndASecondInstallIsRefused) {
     auto data = LoadGis("sep61.gis");
     data->EnsureAnimKeys(1, false);
     ASSERT_TRUE(data->AreKeysLoaded(1));
-    EXPECT_EQ(data->GetBoneKeys(1, 0)->GetPosition(1).x, 2.0f);
+    EXPECT_EQ(data->GetBoneKeys(1, 0)->GetPositionKey(1).x, 2.0f);
     AnimKeys again;
     AnimKeyRequest request;
     request.fileName = "sep61.gis";
@@ -51,10 +51,10 @@ TEST(LazyKeys, SyncLoadsInstallAndASecondInstallIsRefused) {
     request.keyOffset = data->GetAnim(1)->keyOffset;
     request.compression = data->GetAnim(1)->compression;
     ASSERT_TRUE(ExecuteAnimKeyRequest(request, again));
-    again.keyBlocks[0].SetPosition(1, {99, 0, 0});
+    again.keyBlocks[0].SetPositionKey(1, {99, 0, 0});
     data->InstallAnimKeys(1, std::move(again));
     EXPECT_TRUE(files.log.Contains("duiplicated animation loaded! walk"));
-    EXPECT_EQ(data->GetBoneKeys(1, 0)->GetPosition(1).x, 2.0f);
+    EXPECT_EQ(data->GetBoneKeys(1, 0)->GetPositionKey(1).x, 2.0f);
     request.animName = "lost";
     AnimKeys none;
     EXPECT_FALSE(ExecuteAnimKeyRequest(request, none));
@@ -79,7 +79,7 @@ TEST(LazyKeys, AsyncRequestsArePostedOnceAndInstalledLater) {
     ASSERT_TRUE(ExecuteAnimKeyRequest(posted[0], keys));
     data->InstallAnimKeys(posted[0].animIndex, std::move(keys));
     EXPECT_TRUE(data->AreKeysLoaded(3));
-    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPosition(1).x, 4.0f);
+    EXPECT_EQ(data->GetBoneKeys(3, 0)->GetPositionKey(1).x, 4.0f);
     EXPECT_EQ(data->GetAnim(3)->requested, 0);
 }
 

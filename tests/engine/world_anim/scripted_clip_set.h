@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math3d/prs.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/utils/time_line.h"
 #include "engine/world_anim/i_anim_clip_set.h"
 #include "tests/support/null_anim_clip_set.h"
@@ -24,7 +24,7 @@ public:
     };
     struct Clip {
         uint16_t rootBone = 255;
-        std::map<uint8_t, math3d::PRS> tracks;
+        std::map<uint8_t, math3d::TransInfo> tracks;
         uint16_t keyCount = 10;
         float keyLength = 100.0f;
         std::string name = "clip";
@@ -83,7 +83,7 @@ public:
     }
     bool IsClipLoaded(uint16_t clip) override { return Find(clip) != nullptr && clips[clip].loaded; }
     void RequestClipKeys(uint16_t clip, int32_t) override { requests.push_back(clip); }
-    bool SampleTrack(uint16_t clip, uint16_t track, uint16_t, float, int32_t, math3d::PRS& out) override {
+    bool SampleTrack(uint16_t clip, uint16_t track, uint16_t, float, int32_t, math3d::TransInfo& out) override {
         const Clip* c = Find(clip);
         if (c == nullptr || !c->loaded) {
             return false;

@@ -15,12 +15,12 @@
 namespace zubo::world {
 namespace {
 
-using math3d::PRS;
+using math3d::TransInfo;
 
 Eigen::Quaternionf EigenQuat(const Quaternion& q) { return {q.w, q.x, q.y, q.z}; }
 
 // Eigen's column-vector transform of a record: translate * rotate * scale; ours is its transpose.
-Eigen::Matrix4f EigenPlacement(const PRS& prs) {
+Eigen::Matrix4f EigenPlacement(const TransInfo& prs) {
     Eigen::Affine3f a = Eigen::Affine3f::Identity();
     a.translate(Eigen::Vector3f(prs.position.x, prs.position.y, prs.position.z));
     a.rotate(EigenQuat(prs.rotation));
@@ -46,7 +46,7 @@ protected:
         for (const std::string& name : names) {
             hashes.push_back(common::HashString(common::ToLowerCopy(name).c_str()));
         }
-        std::vector<PRS> base(names.size());
+        std::vector<TransInfo> base(names.size());
         base[0].position = {0.0f, 7.0f, 0.0f};
         const uint8_t parents[] = {255, 0, 1, 1, 1, 0};
         EXPECT_TRUE(anim.SetSkeleton(parents, names, hashes, base, 6, "model"));
@@ -210,9 +210,9 @@ TEST_F(BoneControls, FaceMorphOffsetsComposeDownTheTree) {
     anim.SetFaceMorphBonePRS(2, nullptr, nullptr, nullptr);
     EXPECT_EQ(anim.faceMorph->changed, (std::vector<uint8_t>{1, 1, 0, 0, 0, 0}));
     anim.RefreshFaceMorphMatrices(0);
-    PRS root;
+    TransInfo root;
     root.rotation = turn;
-    PRS child;
+    TransInfo child;
     child.position = lift;
     ExpectMatrix(anim.faceMorph->matrices[1], EigenPlacement(root) * EigenPlacement(child));
     ExpectMatrix(anim.faceMorph->matrices[2], EigenPlacement(root) * EigenPlacement(child));
@@ -236,7 +236,7 @@ TEST(ArcCos, TheAbramowitzStegunPolynomialStaysWithinItsBound) {
 
 TEST_F(BoneControls, TheTwistSpreadsItsAngleOverItsBones) {
     for (int b = 0; b < 6; ++b) {
-        pose->bones[b] = PRS{};
+        pose->bones[b] = TransInfo{};
     }
     anim.SetTwistBone("head", "spine");
     EXPECT_EQ(anim.twist.bones, (std::vector<uint16_t>{1, 2}));
@@ -249,7 +249,7 @@ TEST_F(BoneControls, TheTwistSpreadsItsAngleOverItsBones) {
     EXPECT_NEAR(std::abs((EigenQuat(pose->bones[1].rotation) * EigenQuat(pose->bones[2].rotation)).dot(want)), 1.0f,
                 1e-5f);
     // A direction of zero length leaves the pose.
-    const PRS before = pose->bones[1];
+    const TransInfo before = pose->bones[1];
     anim.SetTwistDirection({0.0f, 0.0f, 0.0f});
     anim.SimpleTwist();
     EXPECT_EQ(pose->bones[1].rotation, before.rotation);

@@ -279,9 +279,9 @@ TEST_F(ClipPlayer, ThePoseFollowsTheFilesKeys) {
     // Back at a key: the clip's bones at that key, the others at their base pose.
     anim.SetSkeleton(std::vector<uint8_t>{255, 0, 0}.data(), {"root", "arm", "tail"},
                      {common::HashString("root"), common::HashString("arm"), common::HashString("tail")},
-                     {math3d::PRS{}, math3d::PRS{},
+                     {math3d::TransInfo{}, math3d::TransInfo{},
                       [] {
-                          math3d::PRS tail;
+                          math3d::TransInfo tail;
                           tail.position = {0.0f, 9.0f, 0.0f};
                           return tail;
                       }()},
@@ -331,7 +331,7 @@ protected:
             hashes.push_back(common::HashString(name.c_str()));
         }
         const uint8_t parents[] = {255, 0, 1, 1, 1, 0};
-        EXPECT_TRUE(anim.SetSkeleton(parents, names, hashes, std::vector<math3d::PRS>(6), 6, ""));
+        EXPECT_TRUE(anim.SetSkeleton(parents, names, hashes, std::vector<math3d::TransInfo>(6), 6, ""));
         anim.BuildKeyIndex(0, true);
     }
     std::vector<uint8_t> Bones(int slot) const {

@@ -15,7 +15,7 @@
 namespace zubo::world {
 namespace {
 
-using math3d::PRS;
+using math3d::TransInfo;
 using testing::ScriptedClipSet;
 
 constexpr float kTolerance = 1e-5f;
@@ -35,11 +35,11 @@ public:
     int postSamples = 0;
 };
 
-PRS RandomRecord(std::mt19937& random) {
+TransInfo RandomRecord(std::mt19937& random) {
     std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
     std::uniform_real_distribution<float> sizes(0.5f, 2.0f);
     Eigen::Quaternionf q = Eigen::Quaternionf::UnitRandom();
-    PRS prs;
+    TransInfo prs;
     prs.position = {spread(random), spread(random), spread(random)};
     prs.rotation = {q.x(), q.y(), q.z(), q.w()};
     prs.scale = {sizes(random), sizes(random), sizes(random)};
@@ -49,7 +49,7 @@ PRS RandomRecord(std::mt19937& random) {
 Eigen::Quaternionf ToEigen(const Quaternion& q) { return {q.w, q.x, q.y, q.z}; }
 
 // Eigen's slerp and plain linear blends stand behind the expected records.
-void ExpectBlend(const PRS& got, const PRS& from, const PRS& to, float t) {
+void ExpectBlend(const TransInfo& got, const TransInfo& from, const TransInfo& to, float t) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got.position[i], from.position[i] + (to.position[i] - from.position[i]) * t, 1e-4f);
         EXPECT_NEAR(got.scale[i], from.scale[i] + (to.scale[i] - from.scale[i]) * t, 1e-4f);
@@ -58,7 +58,7 @@ void ExpectBlend(const PRS& got, const PRS& from, const PRS& to, float t) {
     EXPECT_NEAR(std::abs(ToEigen(got.rotation).dot(want)), 1.0f, 1e-4f);
 }
 
-void ExpectSame(const PRS& got, const PRS& want) {
+void ExpectSame(const TransInfo& got, const TransInfo& want) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(got.position[i], want.position[i], kTolerance);
         EXPECT_NEAR(got.scale[i], want.scale[i], kTolerance);
@@ -111,13 +111,13 @@ protected:
         return layer;
     }
 
-    const PRS& Out(uint8_t bone) const { return anim.current.pose->bones[bone]; }
+    const TransInfo& Out(uint8_t bone) const { return anim.current.pose->bones[bone]; }
 
     FrameTimeControl frameTime;
     SkeletalAnim anim{&frameTime};
     ScriptedClipSet set;
     RecordingSteps steps;
-    PRS a[kBones], bPose[kBones], c[kBones];
+    TransInfo a[kBones], bPose[kBones], c[kBones];
 };
 
 TEST_F(PoseEvaluation, SamePriorityLayerEndsAtItsShareOfTheWeight) {
@@ -166,9 +166,11 @@ TEST_F(PoseEvaluation, StoppedLayerFadesAndIsErased) {
         ASSERT_EQ(anim.currentLayers.size(), 2u);
         EXPECT_NEAR(anim.currentLayers[0].fade, fade - 0.375f, 1e-6f);
         // current (1), the fading layer (weight 1 x fade of accumulated 2), the playing one (1 of 3).
-        PRS expected = a[0];
-        expected.LerpPerComponent(bPose[0], fade / 2.0f, fade / 2.0f, fade / 2.0f);
-        expected.LerpPerComponent(c[0], 1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
+        TransInfo expected = a[0];
+        const float half[3] = {fade / 2.0f, fade / 2.0f, fade / 2.0f};
+        const float third[3] = {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f};
+        expected.LerpPerChannel(bPose[0], half);
+        expected.LerpPerChannel(c[0], third);
         ExpectSame(Out(0), expected);
     }
     anim.Update(true);
@@ -230,7 +232,7 @@ TEST_F(PoseEvaluation, WholeSkeletonPassSkipsFlaggedBonesButSubtreePassDoesNot) 
     anim.boneFlags[2] = SkeletalAnim::kBoneSkipWhole;
     anim.Update(true);
     ExpectSame(Out(1), a[1]);
-    ExpectSame(Out(2), PRS{});
+    ExpectSame(Out(2), TransInfo{});
     set.clips[0].rootBone = 1;
     anim.Update(true);
     ExpectSame(Out(2), a[2]);
@@ -248,7 +250,7 @@ TEST_F(PoseEvaluation, BoneWeightsBelowTheBoundSkipTheBone) {
         anim.current.pose.reset();
         float weights[kBones] = {1.0f, test.weight, 1.0f, 1.0f};
         anim.SampleChannel(anim.current, 0, weights);
-        ExpectSame(Out(1), test.sampled ? a[1] : PRS{});
+        ExpectSame(Out(1), test.sampled ? a[1] : TransInfo{});
     }
 }
 
@@ -319,10 +321,10 @@ TEST_F(PoseEvaluation, TranslationLocksAndOffsetSetsShapeTheSamples) {
     anim.boneOffsets[1] = std::move(offsets);
     anim.referencePose[1].scale = {3.0f, 3.0f, 3.0f};
     anim.current.offsetSet = 1;
-    anim.current.pose->bones[2] = PRS{};
+    anim.current.pose->bones[2] = TransInfo{};
     ASSERT_TRUE(anim.SampleBone(anim.current, 1));
     EXPECT_TRUE(anim.SampleBone(anim.current, 2));
-    ExpectSame(Out(2), PRS{});
+    ExpectSame(Out(2), TransInfo{});
     EXPECT_NEAR(Out(1).position.x, a[1].position.x * 2.0f + 1.0f, 1e-5f);
     EXPECT_TRUE(Out(1).scale.NearlyEquals({3.0f, 3.0f, 3.0f}));
     const Eigen::Quaternionf turned = ToEigen(offset.transform.rotation) * ToEigen(a[1].rotation);
@@ -420,8 +422,8 @@ TEST_F(PoseEvaluation, CombinePoseAddsOrSubtracts) {
         anim.combinePose = &combine;
         anim.Update(true);
         for (uint8_t b = 0; b < kBones; ++b) {
-            PRS expected = a[b];
-            expected.Combine(combine.bones[b], mode);
+            TransInfo expected = a[b];
+            expected.AddSigned(combine.bones[b], mode);
             ExpectSame(Out(b), expected);
         }
     }

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/byte_cursor.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world_sfx/track_base.h"
+#include "engine/world_sfx/track_data.h"
 #include "engine/world_sfx/track_factory.h"
+#include "engine/world_sfx/track_reader.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
 
@@ -95,6 +98,45 @@ TEST(SfxFuzz, DamagedTrackFilesMakeNoTrack) {
         });
     }
     EXPECT_EQ(factory.GetTrackCount(), before);
+}
+
+// Damaged track data reads or is refused, and what it reads evaluates inside its buffers.
+TEST(SfxFuzz, DamagedTrackDataReadsWithinItsBytes) {
+    zubo::testing::EngineWideLog log;
+    const std::string file = Fixture("tracks/data_forms.ztrk");
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    Damage(bytes, [](const uint8_t* input, size_t size) {
+        common::ByteCursor cursor(input, size);
+        std::unique_ptr<ITrackData> track = TrackReader::Instance().ReadSubMeshTrack(cursor);
+        if (track == nullptr) {
+            EXPECT_EQ(cursor.Position(), 0u);
+            return;
+        }
+        EXPECT_LE(track->GetMemorySize(), sizeof(TrackData) + 64 * size);
+        common::ByteCursor again(input, size);
+        TrackData data;
+        ASSERT_TRUE(data.Read(again));
+        Matrix m;
+        for (uint16_t key = 0; key <= data.keyTimes.count; ++key)
+            data.GetTransformAtKey(m, key);
+    });
+}
+
+TEST(SfxFuzz, DamagedTrackKeysReadWithoutHarm) {
+    zubo::testing::EngineWideLog log;
+    const std::string text =
+        "<TrackKeys HasPositionKeys=\"true\" HasRotationKeys=\"true\" HasScaleKeys=\"true\" EulerFlags=\"2\">"
+        "<K Time=\"0\" Position=\"1,2,3\" Euler=\"0.1,0.2,0.3\" Scale=\"2,2,2\"/>"
+        "<K Time=\"40\" Position=\"1,2\" Euler=\"0.1,,0.3,9,9\" Scale=\"x\"/></TrackKeys>";
+    for (size_t length = 0; length <= text.size(); ++length) {
+        utils::XmlDocHandle doc;
+        if (!doc.LoadBuffer(text.data(), length) || doc.Get() == nullptr)
+            continue;
+        const std::vector<float> times = {0.0f, 40.0f};
+        std::unique_ptr<ITrackData> track = TrackReader::Instance().ReadSocketTrack(*doc.Get(), times, true);
+        if (track != nullptr)
+            EXPECT_EQ(track->GetFrameCount(), 2u);
+    }
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ public:
 
 class RecordingBufferSlots : public mirel2d::hal::BufferSlots {
 public:
-    explicit RecordingBufferSlots(int32_t layout)
-        : layout(layout), buffers(layout == mirel2d::hal::kVertexLayoutPosition3Texture ? 2 : 1) {}
+    explicit RecordingBufferSlots(int32_t layout) : layout(layout), buffers(1) {}
     int32_t getSlotCount() const override { return static_cast<int32_t>(buffers.size()); }
     void setBuffer(int32_t slot, const std::shared_ptr<mirel2d::hal::VertexBuffer>& buffer) override {
         buffers.at(static_cast<size_t>(slot)) = buffer;

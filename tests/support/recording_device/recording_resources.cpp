@@ -25,6 +25,7 @@ void RecordingTexture::Update(unsigned level, unsigned x, unsigned y, unsigned z
     const std::string planeSize =
         plane != nullptr ? std::to_string(plane->GetWidth()) + "x" + std::to_string(plane->GetHeight()) : "none";
     log->Append("Texture::Update", FormatArgs(level, x, y, z, planeSize, volume != nullptr, flag));
+    updated = std::move(plane);
 }
 
 void RecordingTexture::GetPixelsData(void* destination) {

@@ -74,8 +74,9 @@ public:
     void GetPixelsData(void* destination) override;
     std::shared_ptr<dyntex::IDynamicTexture> GetDynamicTexture() override { return nullptr; }
 
-    // The levels the last Init was given.
+    // The levels the last Init was given, and the plane of the last Update.
     std::shared_ptr<image::Pyramid> levels;
+    std::shared_ptr<image::SurfaceData> updated;
 
 private:
     std::shared_ptr<CallLog> log;

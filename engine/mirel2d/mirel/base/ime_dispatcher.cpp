@@ -103,4 +103,12 @@ bool TextInputDispatcher::insertCharacter(char32_t code) {
     return hasDelegates();
 }
 
+namespace {
+IMEProvider* g_provider = nullptr;
+}  // namespace
+
+IMEProvider* IMEProvider::getInstance() { return g_provider; }
+
+void IMEProvider::setInstance(IMEProvider* provider) { g_provider = provider; }
+
 }  // namespace mirel2d

@@ -42,6 +42,18 @@ protected:
     IMEDelegate();
 };
 
+// The host's input method, which opens and closes an on-screen keyboard where there is one.
+class IMEProvider {
+public:
+    virtual ~IMEProvider() = default;
+    virtual void openKeyboard() = 0;
+    virtual void closeKeyboard() = 0;
+
+    // Null until the host installs one; not owned.
+    static IMEProvider* getInstance();
+    static void setInstance(IMEProvider* provider);
+};
+
 class TextInputDispatcher {
 public:
     // Made on first use (safe against concurrent first use), destroyed at process exit.

@@ -74,6 +74,9 @@ Director::Director()
             facts.viewportHeight = view->getViewPortRect().size.height;
         }
         facts.contentScaleFactor = contentScaleFactor;
+        facts.winSize = getWinSize();
+        facts.visibleOrigin = getVisibleOrigin();
+        facts.renderer = renderer;
         return facts;
     });
     setCameraDepthSource([](const Mat4& modelView) {

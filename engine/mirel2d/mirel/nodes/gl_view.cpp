@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/mirel2d/mirel/base/ime_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 
@@ -119,6 +120,18 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& name, const Rect&, flo
 }
 
 void GLViewImpl::end() { release(); }
+
+void GLViewImpl::setIMEKeyboardState(bool open) {
+    IMEProvider* provider = IMEProvider::getInstance();
+    if (provider == nullptr) {
+        return;
+    }
+    if (open) {
+        provider->openKeyboard();
+    } else {
+        provider->closeKeyboard();
+    }
+}
 
 void GLViewImpl::setFrameZoomFactor(float factor) {
     if (std::fabs(frameZoomFactor - factor) < kZoomEpsilon) {

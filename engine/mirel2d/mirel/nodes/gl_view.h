@@ -113,7 +113,8 @@ public:
     void end() override;
     bool isOpenGLReady() override { return screenSize.width != 0.0f && screenSize.height != 0.0f; }
     void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
+    // Through the host's input method, when one is installed.
+    void setIMEKeyboardState(bool open) override;
     void setFrameZoomFactor(float factor) override;
     float getFrameZoomFactor() const override { return frameZoomFactor; }
     int32_t getRetinaFactor() const override { return retinaFactor; }

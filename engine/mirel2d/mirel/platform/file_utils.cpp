@@ -383,9 +383,13 @@ bool FileUtils::removeFile(const std::string& path) {
 }
 
 bool FileUtils::renameFile(const std::string& directory, const std::string& oldName, const std::string& newName) {
+    return renameFile(directory + oldName, directory + newName);
+}
+
+bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
     // The move replaces an existing target in one step, so a failed move leaves it in place.
     std::error_code error;
-    std::filesystem::rename(directory + oldName, directory + newName, error);
+    std::filesystem::rename(oldPath, newPath, error);
     return !error;
 }
 

@@ -61,6 +61,7 @@ public:
     virtual bool removeDirectory(const std::string& path);
     virtual bool removeFile(const std::string& path);
     virtual bool renameFile(const std::string& directory, const std::string& oldName, const std::string& newName);
+    virtual bool renameFile(const std::string& oldPath, const std::string& newPath);
     virtual int32_t getFileSize(const std::string& filename);
     virtual uint32_t hashFileName(const std::string& filename) const;
     virtual void setNodeRelativePath(const std::string& path);

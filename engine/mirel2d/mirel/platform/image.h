@@ -69,6 +69,8 @@ public:
     const std::string& getFilePath() const { return filePath; }
     // The engine's pixel-format code of the pixels; 0 before a successful init.
     uint64_t getEnginePixelFormat() const { return enginePixelFormat; }
+    // Every level as the engine's image library holds it; empty before a successful init.
+    const std::shared_ptr<zubo::image::Pyramid>& getPyramid() const { return pyramid; }
 
     // The toolkit format of an engine pixel-format code; AUTO when it has none.
     static TexturePixelFormat renderFormatForEngineFormat(uint64_t engineFormat);

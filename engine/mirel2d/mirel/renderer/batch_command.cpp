@@ -1,5 +1,7 @@
 #include "engine/mirel2d/mirel/renderer/batch_command.h"
 
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/renderer/render_state_cache.h"
 #include "engine/mirel2d/mirel/renderer/texture_atlas.h"
 
 namespace mirel2d {
@@ -12,6 +14,17 @@ void BatchCommand::init(float globalZOrder, GLProgramState* state, const BlendFu
     blendType = blend;
     textureAtlas = atlas;
     modelView = transform;
+}
+
+void BatchCommand::execute() const {
+    if (textureAtlas == nullptr) {
+        return;
+    }
+    if (programState != nullptr) {
+        programState->applyGLProgram(modelView);
+    }
+    renderstate::blendFunc(blendType.src, blendType.dst);
+    textureAtlas->drawQuads();
 }
 
 }  // namespace mirel2d

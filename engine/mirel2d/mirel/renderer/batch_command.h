@@ -19,6 +19,8 @@ public:
 
     void init(float globalZOrder, GLProgramState* state, const BlendFunc& blend, TextureAtlas* atlas,
               const Mat4& modelView, uint32_t flags);
+    // The program with its built-ins for the model-view, the blend function, every quad of the atlas.
+    void execute() const;
 
     // The atlas's texture when the command was made.
     Texture2D* getTexture() const { return texture; }

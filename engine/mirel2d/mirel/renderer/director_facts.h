@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/math/vec2.h"
 
 namespace mirel2d {
 
+class IRenderer;
+
 // What drawing reads of the director: its projection, frame count and interval, the view's
-// viewport and the content scale. The director installs the source; without one the facts are
-// the defaults below.
+// viewport, the content scale, the window's size and where its visible part begins. The director installs the source;
+// without one the facts are the defaults below.
 struct DirectorFacts {
     Mat4 projection;
     uint32_t totalFrames = 0;
@@ -17,6 +21,10 @@ struct DirectorFacts {
     float viewportWidth = 0.0f;
     float viewportHeight = 0.0f;
     float contentScaleFactor = 1.0f;
+    Size winSize;
+    Vec2 visibleOrigin;
+    // The renderer whose draw statistics direct draws count in; null without a director.
+    IRenderer* renderer = nullptr;
 };
 
 using DirectorFactsSource = std::function<DirectorFacts()>;

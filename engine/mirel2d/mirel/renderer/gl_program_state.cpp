@@ -38,7 +38,6 @@ GLProgramState::UniformValue::~UniformValue() {
 GLProgramState::UniformValue::UniformValue(UniformValue&& other) noexcept
     : uniform(std::move(other.uniform)),
       program(other.program),
-      halTexture(other.halTexture),
       unit(other.unit),
       texture(std::exchange(other.texture, nullptr)) {
     std::memcpy(bytes, other.bytes, sizeof(bytes));
@@ -52,7 +51,6 @@ GLProgramState::UniformValue& GLProgramState::UniformValue::operator=(UniformVal
         uniform = std::move(other.uniform);
         program = other.program;
         std::memcpy(bytes, other.bytes, sizeof(bytes));
-        halTexture = other.halTexture;
         unit = other.unit;
         texture = std::exchange(other.texture, nullptr);
     }
@@ -63,9 +61,9 @@ void GLProgramState::UniformValue::setBytes(const void* data, uint32_t size) {
     std::memcpy(bytes, data, std::min<size_t>(size, sizeof(bytes)));
 }
 
-void GLProgramState::UniformValue::setTexture(Texture2D* value, int32_t textureUnit) {
-    if (value == texture) {
-        return;
+bool GLProgramState::UniformValue::setTexture(Texture2D* value, int32_t textureUnit) {
+    if (value == texture && textureUnit == unit) {
+        return false;
     }
     if (value != nullptr) {
         value->retain();
@@ -74,19 +72,23 @@ void GLProgramState::UniformValue::setTexture(Texture2D* value, int32_t textureU
         texture->release();
     }
     texture = value;
-    halTexture = value != nullptr ? value->getHalTexture().get() : nullptr;
     unit = textureUnit;
+    return true;
+}
+
+hal::Texture2D* GLProgramState::UniformValue::halTexture() const {
+    return texture != nullptr ? texture->getHalTexture().get() : nullptr;
 }
 
 void GLProgramState::UniformValue::apply() const {
     switch (uniform.type) {
         case hal::kUniformTextureUnit:
-            if (halTexture != nullptr) {
-                halTexture->bind(unit);
+            if (hal::Texture2D* bound = halTexture()) {
+                bound->bind(unit);
             }
             break;
         case hal::kUniformTexture:
-            program->setUniformTexture(&uniform, halTexture);
+            program->setUniformTexture(&uniform, halTexture());
             break;
         default:
             if (HasInitialValue(uniform.type)) {
@@ -240,12 +242,13 @@ void GLProgramState::setUniformTexture(const std::string& name, Texture2D* textu
         logWithLevel(0, "mirel2d: warning: hal::Uniform not found: %s", name.c_str());
         return;
     }
+    // Another texture is another material: the commands that draw with the state hash it again.
     if (value->uniform.type == hal::kUniformTextureUnit) {
         auto bound = boundTextureUnits.find(name);
         if (bound == boundTextureUnits.end()) {
             bound = boundTextureUnits.emplace(name, textureUnitIndex++).first;
         }
-        value->setTexture(texture, bound->second);
+        valuesChanged = value->setTexture(texture, bound->second) || valuesChanged;
     } else if (value->uniform.type == hal::kUniformTexture) {
         value->setTexture(texture, -1);
         valuesChanged = true;
@@ -278,7 +281,7 @@ bool GLProgramState::writeUniformValues(std::vector<uint8_t>* buffer) {
     rebindIfDirty();
     for (const auto& [name, value] : uniforms) {
         if (IsTextureType(value.uniform.type)) {
-            const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value.halTexture));
+            const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value.halTexture()));
             const auto* unit = reinterpret_cast<const uint8_t*>(&value.unit);
             buffer->insert(buffer->end(), unit, unit + sizeof(value.unit));
             const auto* bytes = reinterpret_cast<const uint8_t*>(&address);

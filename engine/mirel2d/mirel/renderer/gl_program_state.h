@@ -61,7 +61,7 @@ public:
     // the unit, then the device texture's address in 64 bits); false when one cannot be written.
     bool writeUniformValues(std::vector<uint8_t>* buffer);
     bool hasUniformValues() const { return !uniforms.empty(); }
-    // Set by every value change but a unit texture's; the commands clear it.
+    // Set by every value change; the commands clear it.
     bool isValuesChanged() const { return valuesChanged; }
     void setValuesChanged(bool value) { valuesChanged = value; }
 
@@ -75,15 +75,17 @@ private:
         UniformValue& operator=(UniformValue&& other) noexcept;
 
         void setBytes(const void* data, uint32_t size);
-        void setTexture(Texture2D* texture, int32_t unit);
+        // Whether it holds another texture (or unit) than before.
+        bool setTexture(Texture2D* texture, int32_t unit);
+        // What the texture draws with now: it may have been given another device texture since.
+        hal::Texture2D* halTexture() const;
         void apply() const;
 
         // A copy: the program's records move when it reads its constants again.
         hal::Uniform uniform;
         GLProgram* program = nullptr;
         alignas(8) uint8_t bytes[64] = {};
-        // Texture values.
-        hal::Texture2D* halTexture = nullptr;
+        // Texture values: the texture is retained.
         int32_t unit = -1;
         Texture2D* texture = nullptr;
     };

@@ -32,11 +32,12 @@ enum class HighLevelLanguage : int32_t {
     kMetal = 3,
 };
 
-// Vertex layouts of buffer slots. 0: two-float position, four colour bytes, two-float texture
-// coordinates, one slot. 1: three-float position and two-float texture coordinates (the grids'
-// meshes), two slots over one buffer.
+// Vertex layouts of buffer slots, each one slot. 0: two-float position, four colour bytes, two-float
+// texture coordinates (20 bytes). 1: three-float position and two-float texture coordinates (the
+// grids' meshes, 20 bytes). 2: the UI vertex V3F_C4B_T2F (24 bytes).
 inline constexpr int32_t kVertexLayoutPosition2ColorTexture = 0;
 inline constexpr int32_t kVertexLayoutPosition3Texture = 1;
+inline constexpr int32_t kVertexLayoutPosition3ColorTexture = 2;
 
 // Primitive codes of the draws.
 enum class PrimitiveType : int32_t {

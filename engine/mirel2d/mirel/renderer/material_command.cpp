@@ -34,18 +34,22 @@ void MaterialCommand::setMaterial(const TextureUnits& units, GLProgramState* sta
     }
 }
 
-void MaterialCommand::generateMaterialID() {
+bool MaterialCommand::getMaterialKey(std::vector<uint8_t>* key) const {
     // Identities are addresses; the hash only has to tell materials apart within a frame.
-    std::vector<uint8_t> key;
-    Append(&key, reinterpret_cast<uintptr_t>(programState != nullptr ? programState->getGLProgram() : nullptr));
-    Append(&key, blendType.src);
-    Append(&key, blendType.dst);
+    key->clear();
+    Append(key, reinterpret_cast<uintptr_t>(programState != nullptr ? programState->getGLProgram() : nullptr));
+    Append(key, blendType.src);
+    Append(key, blendType.dst);
     for (Texture2D* texture : textures) {
-        Append(&key, reinterpret_cast<uintptr_t>(texture));
+        Append(key, reinterpret_cast<uintptr_t>(texture));
     }
+    return programState == nullptr || !programState->hasUniformValues() || programState->writeUniformValues(key);
+}
+
+void MaterialCommand::generateMaterialID() {
     // A value that cannot be written keeps the command out of every batch.
-    const bool withValues = programState != nullptr && programState->hasUniformValues();
-    materialID = withValues && !programState->writeUniformValues(&key) ? 0 : XXH32(key.data(), key.size(), 0);
+    std::vector<uint8_t> key;
+    materialID = getMaterialKey(&key) ? XXH32(key.data(), key.size(), 0) : 0;
     if (programState != nullptr) {
         programState->setValuesChanged(false);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
@@ -27,6 +28,9 @@ public:
     const Mat4& getModelView() const { return modelView; }
     // Binds the textures (unit 3 down to 0), sets the blend function and applies the program state.
     void useMaterial() const;
+    // The bytes the material id hashes: the program's identity, the blend factors, the four
+    // textures' identities, then the state's values; false when a value cannot be written.
+    bool getMaterialKey(std::vector<uint8_t>* key) const;
 
 protected:
     explicit MaterialCommand(Type type) : RenderCommand(type) {}

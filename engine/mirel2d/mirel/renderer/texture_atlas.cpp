@@ -9,6 +9,11 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
+#include "engine/mirel2d/mirel/renderer/quad_indices.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
 
@@ -68,6 +73,7 @@ bool TextureAtlas::initWithTexture(Texture2D* value, ssize_t newCapacity) {
     }
     capacity = newCapacity;
     dirty = true;
+    indicesNeedSetup = true;
     return true;
 }
 
@@ -154,6 +160,7 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     capacity = newCapacity;
     totalQuads = std::min(totalQuads, newCapacity);
     dirty = true;
+    indicesNeedSetup = true;
     return true;
 }
 
@@ -208,6 +215,58 @@ bool TextureAtlas::fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount) {
     std::memset(&quads[index], 0, static_cast<size_t>(amount) * kQuadBytes);
     dirty = true;
     return true;
+}
+
+bool TextureAtlas::setUpBuffers() {
+    hal::Renderer* device = hal::getRenderer();
+    if (device == nullptr || capacity <= 0) {
+        return false;
+    }
+    indices = makeQuadIndices(static_cast<size_t>(capacity));
+    vertexBuffer = device->createVertexBuffer(nullptr, static_cast<uint32_t>(capacity * kQuadBytes));
+    indexBuffer = device->createIndexBuffer(indices.data(), static_cast<uint32_t>(indices.size() * sizeof(uint16_t)));
+    bufferSlots = device->createBufferSlots(hal::kVertexLayoutPosition3ColorTexture);
+    if (!vertexBuffer || !indexBuffer || !bufferSlots) {
+        return false;
+    }
+    bufferSlots->setBuffer(0, vertexBuffer);
+    indicesNeedSetup = false;
+    // The new buffer holds nothing yet.
+    dirty = true;
+    return true;
+}
+
+void TextureAtlas::drawQuads() { drawNumberOfQuads(totalQuads, 0); }
+
+void TextureAtlas::drawNumberOfQuads(ssize_t count, ssize_t start) {
+    if (count <= 0 || start < 0 || start > capacity || count > capacity - start) {
+        return;
+    }
+    // 16-bit indices reach 16384 quads.
+    if (start + count > 16384) {
+        logWithLevel(40, "mirel2d: TextureAtlas: %ld quads from %ld pass what 16-bit indices reach",
+                     static_cast<long>(count), static_cast<long>(start));
+        return;
+    }
+    hal::Renderer* device = hal::getRenderer();
+    if (device == nullptr || (indicesNeedSetup && !setUpBuffers())) {
+        return;
+    }
+    if (dirty) {
+        // Everything in use and whatever the draw reaches beyond it.
+        const ssize_t uploaded = std::max(totalQuads, start + count);
+        vertexBuffer->updateData(quads, static_cast<uint32_t>(uploaded * kQuadBytes), 0);
+        dirty = false;
+    }
+    if (texture != nullptr && texture->getHalTexture()) {
+        texture->getHalTexture()->bind(0);
+    }
+    device->drawElements(hal::PrimitiveType::kTriangles, bufferSlots, indexBuffer, static_cast<int32_t>(start * 6),
+                         static_cast<int32_t>(count * 2));
+    if (IRenderer* renderer = currentDirectorFacts().renderer) {
+        renderer->addDrawnBatches(1);
+        renderer->addDrawnVertices(static_cast<int32_t>(count * 6));
+    }
 }
 
 std::string TextureAtlas::getDescription() const {

@@ -2,11 +2,20 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 
 namespace mirel2d {
+
+namespace hal {
+class BufferSlots;
+class IndexBuffer;
+class VertexBuffer;
+}  // namespace hal
 
 class Texture2D;
 struct V3F_C4B_T2F_Quad;
@@ -52,17 +61,30 @@ public:
     // The count is unchanged.
     bool fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount);
 
+    // Every quad in use, with the texture on stage 0 and the program the caller made current.
+    void drawQuads();
+    // count quads from start; quads changed since the last upload go up first. A range past the
+    // capacity draws nothing.
+    void drawNumberOfQuads(ssize_t count, ssize_t start);
+
     std::string getDescription() const;
     size_t GetMemSize() const override;
 
 private:
     bool withinCapacity(ssize_t index, ssize_t amount) const;
+    // The index array and device buffers of the capacity.
+    bool setUpBuffers();
 
     Texture2D* texture = nullptr;
     V3F_C4B_T2F_Quad* quads = nullptr;
     ssize_t totalQuads = 0;
     ssize_t capacity = 0;
     bool dirty = false;
+    bool indicesNeedSetup = true;
+    std::vector<uint16_t> indices;
+    std::shared_ptr<hal::VertexBuffer> vertexBuffer;
+    std::shared_ptr<hal::IndexBuffer> indexBuffer;
+    std::shared_ptr<hal::BufferSlots> bufferSlots;
 };
 
 }  // namespace mirel2d

@@ -96,8 +96,13 @@ TEST(MirelGLProgramStateTest, TextureUnitsAreHandedOutByNameAndDigit) {
 
     state->setUniformTexture("u_mask", first);
     state->setUniformTexture("u_normal", first);
+    EXPECT_TRUE(state->isValuesChanged());
+    // The same texture again is the same material; another one is not.
+    state->setValuesChanged(false);
+    state->setUniformTexture("u_mask", first);
     EXPECT_FALSE(state->isValuesChanged());
     state->setUniformTexture("u_extra3", first);
+    EXPECT_TRUE(state->isValuesChanged());
     state->setUniformTexture("u_extra3", second);
     EXPECT_EQ(program->getUserUniforms().at("u_extra3").index, 3);
     state->setUniformTexture("u_lookup", second);
@@ -122,6 +127,34 @@ TEST(MirelGLProgramStateTest, TextureUnitsAreHandedOutByNameAndDigit) {
     EXPECT_EQ(secondDevice->boundStages, std::vector<int32_t>{3});
     ASSERT_FALSE(scope.hal.uniformWrites.empty());
     EXPECT_EQ(scope.hal.uniformWrites.back().texture, secondDevice);
+}
+
+// A texture given a new device texture after it was set draws with the new one, and the material
+// bytes name the new one.
+TEST(MirelGLProgramStateTest, TextureValuesFollowTheirTexturesDeviceTexture) {
+    DrawingScope scope;
+    scope.hal.constants = {{"u_mask", 1, mirel2d::hal::kUniformTextureUnit, 1},
+                           {"u_lookup", 1, mirel2d::hal::kUniformTexture, 2}};
+    GLProgram* program = GLProgram::createWithByteArrays("v", "f");
+    GLProgramState* state = GLProgramState::create(program);
+    Texture2D* texture = scope.makeTexture();
+    state->setUniformTexture("u_mask", texture);
+    state->setUniformTexture("u_lookup", texture);
+    const std::shared_ptr<mirel2d::hal::Texture2D> before = texture->getHalTexture();
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(
+        texture->initWithRawData(pixel, sizeof(pixel), Texture2D::PixelFormat::RGBA8888, 1, 1, mirel2d::Size(1, 1)));
+    auto* now = static_cast<zubo::testing::RecordingHalTexture*>(texture->getHalTexture().get());
+    ASSERT_NE(now, before.get());
+    state->applyUniforms();
+    EXPECT_EQ(now->boundStages, std::vector<int32_t>{1});
+    EXPECT_TRUE(static_cast<zubo::testing::RecordingHalTexture*>(before.get())->boundStages.empty());
+    EXPECT_EQ(scope.hal.uniformWrites.back().texture, now);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(state->writeUniformValues(&bytes));
+    uint64_t address = 0;
+    std::memcpy(&address, bytes.data() + 4, sizeof(address));
+    EXPECT_EQ(address, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(now)));
 }
 
 TEST(MirelGLProgramStateTest, ResetAndSetAgainRebuildsFromTheProgram) {

@@ -1,0 +1,206 @@
+#include "engine/mirel2d/mirel/renderer/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/math/vec3.h"
+#include "engine/mirel2d/mirel/renderer/batch_command.h"
+#include "engine/mirel2d/mirel/renderer/buffer_pools.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/group_command.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/quad_command.h"
+#include "engine/mirel2d/mirel/renderer/quad_indices.h"
+#include "engine/mirel2d/mirel/renderer/triangles_command.h"
+
+namespace mirel2d {
+namespace {
+
+bool g_batchesDropped = false;
+
+}  // namespace
+
+void Renderer::setBatchesDropped(bool dropped) { g_batchesDropped = dropped; }
+
+bool Renderer::areBatchesDropped() { return g_batchesDropped; }
+
+Renderer::Renderer() : groupManager(new GroupCommandManager(this)) {}
+
+Renderer::~Renderer() {
+    clean();
+    groupManager->release();
+}
+
+void Renderer::attachView() {
+    quadIndices = makeQuadIndices(kIndexedQuads);
+    if (hal::Renderer* device = hal::getRenderer()) {
+        quadIndexBuffer =
+            device->createIndexBuffer(quadIndices.data(), static_cast<uint32_t>(quadIndices.size() * sizeof(uint16_t)));
+        bufferSlots = device->createBufferSlots(hal::kVertexLayoutPosition3ColorTexture);
+    }
+    viewAttached = true;
+}
+
+void Renderer::addCommand(RenderCommand* command, int32_t renderQueue) {
+    if (command == nullptr || renderQueue < 0 || static_cast<size_t>(renderQueue) >= renderQueues.size()) {
+        return;
+    }
+    renderQueues[static_cast<size_t>(renderQueue)].push_back(command);
+}
+
+void Renderer::addCommand(RenderCommand* command) { addCommand(command, groupStack.back()); }
+
+void Renderer::pushGroup(int32_t renderQueue) { groupStack.push_back(renderQueue); }
+
+void Renderer::popGroup() {
+    // The main queue stays at the bottom.
+    if (groupStack.size() > 1) {
+        groupStack.pop_back();
+    }
+}
+
+int32_t Renderer::createRenderQueue() {
+    renderQueues.emplace_back();
+    return static_cast<int32_t>(renderQueues.size() - 1);
+}
+
+void Renderer::render() {
+    rendering = true;
+    if (viewAttached) {
+        drawnBatches = 0;
+        drawnVertices = 0;
+        for (RenderQueue& queue : renderQueues) {
+            queue.sort();
+        }
+        visitQueue(renderQueues.front());
+        flush();
+    }
+    clean();
+    rendering = false;
+}
+
+void Renderer::clean() {
+    for (RenderQueue& queue : renderQueues) {
+        queue.clear();
+    }
+    batch.clear();
+    batchVertexCount = 0;
+    lastMaterialId = 0;
+    last3DCommand = nullptr;
+}
+
+void Renderer::visitQueue(const RenderQueue& queue) {
+    for (size_t i = 0; i < queue.size(); ++i) {
+        RenderCommand* command = queue[i];
+        switch (command->getType()) {
+            case RenderCommand::Type::QUAD_COMMAND:
+                last3DCommand = nullptr;
+                addQuads(static_cast<QuadCommand*>(command));
+                break;
+            case RenderCommand::Type::TRIANGLES_COMMAND:
+                last3DCommand = nullptr;
+                addTriangles(static_cast<TrianglesCommand*>(command));
+                break;
+            case RenderCommand::Type::GROUP_COMMAND: {
+                flush();
+                const int32_t id = static_cast<GroupCommand*>(command)->getRenderQueueID();
+                if (id >= 0 && static_cast<size_t>(id) < renderQueues.size()) {
+                    visitQueue(renderQueues[static_cast<size_t>(id)]);
+                }
+                break;
+            }
+            case RenderCommand::Type::CUSTOM_COMMAND:
+                flush();
+                static_cast<CustomCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::BATCH_COMMAND:
+                flush();
+                static_cast<BatchCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::MESH_COMMAND:
+                flush();
+                lastMaterialId = 0;
+                last3DCommand = command;
+                break;
+            default:
+                logWithLevel(40, "Unknown commands in renderQueue");
+                break;
+        }
+    }
+}
+
+void Renderer::addQuads(QuadCommand* command) {
+    // A command larger than what one flush holds is drawn over several.
+    size_t first = 0;
+    size_t left = command->getQuadCount();
+    while (left > 0) {
+        size_t room = (kMaxFlushVertices - batchVertexCount) / 4;
+        if (room == 0) {
+            flush();
+            room = kMaxFlushVertices / 4;
+        }
+        const size_t taken = std::min(left, room);
+        batch.push_back({command, false, first, taken, static_cast<uint32_t>(taken * 4)});
+        batchVertexCount += static_cast<uint32_t>(taken * 4);
+        first += taken;
+        left -= taken;
+    }
+}
+
+void Renderer::addTriangles(TrianglesCommand* command) {
+    const TrianglesCommand::Triangles& triangles = command->getTriangles();
+    if (triangles.vertCount > kMaxFlushVertices) {
+        logWithLevel(40, "Renderer: a triangles command of %zu vertices passes the %u of a flush and is not drawn",
+                     triangles.vertCount, kMaxFlushVertices);
+        return;
+    }
+    const uint16_t* begin = triangles.indices;
+    const uint16_t* end = begin + triangles.indexCount;
+    if (triangles.indexCount > 0 && (triangles.indices == nullptr || triangles.verts == nullptr ||
+                                     *std::max_element(begin, end) >= triangles.vertCount)) {
+        logWithLevel(40, "Renderer: a triangles command's index passes its %zu vertices; it is not drawn",
+                     triangles.vertCount);
+        return;
+    }
+    const auto vertices = static_cast<uint32_t>(triangles.vertCount);
+    if (batchVertexCount + vertices > kMaxFlushVertices) {
+        flush();
+    }
+    batch.push_back({command, true, 0, 0, vertices});
+    batchVertexCount += vertices;
+}
+
+void Renderer::flush() {
+    drawBatch();
+    lastMaterialId = 0;
+    last3DCommand = nullptr;
+}
+
+void Renderer::recycleBuffers() {
+    vertexBufferPool().recycle();
+    indexBufferPool().recycle();
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    const DirectorFacts facts = currentDirectorFacts();
+    const float screenHalfWidth = facts.winSize.width / 2;
+    const float screenHalfHeight = facts.winSize.height / 2;
+    const float halfWidth = size.width / 2;
+    const float halfHeight = size.height / 2;
+    Vec3 centre(halfWidth, halfHeight, 0);
+    transform.transformPoint(&centre);
+    const float* m = transform.m;
+    const float reachX =
+        std::max(std::fabs(halfWidth * m[0] + halfHeight * m[4]), std::fabs(halfWidth * m[0] - halfHeight * m[4]));
+    const float reachY =
+        std::max(std::fabs(halfWidth * m[1] + halfHeight * m[5]), std::fabs(halfWidth * m[1] - halfHeight * m[5]));
+    return std::fabs(centre.x - screenHalfWidth) - reachX < screenHalfWidth &&
+           std::fabs(centre.y - screenHalfHeight) - reachY < screenHalfHeight;
+}
+
+}  // namespace mirel2d

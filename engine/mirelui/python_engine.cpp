@@ -1,0 +1,31 @@
+#include "engine/mirelui/python_engine.h"
+
+#include <Python.h>
+
+#include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirelui/script_wrapper.h"
+
+namespace zubo::mirelui {
+
+void PythonEngine::removeScriptObjectByObject(mirel2d::Ref* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (auto* wrapper = static_cast<ScriptWrapperHead*>(object->getScriptWrapper())) {
+        wrapper->object = nullptr;
+    }
+}
+
+void PythonEngine::retainScriptObject(void* scriptObject) {
+    if (scriptObject != nullptr) {
+        Py_INCREF(static_cast<PyObject*>(scriptObject));
+    }
+}
+
+void PythonEngine::releaseScriptObject(void* scriptObject) {
+    if (scriptObject != nullptr) {
+        Py_DECREF(static_cast<PyObject*>(scriptObject));
+    }
+}
+
+}  // namespace zubo::mirelui
