@@ -83,20 +83,6 @@ void FineRegions(benchmark::State& state) {
 }
 BENCHMARK(FineRegions)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-void RecastRegions(benchmark::State& state) {
-    const int32_t side = static_cast<int32_t>(state.range(0));
-    const std::vector<uint8_t> cells = MakeCells(side);
-    rcContext context(false);
-    rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, side, 1.0f, cells);
-    for (auto _ : state) {
-        rcBuildDistanceField(&context, *compact);
-        benchmark::DoNotOptimize(rcBuildRegions(&context, *compact, 0, 0, 0));
-    }
-    rcFreeCompactHeightfield(compact);
-    state.SetItemsProcessed(state.iterations() * side * side);
-}
-BENCHMARK(RecastRegions)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-
 // A checkerboard of open cells beside an open square a fifth of the side wide.
 std::vector<uint8_t> MakeBoard(int32_t side) {
     std::vector<uint8_t> cells(static_cast<size_t>(side) * side, 0x80);
@@ -123,9 +109,10 @@ void FineRegionsOfABoard(benchmark::State& state) {
 }
 BENCHMARK(FineRegionsOfABoard)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 
-void RecastRegionsOfABoard(benchmark::State& state) {
+// Recast's distance field and regions on a compact heightfield of one walkable span per open cell.
+void RecastRegionsOf(benchmark::State& state, std::vector<uint8_t> (*make)(int32_t)) {
     const int32_t side = static_cast<int32_t>(state.range(0));
-    const std::vector<uint8_t> cells = MakeBoard(side);
+    const std::vector<uint8_t> cells = make(side);
     rcContext context(false);
     rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, side, 1.0f, cells);
     for (auto _ : state) {
@@ -135,7 +122,8 @@ void RecastRegionsOfABoard(benchmark::State& state) {
     rcFreeCompactHeightfield(compact);
     state.SetItemsProcessed(state.iterations() * side * side);
 }
-BENCHMARK(RecastRegionsOfABoard)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecastRegionsOf, Rooms, MakeCells)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecastRegionsOf, Board, MakeBoard)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
