@@ -2,10 +2,10 @@
 
 #include "engine/audio/i_audio.h"
 #include "engine/client/client2.h"
+#include "engine/client/engine_shutdown.h"
 #include "engine/client/zubo_app.h"
 #include "engine/game/game.h"
 #include "engine/game/interface_mgr.h"
-#include "engine/utils/log_front.h"
 #include "engine/voice/i_voice.h"
 
 namespace zubo::client {
@@ -37,14 +37,7 @@ void Client2Listener::OnAppCreated(toolkit::ZuboApp* app) {
     }
 }
 
-void Client2Listener::OnAppExiting(toolkit::ZuboApp* app) {
-    if (!game.IsInitialised()) {
-        common::LogError("Failed to init engine!");
-    }
-    game.OnExit();
-    client.Terminate(0);
-    game.Shutdown();
-}
+void Client2Listener::OnAppExiting(toolkit::ZuboApp* app) { ShutDownEngine(client, game); }
 
 void Client2Listener::OnWindowCreated(toolkit::ZuboApp* app) {
     if (!game.Start()) {

@@ -546,6 +546,7 @@ public:
     // entry, and every trigger steps its events. A script callback that destroys the scene stops the
     // pass; the scene goes once the pass is out of its triggers.
     void UpdateTriggers(const Vector3& point);
+    // Every trigger back to its loaded state; asked from a trigger's callback, once the pass has ended.
     void ResetTriggers();
     // Reaches the triggers the scene has now (not owned).
     void SetTriggerCallback(ITriggersCallback* callback);
@@ -727,6 +728,9 @@ private:
     // The script passes running now (nested ones too); a Destroy meanwhile waits for the outermost end.
     uint32_t scriptPasses = 0;
     bool destroyPending = false;
+    // The trigger passes running now, and a reset asked meanwhile.
+    uint32_t triggerPasses = 0;
+    bool triggerResetPending = false;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;

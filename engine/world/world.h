@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,9 @@ public:
     void OpenResourceByType(const char* path, utils::IXmlDoc& document);
 
     ISceneListener* GetSceneListener() const { return sceneListener; }
-    // The file a model or effect that cannot load is made from instead; empty for other kinds.
-    const char* GetReplacement(uint32_t kind) const;
+    // The file a model or effect that cannot load is made from instead; empty for other kinds. A copy:
+    // loader threads ask while the main thread may replace it.
+    std::string GetReplacement(uint32_t kind) const;
     const std::string& GetAtlasPath() const { return atlasPath; }
     IWorldScene* GetCurrentWorldScene();
     IObjectFactory* GetObjectFactory(uint32_t kind) const;
@@ -171,6 +173,8 @@ private:
     // The renderer's built-in materials of the scene background (1, 10) and of the box lines (0, 0).
     render::IMaterial* backgroundMaterial = nullptr;
     render::IMaterial* boxLineMaterial = nullptr;
+    // Guards the two replacements.
+    mutable std::mutex replacementLock;
     std::string modelReplacement = "invalidres/model.gim";
     std::string effectReplacement = "invalidres/invalid_sfx.sfx";
     std::string atlasPath;

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +81,7 @@ TEST_F(Client2ListenerTest, AGameThatCannotStartShutsTheClientDownAndQuits) {
     EXPECT_TRUE(HasEntry(harness.journal, "Quit"));
 }
 
-TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
+TEST(Client2ExitingTest, ExitingTakesTheGameThenTheClientDownOnceAndAnswersTheExitCode) {
     for (const bool started : {false, true}) {
         ClientHarness local;
         local.MakeClient();
@@ -92,44 +90,20 @@ TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
         if (started) {
             exiting.OnWindowCreated(&local.app);
         }
+        EXPECT_FALSE(local.client->ExitCode().has_value());
         local.journal.clear();
         exiting.OnAppExiting(&local.app);
-        const std::vector<std::string> expected = {"game exit", "end process 0", "game shutdown"};
+        exiting.OnAppExiting(&local.app);
+        const std::vector<std::string> expected = {"game exit", "game shutdown"};
         EXPECT_EQ(OnlyListenerCalls(local.journal, expected), expected) << started;
+        EXPECT_EQ(local.client->GetWindow(), nullptr) << "the game window goes last";
+        EXPECT_EQ(local.client->ExitCode(), std::optional<int32_t>(started ? 0 : 1));
         const std::vector<std::string> lines = local.log.Texts();
         const bool reported = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("Failed to init engine!") != std::string::npos;
         });
         EXPECT_EQ(reported, !started);
     }
-}
-
-TEST(Client2ExitTest, TheProcessEndsWithZeroAfterTheGamesExitAndTheLogIsFlushedFirst) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string marker = ::testing::TempDir() + "zubo_client_exit_marker.txt";
-    std::remove(marker.c_str());
-    EXPECT_EXIT(
-        {
-            ClientHarness harness;
-            harness.realProcessEnd = true;
-            harness.MakeClient();
-            Client2Listener listener(*harness.client, *harness.game);
-            listener.OnAppCreated(&harness.app);
-            // A stream left unflushed: only the client's flush before the end gets it out.
-            std::FILE* file = std::fopen(marker.c_str(), "w");
-            std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-            std::fputs("before exit\n", file);
-            listener.OnAppExiting(&harness.app);
-            std::fputs("after exit\n", file);
-            std::fflush(file);
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-    std::ifstream in(marker);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "before exit\n");
-    std::remove(marker.c_str());
 }
 
 TEST_F(Client2ListenerTest, PauseAndResumeReachTheGameThenTheAudioWhenItWorks) {

@@ -89,6 +89,58 @@ inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFold
     return winapi::LaunchProcess(command);
 }
 
+// A run of the program on any game folder that keeps what it reports: its standard error in a file, and the
+// sanitizers' reports (when the build has them) in files of the scratch folder rather than mixed into it.
+struct ProgramRun {
+    std::filesystem::path scratch;
+    std::filesystem::path game;
+    // Ahead of the program: a wrapper such as xvfb-run with its arguments.
+    std::vector<std::string> wrapper;
+
+    std::filesystem::path StandardError() const { return scratch / "stderr.txt"; }
+    std::filesystem::path SanitizerLog() const { return scratch / "sanitizer"; }
+};
+
+// The options the test command gives the sanitizer, with the run's own report files.
+inline std::string SanitizerOptions(const char* variable, const ProgramRun& run) {
+    const char* given = std::getenv(variable);
+    const std::string options = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+    return std::string(variable) + "=" + options + "log_path=" + run.SanitizerLog().string();
+}
+
+// Starts the program in the run's game folder, its marks and configuration folder the scratch folder's.
+inline pid_t StartProgram(const ProgramRun& run) {
+    std::vector<std::string> command = run.wrapper;
+    const std::vector<std::string> program = {
+        "env",
+        "-C",
+        run.game.string(),
+        "TMPDIR=" + run.scratch.string(),
+        "XDG_CONFIG_HOME=" + (run.scratch / "config").string(),
+        std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZUBO_LSAN_SUPPRESSIONS,
+        SanitizerOptions("ASAN_OPTIONS", run),
+        SanitizerOptions("UBSAN_OPTIONS", run),
+        "sh",
+        "-c",
+        "exec \"$0\" 2>\"$1\"",
+        ZUBO_PROGRAM,
+        run.StandardError().string()};
+    command.insert(command.end(), program.begin(), program.end());
+    return winapi::LaunchProcess(command);
+}
+
+// The sanitizers' reports the run left, one text a report; empty when there were none.
+inline std::vector<std::string> SanitizerReports(const ProgramRun& run) {
+    std::vector<std::string> reports;
+    const std::string prefix = run.SanitizerLog().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(run.scratch)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            reports.push_back(ReadTextFile(entry.path().string()));
+        }
+    }
+    return reports;
+}
+
 // The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
 inline int WaitForProgram(pid_t program) {
     int status = -1;

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +13,6 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
-#include "engine/mirel2d/mirel/nodes/console_upload.h"
 #include "engine/utils/sockets.h"
 
 namespace mirel2d {
@@ -89,27 +88,44 @@ public:
     void performInMainThread(std::function<void()> function);
 
 private:
+    // What a client sent that makes no whole command yet, and the upload it is in the middle of. A
+    // client may pause anywhere for as long as it likes: the console waits for the rest of its line
+    // while it serves the others. Console thread.
+    struct ClientInput {
+        enum class Phase { kCommand, kUploadName, kUploadData };
+        std::string bytes;
+        Phase phase = Phase::kCommand;
+        std::string uploadName;
+        std::FILE* uploadFile = nullptr;
+        // Dropped by one of its own commands ("exit"): forgotten once its commands stop running.
+        bool dropped = false;
+    };
+
     void loop();
     void acceptClient();
-    // False when the client is to be dropped.
-    bool handleCommand(zubo::common::SocketHandle client);
+    // Takes what the client sent and runs the commands it completes; false when the client is to be
+    // dropped (it closed, or its socket failed).
+    bool readFrom(zubo::common::SocketHandle client);
+    // Runs every command the bytes complete, and keeps the rest for more.
+    void runCommands(zubo::common::SocketHandle client, ClientInput& input);
+    // Takes the next command line; false while the bytes make none yet.
+    bool takeLine(ClientInput& input, std::string* line);
+    // The upload's file name, then its data in groups of four, as they come.
+    void runUploadName(zubo::common::SocketHandle client, ClientInput& input);
+    void runUploadData(zubo::common::SocketHandle client, ClientInput& input);
+    void endUpload(zubo::common::SocketHandle client, ClientInput& input);
     void runLine(zubo::common::SocketHandle client, const std::string& line);
-    // Reads the file name and opens the file; true when the upload goes on from the loop.
-    bool upload(zubo::common::SocketHandle client);
-    // The loop's turn of a client uploading: what it has sent so far goes to the file.
-    void continueUpload(zubo::common::SocketHandle client);
-    // Ends the uploads whose clients have gone or gone quiet; each live one gets its prompt.
-    void endStalledUploads();
-    void endUpload(zubo::common::SocketHandle client);
     void sendDebugStringsToClients();
-    // 1 a byte, 0 the peer closed, -1 a failure or a client that went quiet.
-    int readByte(zubo::common::SocketHandle client, char* byte);
+    void forgetInput(zubo::common::SocketHandle client);
     void addCommands();
 
     zubo::common::SocketHandle listenSocket = zubo::common::kInvalidSocket;
     // Changed on the console thread under the lock; the queued replies look a client up under it.
     mutable std::mutex clientsLock;
     std::vector<zubo::common::SocketHandle> clients;
+    // Console thread only, as is the client whose commands run now.
+    std::map<zubo::common::SocketHandle, ClientInput> inputs;
+    zubo::common::SocketHandle servedClient = zubo::common::kInvalidSocket;
     std::thread loopThread;
     std::atomic<bool> running{false};
     std::atomic<bool> endRequested{false};
@@ -119,9 +135,6 @@ private:
     std::mutex debugStringsLock;
     std::vector<std::string> debugStrings;
     std::atomic<int32_t> touchId{0};
-    // Console thread only.
-    std::map<zubo::common::SocketHandle, std::unique_ptr<ConsoleUpload>> uploads;
-    std::vector<char> uploadChunk;
     std::atomic<bool> resumeRequested{false};
     std::string bindAddress;
     mutable std::mutex factsLock;

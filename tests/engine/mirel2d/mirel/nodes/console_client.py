@@ -219,11 +219,26 @@ def crowd(port, writable):
 
 
 def quiet(port, writable):
-    quiet_client = Client(port)
-    quiet_client.send(b"vers")
-    # The console gives up on the half line and closes that client; the next one is served.
+    slow = Client(port)
+    slow.send(b"vers")
+    # Another client is served meanwhile, and the slow one keeps its connection through a long pause.
     Client(port).command(b"version\n", b"mirel2d 3.4\n")
-    quiet_client.expect_closed("a client quiet in the middle of a line")
+    time.sleep(1.5)
+    slow.send(b"io")
+    time.sleep(0.5)
+    slow.command(b"n\n", b"mirel2d 3.4\n")
+    # A line that never ends is cut at 511 bytes: each piece is a line of its own, and the client stays.
+    slow.send(b"x" * 1200)
+    for _ in range(2):
+        slow.expect(b"Unknown command. Type 'help' for options\n\0" + PROMPT, "a cut line")
+    slow.command(b"\nversion\n", b"Unknown command. Type 'help' for options\n\0" + PROMPT + b"mirel2d 3.4\n")
+    # An upload paused in the middle of its data goes on where it stopped.
+    slow.send(b"upload paused.bin " + base64.b64encode(b"abc")[:2])
+    time.sleep(1.5)
+    slow.command(base64.b64encode(b"abc")[2:] + b"\n", b"")
+    with open(os.path.join(writable, "paused.bin"), "rb") as f:
+        if f.read() != b"abc":
+            raise Mismatch("the paused upload")
 
 
 def uploads(port, writable):
@@ -241,12 +256,7 @@ def uploads(port, writable):
     with open(os.path.join(writable, "big.bin"), "rb") as handle:
         if handle.read() != data:
             raise Mismatch("the uploaded file differs from what was sent")
-    # A client that goes quiet ends its upload with what it had sent; one that goes away, too.
-    uploader.send(b"upload part.bin " + base64.b64encode(b"abcdef") + b"YW")
-    uploader.expect(PROMPT, "the prompt after a quiet upload")
-    with open(os.path.join(writable, "part.bin"), "rb") as handle:
-        if handle.read() != b"abcdef":
-            raise Mismatch("the quiet upload: %r" % handle.read())
+    # A client that goes away in the middle of its upload leaves the others served.
     leaving = Client(port)
     leaving.send(b"upload gone.bin " + base64.b64encode(b"xyz"))
     time.sleep(0.05)

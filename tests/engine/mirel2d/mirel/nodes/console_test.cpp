@@ -245,7 +245,9 @@ TEST(ConsoleClients, SixtyFourAreServedAndClosedPeersDropped) {
     EXPECT_EQ(stage.runClient("crowd"), "ok\n");
 }
 
-TEST(ConsoleClients, AClientQuietInTheMiddleOfALineIsDropped) {
+// A client typing slowly, in the middle of a line or of an upload, keeps its connection while the others are
+// served; a line that never ends is cut, so that what waits of a client stays bounded.
+TEST(ConsoleClients, ASlowClientKeepsItsConnectionAndItsLinesStayBounded) {
     ConsoleStage stage;
     EXPECT_EQ(stage.runClient("quiet"), "ok\n");
 }
