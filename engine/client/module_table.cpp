@@ -11,6 +11,7 @@
 #include "engine/python/python_module.h"
 #include "engine/render_module/render_module.h"
 #include "engine/verivi/verivi_module.h"
+#include "engine/video_module/video_module.h"
 #include "engine/world/world_module.h"
 
 namespace zubo::client {
@@ -27,7 +28,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
     {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
+    {"video.dll", &video::GetIntf, &video::InitPlugin},
     {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
     {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in

@@ -347,7 +347,7 @@ void SpriteFx::UpdateOrientation() {
         return;
     }
     const math3d::Matrix3 world = node != nullptr ? node->GetWorldRotation() : math3d::Matrix3::Identity();
-    orientation = math3d::MakeBasisFromForwardUp(direction, {0.0f, 1.0f, 0.0f}) *
+    orientation = math3d::Matrix3FromDirection(direction, {0.0f, 1.0f, 0.0f}) *
                   math3d::MakeAxisAngleRotation({0.0f, 1.0f, 0.0f}, directionRotate + angle) * world;
 }
 

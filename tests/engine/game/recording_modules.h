@@ -181,6 +181,7 @@ public:
         return initResult;
     }
     void Update() override { journal->push_back("video update"); }
+    video::IVideoPlayer* CreateVideoPlayer(const char*, bool) override { return nullptr; }
     bool initResult = true;
 
 private:

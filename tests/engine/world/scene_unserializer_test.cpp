@@ -88,8 +88,8 @@ class RecordingTrack final : public testing::NullTrack {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
-    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
+    void SetLocalTransform(const math3d::Transform& value) override { base = value; }
+    const math3d::Transform& GetLocalTransform() const override { return base; }
 
     math3d::Transform base;
     int32_t references = 1;
@@ -332,7 +332,7 @@ TEST_F(SceneUnserializerTest, TracksDecalsAndCollisionHangUnderTheNode) {
     ASSERT_EQ(root->GetTrackCount(), 1u);
     ITrack* ferry = root->GetTrack("ferry");
     ASSERT_NE(ferry, nullptr);
-    EXPECT_EQ(ferry->GetBaseTransform().translation, (Vector3{4, 10, 0}));
+    EXPECT_EQ(ferry->GetLocalTransform().translation, (Vector3{4, 10, 0}));
 
     // One decal: no flag, no texture and a texture outside the list make none.
     std::vector<IDecalObject*> decals;
