@@ -291,7 +291,7 @@ public:
     virtual ISound* CreateSoundFromResource(FModSound* resource, int32_t channelGroup) = 0;
     // The sound library's system; null while not initialised.
     virtual FMOD::System* GetFModSystem() = 0;
-    // Null: voice recording is not built.
+    // A new voice recorder, which the caller releases (IVoiceRecorder::Release).
     virtual IVoiceRecorder* CreateVoiceRecorder() = 0;
 };
 

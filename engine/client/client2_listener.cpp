@@ -13,7 +13,6 @@ namespace zubo::client {
 namespace {
 
 constexpr const char* kAudioInterfaceName = "IAudio_1.16";
-constexpr const char* kVoiceInterfaceName = "IVoice_1_0";
 
 }  // namespace
 
@@ -97,8 +96,8 @@ void Client2Listener::OnSilentSwitchChanged(int32_t state) {
 }
 
 void Client2Listener::OnVoiceEvent(int32_t value) {
-    auto* voice = static_cast<voice::IVoice*>(client.Registry().GetInterface(kVoiceInterfaceName));
-    const voice::IVoice::EventHandler handler = voice != nullptr ? voice->GetEventHandler() : nullptr;
+    auto* voice = static_cast<voice::IVoice*>(client.Registry().GetInterface(voice::kVoiceInterfaceName));
+    const voice::IVoice::PlayCallback handler = voice != nullptr ? voice->GetPlayCallback() : nullptr;
     if (handler != nullptr) {
         handler(value, 0);
     }

@@ -191,7 +191,7 @@ bool CppGame::InitModules() {
     if (auto* ui = GetEngineInterface<mirelui::IMirelUI>(EngineInterface::kMirelUI)) {
         if (!ui->Init())
             Fail("Failed to init mirelui module!");
-        RegisterUIHandler(ui->GetName(), ui->GetInputLayer());
+        RegisterUIHandler(ui->GetName(), ui);
     }
 
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo)) {
@@ -358,10 +358,10 @@ void CppGame::Update(float deltaMs) {
         services->Update();
     auto* ui = GetEngineInterface<mirelui::IMirelUI>(EngineInterface::kMirelUI);
     if (ui != nullptr)
-        ui->LogicUpdate();
+        ui->Update();
     OnUpdateModules();
     if (ui != nullptr)
-        ui->SecondUpdate();
+        ui->PostUpdate();
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo))
         video->Update();
     // Textures and materials move before the world draws with them.
@@ -445,15 +445,15 @@ void CppGame::Display(float deltaMs, int32_t renderCount, bool skipPresent) {
         renderer->SetFrameValue(renderCount);
         OnRenderWorld();
         renderer->SetStage(kAllStages);
-        if (ui != nullptr && ui->WantsDraw())
-            ui->PreDraw();
+        if (ui != nullptr && ui->IsEnabled())
+            ui->PrePostProcess();
         if (worldDrawing && world != nullptr)
             world->LateUpdate(deltaMs);
         OnPostWorldRender();
         renderer->PostProcess();
-        if (ui != nullptr && ui->WantsDraw()) {
-            ui->BeginDraw();
-            ui->Draw();
+        if (ui != nullptr && ui->IsEnabled()) {
+            ui->RequestDraw();
+            ui->Render();
             ui->PostDraw();
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -177,6 +178,8 @@ public:
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
+    // Render into the view's target with the step's viewport and scissor set to the rectangle.
+    void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
@@ -748,6 +751,9 @@ private:
         render::RenderOperationList operations;
     };
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
+    // The viewport of the step being made by RenderCustomStep; none draws the whole target. A scene
+    // has one step a frame: drawn twice, the later call's view and viewport stand.
+    std::optional<SceneViewport> stepViewport;
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     std::unique_ptr<IrradianceVolumes> irradianceVolumes;

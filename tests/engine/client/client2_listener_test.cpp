@@ -18,11 +18,23 @@ namespace {
 
 Journal* g_voiceJournal = nullptr;
 
+// The voice module as far as the client reaches it: the play callback.
 class JournalVoice final : public voice::IVoice {
 public:
-    EventHandler GetEventHandler() override { return handler; }
+    voice::IVoiceRecognizer* GetRecognizer(const char*) override { return nullptr; }
+    void Prerelease() override {}
+    void Release() override {}
+    bool StartRecording(const char*, const char*, int32_t, int32_t, float) override { return false; }
+    void StopRecording() override {}
+    bool IsRecording() override { return false; }
+    void Update() override {}
+    int32_t PlayVoice(const char*, float) override { return 0; }
+    void StopVoice(int32_t) override {}
+    PlayCallback GetPlayCallback() override { return handler; }
+    void ConvertVoiceAsync(const char*, const char*) override {}
+    void WaitAllConvertTasks() override {}
 
-    EventHandler handler = [](int32_t value, int32_t extra) {
+    PlayCallback handler = [](int32_t value, int32_t extra) {
         g_voiceJournal->push_back("voice " + std::to_string(value) + " " + std::to_string(extra));
     };
 };

@@ -188,27 +188,42 @@ private:
     Journal* journal;
 };
 
-class RecordingUI final : public mirelui::IMirelUI {
+// The UI module; its input-layer calls go to their own journal, apart from the module's.
+class RecordingUI final : public RecordingLayerOf<mirelui::IMirelUI> {
 public:
-    explicit RecordingUI(Journal* journal) : journal(journal) {}
+    explicit RecordingUI(Journal* journal) : RecordingLayerOf("mirelui", &layerCalls), journal(journal) {}
     bool Init() override {
         journal->push_back("ui init");
         return initResult;
     }
-    const char* GetName() override { return "mirelui"; }
-    game::ICustomUI* GetInputLayer() override { return &layer; }
-    void LogicUpdate() override { journal->push_back("ui logic update"); }
-    void SecondUpdate() override { journal->push_back("ui second update"); }
-    void PreDraw() override { journal->push_back("ui pre draw"); }
+    void Update() override { journal->push_back("ui update"); }
+    void Shutdown() override { journal->push_back("ui shutdown"); }
+    void Release() override {}
+    void PostUpdate() override { journal->push_back("ui post update"); }
+    void PrePostProcess() override { journal->push_back("ui pre post process"); }
+    void RequestDraw() override { journal->push_back("ui request draw"); }
+    void Render() override { journal->push_back("ui render"); }
     void PostDraw() override { journal->push_back("ui post draw"); }
-    bool WantsDraw() override { return wantsDraw; }
-    void BeginDraw() override { journal->push_back("ui begin draw"); }
-    void Draw() override { journal->push_back("ui draw"); }
+    bool IsEnabled() override { return enabled; }
+    void SetEnabled(bool value) override { enabled = value; }
+    int32_t AttachRenderStep(world::IScene*, const mirelui::RelativeRect&) override { return -1; }
+    void DetachLastRenderStep() override {}
+    void DetachAllRenderSteps() override {}
+    int32_t AttachRenderStep0(world::IScene*) override { return -1; }
+    void DetachLastRenderStep0() override {}
+    void DetachAllRenderSteps0() override {}
+    void Configure(IInterfaceMgr*) override {}
+    bool IsInputClaimed() override { return false; }
+    bool ShouldBlockMessage(uint32_t) override { return false; }
+    void SetActive(bool) override {}
+    bool IsActive() override { return false; }
+    bool GetAuxFlag() override { return false; }
+    void SetAuxFlag(bool) override {}
+    void DumpTextureInfo(utils::IXmlDoc*) override {}
+
     bool initResult = true;
-    bool wantsDraw = true;
-    // The UI's input layer notes its calls apart from the module's.
+    bool enabled = true;
     Journal layerCalls;
-    RecordingLayer layer{"mirelui", &layerCalls};
 
 private:
     Journal* journal;

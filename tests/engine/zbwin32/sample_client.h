@@ -74,9 +74,9 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
 // scratch folder and a client running elsewhere does not count against it. environment: further
-// NAME=value settings.
+// NAME=value settings; program: the client, or a test copy of it.
 inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFolder& scratch,
-                          const std::vector<std::string>& environment = {}) {
+                          const std::vector<std::string>& environment = {}, const std::string& program = ZUBO_PROGRAM) {
     // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
     std::vector<std::string> command = {"env",
                                         "-C",
@@ -85,7 +85,7 @@ inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFold
                                         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
                                         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS};
     command.insert(command.end(), environment.begin(), environment.end());
-    command.push_back(ZUBO_PROGRAM);
+    command.push_back(program);
     return winapi::LaunchProcess(command);
 }
 
