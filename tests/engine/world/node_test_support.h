@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/i_node_scene.h"
-#include "engine/world/space_node.h"
-#include "engine/world/space_object.h"
+#include "engine/world/space/i_node_scene.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/space_object.h"
 
 namespace zubo::world::testing {
 
