@@ -3,30 +3,16 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <algorithm>
 
-#include "engine/python/binding/math3d_module.h"
 #include "engine/python_world/py_model.h"
-#include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_space_object.h"
-#include "engine/python_world/py_world_module.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model_objects/model_factory.h"
 #include "engine/world/lighting/light.h"
 #include "engine/world/model_objects/model_object.h"
-#include "engine/world/scene/scene.h"
-#include "engine/world/scene/scene_registry.h"
 #include "engine/world/service/world.h"
 #include "engine/world/space/reach_event.h"
-#include "engine/world/space/space_node.h"
-#include "engine/world/space/world_services.h"
-#include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/kept_world_state.h"
-#include "tests/engine/world/queue_game.h"
-#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/python_world/world_module_fixture.h"
 #include "tests/engine/world/scene_test_support.h"
-#include "tests/support/res_folder_files.h"
 
 namespace zubo::world::space_object_script {
 namespace {
@@ -35,14 +21,6 @@ namespace {
 
 using testing::Journal;
 using testing::KindObject;
-
-double g_clockMs = 0.0;
-double ReadClock() { return g_clockMs; }
-
-struct ShownCase {
-    const char* code;
-    const char* shown;
-};
 
 // Helpers the script checks share: matrices from rows and closeness within a tolerance.
 constexpr const char* kHelpers =
@@ -66,39 +44,13 @@ constexpr const char* kHelpers =
     "    obj.rotation_matrix = rotation(record['r'])\n"
     "    obj.scale = vector(record['s'])\n";
 
-class SpaceObjectScriptTest : public ::testing::Test {
+class SpaceObjectScriptTest : public testing::WorldModuleFixture {
 protected:
     void SetUp() override {
-        SpaceNode::SetMoverClock(ReadClock);
-        GetWorldServices().game = &game;
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        ASSERT_TRUE(Run("import world, math3d\nscene = world.scene()\n"));
+        WorldModuleFixture::SetUp();
         ASSERT_TRUE(Run(kHelpers));
         ASSERT_TRUE(Run(kSpaceObjectExpectations));
     }
-    void TearDown() override {
-        ASSERT_TRUE(
-            Run("for name in list(globals().keys()):\n"
-                "    if not name.startswith('__') and name not in ('world', 'math3d', 'name'):\n"
-                "        del globals()[name]\n"
-                "del name\n"));
-        SceneRegistry::Instance().Clear();
-        ModelFactory::Instance().Clear();
-        MeshDataMgr::Instance().ClearAll();
-        GetWorldServices().game = nullptr;
-        SpaceNode::SetMoverClock(nullptr);
-    }
-
-    static bool Run(const std::string& code) { return python::testing::Exec(code); }
-    static void ExpectShown(const std::vector<ShownCase>& cases) {
-        for (const ShownCase& item : cases)
-            EXPECT_EQ(python::testing::Eval(item.code), item.shown) << item.code;
-    }
-    static PyObject* Globals() { return PyModule_GetDict(PyImport_AddModule("__main__")); }
-    Scene* SceneNamed(const char* name) { return SceneOfScript(PyDict_GetItemString(Globals(), name)); }
     // A plain space object (of a kind no script type wraps), as the script variable of the name.
     KindObject* PlainObject(const char* global, bool inScene) {
         auto* object = new KindObject(journal, kLineObject, global);
@@ -110,12 +62,7 @@ protected:
         return object;
     }
 
-    const testing::KeptWorldState kept;
-    testing::QueueGame game;
     Journal journal;
-    // Its log is the engine's while it lives.
-    zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};
-    testing::RenderStandIn renderer;
 };
 
 // Every method and property, called on an object without a node and on one whose object is gone.
@@ -308,7 +255,7 @@ TEST_F(SpaceObjectScriptTest, AHundredAndOnePendingArrivalsOpenASecondBlock) {
             "movers = [world.model('head.gim', scene) for i in range(101)]\n"
             "for mover in movers:\n"
             "    mover.move_to(math3d.vector(0, 0, 1), 1.0, lambda who, data: calls.append(who))\n"));
-    g_clockMs += 100.0;
+    Advance(100.0);
     // A node that arrives leaves its place in the list to the last, which the next walk steps.
     for (int walk = 0; walk < 8 && SceneNamed("scene")->GetAutoMovingNodeCount() > 0; ++walk)
         World::StepAutoMovingNodes(*SceneNamed("scene"), 100.0f);

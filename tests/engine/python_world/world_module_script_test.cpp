@@ -4,82 +4,22 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/python/binding/math3d_module.h"
 #include "engine/python/python.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_space_object.h"
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world.h"
-#include "engine/python_world/py_world_module.h"
-#include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
-#include "engine/world/scene/scene.h"
-#include "engine/world/scene/scene_registry.h"
-#include "engine/world/space/space_node.h"
-#include "engine/world/space/world_services.h"
 #include "engine/world/service/world.h"
-#include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/kept_world_state.h"
-#include "tests/engine/world/queue_game.h"
-#include "tests/engine/world/render_stand_in.h"
-#include "tests/support/res_folder_files.h"
+#include "tests/engine/python_world/world_module_fixture.h"
 
 namespace zubo::world::module_script {
 namespace {
 
 constexpr float kFrameMs = 100.0f;
-double g_clockMs = 0.0;
-double ReadClock() { return g_clockMs; }
 
-struct ShownCase {
-    const char* code;
-    const char* shown;
-};
-
-class WorldModuleScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SpaceNode::SetMoverClock(ReadClock);
-        GetWorldServices().game = &game;
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        ASSERT_TRUE(Run("import gc, sys, weakref, world, math3d\nscene = world.scene()\n"));
-    }
-    void TearDown() override {
-        ASSERT_TRUE(
-            Run("for name in list(globals().keys()):\n"
-                "    if not name.startswith('__') and name not in ('gc', 'sys', 'weakref', 'world', 'math3d', "
-                "'name'):\n"
-                "        del globals()[name]\n"
-                "del name\n"));
-        SceneRegistry::Instance().Clear();
-        ModelFactory::Instance().Clear();
-        MeshDataMgr::Instance().ClearAll();
-        GetWorldServices().game = nullptr;
-        SpaceNode::SetMoverClock(nullptr);
-    }
-
-    static bool Run(const std::string& code) { return python::testing::Exec(code); }
-    static void ExpectShown(const std::vector<ShownCase>& cases) {
-        for (const ShownCase& item : cases)
-            EXPECT_EQ(python::testing::Eval(item.code), item.shown) << item.code;
-    }
-    Scene* SceneNamed(const char* name) {
-        return SceneOfScript(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name));
-    }
-
-    const testing::KeptWorldState kept;
-    testing::QueueGame game;
-    // Its log is the engine's while it lives.
-    zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};
-    testing::RenderStandIn renderer;
-};
+using WorldModuleScriptTest = testing::WorldModuleFixture;
 
 TEST_F(WorldModuleScriptTest, TheModuleHasItsFortyFourConstants) {
     EXPECT_TRUE(
@@ -209,7 +149,7 @@ TEST_F(WorldModuleScriptTest, ARaisingArrivalCallbackIsReportedAndTheNextRuns) {
             "    raise ValueError('arrival failed')\n"
             "a.move_to(math3d.vector(0, 0, 1), 1.0, fails)\n"
             "b.move_to(math3d.vector(0, 0, 1), 1.0, lambda who, data: calls.append(who is b))\n"));
-    g_clockMs += kFrameMs;
+    Advance(kFrameMs);
     // The update's walk and the late update's, as a frame has them.
     World::StepAutoMovingNodes(*SceneNamed("scene"), kFrameMs);
     World::StepAutoMovingNodes(*SceneNamed("scene"), kFrameMs);
