@@ -34,7 +34,9 @@ Matrix InverseOf(const Matrix& matrix, const Transform& record) {
 void SpaceNode::UpdateWorld() {
     if (!worldDirty)
         return;
-    if (parent != nullptr && !parent->worldDirty)
+    // A node whose parent still waits keeps its old placement until the parent is brought up to date (the
+    // scene's flush goes parents first); a node without one follows its own local placement and track.
+    if (parent == nullptr || !parent->worldDirty)
         RecomputeWorld();
     worldDirty = parent != nullptr && parent->worldDirty;
 }

@@ -307,6 +307,19 @@ TEST_F(SpaceNodeTransformTest, PositionUnderARotatedParent) {
     EXPECT_EQ(free->GetPosition(), (Vector3{7, 8, 9})) << "without inheritance the point is the local one";
 }
 
+TEST_F(SpaceNodeTransformTest, ANodeWithoutAParentFollowsItsOwnLocalPlacement) {
+    SpaceNode* node = Root();
+    node->SetPosition({1, 2, 3});
+    EXPECT_EQ(node->GetWorldPosition(), (Vector3{1, 2, 3}));
+    node->SetScale({2, 2, 2});
+    node->Slide({1, 0, 0});
+    EXPECT_TRUE(VectorNear(node->GetWorldPosition(), {3, 2, 3})) << "a step of the local x axis, scaled";
+    EXPECT_EQ(node->GetWorldScale(), (Vector3{2, 2, 2}));
+    node->RotateY(1.5707963f);
+    EXPECT_TRUE(VectorNear(node->LocalToWorld({1, 0, 0}), Vector3{2, 0, 0} * node->GetRotation() + Vector3{3, 2, 3}));
+    EXPECT_TRUE(VectorNear(node->WorldToLocal(node->GetWorldPosition()), {0, 0, 0}));
+}
+
 TEST_F(SpaceNodeTransformTest, AChildOfADirtyParentStaysStaleUntilTheParentIsUpdated) {
     SpaceNode* child = nullptr;
     SpaceNode* parent = ParentAt(Transform(), &child);
