@@ -243,6 +243,28 @@ class TargetCallTest(unittest.TestCase):
             engine.letters(0, 0, 0, None, 0)
         self.assertEqual(str(raised.exception), 'argument 4 must be an integer, not None')
 
+    def test_the_letters_answer_as_the_interpreters_own_parser(self):
+        # PyArg_ParseTuple itself, called through ctypes, on the same tuples: the same values or the same
+        # error.
+        import ctypes
+        values = [ctypes.c_ubyte(), ctypes.c_ushort(), ctypes.c_uint(), ctypes.c_ulong(), ctypes.c_double()]
+
+        def interpreter(args):
+            ctypes.pythonapi.PyArg_ParseTuple(ctypes.py_object(args), b'BHIkd', *[ctypes.byref(v) for v in values])
+            return tuple(v.value for v in values)
+
+        def outcome(parse, args):
+            try:
+                return parse(args)
+            except (TypeError, OverflowError) as error:
+                return type(error), str(error)
+
+        for args in [(255, 65535, 4294967295, 18446744073709551615, 0.5), (-1, -1, -1, -1, 1),
+                     (256, 65536, 4294967296, 0, -2.0), (-129, -32769, -2147483649, -(1 << 63), 1e308),
+                     (1 << 70, 1 << 70, 1 << 70, 1 << 70, 0), (True, 1L, 2L, 3L, 4L), (1.5, 0, 0, 0, 0),
+                     (0, 0, 0, 0, 'x'), (0, 0, 0, None, 0), (0, 0, 0, 0)]:
+            self.assertEqual(outcome(lambda a: engine.letters(*a), args), outcome(interpreter, args), args)
+
 
 class EngineInstanceTest(unittest.TestCase):
     def test_the_engine_makes_instances_scripts_cannot(self):
