@@ -250,8 +250,8 @@ void SpaceNode::RotateAroundRayInWorld(const Vector3& origin, const Vector3& dir
         RotateAroundRay(origin, direction, angle);
         return;
     }
-    const Vector3 localOrigin = parent->WorldToLocal(origin);
-    RotateAroundRay(localOrigin, parent->WorldToLocal(origin + direction) - localOrigin, angle);
+    // The direction as a direction: through two far points its digits, or all of it, would be lost.
+    RotateAroundRay(parent->WorldToLocal(origin), direction.TransformNormal(parent->GetInverseWorldMatrix()), angle);
 }
 
 // ---- Point conversion ---------------------------------------------------------------------------

@@ -207,6 +207,19 @@ TEST_F(SpaceNodeTransformTest, RotationsAboutAnAxisAndARay) {
     }
 }
 
+// Far from the origin a float point plus a short axis is the point again: the axis is turned into the
+// parent's space as a direction, so it keeps its digits.
+TEST_F(SpaceNodeTransformTest, ARayInTheWorldFarFromTheOriginKeepsItsDirection) {
+    Transform placement;
+    placement.translation = {1000000.0f, 0.0f, 0.0f};
+    SpaceNode* child = nullptr;
+    ParentAt(placement, &child);
+    child->SetPosition({0.0f, 0.0f, 5.0f});
+    child->RotateAroundRayInWorld({1000000.0f, 0.0f, 0.0f}, {0.0f, 0.03f, 0.0f}, 1.5707963f);
+    EXPECT_TRUE(VectorNear(child->GetPosition(), {5.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(RotationNear(child->GetRotation(), Matrix3::FromMatrix4(Matrix::MakeRotationY(1.5707963f))));
+}
+
 TEST_F(SpaceNodeTransformTest, WorldSettersUnderARotatedScaledParent) {
     for (const WorldSetterCase& c : kWorldSetterCases) {
         SpaceNode* child = nullptr;
