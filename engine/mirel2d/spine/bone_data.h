@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace spine {
+
+// What a bone takes of its parent's transform.
+enum class Inherit { kNormal, kOnlyTranslation, kNoRotationOrReflection, kNoScale, kNoScaleOrReflection };
+
+// A bone's setup pose. Angles in degrees; a parent always comes before its children.
+struct BoneData {
+    int index = 0;
+    std::string name;
+    int parent = -1;
+    float length = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float shearX = 0.0f;
+    float shearY = 0.0f;
+    Inherit inherit = Inherit::kNormal;
+};
+
+}  // namespace spine
