@@ -42,8 +42,8 @@ std::string ChainJson() {
         slots += R"({"name": "s)" + std::to_string(i) + R"(", "bone": ")" + name + R"(", "attachment": "r"})";
         attachments += R"("s)" + std::to_string(i) + R"(": {"r": {"width": 6, "height": 6}})";
     }
-    return R"({"bones": [)" + bones + R"(], "slots": [)" + slots + R"(], "skins": [{"name": "default", "attachments": {)" +
-           attachments +
+    return R"({"bones": [)" + bones + R"(], "slots": [)" + slots +
+           R"(], "skins": [{"name": "default", "attachments": {)" + attachments +
            R"(}}], "animations": {"sway": {"bones": {"b1": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 30}]}}}}})";
 }
 

@@ -108,8 +108,7 @@ struct ProbeRun {
             std::filesystem::copy_file(kPictures + picture, folder / "res" / "ui" / picture, overwrite);
         }
         for (const std::string& file : extraFiles) {
-            std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(),
-                                       overwrite);
+            std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(), overwrite);
         }
         if (!elsewhere.Holds()) {
             return;
@@ -198,11 +197,10 @@ TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
     EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
     const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
     int status = -1;
-    const std::string output = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed,
-                                              std::to_string(kWidth), std::to_string(kHeight), "@" + before,
-                                              "triangles," + skeletons + "page.png," + skeletons +
-                                                  "probe_pose.bin,480,300"},
-                                             &status);
+    const std::string output = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
+         "@" + before, "triangles," + skeletons + "page.png," + skeletons + "probe_pose.bin,480,300"},
+        &status);
     ASSERT_EQ(status, 0) << output;
     const std::vector<uint8_t> shown = Grab(run.window, (run.scratch.Path() / "shown.rgb").string());
     EXPECT_NE(shown, ReadBytes(before)) << "the skeleton is drawn";
