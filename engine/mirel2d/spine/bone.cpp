@@ -14,15 +14,7 @@ constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
 }  // namespace
 
-void Bone::setToSetupPose() {
-    x = data.x;
-    y = data.y;
-    rotation = data.rotation;
-    scaleX = data.scaleX;
-    scaleY = data.scaleY;
-    shearX = data.shearX;
-    shearY = data.shearY;
-}
+void Bone::setToSetupPose() { static_cast<BoneLocal&>(*this) = data; }
 
 void Bone::updateWorldTransform() {
     // The local linear part: the x axis turned by rotation + shearX, the y axis by

@@ -8,7 +8,7 @@ class Skeleton;
 
 // A posed bone: the local pose animations write and the world transform computed from it,
 // x' = a x + b y + worldX, y' = c x + d y + worldY.
-class Bone {
+class Bone : public BoneLocal {
 public:
     Bone(const BoneData& data, Skeleton& skeleton, Bone* parent) : data(data), skeleton(skeleton), parent(parent) {
         setToSetupPose();
@@ -19,14 +19,6 @@ public:
     void setToSetupPose();
     // The parent's world transform is current (bones update in their order).
     void updateWorldTransform();
-
-    float x = 0.0f;
-    float y = 0.0f;
-    float rotation = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float shearX = 0.0f;
-    float shearY = 0.0f;
 
     float a = 1.0f;
     float b = 0.0f;

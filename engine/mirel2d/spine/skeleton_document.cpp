@@ -50,6 +50,8 @@ private:
     std::unique_ptr<Animation> readAnimation(const std::string& name, const Value& map);
     bool readFrames(const Value& frames, const char* const* keys, int width, float valueScale, float fallback,
                     KeyFrames* out, float* duration);
+    // A key's time, appended to times; false for a key that is not an object or goes back in time.
+    bool keyTime(const Value& frame, std::vector<float>* times, float* duration);
 
     AttachmentLoader& loader;
     float scale;
@@ -418,21 +420,28 @@ bool Builder::readFrames(const Value& frames, const char* const* keys, int width
                          KeyFrames* out, float* duration) {
     out->width = width;
     for (const Value& frame : frames.GetArray()) {
-        if (!frame.IsObject()) {
-            return fail("a key frame is not an object");
+        if (!keyTime(frame, &out->times, duration)) {
+            return false;
         }
-        const float time = number(frame, "time", 0.0f);
-        if (time < 0.0f || (!out->times.empty() && time < out->times.back())) {
-            return fail("key frame times go back");
-        }
-        out->times.push_back(time);
         for (int i = 0; i < width; ++i) {
             out->values.push_back(number(frame, keys[i], fallback) * valueScale);
         }
         out->stepped.push_back(text(frame, "curve") == "stepped");
-        *duration = std::max(*duration, time);
     }
     return fault.empty();
+}
+
+bool Builder::keyTime(const Value& frame, std::vector<float>* times, float* duration) {
+    if (!frame.IsObject()) {
+        return fail("a key is not an object");
+    }
+    const float time = number(frame, "time", 0.0f);
+    if (time < 0.0f || (!times->empty() && time < times->back())) {
+        return fail("key times go back");
+    }
+    times->push_back(time);
+    *duration = std::max(*duration, time);
+    return true;
 }
 
 void Builder::readAnimations(const Value& root) {
@@ -519,18 +528,10 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
                     std::vector<float> times;
                     std::vector<std::string> names;
                     for (const Value& frame : timeline.value.GetArray()) {
-                        if (!frame.IsObject()) {
-                            fail("a key frame is not an object");
+                        if (!keyTime(frame, &times, &duration)) {
                             return nullptr;
                         }
-                        const float time = number(frame, "time", 0.0f);
-                        if (time < 0.0f || (!times.empty() && time < times.back())) {
-                            fail("key frame times go back");
-                            return nullptr;
-                        }
-                        times.push_back(time);
                         names.push_back(text(frame, "name"));
-                        duration = std::max(duration, time);
                     }
                     timelines.push_back(std::make_unique<AttachmentTimeline>(slot, std::move(times), std::move(names)));
                 } else {
@@ -541,9 +542,9 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
         }
     }
     if (const Value* list = member(map, "events", &Value::IsArray)) {
+        std::vector<float> times;
         for (const Value& frame : list->GetArray()) {
-            if (!frame.IsObject()) {
-                fail("an event key is not an object");
+            if (!keyTime(frame, &times, &duration)) {
                 return nullptr;
             }
             const EventData* eventData = data->findEvent(text(frame, "name"));
@@ -553,16 +554,11 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
             }
             Event event;
             event.data = eventData;
-            event.time = number(frame, "time", 0.0f);
-            if (event.time < 0.0f || (!events.empty() && event.time < events.back().time)) {
-                fail("event times go back");
-                return nullptr;
-            }
+            event.time = times.back();
             event.intValue = static_cast<int>(
                 std::clamp(number(frame, "int", static_cast<float>(eventData->intValue)), -2.0e9f, 2.0e9f));
             event.floatValue = number(frame, "float", eventData->floatValue);
             event.stringValue = frame.HasMember("string") ? text(frame, "string") : eventData->stringValue;
-            duration = std::max(duration, event.time);
             events.push_back(std::move(event));
         }
     }

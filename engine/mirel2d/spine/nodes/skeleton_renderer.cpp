@@ -118,26 +118,21 @@ bool SkeletonRenderer::initFromJsonFile(const std::string& skeletonFile, const s
 }
 
 bool SkeletonRenderer::initFromJsonFile(const std::string& skeletonFile, std::unique_ptr<Atlas> given, float scale) {
-    if (given == nullptr) {
-        return false;
-    }
-    atlas = given.release();
-    attachmentLoader = new ToolkitAttachmentLoader(*atlas);
-    SkeletonJson reader(*attachmentLoader, scale);
-    if (!initFromData(reader.readSkeletonDataFile(skeletonFile))) {
-        mirel2d::log("Spine: cannot make a skeleton node from %s", skeletonFile.c_str());
-        return false;
-    }
-    return true;
+    return initFromFile<SkeletonJson>(skeletonFile, std::move(given), scale);
 }
 
 bool SkeletonRenderer::initFromBinaryFile(const std::string& skeletonFile, std::unique_ptr<Atlas> given, float scale) {
+    return initFromFile<SkeletonBinary>(skeletonFile, std::move(given), scale);
+}
+
+template <typename Reader>
+bool SkeletonRenderer::initFromFile(const std::string& skeletonFile, std::unique_ptr<Atlas> given, float scale) {
     if (given == nullptr) {
         return false;
     }
     atlas = given.release();
     attachmentLoader = new ToolkitAttachmentLoader(*atlas);
-    SkeletonBinary reader(*attachmentLoader, scale);
+    Reader reader(*attachmentLoader, scale);
     if (!initFromData(reader.readSkeletonDataFile(skeletonFile))) {
         mirel2d::log("Spine: cannot make a skeleton node from %s", skeletonFile.c_str());
         return false;

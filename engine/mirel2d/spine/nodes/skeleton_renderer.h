@@ -101,6 +101,8 @@ protected:
     mirel2d::DrawNode* debugShapes = nullptr;
 
 private:
+    template <typename Reader>
+    bool initFromFile(const std::string& skeletonFile, std::unique_ptr<Atlas> given, float scale);
     bool initFromData(std::unique_ptr<SkeletonData> data);
 };
 
