@@ -41,29 +41,39 @@ bool insideTriangle(const P& a, const P& b, const P& c, const P& p) {
 }
 
 // Ear clipping of a counter-clockwise simple polygon into triangles; a polygon that crosses itself
-// gives the ears found before it jams.
+// gives the ears found before a whole pass finds none.
 template <typename P>
 std::vector<std::vector<P>> triangulate(std::vector<P> polygon) {
+    // Points on a straight run change nothing of the shape but would block every ear beside them.
+    for (size_t i = 0; polygon.size() > 3 && i < polygon.size();) {
+        const size_t n = polygon.size();
+        if (cross(polygon[(i + n - 1) % n], polygon[i], polygon[(i + 1) % n]) == 0.0f) {
+            polygon.erase(polygon.begin() + static_cast<ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     std::vector<std::vector<P>> triangles;
-    size_t guard = polygon.size() * polygon.size();
     size_t i = 0;
-    while (polygon.size() > 3 && guard-- > 0) {
+    size_t sinceEar = 0;
+    while (polygon.size() > 3 && sinceEar <= polygon.size()) {
         const size_t n = polygon.size();
         const P& a = polygon[(i + n - 1) % n];
         const P& b = polygon[i % n];
         const P& c = polygon[(i + 1) % n];
         bool ear = cross(a, b, c) > 0.0f;
         for (size_t k = 0; ear && k < n; ++k) {
-            const size_t at = k % n;
-            if (at != (i + n - 1) % n && at != i % n && at != (i + 1) % n && insideTriangle(a, b, c, polygon[at])) {
+            if (k != (i + n - 1) % n && k != i % n && k != (i + 1) % n && insideTriangle(a, b, c, polygon[k])) {
                 ear = false;
             }
         }
         if (ear) {
             triangles.push_back({a, b, c});
             polygon.erase(polygon.begin() + static_cast<ptrdiff_t>(i % n));
+            sinceEar = 0;
         } else {
-            ++i;
+            i = (i + 1) % n;
+            ++sinceEar;
         }
     }
     if (polygon.size() == 3 && cross(polygon[0], polygon[1], polygon[2]) > 0.0f) {

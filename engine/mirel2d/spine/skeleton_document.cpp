@@ -17,8 +17,9 @@ using rapidjson::Value;
 
 // 16-bit triangle indices reach this many points of a mesh.
 constexpr size_t kMaxMeshPoints = 65535;
-// Clipping polygons are taken apart by ear clipping, which costs the square of their points.
-constexpr size_t kMaxClipPoints = 1024;
+// Clipping polygons are taken apart by ear clipping each draw, which costs up to the cube of their
+// points.
+constexpr size_t kMaxClipPoints = 256;
 
 // The first fault found stops the build; what follows only reads defaults.
 class Builder {

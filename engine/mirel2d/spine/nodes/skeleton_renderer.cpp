@@ -217,6 +217,10 @@ void SkeletonRenderer::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& t
                 continue;
             }
             prepared = getRegionVertices(region);
+            if (prepared == nullptr) {
+                clipper->clipEnd(*slot);
+                continue;
+            }
             triangles.verts = batch->allocateVertices(prepared->vertices.size());
             std::memcpy(static_cast<void*>(triangles.verts), prepared->vertices.data(),
                         prepared->vertices.size() * sizeof(V3F_C4B_T2F));
@@ -229,6 +233,10 @@ void SkeletonRenderer::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& t
                 continue;
             }
             prepared = getMeshVertices(mesh);
+            if (prepared == nullptr) {
+                clipper->clipEnd(*slot);
+                continue;
+            }
             triangles.verts = batch->allocateVertices(prepared->vertices.size());
             std::memcpy(static_cast<void*>(triangles.verts), prepared->vertices.data(),
                         prepared->vertices.size() * sizeof(V3F_C4B_T2F));

@@ -104,6 +104,13 @@ TEST_F(SkeletonClippingTest, ClipSpansAndFaults) {
     EXPECT_TRUE(clipping.getClippedTriangles().empty());
     clipping.clipEnd();
     EXPECT_FALSE(clipping.isClipping());
+    // A polygon that crosses itself clips by what its ears cover, and ends.
+    ClippingAttachment bowTie("bow tie");
+    bowTie.vertices = {0, 0, 20, 20, 20, 0, 0, 20};
+    bowTie.worldVerticesLength = 8;
+    EXPECT_EQ(clipping.clipStart(slot("convex"), &bowTie), 4);
+    clipping.clipTriangles(vertices.data(), 18, triangle, 3, vertices.data() + 4, 6);
+    clipping.clipEnd();
     ClippingAttachment line("line");
     line.vertices = {0, 0, 10, 10};
     line.worldVerticesLength = 4;
