@@ -125,6 +125,20 @@ TEST_F(SkeletonNodeTest, ColoursAndBlends) {
     EXPECT_EQ(colourOf(commands[1]), Color4B(255, 0, 255, 127));
 }
 
+// Multiply and screen slots take their fixed factors whatever the alpha mode; an attachment of
+// alpha 0 and one that is not drawn (a bounding box) queue nothing.
+TEST_F(SkeletonNodeTest, MultiplyAndScreenBlends) {
+    SkeletonRenderer* node = SkeletonRenderer::createWithFile(Fixture("blends.json"), Fixture("rig.atlas"));
+    ASSERT_NE(node, nullptr);
+    for (bool premultiplied : {false, true}) {
+        node->setOpacityModifyRGB(premultiplied);
+        const std::vector<const TrianglesCommand*> commands = frame(node);
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_EQ(commands[0]->getBlendType(), (BlendFunc{9, 6}));
+        EXPECT_EQ(commands[1]->getBlendType(), (BlendFunc{2, 4}));
+    }
+}
+
 // Opacity 0 queues nothing, debug shapes neither; so does a skeleton colour of alpha 0.
 TEST_F(SkeletonNodeTest, NothingAtOpacityZero) {
     SkeletonAnimation* node = tint();
