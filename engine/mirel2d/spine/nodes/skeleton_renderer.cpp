@@ -217,7 +217,8 @@ void SkeletonRenderer::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& t
                 continue;
             }
             prepared = getRegionVertices(region);
-            if (prepared == nullptr) {
+            // Nothing to draw: no prepared vertices, or a mesh without triangles.
+            if (prepared == nullptr || prepared->triangles.indexCount == 0) {
                 clipper->clipEnd(*slot);
                 continue;
             }
@@ -233,7 +234,8 @@ void SkeletonRenderer::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& t
                 continue;
             }
             prepared = getMeshVertices(mesh);
-            if (prepared == nullptr) {
+            // Nothing to draw: no prepared vertices, or a mesh without triangles.
+            if (prepared == nullptr || prepared->triangles.indexCount == 0) {
                 clipper->clipEnd(*slot);
                 continue;
             }

@@ -126,7 +126,7 @@ TEST_F(SkeletonNodeTest, ColoursAndBlends) {
 }
 
 // Multiply and screen slots take their fixed factors whatever the alpha mode; an attachment of
-// alpha 0 and one that is not drawn (a bounding box) queue nothing.
+// alpha 0, one that is not drawn (a bounding box) and a mesh without points queue nothing.
 TEST_F(SkeletonNodeTest, MultiplyAndScreenBlends) {
     SkeletonRenderer* node = SkeletonRenderer::createWithFile(Fixture("blends.json"), Fixture("rig.atlas"));
     ASSERT_NE(node, nullptr);
