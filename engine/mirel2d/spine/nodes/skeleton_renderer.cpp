@@ -209,51 +209,39 @@ void SkeletonRenderer::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& t
         AttachmentVertices* prepared = nullptr;
         Color attachmentColor;
         Bounds bounds;
+        RegionAttachment* region = nullptr;
+        MeshAttachment* mesh = nullptr;
         if (attachment->getType() == AttachmentType::kRegion) {
-            auto* region = static_cast<RegionAttachment*>(attachment);
+            region = static_cast<RegionAttachment*>(attachment);
             attachmentColor = region->color;
-            if (attachmentColor.a == 0.0f) {
-                clipper->clipEnd(*slot);
-                continue;
-            }
-            prepared = getRegionVertices(region);
-            // Nothing to draw: no prepared vertices, or a mesh without triangles.
-            if (prepared == nullptr || prepared->triangles.indexCount == 0) {
-                clipper->clipEnd(*slot);
-                continue;
-            }
-            triangles.verts = batch->allocateVertices(prepared->vertices.size());
-            std::memcpy(static_cast<void*>(triangles.verts), prepared->vertices.data(),
-                        prepared->vertices.size() * sizeof(V3F_C4B_T2F));
-            region->computeWorldVertices(slot->getBone(), reinterpret_cast<float*>(triangles.verts), 0, kVertexFloats);
         } else if (attachment->getType() == AttachmentType::kMesh) {
-            auto* mesh = static_cast<MeshAttachment*>(attachment);
+            mesh = static_cast<MeshAttachment*>(attachment);
             attachmentColor = mesh->color;
-            if (attachmentColor.a == 0.0f) {
-                clipper->clipEnd(*slot);
-                continue;
-            }
-            prepared = getMeshVertices(mesh);
-            // Nothing to draw: no prepared vertices, or a mesh without triangles.
-            if (prepared == nullptr || prepared->triangles.indexCount == 0) {
-                clipper->clipEnd(*slot);
-                continue;
-            }
-            triangles.verts = batch->allocateVertices(prepared->vertices.size());
-            std::memcpy(static_cast<void*>(triangles.verts), prepared->vertices.data(),
-                        prepared->vertices.size() * sizeof(V3F_C4B_T2F));
-            auto* positions = reinterpret_cast<float*>(triangles.verts);
-            if ((optFlags & kClipBoundedVertices) != 0) {
-                mesh->computeWorldVertices(*slot, 0, mesh->worldVerticesLength, positions, 0, kVertexFloats, &bounds);
-            } else {
-                mesh->computeWorldVertices(*slot, 0, mesh->worldVerticesLength, positions, 0, kVertexFloats);
-            }
         } else if (attachment->getType() == AttachmentType::kClipping) {
             clipper->clipStart(*slot, static_cast<ClippingAttachment*>(attachment));
             continue;
         } else {
             clipper->clipEnd(*slot);
             continue;
+        }
+        if (attachmentColor.a != 0.0f) {
+            prepared = region != nullptr ? getRegionVertices(region) : getMeshVertices(mesh);
+        }
+        // Nothing to draw: a clear attachment, no prepared vertices, or a mesh without triangles.
+        if (prepared == nullptr || prepared->triangles.indexCount == 0) {
+            clipper->clipEnd(*slot);
+            continue;
+        }
+        triangles.verts = batch->allocateVertices(prepared->vertices.size());
+        std::memcpy(static_cast<void*>(triangles.verts), prepared->vertices.data(),
+                    prepared->vertices.size() * sizeof(V3F_C4B_T2F));
+        auto* positions = reinterpret_cast<float*>(triangles.verts);
+        if (region != nullptr) {
+            region->computeWorldVertices(slot->getBone(), positions, 0, kVertexFloats);
+        } else if ((optFlags & kClipBoundedVertices) != 0) {
+            mesh->computeWorldVertices(*slot, 0, mesh->worldVerticesLength, positions, 0, kVertexFloats, &bounds);
+        } else {
+            mesh->computeWorldVertices(*slot, 0, mesh->worldVerticesLength, positions, 0, kVertexFloats);
         }
         triangles.vertCount = prepared->vertices.size();
         triangles.indices = prepared->triangles.indices;
