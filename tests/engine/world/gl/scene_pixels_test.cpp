@@ -37,6 +37,9 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/macro_const_table.h"
+#include "engine/render/material/material_instance.h"
+#include "engine/render/material/material_values.h"
+#include "engine/render/shader_macro.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
@@ -44,6 +47,7 @@
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/objects/road_mgr.h"
@@ -891,8 +895,7 @@ TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) 
     res->Write("half_tri.mtg",
                "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
                "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-               "<Material Version='0,0,1,3' Name='Gi'><ShaderMacro><Macro0 Key='DYNAMIC_GI_ENABLE' Val='TRUE'/>"
-               "</ShaderMacro><Technique Type='Effect' TechName='fx/dynamic_gi.zfx::Main'/>"
+               "<Material Version='0,0,1,3' Name='Gi'><Technique Type='Effect' TechName='fx/dynamic_gi.zfx::Main'/>"
                "<ParamTable/></Material></Material_0></MaterialGroup>",
                0);
     const std::filesystem::path folder = res->folder.File("gi");
@@ -913,6 +916,12 @@ TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) 
     Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(scene->AddObject(model));
+    // A technique's macro set holds what its request declared: the switch is declared on the material's own.
+    render::IMaterial* material = model->GetSubMesh(0)->GetMaterial();
+    ASSERT_NE(render::ValuesOf(material), nullptr);
+    EXPECT_FALSE(model->GetLightNeeds().dynamicGi);
+    render::ValuesOf(material)->GetMacros()->DeclareMacro("DYNAMIC_GI_ENABLE", "TRUE");
+    material->RebuildTechniques();
     ASSERT_TRUE(model->GetLightNeeds().dynamicGi);
     // Turned about x, the flat triangle's box has depth; it straddles the cells' border at x = 1.
     const float c = std::sqrt(0.5f);
