@@ -37,9 +37,6 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/macro_const_table.h"
-#include "engine/render/material/material_instance.h"
-#include "engine/render/material/material_values.h"
-#include "engine/render/shader_macro.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
@@ -885,17 +882,18 @@ std::pair<std::array<int, 3>, int> CommonestColour(const std::vector<uint8_t>& p
     return best;
 }
 
-// A model whose material switches dynamic GI on, standing across the two cells of a map that Python's struct
-// wrote, draws the +Y term numpy averages from the file's halves for the model's box
-// (tests/fixtures/world/make_dynamic_gi_maps.py, dynamic_gi_reference.py); read from a folder without the
-// file, the map gives the scene's default radiance.
+// A model whose material (of a material tool's effect, which takes the document's macros) switches dynamic GI
+// on, standing across the two cells of a map that Python's struct wrote, draws the +Y term numpy averages from
+// the file's halves for the model's box (tests/fixtures/world/make_dynamic_gi_maps.py, dynamic_gi_reference.py);
+// read from a folder without the file, the map gives the scene's default radiance.
 TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) {
     LookAtTheModels();
-    ServeFixtureFiles(*res, "fx", {"dynamic_gi.zfx", "dynamic_gi.ps"});
+    ServeFixtureFiles(*res, "fx", {"dynamic_gi.qrx", "dynamic_gi.ps"});
     res->Write("half_tri.mtg",
                "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
                "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-               "<Material Version='0,0,1,3' Name='Gi'><Technique Type='Effect' TechName='fx/dynamic_gi.zfx::Main'/>"
+               "<Material Version='0,0,1,3' Name='Gi'><ShaderMacro><Macro0 Key='DYNAMIC_GI_ENABLE' Val='TRUE'/>"
+               "</ShaderMacro><Technique Type='Effect' TechName='fx/dynamic_gi.qrx::Main'/>"
                "<ParamTable/></Material></Material_0></MaterialGroup>",
                0);
     const std::filesystem::path folder = res->folder.File("gi");
@@ -916,12 +914,6 @@ TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) 
     Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(scene->AddObject(model));
-    // A technique's macro set holds what its request declared: the switch is declared on the material's own.
-    render::IMaterial* material = model->GetSubMesh(0)->GetMaterial();
-    ASSERT_NE(render::ValuesOf(material), nullptr);
-    EXPECT_FALSE(model->GetLightNeeds().dynamicGi);
-    render::ValuesOf(material)->GetMacros()->DeclareMacro("DYNAMIC_GI_ENABLE", "TRUE");
-    material->RebuildTechniques();
     ASSERT_TRUE(model->GetLightNeeds().dynamicGi);
     // Turned about x, the flat triangle's box has depth; it straddles the cells' border at x = 1.
     const float c = std::sqrt(0.5f);
