@@ -232,6 +232,14 @@ void SfxBase::ChangeState(int32_t newState) {
     }
 }
 
+void SfxBase::Shutdown(bool directly) { ChangeState(gracefulStop && !directly ? kShuttingDown : kShutdown); }
+
+void SfxBase::SetFogSky(bool fog, bool sky) {
+    fogOn = fog;
+    skyOn = sky;
+    ApplyFogSky(fog, sky);
+}
+
 void SfxBase::SetState(int32_t newState) {
     if (newState == kShutdown) {
         Shutdown(false);
@@ -437,7 +445,8 @@ bool SfxBase::CanDrawInScene() {
 }
 
 ISfxHostModel* SfxBase::FindHostModel() const {
-    ISpaceNode* node = GetSpaceNode();
+    // A member without a node of its own sits where its group does.
+    ISpaceNode* node = GetSpaceNode() != nullptr || group == nullptr ? GetSpaceNode() : group->GetSpaceNode();
     for (ISpaceNode* up = node != nullptr ? node->GetParent() : nullptr; up != nullptr; up = up->GetParent()) {
         ISpaceObject* object = up->GetObject();
         if (object != nullptr && object->GetType() == kModelObject)
