@@ -120,6 +120,7 @@ ISpaceNode* CameraShakeSfx::GroupNode() const {
     return group != nullptr && group->GetSpaceNode() != nullptr ? group->GetSpaceNode() : GetSpaceNode();
 }
 
+
 void CameraShakeSfx::StartShaking() {
     ISfxHostModel* owner = FindHostModel();
     shaking = owner == nullptr || (owner->GetSceneFlag() & kDisableShakeSceneFlag) == 0;
@@ -155,6 +156,7 @@ void CameraShakeSfx::UpdateFrame() {
 }
 
 Vector3 CameraShakeSfx::EffectPosition() const {
+    // The member's placement in its group, which the group's step brings up to date.
     if (const SfxTrackLink* link = GetTrackLink())
         return link->GetWorld().translation;
     ISpaceNode* node = GroupNode();
