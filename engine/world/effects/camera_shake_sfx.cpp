@@ -120,7 +120,6 @@ ISpaceNode* CameraShakeSfx::GroupNode() const {
     return group != nullptr && group->GetSpaceNode() != nullptr ? group->GetSpaceNode() : GetSpaceNode();
 }
 
-
 void CameraShakeSfx::StartShaking() {
     ISfxHostModel* owner = FindHostModel();
     shaking = owner == nullptr || (owner->GetSceneFlag() & kDisableShakeSceneFlag) == 0;
@@ -193,8 +192,8 @@ void CameraShakeSfx::ShakeTrackCamera(float fraction) {
     const Matrix trackMatrix = track->GetCurrentTransform().ToMatrix();
     ISpaceNode* node = GroupNode();
     Vector3 forward = moveSpace == kCameraSpace ? savedCameraAxis
-                      : node != nullptr        ? node->GetWorldRotation().GetRow(0)
-                                               : Vector3{1.0f, 0.0f, 0.0f};
+                      : node != nullptr         ? node->GetWorldRotation().GetRow(0)
+                                                : Vector3{1.0f, 0.0f, 0.0f};
     forward.y = 0.0f;
     Matrix look = Matrix::FromDirectionAndUp(forward, {0.0f, 1.0f, 0.0f});
     if (node != nullptr)
@@ -239,7 +238,8 @@ void CameraShakeSfx::Shake(float time) {
     }
     math3d::Matrix3 rotation;
     if (moveSpace == kCameraSpace && camera != nullptr) {
-        if (ISfxSceneServices* services = GetSceneServices(); services != nullptr && services->GetCameraRotation(rotation))
+        if (ISfxSceneServices* services = GetSceneServices();
+            services != nullptr && services->GetCameraRotation(rotation))
             offset = offset * rotation;
     } else if (moveSpace == kGroupSpace) {
         if (ISpaceNode* node = GroupNode())

@@ -61,8 +61,8 @@ TEST(CameraShakeProgramTest, TheSceneFilesShakeMovesTheCameraAlongNumpysSineUnti
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const zubo::testing::CommandResult check =
-        zubo::testing::RunShell(std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/shake_reference.py ") + logFile);
+    const zubo::testing::CommandResult check = zubo::testing::RunShell(
+        std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/shake_reference.py ") + logFile);
     EXPECT_EQ(check.status, 0) << check.output << zubo::testing::ReadTextFile(logFile);
     const std::string log = zubo::testing::ReadTextFile(logFile);
     EXPECT_EQ(log.find("Unable to create sfx"), std::string::npos) << log;

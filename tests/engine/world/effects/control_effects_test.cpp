@@ -92,7 +92,7 @@ TEST_F(ControlEffectsTest, TheControlBaseFollowsItsWindowAndNeverSorts) {
         float time;
         int32_t state;
     };
-    const Case cases[] = {{0.0f, ISfxBase::kInactive}, {-0.5f, ISfxBase::kInactive}, {0.5f, ISfxBase::kActive},
+    const Case cases[] = {{0.0f, ISfxBase::kInactive}, {-0.5f, ISfxBase::kInactive},  {0.5f, ISfxBase::kActive},
                           {1.0f, ISfxBase::kActive},   {1.001f, ISfxBase::kInactive}, {7.0f, ISfxBase::kInactive}};
     SfxStage stage;
     SfxBase& shake = Build(stage, Shake(""));
@@ -172,8 +172,9 @@ TEST_F(ControlEffectsTest, AttenuationFollowsNumpyAndBeyondTheWorkingDistanceThe
         SfxStage stage;
         const std::string kind = "AtteType=\"" + std::to_string(c.kind) + "\"";
         auto& shake = static_cast<CameraShakeSfx&>(Build(
-            stage, Shake("IsAttenuated=\"true\" " + kind,
-                         "<CustomAtteFrame><Key Time=\"0\" Value=\"1\"/><Key Time=\"1\" Value=\"0.2\"/></CustomAtteFrame>")));
+            stage,
+            Shake("IsAttenuated=\"true\" " + kind,
+                  "<CustomAtteFrame><Key Time=\"0\" Value=\"1\"/><Key Time=\"1\" Value=\"0.2\"/></CustomAtteFrame>")));
         ASSERT_NE(shake.GetSpaceNode(), nullptr);
         stage.groupNode->SetPosition({3.0f, 4.0f, 0.0f});
         // The group's step places its members.
@@ -188,8 +189,7 @@ TEST_F(ControlEffectsTest, AttenuationFollowsNumpyAndBeyondTheWorkingDistanceThe
 
 TEST_F(ControlEffectsTest, AttenuationTermsThatSumToNothingAndNoWorkingDistanceAreSafe) {
     SfxStage stage;
-    auto& shake = static_cast<CameraShakeSfx&>(
-        Build(stage, Shake("IsAttenuated=\"true\" Attenuation=\"0,0,0\"")));
+    auto& shake = static_cast<CameraShakeSfx&>(Build(stage, Shake("IsAttenuated=\"true\" Attenuation=\"0,0,0\"")));
     StepAt(stage, 0.3f);
     // No attenuation at all: the plain sine (numpy's value at 0.3).
     ExpectOffset(shake, kSineShakeCases[2].offset, 0.3f);
@@ -228,7 +228,8 @@ TEST_F(ControlEffectsTest, ALockDistanceAtOrBelowZeroLeavesTheCameraAlone) {
     };
     for (const Case c : {Case{-2.0f, -1.0f}, Case{0.0f, -1.0f}, Case{7.5f, 7.5f}}) {
         SfxStage stage;
-        const std::string key = "<LockDistFrame><Key Time=\"0\" Value=\"" + std::to_string(c.value) + "\"/></LockDistFrame>";
+        const std::string key =
+            "<LockDistFrame><Key Time=\"0\" Value=\"" + std::to_string(c.value) + "\"/></LockDistFrame>";
         Build(stage, Shake("ShakeType=\"3\" FxLifeSpan=\"2\"", key));
         auto& shake = static_cast<CameraShakeSfx&>(stage.Member(0));
         // The lock shake lasts its life span, not its move duration.

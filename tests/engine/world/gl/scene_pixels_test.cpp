@@ -348,8 +348,8 @@ TEST_F(ScenePixelsTest, ALightingEffectLightsACubeAsNumpyShadesIt) {
         std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
                               << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                               << Line("light", lightLine, 6) << Line("ambient", ambient, 3);
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS
-                                    "/lit_cube_reference.py " + inputs + " " + expected;
+        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                    ZUBO_WORLD_GL_TESTS "/lit_cube_reference.py " + inputs + " " + expected;
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(expected, std::ios::binary);
         std::vector<float> reference(size_t{4} * kWidth * kHeight);
