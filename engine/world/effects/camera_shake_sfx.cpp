@@ -59,7 +59,7 @@ void CameraShakeSfx::LoadTrack() {
     track = TrackFactory::Instance().CreateTrack(trackName.c_str());
     if (track == nullptr)
         return;
-    track->Stop();
+    track->Pause();
     track->SetLoop(false);
 }
 
@@ -189,7 +189,8 @@ void CameraShakeSfx::ShakeTrackCamera(float fraction) {
     if (!matrixActive || track == nullptr)
         return;
     track->Update(std::min(curTime * 1000.0f, track->GetDuration()));
-    const Matrix trackMatrix = track->GetCurrentTransform().ToMatrix();
+    Matrix trackMatrix;
+    track->GetTransform(trackMatrix, false);
     ISpaceNode* node = GroupNode();
     Vector3 forward = moveSpace == kCameraSpace ? savedCameraAxis
                       : node != nullptr         ? node->GetWorldRotation().GetRow(0)
@@ -216,7 +217,9 @@ void CameraShakeSfx::Shake(float time) {
         case kTrackOffset:
             if (track != nullptr) {
                 track->Update(track->GetDuration() / duration * time);
-                offset = track->GetCurrentTransform().translation;
+                Matrix placed;
+                track->GetTransform(placed, false);
+                offset = placed.GetTranslation();
             }
             break;
         case kTrackCamera:

@@ -18,6 +18,7 @@
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/space/camera_shake_controller.h"
 #include "engine/world/space/world_services.h"
+#include "tests/engine/world/sfx/sfx_files_folder.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/support/null_game.h"
 
@@ -259,6 +260,48 @@ TEST_F(ControlEffectsTest, AnOwnerModelThatRefusesShakesNeverShakesTheCamera) {
         modelNode->RemoveChild(stage.groupNode);
         modelNode->Release();
     }
+}
+
+// The track shakes play the file numpy's script writes through the animation fixtures' track writer.
+class TrackShakeTest : public ControlEffectsTest {
+protected:
+    TrackShakeTest() { folder.Write("tracks/shake.ztrk", std::string(kShakeTrackFile.begin(), kShakeTrackFile.end())); }
+
+    testing::SfxFilesFolder folder;
+};
+
+TEST_F(TrackShakeTest, AnOffsetShakePlaysItsWholeTrackOverItsDuration) {
+    SfxStage stage;
+    auto& shake = static_cast<CameraShakeSfx&>(
+        Build(stage, Shake("ShakeType=\"2\" TrackName=\"tracks/shake.ztrk\"")));
+    for (const ShakeCase& c : kTrackOffsetCases) {
+        StepAt(stage, c.time);
+        ExpectOffset(shake, c.offset, c.time);
+    }
+}
+
+TEST_F(TrackShakeTest, ACameraShakeHandsTheCameraTheTrackPlacedAtTheGroup) {
+    SfxStage stage;
+    auto& shake = static_cast<CameraShakeSfx&>(
+        Build(stage, Shake("ShakeType=\"4\" TrackName=\"tracks/shake.ztrk\"",
+                           "<ActivateFrame><Key Time=\"0\" Value=\"true\"/></ActivateFrame>")));
+    stage.groupNode->SetPosition({kShakeTrackGroup[0], kShakeTrackGroup[1], kShakeTrackGroup[2]});
+    for (const TrackCameraCase& c : kTrackCameraCases) {
+        StepAt(stage, c.time);
+        ASSERT_TRUE(shake.IsMatrixActive());
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(shake.GetMatrix().Data()[i], c.matrix[i], kTolerance * 10) << "at " << c.time << ", " << i;
+        camera.AccumulateShakes();
+        EXPECT_EQ(camera.mode, CameraShakeController::kOverrideMatrixMode);
+        EXPECT_NEAR(camera.overrideMatrix.GetTranslation().x, c.matrix[12], kTolerance * 10);
+    }
+    // A missing track leaves the matrix as it was, without a message.
+    SfxStage missing;
+    auto& lost = static_cast<CameraShakeSfx&>(
+        Build(missing, Shake("ShakeType=\"4\" TrackName=\"tracks/none.ztrk\"",
+                             "<ActivateFrame><Key Time=\"0\" Value=\"true\"/></ActivateFrame>")));
+    StepAt(missing, 0.5f);
+    EXPECT_TRUE(lost.GetMatrix() == Matrix{});
 }
 
 TEST_F(ControlEffectsTest, AZeroDurationIsRefusedAndShutdownLeavesTheCamera) {
