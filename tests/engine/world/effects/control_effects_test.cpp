@@ -272,8 +272,7 @@ protected:
 
 TEST_F(TrackShakeTest, AnOffsetShakePlaysItsWholeTrackOverItsDuration) {
     SfxStage stage;
-    auto& shake = static_cast<CameraShakeSfx&>(
-        Build(stage, Shake("ShakeType=\"2\" TrackName=\"tracks/shake.ztrk\"")));
+    auto& shake = static_cast<CameraShakeSfx&>(Build(stage, Shake("ShakeType=\"2\" TrackName=\"tracks/shake.ztrk\"")));
     for (const ShakeCase& c : kTrackOffsetCases) {
         StepAt(stage, c.time);
         ExpectOffset(shake, c.offset, c.time);
