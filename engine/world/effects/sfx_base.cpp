@@ -646,15 +646,17 @@ uint32_t SfxBase::GetMemSize() const {
     return size;
 }
 
-void SfxBase::DumpInfo(utils::IXmlDoc& parent) {
-    XmlView element{parent.AddChild("Fx")};
+void SfxBase::DumpInfo(utils::IXmlDoc& parent) { DumpElement(parent, "Fx", true); }
+
+void SfxBase::DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement) {
+    XmlView element{parent.AddChild(elementName)};
     if (element == nullptr)
         return;
     element->SetAttrString("", "name", name);
     element->SetAttrString("", "type", std::to_string(kind).c_str());
     const SfxTrackLink* link = GetTrackLink();
     ISpaceNode* node = GetSpaceNode();
-    if (link != nullptr || node != nullptr) {
+    if (withPlacement && (link != nullptr || node != nullptr)) {
         const Vector3 position = link != nullptr ? link->GetLocal().translation : node->GetPosition();
         const Vector3 world = link != nullptr ? link->GetWorld().translation : node->GetWorldPosition();
         element->SetAttrString("", "position", math3d::FloatsToString(&position.x, 3).c_str());

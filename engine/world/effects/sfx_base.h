@@ -271,6 +271,9 @@ protected:
 
     ~SfxBase() override = default;
 
+    // A child element of the name with the effect's name, kind, placement when asked, visibility, state,
+    // rate and time.
+    void DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement);
     // The level byte before (0x60) or after (0xD0) post-processing, plus the render bias.
     void WriteLevel(bool beforePostProcess);
     // Whether the level fits the global level and both caps.

@@ -45,7 +45,7 @@ private:
 
 // The effects' frame time and the world controller's listener, back to a new process's afterwards.
 class ControlEffectsTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         WorldController::Instance().Reset();
         RegisterSfxCreators();
@@ -159,13 +159,19 @@ TEST_F(ControlEffectsTest, ASineShakeFollowsNumpyAndStopsAtItsEnds) {
     EXPECT_TRUE(camera.GetShakes().empty());
 }
 
-TEST_F(ControlEffectsTest, APseudoRandomShakeFollowsNumpy) {
+// A shake of the member's description stepped to each case's time moves by the case's offset.
+template <size_t N>
+void ExpectOffsets(ControlEffectsTest& test, const std::string& member, const ShakeCase (&cases)[N]) {
     SfxStage stage;
-    auto& shake = static_cast<CameraShakeSfx&>(Build(stage, Shake("ShakeType=\"7\"")));
-    for (const ShakeCase& c : kPseudoRandomShakeCases) {
-        StepAt(stage, c.time);
+    auto& shake = static_cast<CameraShakeSfx&>(test.Build(stage, member));
+    for (const ShakeCase& c : cases) {
+        ControlEffectsTest::StepAt(stage, c.time);
         ExpectOffset(shake, c.offset, c.time);
     }
+}
+
+TEST_F(ControlEffectsTest, APseudoRandomShakeFollowsNumpy) {
+    ExpectOffsets(*this, Shake("ShakeType=\"7\""), kPseudoRandomShakeCases);
 }
 
 TEST_F(ControlEffectsTest, AttenuationFollowsNumpyAndBeyondTheWorkingDistanceTheShakeStaysRegistered) {
@@ -271,12 +277,7 @@ protected:
 };
 
 TEST_F(TrackShakeTest, AnOffsetShakePlaysItsWholeTrackOverItsDuration) {
-    SfxStage stage;
-    auto& shake = static_cast<CameraShakeSfx&>(Build(stage, Shake("ShakeType=\"2\" TrackName=\"tracks/shake.ztrk\"")));
-    for (const ShakeCase& c : kTrackOffsetCases) {
-        StepAt(stage, c.time);
-        ExpectOffset(shake, c.offset, c.time);
-    }
+    ExpectOffsets(*this, Shake("ShakeType=\"2\" TrackName=\"tracks/shake.ztrk\""), kTrackOffsetCases);
 }
 
 TEST_F(TrackShakeTest, ACameraShakeHandsTheCameraTheTrackPlacedAtTheGroup) {
