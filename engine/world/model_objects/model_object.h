@@ -82,13 +82,16 @@ public:
     const ModelLod& GetLod() const { return lod; }
 
     // What effects on the model's nodes read of it (model_sfx_host.cpp): sockets by model-wide
-    // number, bones (none on a plain model), hidden while not visible, flagged while script-made.
+    // number, bones (none on a plain model), hidden while not visible, flagged while script-made; a
+    // plain model is never first-person and has no animation to rate.
     int32_t FindSocket(const char* name) override;
     int32_t FindBone(const char*) override { return -1; }
     bool GetSocketWorldMatrix(int32_t socket, Matrix& out) override;
     bool GetBoneWorldMatrix(int32_t bone, Matrix& out) override;
     bool IsHidden() override { return !IsVisible(); }
     bool IsScriptFlagged() override { return IsScriptCreated(); }
+    bool IsFirstPerson() const override { return false; }
+    void SetAnimRate(float, uint16_t, int32_t) override {}
 
     // The model kind of the object kinds.
     static constexpr int32_t kModelKind = 4;

@@ -881,6 +881,8 @@ private:
     void UpdateBindings();
     // An object that leaves the scene takes its bindings, as bound object or as target, with it.
     void DropBindingsOf(ISpaceObject* object);
+    // Every object that asks for a per-frame update, depth by depth.
+    void UpdateObjects();
     void CompactLists();
     ISpaceObject* listener = nullptr;
     std::vector<SceneMacro> sceneMacros;
