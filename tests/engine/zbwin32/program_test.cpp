@@ -97,8 +97,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         << ReadFile(logFile);
     // The sample's camera looks down on the scene's middle through its own projection: the spot beside it
     // lies where a 50 degree perspective of 960 x 600 puts it.
-    EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)"))
-        << ReadFile(logFile);
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)")) << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
