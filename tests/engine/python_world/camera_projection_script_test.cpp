@@ -11,12 +11,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/python/binding/math3d_module.h"
-#include "engine/python_world/py_world_module.h"
 #include "engine/python_world/script_vector.h"
-#include "engine/world/scene/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_script_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -52,17 +49,17 @@ glm::vec3 VectorItem(PyObject* tuple, Py_ssize_t index) {
     return {value.x, value.y, value.z};
 }
 
-class CameraProjectionScriptTest : public ::testing::TestWithParam<ProjectionCase> {
+class CameraProjectionScriptTest : public testing::ScriptSceneTest,
+                                   public ::testing::WithParamInterface<ProjectionCase> {
 protected:
     void SetUp() override {
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
+        ScriptSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const glm::vec3 ahead = glm::normalize(kAhead);
-        std::string placement = "import world, math3d\nscene = world.scene()\ncam = world.camera(True, scene)\n";
-        placement += "cam.set_placement(math3d.vector(" + Triple(kEye) + "), math3d.vector(" + Triple(ahead) +
-                     "), math3d.vector(0, 1, 0))\n" + GetParam().projection + "\npoints = [";
+        std::string placement = "cam = world.camera(True, scene)\ncam.set_placement(math3d.vector(" + Triple(kEye) +
+                                "), math3d.vector(" + Triple(ahead) + "), math3d.vector(0, 1, 0))\n" +
+                                GetParam().projection + "\npoints = [";
         for (const glm::vec3& point : SamplePoints())
             placement += "math3d.vector(" + Triple(point) + "), ";
         placement += "]\n";
@@ -70,14 +67,14 @@ protected:
         view = glm::lookAtLH(kEye, kEye + ahead, glm::vec3(0.0f, 1.0f, 0.0f));
     }
     void TearDown() override {
-        ASSERT_TRUE(python::testing::Exec("del cam, scene, points\n"));
-        SceneRegistry::Instance().Clear();
+        ASSERT_TRUE(python::testing::Exec(
+            "for name in ('cam', 'points', 'screens', 'spots', 'rays', 'inside'):\n    globals().pop(name, None)\n"));
+        ScriptSceneTest::TearDown();
     }
     static std::string Triple(const glm::vec3& v) {
         return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
     }
 
-    testing::RenderStandIn renderer;
     glm::mat4 view{1.0f};
     const glm::vec4 viewport{0.0f, 0.0f, kWidth, kHeight};
 };

@@ -1,8 +1,8 @@
-// The real program on a copy of the sample game with a fixture model and a green picture: the game's script
-// sets the sample's camera (its projection, placement and look-at point), adds a directional light, places
-// the model and lays a decal of the picture on the model's centre, then logs the camera's matrices and
-// where world_to_screen puts the centre. The pair is GLM's projection of the centre through the logged
-// matrices, and the window ImageMagick's import grabs shows the decal's green at that point.
+// The real program on a copy of the sample game with a fixture model and a green picture: after the
+// sample's view has set the camera (its projection, placement and look-at point) and added a directional
+// light, the game's script places the model and lays a decal of the picture on the model's centre, then
+// logs the camera's matrices and where world_to_screen puts the centre. The pair is GLM's projection of the centre
+// through the logged matrices, and the window ImageMagick's import grabs shows the decal's green at that point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,12 +25,12 @@ namespace {
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 600;
 
-constexpr char kViewScript[] = R"(import math3d
-import render
+// Appended to the sample's view module: after the sample's own view, the model and the decal.
+constexpr char kViewAddition[] = R"(
 
-EYE = (0.0, 6.0, -8.0)
-MIDDLE = (0.0, 0.0, 10.0)
+import render
 held = []
+sample_start = start
 
 
 def numbers(matrix):
@@ -38,15 +38,9 @@ def numbers(matrix):
 
 
 def start(scene):
+    sample_start(scene)
     import world
     camera = scene.active_camera
-    camera.set_perspect(50.0, 960.0 / 600.0, 1.0, 1000.0)
-    ahead = math3d.vector(*[m - e for m, e in zip(MIDDLE, EYE)])
-    ahead.normalize()
-    camera.set_placement(math3d.vector(*EYE), ahead, math3d.vector(0.0, 1.0, 0.0))
-    camera.look_at = math3d.vector(*MIDDLE)
-    sun = world.light(world.LIGHT_TYPE_DIRECTION, scene)
-    sun.direction = math3d.vector(0.3, -0.8, 0.5)
     model = world.model('head.gim', scene)
     model.position = math3d.vector(1.5, 0.8, 11.0)
     model.rotate_y(0.7)
@@ -55,7 +49,7 @@ def start(scene):
     decal.position = centre
     decal.scale = math3d.vector(3.0, 1.0, 3.0)
     decal.alpha = 255
-    held.extend([sun, model, decal])
+    held.extend([model, decal])
     x, y = camera.world_to_screen(centre)
     print 'sample: centre %.9g %.9g %.9g' % (centre.x, centre.y, centre.z)
     print 'sample: camera world %s' % numbers(camera.world_transformation)
@@ -93,7 +87,8 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     ASSERT_NE(end, std::string::npos);
     config.insert(end, "\t<world PixelDecal='False'/>\n");
     std::ofstream(folder / "zubo.xml") << config;
-    std::ofstream(folder / "script" / "view.py") << kViewScript;
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());

@@ -109,23 +109,8 @@ TEST_P(ScriptLitCubePixelsTest, TheScriptsLightAndCameraShadeTheCubeAsNumpyCompu
     const std::vector<float> reference =
         Reference("lit_cube_reference.py", Line("world", cube->GetSpaceNode()->GetWorldMatrix().Data(), 16) +
                                                ViewLines() + Line("light", light, 6) + Line("ambient", ambient, 3));
-    ASSERT_FALSE(reference.empty());
-    int compared = 0, covered = 0, wrong = 0;
-    const float background[3] = {0x40, 0x50, 0x60};
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
-        covered += onCube ? 1 : 0;
-        for (int c = 0; c < 3; ++c) {
-            const float want = onCube ? reference[i + c] : background[c];
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
-        }
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(covered, 500);
-    EXPECT_EQ(wrong, 0);
+    ASSERT_FALSE(HasFailure());
+    ExpectTheLitCube(pixels, reference, {0x40, 0x50, 0x60});
     technique->Release();
 }
 
@@ -180,19 +165,8 @@ TEST_F(ScriptDecalPixelsTest, ADecalTheScriptPlacesIsNumpysCompositionOfTheFallo
     const std::vector<float> reference = Reference(
         "decal_reference.py", Line("world", SpaceObjectOf(decal)->GetSpaceNode()->GetWorldMatrix().Data(), 16) +
                                   ViewLines() + Line("background", background, 3));
-    ASSERT_FALSE(reference.empty());
-    int compared = 0, darkened = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(darkened, 800);
-    EXPECT_EQ(wrong, 0);
+    ASSERT_FALSE(HasFailure());
+    ExpectTheQuadDecal(pixels, reference, background);
 }
 
 }  // namespace

@@ -135,34 +135,14 @@ TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
     const float ambient[3] = {0x20 / 255.0f, 0x28 / 255.0f, 0x30 / 255.0f};
     const float size[2] = {kWidth, kHeight};
     const std::string inputs = zubo::testing::TempPath("lit_cube_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("lit_cube_expected.bin");
     std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
                           << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                           << Line("light", light, 6) << Line("ambient", ambient, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/lit_cube_reference.py " + inputs + " " + expected;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(expected, std::ios::binary);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    ASSERT_TRUE(in.good());
-    int compared = 0, covered = 0, wrong = 0;
+    const std::vector<float> reference =
+        RunPictureReference("lit_cube_reference.py", inputs, zubo::testing::TempPath("lit_cube_expected.bin"));
+    ASSERT_FALSE(HasFailure());
     // Off the cube the step's clear colour shows.
-    const float background[3] = {0x40, 0x50, 0x60};
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
-        covered += onCube ? 1 : 0;
-        for (int c = 0; c < 3; ++c) {
-            const float want = onCube ? reference[i + c] : background[c];
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
-        }
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(covered, 500);
-    EXPECT_EQ(wrong, 0);
+    ExpectTheLitCube(pixels, reference, {0x40, 0x50, 0x60});
     technique->Release();
 }
 
@@ -609,30 +589,14 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
     const float size[2] = {kWidth, kHeight};
     const float background[3] = {0xC8, 0xA0, 0x70};
     const std::string inputs = zubo::testing::TempPath("decal_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("decal_expected.bin");
     std::ofstream(inputs) << Line("world", node.GetWorldMatrix().Data(), 16)
                           << Line("view", view.GetViewMatrix().Data(), 16)
                           << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                           << Line("background", background, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/decal_reference.py " + inputs + " " + expected;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    std::ifstream in(expected, std::ios::binary);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    ASSERT_TRUE(in.good());
-    int compared = 0, darkened = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(darkened, 800);
-    EXPECT_EQ(wrong, 0);
+    const std::vector<float> reference =
+        RunPictureReference("decal_reference.py", inputs, zubo::testing::TempPath("decal_expected.bin"));
+    ASSERT_FALSE(HasFailure());
+    ExpectTheQuadDecal(pixels, reference, background);
 }
 
 // Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
