@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,6 +44,7 @@
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/objects/road_mgr.h"
@@ -756,6 +758,91 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
         for (Model* model : models)
             ASSERT_TRUE(scene->RemoveObject(model));
     }
+}
+
+// The most frequent colour of the frame other than black, and how many pixels have it.
+std::pair<std::array<int, 3>, int> CommonestColour(const std::vector<uint8_t>& pixels) {
+    std::map<std::array<int, 3>, int> counts;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const std::array<int, 3> colour = {pixels[i], pixels[i + 1], pixels[i + 2]};
+        if (colour != std::array<int, 3>{})
+            ++counts[colour];
+    }
+    std::pair<std::array<int, 3>, int> best{{}, 0};
+    for (const auto& [colour, count] : counts) {
+        if (count > best.second)
+            best = {colour, count};
+    }
+    return best;
+}
+
+// A model whose material (of a material tool's effect, which takes the document's macros) switches dynamic GI
+// on, standing across the two cells of a map that Python's struct wrote, draws the +Y term numpy averages from
+// the file's halves for the model's box (tests/fixtures/world/make_dynamic_gi_maps.py, dynamic_gi_reference.py);
+// read from a folder without the file, the map gives the scene's default radiance.
+TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) {
+    LookAtTheModels();
+    ServeFixtureFiles(*res, "fx", {"dynamic_gi.qrx", "dynamic_gi.ps"});
+    res->Write("half_tri.mtg",
+               "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+               "<Material Version='0,0,1,3' Name='Gi'><ShaderMacro><Macro0 Key='DYNAMIC_GI_ENABLE' Val='TRUE'/>"
+               "</ShaderMacro><Technique Type='Effect' TechName='fx/dynamic_gi.qrx::Main'/>"
+               "<ParamTable/></Material></Material_0></MaterialGroup>",
+               0);
+    const std::filesystem::path folder = res->folder.File("gi");
+    std::filesystem::create_directories(folder);
+    const std::string maker = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS +
+                              "/../../../fixtures/world/make_dynamic_gi_maps.py " +
+                              zubo::testing::TempPath("gi_maps.inc") + " " + folder.string();
+    ASSERT_EQ(std::system(maker.c_str()), 0);
+    const auto loadEnvironment = [this](const std::string& path) {
+        utils::XmlDocHandle doc;
+        doc.CreateTextDoc();
+        const std::string text =
+            "<Global><DynamicGiMap Path='" + path + "'/><SceneRadiance PY='0.2,0.4,0.6'/></Global>";
+        ASSERT_TRUE(doc->ParseText(text.c_str()));
+        scene->LoadEnv(*doc.Get(), "gi.scn");
+    };
+
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_TRUE(model->GetLightNeeds().dynamicGi);
+    // Turned about x, the flat triangle's box has depth; it straddles the cells' border at x = 1.
+    const float c = std::sqrt(0.5f);
+    math3d::Matrix3 turn;
+    turn.SetRow(1, {0, c, c});
+    turn.SetRow(2, {0, -c, c});
+    ISpaceNode* node = model->GetSpaceNode();
+    node->SetRotation(turn);
+    node->SetScale({0.5f, 0.5f, 0.5f});
+    node->SetPosition({1.0f, 0.5f, 0.5f});
+
+    loadEnvironment("nogi");
+    WorldFrame();
+    auto [colour, count] = CommonestColour(WorldFrame());
+    EXPECT_GT(count, 300);
+    const std::array<int, 3> radiance = {51, 102, 153};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(colour[i], radiance[i], 1) << "the default radiance, channel " << i;
+
+    loadEnvironment("gi");
+    ASSERT_TRUE(scene->GetDynamicGIMap()->IsLoaded());
+    WorldFrame();
+    std::tie(colour, count) = CommonestColour(WorldFrame());
+    const math3d::BoundingBox box = model->GetWorldBox();
+    std::ostringstream reference;
+    reference << ZUBO_NUMPY_PYTHON << " " << ZUBO_WORLD_GL_TESTS "/dynamic_gi_reference.py " << folder.string()
+              << "/dynamicGiMap.bin " << box.min.x << ' ' << box.min.y << ' ' << box.min.z << ' ' << box.max.x << ' '
+              << box.max.y << ' ' << box.max.z;
+    std::istringstream expected(zubo::testing::CommandOutput(reference.str()));
+    float rgb[3] = {-1, -1, -1};
+    expected >> rgb[0] >> rgb[1] >> rgb[2];
+    EXPECT_GT(count, 300);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(colour[i], rgb[i], 1.5f) << "numpy's average, channel " << i;
+    ASSERT_TRUE(scene->RemoveObject(model));
 }
 
 // A model effect in the scene whose alpha curve gives 0.5 to channel 2 of its model's material set and
