@@ -27,7 +27,7 @@
 #include <boost/asio/write.hpp>
 
 #include "tests/support/network_test_loop.h"
-#include "zorodero/arq/arq_server.h"
+#include "bench/arq_benchmark_server.h"
 #include "zorodero/arq/async_arq_connection.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/tcp/async_connection.h"
@@ -326,24 +326,7 @@ protected:
 };
 std::atomic<uint64_t> arq_counter::received{0};
 
-class arq_counting_server : public async::arq_server {
-public:
-    using arq_server::arq_server;
-    void reset_connection() override {
-        auto made = std::make_shared<arq_counter>(get_io_service(), 0);
-        made_.push_back(made);
-        set_pending(made);
-    }
-    // The loop's thread.
-    void close_all() {
-        for (const auto& each : made_) {
-            each->close();
-        }
-    }
-
-private:
-    std::vector<std::shared_ptr<arq_counter>> made_;
-};
+using arq_counting_server = zubo::bench::arq_benchmark_server<arq_counter>;
 
 class arq_sender : public async::async_arq_connection {
 public:
