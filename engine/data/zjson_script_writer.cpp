@@ -30,11 +30,33 @@ struct Writer {
     bool failed = false;
 };
 
-bool IsPlain(PyObject* value) {
+// The plain types, told apart once a value; kOther goes to the callbacks.
+enum class Kind : uint8_t { kOther, kString, kInt, kFloat, kUnicode, kDict, kSequence, kTrue, kFalse, kNull };
+
+Kind KindOf(PyObject* value) {
     const PyTypeObject* type = Py_TYPE(value);
-    return type == &PyInt_Type || type == &PyString_Type || type == &PyUnicode_Type || type == &PyFloat_Type ||
-           type == &PyDict_Type || type == &PyList_Type || type == &PyTuple_Type || type == &PyBool_Type ||
-           value == Py_None;
+    if (type == &PyString_Type) {
+        return Kind::kString;
+    }
+    if (type == &PyInt_Type) {
+        return Kind::kInt;
+    }
+    if (type == &PyFloat_Type) {
+        return Kind::kFloat;
+    }
+    if (type == &PyUnicode_Type) {
+        return Kind::kUnicode;
+    }
+    if (type == &PyDict_Type) {
+        return Kind::kDict;
+    }
+    if (type == &PyList_Type || type == &PyTuple_Type) {
+        return Kind::kSequence;
+    }
+    if (value == Py_True || value == Py_False) {
+        return value == Py_True ? Kind::kTrue : Kind::kFalse;
+    }
+    return value == Py_None ? Kind::kNull : Kind::kOther;
 }
 
 void Write(Writer& w, PyObject* value);
@@ -100,6 +122,24 @@ void WriteSequence(Writer& w, PyObject* sequence) {
     Close(enc, ']');
 }
 
+// PyDict_Next without the call: the table is read again at every step, as a script writing a
+// member may have grown it.
+bool NextMember(PyObject* dict, Py_ssize_t& position, PyObject*& key, PyObject*& value) {
+    const auto* table = reinterpret_cast<const PyDictObject*>(dict);
+    const PyDictEntry* entries = table->ma_table;
+    Py_ssize_t at = position;
+    while (at <= table->ma_mask && entries[at].me_value == nullptr) {
+        ++at;
+    }
+    position = at + 1;
+    if (at > table->ma_mask) {
+        return false;
+    }
+    key = entries[at].me_key;
+    value = entries[at].me_value;
+    return true;
+}
+
 void WriteMembers(Writer& w, PyObject* dict) {
     JsonEncoder* enc = w.enc;
     PrefetchDictValues(dict);
@@ -110,7 +150,7 @@ void WriteMembers(Writer& w, PyObject* dict) {
     Py_ssize_t position = 0;
     PyObject* key = nullptr;
     PyObject* item = nullptr;
-    while (enc->errorMessage == nullptr && !w.failed && PyDict_Next(dict, &position, &key, &item)) {
+    while (enc->errorMessage == nullptr && !w.failed && NextMember(dict, position, key, item)) {
         const ScriptRef held = ScriptRef::Borrowed(item);
         if (!WriteMember(w, key, held.Get(), count)) {
             return;
@@ -197,14 +237,13 @@ bool PutAsciiUnicode(JsonEncoder* enc, PyObject* value) {
 }
 
 // Scalars have their room reserved, as the codec reserves it for every scalar.
-bool WriteScalar(Writer& w, PyObject* value) {
+bool WriteScalar(Writer& w, PyObject* value, Kind kind) {
     JsonEncoder* enc = w.enc;
-    const PyTypeObject* type = Py_TYPE(value);
-    if (type == &PyString_Type) {
+    if (kind == Kind::kString) {
         json_writer::PutQuoted(enc, value, PyString_AS_STRING(value), static_cast<size_t>(PyString_GET_SIZE(value)));
         return true;
     }
-    if (type == &PyUnicode_Type) {
+    if (kind == Kind::kUnicode) {
         if (enc->forceAscii && PutAsciiUnicode(enc, value)) {
             return true;
         }
@@ -218,16 +257,22 @@ bool WriteScalar(Writer& w, PyObject* value) {
     if (!json_writer::Reserve(enc, kScalarRoom)) {
         return true;
     }
-    if (type == &PyInt_Type) {
-        json_writer::PutSigned(enc, PyInt_AS_LONG(value));
-    } else if (type == &PyFloat_Type) {
-        json_writer::PutDouble(enc, value, PyFloat_AS_DOUBLE(value));
-    } else if (value == Py_True) {
-        json_writer::PutText(enc, "true", 4);
-    } else if (value == Py_False) {
-        json_writer::PutText(enc, "false", 5);
-    } else {
-        json_writer::PutText(enc, "null", 4);
+    switch (kind) {
+        case Kind::kInt:
+            json_writer::PutSigned(enc, PyInt_AS_LONG(value));
+            break;
+        case Kind::kFloat:
+            json_writer::PutDouble(enc, value, PyFloat_AS_DOUBLE(value));
+            break;
+        case Kind::kTrue:
+            json_writer::PutText(enc, "true", 4);
+            break;
+        case Kind::kFalse:
+            json_writer::PutText(enc, "false", 5);
+            break;
+        default:
+            json_writer::PutText(enc, "null", 4);
+            break;
     }
     return true;
 }
@@ -242,42 +287,43 @@ bool Open(JsonEncoder* enc, PyObject* value, size_t room) {
     return json_writer::Reserve(enc, room) && enc->errorMessage == nullptr;
 }
 
-void WriteBody(Writer& w, PyObject* value) {
+void WriteBody(Writer& w, PyObject* value, Kind kind) {
     // After a script error every further value is skipped; the caller reports the error.
     if (w.failed) {
         return;
     }
-    const PyTypeObject* type = Py_TYPE(value);
-    if (type == &PyDict_Type) {
+    if (kind == Kind::kDict) {
         w.sortKeys ? WriteSortedMembers(w, value) : WriteMembers(w, value);
-    } else if (type == &PyList_Type || type == &PyTuple_Type) {
+    } else if (kind == Kind::kSequence) {
         WriteSequence(w, value);
-    } else if (!WriteScalar(w, value)) {
+    } else if (!WriteScalar(w, value, kind)) {
         return;
     }
     w.enc->level--;
 }
 
 void Write(Writer& w, PyObject* value) {
-    if (!IsPlain(value)) {
+    const Kind kind = KindOf(value);
+    if (kind == Kind::kOther) {
         json_writer::EncodeValue(value, w.enc, nullptr, 0);
         w.failed = ScriptErrorPending();
     } else if (Open(w.enc, value, kScalarRoom)) {
-        WriteBody(w, value);
+        WriteBody(w, value, kind);
     }
 }
 
 // False when the walk stops before the member is written.
 bool WriteMember(Writer& w, PyObject* key, PyObject* value, int& count) {
     JsonEncoder* enc = w.enc;
-    const bool plain = IsPlain(value);
+    const Kind kind = KindOf(value);
+    const bool plain = kind != Kind::kOther;
     if (const std::string_view* written = plain ? w.names.Find(key) : nullptr; written != nullptr) {
         if (!BeginItem(enc, count)) {
             return false;
         }
         if (Open(enc, value, written->size() + kScalarRoom)) {
             json_writer::PutText(enc, written->data(), written->size());
-            WriteBody(w, value);
+            WriteBody(w, value, kind);
         }
         return true;
     }
@@ -298,7 +344,7 @@ bool WriteMember(Writer& w, PyObject* key, PyObject* value, int& count) {
     const auto nameAt = static_cast<size_t>(enc->offset - enc->start);
     if (json_writer::PutName(enc, value, name, length)) {
         w.names.Keep(key, enc->start + nameAt, static_cast<size_t>(enc->offset - enc->start) - nameAt);
-        WriteBody(w, value);
+        WriteBody(w, value, kind);
     }
     return true;
 }
