@@ -81,56 +81,6 @@ void PutUnicodeEscape(JsonEncoder* enc, uint32_t unit) {
     PutText(enc, text, sizeof(text));
 }
 
-namespace {
-
-// "00" to "99": two digits per division.
-struct DigitPairs {
-    char text[200];
-};
-
-constexpr DigitPairs MakeDigitPairs() {
-    DigitPairs pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs.text[2 * i] = static_cast<char>('0' + i / 10);
-        pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}
-
-constexpr DigitPairs kDigitPairs = MakeDigitPairs();
-
-}  // namespace
-
-void PutUnsigned(JsonEncoder* enc, uint64_t value) {
-    char digits[20];
-    size_t start = sizeof(digits);
-    while (value >= 100) {
-        const auto pair = static_cast<size_t>(value % 100) * 2;
-        value /= 100;
-        start -= 2;
-        digits[start] = kDigitPairs.text[pair];
-        digits[start + 1] = kDigitPairs.text[pair + 1];
-    }
-    if (value >= 10) {
-        start -= 2;
-        digits[start] = kDigitPairs.text[value * 2];
-        digits[start + 1] = kDigitPairs.text[value * 2 + 1];
-    } else {
-        digits[--start] = static_cast<char>('0' + value);
-    }
-    PutText(enc, digits + start, sizeof(digits) - start);
-}
-
-void PutSigned(JsonEncoder* enc, int64_t value) {
-    if (value < 0) {
-        Put(enc, '-');
-        // The magnitude is taken unsigned so that the 64-bit minimum is written in full.
-        PutUnsigned(enc, 0 - static_cast<uint64_t>(value));
-        return;
-    }
-    PutUnsigned(enc, static_cast<uint64_t>(value));
-}
-
 void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
     if (std::isinf(number)) {
         SetError(enc, value, "Invalid Inf value when encoding double");
