@@ -59,6 +59,7 @@ SceneCol::~SceneCol() = default;
 void SceneCol::Destroy() {
     // No step of the physics thread may still run in it.
     system.WaitPhysics();
+    scriptWrapper.Detach();
     RunCommands();
     RemoveAllObjects();
     system.RemoveScene(this);

@@ -9,6 +9,7 @@
 
 #include "engine/collision/bullet/col_result.h"
 #include "engine/collision/interface/i_scene_col.h"
+#include "engine/collision/interface/script_wrapper_slot.h"
 #include "engine/utils/critical_section.h"
 #include "engine/world/space/i_scene_content_host.h"
 
@@ -76,6 +77,8 @@ public:
     void GetInterestContacts(uint16_t id, std::vector<uint32_t>& out) const override;
     void GetInterestContactInfos(uint16_t id, std::vector<uint32_t>& out) const override;
     IColObject* FindObjectById(uint16_t id) const override;
+    bool Save(const char* path, bool append) override;
+    void Load(const char* path, const Vector3& offset) override;
 
     // The world's collision world of the scene: bodies of models and scene nodes.
     void AddBody(world::ICollisionBody* body) override;
@@ -91,6 +94,9 @@ public:
     btDiscreteDynamicsWorld& GetDynamicsWorld() const { return *world; }
     // The time the last step advanced.
     float GetLastStepTime() const { return lastStepTime; }
+
+    // The world's one script object; detached as the world goes.
+    ScriptWrapperSlot& GetScriptWrapper() { return scriptWrapper; }
 
     // Runs at the start of the next step, after the commands queued before it; any thread.
     void QueueCommand(Command* command);
@@ -129,6 +135,7 @@ private:
     std::deque<Command*> commands;
     std::set<uint16_t> interestIds;
     std::map<uint16_t, std::vector<uint32_t>> interestContacts;
+    ScriptWrapperSlot scriptWrapper;
 };
 
 }  // namespace zubo::collision
