@@ -26,6 +26,7 @@ class btConstraintSolver;
 
 namespace zubo::collision {
 
+class ColDebugDraw;
 class ColObject;
 class ColSystem;
 
@@ -79,6 +80,15 @@ public:
     IColObject* FindObjectById(uint16_t id) const override;
     bool Save(const char* path, bool append) override;
     void Load(const char* path, const Vector3& offset) override;
+    void DebugDraw() override;
+    void SetDrawing(bool on) override;
+    bool IsDrawing() const override { return drawing; }
+    void SetDrawingCenter(const Vector3& centre) override;
+    void SetDrawingRadius(float radius) override;
+    void GetDrawingArea(Vector3& centre, float& radius) const override;
+    // Installs none; the flag stays.
+    void RemoveDebugDrawer();
+    ColDebugDraw* GetDebugDrawer() const { return drawer.get(); }
 
     // The world's collision world of the scene: bodies of models and scene nodes.
     void AddBody(world::ICollisionBody* body) override;
@@ -136,6 +146,8 @@ private:
     std::set<uint16_t> interestIds;
     std::map<uint16_t, std::vector<uint32_t>> interestContacts;
     ScriptWrapperSlot scriptWrapper;
+    bool drawing = false;
+    std::unique_ptr<ColDebugDraw> drawer;
 };
 
 }  // namespace zubo::collision

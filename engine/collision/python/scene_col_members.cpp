@@ -196,6 +196,45 @@ PyObject* InterestObject(SceneCol& scene, int id) {
     return ExistingColObjectScript(scene.FindObjectById(static_cast<uint16_t>(id)));
 }
 
+bool GetDrawing(SceneCol& scene) { return scene.IsDrawing(); }
+bool SetDrawing(SceneCol& scene, PyObject* value) {
+    if (!PyBool_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a bool is required!");
+        return false;
+    }
+    scene.SetDrawing(value == Py_True);
+    return true;
+}
+
+PyObject* GetDrawingCenter(SceneCol& scene) {
+    Vector3 centre;
+    float radius = 0.0f;
+    scene.GetDrawingArea(centre, radius);
+    return python::NewScriptVector(centre);
+}
+bool SetDrawingCenter(SceneCol& scene, PyObject* value) {
+    if (!IsVector(value)) {
+        PyErr_SetString(PyExc_TypeError, "math3d.vector required!");
+        return false;
+    }
+    scene.SetDrawingCenter(VectorOf(value));
+    return true;
+}
+
+double GetDrawingRadius(SceneCol& scene) {
+    Vector3 centre;
+    float radius = 0.0f;
+    scene.GetDrawingArea(centre, radius);
+    return radius;
+}
+bool SetDrawingRadius(SceneCol& scene, PyObject* value) {
+    const double radius = PyFloat_AsDouble(value);
+    if (radius == -1.0 && PyErr_Occurred() != nullptr)
+        return false;
+    scene.SetDrawingRadius(static_cast<float>(radius));
+    return true;
+}
+
 PyObject* GetGravity(SceneCol& scene) { return python::NewScriptVector(scene.GetGravity()); }
 bool SetGravity(SceneCol& scene, PyObject* value) {
     if (!IsVector(value)) {
@@ -253,6 +292,11 @@ PyMethodDef g_methods[] = {
 };
 
 PyGetSetDef g_properties[] = {
+    TargetProperty<"drawing", Owner, GetDrawing, SetDrawing>("Whether the world draws its debug lines (a bool)."),
+    TargetProperty<"drawing_center", Owner, GetDrawingCenter, SetDrawingCenter>(
+        "The centre of the debug lines' area (math3d.vector)."),
+    TargetProperty<"drawing_radius", Owner, GetDrawingRadius, SetDrawingRadius>(
+        "The radius of the debug lines' area (float)."),
     TargetProperty<"gravity", Owner, GetGravity, SetGravity>("The world's gravity (math3d.vector)."),
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
