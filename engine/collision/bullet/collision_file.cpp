@@ -1,19 +1,17 @@
 #include "engine/collision/bullet/collision_file.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <LinearMath/btSerializer.h>
 
 #include <cstring>
 
 #include "engine/collision/bullet/mesh_data.h"
+#include "engine/collision/bullet/tree_serializer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {
 namespace {
 
 enum SubKind : int32_t { kMesh = 1, kChunkObject = 2, kMeshWithTree = 3 };
-
-constexpr int kSerializerBuffer = 20 * 1024 * 1024;
 
 void AppendInt(std::vector<uint8_t>& out, int32_t value) {
     uint8_t bytes[4];
@@ -144,11 +142,8 @@ bool WriteMeshRecord(const MeshData& data, std::vector<uint8_t>& out) {
     btBvhTriangleMeshShape* shape = data.GetShape();
     if (shape == nullptr)
         return false;
-    btDefaultSerializer serializer(kSerializerBuffer);
-    serializer.startSerialization();
-    shape->serializeSingleBvh(&serializer);
-    serializer.finishSerialization();
-    const auto treeSize = int32_t(serializer.getCurrentBufferSize());
+    const std::vector<uint8_t> tree = SerializeTree(*shape);
+    const auto treeSize = int32_t(tree.size());
     const auto vertexCount = int32_t(data.GetVertexCount());
     const auto& colours = data.GetTriangleColours();
     const auto indexCount = int32_t(data.GetTriangleCount() * 3);
@@ -172,8 +167,7 @@ bool WriteMeshRecord(const MeshData& data, std::vector<uint8_t>& out) {
             AppendInt(out, corners[c]);
     }
     AppendInt(out, treeSize);
-    const auto* tree = serializer.getBufferPointer();
-    out.insert(out.end(), tree, tree + treeSize);
+    out.insert(out.end(), tree.begin(), tree.end());
     return true;
 }
 
