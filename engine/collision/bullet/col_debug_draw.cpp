@@ -41,8 +41,7 @@ uint32_t Channel(btScalar value) { return static_cast<uint32_t>(static_cast<int3
 
 }  // namespace
 
-ColDebugDraw::ColDebugDraw(render::IRenderer* owner)
-    : renderer(owner), centre(FLT_MAX, FLT_MAX, FLT_MAX) {
+ColDebugDraw::ColDebugDraw(render::IRenderer* owner) : renderer(owner), centre(FLT_MAX, FLT_MAX, FLT_MAX) {
     vertices.reserve(kMaxVertices);
     if (renderer == nullptr)
         return;

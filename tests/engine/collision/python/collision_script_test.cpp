@@ -181,7 +181,8 @@ TEST_F(CollisionScriptTest, TheBridgeWrapsUnwrapsAndReleases) {
     EXPECT_EQ(system.GetSceneCount(), scenes) << "the wrapper never destroys a world it forgot";
     world->Destroy();
 
-    ASSERT_TRUE(Exec("import collision, math3d\nball = collision.col_object(collision.SPHERE, math3d.vector(1, 0, 0))\n"));
+    ASSERT_TRUE(
+        Exec("import collision, math3d\nball = collision.col_object(collision.SPHERE, math3d.vector(1, 0, 0))\n"));
     PyObject* ball = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "ball");
     IColObject* object = bridge.UnwrapColObject(ball);
     ASSERT_NE(object, nullptr);
@@ -196,11 +197,13 @@ TEST_F(CollisionScriptTest, TheScenesCollisionWorldGoesWithTheScene) {
     EXPECT_EQ(Eval("__import__('_collision_test').scene_count()"), "1");
     ASSERT_TRUE(Exec("scene.destroy()\n"));
     EXPECT_EQ(Eval("__import__('_collision_test').scene_count()"), "0");
-    ASSERT_TRUE(Exec("try:\n    sc.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
+    ASSERT_TRUE(
+        Exec("try:\n    sc.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
     // A handle dropped while its world lives hands the wrapper back first.
     ASSERT_TRUE(Exec("import gc\nother = world.scene()\nkept = other.scene_col\ndel other\ngc.collect()\n"));
-    ASSERT_TRUE(Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
+    ASSERT_TRUE(
+        Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
 }
 
