@@ -178,9 +178,12 @@ bool ReadOffset(PyObject* value, const btVector3*& offset, btVector3& storage) {
     return true;
 }
 
-PyObject* ApplyImpulse(ColObject& object, PyObject* impulseValue, PyObject* offsetValue) {
-    Vector3 impulse;
-    if (!ReadVector(impulseValue, impulse, kImpulseVector))
+// An impulse or a force: at an offset from the centre of mass, or central.
+template <void (btRigidBody::*Central)(const btVector3&),
+          void (btRigidBody::*AtPoint)(const btVector3&, const btVector3&)>
+PyObject* Push(ColObject& object, PyObject* amountValue, PyObject* offsetValue) {
+    Vector3 amount;
+    if (!ReadVector(amountValue, amount, kImpulseVector))
         return nullptr;
     btVector3 storage;
     const btVector3* offset = nullptr;
@@ -188,25 +191,9 @@ PyObject* ApplyImpulse(ColObject& object, PyObject* impulseValue, PyObject* offs
         return nullptr;
     object.activate();
     if (offset != nullptr)
-        object.applyImpulse(ToPhysics(impulse), *offset);
+        (object.*AtPoint)(ToPhysics(amount), *offset);
     else
-        object.applyCentralImpulse(ToPhysics(impulse));
-    Py_RETURN_NONE;
-}
-
-PyObject* ApplyForce(ColObject& object, PyObject* forceValue, PyObject* offsetValue) {
-    Vector3 force;
-    if (!ReadVector(forceValue, force, kImpulseVector))
-        return nullptr;
-    btVector3 storage;
-    const btVector3* offset = nullptr;
-    if (!ReadOffset(offsetValue, offset, storage))
-        return nullptr;
-    object.activate();
-    if (offset != nullptr)
-        object.applyForce(ToPhysics(force), *offset);
-    else
-        object.applyCentralForce(ToPhysics(force));
+        (object.*Central)(ToPhysics(amount));
     Py_RETURN_NONE;
 }
 
@@ -224,9 +211,11 @@ void SetDamping(ColObject& object, float linear, float angular) { object.setDamp
 PyMethodDef g_methods[] = {
     TargetFunction<"force_update", "", Owner, ForceUpdate>(
         "force_update(): the object's world recomputes its bounding box at once."),
-    TargetFunction<"apply_impulse", "O|O", Owner, ApplyImpulse, nullptr>(
+    TargetFunction<"apply_impulse", "O|O", Owner, Push<&btRigidBody::applyCentralImpulse, &btRigidBody::applyImpulse>,
+                   nullptr>(
         "apply_impulse(impulse, rel_pos = None): an impulse at rel_pos from the centre of mass, or a central one."),
-    TargetFunction<"apply_force", "O|O", Owner, ApplyForce, nullptr>(
+    TargetFunction<"apply_force", "O|O", Owner, Push<&btRigidBody::applyCentralForce, &btRigidBody::applyForce>,
+                   nullptr>(
         "apply_force(force, rel_pos = None): a force at rel_pos from the centre of mass, or a central one."),
     TargetFunction<"set_linear_velocity", "O", Owner, SetLinearVelocity>(
         "set_linear_velocity(velocity): the body's linear velocity (math3d.vector)."),

@@ -147,10 +147,7 @@ bool AddColObjectType(PyObject* module) {
     return python::bind::AddEngineType(module, g_colObjectType, spec);
 }
 
-bool IsColObjectScript(PyObject* object) {
-    return object != nullptr && (g_colObjectType.tp_flags & Py_TPFLAGS_READY) != 0 &&
-           PyObject_TypeCheck(object, &g_colObjectType) != 0;
-}
+bool IsColObjectScript(PyObject* object) { return IsInstanceOf(object, g_colObjectType); }
 
 ColObject* ColObjectOfScript(PyObject* object) {
     return IsColObjectScript(object) ? static_cast<ColObject*>(HeldObject(object)) : nullptr;

@@ -53,10 +53,7 @@ bool AddSceneColType(PyObject* module) {
     return python::bind::AddEngineType(module, g_sceneColType, spec);
 }
 
-bool IsSceneColScript(PyObject* object) {
-    return object != nullptr && (g_sceneColType.tp_flags & Py_TPFLAGS_READY) != 0 &&
-           PyObject_TypeCheck(object, &g_sceneColType) != 0;
-}
+bool IsSceneColScript(PyObject* object) { return IsInstanceOf(object, g_sceneColType); }
 
 PyObject* WrapSceneCol(ISceneCol* world) {
     if (world == nullptr)

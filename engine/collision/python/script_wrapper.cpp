@@ -11,6 +11,10 @@ void DetachThroughHead(void* wrapper) {
 
 }  // namespace
 
+bool IsInstanceOf(PyObject* object, PyTypeObject& type) {
+    return object != nullptr && (type.tp_flags & Py_TPFLAGS_READY) != 0 && PyObject_TypeCheck(object, &type) != 0;
+}
+
 void ClearHeldObject(PyObject* self) { python::bind::AsEngineInstance(self)->native = nullptr; }
 
 void BindScriptWrapper(PyObject* self, void* native, ScriptWrapperSlot& slot) {

@@ -9,6 +9,8 @@ namespace zubo::collision {
 void ClearHeldObject(PyObject* self);
 // Binds a new script object to its engine object: the held pointer, the hook and the engine's slot.
 void BindScriptWrapper(PyObject* self, void* native, ScriptWrapperSlot& slot);
+// True for an instance of the type (or of a subtype) once the type is ready; false for null.
+bool IsInstanceOf(PyObject* object, PyTypeObject& type);
 // The engine object a script object holds; null once it went.
 inline void* HeldObject(PyObject* self) { return python::bind::AsEngineInstance(self)->native; }
 

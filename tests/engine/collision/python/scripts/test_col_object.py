@@ -10,22 +10,11 @@ import collision
 import math3d
 import world
 import _collision_test as probe
+from script_checks import assign, raised
 
 V = math3d.vector
 NO_OBJECT = 'Unable to create collision object from render.model, please check model collision data!'
 DESTROYED = 'Invalid collision object which has been destroyed!'
-
-
-def raised(error, call, *arguments):
-    try:
-        call(*arguments)
-    except error as caught:
-        return str(caught)
-    return None
-
-
-def assign(target, name, value):
-    setattr(target, name, value)
 
 
 class ConstructorTest(unittest.TestCase):
@@ -133,7 +122,6 @@ class MemberTest(unittest.TestCase):
         ball.gravity = V(0, 0, 0)
         ball.set_linear_velocity(V(0, 0, 6))
         ball.set_damping(0.0, 0.0)
-        probe_world = space
         self.assertEqual(raised(TypeError, ball.set_linear_velocity, 1), 'impulse should be a vector!')
         self.assertEqual(raised(TypeError, ball.apply_impulse, None), 'impulse should be a vector!')
         self.assertEqual(raised(TypeError, ball.apply_force, V(1, 0, 0), 1), 'rel_pos should be a vector/None!')
@@ -141,7 +129,7 @@ class MemberTest(unittest.TestCase):
         self.assertIsNone(ball.apply_impulse(V(0, 0, 1), None))
         self.assertIsNone(ball.apply_force(V(0, 0, 1), V(0, 1, 0)))
         self.assertIsNone(ball.force_update())
-        self.assertEqual(probe_world.get_rigid_body_count(), 1)
+        self.assertEqual(space.get_rigid_body_count(), 1)
 
     def test_one_script_object_per_engine_object(self):
         space = collision.scene_col()

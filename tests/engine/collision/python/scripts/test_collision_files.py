@@ -240,8 +240,8 @@ class LoadTest(unittest.TestCase):
         for cut in range(len(whole)):
             write('cut.col', whole[:cut])
             space.load('cut.col', V(0, 0, 0))
-            gc_space = space.get_rigid_body_count()
-            self.assertLessEqual(gc_space, 2)
+            # Whole records before the cut load, nothing after it.
+            self.assertLessEqual(space.get_rigid_body_count(), 2)
             space = collision.scene_col()
         generator = random.Random(183)
         for _ in range(300):

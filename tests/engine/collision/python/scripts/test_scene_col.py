@@ -7,22 +7,11 @@ import collision
 import math3d
 import world
 import _collision_test as probe
+from script_checks import assign, raised
 
 V = math3d.vector
 DESTROYED = 'Invalid collision scene which has been destroyed!'
 MISS = (False, None, None, None, None, None)
-
-
-def raised(error, call, *arguments):
-    try:
-        call(*arguments)
-    except error as caught:
-        return str(caught)
-    return None
-
-
-def assign(target, name, value):
-    setattr(target, name, value)
 
 
 class SceneColTest(unittest.TestCase):
