@@ -6,6 +6,7 @@
 
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/math3d/matrix4.h"
+#include "engine/render/i_material.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
@@ -51,8 +52,11 @@ ColDebugDraw::ColDebugDraw(render::IRenderer* owner) : renderer(owner), centre(F
     geometry->Create(kMaxVertices / 2, kMaxVertices, 0, false);
     const Matrix identity;
     geometry->SetWorldMatrix(&identity.m[0][0]);
-    if (render::IMaterial* material = renderer->GetBuiltinMaterial(kLineMaterialKind, kLineMaterialVariant))
+    // The mesh takes a reference of its own.
+    if (render::IMaterial* material = renderer->GetBuiltinMaterial(kLineMaterialKind, kLineMaterialVariant)) {
         geometry->SetMaterial(material);
+        material->Release();
+    }
 }
 
 ColDebugDraw::~ColDebugDraw() {
