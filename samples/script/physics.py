@@ -13,10 +13,10 @@ def start(scene):
     import collision
     world = scene.scene_col
     crate = collision.col_object(collision.BOX, math3d.vector(1.0, 1.0, 1.0))
-    crate.position = math3d.vector(4.0, 1.0, -2.0)
+    crate.position = math3d.vector(1.0, -1.0, 8.0)
     world.add_object(crate)
     hit, point, normal, fraction, color, obj = world.hit_by_ray(
-        math3d.vector(4.0, 10.0, -2.0), math3d.vector(4.0, -10.0, -2.0))
+        math3d.vector(1.0, 10.0, 8.0), math3d.vector(1.0, -10.0, 8.0))
     if not hit:
         print 'sample: the ray missed'
         return

@@ -108,7 +108,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "sample: scene 1 is current",
         "sample: unit 1 walks to (480, 480)",
         "sample: collision map sector [2] rect [4] touching [5]",
-        "sample: the ray hit the crate at (4.0, 2.0, -2.0), normal (0.0, 1.0, 0.0), fraction 0.40",
+        "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
         "sample: frame 1",
         "sample: unit 1 arrived at",
         "Call script game.on_exit().",
