@@ -9,6 +9,7 @@ import lamps
 import physics
 import platform_services
 import render
+import view
 
 
 def init(name):
@@ -33,6 +34,7 @@ def start():
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
     lamps.start(scene)
+    view.start(scene)
     battle.start()
     collision_map.start()
     physics.start(scene)
