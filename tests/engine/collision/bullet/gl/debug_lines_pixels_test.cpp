@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "engine/collision/bullet/col_system.h"
@@ -23,6 +20,12 @@ constexpr Vector3 kCentre{0.3f, -0.6f, 0.5f};
 constexpr Vector3 kHalf{1.0f, 0.75f, 0.5f};
 // Turned about y, so that no edge hides behind another.
 constexpr float kTurn = 0.5f;
+
+Matrix Placement() {
+    Matrix placement = Matrix::MakeRotationY(kTurn);
+    placement.SetTranslation(kCentre);
+    return placement;
+}
 
 class DebugLinesPixelsTest : public ScenePixelsTest {
 protected:
@@ -46,19 +49,10 @@ protected:
         GetWorldServices().collision = nullptr;
     }
 
-    // Per pixel, top row first, the distance to the nearest projected edge of the box; and the least count
-    // of pixels one-pixel lines along the edges cover.
-    std::vector<float> Project(int& least) {
-        render::ICameraBase& view = *camera->GetRenderCamera();
-        const float size[2] = {kWidth, kHeight};
-        const std::string inputs = zubo::testing::TempPath("debug_line_inputs.txt");
-        const std::string distances = zubo::testing::TempPath("debug_line_distances.bin");
-        const std::string leastFile = zubo::testing::TempPath("debug_line_least.txt");
-        std::ofstream out(inputs);
-        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2);
-        Matrix placement = Matrix::MakeRotationY(kTurn);
-        placement.SetTranslation(kCentre);
+    // The box's twelve edges in the world, from its local corners through its placement.
+    static std::vector<std::array<Vector3, 2>> Edges() {
+        const Matrix placement = Placement();
+        std::vector<std::array<Vector3, 2>> edges;
         for (int axis = 0; axis < 3; ++axis) {
             for (int corner = 0; corner < 4; ++corner) {
                 // The edge along the axis, at the corner of the other two axes' signs.
@@ -72,23 +66,10 @@ protected:
                         a[other] = b[other] = ((corner >> bit++) & 1) != 0 ? kHalf[other] : -kHalf[other];
                     }
                 }
-                a = a.TransformAffine(placement);
-                b = b.TransformAffine(placement);
-                const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-                out << Line("segment", ends, 6);
+                edges.push_back({a.TransformAffine(placement), b.TransformAffine(placement)});
             }
         }
-        out.close();
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
-                                    inputs + " " + distances + " " + leastFile;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> distance(size_t{kWidth} * kHeight);
-        std::ifstream in(distances, std::ios::binary);
-        in.read(reinterpret_cast<char*>(distance.data()),
-                static_cast<std::streamsize>(distance.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        std::ifstream(leastFile) >> least;
-        return distance;
+        return edges;
     }
 };
 
@@ -96,19 +77,16 @@ TEST_F(DebugLinesPixelsTest, ABoxsLinesLieWhereNumpyProjectsItsEdges) {
     collision::ISceneCol* world = scene->GetCollisionScene(true);
     ASSERT_NE(world, nullptr);
     collision::IColObject* box = collision::ColSystem::Instance().CreateBox(kHalf.x, kHalf.y, kHalf.z, 0.0f);
-    box->SetTransform([] {
-        Matrix placement = Matrix::MakeRotationY(kTurn);
-        placement.SetTranslation(kCentre);
-        return placement;
-    }());
+    box->SetTransform(Placement());
     ASSERT_TRUE(world->AddObject(box));
     box->Release();
     world->SetDrawing(true);
     world->SetDrawingCenter(kCentre);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
-    int least = 0;
-    const std::vector<float> distance = Project(least);
+    const SegmentProjection expected = ProjectSegments(*camera->GetRenderCamera(), Edges());
+    const std::vector<float>& distance = expected.distance;
+    const int least = expected.least;
     int lit = 0, stray = 0;
     for (size_t i = 0; i < distance.size(); ++i) {
         if (std::max({pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2]}) < 128)
