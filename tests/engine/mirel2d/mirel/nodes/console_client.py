@@ -241,13 +241,37 @@ def quiet(port, writable):
             raise Mismatch("the paused upload")
 
 
+def uploads(port, writable):
+    # An upload arriving in pieces leaves the console serving the others between them.
+    uploader, other = Client(port), Client(port)
+    data = os.urandom(3 * (1 << 20) + 2)
+    encoded = base64.b64encode(data)
+    uploader.send(b"upload big.bin " + encoded[:1000])
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    uploader.send(encoded[1000:len(encoded) // 2])
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    # The rest, the newline and the next command in one piece: the command is read as one.
+    uploader.send(encoded[len(encoded) // 2:] + b"\nversion\n")
+    uploader.expect(PROMPT + b"mirel2d 3.4\n" + PROMPT, "the prompt after the upload, then the next command")
+    with open(os.path.join(writable, "big.bin"), "rb") as handle:
+        if handle.read() != data:
+            raise Mismatch("the uploaded file differs from what was sent")
+    # A client that goes away in the middle of its upload leaves the others served.
+    leaving = Client(port)
+    leaving.send(b"upload gone.bin " + base64.b64encode(b"xyz"))
+    time.sleep(0.05)
+    leaving.sock.close()
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    uploader.command(b"version\n", b"mirel2d 3.4\n")
+
+
 def debug(port, writable):
     c = Client(port)
     c.command(b"debugmsg on\n", b"")
     c.expect(b"from the UI thread\n", "a debug string")
 
 
-SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, debug)}
+SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, uploads, debug)}
 
 if __name__ == "__main__":
     try:

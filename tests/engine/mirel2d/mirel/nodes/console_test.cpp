@@ -252,6 +252,11 @@ TEST(ConsoleClients, ASlowClientKeepsItsConnectionAndItsLinesStayBounded) {
     EXPECT_EQ(stage.runClient("quiet"), "ok\n");
 }
 
+TEST(ConsoleClients, UploadsArriveInPiecesWhileTheOthersAreServed) {
+    ConsoleStage stage;
+    EXPECT_EQ(stage.runClient("uploads"), "ok\n");
+}
+
 TEST(ConsoleClients, DebugStringsReachTheClientsThatAskedForThem) {
     ConsoleStage stage;
     EXPECT_EQ(stage.runClient("debug", true, [&] { stage.console->log("from the UI thread\n"); }), "ok\n");
