@@ -10,21 +10,21 @@
 namespace mirel2d {
 namespace {
 
-AnimationCache* instance = nullptr;
+AnimationCache* sharedAnimationCache = nullptr;
 
 // A dictionary's entries are read only as what they are: a crafted file may hold anything anywhere.
-const ValueMap* MapOf(const ValueMap& map, const std::string& key) {
+const ValueMap* AnimationMapOf(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
     return found != map.end() && found->second.getType() == Value::Type::MAP ? &found->second.asValueMap() : nullptr;
 }
 
-const ValueVector* VectorOf(const ValueMap& map, const std::string& key) {
+const ValueVector* AnimationVectorOf(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
     return found != map.end() && found->second.getType() == Value::Type::VECTOR ? &found->second.asValueVector()
-                                                                                 : nullptr;
+                                                                                : nullptr;
 }
 
-Value ValueOf(const ValueMap& map, const std::string& key) {
+Value AnimationValueOf(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
     return found != map.end() ? found->second : Value();
 }
@@ -46,16 +46,16 @@ void LogNoFrames(const std::string& animation) {
 }  // namespace
 
 AnimationCache* AnimationCache::getInstance() {
-    if (instance == nullptr) {
-        instance = new (std::nothrow) AnimationCache();
+    if (sharedAnimationCache == nullptr) {
+        sharedAnimationCache = new (std::nothrow) AnimationCache();
     }
-    return instance;
+    return sharedAnimationCache;
 }
 
 void AnimationCache::destroyInstance() {
-    if (instance != nullptr) {
-        instance->release();
-        instance = nullptr;
+    if (sharedAnimationCache != nullptr) {
+        sharedAnimationCache->release();
+        sharedAnimationCache = nullptr;
     }
 }
 
@@ -78,15 +78,15 @@ void AnimationCache::addAnimationsWithFile(const std::string& plist) {
 }
 
 void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, const std::string& plist) {
-    const ValueMap* entries = MapOf(dictionary, "animations");
+    const ValueMap* entries = AnimationMapOf(dictionary, "animations");
     if (entries == nullptr) {
         logWithLevel(0, "mirel2d: AnimationCache: No animations were found in provided dictionary.");
         return;
     }
     int format = 1;
-    if (const ValueMap* properties = MapOf(dictionary, "properties")) {
-        format = ValueOf(*properties, "format").asInt();
-        if (const ValueVector* sheets = VectorOf(*properties, "spritesheets")) {
+    if (const ValueMap* properties = AnimationMapOf(dictionary, "properties")) {
+        format = AnimationValueOf(*properties, "format").asInt();
+        if (const ValueVector* sheets = AnimationVectorOf(*properties, "spritesheets")) {
             for (const Value& sheet : *sheets) {
                 const std::string path = FileUtils::getInstance()->fullPathFromRelativeFile(sheet.asString(), plist);
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
@@ -106,7 +106,7 @@ void AnimationCache::parseVersion1(const ValueMap& entries) {
         if (entry.getType() != Value::Type::MAP) {
             continue;
         }
-        const ValueVector* names = VectorOf(entry.asValueMap(), "frames");
+        const ValueVector* names = AnimationVectorOf(entry.asValueMap(), "frames");
         if (names == nullptr || names->empty()) {
             LogNoFrames(name);
             continue;
@@ -135,7 +135,7 @@ void AnimationCache::parseVersion1(const ValueMap& entries) {
                          "the SpriteFrameCache. Some or all of the frames for the animation '%s' may be missing.",
                          name.c_str());
         }
-        const float delay = ValueOf(entry.asValueMap(), "delay").asFloat();
+        const float delay = AnimationValueOf(entry.asValueMap(), "delay").asFloat();
         addAnimation(Animation::create(found, delay, 1), name);
     }
 }
@@ -147,10 +147,10 @@ void AnimationCache::parseVersion2(const ValueMap& entries) {
             continue;
         }
         const ValueMap& description = entry.asValueMap();
-        const Value loopsValue = ValueOf(description, "loops");
+        const Value loopsValue = AnimationValueOf(description, "loops");
         const int loops = loopsValue.isNull() ? 1 : loopsValue.asInt();
-        const bool restoreOriginalFrame = ValueOf(description, "restoreOriginalFrame").asBool();
-        const ValueVector* list = VectorOf(description, "frames");
+        const bool restoreOriginalFrame = AnimationValueOf(description, "restoreOriginalFrame").asBool();
+        const ValueVector* list = AnimationVectorOf(description, "frames");
         if (list == nullptr || list->empty()) {
             LogNoFrames(name);
             continue;
@@ -161,20 +161,20 @@ void AnimationCache::parseVersion2(const ValueMap& entries) {
                 continue;
             }
             const ValueMap& frameEntry = item.asValueMap();
-            const std::string frameName = ValueOf(frameEntry, "spriteframe").asString();
+            const std::string frameName = AnimationValueOf(frameEntry, "spriteframe").asString();
             SpriteFrame* frame = frames->getSpriteFrameByName(frameName);
             if (frame == nullptr) {
                 LogMissingFrame(name, frameName);
                 continue;
             }
-            const ValueMap* notification = MapOf(frameEntry, "notification");
-            const float units = ValueOf(frameEntry, "delayUnits").asFloat();
+            const ValueMap* notification = AnimationMapOf(frameEntry, "notification");
+            const float units = AnimationValueOf(frameEntry, "delayUnits").asFloat();
             if (AnimationFrame* animationFrame =
                     AnimationFrame::create(frame, units, notification != nullptr ? *notification : ValueMap())) {
                 found.pushBack(animationFrame);
             }
         }
-        const float delayPerUnit = ValueOf(description, "delayPerUnit").asFloat();
+        const float delayPerUnit = AnimationValueOf(description, "delayPerUnit").asFloat();
         Animation* animation = Animation::create(found, delayPerUnit, static_cast<uint32_t>(loops));
         if (animation != nullptr) {
             animation->setRestoreOriginalFrame(restoreOriginalFrame);

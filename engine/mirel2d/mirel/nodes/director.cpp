@@ -47,7 +47,7 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler(new Scheduler()),
       eventDispatcher(new EventDispatcher()),
-      textureCache(new TextureCache()),
+      textureCache(new TextureCache(scheduler)),
       console(new Console()) {
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);

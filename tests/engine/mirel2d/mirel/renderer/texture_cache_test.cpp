@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
@@ -96,9 +97,11 @@ protected:
     }
     void TearDown() override {
         cache->release();
+        scheduler->release();
         MirelTextureFromImageTest::TearDown();
     }
-    TextureCache* cache = new TextureCache();
+    mirel2d::Scheduler* scheduler = new mirel2d::Scheduler();
+    TextureCache* cache = new TextureCache(scheduler);
 };
 
 TEST_F(MirelTextureCacheTest, FilesAreDecodedOnceAndSharedByFullPath) {
@@ -136,6 +139,7 @@ TEST_F(MirelTextureCacheTest, RemovalsKeepWhatOthersHold) {
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(cache->addImage(LoadedImage("png32.png"), "made in memory"), alone);
     EXPECT_EQ(cache->getTextureForKey("made in memory"), alone);
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     {
         CapturedMirelLog log;
         cache->removeUnusedTextures();
