@@ -276,6 +276,11 @@ TEST_F(MirelImageSaveTest, PngAndJpgFilesReadBackInImageMagick) {
     EXPECT_FALSE(image->saveToFile(folder + "a.bmp", false));
     EXPECT_FALSE(image->saveToFile(".png", false));
     EXPECT_FALSE(std::filesystem::exists(folder + "a.bmp"));
+    // The script-facing writers write nothing.
+    EXPECT_FALSE(image->saveImageToPNG(folder + "script.png", false));
+    EXPECT_FALSE(image->saveImageToJPG(folder + "script.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "script.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "script.jpg"));
     image->release();
 }
 
