@@ -5,10 +5,9 @@
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_map.h"
 #include "engine/mirel2d/mirel/base/value.h"
+#include "engine/mirel2d/mirel/nodes/animation.h"
 
 namespace mirel2d {
-
-class Animation;
 
 // The process-wide table of named frame animations; it holds one reference of each. Animations
 // come from animation dictionaries (property lists) whose frames are looked up in the sprite-frame

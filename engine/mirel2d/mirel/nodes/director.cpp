@@ -132,6 +132,7 @@ void Director::setScheduler(Scheduler* value) {
         return;
     }
     replaceRetained(&scheduler, value);
+    textureCache->setScheduler(value);
 }
 
 void Director::setEventDispatcher(EventDispatcher* value) {

@@ -48,21 +48,53 @@ bool SeparateAlphaOn() { return uiSwitches().loadSeparateAlphaFile; }
 }  // namespace
 
 TextureCache::TextureCache(Scheduler* owner) : scheduler(owner) {
-    if (ValveOn() && scheduler != nullptr) {
-        scheduler->scheduleSelector(toScheduleSelector(&TextureCache::tick), this, 1.0f, false);
+    if (scheduler != nullptr) {
+        scheduler->retain();
     }
+    scheduleValve();
 }
 
 TextureCache::~TextureCache() {
     logWithLevel(20, "deallocing TextureCache: %p", static_cast<void*>(this));
     if (scheduler != nullptr) {
         scheduler->unscheduleTarget(this);
+        scheduler->release();
     }
     loader.reset();
     for (const auto& [key, texture] : textures) {
         unusedList.remove(texture->getTextureFileName());
         texture->setObserver(nullptr);
         texture->release();
+    }
+}
+
+void TextureCache::setScheduler(Scheduler* value) {
+    if (value == scheduler) {
+        return;
+    }
+    if (value != nullptr) {
+        value->retain();
+    }
+    if (scheduler != nullptr) {
+        scheduler->unscheduleTarget(this);
+        scheduler->release();
+    }
+    scheduler = value;
+    scheduleValve();
+    if (asyncRefCount > 0) {
+        scheduleDelivery();
+    }
+}
+
+void TextureCache::scheduleValve() {
+    if (ValveOn() && scheduler != nullptr) {
+        scheduler->scheduleSelector(toScheduleSelector(&TextureCache::tick), this, 1.0f, false);
+    }
+}
+
+void TextureCache::scheduleDelivery() {
+    if (scheduler != nullptr) {
+        scheduler->schedulePerFrame([this](float) { deliverLoadedImage(); }, this, 0, false);
     }
 }
 
@@ -189,8 +221,8 @@ void TextureCache::addImageAsync(const std::string& path, const Callback& callba
     if (loader == nullptr) {
         loader = std::make_unique<TextureLoader>();
     }
-    if (asyncRefCount == 0 && scheduler != nullptr) {
-        scheduler->schedulePerFrame([this](float) { deliverLoadedImage(); }, this, 0, false);
+    if (asyncRefCount == 0) {
+        scheduleDelivery();
     }
     ++asyncRefCount;
     Callback onLoaded = callback;

@@ -27,9 +27,11 @@ class TextureCache : public Ref, public TextureObserver {
 public:
     using Callback = std::function<void(Texture2D*)>;
 
-    // The scheduler runs the valve and the delivery of loaded images; it must outlive the cache.
+    // The scheduler (retained) runs the valve and the delivery of loaded images.
     explicit TextureCache(Scheduler* scheduler);
     ~TextureCache() override;
+    // Moves the valve and a pending delivery to another scheduler.
+    void setScheduler(Scheduler* value);
 
     // The texture cached for the path's full path, else one made from the file; null when the file
     // is missing or does not decode. A file of the size table loads through a device job and stands
@@ -93,6 +95,8 @@ private:
     void unregisterFromValve(Texture2D* texture);
     // One loaded image a frame goes to its request's callback.
     void deliverLoadedImage();
+    void scheduleValve();
+    void scheduleDelivery();
 
     Scheduler* scheduler;
     std::unique_ptr<TextureLoader> loader;
