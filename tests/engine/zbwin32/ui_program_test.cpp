@@ -16,6 +16,7 @@
 
 #include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
+#include "tests/engine/zbwin32/ui_window_grab.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -23,25 +24,13 @@
 namespace {
 
 using zubo::testing::ProgramOutput;
+using zubo::testing::ReadBytes;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// The window's picture as ImageMagick's import grabs it, RGB top row first, kept in the file.
-std::vector<uint8_t> Grab(unsigned long window, const std::string& path) {
-    int status = -1;
-    ProgramOutput({"/usr/bin/import", "-window", std::to_string(window), "-depth", "8", "rgb:" + path}, &status);
-    EXPECT_EQ(status, 0);
-    return ReadBytes(path);
-}
 
 // numpy's picture of the probe script's scene over the frame before it, the label showing the
 // digits (tests/fixtures/mirel2d/compose_ui_scene.py).
@@ -81,10 +70,6 @@ bool WaitForLines(const std::string& log, const std::string& line, size_t count)
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
-void Key(unsigned long window, const std::string& key) {
-    ProgramOutput({"xdotool", "key", "--window", std::to_string(window), key});
-}
-
 TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
@@ -111,32 +96,32 @@ TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
 
     // The scene over the frame before it, drawn in the 2D projection: numpy's picture within a step.
     const std::string before = (scratch.Path() / "before.rgb").string();
-    ASSERT_EQ(Grab(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
-    Key(window, "F5");
+    ASSERT_EQ(zubo::testing::GrabWindow(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    zubo::testing::PressKey(window, "F5");
     ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos);
     const std::string shown = (scratch.Path() / "shown.rgb").string();
-    EXPECT_EQ(zubo::mirelui::Differences(Grab(window, shown),
+    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, shown),
                                          Composed(before, "0123", (scratch.Path() / "numpy.rgb").string()), 1, kWidth),
               "");
 
     // A click on the second item (window pixels, y down) logs its line; its label text shows.
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "274", "140", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "probe: item second")) << ReadTextFile(log);
-    Key(window, "F7");
+    zubo::testing::PressKey(window, "F7");
     ASSERT_TRUE(WaitForLines(log, "probe: settled", 2)) << ReadTextFile(log);
-    EXPECT_EQ(zubo::mirelui::Differences(Grab(window, (scratch.Path() / "clicked.rgb").string()),
+    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, (scratch.Path() / "clicked.rgb").string()),
                                          Composed(before, "3210", (scratch.Path() / "numpy2.rgb").string()), 1, kWidth),
               "");
 
     // Keys as the toolkit's codes, typed text as its UTF-8 bytes, backspace as a deletion.
-    Key(window, "F1");
+    zubo::testing::PressKey(window, "F1");
     ProgramOutput({"xdotool", "type", "--delay", "200", "--window", std::to_string(window), "a\u00e9"});
-    Key(window, "BackSpace");
+    zubo::testing::PressKey(window, "BackSpace");
     ASSERT_TRUE(WaitForLine(log, "probe: delete")) << ReadTextFile(log);
 
     // The scripts' mock touches on the first item.
-    Key(window, "F6");
+    zubo::testing::PressKey(window, "F6");
     ASSERT_TRUE(WaitForLine(log, "probe: item first")) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
