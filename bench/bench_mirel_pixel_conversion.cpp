@@ -44,8 +44,7 @@ void Ours(benchmark::State& state, PixelFormat target) {
 void Pixman(benchmark::State& state, pixman_format_code_t target, int bytesPerPixel) {
     std::vector<uint32_t> picture = Picture();
     // RGBA bytes in memory are a8b8g8r8 on a little-endian machine.
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide, picture.data(), kSide * 4);
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide, picture.data(), kSide * 4);
     const int stride = (kSide * bytesPerPixel + 3) / 4 * 4;
     std::vector<uint32_t> out(size_t{kSide} * stride / 4);
     pixman_image_t* destination = pixman_image_create_bits(target, kSide, kSide, out.data(), stride);
