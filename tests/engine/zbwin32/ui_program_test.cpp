@@ -16,7 +16,7 @@
 
 #include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
-#include "tests/engine/zbwin32/ui_window_grab.h"
+#include "tests/engine/zbwin32/probe_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -27,6 +27,7 @@ using zubo::testing::ProgramOutput;
 using zubo::testing::ReadBytes;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
+using zubo::testing::WaitForLines;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
@@ -56,43 +57,15 @@ std::vector<uint8_t> Composed(const std::string& before, const std::string& digi
     return ReadBytes(out);
 }
 
-// The line's count in the log once it has appeared that many times (30 seconds at most).
-bool WaitForLines(const std::string& log, const std::string& line, size_t count) {
-    return zubo::testing::WaitFor(
-        [&] {
-            const std::string text = ReadTextFile(log);
-            size_t seen = 0;
-            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-                ++seen;
-            }
-            return seen >= count;
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
-
 TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
     ASSERT_FALSE(scratch.Path().empty());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-    for (const char* script : {"init.py", "game.py"}) {
-        std::filesystem::copy_file(std::string(ZUBO_MIRELUI_FIXTURES "probe_script/") + script,
-                                   folder / "script" / script, overwrite);
-    }
-    std::filesystem::create_directories(folder / "res" / "ui");
-    for (const char* picture : {"tile.png", "digits.png", "normal.png", "selected.png"}) {
-        std::filesystem::copy_file(kPictures + picture, folder / "res" / "ui" / picture, overwrite);
-    }
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()}, ZUBO_PROBE_PROGRAM);
-    ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_TRUE(WaitForLine(log, "probe: before")) << ReadTextFile(log);
+    zubo::testing::ProbeClient client(scratch, "ui", {"tile.png", "digits.png", "normal.png", "selected.png"});
+    ASSERT_TRUE(client.Start());
+    const unsigned long window = client.window;
+    const pid_t program = client.program;
+    const std::string& log = client.log;
 
     // The scene over the frame before it, drawn in the 2D projection: numpy's picture within a step.
     const std::string before = (scratch.Path() / "before.rgb").string();

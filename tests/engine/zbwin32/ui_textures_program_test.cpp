@@ -1,5 +1,5 @@
 // UI textures in the running client: the test copy of the client (zubo_probe) runs a copy of the sample
-// with "LoadSeparateAlphaFile" on, whose scripts show through mirelui_probe a sprite of a DXT1 texture
+// with "LoadSeparateAlphaFile" on, whose probe scripts show through mirelui_probe a sprite of a DXT1 texture
 // beside its ".alpha" file and a sprite of a picture the texture cache loads on its thread. The window
 // shows numpy's composition of both over the frame before it.
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
-#include "tests/engine/zbwin32/ui_window_grab.h"
+#include "tests/engine/zbwin32/probe_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -42,33 +42,19 @@ TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-textures-test");
     ASSERT_FALSE(scratch.Path().empty());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-    for (const char* script : {"init.py", "game.py"}) {
-        std::filesystem::copy_file(std::string(ZUBO_MIRELUI_FIXTURES "texture_script/") + script,
-                                   folder / "script" / script, overwrite);
-    }
-    TurnOnSeparateAlphaFiles(folder / "zubo.xml");
-    std::filesystem::create_directories(folder / "res" / "tex");
-    for (const char* picture : {"split.dds", "split.alpha.dds", "async.png"}) {
-        std::filesystem::copy_file(kPictures + picture, folder / "res" / "tex" / picture, overwrite);
-    }
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()}, ZUBO_PROBE_PROGRAM);
-    ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_TRUE(WaitForLine(log, "probe: before")) << ReadTextFile(log);
+    zubo::testing::ProbeClient client(scratch, "tex", {"split.dds", "split.alpha.dds", "async.png"},
+                                      "sprite tex/split.dds 100 120;async tex/async.png 300 140");
+    TurnOnSeparateAlphaFiles(client.folder / "zubo.xml");
+    ASSERT_TRUE(client.Start());
+    const unsigned long window = client.window;
+    const std::string& log = client.log;
 
     const std::string before = (scratch.Path() / "before.rgb").string();
     ASSERT_EQ(zubo::testing::GrabWindow(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
     zubo::testing::PressKey(window, "F5");
     ASSERT_TRUE(WaitForLine(log, "probe: async tex/async.png loaded")) << ReadTextFile(log);
     zubo::testing::PressKey(window, "F7");
-    ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
+    ASSERT_TRUE(zubo::testing::WaitForLines(log, "probe: settled", 2)) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos);
 
     // The DXT1 colours with the alpha file's red as their alpha (ImageMagick's composition of the
@@ -86,7 +72,7 @@ TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
               "");
 
     zubo::testing::SendCloseRequest(window);
-    const int exit = zubo::testing::WaitForProgram(program);
+    const int exit = zubo::testing::WaitForProgram(client.program);
     EXPECT_TRUE(WIFEXITED(exit)) << exit;
     EXPECT_EQ(WEXITSTATUS(exit), 0);
     EXPECT_EQ(ReadTextFile(log).find("[ERROR]"), std::string::npos) << ReadTextFile(log);

@@ -29,13 +29,9 @@ using mirel2d::TextureCache;
 using PixelFormat = mirel2d::Texture2D::PixelFormat;
 using zubo::testing::CapturedMirelLog;
 using zubo::testing::DrawingScope;
-using zubo::testing::RecordingHalTexture;
+using zubo::testing::RecordedDevice;
 
 const std::string kPictures = ZUBO_IMAGE_FIXTURE_DIR;
-
-RecordingHalTexture* Device(const Texture2D* texture) {
-    return static_cast<RecordingHalTexture*>(texture->getHalTexture().get());
-}
 
 Image* LoadedImage(const std::string& file, bool fullChain = false) {
     auto* image = new Image();
@@ -60,7 +56,7 @@ TEST_F(MirelTextureFromImageTest, ImagesBecomeDeviceTextures) {
     Image* image = LoadedImage("png24.png");
     auto* texture = new Texture2D();
     ASSERT_TRUE(texture->initWithImage(image));
-    const RecordingHalTexture* device = Device(texture);
+    const zubo::testing::RecordingHalTexture* device = RecordedDevice(texture);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->pixels, std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()));
     EXPECT_EQ(device->engineFormat, image->getEnginePixelFormat());
@@ -74,7 +70,7 @@ TEST_F(MirelTextureFromImageTest, ImagesBecomeDeviceTextures) {
 
     ASSERT_TRUE(texture->initWithImage(LoadedImage("png32.png", true), PixelFormat::RGBA4444));
     EXPECT_TRUE(texture->hasMipmaps());
-    EXPECT_EQ(Device(texture)->levels, 4);
+    EXPECT_EQ(RecordedDevice(texture)->levels, 4);
     EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGBA4444);
     texture->release();
 }
@@ -118,7 +114,7 @@ TEST_F(MirelTextureCacheTest, FilesAreDecodedOnceAndSharedByFullPath) {
     EXPECT_EQ(cache->getTextureForAbsolutePathKey(kPictures + "png32.png"), texture);
     EXPECT_EQ(cache->getTextureForAbsolutePathKey("png32.png"), nullptr);
     EXPECT_EQ(scope.hal.textures.size(), 1u);
-    EXPECT_EQ(Device(texture)->pixels.size(), 13u * 7u * 4u);
+    EXPECT_EQ(RecordedDevice(texture)->pixels.size(), 13u * 7u * 4u);
     EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 1>");
     EXPECT_EQ(cache->getCachedTextureInfo(), "\"" + kPictures +
                                                  "png32.png\" rc=1 13 x 7 @ A8B8G8R8(sepAlpha: None) => 0 KB\n"
@@ -207,8 +203,8 @@ TEST_F(MirelTextureCacheLoadsTest, ListedFilesStandInAtTheirRecordedSize) {
     scope.hal.jobs[0]->execute();
     scope.hal.jobs[0]->finish();
     EXPECT_EQ(texture->getPixelsWide(), 13);
-    ASSERT_NE(Device(texture), nullptr);
-    EXPECT_EQ(Device(texture)->pixels.size(), 13u * 7u * 4u);
+    ASSERT_NE(RecordedDevice(texture), nullptr);
+    EXPECT_EQ(RecordedDevice(texture)->pixels.size(), 13u * 7u * 4u);
     scope.hal.jobs.clear();
 
     cache->addAsyncImageData(kPictures + "png24.png", 300, 200);
@@ -234,7 +230,7 @@ TEST_F(MirelTextureCacheLoadsTest, AsynchronousLoadsArriveOnTheMainThread) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(cache->getTextureForKey("png32.png"), loaded);
     EXPECT_EQ(loaded->getPixelsWide(), 13);
-    EXPECT_NE(Device(loaded), nullptr);
+    EXPECT_NE(RecordedDevice(loaded), nullptr);
     EXPECT_EQ(deliveries.got[2], nullptr);
     EXPECT_TRUE(log.Contains("can not load " + kPictures + "picture.astc"));
     for (int frame = 0; frame < 2000 && cache->getTextureForKey("png24.png") == nullptr; ++frame) {

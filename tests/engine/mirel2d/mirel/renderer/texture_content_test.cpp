@@ -27,13 +27,9 @@ using PixelFormat = mirel2d::Texture2D::PixelFormat;
 using EngineFormat = zubo::image::PixelFormat;
 using zubo::testing::CapturedMirelLog;
 using zubo::testing::DrawingScope;
-using zubo::testing::RecordingHalTexture;
+using zubo::testing::RecordedDevice;
 
 const std::string kPictures = ZUBO_IMAGE_FIXTURE_DIR;
-
-RecordingHalTexture* Device(const Texture2D* texture) {
-    return texture != nullptr ? static_cast<RecordingHalTexture*>(texture->getHalTexture().get()) : nullptr;
-}
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,15 +77,15 @@ TEST_F(MirelTextureContentTest, CompressedBlocksGiveColourAndAlphaTextures) {
         SCOPED_TRACE(zubo::image::GetPixelFormatName(c.alphaFormat));
         scope.hal.unsupportedFormats = {c.unsupported.begin(), c.unsupported.end()};
         Texture2D* texture = Load("astc_alpha.compblks");
-        ASSERT_NE(Device(texture), nullptr);
-        EXPECT_EQ(Device(texture)->pixels, std::vector<uint8_t>(file.begin() + 28, file.begin() + 28 + 8 * 16));
+        ASSERT_NE(RecordedDevice(texture), nullptr);
+        EXPECT_EQ(RecordedDevice(texture)->pixels, std::vector<uint8_t>(file.begin() + 28, file.begin() + 28 + 8 * 16));
         EXPECT_EQ(texture->getPixelsWide(), 16);
         ASSERT_NE(texture->CompBlksShape(), nullptr);
         EXPECT_EQ(texture->CompBlksShape()->contentWidth, 13);
         EXPECT_EQ(texture->CompBlksShape()->contentHeight, 7);
         Texture2D* alphaTexture = texture->getSeparateAlphaTexture();
-        ASSERT_NE(Device(alphaTexture), nullptr);
-        EXPECT_EQ(Device(alphaTexture)->pixels, alpha);
+        ASSERT_NE(RecordedDevice(alphaTexture), nullptr);
+        EXPECT_EQ(RecordedDevice(alphaTexture)->pixels, alpha);
         EXPECT_EQ(texture->getSeparateAlphaPixelFormatDescriptor(), c.alphaFormat.value);
         EXPECT_EQ(alphaTexture->getPixelsWide(), 16);
         EXPECT_EQ(alphaTexture->getPixelsHigh(), 8);
@@ -102,10 +98,10 @@ TEST_F(MirelTextureContentTest, CompressedBlocksGiveColourAndAlphaTextures) {
 TEST_F(MirelTextureContentTest, BlockAlphaImagesKeepTheirFormat) {
     const std::vector<uint8_t> file = FileBytes(kPictures + "dxt1_alpha.compblks");
     Texture2D* texture = Load("dxt1_alpha.compblks");
-    ASSERT_NE(Device(texture), nullptr);
-    EXPECT_EQ(Device(texture)->pixels, std::vector<uint8_t>(file.begin() + 28, file.begin() + 28 + 64));
-    ASSERT_NE(Device(texture->getSeparateAlphaTexture()), nullptr);
-    EXPECT_EQ(Device(texture->getSeparateAlphaTexture())->pixels,
+    ASSERT_NE(RecordedDevice(texture), nullptr);
+    EXPECT_EQ(RecordedDevice(texture)->pixels, std::vector<uint8_t>(file.begin() + 28, file.begin() + 28 + 64));
+    ASSERT_NE(RecordedDevice(texture->getSeparateAlphaTexture()), nullptr);
+    EXPECT_EQ(RecordedDevice(texture->getSeparateAlphaTexture())->pixels,
               std::vector<uint8_t>(file.begin() + 28 + 64, file.end()));
     EXPECT_EQ(texture->getSeparateAlphaPixelFormatDescriptor(), EngineFormat::DXT1.value);
 }
@@ -182,9 +178,9 @@ TEST_F(MirelTextureContentTest, TextIsDrawnByTheSystemTextRenderer) {
     EXPECT_EQ(texture.getPixelFormat(), PixelFormat::BGRA8888);
     EXPECT_TRUE(texture.hasPremultipliedAlpha());
     EXPECT_EQ(texture.getPixelsWide(), 2);
-    ASSERT_NE(Device(&texture), nullptr);
-    EXPECT_EQ(Device(&texture)->formatCode, 2);
-    EXPECT_EQ(Device(&texture)->pixels, (std::vector<uint8_t>{30, 20, 10, 255, 50, 100, 200, 128}));
+    ASSERT_NE(RecordedDevice(&texture), nullptr);
+    EXPECT_EQ(RecordedDevice(&texture)->formatCode, 2);
+    EXPECT_EQ(RecordedDevice(&texture)->pixels, (std::vector<uint8_t>{30, 20, 10, 255, 50, 100, 200, 128}));
     definition.vertAlignment = 3;
     EXPECT_FALSE(texture.initWithString("ab", definition));
     mirel2d::setSystemTextRenderer(nullptr);
