@@ -132,6 +132,20 @@ TEST_F(MirelTextureCacheTest, MissingAndUndecodableFilesGiveNull) {
     EXPECT_EQ(cache->getTextureForKey("picture.astc"), nullptr);
 }
 
+// A cached texture is made again from its file; an uncached one is added.
+TEST_F(MirelTextureCacheTest, ReloadsMakeTexturesAgain) {
+    EXPECT_FALSE(cache->reloadTexture("missing.png"));
+    EXPECT_TRUE(cache->reloadTexture("png32.png"));
+    Texture2D* texture = cache->getTextureForKey("png32.png");
+    ASSERT_NE(texture, nullptr);
+    const size_t made = scope.hal.textures.size();
+    EXPECT_TRUE(cache->reloadTexture("png32.png"));
+    EXPECT_EQ(cache->getTextureForKey("png32.png"), texture);
+    EXPECT_EQ(scope.hal.textures.size(), made + 1);
+    EXPECT_EQ(RecordedDevice(texture), scope.hal.textures.back().get());
+    EXPECT_FALSE(cache->reloadTexture("picture.astc"));
+}
+
 TEST_F(MirelTextureCacheTest, RemovalsKeepWhatOthersHold) {
     Texture2D* held = cache->addImage("png32.png");
     held->retain();
