@@ -231,6 +231,8 @@ TEST_F(MirelTextureCacheLoadsTest, ListedFilesStandInAtTheirRecordedSize) {
 // Files load on the loader thread and arrive one a frame; missing and undecodable files give null
 // and the delivery ends when nothing is pending.
 TEST_F(MirelTextureCacheLoadsTest, AsynchronousLoadsArriveOnTheMainThread) {
+    // The log's sinks are set before the loader thread logs.
+    CapturedMirelLog log;
     Deliveries deliveries;
     cache->addImageAsync("missing.png", deliveries.callback());
     ASSERT_EQ(deliveries.got.size(), 1u);
@@ -238,7 +240,6 @@ TEST_F(MirelTextureCacheLoadsTest, AsynchronousLoadsArriveOnTheMainThread) {
     cache->addImageAsync("png32.png", deliveries.callback());
     cache->addImageAsync("picture.astc", deliveries.callback());
     cache->addImageAsync("png24.png", nullptr);
-    CapturedMirelLog log;
     RunFramesUntil(deliveries, 3);
     Texture2D* loaded = deliveries.got[1];
     ASSERT_NE(loaded, nullptr);
