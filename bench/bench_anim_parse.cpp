@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/utils/byte_cursor.h"
-#include "engine/world_anim/gis_data.h"
+#include "engine/world/anim/gis_data.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
-#include "engine/world_anim/animation_component.h"
-#include "engine/world_anim/animator.h"
-#include "engine/world_anim/gis_data.h"
-#include "engine/world_anim/skeletal_anim.h"
+#include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/gis_data.h"
+#include "engine/world/anim/skeletal_anim.h"
 #include "tests/support/null_anim_model_host.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
-#include "engine/world_anim/animation_pose.h"
-#include "engine/world_anim/animator.h"
-#include "engine/world_anim/blend_node.h"
-#include "engine/world_anim/blend_node_child_state.h"
-#include "engine/world_anim/i_animation_node.h"
+#include "engine/world/anim/animation_pose.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/blend_node.h"
+#include "engine/world/anim/blend_node_child_state.h"
+#include "engine/world/anim/i_animation_node.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/game/res_file_system.h"
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
-#include "engine/world_anim/animation_tree_loader.h"
-#include "engine/world_anim/animator.h"
+#include "engine/world/anim/animation_tree_loader.h"
+#include "engine/world/anim/animator.h"
 
 namespace {
 

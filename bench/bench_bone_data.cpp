@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/world/bone_data.h"
+#include "engine/world/model_objects/bone_data.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/world/chunk_visibility_map_view.h"
-#include "engine/world/visibility_chunk.h"
-#include "engine/world/visibility_data.h"
+#include "engine/world/space/chunk_visibility_map_view.h"
+#include "engine/world/space/visibility_chunk.h"
+#include "engine/world/space/visibility_data.h"
 
 namespace {
 

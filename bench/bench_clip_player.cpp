@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
-#include "engine/world_anim/i_anim_clip_set.h"
-#include "engine/world_anim/skeletal_anim.h"
-#include "engine/world_sfx/transform_key_block.h"
+#include "engine/world/anim/i_anim_clip_set.h"
+#include "engine/world/anim/skeletal_anim.h"
+#include "engine/world/sfx/transform_key_block.h"
 #include "tests/support/null_anim_clip_set.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/convex_areas.h"
+#include "engine/world/space/convex_areas.h"
 
 namespace {
 

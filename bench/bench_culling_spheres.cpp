@@ -11,10 +11,10 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include "engine/math3d/frustum.h"
-#include "engine/world/culling_sphere_set.h"
-#include "engine/world/i_query.h"
-#include "engine/world/space_node.h"
-#include "engine/world/space_object.h"
+#include "engine/world/space/culling_sphere_set.h"
+#include "engine/world/space/i_query.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/space_object.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/world/emitter.h"
-#include "engine/world/fx_group.h"
+#include "engine/world/effects/emitter.h"
+#include "engine/world/effects/fx_group.h"
 
 namespace {
 

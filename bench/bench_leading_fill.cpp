@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/world/fx_group.h"
-#include "engine/world/leading_ex_fx.h"
-#include "engine/world/space_node.h"
-#include "engine/world/world.h"
-#include "engine/world/world_units.h"
-#include "engine/world_sfx/leading_fx_data.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/leading_ex_fx.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/service/world.h"
+#include "engine/world/space/world_units.h"
+#include "engine/world/sfx/leading_fx_data.h"
 #include "tests/engine/world/null_track.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"

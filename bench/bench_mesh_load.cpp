@@ -13,8 +13,8 @@
 
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world_model/mesh_vertex_data.h"
-#include "engine/world_model/mesh_vertex_data_loader.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/mesh_vertex_data_loader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/model_factory.h"
-#include "engine/world/model_object.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_object.h"
 
 namespace {
 

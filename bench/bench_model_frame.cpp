@@ -9,11 +9,11 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
-#include "engine/world_model/mesh_data_mgr.h"
-#include "engine/world/model_factory.h"
-#include "engine/world/model_object.h"
-#include "engine/world/scene.h"
-#include "engine/world/world_options.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/world_options.h"
 #include "tests/support/null_scene_context.h"
 
 namespace {

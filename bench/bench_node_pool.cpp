@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/space_node.h"
+#include "engine/world/space/space_node.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/math3d/random.h"
-#include "engine/world/particle_poly.h"
-#include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world/effects/particle_poly.h"
+#include "engine/world/sfx/particle_fx_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/world/pixel_decal_batch.h"
+#include "engine/world/effects/pixel_decal_batch.h"
 #include "bench/python_timing.h"
 
 namespace {

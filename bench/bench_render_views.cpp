@@ -13,11 +13,11 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/instance_info.h"
-#include "engine/world/forward_light_processor.h"
-#include "engine/world/model_instance_basket.h"
-#include "engine/world/model_instance_renderer.h"
-#include "engine/world/render_view.h"
-#include "engine/world/world_options.h"
+#include "engine/world/lighting/forward_light_processor.h"
+#include "engine/world/model_objects/model_instance_basket.h"
+#include "engine/world/model_objects/model_instance_renderer.h"
+#include "engine/world/lighting/render_view.h"
+#include "engine/world/space/world_options.h"
 #include "tests/engine/world/view_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/world_sfx/track_data.h"
-#include "engine/world_sfx/track_factory.h"
-#include "engine/world_sfx/track_sampled.h"
+#include "engine/world/sfx/track_data.h"
+#include "engine/world/sfx/track_factory.h"
+#include "engine/world/sfx/track_sampled.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/i_scene_content_makers.h"
-#include "engine/world/scene_node.h"
-#include "engine/world/scene_unserializer.h"
+#include "engine/world/space/i_scene_content_makers.h"
+#include "engine/world/space/scene_node.h"
+#include "engine/world/scene/scene_unserializer.h"
 #include "bench/python_timing.h"
 
 namespace {

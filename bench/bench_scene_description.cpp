@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world_model/xml_floats.h"
-#include "engine/world/scene.h"
+#include "engine/world/model/xml_floats.h"
+#include "engine/world/scene/scene.h"
 #include "tests/engine/world/scene_description_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/render_context.h"
 #include "engine/render/scene_context.h"
-#include "engine/world/i_scene_drawable.h"
-#include "engine/world/scene.h"
-#include "engine/world/space_node.h"
-#include "engine/world/space_object.h"
+#include "engine/world/space/i_scene_drawable.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/space_object.h"
 #include "tests/support/null_renderer.h"
 
 namespace {

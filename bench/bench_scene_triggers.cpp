@@ -12,8 +12,8 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/scene.h"
-#include "engine/world/scene_trigger.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/scene/scene_trigger.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world_sfx/key_curve.h"
-#include "engine/world_sfx/sfx_base_data.h"
+#include "engine/world/sfx/key_curve.h"
+#include "engine/world/sfx/sfx_base_data.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
-#include "engine/world_sfx/sfx_data_mgr.h"
-#include "engine/world/sfx_base.h"
-#include "engine/world/sfx_factory.h"
+#include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world/effects/sfx_base.h"
+#include "engine/world/effects/sfx_factory.h"
 
 namespace {
 

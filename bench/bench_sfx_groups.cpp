@@ -11,10 +11,10 @@
 
 #include "engine/utils/block_pool.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/fx_group.h"
-#include "engine/world_sfx/sfx_base_data.h"
-#include "engine/world/sfx_track_link.h"
-#include "engine/world/space_node.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world/effects/sfx_track_link.h"
+#include "engine/world/space/space_node.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/screen_vertex.h"
-#include "engine/world/sim_ui_batch.h"
+#include "engine/world/objects/sim_ui_batch.h"
 #include "tests/engine/world/drawn_object_stand_ins.h"
 #include "tests/support/null_scene_context.h"
 

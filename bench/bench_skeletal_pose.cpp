@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
-#include "engine/world_anim/i_anim_clip_set.h"
-#include "engine/world_anim/skeletal_anim.h"
+#include "engine/world/anim/i_anim_clip_set.h"
+#include "engine/world/anim/skeletal_anim.h"
 #include "tests/support/null_anim_clip_set.h"
 
 namespace {

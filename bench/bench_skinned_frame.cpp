@@ -12,12 +12,12 @@
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
 #include "engine/utils/frame_time_control.h"
-#include "engine/world/model_factory.h"
-#include "engine/world/model_skeletal.h"
-#include "engine/world/world_controller.h"
-#include "engine/world_anim/skel_anims_registration.h"
-#include "engine/world_model/mesh_data_mgr.h"
-#include "engine/world_model/mesh_skeletal_data.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/effects/world_controller.h"
+#include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_skeletal_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/eigen_node_tree.h"
-#include "engine/world/space_node.h"
+#include "engine/world/space/space_node.h"
 
 namespace {
 

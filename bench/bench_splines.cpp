@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
-#include "engine/world_sfx/track_factory.h"
-#include "engine/world_sfx/track_sampled.h"
-#include "engine/world_sfx/track_spline.h"
-#include "engine/world_sfx/vector_spline.h"
+#include "engine/world/sfx/track_factory.h"
+#include "engine/world/sfx/track_sampled.h"
+#include "engine/world/sfx/track_spline.h"
+#include "engine/world/sfx/vector_spline.h"
 
 namespace {
 

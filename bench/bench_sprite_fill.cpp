@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/math3d/random.h"
-#include "engine/world/fx_group.h"
-#include "engine/world/space_node.h"
-#include "engine/world/sprite_fx.h"
-#include "engine/world_sfx/sprite_fx_data.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/effects/sprite_fx.h"
+#include "engine/world/sfx/sprite_fx_data.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 

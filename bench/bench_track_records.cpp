@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/math3d/trans_info.h"
-#include "engine/world_sfx/transform_key_block.h"
+#include "engine/world/sfx/transform_key_block.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/world_model/octree.h"
-#include "engine/world_model/triangle_hits.h"
-#include "tests/engine/world_model/triangle_peers.h"
+#include "engine/world/model/octree.h"
+#include "engine/world/model/triangle_hits.h"
+#include "tests/engine/world/model/triangle_peers.h"
 
 namespace {
 

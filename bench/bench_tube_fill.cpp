@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math3d/random.h"
-#include "engine/world/particle_poly_tube.h"
-#include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world/effects/particle_poly_tube.h"
+#include "engine/world/sfx/particle_fx_data.h"
 #include "tests/engine/world/render_stand_in.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
-#include "engine/world/irradiance_volumes.h"
-#include "engine/world/vegetation_mgr.h"
-#include "engine/world/world_options.h"
-#include "engine/world_model/mesh_data.h"
+#include "engine/world/lighting/irradiance_volumes.h"
+#include "engine/world/objects/vegetation_mgr.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/model/mesh_data.h"
 #include "bench/python_timing.h"
 
 namespace {

@@ -150,7 +150,13 @@ function(zubo_generated_include target)
     COMMENT "${ARG_COMMENT}")
   add_custom_target(${ARG_STEP} DEPENDS ${directory}/${ARG_OUTPUT})
   add_dependencies(${target} ${ARG_STEP})
-  target_include_directories(${target} PRIVATE ${directory})
+  # An interface target hands the include and the step on to the suites that link it.
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${directory})
+  else()
+    target_include_directories(${target} PRIVATE ${directory})
+  endif()
 endfunction()
 
 # Builds <libraries> with their module's log channel, so that the level front-ends write that

@@ -10,11 +10,11 @@
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
+#include "engine/python_world/world_plugin.h"
 #include "engine/render_module/render_module.h"
 #include "engine/verivi/verivi_module.h"
 #include "engine/video_module/video_module.h"
 #include "engine/voice_module/voice_module.h"
-#include "engine/world/world_module.h"
 
 namespace zubo::client {
 namespace {
@@ -26,7 +26,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"python.dll", &python::GetIntf, nullptr},
     {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
-    {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
+    {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
     {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},

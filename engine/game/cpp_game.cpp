@@ -37,7 +37,7 @@
 #include "engine/utils/thread.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/video/i_video.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 
 namespace zubo::game {
 namespace {

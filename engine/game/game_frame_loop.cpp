@@ -15,7 +15,7 @@
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/i_perf_system.h"
 #include "engine/utils/log_front.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 
 namespace zubo::game {
 namespace {

@@ -36,7 +36,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 
 namespace zubo::mirelui {
 namespace {

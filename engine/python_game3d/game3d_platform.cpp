@@ -18,7 +18,7 @@
 #include "engine/python_game3d/game3d_picture_callbacks.h"
 #include "engine/python/gesture_event.h"
 #include "engine/python/py_callback.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "engine/python/script_conversions.h"
 
 namespace zubo::python::game3d {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/world_anim/i_anim_clip_set.h"
+#include "engine/world/anim/i_anim_clip_set.h"
 
 namespace zubo::testing {
 

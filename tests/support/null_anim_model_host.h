@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/world_anim/i_anim_model_host.h"
+#include "engine/world/anim/i_anim_model_host.h"
 
 namespace zubo::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 
 namespace zubo::testing {
 

@@ -7,7 +7,7 @@
 
 #include "engine/collision/bullet/col_user_data.h"
 #include "engine/collision/interface/i_col_object.h"
-#include "engine/world/i_scene_content_host.h"
+#include "engine/world/space/i_scene_content_host.h"
 
 class btDynamicsWorld;
 

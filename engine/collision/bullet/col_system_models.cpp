@@ -7,10 +7,10 @@
 
 #include "engine/collision/bullet/col_mesh.h"
 #include "engine/collision/bullet/col_system.h"
-#include "engine/world/i_space_node.h"
-#include "engine/world/model_object.h"
-#include "engine/world/scene_node.h"
-#include "engine/world_model/physics_description.h"
+#include "engine/world/space/i_space_node.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/scene_node.h"
+#include "engine/world/model/physics_description.h"
 
 namespace zubo::collision {
 namespace {

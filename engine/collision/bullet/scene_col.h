@@ -10,7 +10,7 @@
 #include "engine/collision/bullet/col_result.h"
 #include "engine/collision/interface/i_scene_col.h"
 #include "engine/utils/critical_section.h"
-#include "engine/world/i_scene_content_host.h"
+#include "engine/world/space/i_scene_content_host.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;

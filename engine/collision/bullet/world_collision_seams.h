@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/world/i_model_collision.h"
-#include "engine/world_model/i_collision_mesh_maker.h"
+#include "engine/world/space/i_model_collision.h"
+#include "engine/world/model/i_collision_mesh_maker.h"
 
 namespace zubo::collision {
 

@@ -21,7 +21,7 @@
 #include "engine/utils/memory_usage_entry.h"
 #include "engine/utils/object_tracker.h"
 #include "engine/utils/system_info.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 
 namespace zubo::python {
 namespace {

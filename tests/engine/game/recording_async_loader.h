@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/async_data.h"
 #include "engine/game/i_async_loader.h"
 
 namespace zubo::game::testing {

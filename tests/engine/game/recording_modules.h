@@ -19,7 +19,7 @@
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/video/i_video.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "recording_layer.h"
 #include "tests/support/idle_utils.h"
 #include "tests/support/null_world.h"

@@ -16,7 +16,7 @@
 #include "engine/render/render_step.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "tests/support/kept_options.h"
 #include "tests/support/null_game.h"
 #include "tests/support/null_renderer.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/renderer_interface/i_renderer.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "tests/engine/python_game3d/game3d_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/support/null_renderer.h"

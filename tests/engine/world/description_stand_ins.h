@@ -7,13 +7,13 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/i_xml_doc.h"
-#include "engine/world/i_mirror.h"
-#include "engine/world/i_sky_base.h"
-#include "engine/world/i_sky_module.h"
-#include "engine/world/light.h"
-#include "engine/world/space_node.h"
-#include "engine/world/space_object.h"
-#include "engine/world/world.h"
+#include "engine/world/space/i_mirror.h"
+#include "engine/world/space/i_sky_base.h"
+#include "engine/world/scene/i_sky_module.h"
+#include "engine/world/lighting/light.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/space_object.h"
+#include "engine/world/service/world.h"
 
 // Recording stand-ins of the units a scene description reaches: the sky module and sky boxes, region
 // visibility maps, mirrors and the light reader.

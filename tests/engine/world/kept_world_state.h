@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/world/scene_script.h"
-#include "engine/world/world.h"
-#include "engine/world/world_options.h"
-#include "engine/world/world_services.h"
+#include "engine/world/scene/scene_script.h"
+#include "engine/world/service/world.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/space/world_services.h"
 #include "tests/support/kept_options.h"
 
 namespace zubo::world::testing {

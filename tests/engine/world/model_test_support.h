@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
-#include "engine/world/i_model_scene_services.h"
-#include "engine/world/i_space_object.h"
-#include "engine/world_model/mesh_data.h"
-#include "engine/world_model/mesh_data_mgr.h"
-#include "engine/world/model_factory.h"
-#include "engine/world/model_object.h"
-#include "engine/world/scene_macro.h"
+#include "engine/world/space/i_model_scene_services.h"
+#include "engine/world/space/i_space_object.h"
+#include "engine/world/model/mesh_data.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/scene_macro.h"
 #include "tests/engine/world/node_test_support.h"
 #include "tests/support/res_folder_files.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/i_node_scene.h"
-#include "engine/world/space_node.h"
-#include "engine/world/space_object.h"
+#include "engine/world/space/i_node_scene.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/space_object.h"
 
 namespace zubo::world::testing {
 
@@ -164,7 +164,7 @@ public:
         return &type;
     }
     static AttachCounter* Make() {
-        return new (::operator new(sizeof(AttachCounter))) AttachCounter(Type(), [](AttachCounter*) {
+        return new (::operator new(sizeof(AttachCounter))) AttachCounter(Type(), [](PyObject*) {
             if (journal != nullptr)
                 journal->push_back("release hook");
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world_sfx/i_track.h"
+#include "engine/world/sfx/i_track.h"
 
 namespace zubo::world::testing {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/world/light.h"
+#include "engine/world/lighting/light.h"
 
 namespace zubo::world::testing {
 

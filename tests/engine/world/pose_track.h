@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/world_scene/i_world_units.h"
+#include "engine/world/interface/i_world_units.h"
 #include "tests/engine/world/null_track.h"
 #include "tests/engine/world/recording_units.h"
 

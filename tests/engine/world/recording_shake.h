@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/world/camera_shake_controller.h"
-#include "engine/world_sfx/i_camera_shake.h"
+#include "engine/world/space/camera_shake_controller.h"
+#include "engine/world/sfx/i_camera_shake.h"
 
 namespace zubo::world::testing {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/i_terrain_module.h"
-#include "engine/world/scene_macro.h"
+#include "engine/world/space/i_terrain_module.h"
+#include "engine/world/space/scene_macro.h"
 
 namespace zubo::world::testing {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/utils/i_xml_doc.h"
-#include "engine/world_scene/i_world_scene.h"
-#include "engine/world_scene/i_world_units.h"
-#include "engine/world/space_node.h"
-#include "engine/world/world_units.h"
+#include "engine/world/interface/i_world_scene.h"
+#include "engine/world/interface/i_world_units.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/space/world_units.h"
 
 namespace zubo::world::testing {
 

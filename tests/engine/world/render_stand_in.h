@@ -11,7 +11,7 @@
 #include "engine/render/light_base.h"
 #include "engine/render/light_pool.h"
 #include "engine/render/render_viewport.h"
-#include "engine/world_sfx/sfx_render_res.h"
+#include "engine/world/sfx/sfx_render_res.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_texture.h"
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/python/binding/math3d_module.h"
-#include "engine/world/py_scene.h"
-#include "engine/world/py_world_module.h"
-#include "engine/world/scene.h"
-#include "engine/world/scene_registry.h"
+#include "engine/python_world/py_scene.h"
+#include "engine/python_world/py_world_module.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/scene/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/render_stand_in.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/i_object_mgr.h"
-#include "engine/world/scene.h"
-#include "engine/world/simple_mgr.h"
-#include "engine/world/space_object.h"
+#include "engine/world/space/i_object_mgr.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/simple_mgr.h"
+#include "engine/world/space/space_object.h"
 #include "tests/engine/world/node_test_support.h"
 
 namespace zubo::world::testing {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/world/emitter.h"
+#include "engine/world/effects/emitter.h"
 
 namespace zubo::world::testing {
 

@@ -8,15 +8,15 @@
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/fx_group.h"
-#include "engine/world/i_sfx_scene.h"
-#include "engine/world_sfx/sfx_base_data.h"
-#include "engine/world_sfx/sfx_kind_table.h"
-#include "engine/world/sfx_base.h"
-#include "engine/world/sfx_kind_registry.h"
-#include "engine/world/space_node.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/i_sfx_scene.h"
+#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world/sfx/sfx_kind_table.h"
+#include "engine/world/effects/sfx_base.h"
+#include "engine/world/effects/sfx_kind_registry.h"
+#include "engine/world/space/space_node.h"
 #include "tests/engine/world/node_test_support.h"
-#include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/engine/world/sfx/recording_sfx_settings.h"
 
 namespace zubo::world::testing {
 

@@ -10,7 +10,7 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"
-#include "engine/world_sfx/sfx_render_res.h"
+#include "engine/world/sfx/sfx_render_res.h"
 #include "tests/support/loaded_virtual_texture.h"
 #include "tests/support/null_renderer.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/math3d/transform.h"
-#include "engine/world/i_triggers_callback.h"
-#include "engine/world/scene.h"
-#include "engine/world/scene_trigger.h"
+#include "engine/world/space/i_triggers_callback.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/scene/scene_trigger.h"
 
 namespace zubo::world::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/world/sfx_render_merger.h"
+#include "engine/world/effects/sfx_render_merger.h"
 
 namespace zubo::world::testing {
 

@@ -92,6 +92,9 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_TRUE(WaitForLine(logFile, "sample: frame 1")) << ReadFile(logFile);
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
+    // The sample's lamp walks across the scene carrying the second one, turned a quarter about y.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: carrier arrived, the carried lamp at (23.0, 12.0, -1.0)"))
+        << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
@@ -118,6 +121,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("sample: verivi message"), std::string::npos) << log;
     // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
     // The GL capability record is what the logged extension names give, as a script of its own derives it.

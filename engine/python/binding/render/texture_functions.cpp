@@ -7,7 +7,7 @@
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/renderer_interface/i_renderer.h"
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "platform/win32/win32_system.h"
 
 namespace zubo::python::render_module {

@@ -15,9 +15,9 @@
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/texture/texture_mgr.h"
-#include "engine/world/particle_render_service.h"
-#include "engine/world/space_node.h"
-#include "engine/world_sfx/sfx_vertex_pools.h"
+#include "engine/world/service/particle_render_service.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
 namespace zubo::world {

@@ -11,9 +11,9 @@
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
-#include "engine/world/gpu_poly_tube_fx.h"
-#include "engine/world/gpu_polytube_meshes.h"
-#include "engine/world_sfx/polytube_fx_data.h"
+#include "engine/world/effects/gpu_poly_tube_fx.h"
+#include "engine/world/effects/gpu_polytube_meshes.h"
+#include "engine/world/sfx/polytube_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/engine/world/gl/shader_stage_check.h"
 #include "tests/support/temp_path.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/fx_group.h"
-#include "engine/world/leading_ex_fx.h"
-#include "engine/world/leading_fx.h"
-#include "engine/world/world.h"
-#include "engine/world/world_units.h"
-#include "engine/world_sfx/leading_fx_data.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/leading_ex_fx.h"
+#include "engine/world/effects/leading_fx.h"
+#include "engine/world/service/world.h"
+#include "engine/world/space/world_units.h"
+#include "engine/world/sfx/leading_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/engine/world/null_track.h"
 #include "tests/support/recording_log.h"

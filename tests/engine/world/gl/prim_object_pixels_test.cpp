@@ -13,8 +13,8 @@
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
-#include "engine/world/prim_object.h"
-#include "engine/world/space_node.h"
+#include "engine/world/objects/prim_object.h"
+#include "engine/world/space/space_node.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
 namespace zubo::world {

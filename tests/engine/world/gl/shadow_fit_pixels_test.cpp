@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/basket_bounds.h"
-#include "engine/world/shadow_fit.h"
+#include "engine/world/model_objects/basket_bounds.h"
+#include "engine/world/lighting/shadow_fit.h"
 #include "tests/engine/render/shadow/gl/shadow_pixels_fixture.h"
 #include "tests/support/temp_path.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/fx_group.h"
-#include "engine/world/sfx_render_merger.h"
-#include "engine/world/sprite_fx.h"
-#include "engine/world/world_controller.h"
-#include "engine/world_sfx/sprite_fx_data.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/sfx_render_merger.h"
+#include "engine/world/effects/sprite_fx.h"
+#include "engine/world/effects/world_controller.h"
+#include "engine/world/sfx/sprite_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/support/temp_path.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world_scene/i_world.h"
+#include "engine/world/interface/i_world.h"
 #include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"
 #include "tests/engine/python/support/script_eval.h"

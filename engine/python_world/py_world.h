@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/world/interface/i_py_world.h"
+
+namespace zubo::world {
+
+// The world's script types as other modules ask for them; null for a type the module has not made
+// (the primitives are not built yet).
+class PyWorld final : public IPyWorld {
+public:
+    static PyWorld& Instance();
+
+    PyTypeObject* GetSpaceObjectType() override;
+    PyTypeObject* GetVisibleObjectType() override;
+    PyTypeObject* GetSceneType() override;
+    PyTypeObject* GetModelType() override;
+    PyTypeObject* GetPrimitivesType() override { return nullptr; }
+};
+
+}  // namespace zubo::world

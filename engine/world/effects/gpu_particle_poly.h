@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/world/effects/gpu_particle_quads.h"
+#include "engine/world/effects/particle_poly.h"
+
+namespace zubo::world {
+
+// The particle system drawn as one instanced draw of a unit quad per particle slot (effect kind 0 with
+// GPU particles on): the processor spawns, moves and ages the particles, the vertex shader expands
+// the quads from the instance records and evaluates colour, size and sprite frame from key arrays.
+// A description the shader cannot draw falls back to the processor's drawing. Main thread.
+class GpuParticlePoly final : public ParticlePoly {
+public:
+    static constexpr int32_t kKeyCount = 32;
+    static constexpr int32_t kSpriteKeyLimit = 64;
+    using Float4 = std::array<float, 4>;
+    // The macro values of the shader variant; null leaves a macro at the effect's default.
+    struct Macros {
+        const char* colorControl = nullptr;
+        const char* scaleControl = nullptr;
+        const char* spriteMode = nullptr;
+    };
+
+    static GpuParticlePoly* Create();
+
+    bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
+    uint32_t GetMemSize() const override;
+    // One instanced draw of every slot; the processor's drawing when the shader cannot draw the effect.
+    void Render(render::ISceneContext& queue, bool visible) override;
+    void ReleaseResources() override;
+    render::IMaterial* GetGpuMaterial() const { return gpuMaterial; }
+    // Both materials build their techniques again.
+    void OnRenderLevelChanged(int32_t level) override;
+
+    // Sprite blending, soft particles, a custom material, along-move-direction and a sheet of more than 64
+    // frames need the processor.
+    bool IsGpuEligible() const;
+    bool IsGpuEnabled() const { return gpuEnabled; }
+    Macros GetMacros() const;
+    // The particle colour and size curves at 32 points of the particle's life, and a sheet's frames.
+    void FillKeys();
+    const std::array<Float4, kKeyCount>& GetColorKeys() const { return colorKeys; }
+    const std::array<Float4, kKeyCount>& GetSizeKeys() const { return sizeKeys; }
+    int32_t GetSpriteKeyCount() const { return spriteKeyCount; }
+    const std::array<Float4, kSpriteKeyLimit>& GetSpriteKeys() const { return spriteKeys; }
+    const Float4& GetSpriteInfo() const { return spriteInfo; }
+    // The instances the merged batcher is told of: the capacity, thinned by the world's particle
+    // ratio above 2 slots, at most the live count.
+    int32_t GetDrawCount() const;
+    // Every slot's 48-byte record in storage order into stream 4, a zero word a slot into stream 5.
+    void WriteInstanceStreams(void* stream4, void* stream5) const;
+
+private:
+    template <typename, uint32_t, size_t>
+    friend class zubo::BlockPool;
+
+    ~GpuParticlePoly() override = default;
+    void Destroy() override;
+    // The material of "shader\gpu_particle.fx" with the description's macros on the draw item; false
+    // when the renderer gives none.
+    bool PrepareGpuMaterial();
+    void WriteShaderParams();
+
+    bool gpuEnabled = false;
+    render::IMaterial* gpuMaterial = nullptr;
+    GpuParticleInstances instanceDraw;
+    std::array<Float4, kSpriteKeyLimit> spriteKeys{};
+    Float4 spriteInfo{};
+    std::array<Float4, kKeyCount> colorKeys{};
+    std::array<Float4, kKeyCount> sizeKeys{};
+    int32_t spriteKeyCount = 0;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/world/effects/gpu_polytube_instances.h"
+#include "engine/world/space/i_scene_drawable.h"
+#include "engine/world/effects/poly_tube_fx.h"
+#include "engine/world/effects/sfx_draw_item.h"
+#include "engine/world/effects/sfx_render_object.h"
+
+namespace zubo::render {
+class IMaterial;
+class ITexture;
+}  // namespace zubo::render
+
+namespace zubo::world {
+
+// The poly-tube drawn as instances of a shared mesh, one a trail segment, placed between the segment's
+// neighbouring trail points by the vertex shader of "common\pipeline\gpu_polytube.fx" (kind 12 with GPU
+// poly-tubes on). A description the shader cannot draw stays with the processor kind. One draw a
+// trail, of the trail's texture with the blend mode's block. Main thread.
+class GpuPolyTubeFx final : public PolyTubeFx, public ISceneDrawable {
+public:
+    static constexpr int32_t kKeyCount = 32;
+    // Meshes exist for 1 to 5 pieces a segment.
+    static constexpr uint32_t kMidPointLimit = 4;
+    using Float4 = std::array<float, 4>;
+    // The macro values of the shader variant; null leaves a macro at the effect's default.
+    struct Macros {
+        const char* colorControl = nullptr;
+        const char* texControl = nullptr;
+        const char* texRotate = nullptr;
+        const char* align = nullptr;
+        const char* inter = nullptr;
+    };
+
+    bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
+    void ReleaseResources() override;
+    void Submit(render::ISceneContext& queue, const std::vector<render::ILightBase*>&) override { Render(queue, true); }
+    // The trail's segments as instances of the mesh of MidIntrpSum + 1 pieces; nothing while the effect
+    // is hidden, not started or shut down, or has fewer than two points.
+    void Render(render::ISceneContext& queue, bool visible);
+    uint32_t GetDrawnInstances() const { return drawnInstances; }
+
+    // No description material, and a distance curve of one key of 0.
+    bool IsGpuEligible() const;
+    bool IsGpuEnabled() const { return gpuEnabled; }
+    Macros GetMacros() const;
+    const std::array<Float4, kKeyCount>& GetColorKeys() const { return colorKeys; }
+    render::IMaterial* GetGpuMaterial() const { return gpuMaterial; }
+    // Segments drawn this frame: none below two points, one fewer than the points, or two fewer with
+    // mid points and more than two points.
+    uint32_t GetInstanceCount() const;
+    // The three points of every instance into streams 4, 6 and 7, count instances of each.
+    void WriteInstancePoints(Point* stream4, Point* stream6, Point* stream7, uint32_t count) const;
+
+private:
+    // The point index from the oldest, with the point before the oldest and the one after the newest
+    // extrapolated; 0 is the point before the oldest.
+    Point ExtendedPoint(int64_t index) const;
+    bool PrepareGpuMaterial();
+    // The draw item of the texture and blend mode with the GPU material; false when it cannot be had.
+    bool PrepareDrawing(const char* texturePath, int32_t blendMode);
+    void WriteShaderParams();
+
+    bool gpuEnabled = false;
+    render::IMaterial* gpuMaterial = nullptr;
+    render::ITexture* texture = nullptr;
+    SfxDrawItem draw;
+    SfxRenderObject drawObject;
+    GpuPolyTubeInstances instances;
+    std::array<std::vector<Point>, 3> streams;
+    uint32_t drawnInstances = 0;
+    std::array<Float4, kKeyCount> colorKeys{};
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math3d/matrix3.h"
+#include "engine/math3d/matrix4.h"
+#include "engine/math3d/vector3.h"
+#include "engine/world/space/scene_macro.h"
+
+namespace zubo::world {
+
+class IVegHitterHost;
+class SfxBase;
+
+// What effects ask of the scene they are in: its active camera, its level-of-detail group, its shader
+// macros, its effect manager's queue of shut-down notices, its object-display switch and its vegetation
+// hitters. Main thread.
+class ISfxSceneServices {
+public:
+    // False without an active camera.
+    virtual bool GetCameraPosition(Vector3& out) = 0;
+    // The camera's 3x3 rotation; its third row is the viewing direction.
+    virtual bool GetCameraRotation(math3d::Matrix3& out) = 0;
+    // False when the group refuses the effect.
+    virtual bool AddToLodGroup(SfxBase* effect) = 0;
+    virtual void RemoveFromLodGroup(SfxBase* effect) = 0;
+    virtual const SceneMacro* GetSceneMacros() = 0;
+    virtual uint32_t GetSceneMacroCount() = 0;
+    // The effect manager tells the effect's shut-down listener at its next update; an effect queued
+    // already is not queued again.
+    virtual void QueueShutdownNotice(SfxBase* effect) = 0;
+    virtual bool IsObjectDisplayOn() = 0;
+    // Where the effects' vegetation hitters are registered; null when the scene has no vegetation.
+    virtual IVegHitterHost* GetVegHitterHost() = 0;
+
+protected:
+    ~ISfxSceneServices() = default;
+};
+
+// A model as the effects on its nodes read it: its sockets and bones by name with their world matrices,
+// and its hidden and script flags. Main thread.
+class ISfxHostModel {
+public:
+    // Negative when the model has no socket or bone of that name.
+    virtual int32_t FindSocket(const char* name) = 0;
+    virtual int32_t FindBone(const char* name) = 0;
+    virtual bool GetSocketWorldMatrix(int32_t socket, Matrix& out) = 0;
+    virtual bool GetBoneWorldMatrix(int32_t bone, Matrix& out) = 0;
+    virtual bool IsHidden() = 0;
+    virtual bool IsScriptFlagged() = 0;
+
+protected:
+    ~ISfxHostModel() = default;
+};
+
+}  // namespace zubo::world

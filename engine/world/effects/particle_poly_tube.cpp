@@ -1,0 +1,369 @@
+#include "engine/world/effects/particle_poly_tube.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/math3d/matrix3.h"
+#include "engine/math3d/rect.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
+#include "engine/utils/block_pool.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/space/drawn_object_services.h"
+#include "engine/world/effects/i_sfx_scene.h"
+#include "engine/world/space/i_space_node.h"
+#include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_render_res.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr float kTrailBoundsGrowth = 1.415f;
+
+// The curve's value at a fraction of its key range.
+template <typename Curve>
+auto CurveAt(const Curve& curve, float fraction) {
+    return curve.Evaluate(curve.span > 0.0f ? curve.firstTime + fraction * curve.span : fraction);
+}
+
+}  // namespace
+
+ParticlePolyTube::ParticlePolyTube() : ParticlePoly(SfxBaseData::kParticlePolyTube) {}
+
+ParticlePolyTube::~ParticlePolyTube() = default;
+
+ParticlePolyTube* ParticlePolyTube::Create() { return BlockPool<ParticlePolyTube, 64>::Instance().New(); }
+
+void ParticlePolyTube::Destroy() { BlockPool<ParticlePolyTube, 64>::Instance().Delete(this); }
+
+bool ParticlePolyTube::InitFromData(const SfxBaseData* data, uint32_t flags) {
+    if (data == nullptr || data->GetKind() != SfxBaseData::kParticlePolyTube)
+        return false;
+    ReleaseTrails();
+    if (!Emitter::InitFromData(data, flags))
+        return false;
+    const auto& tube = static_cast<const ParticlePolyTubeFxData&>(*data);
+    steps = tube.steps;
+    stepTime = tube.stepFrameCount;
+    minRadius = tube.minRadius;
+    maxRadius = tube.maxRadius;
+    tubeScaleStyle = tube.scaleStyle;
+    tubeWidth = tube.widthScale;
+    tubeDirType = tube.dirType;
+    tubeColorType = tube.colorType;
+    tubeColor = tube.color;
+    textureTurn = tube.textClockRotate;
+    sprSpeedRate = tube.sprSpeedRate;
+    blendMode = tube.blendMode;
+    refusedBlockLogged = false;
+    if (steps <= 0 || !(stepTime > 0.0f)) {
+        common::LogError("'steps' and 'm_step_time' must larger than 0");
+        return false;
+    }
+    steps = std::min(steps, kStepLimit);
+    if (static_cast<int64_t>(capacity) * steps > kTrailPointLimit) {
+        common::LogError("Particle trails too long: %d particles x %d steps", capacity, steps);
+        return false;
+    }
+    fixedDirection = tube.polytubeDir;
+    fixedDirection.Normalize();
+    if (!PrepareDrawing({tube.texture, tube.decalTech, &tube.loadedTexture, nullptr, tube.sprWorkMode, false, false}))
+        return false;
+    if (texture != nullptr)
+        texture->SetCurTime(0.0f);
+    KeepEffectColorName(tube.effectColorName);
+    points.assign(static_cast<size_t>(capacity) * static_cast<size_t>(steps), TrailPoint{});
+    trails.assign(static_cast<size_t>(capacity), Trail{});
+    totalPoints = 0;
+    for (int32_t i = 0; i <= steps; ++i) {
+        const float at = static_cast<float>(i) / static_cast<float>(steps);
+        if (tubeColorType == 2)
+            trailColors.push_back(CurveAt(tubeColor, at));
+        if (tubeScaleStyle == 1)
+            trailWidths.push_back(CurveAt(tubeWidth, at));
+    }
+    maxHalfWidth = (tubeWidth.GetKeyCount() > 0 ? tubeWidth.largest : 0.0f) * maxRadius;
+    return true;
+}
+
+size_t ParticlePolyTube::SlotOf(const Particle& particle) const {
+    return static_cast<size_t>(&particle - records.data());
+}
+
+const ParticlePolyTube::Trail& ParticlePolyTube::GetTrail(const Particle& particle) const {
+    return trails[SlotOf(particle)];
+}
+
+const ParticlePolyTube::TrailPoint& ParticlePolyTube::GetPoint(const Particle& particle, uint32_t k) const {
+    const size_t slot = SlotOf(particle);
+    const auto ring = static_cast<uint32_t>(steps);
+    return points[slot * ring + (trails[slot].newest + k) % ring];
+}
+
+void ParticlePolyTube::InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity,
+                                    float timeOffset) {
+    Emitter::InitParticle(particle, position, velocity, timeOffset);
+    particle.scale = particleScale;
+    const size_t slot = SlotOf(particle);
+    if (slot >= trails.size())
+        return;
+    Trail& trail = trails[slot];
+    trail = Trail{};
+    trail.halfWidth = Draw(minRadius, maxRadius);
+    trail.count = 1;
+    points[slot * static_cast<size_t>(steps)] = {particle.position, 0.0f};
+    ++totalPoints;
+}
+
+void ParticlePolyTube::OnParticleDead(Particle& particle) {
+    const size_t slot = SlotOf(particle);
+    if (slot < trails.size())
+        totalPoints = std::max<int64_t>(0, totalPoints - trails[slot].count);
+}
+
+void ParticlePolyTube::UpdateFrame() {
+    SfxBase::UpdateFrame();
+    const float dt = curTime - prevTime;
+    Emitter::Update(dt);
+    RecordTrails(dt);
+}
+
+void ParticlePolyTube::RecordTrails(float dt) {
+    if (trails.empty())
+        return;
+    const auto ring = static_cast<uint32_t>(steps);
+    for (int32_t i = 0; i < liveCount; ++i) {
+        const Particle& particle = *particles[static_cast<size_t>(i)];
+        const size_t slot = SlotOf(particle);
+        Trail& trail = trails[slot];
+        trail.stepTimer += dt;
+        if (!(trail.stepTimer > stepTime))
+            continue;
+        TrailPoint* ringPoints = &points[slot * ring];
+        const float length = (particle.position - ringPoints[trail.newest].position).Length();
+        trail.newest = (trail.newest + ring - 1) % ring;
+        ringPoints[trail.newest] = {particle.position, length};
+        trail.totalLength += length;
+        trail.stepTimer -= stepTime;
+        if (trail.count < ring) {
+            ++trail.count;
+            ++totalPoints;
+        } else {
+            // The slot just taken was the oldest: the point after it is the oldest now.
+            trail.totalLength -= ringPoints[(trail.newest + ring - 1) % ring].segmentLength;
+        }
+    }
+}
+
+void ParticlePolyTube::UpdateBoundingBox() {
+    if (mode2D || disableBB || GetSpaceNode() == nullptr || liveCount == 0 || trails.empty())
+        return;
+    Vector3 low = particles[0]->position;
+    Vector3 high = low;
+    auto take = [&low, &high](const Vector3& p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    };
+    for (int32_t i = 0; i < liveCount; ++i) {
+        const Particle& particle = *particles[static_cast<size_t>(i)];
+        take(particle.position);
+        const uint32_t count = GetTrail(particle).count;
+        for (uint32_t k = 0; k < count; ++k)
+            take(GetPoint(particle, k).position);
+    }
+    const float grow = kTrailBoundsGrowth * maxHalfWidth;
+    ApplyBounds(math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f + Vector3{grow, grow, grow}));
+}
+
+std::array<float, 4> ParticlePolyTube::GetFrameRect(const Particle& particle) const {
+    std::array<float, 4> rect{0.0f, 0.0f, 1.0f, 1.0f};
+    if (spriteSheet && texture != nullptr && (sprWorkMode == 0 || sprWorkMode == 1)) {
+        const float rate = GetGroup() != nullptr ? GetGroup()->GetFrameRate() : 1.0f;
+        float ms = rate * particle.age * 1000.0f * sprSpeedRate;
+        if (sprWorkMode == 0)
+            ms = particle.lifespan > 0.0f ? rate * sprSpeedRate * spriteTotalMs * particle.age / particle.lifespan
+                                          : 0.0f;
+        render::ITexture* frame = nullptr;
+        math3d::_Rect<float> area{0.0f, 0.0f, 1.0f, 1.0f};
+        texture->GetFrameByTime(ms, &frame, &area);
+        rect = {area.left, area.top, area.right, area.bottom};
+    }
+    return SfxRenderRes::MapRectToAtlas(atlasArea, rect);
+}
+
+uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3& cameraForward, Segment* out) const {
+    const size_t slot = SlotOf(particle);
+    if (slot >= trails.size())
+        return 0;
+    const Trail& trail = trails[slot];
+    const float f = particle.lifespan > 0.0f ? std::clamp(particle.age / particle.lifespan, 0.0f, 1.0f) : 1.0f;
+    uint32_t color = 0xFFFFFFFFu;
+    if (tubeColorType == 1)
+        color = tubeColor.Evaluate(f);
+    else if (tubeColorType == 2)
+        color = trailColors.front();
+    else if (tubeColorType == 0)
+        color = tubeColor.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f);
+    const float firstLength = (particle.position - GetPoint(particle, 0).position).Length();
+    const float wholeLength = trail.totalLength + firstLength;
+    // A particle that has not moved has a trail of no length: its texture spans nothing.
+    const float inverseLength = wholeLength > 0.0f ? 1.0f / wholeLength : 0.0f;
+    const std::array<float, 4> rect = GetFrameRect(particle);
+    const float l = rect[0], t = rect[1], r = rect[2], m = rect[3];
+    const float q = r - l;
+    float w = tubeScaleStyle == 0 ? tubeWidth.Evaluate(f) : CurveAt(tubeWidth, 1.0f);
+    w *= trail.halfWidth;
+    const auto ring = static_cast<uint32_t>(steps);
+
+    Vector3 previous = particle.position;
+    Vector3 previousWidth = fixedDirection * w;
+    float previousScalar = w;
+    uint32_t previousColor = ToDeviceColor(color);
+    float walked = 0.0f;
+    for (uint32_t k = 0; k < trail.count; ++k) {
+        const TrailPoint& point = GetPoint(particle, k);
+        Vector3 side = fixedDirection;
+        if (tubeDirType == 0) {
+            const Vector3 d = previous - point.position;
+            const Vector3 s = d - cameraForward * d.Dot(cameraForward);
+            side = cameraForward.Cross(s);
+            if (!side.IsZero())
+                side.Normalize();
+        }
+        const float endScalar = tubeScaleStyle == 1 ? trailWidths[ring - k - 1] * trail.halfWidth : w;
+        const Vector3 width = side * endScalar;
+        // The start edge keeps the previous segment's width, turned to this segment's side when the
+        // ribbon faces the camera.
+        const Vector3 startWidth = tubeDirType == 0 ? side * (k == 0 ? w : previousScalar) : previousWidth;
+        Segment& segment = out[k];
+        segment.startColor = previousColor;
+        segment.endColor = tubeColorType == 2 ? ToDeviceColor(trailColors[k + 1]) : ToDeviceColor(color);
+        segment.startMinus = previous - startWidth;
+        segment.startPlus = previous + startWidth;
+        segment.endMinus = point.position - width;
+        segment.endPlus = point.position + width;
+        const float length = k == 0 ? firstLength : GetPoint(particle, k - 1).segmentLength;
+        const float a = walked * inverseLength;
+        walked += length;
+        const float b = walked * inverseLength;
+        switch (textureTurn) {
+            case 1:
+                segment.uv = {l, m - a * q, r, m - a * q, l, m - b * q, r, m - b * q};
+                break;
+            case 2:
+                segment.uv = {r - a * q, m, r - a * q, t, r - b * q, m, r - b * q, t};
+                break;
+            case 3:
+                segment.uv = {r, t + a * q, l, t + a * q, r, t + b * q, l, t + b * q};
+                break;
+            default:
+                segment.uv = {l + a * q, t, l + a * q, m, l + b * q, t, l + b * q, m};
+                break;
+        }
+        if (tubeDirType == 0 && k > 0) {
+            Segment& before = out[k - 1];
+            const Vector3 minus = (before.endMinus + segment.startMinus) * 0.5f;
+            const Vector3 plus = (before.endPlus + segment.startPlus) * 0.5f;
+            before.endMinus = segment.startMinus = minus;
+            before.endPlus = segment.startPlus = plus;
+        }
+        previous = point.position;
+        previousWidth = width;
+        previousScalar = endScalar;
+        previousColor = segment.endColor;
+    }
+    return trail.count;
+}
+
+void ParticlePolyTube::WriteSegmentVertices(const Segment& segment, uint8_t* out) {
+    struct Corner {
+        const Vector3* position;
+        uint32_t color;
+        float u, v;
+    };
+    const std::array<float, 8>& uv = segment.uv;
+    const Corner startMinus{&segment.startMinus, segment.startColor, uv[0], uv[1]};
+    const Corner startPlus{&segment.startPlus, segment.startColor, uv[2], uv[3]};
+    const Corner endMinus{&segment.endMinus, segment.endColor, uv[4], uv[5]};
+    const Corner endPlus{&segment.endPlus, segment.endColor, uv[6], uv[7]};
+    const Corner* order[kVerticesPerSegment] = {&startMinus, &startPlus, &endMinus, &endMinus, &startPlus, &endPlus};
+    for (const Corner* corner : order) {
+        const float position[3] = {corner->position->x, corner->position->y, corner->position->z};
+        std::memcpy(out, position, sizeof position);
+        std::memset(out + 12, 0, 12);
+        std::memcpy(out + 24, &corner->color, 4);
+        const float texel[2] = {corner->u, corner->v};
+        std::memcpy(out + 28, texel, sizeof texel);
+        out += kVertexStride;
+    }
+}
+
+void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
+    if (!BeginRender(visible) || !draw.IsReady())
+        return;
+    if (liveCount <= 0 || totalPoints <= 0)
+        return;
+    if (texture != nullptr)
+        texture->SetCurTime(curTime);
+    void* vertices = nullptr;
+    int32_t block = -1;
+    const auto pointCount = static_cast<int32_t>(totalPoints);
+    render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
+        pointCount * kVerticesPerSegment, pointCount * 2, &vertices, &block, kTubeFormat, true);
+    if (pool == nullptr || block < 0 || vertices == nullptr) {
+        // Trails that outgrow the pool stay too large frame after frame: said once.
+        if (!refusedBlockLogged) {
+            refusedBlockLogged = true;
+            common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", pointCount, "ParticlePolyTube",
+                             fileName.c_str(), GetSfxName());
+        }
+        return;
+    }
+    math3d::Matrix3 camera = math3d::Matrix3::Identity();
+    if (ISfxSceneServices* services = GetSceneServices())
+        services->GetCameraRotation(camera);
+    Vector3 forward = camera.GetRow(2);
+    forward.Normalize();
+    segments.resize(static_cast<size_t>(steps));
+    auto* out = static_cast<uint8_t*>(vertices);
+    int64_t written = 0;
+    for (int32_t i = 0; i < liveCount; ++i) {
+        const uint32_t made = BuildSegments(*particles[static_cast<size_t>(i)], forward, segments.data());
+        // Never past the block: the points counted are the points drawn.
+        for (uint32_t k = 0; k < made && written < totalPoints; ++k, ++written) {
+            WriteSegmentVertices(segments[k], out);
+            out += size_t{kVerticesPerSegment} * kVertexStride;
+        }
+    }
+    SetEffectColorParam(0xFFFFFFFFu);
+    QueueBlock(queue, pool, block, liveCount);
+}
+
+uint32_t ParticlePolyTube::GetMemSize() const {
+    const size_t keys = tubeColor.GetKeyCount() + tubeWidth.GetKeyCount();
+    return Emitter::GetMemSize() +
+           static_cast<uint32_t>(sizeof(ParticlePolyTube) - sizeof(Emitter) +
+                                 (trailColors.size() + trailWidths.size()) * 4 + keys * 8 +
+                                 points.capacity() * sizeof(TrailPoint) + trails.capacity() * sizeof(Trail));
+}
+
+void ParticlePolyTube::ReleaseTrails() {
+    std::vector<TrailPoint>().swap(points);
+    std::vector<Trail>().swap(trails);
+    std::vector<Segment>().swap(segments);
+    trailColors.clear();
+    trailWidths.clear();
+    totalPoints = 0;
+}
+
+void ParticlePolyTube::ReleaseResources() {
+    ReleaseTrails();
+    ParticlePoly::ReleaseResources();
+}
+
+}  // namespace zubo::world

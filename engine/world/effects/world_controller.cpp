@@ -1,0 +1,66 @@
+#include "engine/world/effects/world_controller.h"
+
+#include <algorithm>
+
+#include "engine/world/space/i_terrain_module.h"
+#include "engine/world/space/world_services.h"
+#include "engine/world/effects/sfx_factory.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr uint32_t kFirstSeed = 0x12345678;
+constexpr uint32_t kSecondSeed = 0x87654321;
+constexpr uint32_t kEffectSeedRange = 1000000;
+constexpr int32_t kHighestSfxRenderLevel = 4;
+
+}  // namespace
+
+WorldController& WorldController::Instance() {
+    static WorldController controller;
+    return controller;
+}
+
+void WorldController::Reset() {
+    first.SetSeed(kFirstSeed);
+    second.SetSeed(kSecondSeed);
+    spritesPercent = 1.0f;
+    sfxRenderLevel = kHighestSfxRenderLevel;
+    sfxMergeRender = true;
+    shakeReceiver = {0.0f, 0.0f, 0.0f};
+    shakeWorkDistance = 300.0f;
+    progressHidingTime = 0;
+    lodDistancesSquared = {0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void WorldController::SetSpritesPercent(float percent) { spritesPercent = std::clamp(percent, 0.0f, 1.0f); }
+
+void WorldController::SetSfxRenderLevel(int32_t level) {
+    sfxRenderLevel = std::clamp(level, 0, kHighestSfxRenderLevel);
+    SfxFactory::Instance().ApplyRenderLevel();
+}
+
+void WorldController::GetSfxShakeRecvPos(float& x, float& y, float& z) {
+    x = shakeReceiver[0];
+    y = shakeReceiver[1];
+    z = shakeReceiver[2];
+}
+
+void WorldController::SetLodDistances(float a, float b, float c, float d) {
+    if (a < 0.0f)
+        a = 0.0f;
+    if (b == 0.0f)
+        b = 2.0f * a;
+    lodDistancesSquared = {a * a, b * b, c * c, d * d};
+}
+
+uint32_t WorldController::DrawEffectSeed(bool fromSecond) {
+    return (fromSecond ? second : first).GetInt(0, kEffectSeedRange);
+}
+
+void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) {
+    if (ITerrainModule* terrain = GetWorldServices().terrain)
+        terrain->SetSamplerFilter(filter, maxAnisotropy);
+}
+
+}  // namespace zubo::world

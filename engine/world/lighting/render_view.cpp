@@ -1,0 +1,96 @@
+#include "engine/world/lighting/render_view.h"
+
+#include "engine/render/i_camera_base.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/lighting/forward_light_processor.h"
+#include "engine/world/space/i_instancing_model.h"
+#include "engine/world/lighting/i_view_scene.h"
+#include "engine/world/space/i_visible_object.h"
+#include "engine/world/model_objects/model_instance_renderer.h"
+#include "engine/world/space/i_world_host.h"
+
+namespace zubo::world {
+
+RenderView::RenderView(const RenderViewDesc& desc)
+    : IRenderViewBase(desc.viewId, desc.secondWord, desc.thirdWord), flag(desc.flag) {
+    if (desc.queryKind == 0) {
+        query = std::make_unique<SceneRenderingQuery>();
+        query->Bind(visibleObjects, lightLists);
+    } else {
+        common::LogError("undefined render query type!\n");
+    }
+    if (desc.lightProcessorKind == 0)
+        lightProcessor = std::make_unique<ForwardLightProcessor>();
+    else
+        common::LogError("undefined light processor type.\n");
+}
+
+RenderView::~RenderView() = default;
+
+void RenderView::SetScene(IViewScene* value) {
+    IRenderViewBase::SetScene(value);
+    instanceRenderer = value != nullptr ? value->GetInstanceRenderer() : nullptr;
+    if (query != nullptr)
+        query->SetSink(instanceRenderer);
+}
+
+const std::vector<ISpaceObject*>& RenderView::GetRenderList() const {
+    return instanceRenderer != nullptr ? individualObjects : visibleObjects;
+}
+
+void RenderView::SetQueryParams(ICulling* fog, ICulling* visibility, ICulling* third) {
+    if (query != nullptr)
+        query->SetFilters(fog, visibility, third);
+}
+
+void RenderView::Update() {
+    if (camera != nullptr) {
+        visibleObjects.clear();
+        lightLists[0].clear();
+        lightLists[1].clear();
+        if (scene != nullptr && query != nullptr)
+            scene->QueryFrustum(camera->GetFrustum(), *query);
+    }
+    for (ISpaceObject* object : visibleObjects) {
+        if (IVisibleObject* visible = object->AsVisibleObject())
+            visible->PreRender();
+    }
+    FilterInstanced();
+    if (lightProcessor != nullptr)
+        lightProcessor->Process(*this);
+}
+
+void RenderView::FilterInstanced() {
+    if (instanceRenderer == nullptr)
+        return;
+    const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
+    instanceRenderer->Refresh(false);
+    individualObjects.clear();
+    for (ISpaceObject* object : visibleObjects) {
+        switch (object->GetType()) {
+            case kModelObject: {
+                auto* model = InstancingModelOf(object);
+                if (model == nullptr || !instanceRenderer->AddModel(model))
+                    individualObjects.push_back(object);
+                break;
+            }
+            case kEffectObject:
+                if (drawEffects)
+                    individualObjects.push_back(object);
+                break;
+            case kLightObject:
+                break;
+            default:
+                individualObjects.push_back(object);
+                break;
+        }
+    }
+    instanceRenderer->PrepareBaskets();
+}
+
+void RenderView::RenderInstanced(render::ISceneContext& queue) {
+    if (instanceRenderer != nullptr)
+        instanceRenderer->Render(queue, 0);
+}
+
+}  // namespace zubo::world

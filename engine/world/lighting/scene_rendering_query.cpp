@@ -1,0 +1,78 @@
+#include "engine/world/lighting/scene_rendering_query.h"
+
+#include "engine/world/space/i_culling.h"
+#include "engine/world/space/i_instancing_model.h"
+#include "engine/world/space/i_light.h"
+#include "engine/world/space/i_model_instance_renderer.h"
+#include "engine/world/space/i_space_node.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr size_t kReservedObjects = 512;
+
+bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr && !filter->Cull(object); }
+
+}  // namespace
+
+void SceneRenderingQuery::Bind(std::vector<ISpaceObject*>& visibleObjects, LightLists& lists) {
+    visibleObjects.reserve(kReservedObjects);
+    objects = &visibleObjects;
+    lightLists = &lists;
+}
+
+void SceneRenderingQuery::SetFilters(ICulling* fog, ICulling* visibility, ICulling* third) {
+    fogFilter = fog;
+    visibilityFilter = visibility;
+    thirdFilter = third;
+}
+
+void SceneRenderingQuery::Visit(ISpaceObject* object) {
+    const int32_t kind = object->GetType();
+    if ((mask & static_cast<uint32_t>(kind)) == 0)
+        return;
+    auto* model = kind == kModelObject ? InstancingModelOf(object) : nullptr;
+    if (model != nullptr && !model->IsWithinDetailLimit())
+        return;
+    if (kind == kLightObject) {
+        auto* light = static_cast<ILight*>(object->AsVisibleObject());
+        if (lightLists == nullptr || !light->IsEnabled())
+            return;
+        const uint32_t flags = light->GetUsageFlags();
+        if ((flags & kFirstLightFlag) != 0)
+            (*lightLists)[0].push_back(object);
+        if ((flags & kSecondLightFlag) != 0)
+            (*lightLists)[1].push_back(object);
+        return;
+    }
+    if (kind == kModelObject) {
+        if (model != nullptr)
+            model->SetVisibleInFrame(false);
+        const ISpaceNode* node = object->GetSpaceNode();
+        const bool fogTested = node != nullptr && (node->GetSceneFlag() & kFogCulledFlag) != 0;
+        if (Culls(visibilityFilter, object) || (fogTested && Culls(fogFilter, object)) || Culls(thirdFilter, object)) {
+            if (model != nullptr && culledModelSink != nullptr)
+                culledModelSink->RemoveModel(model);
+            return;
+        }
+        if (model != nullptr)
+            model->SetVisibleInFrame(true);
+    } else if (kind == kTerrainKind && Culls(visibilityFilter, object)) {
+        return;
+    }
+    if (objects != nullptr)
+        objects->push_back(object);
+}
+
+void SceneRenderingQuery::OnCulled(ISpaceObject* object) {
+    if (object->GetType() != kModelObject)
+        return;
+    IInstancingModel* model = InstancingModelOf(object);
+    if (model == nullptr)
+        return;
+    model->SetVisibleInFrame(false);
+    if (culledModelSink != nullptr)
+        culledModelSink->RemoveModel(model);
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,146 @@
+#include "engine/world/model/sub_mesh.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/i_material.h"
+#include "engine/render/render_context.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/model/octree.h"
+
+namespace zubo::world {
+namespace {
+
+// Layers drawn after the others keep their order above these floors.
+uint8_t LayerFloor(uint32_t layer) {
+    switch (layer) {
+        case 4:
+            return 72;
+        case 6:
+            return 89;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+SubMesh::SubMesh() : context(render::RenderContext::New()) {}
+
+SubMesh::~SubMesh() {
+    SetMaterial(nullptr);
+    macros.clear();
+    render::RenderContext::Delete(context);
+}
+
+void SubMesh::SetOctree(std::unique_ptr<Octree<uint32_t, 32>> tree) { octree = std::move(tree); }
+
+void SubMesh::Bind(MeshSegment* owner, uint16_t index, const SubMeshDesc* desc, const char* recordName) {
+    segment = owner;
+    number = index;
+    description = desc;
+    name = recordName;
+}
+
+void SubMesh::SwitchMacros(const char* value) {
+    if (material == nullptr)
+        return;
+    bool changed = false;
+    for (const std::string& key : macros) {
+        if (!material->HasMacro(key.c_str()))
+            continue;
+        const char* current = material->GetMacro(key.c_str());
+        if (current != nullptr && std::strcmp(current, value) == 0)
+            continue;
+        material->SetMacro(key.c_str(), value);
+        changed = true;
+    }
+    if (changed)
+        material->RebuildTechniques();
+}
+
+void SubMesh::SetMaterial(render::IMaterial* newMaterial) {
+    if (material != nullptr) {
+        SwitchMacros("FALSE");
+        material->Release();
+        material = nullptr;
+    }
+    context->SetMaterial(newMaterial);
+    if (newMaterial == nullptr)
+        return;
+    newMaterial->AddRef();
+    material = newMaterial;
+    SwitchMacros("TRUE");
+    UpdateRenderOrder(false);
+}
+
+void SubMesh::SetRenderLayer(uint32_t layer) {
+    renderLayer = layer;
+    UpdateRenderOrder(false);
+}
+
+void SubMesh::SetRenderOrderOverride(uint8_t order) {
+    orderOverride = order;
+    UpdateRenderOrder(false);
+}
+
+void SubMesh::SetRenderOrderBias(uint8_t bias) {
+    orderBias = bias;
+    UpdateRenderOrder(false);
+}
+
+void SubMesh::UpdateRenderOrder(bool force) {
+    uint8_t base = orderOverride;
+    if (base == 0) {
+        if (IsTransparent())
+            base = kTransparentOrder;
+        else
+            base = material != nullptr && material->GetTransparentMode() == kAlphaTestMode ? kAlphaTestOrder
+                                                                                           : kOpaqueOrder;
+    }
+    if (force)
+        base = kForcedOrder;
+    context->SetQueueId(static_cast<uint8_t>(std::max(LayerFloor(renderLayer), base) + orderBias));
+}
+
+uint8_t SubMesh::GetRenderOrder() const { return context->GetQueueId(); }
+
+bool SubMesh::SetShadowMode(bool on) {
+    const uint32_t mode = on ? kShadowOn : kShadowOff;
+    if (mode == shadowMode)
+        return false;
+    shadowMode = mode;
+    return true;
+}
+
+bool SubMesh::SetSkinConst(const float* constants, uint32_t count) {
+    if (constants != nullptr && count > kMaxSkinConstants) {
+        common::LogWarning("[SubMesh::SetSkinConst] count:%d out of range.", count);
+        return false;
+    }
+    render::DrawInputs& inputs = context->GetDrawInputs();
+    inputs.bones = constants;
+    inputs.boneFloatCount = count * 4;
+    return true;
+}
+
+bool SubMesh::IsTransparent() const { return transparent || (material != nullptr && !material->IsOpaque()); }
+
+void SubMesh::AddMaterialMacro(const char* key) {
+    if (key == nullptr || !macros.emplace(key).second)
+        return;
+    SwitchMacros("TRUE");
+}
+
+void SubMesh::RemoveMaterialMacro(const char* key) {
+    auto found = key != nullptr ? macros.find(key) : macros.end();
+    if (found == macros.end())
+        return;
+    if (material != nullptr && material->HasMacro(key)) {
+        material->SetMacro(key, "FALSE");
+        material->RebuildTechniques();
+    }
+    macros.erase(found);
+}
+
+}  // namespace zubo::world

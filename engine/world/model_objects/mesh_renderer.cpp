@@ -1,0 +1,231 @@
+#include "engine/world/model_objects/mesh_renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_context.h"
+#include "engine/render/vertex/vertex_pool.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/model_objects/mesh_block_layout.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/sub_mesh.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/world_options.h"
+
+namespace zubo::world {
+
+void MeshRenderer::AddSegment(MeshSegment& segment, bool wantShared) {
+    const WorldSwitches& switches = GetWorldSwitches();
+    const bool instancingData = segment.GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
+    const bool instanced = (switches.hardwareInstancing || switches.shaderInstancing) && instancingData;
+    const bool merged = switches.mergeStaticModel && wantShared && !instanced;
+    const bool shared = segment.GetPrimaryStreams() && !merged;
+    if (!shared && instancingData)
+        common::LogError("don't use instancing on non-static object %s!!", owner.GetFilename().c_str());
+    segments.push_back(std::make_unique<MeshRenderSegment>(*this, segment, shared, pools));
+    sharedLayout = shared;
+    for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i)
+        segment.GetSubMesh(i)->SetRenderer(this);
+    AssignMaterialSlots(segment);
+    if (gpuSkinning && materialGroup != nullptr) {
+        if (render::IMaterialController* macros = materialGroup->GetController(0))
+            macros->SetMacro("GPU_SKIN_ENABLE", "TRUE");
+    }
+    ApplyMaterials();
+    dirty = true;
+}
+
+void MeshRenderer::RemoveSegment(uint32_t index) {
+    if (index >= segments.size())
+        return;
+    segments.erase(segments.begin() + index);
+    drawables.clear();
+    RebuildMaterialSlots();
+    dirty = true;
+}
+
+void MeshRenderer::Clear() {
+    segments.clear();
+    drawables.clear();
+    boneData.clear();
+    ClearMaterialGroup();
+    dirty = true;
+}
+
+const MeshRenderSegment* MeshRenderer::GetRenderSegment(uint32_t index) const {
+    return index < segments.size() ? segments[index].get() : nullptr;
+}
+
+MeshRenderSegment* MeshRenderer::RenderSegmentOf(const SubMesh& record) const {
+    for (const auto& segment : segments) {
+        if (&segment->GetSegment() == record.GetSegment())
+            return segment.get();
+    }
+    return nullptr;
+}
+
+int32_t MeshRenderer::GetBlock(const SubMesh& record) const {
+    const MeshRenderSegment* segment = RenderSegmentOf(record);
+    return segment != nullptr ? segment->GetLayout().GetBlock(segment->GetEntry(record.GetNumber())) : -1;
+}
+
+void MeshRenderer::AllocateSegmentBlocks(MeshRenderSegment& segment) {
+    MeshBlockLayout& layout = segment.GetLayout();
+    const WorldSwitches& switches = GetWorldSwitches();
+    bool allocated = false;
+    for (uint32_t i = 0; i < segment.GetSegment().GetSubMeshCount(); ++i) {
+        const SubMesh& record = *segment.GetSegment().GetSubMesh(i);
+        const uint32_t entry = segment.GetEntry(record.GetNumber());
+        if (!segment.IsShared()) {
+            if (!record.IsVisible()) {
+                layout.FreeBlock(entry);
+                continue;
+            }
+            if (layout.GetBlock(entry) != -1)
+                continue;
+            // Blocks of one material sit together in the pool: its 128-bit key folded to two words.
+            const uint32_t* key = record.GetMaterialKey().words;
+            allocated |= layout.AllocBlock(entry, key[0] ^ key[2], key[1] ^ key[3]) != -1;
+            continue;
+        }
+        // A shared block serves every model of the vertex data, hidden records included.
+        if (layout.GetBlock(entry) != -1)
+            continue;
+        if (switches.shaderInstancing &&
+            segment.GetSegment().GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable) &&
+            layout.GetInstancesInUse() == 1 && layout.GetInstancesRequested() == 1 &&
+            switches.maxShaderInstancingBatchSize > 1)
+            layout.SetInstancesRequested(2);
+        allocated |= layout.AllocBlock(entry, 0xFFFFFFFF, 0xFFFFFFFF) != -1;
+    }
+    if (allocated) {
+        segment.OnIndicesDirty();
+        segment.OnStreamDirty(0);
+        segment.OnStreamDirty(1);
+    }
+}
+
+void MeshRenderer::RebuildDrawables() {
+    for (SubMesh* record : drawables)
+        record->SetDrawIndex(SubMesh::kNotDrawn);
+    drawables.clear();
+    for (const auto& segment : segments) {
+        for (uint32_t i = 0; i < segment->GetSegment().GetSubMeshCount(); ++i) {
+            SubMesh* record = segment->GetSegment().GetSubMesh(i);
+            if (record->IsVisible() && segment->GetLayout().GetBlock(segment->GetEntry(i)) != -1) {
+                record->SetDrawIndex(static_cast<uint16_t>(drawables.size()));
+                drawables.push_back(record);
+            }
+        }
+    }
+    boneData.resize(drawables.size());
+    dirty = false;
+}
+
+void MeshRenderer::UploadBoneData(SubMesh& record) {
+    MeshVertexData* data = record.GetSegment()->GetVertexData();
+    if (!gpuSkinning || boneMatrices == nullptr || !data->IsSkinned() || record.GetDrawIndex() >= boneData.size())
+        return;
+    const auto& palettes = static_cast<MeshSkelVertexData*>(data)->GetPalettes();
+    if (record.GetNumber() >= palettes.size())
+        return;
+    const std::vector<uint8_t>& palette = palettes[record.GetNumber()];
+    std::vector<BoneData>& out = boneData[record.GetDrawIndex()];
+    out.resize(palette.size());
+    const auto count = static_cast<uint32_t>(palette.size());
+    FillBoneData(palette.data(), count, boneMatrices, boneMatrixCount, out.data());
+    record.SetSkinConst(reinterpret_cast<const float*>(out.data()), 2 * count);
+}
+
+bool MeshRenderer::Update() {
+    const bool rebuilt = dirty;
+    if (dirty) {
+        for (const auto& segment : segments)
+            AllocateSegmentBlocks(*segment);
+        RebuildDrawables();
+    }
+    for (const auto& segment : segments)
+        segment->Flush();
+    updatedOnce = true;
+    return rebuilt;
+}
+
+render::RenderContext* MeshRenderer::PrepareSubMesh(SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
+    const MeshRenderSegment* segment = RenderSegmentOf(record);
+    if (segment == nullptr)
+        return nullptr;
+    render::RenderContext& context = record.GetRenderContext();
+    context.SetWorldMatrix(matrix.data());
+    context.GetGeometry().SetCountSource(segment->GetLayout().GetDrawSource());
+    context.GetGeometry().SetWord(static_cast<uint32_t>(GetBlock(record)));
+    context.GetGeometry().SetInstanceSource(nullptr);
+    UploadBoneData(record);
+    context.SetContextWord(drawFlags);
+    return &context;
+}
+
+void MeshRenderer::DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
+    if (render::RenderContext* context = PrepareSubMesh(record, matrix, drawFlags))
+        queue.AddRenderContext(context);
+}
+
+void MeshRenderer::DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags) {
+    for (SubMesh* record : drawables) {
+        // Effect models draw after the scene's own transparent items.
+        if (effectModel)
+            record->GetRenderContext().SetQueueId(kEffectModelOrder);
+        DrawSubMesh(queue, *record, matrix, drawFlags);
+    }
+}
+
+void MeshRenderer::DrawSubMeshByIndex(render::ISceneContext& queue, uint32_t subMesh, const Matrix& matrix,
+                                      uint8_t drawFlags) {
+    SubMesh* record = owner.GetSubMesh(subMesh);
+    const uint32_t position = record != nullptr ? record->GetDrawIndex() : SubMesh::kNotDrawn;
+    if (position >= drawables.size()) {
+        common::LogError("invalid sub mesh index...");
+        return;
+    }
+    DrawSubMesh(queue, *drawables[position], matrix, drawFlags);
+}
+
+void MeshRenderer::RebuildLayouts(bool instanced) {
+    for (const auto& segment : segments)
+        segment->GetLayout().Rebuild(instanced);
+    dirty = true;
+}
+
+bool MeshRenderer::CheckLayoutGeneration() {
+    if (!sharedLayout || segments.empty())
+        return false;
+    MeshBlockLayout* layout = MeshBlockLayoutRegistry::Instance().Find(segments.front()->GetSegment().GetVertexData());
+    if (layout == nullptr)
+        return false;
+    if (layout->GetInstancesInUse() != layout->GetInstancesRequested())
+        layout->Rebuild(false);
+    if (generationSeen == layout->GetGeneration())
+        return false;
+    generationSeen = layout->GetGeneration();
+    return true;
+}
+
+void MeshRenderer::SetInstanceCount(uint32_t count) {
+    if (!sharedLayout || segments.empty())
+        return;
+    const int batch = GetWorldSwitches().maxShaderInstancingBatchSize;
+    count = std::min(count, static_cast<uint32_t>(std::max(batch, 1)));
+    uint32_t vertices = 0;
+    for (const auto& segment : segments)
+        vertices += segment->GetSegment().GetVertexCount();
+    if (vertices != 0 && static_cast<uint64_t>(vertices) * count > kMaxBlockVertices)
+        count = std::max<uint32_t>(kMaxBlockVertices / vertices, 1);
+    if (MeshBlockLayout* layout =
+            MeshBlockLayoutRegistry::Instance().Find(segments.front()->GetSegment().GetVertexData()))
+        layout->SetInstancesRequested(count);
+}
+
+}  // namespace zubo::world

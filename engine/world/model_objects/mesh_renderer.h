@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math3d/matrix4.h"
+#include "engine/world/model_objects/bone_data.h"
+#include "engine/world/model_objects/mesh_render_segment.h"
+
+namespace zubo::render {
+class IMaterial;
+class IMaterialGroup;
+class ISceneContext;
+class RenderContext;
+}  // namespace zubo::render
+
+namespace zubo::world {
+
+class IModelVertexPools;
+class Model;
+class SubMesh;
+
+// The part of a model that turns its mesh segments into render data: one render segment per mesh
+// segment, in the model's segment order, each sub-mesh a block of a shared vertex pool. Main thread.
+class MeshRenderer {
+public:
+    using Matrix = std::array<float, 16>;
+    // A model of more vertices keeps one copy per block.
+    static constexpr uint32_t kMaxBlockVertices = 30000;
+    // The draw order of an effect model's sub-meshes.
+    static constexpr uint8_t kEffectModelOrder = 0xD0;
+
+    // Pools come from the model factory unless the caller names another source.
+    explicit MeshRenderer(Model& owner);
+    MeshRenderer(Model& owner, IModelVertexPools& pools);
+    ~MeshRenderer();
+    MeshRenderer(const MeshRenderer&) = delete;
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
+
+    // The segment shares its layout when its primary streams are in use and merging of static models
+    // does not claim it; every sub-mesh record of the segment is given this renderer.
+    void AddSegment(MeshSegment& segment, bool wantShared);
+    // An index out of range does nothing.
+    void RemoveSegment(uint32_t index);
+    void Clear();
+
+    // Blocks for visible records that lack one, none for hidden ones, the drawn list gathered again
+    // when dirty; marked streams re-read. True when the drawn list was gathered again.
+    bool Update();
+    // Every drawn sub-mesh into the queue at the matrix; the draw flags ride on each item.
+    void DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags);
+    // The record's draw item at the matrix with its block and the draw flags, drawn once; null when the
+    // record has no render segment.
+    render::RenderContext* PrepareSubMesh(SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
+    // By the record's place in the drawn list: "invalid sub mesh index..." when it has none.
+    void DrawSubMeshByIndex(render::ISceneContext& queue, uint32_t subMesh, const Matrix& matrix, uint8_t drawFlags);
+    // Each layout takes its pool again; every block is allocated again at the next Update.
+    void RebuildLayouts(bool instanced);
+    // A shared layout whose blocks were made again since this model looked: true, blocks forgotten.
+    bool CheckLayoutGeneration();
+    // Copies per block of a shared layout: at most the option's batch size and 30000 vertices.
+    void SetInstanceCount(uint32_t count);
+    void MarkDirty() { dirty = true; }
+    // The skeleton's bone matrices a model skinned on the GPU draws with; they stay the caller's.
+    void SetBoneMatrices(const zubo::Matrix* matrices, uint32_t count) {
+        boneMatrices = matrices;
+        boneMatrixCount = count;
+    }
+    // While skinning on the GPU: the record's palette as rotation, translation and scale per bone,
+    // handed to its skin constants (two per bone).
+    void UploadBoneData(SubMesh& record);
+
+    // The model's material group, made through the published renderer (null without one): the
+    // materials of every segment's group file, numbered in segment order.
+    render::IMaterialGroup* GetMaterialGroup() const { return materialGroup; }
+    // The group's material at the slot of the model's sub-mesh i; null out of range.
+    render::IMaterial* GetSubMeshMaterial(uint32_t index) const;
+    // Every sub-mesh takes the group's material at its slot ("invalid material in mtl slot!" for a
+    // slot without one); a sub-mesh without a slot takes its description's material.
+    void ApplyMaterials();
+    // The slots numbered again over the segments left.
+    void RebuildMaterialSlots();
+    // "SHADOW_MAP_ENABLE" (and the soft and exponential shadow macros) when the group's first
+    // material declares it: on while the world draws shadow maps and the model receives them.
+    void SetShadowMacros(bool receive);
+    // Draws of an effect model carry the order 0xD0.
+    void SetEffectModel(bool on) { effectModel = on; }
+    bool IsEffectModel() const { return effectModel; }
+    // Every sub-mesh's order override: 0 when the flag is set, 0xD0 otherwise.
+    void SetOrderOverrideAll(bool flag);
+
+    uint32_t GetSegmentCount() const { return static_cast<uint32_t>(segments.size()); }
+    // Null out of range.
+    const MeshRenderSegment* GetRenderSegment(uint32_t index) const;
+    // Whether the last segment added shares its layout.
+    bool IsSharedLayout() const { return sharedLayout; }
+    bool IsGpuSkinning() const { return gpuSkinning; }
+    void SetGpuSkinning(bool on) { gpuSkinning = on; }
+    // Set when the drawn sub-meshes must be gathered again.
+    bool IsDirty() const { return dirty; }
+    const std::vector<SubMesh*>& GetDrawables() const { return drawables; }
+    // The record's pool block, −1 when it has none.
+    int32_t GetBlock(const SubMesh& record) const;
+
+private:
+    class MaterialGroupCallback;
+    void MakeMaterialGroup();
+    // Empties the group quietly.
+    void ClearMaterialGroup();
+    void AssignMaterialSlots(MeshSegment& segment);
+    MeshRenderSegment* RenderSegmentOf(const SubMesh& record) const;
+    void AllocateSegmentBlocks(MeshRenderSegment& segment);
+    void RebuildDrawables();
+    void DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
+
+    std::vector<std::unique_ptr<MeshRenderSegment>> segments;
+    Model& owner;
+    bool effectModel = false;
+    render::IMaterialGroup* materialGroup = nullptr;
+    std::unique_ptr<MaterialGroupCallback> groupCallback;
+    IModelVertexPools& pools;
+    bool sharedLayout = true;
+    bool gpuSkinning = false;
+    std::vector<SubMesh*> drawables;
+    bool dirty = true;
+    uint32_t generationSeen = 0;
+    bool updatedOnce = false;
+    const zubo::Matrix* boneMatrices = nullptr;
+    uint32_t boneMatrixCount = 0;
+    // One list per drawn record: the skin constants point into it until the next draw.
+    std::vector<std::vector<BoneData>> boneData;
+};
+
+}  // namespace zubo::world

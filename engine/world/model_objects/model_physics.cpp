@@ -1,0 +1,35 @@
+// The physics a model's description gives it.
+#include <atomic>
+
+#include "engine/world/space/i_model_physics_maker.h"
+#include "engine/world/model/mesh_data.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model_objects/model_object.h"
+
+namespace zubo::world {
+namespace {
+
+// Read by models made on loader threads.
+std::atomic<IModelPhysicsMaker*> g_physicsMaker{nullptr};
+
+}  // namespace
+
+void SetModelPhysicsMaker(IModelPhysicsMaker* maker) { g_physicsMaker.store(maker); }
+
+IModelPhysicsMaker* GetModelPhysicsMaker() { return g_physicsMaker.load(); }
+
+bool Model::SetupPhysics() {
+    IModelPhysicsMaker* maker = GetModelPhysicsMaker();
+    if (GetPhysicsListener() != nullptr || maker == nullptr || !HasPhysics())
+        return false;
+    const PhysicsDescription& description = *segments.front()->GetMeshData()->GetPhysics();
+    if (maker->MakesPhysical(*this, description))
+        physicsCreated = true;
+    ISpaceObject::IPhysicsListener* listener = maker->CreateListener(*this, description);
+    if (listener == nullptr)
+        return false;
+    SetPhysicsListener(listener);
+    return true;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,502 @@
+#include "engine/world/model_objects/model_skeletal.h"
+
+#include "engine/game/i_game.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/task.h"
+#include "engine/utils/elapsed_time.h"
+#include "engine/world/model_objects/anim_event_dispatch.h"
+#include "engine/world/space/camera.h"
+#include "engine/world/space/i_node_scene.h"
+#include "engine/world/space/i_object_scene.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/model_objects/skinned_update_rule.h"
+#include "engine/world/effects/world_controller.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/space/world_services.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/gis_data.h"
+#include "engine/world/anim/skeletal_anim.h"
+#include "engine/world/model/mesh_skel_segment.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/mesh_skeleton.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model/skel_anims_data.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr uint32_t kVersionMask = 0xFFFFFF;
+
+uint32_t GameFrameCounter() {
+    game::IGame* game = GetWorldServices().game;
+    return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
+}
+
+uint32_t (*g_frameCounter)() = GameFrameCounter;
+
+}  // namespace
+
+void ModelSkeletal::SetFrameCounter(uint32_t (*counter)()) {
+    g_frameCounter = counter != nullptr ? counter : GameFrameCounter;
+}
+
+ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(*this)) {
+    RefreshOptions();
+    AddComponent(new ModelAnimation(*this));
+    GetAnimation()->SetEventHooks(animEvents.get());
+    UpdateAnimatedFlag();
+}
+
+ModelSkeletal::~ModelSkeletal() {
+    utils::WaitForTask(pendingTask);
+    // The dispatch goes before the component it reads, and no event of its loads outlives it.
+    GetAnimation()->SetEventHooks(nullptr);
+    animEvents.reset();
+    ReleaseCachedClips();
+    // The component goes before the meshes it reads.
+    ModelAnimation* animation = GetComponent<ModelAnimation>();
+    RemoveComponent(KeyOf<ModelAnimation>());
+    delete animation;
+}
+
+const MeshSkeletalData* ModelSkeletal::GetMainSkeletalData() const {
+    return links.empty() ? nullptr : &links.front()->GetData();
+}
+
+void ModelSkeletal::TouchBoundObject(uint16_t socket, uint16_t object) {
+    if (animEvents != nullptr)
+        animEvents->TouchBoundObject(socket, object);
+}
+
+AnimationComponent* ModelSkeletal::GetAnimation() const {
+    ModelAnimation* animation = GetComponent<ModelAnimation>();
+    return animation != nullptr ? &animation->Get() : nullptr;
+}
+
+// Read by the posted update too: the main thread refreshes it before posting.
+const AnimModelOptions& ModelSkeletal::GetAnimOptions() { return options; }
+
+void ModelSkeletal::RefreshOptions() {
+    const WorldSwitches& switches = GetWorldSwitches();
+    options.animationThread = switches.animationThread;
+    options.onDemandBoundObject = switches.onDemandBoundObject;
+    options.autoCutBones = switches.autoCutBones;
+}
+
+double ModelSkeletal::Now() { return common::GetElapsedTimeMs(); }
+
+float ModelSkeletal::GetFrameTime() {
+    game::IGame* game = GetWorldServices().game;
+    return game != nullptr ? static_cast<float>(game->GetFrameTime()) : 0.0f;
+}
+
+Matrix ModelSkeletal::GetNodeWorldMatrix() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetWorldMatrix() : Matrix::Identity();
+}
+
+Matrix ModelSkeletal::GetNodeLocalMatrix() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetLocalMatrix() : Matrix::Identity();
+}
+
+Vector3 ModelSkeletal::GetNodePosition() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetPosition() : Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void ModelSkeletal::SetNodePosition(const Vector3& position) {
+    if (ISpaceNode* node = GetSpaceNode()) {
+        node->SetPosition(position);
+    }
+}
+
+uint32_t ModelSkeletal::GetNodeFlags() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? static_cast<uint32_t>(node->GetSceneFlag()) : 0;
+}
+
+void ModelSkeletal::GetAttachedBones(std::vector<uint16_t>& out) {
+    out.clear();
+    ISpaceNode* node = GetSpaceNode();
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        uint16_t index = kNoBinding;
+        IModel* model = nullptr;
+        uint32_t type = 0;
+        node->GetChild(i)->GetBindInfo(&index, nullptr, &model, &type);
+        if (model != static_cast<IModel*>(this) || index == kNoBinding) {
+            continue;
+        }
+        out.push_back(type == kBindToBone ? index : GetSocketBoneIndex(index));
+    }
+}
+
+void ModelSkeletal::MarkNodeChanged() {
+    NotifyMoved();
+    ISpaceNode* node = GetSpaceNode();
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        if (auto* child = dynamic_cast<SpaceNode*>(node->GetChild(i))) {
+            child->SetTransformDirty();
+        }
+    }
+}
+
+ISpaceNode* ModelSkeletal::AttachToBone(ISpaceObject* child, uint16_t bone, uint32_t bind) {
+    if (child == nullptr) {
+        common::LogError("Model::AttachToBone failed: invalid child pointer!");
+        return nullptr;
+    }
+    if (bone >= GetAnimation()->GetAnimator().BoneLimit()) {
+        common::LogError("Model::AttachToBone failed: Invalid bone index %d", bone);
+        return nullptr;
+    }
+    if (GetSpaceNode() == nullptr) {
+        SpaceNode::Create(nullptr)->AttachObject(this);
+        common::LogMessage(-100, "auto create space node for model");
+    }
+    const bool keepWorld = (bind & kBindTranslateWorld) != 0;
+    bind &= ~kBindTranslateWorld;
+    if (GetSpaceNode()->AddChild(child, false) == nullptr) {
+        return nullptr;
+    }
+    auto* node = dynamic_cast<SpaceNode*>(child->GetSpaceNode());
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (!keepWorld) {
+        node->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
+    }
+    node->SetInheritFlag((bind != 0 ? bind : kBindAll) | 0x78u);
+    node->SetBindInfo(this, &bone, nullptr, kBindToBone);
+    node->SetTransformDirty();
+    return node;
+}
+
+bool ModelSkeletal::GetSocketBonePose(uint16_t bone, Matrix& out) {
+    // A posted update may still be writing the pose.
+    utils::WaitForTask(pendingTask);
+    return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceLocal, -1.0f);
+}
+
+size_t ModelSkeletal::GetChildCount() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? static_cast<size_t>(node->GetChildCount()) : 0;
+}
+
+AnimChildLink ModelSkeletal::GetChild(size_t index) {
+    AnimChildLink link;
+    ISpaceNode* node = GetSpaceNode();
+    ISpaceNode* child = node != nullptr ? node->GetChild(static_cast<int32_t>(index)) : nullptr;
+    if (child == nullptr) {
+        return link;
+    }
+    link.inheritFlags = child->GetInheritFlag();
+    if (auto* model = dynamic_cast<ModelSkeletal*>(child->GetObject())) {
+        link.model = model->GetAnimation();
+    }
+    return link;
+}
+
+void ModelSkeletal::SetSpaceNode(ISpaceNode* node) {
+    Model::SetSpaceNode(node);
+    if (node != nullptr) {
+        node->SetSceneFlag(node->GetSceneFlag() | kSkinnedNodeFlag);
+    }
+}
+
+void ModelSkeletal::OnEnterScene(INodeScene* scene) {
+    Model::OnEnterScene(scene);
+    GetAnimation()->OnEnterScene();
+}
+
+void ModelSkeletal::OnLeaveScene(INodeScene* scene) {
+    FinishPostedUpdate();
+    Model::OnLeaveScene(scene);
+    GetAnimation()->OnLeaveScene();
+}
+
+void ModelSkeletal::StopAllAnimations() {
+    utils::WaitForTask(pendingTask);
+    if (AnimationComponent* animation = GetAnimation())
+        animation->StopAnimation(AnimationComponent::kNone, AnimationComponent::kKindSkeletal);
+}
+
+bool ModelSkeletal::GetBoneMatrix(uint16_t bone, Matrix& out) {
+    // A posted update may still be writing the pose.
+    utils::WaitForTask(pendingTask);
+    return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceWorld, -1.0f);
+}
+
+int32_t ModelSkeletal::FindBone(const char* name) {
+    AnimationComponent* animation = GetAnimation();
+    return animation != nullptr ? animation->GetAnimator().FindBone(name) : -1;
+}
+
+uint32_t ModelSkeletal::GetCurrentAnimation(int32_t) {
+    utils::WaitForTask(pendingTask);
+    return GetAnimation()->GetCurrentAnimation();
+}
+
+void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
+    const MeshSkeleton& skeleton = data.GetSkeleton();
+    const uint16_t count = skeleton.GetBoneCount();
+    std::vector<uint8_t> parents(count);
+    std::vector<std::string> names(count);
+    std::vector<uint32_t> hashes(count);
+    // The bind pose records: position, then the rotation's x, y, z and w.
+    std::vector<math3d::TransInfo> pose;
+    const std::vector<float>& records = skeleton.GetBindPose();
+    for (uint16_t bone = 0; bone < count; ++bone) {
+        parents[bone] = skeleton.GetParent(bone);
+        names[bone] = skeleton.GetBoneName(bone);
+        hashes[bone] = skeleton.GetBoneNameHash(bone);
+        if (records.size() >= size_t{count} * MeshSkeleton::kPoseFloats) {
+            const float* r = records.data() + size_t{bone} * MeshSkeleton::kPoseFloats;
+            math3d::TransInfo prs;
+            prs.position = Vector3(r[0], r[1], r[2]);
+            prs.rotation = Quaternion(r[3], r[4], r[5], r[6]);
+            pose.push_back(prs);
+        }
+    }
+    GetAnimation()->GetAnimator().SetSkeleton(parents.data(), names, hashes, pose, count, "");
+}
+
+bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
+    auto* skinned = dynamic_cast<MeshSkelSegment*>(&segment);
+    auto* data = dynamic_cast<MeshSkeletalData*>(segment.GetMeshData());
+    if (skinned == nullptr || data == nullptr) {
+        common::LogWarning("%s gim is the static model, and %s gim is the skeletal model",
+                           segment.GetMeshData()->GetName().c_str(), GetFilename().c_str());
+        return false;
+    }
+    // The skeleton, the clips and the pose a new mesh changes are the posted update's too.
+    utils::WaitForTask(pendingTask);
+    AnimationComponent& animation = *GetAnimation();
+    const bool wantGpu = GetModelFactorySwitches().gpuSkinning;
+    if (links.empty()) {
+        gpuSkinning = skinned->IsGpuSkinned() && wantGpu;
+        GetRenderer().SetGpuSkinning(gpuSkinning);
+        TakeSkeleton(*data);
+        for (SkelAnimsData* file : data->GetAnimData()) {
+            animation.AddSkelAnimsData(dynamic_cast<GisData*>(file), data->GetHeaderWord() & kVersionMask);
+        }
+    } else if (gpuSkinning && !skinned->IsGpuSkinned()) {
+        common::LogError("Not all meshsegment are GpuSkin (%s's gpu_skin_enable is false), that is rather faint!",
+                         data->GetName().c_str());
+        return false;
+    } else if (!gpuSkinning && skinned->IsGpuSkinned()) {
+        skinned->GetVertexData()->SetFlag(MeshVertexData::kGpuSkin, false);
+        skinned->SetPrimaryStreams(false);
+    }
+    auto link = std::make_unique<SkeletalMeshLink>(*skinned, *data, animation.GetAnimator().boneNames);
+    if (!links.empty() && !animation.CheckMeshCompatible(*link)) {
+        return false;
+    }
+    links.push_back(std::move(link));
+    // The component asked for the tables while the mesh was not the model's yet.
+    if (links.size() == 1)
+        animEvents->RebuildTables();
+    return true;
+}
+
+bool ModelSkeletal::SetupNewSegment() {
+    if (!Model::SetupNewSegment()) {
+        links.pop_back();
+        return false;
+    }
+    GetAnimation()->OnMeshAdded(links.size() - 1);
+    PointRendererAtBones();
+    return true;
+}
+
+void ModelSkeletal::PointRendererAtBones() {
+    SkeletalMeshLink* first = links.empty() ? nullptr : links.front().get();
+    GetRenderer().SetBoneMatrices(first != nullptr ? first->GetSkinMatrices() : nullptr,
+                                  first != nullptr ? first->GetBoneCount() : 0);
+}
+
+void ModelSkeletal::OnSegmentRemoved(uint32_t index) {
+    utils::WaitForTask(pendingTask);
+    if (index < links.size()) {
+        links.erase(links.begin() + index);
+    }
+    PointRendererAtBones();
+}
+
+void ModelSkeletal::Reset() {
+    utils::WaitForTask(pendingTask);
+    animEvents->ResetAll();
+    ReleaseCachedClips();
+    links.clear();
+    PointRendererAtBones();
+    Model::Reset();
+}
+
+void ModelSkeletal::RunPostAnimation() {
+    // A skipped frame left the pose, and so the skinning, as it was.
+    if (!poseEvaluated) {
+        return;
+    }
+    AnimationComponent& animation = *GetAnimation();
+    animation.UpdateSkinning();
+    if (gpuSkinning) {
+        GetRenderer().MarkDirty();
+        return;
+    }
+    // The posed copies of segments whose arrays are prepared follow at once.
+    for (const auto& link : links) {
+        link->PushToSegment();
+        link->GetSegment().UpdateVertices();
+    }
+}
+
+bool ModelSkeletal::IsAnimationCacheOn() const { return GetWorldSwitches().cacheAnimation && !clipCache.Empty(); }
+
+void ModelSkeletal::CacheAnimation(uint16_t clip) {
+    clipCache.CacheAnimation(clip, updatedByStep, GetFilename().c_str());
+    if (!updatedByStep || links.empty()) {
+        return;
+    }
+    if (cachedClips.empty()) {
+        cacheIdentity = GetMeshResourceIdentity();
+    }
+    if (cachedClips.insert(clip).second) {
+        AnimationCache::Instance().Acquire(cacheIdentity, clip, true);
+    }
+}
+
+void ModelSkeletal::ReleaseCachedClips() {
+    for (const uint16_t clip : cachedClips) {
+        AnimationCache::Instance().Release(cacheIdentity, clip);
+    }
+    cachedClips.clear();
+}
+
+uint16_t ModelSkeletal::GetClipFrameCount(uint16_t clip) {
+    const std::vector<GisData*>& sets = GetAnimation()->GetAnimator().animSets;
+    GisData* main = sets.empty() ? nullptr : sets[0];
+    return main != nullptr && clip < main->GetAnimCount() ? main->GetKeyCount(clip) : 0;
+}
+
+bool ModelSkeletal::PrepareCache(uint16_t clip) {
+    AnimationCache& cache = AnimationCache::Instance();
+    AnimationCache::Entry* entry =
+        IsAnimationCacheOn() && cachedClips.count(clip) != 0 ? cache.Find(cacheIdentity, clip) : nullptr;
+    if (entry == nullptr) {
+        return false;
+    }
+    if (!cache.HasChunks(*entry)) {
+        const uint32_t bones = links.empty() ? 0 : links.front()->GetBoneCount();
+        cache.AllocateChunks(*entry, uint32_t{GetClipFrameCount(clip)} * bones);
+        common::LogInfo("Cache animation for anim %d of model %s %s.", clip, GetFilename().c_str(), GetName().c_str());
+    }
+    return cache.HasChunks(*entry);
+}
+
+bool ModelSkeletal::GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out) {
+    AnimationCache& cache = AnimationCache::Instance();
+    AnimationCache::Entry* entry = IsAnimationCacheOn() && !links.empty() && cachedClips.count(clip) != 0
+                                       ? cache.Find(cacheIdentity, clip)
+                                       : nullptr;
+    return entry != nullptr && bone < links.front()->GetBoneCount() &&
+           cache.GetEntryBlock(*entry, bone, frame, links.front()->GetBoneCount(), out);
+}
+
+bool ModelSkeletal::StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix,
+                                    const Vector3& position, PoseBlock& out) {
+    AnimationCache& cache = AnimationCache::Instance();
+    AnimationCache::Entry* entry = IsAnimationCacheOn() && !links.empty() && cachedClips.count(clip) != 0
+                                       ? cache.Find(cacheIdentity, clip)
+                                       : nullptr;
+    if (entry == nullptr || bone >= links.front()->GetBoneCount() ||
+        !cache.SetEntryBlock(*entry, bone, frame, links.front()->GetBoneCount(), boneMatrix, position, 0)) {
+        return false;
+    }
+    return GetCachedBone(clip, frame, bone, out);
+}
+
+bool ModelSkeletal::DecideUpdate() {
+    AnimationComponent& animation = *GetAnimation();
+    SkinnedUpdateInputs in;
+    in.follower = follower;
+    in.visible = IsVisible();
+    const uint16_t current = animation.GetCurrentAnimation();
+    in.animating =
+        current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal);
+    in.frameSkipping = IsFrameSkippingEnabled();
+    in.cacheOn = IsAnimationCacheOn();
+    if (in.cacheOn && current != AnimationComponent::kNone) {
+        in.allFramesCached = clipCache.IsClipCached(current, GetClipFrameCount(current));
+    }
+    in.frame = g_frameCounter() + GetUniqueId();
+    in.thresholds = WorldController::Instance().GetAnimSkipThresholds();
+    ISpaceNode* node = GetSpaceNode();
+    auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
+    ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
+    ISpaceNode* eye = camera != nullptr ? camera->GetSpaceNode() : nullptr;
+    if (eye != nullptr) {
+        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
+        const Vector3 half = (box.max - box.min) * 0.5f;
+        const float distance = (eye->GetWorldPosition() - node->GetWorldPosition()).Length();
+        in.ratio = distance > 0.0f ? half.Length() / distance : 1.0e30f;
+        in.outsideView = camera->GetFrustum().CullsSphere(box.GetCenter(), half.Length());
+    }
+    return DecideSkinnedUpdate(in);
+}
+
+void ModelSkeletal::Update() {
+    Model::Update();
+    // The physics moves the model: its box is the node's.
+    if (const ISpaceObject::IPhysicsListener* physics = ActivePhysics()) {
+        if (ISpaceNode* node = GetSpaceNode()) {
+            math3d::BoundingBox box;
+            physics->GetBoundingBox(box);
+            node->SetBoundingBox(box, kWorldSpace);
+        }
+        ClearPrepared();
+    }
+    // A posted update still running belongs to an earlier frame: it is finished first.
+    FinishPostedUpdate();
+    // Last frame's pose is complete: bound collision objects follow its bones.
+    UpdateBoundColObjects();
+    RefreshOptions();
+    const bool updatePose = DecideUpdate();
+    poseEvaluated = updatePose;
+    // Face-to-world twists turn against the model's world transform: read here, on the main thread.
+    if (GetSpaceNode() != nullptr) {
+        GetAnimation()->GetAnimator().SetModelWorldTransform(GetNodeWorldMatrix());
+    }
+    if (!options.animationThread) {
+        GetAnimation()->Update(updatePose);
+        return;
+    }
+    PostUpdate(updatePose);
+}
+
+bool ModelSkeletal::IsTaskPosted() const { return taskPosted; }
+
+void ModelSkeletal::FinishPostedUpdate() {
+    if (!taskPosted) {
+        return;
+    }
+    utils::WaitForTask(pendingTask);
+    pendingTask.reset();
+    taskPosted = false;
+    GetAnimation()->LateUpdate();
+}
+
+void ModelSkeletal::PostUpdate(bool updatePose) {
+    AnimationComponent* animation = GetAnimation();
+    pendingTask = utils::CreateTask([animation, updatePose] { animation->Update(updatePose); });
+    taskPosted = true;
+    if (!utils::Submit(pendingTask, 0)) {
+        // No worker takes it: it runs here.
+        animation->Update(updatePose);
+        pendingTask.reset();
+        taskPosted = false;
+        animation->LateUpdate();
+    }
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/world/space/component_update_registry.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/model_objects/skeletal_mesh_link.h"
+#include "engine/world/model_objects/skinned_clip_cache.h"
+#include "engine/world/anim/animation_cache.h"
+#include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/i_anim_model_host.h"
+
+namespace zubo::utils {
+class Task;
+}
+
+namespace zubo::world {
+
+// The model's animation component as a component of its container.
+class ModelAnimation final : public ZBIComponent {
+public:
+    explicit ModelAnimation(IAnimModelHost& host) : component(host) {}
+    AnimationComponent& Get() { return component; }
+
+private:
+    AnimationComponent component;
+};
+
+// The skinned model: a model of skinned segments driven by a skeleton. Its animation component owns
+// the clip player; the model decides when the animation is updated (distance-based frame skipping,
+// on the main thread or as one worker task at a time), keeps the GPU-skinning choice the same over
+// its segments, records its cached clip frames and starts the automatic animation on entering a
+// scene. Made by the model factory from its 200-slot pool. Main thread, except the posted update.
+class AnimEventDispatch;
+class MeshSkeletalData;
+
+class ModelSkeletal final : public Model, public IAnimModelHost {
+public:
+    static constexpr uint32_t kModelsPerBlock = 200;
+    // The node flag every skinned model's node carries.
+    static constexpr int32_t kSkinnedNodeFlag = 0x1000;
+
+    ModelSkeletal();
+
+    // Null on a model that has no component (none once made).
+    AnimationComponent* GetAnimation() const;
+    // The triggers, registered event effects and bound objects of its animation events.
+    AnimEventDispatch& GetAnimEvents() { return *animEvents; }
+    // The first mesh's data, whose triggers the model's are; null without meshes.
+    const MeshSkeletalData* GetMainSkeletalData() const;
+    // The model handed out the socket object: its idle time starts again.
+    void TouchBoundObject(uint16_t socket, uint16_t object);
+    // Sounds of a first-person model hear it ("3rd" 1); sounds may start at the root bone.
+    bool IsFirstPerson() const { return firstPerson; }
+    void SetFirstPerson(bool on) { firstPerson = on; }
+    bool IsSoundOnBone() const { return soundOnBone; }
+    void SetSoundOnBone(bool on) { soundOnBone = on; }
+
+    // Space object.
+    void SetSpaceNode(ISpaceNode* node) override;
+    void OnEnterScene(INodeScene* scene) override;
+    void OnLeaveScene(INodeScene* scene) override;
+    bool NeedsUpdate() const override { return true; }
+    void Update() override;
+    void StopAllAnimations() override;
+    bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // While an active physics listener drives the model, its box: the world's, or moved to the node's
+    // world position for the other spaces; otherwise the node's box in the space (the model's own
+    // without a node).
+    void GetBoundingVolume(int32_t space, math3d::BoundingBox& out) override;
+    // The skeleton's bone of the name (lower-cased), -1 when it has none: bodies and effects bound to
+    // a bone by name follow it.
+    int32_t FindBone(const char* name) override;
+
+    // Bone attachment. Bind bits of the script constants: translate 1, rotate 2, scale 4, translate
+    // in world 8.
+    static constexpr uint32_t kBindTranslateWorld = 8;
+    static constexpr uint32_t kBindAll = 7;
+    // The child on a child node of the model's that follows the bone; the child's node, or null
+    // (logged) for a null child or a bone out of range. A model without a node gets one.
+    ISpaceNode* AttachToBone(ISpaceObject* child, uint16_t bone, uint32_t bind);
+    bool SetupNewSegment() override;
+    // The posted update finished and the meshes' links dropped before the segments go.
+    void Reset() override;
+
+    // Instancing: a member of another model's basket never updates on its own.
+    bool IsSkeletal() override { return true; }
+    void SetFollower(bool on) override { follower = on; }
+    bool IsFollower() const { return follower; }
+    uint32_t GetCurrentAnimation(int32_t) override;
+
+    bool IsGpuSkinning() const { return gpuSkinning; }
+    bool IsTaskPosted() const;
+    // Waits for the posted update and runs its main-thread half.
+    void FinishPostedUpdate();
+    // Set through the animation: the clock advances by explicit steps.
+    void SetUpdatedByStep(bool on) { updatedByStep = on; }
+    // Refused (logged) without steps; otherwise the clip's record starts empty and the clip is
+    // registered with the process-wide pose cache, which files it under the first mesh's identity
+    // word and the clip: models of one mesh share their cached poses.
+    void CacheAnimation(uint16_t clip);
+    SkinnedClipCache& GetClipCache() { return clipCache; }
+    bool IsAnimationCacheOn() const;
+    // Room for every frame of the clip in the shared cache, on first use; false without it.
+    bool PrepareCache(uint16_t clip);
+    // A bone's pose at a frame of the clip, stored then read back; false outside the cache.
+    bool StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix,
+                         const Vector3& position, PoseBlock& out);
+    bool GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out);
+    // The clip's key count in the main animation data; 0 for a clip outside it.
+    uint16_t GetClipFrameCount(uint16_t clip);
+    void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
+    const std::set<uint16_t>& GetIgnoredTriggerKinds() const { return ignoredTriggerKinds; }
+    void EnableClothSimulation(bool on) { clothSimulation = on; }
+    // The frame the skipping rule counts: the game's frame counter unless a test fixes it.
+    static void SetFrameCounter(uint32_t (*counter)());
+
+    // The component's host.
+    const AnimModelOptions& GetAnimOptions() override;
+    float GetAnimUpdateInterval() override { return 0.0f; }
+    double Now() override;
+    float GetFrameTime() override;
+    void ClearStalePose() override {}
+    ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+    bool HasSpaceNode() override { return GetSpaceNode() != nullptr; }
+    Matrix GetNodeWorldMatrix() override;
+    Matrix GetNodeLocalMatrix() override;
+    Vector3 GetNodePosition() override;
+    void SetNodePosition(const Vector3& position) override;
+    uint32_t GetNodeFlags() override;
+    // What hangs on the node follows the new pose.
+    void MarkNodeChanged() override;
+    // No track factory reaches models yet: no node-motion tracks.
+    INodeMotionTrack* MakeMotionTrack(TrackData&) override { return nullptr; }
+    void MoveWithTrack(INodeMotionTrack*, float, bool, uint32_t, float) override {}
+    void RemoveTrackMovement(float) override {}
+    INodeMotionTrack* GetMovingTrack() override { return nullptr; }
+    INodeMotionTrack* GetPreviousTrack() override { return nullptr; }
+    void GetAttachedBones(std::vector<uint16_t>& out) override;
+    size_t GetChildCount() override;
+    AnimChildLink GetChild(size_t index) override;
+    void SetChildEffectRate(size_t, float) override {}
+    // A physics listener that reports itself active drives the pose and the bounds.
+    bool HasActivePhysics() override { return ActivePhysics() != nullptr; }
+    void SetPhysicsPlaying(bool) override {}
+    void RefreshBoundsFromBone() override {}
+    // Skinning after the animation: the matrices go to the renderer (GPU) or the segments.
+    void RunPostAnimation() override;
+    size_t GetMeshCount() override { return links.size(); }
+    IAnimSkinnedMesh* GetMesh(size_t index) override { return index < links.size() ? links[index].get() : nullptr; }
+    size_t GetSegmentCount() override { return 0; }
+    IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
+    IBonePaletteManager* GetPaletteManager() override { return nullptr; }
+    size_t GetMorphSegmentCount() override { return 0; }
+    IFaceMorphSegment* GetMorphSegment(size_t) override { return nullptr; }
+    void OnGeometryChanged() override { GetRenderer().MarkDirty(); }
+    bool QualifiesForDynamicMerge() override { return false; }
+    void SetWorldSpaceSkinning(bool) override {}
+    bool IsWorldSpaceSkinning() override { return false; }
+
+protected:
+    ~ModelSkeletal() override;
+    // GPU skinning stays one choice over the segments: the first decides, a later one that cannot
+    // follow a GPU-skinned model is refused and one that could is skinned on the processor.
+    bool AcceptSegment(MeshSegment& segment) override;
+    void OnSegmentRemoved(uint32_t index) override;
+    bool GetSocketBonePose(uint16_t bone, Matrix& out) override;
+    // The box follows the mesh's root bone (its first bone without a parent when it has several) from
+    // the bind pose to the current one.
+    void PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) override;
+    // A processor-skinned segment's copies take the current pose (made first when no draw made them);
+    // a GPU-skinned one's picker takes the pose's matrices. Then the picker is posed.
+    void PrepareSegmentPicker(uint32_t index) override;
+    // Each hittable segment (only those whose animation files hold the named clip, when one is named)
+    // against its posed triangles, its bounds moved by the root bone and widened by the parameter.
+    bool TakeSegmentForRay(uint32_t index, const RayPick& pick, std::array<float, 16>& posed,
+                           const std::array<float, 16>*& bounds, float& scale) override;
+
+private:
+    template <typename T, uint32_t N, size_t Alignment>
+    friend class zubo::BlockPool;
+
+    void RefreshOptions();
+    // The physics listener while it reports itself active; null otherwise.
+    ISpaceObject::IPhysicsListener* ActivePhysics() const;
+    // The link of the model's segment; null for a segment the model does not skin.
+    SkeletalMeshLink* LinkOf(const MeshSegment* segment) const;
+    void ReleaseCachedClips();
+    // The first mesh's skeleton becomes the animator's.
+    void TakeSkeleton(MeshSkeletalData& data);
+    // Whether this frame evaluates the animation.
+    bool DecideUpdate();
+    void PostUpdate(bool updatePose);
+    // The renderer draws a GPU-skinned model with the first mesh's skinning matrices.
+    void PointRendererAtBones();
+
+    std::vector<std::unique_ptr<SkeletalMeshLink>> links;
+    std::unique_ptr<AnimEventDispatch> animEvents;
+    bool firstPerson = false;
+    bool soundOnBone = false;
+    AnimModelOptions options;
+    bool follower = false;
+    bool updatedByStep = false;
+    bool gpuSkinning = false;
+    bool clothSimulation = true;
+    SkinnedClipCache clipCache;
+    std::set<uint16_t> ignoredTriggerKinds;
+    // The clips registered with the shared pose cache.
+    std::set<uint16_t> cachedClips;
+    uint32_t cacheIdentity = 0;
+    std::shared_ptr<utils::Task> pendingTask;
+    bool taskPosted = false;
+    // This frame's update evaluates the pose; read by the late half on the main thread.
+    bool poseEvaluated = true;
+};
+
+}  // namespace zubo::world

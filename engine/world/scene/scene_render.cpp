@@ -1,0 +1,260 @@
+// The scene's frame in the renderer: its culling, the objects its main view keeps, and the scene step
+// its context is drawn in.
+#include <vector>
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_light_base.h"
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/light_usage.h"
+#include "engine/render/render_operation_pool.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/render_step.h"
+#include "engine/render/scene_frame_values.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/effects/decal_mgr.h"
+#include "engine/world/effects/environment_effect_mgr.h"
+#include "engine/world/space/fog_culling.h"
+#include "engine/world/space/cgi_visibility_map.h"
+#include "engine/world/space/i_camera.h"
+#include "engine/world/space/i_scene_drawable.h"
+#include "engine/world/space/i_space_node.h"
+#include "engine/world/space/i_visible_object.h"
+#include "engine/world/lighting/irradiance_volumes.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/effects/pixel_decal_merger.h"
+#include "engine/world/effects/sfx_render_merger.h"
+#include "engine/world/lighting/render_view.h"
+#include "engine/world/objects/road_mgr.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/objects/sim_ui_mgr.h"
+#include "engine/world/objects/space_lines_mgr.h"
+#include "engine/world/objects/text_object_mgr.h"
+#include "engine/world/objects/vegetation_mgr.h"
+#include "engine/world/space/space_node.h"
+
+namespace zubo::world {
+namespace {
+
+// Fog type 1 is no fog.
+constexpr int32_t kNoFog = 1;
+
+render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+void Scene::Render(int32_t target, int32_t, int32_t, float) {
+    if (activeCamera == nullptr || !renderEnabled)
+        return;
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    render::ICameraBase* renderCamera = activeCamera->GetRenderCamera();
+    if (renderer == nullptr || renderCamera == nullptr)
+        return;
+    if (step->context == nullptr) {
+        step->context = renderer->CreateSceneContext();
+        if (step->context == nullptr)
+            return;
+    }
+    // What the context held was drawn last frame.
+    step->context->Clear();
+    // Shadow maps and the like are filled before the view's own walk retests the spheres.
+    RenderDependencies();
+    BuildCulling();
+    CollectVisible(*renderCamera);
+    const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
+    roadMgr->Update(eye, renderCamera->GetFrustum());
+    if (irradianceVolumes != nullptr) {
+        irradianceVolumes->SetWindowCenter(eye);
+        irradianceVolumes->UpdateWindow();
+    }
+    decalMgr->BuildGeometry(GetVisibleObjects());
+    if (active)
+        step->context->MakeCurrent();
+
+    BeginSceneStep(*renderer, static_cast<uint8_t>(target));
+    step->context->SetCamera(renderCamera);
+    FillFrameValues();
+    if (ISkyBase* sky = GetSkyBox())
+        sky->Render(*step->context, *renderCamera);
+    // The model pass: the view's baskets, then every object the view keeps to draw alone.
+    if (renderView != nullptr) {
+        renderView->RenderInstanced(*step->context);
+        vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
+        EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
+        roadMgr->Render(*step->context);
+        for (ISpaceObject* object : renderView->GetRenderList()) {
+            const auto found = drawnObjects.find(object);
+            if (found == drawnObjects.end())
+                continue;
+            if (found->second.model != nullptr)
+                found->second.model->SubmitToQueue(*step->context);
+            else if (found->second.drawable != nullptr)
+                found->second.drawable->Submit(*step->context, frameLights);
+        }
+        // The merged pixel decals the objects handed over, one item a group, then the batches of like
+        // effects.
+        PixelDecalMerger::Instance().DrawAll(*step->context);
+        SfxRenderMerger::Instance().DrawAndReset(*step->context);
+    }
+    lineMgr->DrawOnTop(*step->context);
+    textMgr->DrawAll();
+    simUiMgr->Render(*step->context);
+    DrawBackground();
+}
+
+void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&object);
+    if (found == drawnObjects.end())
+        return;
+    if (found->second.model != nullptr)
+        found->second.model->SubmitToQueue(queue);
+    else if (found->second.drawable != nullptr)
+        found->second.drawable->Submit(queue, {});
+}
+
+void Scene::RegisterDrawnObject(ISpaceObject* object) {
+    IVisibleObject* visible = object->AsVisibleObject();
+    if (visible == nullptr)
+        return;
+    DrawnObject drawn;
+    drawn.model = dynamic_cast<Model*>(visible);
+    drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
+    if (drawn.model != nullptr || drawn.drawable != nullptr)
+        drawnObjects[object] = drawn;
+}
+
+void Scene::BuildCulling() {
+    UpdateAutoHide();
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode())
+        UpdateVisibilityView(cameraNode->GetWorldPosition());
+    useFogCulling = env.fog.culling && env.fog.type != kNoFog;
+    if (!useFogCulling)
+        return;
+    if (fogCulling == nullptr)
+        fogCulling = std::make_unique<FogCulling>();
+    ISpaceNode* cameraNode = activeCamera->GetSpaceNode();
+    if (cameraNode != nullptr)
+        fogCulling->Setup(cameraNode->GetWorldMatrix(), env.fog);
+}
+
+void Scene::CollectVisible(render::ICameraBase& camera) {
+    frameLights.clear();
+    if (renderView == nullptr)
+        return;
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibilityView, nullptr);
+    renderView->SetCamera(&camera);
+    renderView->Update();
+    // The lit lights of the view, in its light order, light the context's items.
+    render::LightUsage& viewLights = renderView->GetLightUsage();
+    for (uint32_t i = 0; i < viewLights.GetCount(); ++i) {
+        render::ILightBase* light = viewLights.Get(i);
+        if (light->IsLit())
+            frameLights.push_back(light);
+    }
+    render::ILightUsage& lights = step->context->GetLights();
+    lights.Clear();
+    lights.SetCapacity(static_cast<uint32_t>(frameLights.size()));
+    for (render::ILightBase* light : frameLights)
+        lights.Add(light);
+}
+
+void Scene::RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) {
+    stepViewport = viewport;
+    Render(view, 0, shadow, scale);
+    stepViewport.reset();
+}
+
+void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
+    // Operations of a frame whose step did not run go back first.
+    render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
+    pool.ReleaseOps(step->operations.data(), step->operations.size());
+    step->operations.clear();
+    SceneViewport area;
+    if (stepViewport.has_value()) {
+        area = *stepViewport;
+    } else {
+        renderer.GetMainTargetSize(&area.width, &area.height);
+    }
+    if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
+        viewport->left = area.x;
+        viewport->top = area.y;
+        viewport->right = area.x + area.width;
+        viewport->bottom = area.y + area.height;
+        viewport->minDepth = area.minDepth;
+        viewport->maxDepth = area.maxDepth;
+        step->operations.push_back(viewport);
+    }
+    if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
+        scissor->left = area.x;
+        scissor->top = area.y;
+        scissor->right = area.x + area.width;
+        scissor->bottom = area.y + area.height;
+        step->operations.push_back(scissor);
+    }
+    // The step clears its target to the view's background colour; a clear of its own would leave the
+    // target to the next step's clear.
+    mainView.SetBackgroundColor(env.backgroundColor);
+    step->context->SetView(&mainView);
+    renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &step->operations);
+}
+
+void Scene::FillFrameValues() {
+    render::SceneFrameValues values;
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode()) {
+        const Vector3& position = cameraNode->GetWorldPosition();
+        values.viewerPosition = {position.x, position.y, position.z, 1.0f};
+    }
+    values.ambient = Floats(ColorF(env.ambientColor));
+    values.fogMode = static_cast<uint32_t>(env.fog.mode);
+    values.fogColor = Floats(env.fog.color.current);
+    values.fogExponent = env.fog.exponent;
+    values.heightFogStart = env.fog.heightStartDistance;
+    // The scripts' light-map, weather, grass and particle settings.
+    values.lightmapEnv = Floats(GetLightmapColor(LightmapColor::Environment).current);
+    values.lightmapDirColor = Floats(GetLightmapColor(LightmapColor::Directional).current);
+    values.lightmapDirIntensity = lightmapDirScale;
+    values.lightmapPointColor = Floats(GetLightmapColor(LightmapColor::Point).current);
+    values.lightmapPointIntensity = lightmapPointScale;
+    values.noLightmapColor = Floats(GetLightmapColor(LightmapColor::NoLightmap).current);
+    values.weather = weatherInfo;
+    values.grassCollision = grassCollision;
+    values.gpuParticlePositions.assign(gpuParticlePositions.begin(), gpuParticlePositions.end());
+    step->context->SetFrameValues(&values);
+
+    // The first shadow-casting light of the frame is the scene's shadow light.
+    render::ShadowLightValues shadow;
+    bool found = false;
+    for (render::ILightBase* light : frameLights) {
+        if (light->IsShadowEnabled()) {
+            const render::LightVec3& direction = light->GetDirection();
+            shadow.direction = {direction[0], direction[1], direction[2]};
+            shadow.blendAll = light->GetShadowBlendAll();
+            found = true;
+            break;
+        }
+    }
+    step->context->SetShadowLightValues(found ? &shadow : nullptr);
+}
+
+Scene::StepResources::~StepResources() {
+    render::RenderOperationPool::Instance().ReleaseOps(operations.data(), operations.size());
+    if (context != nullptr)
+        context->Release();
+}
+
+void Scene::ReleaseSceneContext() {
+    if (step->context != nullptr) {
+        common::LogInfo("scene context release!");
+        // Its items, lights, camera and view leave with the scene.
+        step->context->Clear();
+        step->context->GetLights().Clear();
+        step->context->SetCamera(nullptr);
+        step->context->SetView(nullptr);
+    }
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        renderer->DeferRelease(std::move(step));
+    step.reset();
+}
+
+}  // namespace zubo::world

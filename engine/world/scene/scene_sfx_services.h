@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/world/effects/i_sfx_scene.h"
+
+namespace zubo::world {
+
+class Scene;
+
+// What effects ask of their scene, answered by the scene: its active camera, its level-of-detail
+// groups, its shader macros, its effect manager's shut-down queue. The scene shows every object, so
+// effects get an object-display switch that is on. Owned by its scene. Main thread.
+class SceneSfxServices final : public ISfxSceneServices {
+public:
+    explicit SceneSfxServices(Scene& scene) : scene(scene) {}
+
+    bool GetCameraPosition(Vector3& out) override;
+    bool GetCameraRotation(math3d::Matrix3& out) override;
+    bool AddToLodGroup(SfxBase* effect) override;
+    void RemoveFromLodGroup(SfxBase* effect) override;
+    // Null when the scene has none.
+    const SceneMacro* GetSceneMacros() override;
+    uint32_t GetSceneMacroCount() override;
+    void QueueShutdownNotice(SfxBase* effect) override;
+    bool IsObjectDisplayOn() override { return true; }
+    IVegHitterHost* GetVegHitterHost() override;
+
+private:
+    Scene& scene;
+};
+
+}  // namespace zubo::world

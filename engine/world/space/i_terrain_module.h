@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math3d/vector3.h"
+#include "engine/world/space/i_streaming_unit.h"
+
+namespace zubo::world {
+
+class Scene;
+struct SceneMacro;
+
+// A scene's terrain as its description configures it; the terrain module owns it.
+class ISceneTerrain : public ILoadingUnit {
+public:
+    virtual void SetLodDistance(int32_t level, float distance) = 0;
+    virtual void AddChunkLod(const int32_t triple[3]) = 0;
+    // The scene's render quality, its shader macros and its terrain visibility switch.
+    virtual void SetRenderQuality(int32_t quality) = 0;
+    virtual void ApplySceneMacros(const SceneMacro* macros, uint32_t count) = 0;
+    virtual void SetVisible(bool on) = 0;
+    // The streaming's viewers: an id for each, and its position with the range to keep loaded around it.
+    virtual int32_t AddViewer() { return -1; }
+    virtual void RemoveViewer(int32_t id) {}
+    virtual void UpdateViewer(int32_t id, const Vector3& position, float range) {}
+
+protected:
+    ~ISceneTerrain() = default;
+};
+
+// The optional terrain module ("Terrain_2.5").
+class ITerrainModule {
+public:
+    // The terrain of the file for the scene; null when it cannot be loaded.
+    virtual ISceneTerrain* LoadTerrain(const char* file, Scene& scene) = 0;
+    // The terrain's texture filtering, as the world controller hands it on.
+    virtual void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) = 0;
+
+protected:
+    ~ITerrainModule() = default;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,360 @@
+#include "engine/world/effects/particle_poly_tube.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/render/render_context.h"
+#include "engine/render/render_geometry.h"
+#include "engine/render/vertex/vertex_pool_dynamic.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/effects/sfx_kind_registry.h"
+#include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_render_res.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/sfx/recording_sfx_settings.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_scene_context.h"
+#include "tests/support/recording_device/recording_device.h"
+#include "tests/support/recording_log.h"
+#include "tube_expectations.inc"
+
+namespace zubo::world {
+namespace {
+
+using testing::Vec;
+
+// The stand-in renderer with a technique for every effect variant and a material for every technique.
+class TubeRenderer final : public testing::RenderStandIn {
+public:
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        techniques.push_back(std::make_unique<render::stand_in::StandInTechnique>());
+        return techniques.back().get();
+    }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique* technique) override {
+        materials.push_back(std::make_unique<render::stand_in::StandInMaterial>(technique));
+        return materials.back().get();
+    }
+
+    std::vector<std::unique_ptr<render::stand_in::StandInTechnique>> techniques;
+    std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
+};
+
+class QueueRecorder final : public zubo::testing::NullSceneContext {
+public:
+    void AddRenderContext(render::RenderContext* item) override { queued.push_back(item); }
+    std::vector<render::RenderContext*> queued;
+};
+
+class ParticlePolyTubeTest : public ::testing::Test {
+protected:
+    ParticlePolyTubeTest() {
+        group->random.SetSeed(5);
+        std::strcpy(data.texture, "fx/trail.dds");
+        data.particlesPerSecond = 10.0f;
+        data.minSpriteLifespan = data.maxSpriteLifespan = 2.0f;
+        data.emissionLifeSpan = 100.0f;
+        data.stepFrameCount = 0.1f;
+        data.widthScale.AddKey(0.0f, 1.0f);
+        data.color.AddKey(0.0f, 0xFFFFFFFFu);
+    }
+    ~ParticlePolyTubeTest() override {
+        if (effect != nullptr)
+            effect->Release();
+        group->Release();
+        data.loadedTexture.Release();
+        SfxVertexPools::Instance().Release();
+        render::VertexBufferMgr::Instance().ReleaseAll();
+        SfxRenderRes::Instance().ReleaseAll();
+    }
+    bool Make() {
+        if (effect != nullptr)
+            effect->Release();
+        effect = ParticlePolyTube::Create();
+        effect->SetGroup(group);
+        return effect->InitFromData(&data, 0);
+    }
+    Emitter::Particle& Spawn(const Vector3& position) {
+        Emitter::Particle& particle = *effect->particles[static_cast<size_t>(effect->liveCount++)];
+        effect->InitParticle(particle, position, {}, 0.0f);
+        particle.lifespan = 10.0f;
+        return particle;
+    }
+
+    zubo::testing::EngineWideLog log;
+    testing::RecordingSfxSettings settings;
+    zubo::testing::RecordingDevice device;
+    TubeRenderer renderer;
+    FxGroup* group = FxGroup::Create();
+    ParticlePolyTubeFxData data;
+    ParticlePolyTube* effect = nullptr;
+};
+
+TEST_F(ParticlePolyTubeTest, EachStepRecordsOnePointAndTheRingKeepsTheNewest) {
+    data.steps = 3;
+    ASSERT_TRUE(Make());
+    Emitter::Particle& particle = Spawn({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(effect->GetTotalPoints(), 1);
+    struct Frame {
+        float dt;
+        float x;
+        uint32_t count;
+        float total;
+        float newest;
+    };
+    // Moving along x; a point every 0.1 s, at most one a frame, the length of the kept segments.
+    const Frame frames[] = {{0.05f, 1.0f, 1, 0.0f, 0.0f},
+                            {0.06f, 2.0f, 2, 2.0f, 2.0f},
+                            {0.5f, 4.0f, 3, 4.0f, 4.0f},
+                            {0.05f, 5.0f, 3, 3.0f, 5.0f},
+                            {0.2f, 9.0f, 3, 5.0f, 9.0f}};
+    for (const Frame& f : frames) {
+        particle.position.x = f.x;
+        effect->RecordTrails(f.dt);
+        const ParticlePolyTube::Trail& trail = effect->GetTrail(particle);
+        EXPECT_EQ(trail.count, f.count) << f.x;
+        EXPECT_FLOAT_EQ(trail.totalLength, f.total) << f.x;
+        EXPECT_EQ(effect->GetPoint(particle, 0).position.x, f.newest) << f.x;
+        EXPECT_EQ(effect->GetTotalPoints(), f.count);
+    }
+    effect->OnParticleDead(particle);
+    EXPECT_EQ(effect->GetTotalPoints(), 0);
+    effect->OnParticleDead(particle);
+    EXPECT_EQ(effect->GetTotalPoints(), 0) << "never below nothing";
+}
+
+TEST_F(ParticlePolyTubeTest, OneStepKeepsOnlyTheLastPoint) {
+    data.steps = 1;
+    ASSERT_TRUE(Make());
+    Emitter::Particle& particle = Spawn({0.0f, 0.0f, 0.0f});
+    for (float x : {1.0f, 3.0f, 6.0f}) {
+        particle.position.x = x;
+        effect->RecordTrails(0.15f);
+        EXPECT_EQ(effect->GetTrail(particle).count, 1u);
+        EXPECT_EQ(effect->GetTrail(particle).totalLength, 0.0f);
+        EXPECT_EQ(effect->GetPoint(particle, 0).position.x, x);
+    }
+    particle.position.x = 8.0f;
+    ParticlePolyTube::Segment segment;
+    ASSERT_EQ(effect->BuildSegments(particle, {0.0f, 0.0f, 1.0f}, &segment), 1u);
+    EXPECT_FLOAT_EQ(segment.startMinus.x, 8.0f);
+    EXPECT_FLOAT_EQ(segment.endMinus.x, 6.0f) << "one segment back to the point of the last step";
+}
+
+// Paths of random particles, recorded step by step, against numpy's ribbons of them.
+TEST_F(ParticlePolyTubeTest, RibbonsOfBothOrientationsAndFourRotationsAsNumpyWalksThem) {
+    for (const TubeCase& c : kTubeCases) {
+        SCOPED_TRACE(::testing::Message() << "steps " << c.steps << " dir " << c.dirType << " turn " << c.turn
+                                          << " scale " << c.scaleStyle << " recorded " << c.recorded);
+        data.steps = c.steps;
+        data.dirType = c.dirType;
+        data.textClockRotate = c.turn;
+        data.scaleStyle = c.scaleStyle;
+        data.minRadius = data.maxRadius = c.halfWidth;
+        data.polytubeDir = Vec(c.fixed);
+        data.widthScale = {};
+        if (c.scaleStyle == 1) {
+            data.widthScale.AddKey(0.0f, 0.5f);
+            data.widthScale.AddKey(1.0f, 1.5f);
+        } else {
+            data.widthScale.AddKey(0.0f, 1.0f);
+        }
+        ASSERT_TRUE(Make());
+        Emitter::Particle& particle = Spawn({c.history[0], c.history[1], c.history[2]});
+        for (int i = 1; i <= c.recorded; ++i) {
+            particle.position = {c.history[3 * i], c.history[3 * i + 1], c.history[3 * i + 2]};
+            effect->RecordTrails(0.15f);
+        }
+        particle.position = Vec(c.head);
+        std::vector<ParticlePolyTube::Segment> segments(static_cast<size_t>(c.steps));
+        ASSERT_EQ(effect->BuildSegments(particle, Vec(c.forward), segments.data()), static_cast<uint32_t>(c.segments));
+        for (int k = 0; k < c.segments; ++k) {
+            const ParticlePolyTube::Segment& s = segments[static_cast<size_t>(k)];
+            const Vector3 corners[4] = {s.startMinus, s.startPlus, s.endMinus, s.endPlus};
+            for (int n = 0; n < 4; ++n) {
+                const float* want = &c.corners[12 * k + 3 * n];
+                EXPECT_NEAR(corners[n].x, want[0], 2e-4f) << k << " corner " << n;
+                EXPECT_NEAR(corners[n].y, want[1], 2e-4f) << k << " corner " << n;
+                EXPECT_NEAR(corners[n].z, want[2], 2e-4f) << k << " corner " << n;
+            }
+            for (int n = 0; n < 8; ++n) {
+                EXPECT_TRUE(std::isfinite(s.uv[static_cast<size_t>(n)]));
+                EXPECT_NEAR(s.uv[static_cast<size_t>(n)], c.uv[8 * k + n], 2e-5f) << k << " uv " << n;
+            }
+        }
+    }
+}
+
+TEST_F(ParticlePolyTubeTest, TrailColoursComeFromTheBakedTableAlongTheTrail) {
+    data.steps = 4;
+    data.colorType = 2;
+    data.color = {};
+    data.color.AddKey(0.0f, 0xFF000000u);
+    data.color.AddKey(1.0f, 0xFF0000FFu);
+    ASSERT_TRUE(Make());
+    ASSERT_EQ(effect->GetBakedTrailColors().size(), 5u);
+    EXPECT_EQ(effect->GetBakedTrailColors().front(), 0xFF000000u);
+    EXPECT_EQ(effect->GetBakedTrailColors().back(), 0xFF0000FFu);
+    Emitter::Particle& particle = Spawn({});
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        particle.position.x = x;
+        effect->RecordTrails(0.15f);
+    }
+    ParticlePolyTube::Segment segments[4];
+    ASSERT_EQ(effect->BuildSegments(particle, {0.0f, 0.0f, 1.0f}, segments), 4u);
+    const std::vector<uint32_t>& table = effect->GetBakedTrailColors();
+    for (uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(segments[k].endColor, table[k + 1]) << k;
+        EXPECT_EQ(segments[k].startColor, k == 0 ? table[0] : segments[k - 1].endColor) << k;
+    }
+}
+
+TEST_F(ParticlePolyTubeTest, StepSettingsAndTrailSizesAreChecked) {
+    struct Case {
+        int32_t steps;
+        float stepTime;
+        float rate;
+        bool made;
+        int32_t keptSteps;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 0.1f, 10.0f, false, 0, "'steps' and 'm_step_time' must larger than 0"},
+        {5, 0.0f, 10.0f, false, 0, "'steps' and 'm_step_time' must larger than 0"},
+        {-3, 0.1f, 10.0f, false, 0, "'steps' and 'm_step_time' must larger than 0"},
+        {2000000000, 0.1f, 10.0f, true, ParticlePolyTube::kStepLimit, nullptr},
+        {1000, 0.1f, 30000.0f, false, 0, "Particle trails too long"},
+        {5, 0.1f, 10.0f, true, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        log.Clear();
+        data.steps = c.steps;
+        data.stepFrameCount = c.stepTime;
+        data.particlesPerSecond = c.rate;
+        EXPECT_EQ(Make(), c.made);
+        if (c.made)
+            EXPECT_EQ(effect->steps, c.keptSteps);
+        if (c.message != nullptr)
+            EXPECT_TRUE(log.Contains(c.message));
+    }
+    data.steps = 5;
+    data.texture[0] = '\0';
+    EXPECT_FALSE(Make());
+    EXPECT_TRUE(log.Contains("Particle's texture is empty!"));
+}
+
+// The frame's block on the recording device: six vertices a point, byte by byte; a block beyond the
+// pool is refused with its message and nothing is queued.
+TEST_F(ParticlePolyTubeTest, TheFrameWritesSixVerticesAPointOrLogsTheRefusedBlock) {
+    data.steps = 2;
+    data.dirType = 1;
+    data.polytubeDir = {0.0f, 1.0f, 0.0f};
+    data.minRadius = data.maxRadius = 0.5f;
+    ASSERT_TRUE(Make());
+    effect->SetState(ISfxBase::kActive);
+    Emitter::Particle& particle = Spawn({0.0f, 0.0f, 0.0f});
+    particle.position = {2.0f, 0.0f, 0.0f};
+    effect->RecordTrails(0.15f);
+    particle.position = {3.0f, 0.0f, 0.0f};
+    ASSERT_EQ(effect->GetTotalPoints(), 2);
+    QueueRecorder queue;
+    effect->Render(queue, true);
+    ASSERT_EQ(queue.queued.size(), 1u);
+    render::RenderGeometry& geometry = queue.queued[0]->GetGeometry();
+    auto* pool = reinterpret_cast<render::VertexPoolDynamic*>(geometry.GetSource());
+    ASSERT_EQ(pool, SfxVertexPools::Instance().GetPool(0));
+    ASSERT_EQ(geometry.GetWords().size(), 1u);
+    void* pointer = nullptr;
+    pool->GetVertexPointer(static_cast<int32_t>(geometry.GetWords()[0]), 0, &pointer);
+    ASSERT_NE(pointer, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(pointer);
+    // Segment 0 from the particle (3) back to x = 2, segment 1 on to x = 0; total length 3.
+    const float expected[12][5] = {{3, -0.5f, 0, 0},        {3, 0.5f, 0, 1},        {2, -0.5f, 1.0f / 3, 0},
+                                   {2, -0.5f, 1.0f / 3, 0}, {3, 0.5f, 0, 1},        {2, 0.5f, 1.0f / 3, 1},
+                                   {2, -0.5f, 1.0f / 3, 0}, {2, 0.5f, 1.0f / 3, 1}, {0, -0.5f, 1, 0},
+                                   {0, -0.5f, 1, 0},        {2, 0.5f, 1.0f / 3, 1}, {0, 0.5f, 1, 1}};
+    for (int v = 0; v < 12; ++v) {
+        const uint8_t* vertex = bytes + 36 * v;
+        float position[3], uv[2];
+        uint32_t color = 0;
+        uint8_t unused[12];
+        std::memcpy(position, vertex, 12);
+        std::memcpy(unused, vertex + 12, 12);
+        std::memcpy(&color, vertex + 24, 4);
+        std::memcpy(uv, vertex + 28, 8);
+        EXPECT_FLOAT_EQ(position[0], expected[v][0]) << v;
+        EXPECT_FLOAT_EQ(position[1], expected[v][1]) << v;
+        EXPECT_EQ(position[2], 0.0f) << v;
+        EXPECT_NEAR(uv[0], expected[v][2], 1e-6f) << v;
+        EXPECT_EQ(uv[1], expected[v][3]) << v;
+        EXPECT_EQ(color, 0xFFFFFFFFu) << v;
+        EXPECT_EQ(std::vector<uint8_t>(unused, unused + 12), std::vector<uint8_t>(12, 0)) << v;
+    }
+
+    // 2 x 700 points want 8400 vertices of a pool of 8192.
+    data.steps = 700;
+    data.particlesPerSecond = 1.0f;
+    ASSERT_TRUE(Make());
+    effect->SetState(ISfxBase::kActive);
+    Emitter::Particle& first = Spawn({});
+    Emitter::Particle& second = Spawn({});
+    for (int step = 0; step < 699; ++step) {
+        first.position.x += 1.0f;
+        second.position.y += 1.0f;
+        effect->RecordTrails(0.15f);
+    }
+    ASSERT_EQ(effect->GetTotalPoints(), 1400);
+    queue.queued.clear();
+    log.Clear();
+    effect->Render(queue, true);
+    effect->Render(queue, true);
+    EXPECT_TRUE(queue.queued.empty());
+    // Said once, not every frame.
+    EXPECT_EQ(log.Count("GetVertexBlock failed - too large:1400 in ParticlePolyTube sfx:"), 1u);
+}
+
+TEST_F(ParticlePolyTubeTest, TheNodeBoundsHoldTheTrails) {
+    data.minRadius = data.maxRadius = 2.0f;
+    ASSERT_TRUE(Make());
+    SpaceNode* node = SpaceNode::Create("trails");
+    node->AttachObject(effect);
+    Emitter::Particle& particle = Spawn({-6.0f, 0.0f, 0.0f});
+    particle.position = {4.0f, 1.0f, 0.0f};
+    effect->RecordTrails(0.15f);
+    particle.position = {5.0f, 1.0f, 0.0f};
+    effect->UpdateBoundingBox();
+    // From the spawn point at -6 to the particle at 5, grown by 1.415 x the half width 2.
+    const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
+    EXPECT_FLOAT_EQ(box.min.x, -6.0f - 2.83f);
+    EXPECT_FLOAT_EQ(box.max.x, 5.0f + 2.83f);
+    EXPECT_FLOAT_EQ(box.max.y, 1.0f + 2.83f);
+    node->Release();
+    effect = nullptr;
+}
+
+TEST_F(ParticlePolyTubeTest, TheRegistryMakesTrailsAndReleaseFreesTheRings) {
+    SfxBase* made = CreateSfxByKind(SfxBaseData::kParticlePolyTube);
+    ASSERT_NE(made, nullptr);
+    auto* tube = dynamic_cast<ParticlePolyTube*>(made);
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(tube->GetSfxType(), SfxBaseData::kParticlePolyTube);
+    tube->SetGroup(group);
+    ASSERT_TRUE(tube->InitFromData(&data, 0));
+    const uint32_t size = tube->GetMemSize();
+    EXPECT_GT(size, tube->capacity * 5 * sizeof(ParticlePolyTube::TrailPoint));
+    tube->ReleaseResources();
+    EXPECT_LT(tube->GetMemSize(), size);
+    EXPECT_EQ(tube->GetTotalPoints(), 0);
+    made->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world

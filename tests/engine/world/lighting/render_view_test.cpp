@@ -1,0 +1,145 @@
+#include "engine/world/lighting/render_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/camera_base.h"
+#include "engine/world/lighting/forward_light_processor.h"
+#include "engine/world/lighting/light.h"
+#include "engine/world/model_objects/model_instance_renderer.h"
+#include "engine/world/lighting/render_view_mgr.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/service/world_sfx_settings.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_test_support.h"
+#include "tests/engine/world/view_test_support.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/fresh_process.h"
+
+namespace zubo::world {
+namespace {
+
+using testing::ViewModel;
+using testing::ViewScene;
+
+TEST(RenderViewMgrTest, SceneViewIdsStartAt10000AndComeBack) {
+    // The ids of a fresh manager.
+    zubo::testing::ExpectInFreshProcess([] {
+        RenderViewMgr& views = RenderViewMgr::Instance();
+        const size_t before = views.GetViewCount();
+        RenderViewDesc desc;
+        desc.viewId = views.AllocateViewId();
+        RenderView* first = views.CreateRenderView(&desc);
+        desc.viewId = views.AllocateViewId();
+        RenderView* second = views.CreateRenderView(&desc);
+        EXPECT_EQ(first->GetViewId(), 10000);
+        EXPECT_EQ(second->GetViewId(), 10001);
+        EXPECT_FALSE(first->GetFlag());
+        views.DestroyRenderView(first);
+        desc.viewId = views.AllocateViewId();
+        RenderView* third = views.CreateRenderView(&desc);
+        EXPECT_EQ(third->GetViewId(), 10000);
+
+        // The default view takes id 0, flag 1 and both kinds 0, and never gives its id back.
+        RenderView* defaultView = views.CreateRenderView(nullptr);
+        EXPECT_EQ(defaultView->GetViewId(), 0);
+        EXPECT_TRUE(defaultView->GetFlag());
+        EXPECT_NE(defaultView->GetQuery(), nullptr);
+        EXPECT_NE(defaultView->GetLightProcessor(), nullptr);
+        views.DestroyRenderView(defaultView);
+        // A view the manager does not hold is left alone.
+        RenderView stranger(RenderViewDesc{});
+        views.DestroyRenderView(&stranger);
+        EXPECT_EQ(views.GetViewCount(), before + 2);
+        desc.viewId = views.AllocateViewId();
+        EXPECT_EQ(desc.viewId, 10002);
+        views.FreeViewId(desc.viewId);
+        views.DestroyRenderView(second);
+        views.DestroyRenderView(third);
+        EXPECT_EQ(views.GetViewCount(), before);
+    });
+}
+
+TEST(RenderViewMgrTest, WithEveryIdTakenNoIdIsGivenAndNoneWraps) {
+    RenderViewMgr& views = RenderViewMgr::Instance();
+    zubo::testing::EngineWideLog log;
+    std::vector<uint16_t> taken;
+    for (uint16_t id = views.AllocateViewId(); id != RenderViewMgr::kNoViewId; id = views.AllocateViewId()) {
+        ASSERT_GE(id, RenderViewMgr::kFirstViewId);
+        taken.push_back(id);
+    }
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] RenderViewMgr: every view id is in use, no view made"));
+    // A freed id comes back; nothing below 10,000 or already taken ever does.
+    views.FreeViewId(taken.back());
+    EXPECT_EQ(views.AllocateViewId(), taken.back());
+    EXPECT_EQ(views.AllocateViewId(), RenderViewMgr::kNoViewId);
+    for (uint16_t id : taken)
+        views.FreeViewId(id);
+}
+
+TEST(RenderViewTest, UnknownKindsAreLoggedAndLeftOut) {
+    zubo::testing::EngineWideLog log;
+    RenderViewDesc desc;
+    desc.queryKind = 1;
+    desc.lightProcessorKind = 2;
+    RenderView view(desc);
+    EXPECT_EQ(view.GetQuery(), nullptr);
+    EXPECT_EQ(view.GetLightProcessor(), nullptr);
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] undefined render query type!\n"));
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] undefined light processor type.\n"));
+    // Without a query the view collects nothing.
+    ViewScene scene;
+    view.SetScene(&scene);
+    render::CameraBase camera(render::DepthRange::MinusOneToOne, nullptr);
+    view.SetCamera(&camera);
+    view.Update();
+    EXPECT_EQ(scene.walks, 0);
+}
+
+TEST(RenderViewTest, FilterInstancedKeepsWhatTheFrontEndLeavesAndEffectsByTheSwitch) {
+    testing::RenderStandIn renderer;
+    WorldSwitches& switches = GetWorldSwitches();
+    const WorldSwitches saved = switches;
+    switches.subMeshBatching = false;
+    testing::Journal journal;
+    ViewModel batched("batched");
+    ViewModel other("other");
+    testing::KindObject effect(journal, kEffectObject, "effect");
+    testing::KindObject line(journal, kLineObject, "line");
+    Light* light = LightFactory::Instance().Create(ILight::kPoint);
+    ModelInstanceRenderer frontEnd;
+    ViewScene scene;
+    scene.frontEnd = &frontEnd;
+    scene.offered = {&batched, &other, &effect, &line, light};
+    RenderView view(RenderViewDesc{});
+    view.SetScene(&scene);
+    render::CameraBase camera(render::DepthRange::MinusOneToOne, nullptr);
+    view.SetCamera(&camera);
+    for (bool effects : {false, true}) {
+        WorldSfxSettings::Instance().sfxRenderEnabled = effects;
+        view.Update();
+        std::vector<ISpaceObject*> expected{&line};
+        if (effects)
+            expected.insert(expected.begin(), &effect);
+        EXPECT_EQ(view.GetRenderList(), expected) << effects;
+        EXPECT_EQ(view.GetVisibleObjects().size(), 4u);
+        EXPECT_EQ(frontEnd.GetMemberCount(), 2u);
+    }
+    // A model the front end refuses is drawn alone.
+    other.wholeKey = 0;
+    other.changed = true;
+    view.Update();
+    EXPECT_EQ(view.GetRenderList(), (std::vector<ISpaceObject*>{&other, &effect, &line}));
+    // Without a front end every visible object is drawn alone.
+    scene.frontEnd = nullptr;
+    view.SetScene(&scene);
+    view.Update();
+    EXPECT_EQ(view.GetRenderList().size(), 4u);
+    switches = saved;
+    light->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world

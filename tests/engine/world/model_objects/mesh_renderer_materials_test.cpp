@@ -1,0 +1,180 @@
+// The model's material group: the group files of its meshes numbered in one list, the materials the
+// sub-meshes draw with, and the shadow and skinning macros, over the material module's own group.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/i_material_group.h"
+#include "engine/world/model/sub_mesh.h"
+#include "engine/world/space/world_options.h"
+#include "tests/engine/world/model_material_support.h"
+#include "tests/engine/world/model_test_support.h"
+
+namespace zubo::world::testing {
+namespace {
+
+using render::material_test::RecordingMaterial;
+
+class MeshRendererMaterialsTest : public ModelTest {
+protected:
+    void TearDown() override {
+        ModelTest::TearDown();
+        GetWorldSwitches() = saved;
+    }
+
+    // The group's materials are instances of the group files' materials.
+    static std::string SourceName(render::IMaterial* instance) {
+        render::IMaterial* source = static_cast<RecordingMaterial*>(instance)->source;
+        return source != nullptr ? source->GetName() : "";
+    }
+
+    const WorldSwitches saved = GetWorldSwitches();
+    PublishedMaterialRenderer published;
+    render::material_test::RecordingRenderer& renderer = published.renderer;
+};
+
+// Two meshes: the head's group file follows the body's in the model's group, each sub-mesh draws with
+// the group's material of its slot, and the slots are numbered again when the meshes go.
+TEST_F(MeshRendererMaterialsTest, SlotsNumberTheGroupFilesOfEveryMesh) {
+    Model* model = Create("body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    const MeshRenderer& meshRenderer = model->GetMeshRenderer();
+    render::IMaterialGroup* group = meshRenderer.GetMaterialGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetMaterialCount(), 2u);
+    const uint16_t slots[] = {0, 0, 1};
+    const char* sources[] = {"file body.mtg", "file body.mtg", "file head.mtg"};
+    ASSERT_EQ(model->GetSubMeshCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SubMesh* record = model->GetSubMesh(i);
+        EXPECT_EQ(record->GetMaterialSlot(), slots[i]) << i;
+        EXPECT_EQ(record->GetMaterial(), group->GetMaterial(slots[i])) << i;
+        EXPECT_EQ(meshRenderer.GetSubMeshMaterial(i), group->GetMaterial(slots[i])) << i;
+        EXPECT_EQ(SourceName(record->GetMaterial()), sources[i]) << i;
+    }
+    EXPECT_EQ(model->GetSubMesh(2)->GetMaterialKey(), (render::MaterialId{{10, 11, 12, 13}}));
+    EXPECT_EQ(meshRenderer.GetSubMeshMaterial(3), nullptr);
+    EXPECT_FALSE(files.log.Contains("invalid material in mtl slot!"));
+    model->Release();
+}
+
+// A mesh given another group file draws with its materials; none takes back the mesh's own.
+TEST_F(MeshRendererMaterialsTest, AMeshTakesAnotherGroupFile) {
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    render::IMaterialGroupData* other = renderer.groupDataMaker("other.mtg");
+    model->SetMaterialGroupData(0, other);
+    model->SetMaterialGroupData(7, other);
+    const char* withOther[] = {"file other.mtg", "file other.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), withOther[i]) << i;
+    EXPECT_EQ(model->GetMeshRenderer().GetMaterialGroup()->GetMaterialCount(), 2u);
+    model->SetBuffMaterialGroupData({0, 1}, {other, other});
+    EXPECT_EQ(SourceName(model->GetSubMesh(2)->GetMaterial()), "file other.mtg");
+    model->SetBuffMaterialGroupData({0, 1}, {});
+    const char* own[] = {"file body.mtg", "file body.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), own[i]) << i;
+    model->SetMaterialGroupData(0, other);
+    model->Release();
+    other->Release();
+}
+
+// A renderer of a model skinned on the GPU switches "GPU_SKIN_ENABLE" on in its group's macro set 0.
+TEST_F(MeshRendererMaterialsTest, GpuSkinningSwitchesItsMacroOn) {
+    Model* model = Create("head.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetMeshRenderer().GetMaterialGroup()->GetController(0)->HasMacro("GPU_SKIN_ENABLE"));
+    {
+        MeshRenderer skinned(*model);
+        skinned.SetGpuSkinning(true);
+        skinned.AddSegment(*model->GetSegment(0), true);
+        render::IMaterialController* macros = skinned.GetMaterialGroup()->GetController(0);
+        ASSERT_TRUE(macros->HasMacro("GPU_SKIN_ENABLE"));
+        EXPECT_STREQ(macros->GetMacro("GPU_SKIN_ENABLE"), "TRUE");
+        EXPECT_STREQ(skinned.GetMaterialGroup()->GetMaterial(0)->GetMacro("GPU_SKIN_ENABLE"), "TRUE");
+    }
+    model->Release();
+}
+
+// Set on the group's macro set 0 only when its first material declares "SHADOW_MAP_ENABLE"; on
+// while the world draws shadow maps and the model receives them, soft and exponential from the
+// shadow-map manager.
+TEST_F(MeshRendererMaterialsTest, ShadowMacrosFollowTheDeclarationsAndTheSwitches) {
+    InstalledShadowMaps shadows;
+    struct Case {
+        std::vector<std::string> declared;
+        bool worldShadows;
+        bool receive;
+        bool soft;
+        bool esm;
+        // "-" for a macro left unset.
+        const char* enable;
+        const char* softMacro;
+        const char* esmMacro;
+    } const cases[] = {
+        {{"SHADOW_MAP_ENABLE"}, true, true, true, true, "TRUE", "-", "-"},
+        {{"SHADOW_MAP_ENABLE"}, false, true, false, false, "FALSE", "-", "-"},
+        {{"SHADOW_MAP_ENABLE"}, true, false, false, false, "FALSE", "-", "-"},
+        {{"SHADOW_MAP_ENABLE", "SHADOW_MAP_ENABLE_SOFT", "SHADOW_MAP_ESM"},
+         true,
+         true,
+         true,
+         false,
+         "TRUE",
+         "TRUE",
+         "FALSE"},
+        {{"SHADOW_MAP_ENABLE", "SHADOW_MAP_ENABLE_SOFT", "SHADOW_MAP_ESM"},
+         true,
+         true,
+         false,
+         true,
+         "TRUE",
+         "FALSE",
+         "TRUE"},
+        {{"SHADOW_MAP_ENABLE_SOFT", "SHADOW_MAP_ESM"}, true, true, true, true, "-", "-", "-"},
+        {{}, true, true, true, true, "-", "-", "-"},
+    };
+    for (const Case& c : cases) {
+        Model* model = Create("head.gim");
+        ASSERT_NE(model, nullptr);
+        render::IMaterialGroup* group = model->GetMeshRenderer().GetMaterialGroup();
+        auto* first = static_cast<RecordingMaterial*>(group->GetMaterial(0));
+        for (const std::string& name : c.declared)
+            first->macros[name] = "declared";
+        GetWorldSwitches().shadowMap = c.worldShadows;
+        shadows.soft = c.soft;
+        shadows.esm = c.esm;
+        const size_t before = renderer.journal.Lines().size();
+        const_cast<MeshRenderer&>(model->GetMeshRenderer()).SetShadowMacros(c.receive);
+        // What reached the group's first material, as "NAME VALUE".
+        std::vector<std::string> set;
+        bool rebuilt = false;
+        const std::vector<std::string> lines = renderer.journal.Lines();
+        for (size_t i = before; i < lines.size(); ++i) {
+            const std::string prefix = first->name + " SetMacro ";
+            if (lines[i].rfind(prefix, 0) == 0)
+                set.push_back(lines[i].substr(prefix.size()));
+            rebuilt |= lines[i] == first->name + " RebuildTechniques";
+        }
+        std::vector<std::string> wanted;
+        for (const auto& [name, value] :
+             {std::pair{"SHADOW_MAP_ENABLE", c.enable}, std::pair{"SHADOW_MAP_ENABLE_SOFT", c.softMacro},
+              std::pair{"SHADOW_MAP_ESM", c.esmMacro}}) {
+            if (std::string(value) != "-")
+                wanted.push_back(std::string(name) + " " + value);
+        }
+        EXPECT_EQ(set, wanted) << c.declared.size() << c.worldShadows << c.receive << c.soft << c.esm;
+        // The group is rebuilt only when the macros were set.
+        EXPECT_EQ(rebuilt, !wanted.empty()) << c.declared.size();
+        model->Release();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+}  // namespace
+}  // namespace zubo::world::testing

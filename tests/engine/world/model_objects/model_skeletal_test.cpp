@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/utils/frame_time_control.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/worker_thread_pool.h"
+#include "engine/world/space/i_scene_content_host.h"
+#include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/scene/scene_unserializer.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/scene/world_content_makers.h"
+#include "engine/world/effects/world_controller.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/anim/anim_trigger_container.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/gis_data.h"
+#include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/anim/skeletal_anim.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model/socket.h"
+#include "tests/engine/math3d/eigen_reference.h"
+#include "tests/engine/world/model_test_support.h"
+
+namespace zubo::world::testing {
+namespace {
+
+// skin_body.gim: a leg of five bones (root, hip, knee, foot, head) over skin_anims.gis, whose
+// "Stand" holds the bind placement and whose "Walk" moves the root by (1, 0.5, 0.25) per 100 ms
+// key; its companion document starts "Stand". skin_cape.gim has the same skeleton and a cloth
+// sub-mesh, so it never skins on the GPU.
+class ModelSkeletalTest : public ModelTest {
+protected:
+    void SetUp() override {
+        savedSwitches = GetWorldSwitches();
+        RegisterSkelAnimsData();
+        RegisterSkeletalMeshData();
+        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        ModelSkeletal::SetFrameCounter([] { return frame; });
+    }
+    void TearDown() override {
+        ModelTest::TearDown();
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
+        ModelSkeletal::SetFrameCounter(nullptr);
+        GetWorldSwitches() = savedSwitches;
+        GetModelFactorySwitches().gpuSkinning = false;
+    }
+
+    ModelSkeletal* CreateSkinned(const char* path) {
+        Model* model = Create(path);
+        auto* skinned = dynamic_cast<ModelSkeletal*>(model);
+        EXPECT_NE(skinned, nullptr) << path;
+        return skinned;
+    }
+    static uint16_t Clip(ModelSkeletal& model, const char* name) { return model.GetAnimation()->FindAnimation(name); }
+    static void Play(ModelSkeletal& model, const char* name) {
+        ASSERT_TRUE(model.GetAnimation()->PlayAnimation(Clip(model, name), 0.0f, 0, 0.0f, 4, 1.0f, 1)) << name;
+    }
+    static Vector3 RootSkinTranslation(ModelSkeletal& model) {
+        const Matrix& root = model.GetMesh(0)->GetSkinMatrices()[0];
+        return Vector3(root.m[3][0], root.m[3][1], root.m[3][2]);
+    }
+
+    static inline uint32_t frame = 0;
+    WorldSwitches savedSwitches;
+};
+
+// The world's mesh data of a skinned file makes a skeletal model from the skinned pool, whose
+// animation component holds the mesh's skeleton and the animation file it names.
+TEST_F(ModelSkeletalTest, ASkinnedFileMakesASkeletalModelWithItsAnimation) {
+    const size_t before = ModelFactory::GetPooledCount();
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(ModelFactory::GetPooledCount(), before + 1);
+    EXPECT_TRUE(model->IsSkeletal());
+    EXPECT_TRUE(model->IsAnimated());
+    AnimationComponent* animation = model->GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->HasSkeletonData());
+    EXPECT_EQ(animation->GetAnimator().boneNames, (std::vector<std::string>{"root", "hip", "knee", "foot", "head"}));
+    EXPECT_NE(Clip(*model, "Walk"), AnimationComponent::kNone);
+    EXPECT_EQ(model->GetMeshCount(), 1u);
+    EXPECT_EQ(model->GetMesh(0)->GetBoneCount(), 5);
+    // A static file still makes a plain model.
+    Model* plain = Create("head.gim");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsSkeletal());
+}
+
+// Entering a scene plays the current clip, else the file's initial one ("Stand").
+TEST_F(ModelSkeletalTest, EnteringASceneStartsTheAutomaticAnimation) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
+    model->OnEnterScene(nullptr);
+    EXPECT_EQ(model->GetAnimation()->GetCurrentAnimation(), Clip(*model, "Stand"));
+    EXPECT_TRUE(model->GetAnimation()->IsPlaying(Clip(*model, "Stand"), AnimationComponent::kKindSkeletal));
+}
+
+// A scene file's skinned model of a single clip plays it as it is read; one of two clips waits for its scene.
+TEST_F(ModelSkeletalTest, ASceneFilesModelOfOneClipPlaysIt) {
+    const char* text =
+        R"(<Root><Scene><Entities><AllFiles><F Path="skin_one.gim"/><F Path="skin_body.gim"/></AllFiles>)"
+        R"(<Models><M FilePathIndex="0" Flag="2" Name="one"/><M FilePathIndex="1" Flag="2" Name="two"/></Models>)"
+        R"(</Entities></Scene></Root>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(text, std::strlen(text)));
+    SceneUnserializer reader(WorldContentMakers::Instance());
+    ASSERT_TRUE(reader.LoadDocument(*document.Get(), "town.scn", nullptr, nullptr, nullptr));
+    ASSERT_EQ(reader.GetCreatedObjects().size(), 2u);
+    auto* one = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[0]);
+    auto* two = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[1]);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetAnimation()->GetCurrentAnimation(), Clip(*one, "Walk"));
+    EXPECT_TRUE(one->GetAnimation()->IsPlaying(Clip(*one, "Walk"), AnimationComponent::kKindSkeletal));
+    EXPECT_EQ(two->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
+}
+
+// Processor skinning: 20 frames of 10 ms into "Walk" pose the segment's vertices as numpy skins
+// them (vertex times inverse bind times the posed model matrix of its bone).
+TEST_F(ModelSkeletalTest, ProcessorSkinningPosesTheVerticesAsNumpyDoes) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->IsGpuSkinning());
+    // Drawing prepares the segment's own copies of the arrays.
+    MeshSegment* segment = model->Model::GetSegment(0);
+    segment->PrepareVertexArrays();
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    const std::vector<float> expected = ReadModelExpectation<float>("skin_body.walk200");
+    ASSERT_EQ(expected.size(), size_t{segment->GetVertexCount()} * 3);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(segment->GetPositions()[i], expected[i], 1e-4f) << i;
+}
+
+// A member of another model's instancing basket never evaluates its own pose.
+TEST_F(ModelSkeletalTest, AFollowerDoesNotUpdateItsPose) {
+    ModelSkeletal* leader = CreateSkinned("skin_body.gim");
+    ModelSkeletal* follower = CreateSkinned("skin_body.gim");
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(follower, nullptr);
+    follower->SetFollower(true);
+    for (ModelSkeletal* model : {leader, follower}) {
+        Play(*model, "Walk");
+        for (int i = 0; i < 10; ++i)
+            model->Update();
+    }
+    EXPECT_GT(RootSkinTranslation(*leader).x, 0.5f);
+    EXPECT_EQ(RootSkinTranslation(*follower).x, 0.0f);
+}
+
+// The frame-skipping rule on the model: with the thresholds set and no camera to measure by, the
+// ratio is 0, below d4, so the model evaluates on odd frames only; unset thresholds update always.
+TEST_F(ModelSkeletalTest, FrameSkippingFollowsTheFrameCounterAndTheModelNumber) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    WorldController::Instance().SetAnimSkipThresholds({0.4f, 0.3f, 0.2f, 0.1f});
+    int updated = 0;
+    for (frame = 0; frame < 10; ++frame) {
+        const float before = RootSkinTranslation(*model).x;
+        model->Update();
+        updated += RootSkinTranslation(*model).x != before ? 1 : 0;
+    }
+    WorldController::Instance().SetAnimSkipThresholds({});
+    EXPECT_EQ(updated, 5);
+}
+
+// GPU skinning is one choice over a model's segments: a second mesh that cannot skin on the GPU
+// is refused by a GPU-skinned model with the consistency line, and the model keeps one mesh.
+TEST_F(ModelSkeletalTest, AGpuSkinnedModelRefusesAMeshThatCannotFollow) {
+    GetModelFactorySwitches().gpuSkinning = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->IsGpuSkinning());
+    EXPECT_FALSE(model->AddMeshFile("skin_cape.gim"));
+    EXPECT_TRUE(files.log.Contains(
+        "Not all meshsegment are GpuSkin (skin_cape.gim's gpu_skin_enable is false), that is rather faint!"));
+    EXPECT_EQ(model->Model::GetSegmentCount(), 1u);
+    EXPECT_EQ(model->GetMeshCount(), 1u);
+}
+
+// A processor-skinned model takes the same second mesh and skins both.
+TEST_F(ModelSkeletalTest, AProcessorSkinnedModelTakesASecondMesh) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AddMeshFile("skin_cape.gim"));
+    EXPECT_EQ(model->GetMeshCount(), 2u);
+    Play(*model, "Walk");
+    for (int i = 0; i < 10; ++i)
+        model->Update();
+    const Matrix& first = model->GetMesh(0)->GetSkinMatrices()[0];
+    const Matrix& second = model->GetMesh(1)->GetSkinMatrices()[0];
+    EXPECT_TRUE(first == second);
+    EXPECT_GT(first.m[3][0], 0.5f);
+}
+
+// Cached poses: a model not updated by steps cannot cache; two models of one mesh share the
+// poses one of them stores, a model of another mesh does not see them.
+TEST_F(ModelSkeletalTest, ModelsOfOneMeshShareCachedPoses) {
+    GetWorldSwitches().cacheAnimation = true;
+    ModelSkeletal* first = CreateSkinned("skin_body.gim");
+    ModelSkeletal* second = CreateSkinned("skin_body.gim");
+    ModelSkeletal* other = CreateSkinned("skin_cape.gim");
+    ASSERT_TRUE(first != nullptr && second != nullptr && other != nullptr);
+    const uint16_t walk = Clip(*first, "Walk");
+    first->CacheAnimation(walk);
+    EXPECT_TRUE(files.log.Contains("To cache animation, animation of model skin_body.gim must be updated by step."));
+    EXPECT_FALSE(first->IsAnimationCacheOn());
+    for (ModelSkeletal* model : {first, second, other}) {
+        model->SetUpdatedByStep(true);
+        model->CacheAnimation(walk);
+        EXPECT_TRUE(model->IsAnimationCacheOn());
+        EXPECT_TRUE(model->PrepareCache(walk));
+    }
+    Matrix pose = Matrix::Identity();
+    pose.m[3][0] = 7.0f;
+    PoseBlock stored;
+    ASSERT_TRUE(first->StoreCachedBone(walk, 3, 2, pose, Vector3(7.0f, 8.0f, 9.0f), stored));
+    EXPECT_EQ(stored.position.y, 8.0f);
+    PoseBlock shared;
+    ASSERT_TRUE(second->GetCachedBone(walk, 3, 2, shared));
+    EXPECT_EQ(shared.position.z, 9.0f);
+    PoseBlock elsewhere;
+    EXPECT_FALSE(other->GetCachedBone(walk, 3, 2, elsewhere) && elsewhere.position.z == 9.0f);
+    EXPECT_FALSE(first->GetCachedBone(walk, 3, 9, elsewhere));
+}
+
+// With the animation thread on, each model's update runs as a worker task; a model has at most one
+// posted at a time (its next frame finishes the last first) and its late half runs on the main
+// thread. Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
+    GetWorldSwitches().animationThread = true;
+    std::vector<ModelSkeletal*> models;
+    for (int i = 0; i < 6; ++i) {
+        models.push_back(CreateSkinned(i % 2 == 0 ? "skin_body.gim" : "skin_cape.gim"));
+        ASSERT_NE(models.back(), nullptr);
+        Play(*models.back(), "Walk");
+    }
+    for (int i = 0; i < 10; ++i) {
+        for (ModelSkeletal* model : models) {
+            model->Update();
+            EXPECT_TRUE(model->IsTaskPosted());
+        }
+    }
+    for (ModelSkeletal* model : models) {
+        model->FinishPostedUpdate();
+        EXPECT_FALSE(model->IsTaskPosted());
+        EXPECT_GT(RootSkinTranslation(*model).x, 0.5f);
+    }
+}
+
+// A mesh added, or the current clip asked for, while the model's update is posted waits for the
+// worker: the new mesh changes the skeleton's packing and skins from the pose the worker writes.
+// Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, PostedUpdatesFinishBeforeAMeshIsAdded) {
+    GetWorldSwitches().animationThread = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    for (int i = 0; i < 5; ++i)
+        model->Update();
+    ASSERT_TRUE(model->IsTaskPosted());
+    EXPECT_EQ(model->GetCurrentAnimation(0), Clip(*model, "Walk"));
+    model->Update();
+    ASSERT_TRUE(model->AddMeshFile("skin_cape.gim"));
+    model->Update();
+    model->FinishPostedUpdate();
+    EXPECT_TRUE(model->GetMesh(0)->GetSkinMatrices()[0] == model->GetMesh(1)->GetSkinMatrices()[0]);
+}
+
+// Two skinned files sharing an animation file load on two threads at once; each one's music
+// document moves a key of the shared file by its time ratio (under the file's lock), and a ratio of
+// -1 adds none. Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, MusicKeyTimesOfASharedFileOnLoaderThreads) {
+    MeshData* body = nullptr;
+    MeshData* cape = nullptr;
+    std::thread first([&] { body = Load("skin_body.gim"); });
+    std::thread second([&] { cape = Load("skin_cape.gim"); });
+    first.join();
+    second.join();
+    ASSERT_TRUE(body != nullptr && cape != nullptr);
+    auto* shared = dynamic_cast<GisData*>(static_cast<MeshSkeletalData*>(body)->GetAnimData().at(0));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(static_cast<MeshSkeletalData*>(cape)->GetAnimData().at(0), shared);
+    const uint16_t walk = shared->GetAnimIndex("Walk");
+    const CueEvent* hit = shared->FindCueEvent(walk, "hit");
+    const CueEvent* step = shared->FindCueEvent(walk, "step");
+    ASSERT_TRUE(hit != nullptr && step != nullptr);
+    EXPECT_FLOAT_EQ(hit->time, 300.0f);
+    EXPECT_FLOAT_EQ(step->time, 150.0f);
+    EXPECT_EQ(shared->FindCueEvent(walk, "miss"), nullptr);
+    body->Release();
+    cape->Release();
+}
+
+// The music document's sockets: a socket the mesh has takes their flag and object entries, a new
+// name adds a socket, a nameless one adds nothing.
+TEST_F(ModelSkeletalTest, TheMusicDocumentAddsSocketsAndEntries) {
+    MeshData* body = Load("skin_body.gim");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->GetSocketCount(), 3u);
+    const Socket* toe = body->FindSocket("toe");
+    ASSERT_NE(toe, nullptr);
+    EXPECT_EQ(toe->GetFlag(), 5u);
+    ASSERT_EQ(toe->GetObjectCount(), 1);
+    EXPECT_STREQ(const_cast<Socket*>(toe)->GetObjectEntry(0)->path, "fx/toe.sfx");
+    EXPECT_FALSE(toe->IsObjectActive(0));
+    EXPECT_STREQ(toe->GetBoneName(), "foot");
+    const Socket* spark = body->FindSocket("spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->GetFlag(), 2u);
+    EXPECT_EQ(body->FindSocketIndex("spark"), 2);
+    body->Release();
+}
+
+// Our row-vector matrices as Eigen's, multiplied in the same order (a point is a row on the left).
+Eigen::Matrix4f Row(const Matrix& m) { return math3d::testing::ToEigen(m); }
+
+void ExpectMatrix(const Matrix& actual, const Eigen::Matrix4f& expected, const char* what) {
+    const Eigen::Matrix4f got = Row(actual);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(got(r, c), expected(r, c), 1e-4f) << what << " " << r << "," << c;
+}
+
+// A socket's matrix in the three spaces is Eigen's product of its matrix to the bone, the bone's
+// model-space pose and the node's local or world matrix; a socket without a bone skips the pose,
+// and a node without a parent answers the parent space as the world.
+TEST_F(ModelSkeletalTest, SocketMatricesInTheThreeSpacesAreTheProductsOfTheirMatrices) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    const uint16_t toe = static_cast<uint16_t>(model->GetSocketIndex("toe"));
+    const uint16_t mark = static_cast<uint16_t>(model->GetSocketIndex("mark"));
+    ASSERT_EQ(model->GetSocketBoneIndex(toe), 3);
+    Matrix matrix;
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    EXPECT_TRUE(files.log.Contains("can not get WORLD/PARENT socket matrix when is has no space node"));
+
+    SpaceNode* parent = SpaceNode::Create("parent");
+    parent->SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    node->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    node->SetScale(Vector3(2.0f, 2.0f, 2.0f));
+    Matrix local;
+    Matrix foot;
+    ASSERT_TRUE(model->GetSocketLocalMatrix(toe, local));
+    ASSERT_TRUE(model->GetAnimation()->GetBoneMatrix(3, foot, AnimationComponent::kSpaceLocal, -1.0f));
+    EXPECT_NEAR(foot.m[3][0], 2.0f, 1e-5f);
+    const Eigen::Matrix4f onBone = Row(local) * Row(foot);
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "world, no parent");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceParent));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "parent, no parent");
+
+    ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceLocal));
+    ExpectMatrix(matrix, onBone, "local");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceParent));
+    ExpectMatrix(matrix, onBone * Row(node->GetLocalMatrix()), "parent");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "world");
+    ASSERT_TRUE(model->GetSocketLocalMatrix(mark, local));
+    ASSERT_TRUE(model->GetSocketMatrix(mark, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, Row(local) * Row(node->GetWorldMatrix()), "without a bone");
+    const Matrix before = matrix;
+    EXPECT_FALSE(model->GetSocketMatrix(9, matrix, AnimationComponent::kSpaceWorld));
+    EXPECT_TRUE(matrix == before);
+    parent->Release();
+}
+
+// A child bound to a bone: inherit flags 0x7F for bind type 0, 0x7A for translate-in-world with
+// rotate (its position kept); a model without a node gets one; refusals are logged.
+TEST_F(ModelSkeletalTest, AttachingToABoneSetsTheInheritFlagsAndMakesTheNode) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Model* first = Create("head.gim");
+    Model* second = Create("head.gim");
+    SpaceNode::Create("second")->AttachObject(second);
+    second->GetSpaceNode()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+    ASSERT_EQ(model->GetSpaceNode(), nullptr);
+    ISpaceNode* node = model->AttachToBone(first, 3, 0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(model->GetSpaceNode(), nullptr);
+    EXPECT_TRUE(files.log.Contains("auto create space node for model"));
+    EXPECT_EQ(node->GetInheritFlag(), 0x7Fu);
+    ISpaceNode* kept = model->AttachToBone(second, 4, ModelSkeletal::kBindTranslateWorld | 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetInheritFlag(), 0x7Au);
+    EXPECT_EQ(kept->GetPosition().y, 2.0f);
+    uint16_t bone = 0;
+    uint32_t type = 0;
+    kept->GetBindInfo(&bone, nullptr, nullptr, &type);
+    EXPECT_EQ(bone, 4);
+    EXPECT_EQ(type, kBindToBone);
+    std::vector<uint16_t> attached;
+    model->GetAttachedBones(attached);
+    EXPECT_EQ(attached, (std::vector<uint16_t>{3, 4}));
+    EXPECT_EQ(model->AttachToBone(nullptr, 1, 0), nullptr);
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: invalid child pointer!"));
+    EXPECT_EQ(model->AttachToBone(second, 5, 0), nullptr);
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 5"));
+    model->GetSpaceNode()->Release();
+}
+
+// A collision body bound to a bone by name (any case) is placed by its local matrix on the bone's
+// world matrix each frame; a name the skeleton lacks leaves its body where it was.
+TEST_F(ModelSkeletalTest, BodiesBoundToABoneFollowIt) {
+    class Body final : public ICollisionBody {
+    public:
+        void SetPosition(const Vector3&) override {}
+        void AddRef() override {}
+        void Release() override {}
+        void SetLocalMatrix(const Matrix& value) override { local = value; }
+        const Matrix& GetLocalMatrix() const override { return local; }
+        void SetWorldMatrix(const Matrix& value) override {
+            ++placed;
+            world = value;
+        }
+        Matrix local;
+        Matrix world;
+        int placed = 0;
+    };
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->FindBone("Foot"), 3);
+    EXPECT_EQ(model->FindBone("tail"), -1);
+    EXPECT_EQ(model->FindBone(nullptr), -1);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    node->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    Body onFoot, lost;
+    onFoot.local.SetTranslation(Vector3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(model->BindColObj(&onFoot, "FOOT"));
+    ASSERT_TRUE(model->BindColObj(&lost, "tail"));
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    model->Update();
+    Matrix foot;
+    ASSERT_TRUE(model->GetBoneMatrix(3, foot));
+    ASSERT_GT(onFoot.placed, 0);
+    ExpectMatrix(onFoot.world, Row(onFoot.local) * Row(foot), "local on the bone");
+    EXPECT_GT(foot.m[3][0], 1.5f) << "the walk moved the foot";
+    EXPECT_EQ(lost.placed, 0);
+    node->Release();
+}
+
+// A sub-mesh's box follows the root bone: 20 frames of 10 ms into "Walk" move it by two of the root's
+// keys, (2, 1, 0.5), in the model's space.
+TEST_F(ModelSkeletalTest, SubMeshBoxesFollowTheRootBone) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    math3d::BoundingBox rest;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, rest));
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    math3d::BoundingBox posed;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, posed));
+    const Vector3 moved = posed.GetCenter() - rest.GetCenter();
+    EXPECT_NEAR(moved.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(moved.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(posed.halfExtents.x, rest.halfExtents.x, 1e-5f) << "moved, not grown";
+    EXPECT_FALSE(model->GetSubMeshBoundingVolume(1, Model::kModelSpace, posed));
+    node->Release();
+}
+
+// skin_bend.gim is picked where its triangles are drawn, drawn or not. numpy's rays (skin_bend.rays)
+// go down through the bent head and through where the head rests: on a model at rest only the second
+// hits, at numpy's parameter and triangle; on one bent by "Bend" only the first, by either form of the
+// test and by the scene's. A clip the mesh's files lack tests no mesh, and a parameter that shrinks the
+// bounds to a point lets no ray through.
+TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
+    const std::vector<float> rays = ReadModelExpectation<float>("skin_bend.rays");
+    ASSERT_EQ(rays.size(), 24u);
+    ModelSkeletal* bent = CreateSkinned("skin_bend.gim");
+    ModelSkeletal* resting = CreateSkinned("skin_bend.gim");
+    ASSERT_NE(bent, nullptr);
+    ASSERT_NE(resting, nullptr);
+    ASSERT_FALSE(bent->IsGpuSkinning());
+    SpaceNode* node = SpaceNode::Create("bent");
+    node->AttachObject(bent);
+    SpaceNode* other = SpaceNode::Create("resting");
+    other->AttachObject(resting);
+    const auto ends = [&](size_t ray, Vector3& origin, Vector3& end) {
+        const float* r = &rays[12 * ray];
+        origin = Vector3(r[0], r[1], r[2]);
+        end = Vector3(r[3], r[4], r[5]);
+    };
+    const auto expectCast = [&](Model& model, size_t ray, size_t column, const Model::RayPick& pick, const char* what) {
+        SCOPED_TRACE(::testing::Message() << what << ", ray " << ray);
+        Vector3 origin, end;
+        ends(ray, origin, end);
+        float t = 1.0f;
+        int32_t subMesh = -1;
+        int32_t triangle = -1;
+        const bool hit = model.HitByRayAt(origin, end - origin, t, true, &subMesh, &triangle, nullptr, pick);
+        ASSERT_EQ(hit, rays[12 * ray + column] == 1.0f);
+        if (!hit)
+            return;
+        EXPECT_NEAR(t, rays[12 * ray + column + 1], 1e-4f);
+        EXPECT_EQ(subMesh, 0);
+        EXPECT_EQ(triangle, static_cast<int32_t>(rays[12 * ray + column + 2]));
+    };
+    constexpr size_t kBent = 6;
+    constexpr size_t kResting = 9;
+    Play(*bent, "Bend");
+    for (int i = 0; i < 3; ++i)
+        bent->Update();
+    Model::RayPick bend;
+    bend.animName = "Bend";
+    for (size_t ray = 0; ray < 2; ++ray) {
+        expectCast(*resting, ray, kResting, Model::RayPick(), "at rest");
+        expectCast(*bent, ray, kBent, Model::RayPick(), "bent");
+        expectCast(*bent, ray, kBent, bend, "bent, by its clip");
+    }
+    Vector3 origin, end;
+    ends(0, origin, end);
+    int32_t triangle = -1;
+    EXPECT_TRUE(bent->HitByRay(origin, end, 0, nullptr, &triangle, nullptr));
+    EXPECT_EQ(triangle, static_cast<int32_t>(rays[kBent + 2]));
+    float t = 1.0f;
+    EXPECT_TRUE(
+        static_cast<IPickableModel&>(*bent).HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr));
+    EXPECT_NEAR(t, rays[kBent + 1], 1e-4f);
+    Model::RayPick walk;
+    walk.animName = "Walk";
+    t = 1.0f;
+    EXPECT_FALSE(bent->HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr, walk));
+    Model::RayPick point;
+    point.param = 0.0f;
+    t = 1.0f;
+    EXPECT_FALSE(bent->HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr, point));
+    node->Release();
+    other->Release();
+}
+
+// While an active physics listener drives a skinned model, the model's box is the listener's: as it
+// is in the world, moved by the node's world position in the model's space; the update gives the node
+// the box and leaves the model to be prepared again. An inactive listener leaves the node's box.
+TEST_F(ModelSkeletalTest, AnActivePhysicsListenerGivesTheBoxes) {
+    const auto expectCorners = [](const math3d::BoundingBox& box, const Vector3& low, const Vector3& high,
+                                  const char* what) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(box.min[c], low[c], 1e-5f) << what << " " << c;
+            EXPECT_NEAR(box.max[c], high[c], 1e-5f) << what << " " << c;
+        }
+    };
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    Matrix placed = Matrix::Identity();
+    placed.SetTranslation(Vector3(1.0f, 1.0f, 1.0f));
+    node->SetWorldMatrix(placed);
+    const math3d::BoundingBox rest = node->GetBoundingBox(Model::kModelSpace);
+    auto* physics = new RecordingPhysicsListener;
+    physics->box = math3d::BoundingBox::FromCenter(Vector3(4.0f, 5.0f, 6.0f), Vector3(1.0f, 2.0f, 3.0f));
+    model->SetPhysicsListener(physics);
+    math3d::BoundingBox box;
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, rest.min, rest.max, "inactive: the node's");
+    EXPECT_FALSE(model->HasActivePhysics());
+    model->Update();
+    EXPECT_EQ(physics->asked, 0);
+    model->SetPhysicsEnable(true);
+    EXPECT_TRUE(model->HasActivePhysics());
+    model->GetBoundingVolume(Model::kWorldSpace, box);
+    expectCorners(box, Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f), "world");
+    model->GetBoundingVolume(Model::kModelSpace, box);
+    expectCorners(box, Vector3(2.0f, 2.0f, 2.0f), Vector3(4.0f, 6.0f, 8.0f), "the model's space");
+    ASSERT_TRUE(model->IsPrepared());
+    model->Update();
+    EXPECT_FALSE(model->IsPrepared());
+    expectCorners(node->GetBoundingBox(Model::kWorldSpace), Vector3(3.0f, 3.0f, 3.0f), Vector3(5.0f, 7.0f, 9.0f),
+                  "the node's after the update");
+    node->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world::testing

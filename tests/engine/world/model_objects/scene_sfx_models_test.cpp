@@ -1,0 +1,250 @@
+// The model effects' models from the model factory (the fixtures of tests/fixtures/meshes), on a child
+// node of the effect's node.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_material_tex_trans.h"
+#include "engine/render/material/material_tex_trans_controller.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/model_fx.h"
+#include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/model_objects/scene_sfx_models.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/sfx/model_fx_data.h"
+#include "tests/engine/world/model_material_support.h"
+#include "tests/engine/world/model_test_support.h"
+#include "tests/engine/world/sfx/recording_sfx_settings.h"
+
+namespace zubo::world::testing {
+namespace {
+
+class SceneSfxModelsTest : public ModelTest {
+protected:
+    void SetUp() override { data.mesh = Load("body.gim"); }
+    void TearDown() override {
+        if (parent != nullptr)
+            parent->Release();
+        // After the node, which takes its effects with it.
+        if (group != nullptr)
+            group->Release();
+        // The description's reference goes before the mesh data manager empties.
+        if (data.mesh != nullptr)
+            data.mesh->Release();
+        data.mesh = nullptr;
+        ModelTest::TearDown();
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+    }
+    // A model effect on the effect's node, a member of the group.
+    ModelFx* NewEffect() {
+        group = FxGroup::Create();
+        auto* effect = new ModelFx;
+        parent->AttachObject(effect);
+        effect->SetGroup(group);
+        return effect;
+    }
+    Model* ChildModel() const {
+        return parent->GetChildCount() == 1 ? dynamic_cast<Model*>(parent->GetChild(0)->GetObject()) : nullptr;
+    }
+
+    // The model's group files hold recording materials; the groups are the material module's own.
+    PublishedMaterialRenderer published;
+    RecordingSfxSettings settings;
+    ModelFxData data;
+    FxGroup* group = nullptr;
+    SpaceNode* parent = SpaceNode::Create("effect");
+    SceneSfxModels& models = SceneSfxModels::Instance();
+};
+
+TEST_F(SceneSfxModelsTest, TheFactorysModelHangsUnderTheEffectAndTakesItsSettings) {
+    ModelFxData empty;
+    EXPECT_EQ(models.CreateModel(empty), nullptr) << "no mesh data, no model";
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSegmentCount(), 1u);
+    ISpaceNode& node = *parent->GetChild(0);
+
+    model->SetBillboardType(BILLBOARD_TYPE_UP);
+    EXPECT_EQ(node.GetBillboardType(), BILLBOARD_TYPE_UP);
+    model->SetScale({2.0f, 2.0f, 2.0f});
+    EXPECT_EQ(node.GetScale(), (Vector3{2.0f, 2.0f, 2.0f}));
+    model->SetVisible(false);
+    EXPECT_FALSE(model->IsVisible());
+    EXPECT_FALSE(made->IsVisible());
+    model->SetRenderBias(3);
+    EXPECT_EQ(made->GetRenderLevel(), 3);
+    model->MarkSfxModel(false);
+    EXPECT_TRUE(made->IsEffectModel()) << "effect models stay out of merging";
+    EXPECT_FALSE(model->HasAnimation(1)) << "a plain model has no animation";
+    EXPECT_EQ(model->FindAnimation(1, "walk"), -1);
+    model->RefreshNode();
+    SpaceNode* target = SpaceNode::Create("target");
+    model->CopyWorldBoundsTo(*target);
+    const math3d::BoundingBox& copied = target->GetBoundingBox(kWorldSpace);
+    const math3d::BoundingBox& own = node.GetBoundingBox(kWorldSpace);
+    EXPECT_EQ(copied.min, own.min);
+    EXPECT_EQ(copied.max, own.max);
+    target->Release();
+
+    model->Release();
+    EXPECT_EQ(ChildModel(), made) << "the model stays with its node";
+    parent->Release();
+    parent = nullptr;
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
+TEST_F(SceneSfxModelsTest, ANodeTornDownFirstLeavesTheHandleHarmless) {
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    parent->Release();
+    parent = nullptr;
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+    EXPECT_FALSE(model->IsVisible());
+    model->SetScale({1.0f, 1.0f, 1.0f});
+    model->SetChannelAlpha(2, 1.0f);
+    model->Release();
+}
+
+// Channel n of the model's material set is controller n of its material group: its transparent mode,
+// alpha and 4-float parameters reach every sub-mesh material, and a mode of 0 gives the materials
+// their own modes back.
+TEST_F(SceneSfxModelsTest, TheChannelsOfTheMaterialSetReachEverySubMeshMaterial) {
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    ASSERT_GT(made->GetSubMeshCount(), 0u);
+    std::vector<uint8_t> ownModes;
+    std::vector<uint8_t> ownAlphas;
+    for (uint32_t i = 0; i < made->GetSubMeshCount(); ++i) {
+        render::IMaterial* material = made->GetMeshRenderer().GetSubMeshMaterial(i);
+        ASSERT_NE(material, nullptr);
+        ownModes.push_back(material->GetTransparentMode());
+        ownAlphas.push_back(material->GetAlpha());
+    }
+    model->SetChannelTransparentMode(2, 2);
+    model->SetChannelAlpha(2, 0.5f);
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 0.4f};
+    model->SetChannelVector(2, "Alpha", colour);
+    for (uint32_t i = 0; i < made->GetSubMeshCount(); ++i) {
+        SCOPED_TRACE(i);
+        render::IMaterial& material = *made->GetMeshRenderer().GetSubMeshMaterial(i);
+        EXPECT_EQ(material.GetTransparentMode(), 2);
+        EXPECT_NEAR(material.GetAlpha(), ownAlphas[i] * 0.5, 1.0);
+        EXPECT_FALSE(published.renderer.journal.Of(std::string(material.GetName()) + " SetParam Alpha").empty());
+    }
+    render::IShaderParam* handed =
+        made->GetMeshRenderer().GetMaterialGroup()->GetController(2)->GetParam(common::HashString("Alpha"));
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(std::vector<float>(handed->GetVector4(), handed->GetVector4() + 4),
+              std::vector<float>(colour, colour + 4));
+    model->SetChannelTransparentMode(2, 0);
+    model->SetChannelAlpha(2, 1.0f);
+    for (uint32_t i = 0; i < made->GetSubMeshCount(); ++i) {
+        render::IMaterial& material = *made->GetMeshRenderer().GetSubMeshMaterial(i);
+        EXPECT_EQ(material.GetTransparentMode(), ownModes[i]);
+        EXPECT_EQ(material.GetAlpha(), ownAlphas[i]);
+    }
+    model->Release();
+}
+
+// A model effect of an effect file's description draws the factory's model, scaled over its life.
+TEST_F(SceneSfxModelsTest, AModelEffectShowsTheFactorysModel) {
+    ModelFx* effect = NewEffect();
+    data.fxLifeSpan = 2.0f;
+    data.scale.AddKey(0.0f, 1.0f);
+    data.scale.AddKey(1.0f, 3.0f);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    effect->SetActive(true);
+    group->SetCurTimeDirectly(1.0f);
+    effect->UpdateFrame();
+    EXPECT_EQ(made->GetSpaceNode()->GetScale(), (Vector3{2.0f, 2.0f, 2.0f}));
+    EXPECT_TRUE(made->IsEffectModel());
+    EXPECT_EQ(effect->GetSubModel(), made);
+    parent->Release();
+    parent = nullptr;
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
+// The effect's audio tag, its description's transparent mode on channel 2, and its restarts and loops
+// starting the first material's texture transforms again.
+TEST_F(SceneSfxModelsTest, TheEffectTagsItsModelAndRestartsItsTextureTransforms) {
+    ModelFx* effect = NewEffect();
+    group->SetDiffAudioTag(41);
+    data.fxLifeSpan = 2.0f;
+    data.transparentMode = 2;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetDiffAudioTag(), 0);
+    effect->SetActive(true);
+    EXPECT_EQ(made->GetDiffAudioTag(), 41);
+    EXPECT_EQ(made->GetMeshRenderer().GetSubMeshMaterial(0)->GetTransparentMode(), 2);
+
+    render::MaterialTexTransController owned;
+    static_cast<render::material_test::RecordingMaterial*>(made->GetFirstMaterial())->texTrans = &owned;
+    render::IMaterialTexTransController* transforms = made->GetFirstMaterial()->FindTexTransController();
+    ASSERT_EQ(transforms, &owned);
+    transforms->SetEnabled(true);
+    ASSERT_TRUE(transforms->SetUSpeed(0, 1.0f));
+    transforms->Update();
+    render::IMaterialTexTrans* stage = transforms->GetStage(0);
+    ASSERT_NE(stage, nullptr);
+    stage->SetULoop(false);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop restart" : "restart");
+        ASSERT_TRUE(stage->SeekU(60.0f));
+        EXPECT_DOUBLE_EQ(stage->GetUClock(), 60.0);
+        if (loop)
+            effect->OnLoopRestart();
+        else
+            effect->Restart();
+        EXPECT_DOUBLE_EQ(stage->GetUClock(), 0.0);
+    }
+}
+
+// A skinned model's effect plays the described animation and seeks it with the effect's clock: the
+// time in milliseconds modulo the clip's 600 ms (skin_one.gis, tests/fixtures/meshes).
+TEST_F(SceneSfxModelsTest, SettingTheEffectsTimeSeeksTheSkinnedModelsAnimation) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    data.mesh->Release();
+    data.mesh = Load("skin_one.gim");
+    ASSERT_NE(data.mesh, nullptr);
+    ModelFx* effect = NewEffect();
+    data.fxLifeSpan = 5.0f;
+    std::snprintf(data.animName, sizeof data.animName, "%s", "Walk");
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    auto* skinned = dynamic_cast<ModelSkeletal*>(ChildModel());
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(effect->GetChannelFlags(), 1u) << "only the skeletal channel animates";
+    effect->SetActive(true);
+    Animator& animator = skinned->GetAnimation()->GetAnimator();
+    EXPECT_FLOAT_EQ(effect->GetModelHandle()->GetAnimationLength(1), 600.0f);
+    EXPECT_FLOAT_EQ(effect->GetModelHandle()->GetAnimationLength(2), 0.0f);
+    for (const auto [seconds, expected] :
+         {std::pair{0.25f, 250.0f}, std::pair{0.75f, 150.0f}, std::pair{1.9f, 100.0f}}) {
+        SCOPED_TRACE(seconds);
+        effect->SetCurTime(seconds);
+        EXPECT_NEAR(animator.GetAnimTime(AnimationComponent::kNone), expected, 0.01f);
+    }
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
