@@ -52,7 +52,9 @@ TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
     const std::string before = (scratch.Path() / "before.rgb").string();
     ASSERT_EQ(zubo::testing::GrabWindow(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
     zubo::testing::PressKey(window, "F5");
+    // The scene settles once after it is shown; a later wait settles again after the picture arrived.
     ASSERT_TRUE(WaitForLine(log, "probe: async tex/async.png loaded")) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
     zubo::testing::PressKey(window, "F7");
     ASSERT_TRUE(zubo::testing::WaitForLines(log, "probe: settled", 2)) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos);
