@@ -533,6 +533,7 @@ void Scene::UpdateSteps() {
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
+    UpdateObjects();
     if (loadMgr != nullptr)
         loadMgr->Update();
     FlushChangedNodes();
@@ -545,6 +546,17 @@ void Scene::UpdateSteps() {
     viewerPosition = camera->GetWorldPosition();
     CompactLists();
     lodManager.Tick(viewerPosition);
+}
+
+void Scene::UpdateObjects() {
+    // Shallower objects first: a model steps before what hangs on it. An update may take objects out of
+    // the lists (a hole stays), so each slot is read when its turn comes.
+    for (uint32_t depth = 0; depth < updateLists.GetDepthCount(); ++depth) {
+        for (size_t i = 0; i < updateLists.GetSlotCount(depth); ++i) {
+            if (ISpaceObject* object = updateLists.Get(depth, i))
+                object->Update();
+        }
+    }
 }
 
 void Scene::CompactLists() {

@@ -858,6 +858,8 @@ private:
     void UpdateBindings();
     // An object that leaves the scene takes its bindings, as bound object or as target, with it.
     void DropBindingsOf(ISpaceObject* object);
+    // The per-frame update of every object that asks for one, depth by depth.
+    void UpdateObjects();
     void CompactLists();
     ISpaceObject* listener = nullptr;
     std::vector<SceneMacro> sceneMacros;
