@@ -40,6 +40,10 @@ uint16_t AnimationComponent::GetCurrentAnimation() const {
     return animator->current.HasClip() && CurrentData() != nullptr ? animator->GlobalClipId(animator->current) : kNone;
 }
 
+uint16_t AnimationComponent::GetCurrentFrame() const {
+    return animator->current.HasClip() ? animator->current.keyIndex : 0;
+}
+
 uint16_t AnimationComponent::FindAnimation(const char* name) const {
     return name != nullptr && name[0] != '\0' ? animator->FindAnimNumber(name) : kNone;
 }
