@@ -14,6 +14,7 @@ namespace zubo::world {
 AnimationComponent::AnimationComponent(IAnimModelHost& host, const FrameTimeControl* frameTime)
     : host(host), animator(new Animator(frameTime)) {
     animator->model = host.GetPlayerModel();
+    animator->SetModelHost(&host);
 }
 
 AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
@@ -22,6 +23,7 @@ AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
 void AnimationComponent::AnimatorRelease::operator()(Animator* animator) const {
     if (animator != nullptr) {
         animator->model = nullptr;
+        animator->SetModelHost(nullptr);
     }
     Animator::Release(animator);
 }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/game/i_game.h"
+#include "engine/game/script_lock_release.h"
 #include "engine/render/i_material_group.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/task.h"
@@ -532,6 +533,11 @@ void ModelSkeletal::Update() {
 }
 
 bool ModelSkeletal::IsTaskPosted() const { return taskPosted; }
+
+void ModelSkeletal::CancelPendingTask() {
+    // The tick's callables take the interpreter lock that a script calling here may hold.
+    game::WaitWithoutScriptLock([this] { utils::WaitForTask(pendingTask); });
+}
 
 void ModelSkeletal::FinishPostedUpdate() {
     if (!taskPosted) {

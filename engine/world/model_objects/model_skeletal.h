@@ -136,6 +136,9 @@ public:
     float GetFrameTime() override;
     void ClearStalePose() override {}
     ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+    // The worker pool takes no task back: the posted tick is waited for (with the interpreter lock let
+    // go), and its late half still runs.
+    void CancelPendingTask() override;
     bool HasSpaceNode() override { return GetSpaceNode() != nullptr; }
     Matrix GetNodeWorldMatrix() override;
     Matrix GetNodeLocalMatrix() override;
