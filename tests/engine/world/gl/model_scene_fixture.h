@@ -3,6 +3,7 @@
 // model corners to compare frames with.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,14 +126,18 @@ protected:
     void ExpectTheHalfColouredTriangle(Model& model) {
         ASSERT_TRUE(model.IsVisible());
         WorldFrame();
-        const std::vector<uint8_t> pixels = WorldFrame();
+        ExpectTheTriangleIn(WorldFrame(), model, {100.0f, 50.0f, 25.0f});
+    }
+
+    // The frame holds numpy's rasterisation of the model's corners in the colour over black.
+    void ExpectTheTriangleIn(const std::vector<uint8_t>& pixels, Model& model, const std::array<float, 3>& colour) {
         const std::vector<float> screen =
             ProjectedPoints(model.GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
                             model.GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
         ASSERT_EQ(screen.size(), 6u);
         std::vector<float> inputs = {kWidth, kHeight};
         inputs.insert(inputs.end(), screen.begin(), screen.end());
-        inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
+        inputs.insert(inputs.end(), colour.begin(), colour.end());
         const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
         EXPECT_GT(compared, kWidth * kHeight / 2);
         EXPECT_GT(coloured, 1000);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/client/render_system_fonts.h"
@@ -25,6 +26,7 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/i_light_base.h"
@@ -64,7 +66,9 @@
 #include "engine/world/sfx/sfx_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/object_group.h"
 #include "engine/world/objects/sim_ui_object.h"
 #include "engine/world/objects/sim_ui_unit.h"
 #include "engine/world/objects/space_lines.h"
@@ -784,6 +788,81 @@ TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     group->Release();
     data.mesh->Release();
     data.mesh = nullptr;
+}
+
+// A sub-mesh takes the render layer its material's technique asks for through the renderer: layer 4 keeps
+// the opaque triangle's order at its floor of 72, where the plain technique leaves it at 48.
+TEST_F(ModelScenePixelsTest, ASubMeshTakesTheRenderLayerOfItsMaterialsTechnique) {
+    res->Write("fx/layered.zfx",
+               "matrix4 WorldViewProjection : WorldViewProjection;\n"
+               "technique Main < int RenderLayer = 4; > { pass Flat { EnableZTest = false; CullMode = CullNone;\n"
+               "VertexShader = \"flat.vs\" vs_3_0 VSMain; PixelShader = \"flat.ps\" ps_3_0 PSMain; } }\n",
+               0);
+    for (const auto& [technique, layer, order] :
+         {std::tuple{"fx/flat.zfx::Main", 0u, 48}, std::tuple{"fx/layered.zfx::Main", 4u, 72}}) {
+        SCOPED_TRACE(technique);
+        res->Write("half_tri.mtg",
+                   std::string("<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                               "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='") +
+                       technique + "'/><ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+        Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(scene->AddObject(model));
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), layer);
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderOrder(), order);
+        ASSERT_TRUE(scene->RemoveObject(model));
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+// The hiding volume fades a real model of an "autohide" group through its sub-mesh's material: with 20 ms
+// between frames at speed 1 its alpha falls by 10 a frame from 255 to the minimum of 100, the drawn
+// colour blended by it over black; clear of the volume it rises again and, at 255, gets its own blend
+// mode back.
+TEST_F(ModelScenePixelsTest, AModelInTheHidingVolumeFadesAsTheSceneSteps) {
+    LookAtTheModels();
+    WriteBlendingMaterials();
+    static double now = 1000.0;
+    Scene::SetClock([] { return now; });
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_TRUE(scene->GetObjectGroup("autohide", true)->AddMember(model));
+    render::IMaterial* material = model->GetSubMesh(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    const uint8_t ownMode = material->GetTransparentMode();
+    ASSERT_EQ(ownMode, 1);
+    // Towards a point past the model, along the camera's axis.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, 10.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    auto expectAlpha = [&](int alpha, bool drawn) {
+        SCOPED_TRACE(alpha);
+        now += 20.0;
+        const std::vector<uint8_t> pixels = WorldFrame();
+        uint8_t read = 0;
+        ASSERT_TRUE(material->FindAlpha(&read));
+        EXPECT_EQ(read, alpha);
+        const float share = static_cast<float>(alpha) / 255.0f;
+        if (drawn)
+            ExpectTheTriangleIn(pixels, *model, {200.0f * share, 100.0f * share, 50.0f * share});
+    };
+    // Numpy's pixels on some frames: the frame that switches the material to blending draws nothing, as
+    // the technique it rebuilds serves from the next one.
+    for (int frame = 1; frame <= 17; ++frame)
+        expectAlpha(std::max(100, 255 - 10 * frame), frame == 2 || frame == 9 || frame == 17);
+    EXPECT_EQ(material->GetTransparentMode(), 2);
+    EXPECT_TRUE(model->IsVisible());
+    // The volume turned away from the model: it fades back in.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, -40.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    for (int frame = 1; frame < 16; ++frame)
+        expectAlpha(100 + 10 * frame, frame == 1 || frame == 15);
+    now += 20.0;
+    ExpectTheTriangleIn(WorldFrame(), *model, {200.0f, 100.0f, 50.0f});
+    EXPECT_EQ(material->GetTransparentMode(), ownMode);
+    ASSERT_TRUE(scene->RemoveObject(model));
+    Scene::SetClock(nullptr);
 }
 
 // The same model effect as an effect file's "Model" member, made by the program's effect factory and
