@@ -1,7 +1,8 @@
 // The tile grid's coarse labels of a 1024 x 1024 grid against Boost Graph's connected_components on
 // the same 4-connected open cells (the graph is built once, outside the timing), and the fine
 // partition (clearance and watershed) against Recast's rcBuildDistanceField and rcBuildRegions on a
-// compact heightfield of one walkable span per open cell.
+// compact heightfield of one walkable span per open cell; the same pair on a board of single-cell
+// regions beside one open square, the map made to cost, and the records and routes of that board.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -82,9 +83,36 @@ void FineRegions(benchmark::State& state) {
 }
 BENCHMARK(FineRegions)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-void RecastRegions(benchmark::State& state) {
+// A checkerboard of open cells beside an open square a fifth of the side wide.
+std::vector<uint8_t> MakeBoard(int32_t side) {
+    std::vector<uint8_t> cells(static_cast<size_t>(side) * side, 0x80);
+    for (int32_t row = 1; row < side - 1; ++row) {
+        for (int32_t column = 1; column < side - 1; ++column) {
+            const bool square = row < side / 5 && column < side / 5;
+            cells[static_cast<size_t>(row) * side + column] = square || (row + column) % 2 == 0 ? 0 : 0x80;
+        }
+    }
+    return cells;
+}
+
+void FineRegionsOfABoard(benchmark::State& state) {
     const int32_t side = static_cast<int32_t>(state.range(0));
-    const std::vector<uint8_t> cells = MakeCells(side);
+    const std::vector<uint8_t> cells = MakeBoard(side);
+    const RegionGrid grid{cells, side, side, 1.0f, {0.5f, 0.5f}};
+    zubo::game::RegionData data;
+    for (auto _ : state) {
+        zubo::game::ComputeFineRegions(grid, data);
+        benchmark::DoNotOptimize(data.regionCount);
+    }
+    state.counters["regions"] = data.regionCount;
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(FineRegionsOfABoard)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+
+// Recast's distance field and regions on a compact heightfield of one walkable span per open cell.
+void RecastRegionsOf(benchmark::State& state, std::vector<uint8_t> (*make)(int32_t)) {
+    const int32_t side = static_cast<int32_t>(state.range(0));
+    const std::vector<uint8_t> cells = make(side);
     rcContext context(false);
     rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, side, 1.0f, cells);
     for (auto _ : state) {
@@ -94,7 +122,8 @@ void RecastRegions(benchmark::State& state) {
     rcFreeCompactHeightfield(compact);
     state.SetItemsProcessed(state.iterations() * side * side);
 }
-BENCHMARK(RecastRegions)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecastRegionsOf, Rooms, MakeCells)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecastRegionsOf, Board, MakeBoard)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

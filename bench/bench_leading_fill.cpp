@@ -34,7 +34,10 @@ public:
         const float turn = 6.2831853f * time / 1000.0f;
         at = {0.5f * std::cos(turn), 0.5f * std::sin(turn), 0.0f};
     }
-    void GetPRS(zubo::Vector3* position, zubo::math3d::Matrix3*, zubo::Vector3*) const override { *position = at; }
+    bool GetPRS(zubo::Vector3* position, zubo::math3d::Matrix3*, zubo::Vector3*) const override {
+        *position = at;
+        return true;
+    }
     float GetDuration() const override { return 1000.0f; }
     zubo::Vector3 at;
 };

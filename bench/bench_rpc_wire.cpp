@@ -34,8 +34,8 @@ public:
         return *google::protobuf::MessageFactory::generated_factory()->GetPrototype(method->input_type());
     }
     void queue_call(const google::protobuf::MethodDescriptor*, google::protobuf::RpcController*,
-                    std::unique_ptr<google::protobuf::Message>, google::protobuf::Message*,
-                    google::protobuf::Closure*) override {
+                    std::unique_ptr<google::protobuf::Message>, google::protobuf::Message*, google::protobuf::Closure*,
+                    async::call_share) override {
         ++calls;
     }
     void send(async::send_buffer buffer, bool, uint8_t) override {

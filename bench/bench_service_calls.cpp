@@ -66,7 +66,8 @@ void QueuedCalls(benchmark::State& state, int methodIndex, const Request& reques
     async::service_manager& queue = async::service_manager::instance();
     for (auto _ : state) {
         queue.push_call(std::make_unique<async::rpc_service_call_helper>(
-            bound->get_guard(), bound.get(), method, std::unique_ptr<google::protobuf::Message>(request.New())));
+            bound->get_guard(), bound.get(), method, std::unique_ptr<google::protobuf::Message>(request.New()),
+            async::call_share{}));
         queue.process_rpc_calls();
     }
     bound->on_channel_disconnected(false);

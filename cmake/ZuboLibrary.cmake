@@ -9,12 +9,13 @@ function(zubo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LINKS})
 endfunction()
 
-# A folder that only publishes interface headers.
+# A folder that only publishes interface headers. DEPENDS names the libraries whose headers they include,
+# for the layering check; it links nothing, since the programs link the engine's libraries whole and an
+# archive passed on by an interface library would come twice.
 function(zubo_interface_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
 endfunction()
 
 # Test support that several suites link: the named sources of the calling folder become a library of

@@ -148,7 +148,10 @@ protected:
 
 // What CreateSoundFromMemory is told of the samples it gets.
 struct RawSoundDescription {
+    // The sound library's numbers: samples of 8 or 16 bits, or MPEG audio frames.
+    static constexpr int32_t kFormatPcm8 = 1;
     static constexpr int32_t kFormatPcm16 = 2;
+    static constexpr int32_t kFormatMpeg = 11;
 
     uint32_t length = 0;
     int32_t sampleRate = 0;
@@ -288,7 +291,7 @@ public:
     virtual ISound* CreateSoundFromResource(FModSound* resource, int32_t channelGroup) = 0;
     // The sound library's system; null while not initialised.
     virtual FMOD::System* GetFModSystem() = 0;
-    // Null: voice recording is not built.
+    // A new voice recorder, which the caller releases (IVoiceRecorder::Release).
     virtual IVoiceRecorder* CreateVoiceRecorder() = 0;
 };
 

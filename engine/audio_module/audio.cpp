@@ -14,6 +14,7 @@
 #include "engine/audio_module/fmod_sound_resource.h"
 #include "engine/audio_module/reverb.h"
 #include "engine/audio_module/sound.h"
+#include "engine/audio_module/voice_recorder.h"
 #include "engine/utils/log_front.h"
 #include "platform/fmod/event/fmod_event_category.h"
 #include "platform/fmod/event/fmod_event_system.h"
@@ -119,6 +120,8 @@ void Audio::DropSystems() {
     PurgeSounds();
     for (Reverb* reverb : reverbs)
         reverb->Purge();
+    for (VoiceRecorder* recorder : recorders)
+        recorder->ForgetSystem();
     groupDsps.clear();
     if (eventSystem != nullptr) {
         eventSystem->release();
@@ -196,6 +199,18 @@ void Audio::Purge() {
         project->Purge();
     DropSystems();
     initialised = false;
+}
+
+IVoiceRecorder* Audio::CreateVoiceRecorder() {
+    Guard guard(lock);
+    auto* recorder = new VoiceRecorder(*this);
+    recorders.insert(recorder);
+    return recorder;
+}
+
+void Audio::ForgetRecorder(VoiceRecorder* recorder) {
+    Guard guard(lock);
+    recorders.erase(recorder);
 }
 
 void Audio::DetachScriptObjects() {

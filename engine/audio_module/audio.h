@@ -27,6 +27,7 @@ class CueMusic;
 class EventProject;
 class Reverb;
 class Sound;
+class VoiceRecorder;
 
 // The engine's sound service ("IAudio_1.16") and the one owner of the sound library's systems:
 // made on first use, it lives to process exit. Its functions run on the main thread under the audio
@@ -117,7 +118,7 @@ public:
     FModSound* CreateFModSound(const char* file, uint32_t typeFlags) override;
     ISound* CreateSoundFromResource(FModSound* resource, int32_t channelGroup) override;
     FMOD::System* GetFModSystem() override { return system; }
-    IVoiceRecorder* CreateVoiceRecorder() override { return nullptr; }
+    IVoiceRecorder* CreateVoiceRecorder() override;
 
     // The module's ends: script objects let go of their events; everything the library holds goes.
     void DetachScriptObjects();
@@ -133,6 +134,7 @@ public:
     void ForgetProject(uint32_t hash);
     void ForgetCue(uint32_t hash);
     void ForgetReverb(Reverb* reverb);
+    void ForgetRecorder(VoiceRecorder* recorder);
     // The squared visible distance, negative for none.
     float SquaredVisibleDistance() const { return squaredVisibleDistance; }
 
@@ -183,6 +185,7 @@ private:
     std::map<uint32_t, CueMusic*> scriptCues;
     std::vector<std::vector<FMOD::DSP*>> groupDsps;
     std::set<Reverb*> reverbs;
+    std::set<VoiceRecorder*> recorders;
     VolumeStateCallback volumeStateCallback = nullptr;
     int32_t ringerMode = -1;
     int32_t volumeSilent = -1;

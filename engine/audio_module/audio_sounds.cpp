@@ -26,6 +26,10 @@ constexpr size_t kDlsPathSize = 260;
 
 bool IsPcmFormat(int32_t format) { return format >= FMOD_SOUND_FORMAT_PCM8 && format <= FMOD_SOUND_FORMAT_PCMFLOAT; }
 
+static_assert(RawSoundDescription::kFormatPcm8 == FMOD_SOUND_FORMAT_PCM8 &&
+              RawSoundDescription::kFormatPcm16 == FMOD_SOUND_FORMAT_PCM16 &&
+              RawSoundDescription::kFormatMpeg == FMOD_SOUND_FORMAT_MPEG);
+
 }  // namespace
 
 std::string MidiSoundBank(const char* name) {

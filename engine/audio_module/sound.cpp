@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/audio_module/audio.h"
 #include "engine/audio_module/audio_constants.h"
@@ -15,6 +16,8 @@ namespace zubo::audio {
 namespace {
 
 constexpr uint32_t kFlag3D = 8;
+
+using Guard = std::lock_guard<std::recursive_mutex>;
 
 }  // namespace
 
@@ -35,6 +38,7 @@ void Sound::Release() {
 }
 
 bool Sound::Play() {
+    Guard guard(audio.Lock());
     if (channel != nullptr)
         Stop();
     FMOD::System* system = audio.GetFModSystem();
@@ -57,41 +61,48 @@ bool Sound::Play() {
 }
 
 void Sound::Stop() {
+    Guard guard(audio.Lock());
     if (channel != nullptr)
         channel->stop();
     channel = nullptr;
 }
 
 bool Sound::IsPlaying() {
+    Guard guard(audio.Lock());
     bool playing = false;
     return channel != nullptr && channel->isPlaying(&playing) == FMOD_OK && playing;
 }
 
 float Sound::GetFrequency() {
+    Guard guard(audio.Lock());
     if (channel != nullptr)
         channel->getFrequency(&frequency);
     return frequency;
 }
 
 void Sound::SetFrequency(float hertz) {
+    Guard guard(audio.Lock());
     frequency = hertz;
     if (channel != nullptr)
         channel->setFrequency(hertz);
 }
 
 void Sound::SetVolume(float value) {
+    Guard guard(audio.Lock());
     volume = value;
     if (channel != nullptr)
         channel->setVolume(value);
 }
 
 void Sound::SetPriority(int32_t value) {
+    Guard guard(audio.Lock());
     priority = value;
     if (channel != nullptr)
         channel->setPriority(value);
 }
 
 void Sound::Set3DAttributes(const float* at, const float* moving) {
+    Guard guard(audio.Lock());
     if (at != nullptr)
         std::copy(at, at + 3, position);
     if (moving != nullptr)
@@ -103,22 +114,26 @@ void Sound::Set3DAttributes(const float* at, const float* moving) {
 }
 
 void Sound::SetPaused(bool paused) {
+    Guard guard(audio.Lock());
     if (channel != nullptr)
         channel->setPaused(paused);
 }
 
 void Sound::SetMute(bool mute) {
+    Guard guard(audio.Lock());
     if (channel != nullptr)
         channel->setMute(mute);
 }
 
 bool Sound::GetMinMaxDistance(float* minDistance, float* maxDistance) {
+    Guard guard(audio.Lock());
     if (!Is3DSound() || resource == nullptr || resource->GetSound() == nullptr)
         return false;
     return resource->GetSound()->get3DMinMaxDistance(minDistance, maxDistance) == FMOD_OK;
 }
 
 uint32_t Sound::GetLength() {
+    Guard guard(audio.Lock());
     unsigned int length = 0;
     if (resource == nullptr || resource->GetSound() == nullptr ||
         resource->GetSound()->getLength(&length, FMOD_TIMEUNIT_MS) != FMOD_OK)

@@ -13,7 +13,8 @@ namespace zubo::audio {
 class Audio;
 
 // One playable instance of a shared sound resource, on its own channel of the sound library. It
-// holds one use of the resource; with no channel its setters only store.
+// holds one use of the resource; with no channel its setters only store. Its operations take the
+// audio lock, so a thread of its own may play it while the main thread drives the audio object.
 class Sound final : public ISound {
 public:
     Sound(Audio& audio, FModSound* resource, int32_t channelGroup);

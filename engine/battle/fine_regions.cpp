@@ -47,6 +47,20 @@ private:
     const RegionGrid& grid;
 };
 
+// A stamp a cell, so that a walk can tell the cells it marked from any marked before it without
+// clearing the grid.
+class CellMarks {
+public:
+    explicit CellMarks(size_t count) : marks(count, 0) {}
+    uint32_t Next() { return ++generation; }
+    void Set(int32_t index, uint32_t mark) { marks[index] = mark; }
+    bool Is(int32_t index, uint32_t mark) const { return marks[index] == mark; }
+
+private:
+    std::vector<uint32_t> marks;
+    uint32_t generation = 0;
+};
+
 void Relax(uint16_t& value, int32_t candidate) {
     if (candidate < value) {
         value = static_cast<uint16_t>(candidate);
@@ -121,29 +135,32 @@ bool FloodRegion(const OpenCells& open, std::span<const uint16_t> blurred, int32
     return kept > 0;
 }
 
-// Grows the existing regions into the collected cells, one ring a pass.
-void ExpandRegions(const OpenCells& open, std::span<const uint16_t> blurred, uint16_t level,
-                   std::vector<uint16_t>& sourceRegions, std::vector<uint16_t>& sourceDistances,
-                   std::vector<uint16_t>& targetRegions, std::vector<uint16_t>& targetDistances) {
-    std::vector<int32_t> pending;
-    for (int32_t index = 0; index < open.Count(); ++index) {
-        if (blurred[index] >= level && sourceRegions[index] == 0 && open.IsOpen(index)) {
-            pending.push_back(index);
-        }
-    }
-    if (pending.empty()) {
+// Grows the existing regions into the collected cells (open, without a region, in index order),
+// one ring a pass. A pass reads the regions as the pass before left them, so its assignments are
+// made together; a cell can only be reached in a pass next to a cell given a region in the pass
+// before, so each pass looks only there and a level costs what it collects, not the grid.
+void ExpandRegions(const OpenCells& open, std::span<const int32_t> collected, uint16_t level,
+                   std::vector<uint16_t>& regions, std::vector<uint16_t>& distances, CellMarks& marks) {
+    if (collected.empty()) {
         return;
     }
-    std::vector<bool> done(pending.size(), false);
+    const uint32_t collectedMark = marks.Next();
+    for (const int32_t index : collected) {
+        marks.Set(index, collectedMark);
+    }
+    struct Assignment {
+        int32_t index;
+        uint16_t region;
+        uint16_t distance;
+    };
+    std::vector<int32_t> candidates(collected.begin(), collected.end());
+    std::vector<Assignment> given;
     for (int32_t passes = 0;;) {
-        targetRegions = sourceRegions;
-        targetDistances = sourceDistances;
-        int32_t given = 0;
-        for (size_t slot = 0; slot < pending.size(); ++slot) {
-            if (done[slot]) {
+        given.clear();
+        for (const int32_t index : candidates) {
+            if (regions[index] != 0) {
                 continue;
             }
-            const int32_t index = pending[slot];
             uint16_t best = 0;
             int32_t bestDistance = std::numeric_limits<int32_t>::max();
             for (int32_t direction = 0; direction < 4; ++direction) {
@@ -151,22 +168,35 @@ void ExpandRegions(const OpenCells& open, std::span<const uint16_t> blurred, uin
                     continue;
                 }
                 const int32_t side = open.Neighbour(index, direction);
-                if (sourceRegions[side] != 0 && sourceDistances[side] + 2 < bestDistance) {
-                    best = sourceRegions[side];
-                    bestDistance = sourceDistances[side] + 2;
+                if (regions[side] != 0 && distances[side] + 2 < bestDistance) {
+                    best = regions[side];
+                    bestDistance = distances[side] + 2;
                 }
             }
             if (best != 0) {
-                targetRegions[index] = best;
-                targetDistances[index] = static_cast<uint16_t>(std::min(bestDistance, 0xffff));
-                done[slot] = true;
-                ++given;
+                given.push_back({index, best, static_cast<uint16_t>(std::min(bestDistance, 0xffff))});
             }
         }
-        std::swap(sourceRegions, targetRegions);
-        std::swap(sourceDistances, targetDistances);
-        if (given == 0 || (level > 0 && ++passes >= kExpandPassesAboveGround)) {
+        for (const Assignment& assignment : given) {
+            regions[assignment.index] = assignment.region;
+            distances[assignment.index] = assignment.distance;
+        }
+        if (given.empty() || (level > 0 && ++passes >= kExpandPassesAboveGround)) {
             return;
+        }
+        const uint32_t candidateMark = marks.Next();
+        candidates.clear();
+        for (const Assignment& assignment : given) {
+            for (int32_t direction = 0; direction < 4; ++direction) {
+                if (!open.Open(assignment.index, direction)) {
+                    continue;
+                }
+                const int32_t side = open.Neighbour(assignment.index, direction);
+                if (regions[side] == 0 && marks.Is(side, collectedMark)) {
+                    marks.Set(side, candidateMark);
+                    candidates.push_back(side);
+                }
+            }
         }
     }
 }
@@ -180,13 +210,17 @@ uint16_t RegionAcross(const OpenCells& open, std::span<const uint16_t> regions, 
 }
 
 // The regions met along the contour of a region, from a cell and the direction of one of its edges.
+// A walk over open cells visits each (cell, direction) of its region at most once before it is
+// back where it began, so it needs at most four steps a cell of the region; only a region lying on
+// closed cells (from a stored fine map) could walk longer, and it stops there.
 std::vector<int32_t> WalkContour(const OpenCells& open, std::span<const uint16_t> regions, int32_t start,
-                                 int32_t startDirection) {
+                                 int32_t startDirection, int32_t regionCells) {
     int32_t index = start;
     int32_t direction = startDirection;
     int32_t current = RegionAcross(open, regions, index, direction);
     std::vector<int32_t> contour = {current};
-    for (int32_t step = 0; step < kContourSteps; ++step) {
+    const int64_t steps = std::min<int64_t>(kContourSteps, int64_t{4} * regionCells);
+    for (int64_t step = 0; step < steps; ++step) {
         if (HasEdge(open, regions, index, direction)) {
             const int32_t across = RegionAcross(open, regions, index, direction);
             if (across != current) {
@@ -212,34 +246,6 @@ std::vector<int32_t> WalkContour(const OpenCells& open, std::span<const uint16_t
         }
     }
     return contour;
-}
-
-void BuildPredecessors(RegionData& data) {
-    const size_t n = data.records.size();
-    std::vector<float> distances(n * n, std::numeric_limits<float>::max());
-    data.predecessors.assign(n * n, kNoRoute);
-    for (size_t i = 1; i < n; ++i) {
-        distances[i * n + i] = 0.0f;
-        for (const int32_t j : data.records[i].connections) {
-            if (j <= 0 || static_cast<size_t>(j) >= n) {
-                continue;
-            }
-            distances[i * n + j] = RegionCentreDistance(data.records[i].centre, data.records[j].centre);
-            data.predecessors[i * n + j] = static_cast<uint16_t>(i);
-        }
-    }
-    for (size_t k = 0; k < n; ++k) {
-        for (size_t i = 0; i < n; ++i) {
-            const float toK = distances[i * n + k];
-            for (size_t j = 0; j < n; ++j) {
-                const float through = toK + distances[k * n + j];
-                if (through < distances[i * n + j]) {
-                    distances[i * n + j] = through;
-                    data.predecessors[i * n + j] = data.predecessors[k * n + j];
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -289,17 +295,51 @@ uint32_t GrowFineRegions(const RegionGrid& grid, std::span<const uint16_t> blurr
                          std::vector<uint16_t>& regions) {
     const OpenCells open(grid);
     const size_t count = static_cast<size_t>(open.Count());
-    std::vector<uint16_t> sourceRegions(count, 0), sourceDistances(count, 0);
-    std::vector<uint16_t> targetRegions(count, 0), targetDistances(count, 0);
+    std::vector<uint16_t> grown(count, 0), distances(count, 0);
     std::vector<int32_t> stack;
+    CellMarks marks(count);
+    // The open cells by blurred clearance, each clearance's cells in index order: a level takes
+    // the cells its clearance admits from here instead of scanning the grid.
+    std::vector<uint32_t> firstOfClearance(0x10001, 0);
+    for (size_t index = 0; index < count; ++index) {
+        if (open.IsOpen(static_cast<int32_t>(index))) {
+            ++firstOfClearance[blurred[index] + 1];
+        }
+    }
+    for (size_t value = 1; value < firstOfClearance.size(); ++value) {
+        firstOfClearance[value] += firstOfClearance[value - 1];
+    }
+    std::vector<int32_t> byClearance(firstOfClearance.back());
+    {
+        std::vector<uint32_t> next(firstOfClearance.begin(), firstOfClearance.end() - 1);
+        for (size_t index = 0; index < count; ++index) {
+            if (open.IsOpen(static_cast<int32_t>(index))) {
+                byClearance[next[blurred[index]]++] = static_cast<int32_t>(index);
+            }
+        }
+    }
     uint32_t nextId = 1;
     bool overflowLogged = false;
+    // The open cells the levels so far admitted that still have no region, in index order.
+    std::vector<int32_t> collected;
+    uint32_t admittedFrom = static_cast<uint32_t>(byClearance.size());
     uint16_t level = static_cast<uint16_t>((maxClearance + 1) & ~1);
     while (level > 0) {
         level = level >= 2 ? static_cast<uint16_t>(level - 2) : 0;
-        ExpandRegions(open, blurred, level, sourceRegions, sourceDistances, targetRegions, targetDistances);
-        for (int32_t index = 0; index < open.Count(); ++index) {
-            if (blurred[index] < level || sourceRegions[index] != 0 || !open.IsOpen(index)) {
+        const size_t carried = collected.size();
+        for (; admittedFrom > firstOfClearance[level]; --admittedFrom) {
+            const int32_t index = byClearance[admittedFrom - 1];
+            // Floods of higher levels reach two below them.
+            if (grown[index] == 0) {
+                collected.push_back(index);
+            }
+        }
+        std::sort(collected.begin() + static_cast<std::ptrdiff_t>(carried), collected.end());
+        std::inplace_merge(collected.begin(), collected.begin() + static_cast<std::ptrdiff_t>(carried),
+                           collected.end());
+        ExpandRegions(open, collected, level, grown, distances, marks);
+        for (const int32_t index : collected) {
+            if (grown[index] != 0) {
                 continue;
             }
             if (nextId > kLastFineId) {
@@ -310,13 +350,13 @@ uint32_t GrowFineRegions(const RegionGrid& grid, std::span<const uint16_t> blurr
                 }
                 break;
             }
-            if (FloodRegion(open, blurred, index, level, static_cast<uint16_t>(nextId), sourceRegions, sourceDistances,
-                            stack)) {
+            if (FloodRegion(open, blurred, index, level, static_cast<uint16_t>(nextId), grown, distances, stack)) {
                 ++nextId;
             }
         }
+        std::erase_if(collected, [&](int32_t index) { return grown[index] != 0; });
     }
-    regions = std::move(sourceRegions);
+    regions = std::move(grown);
     return nextId;
 }
 
@@ -331,17 +371,22 @@ void BuildRegionRecords(const RegionGrid& grid, RegionData& data) {
     }
     for (int32_t index = 0; index < count; ++index) {
         const uint16_t region = regions[index];
+        if (region != 0 && region < n) {
+            ++data.records[region].cellCount;
+        }
+    }
+    for (int32_t index = 0; index < count; ++index) {
+        const uint16_t region = regions[index];
         if (region == 0 || region >= n) {
             continue;
         }
         RegionRecord& record = data.records[region];
-        ++record.cellCount;
         if (!record.connections.empty()) {
             continue;
         }
         for (int32_t direction = 0; direction < 4; ++direction) {
             if (HasEdge(open, regions, index, direction)) {
-                record.connections = WalkContour(open, regions, index, direction);
+                record.connections = WalkContour(open, regions, index, direction, record.cellCount);
                 break;
             }
         }
@@ -368,7 +413,7 @@ void BuildRegionRecords(const RegionGrid& grid, RegionData& data) {
             data.records[region].centre = grid.CellCenter(index);
         }
     }
-    BuildPredecessors(data);
+    data.PrepareRoutes(static_cast<uint64_t>(count));
 }
 
 void ComputeFineRegions(const RegionGrid& grid, RegionData& data) {

@@ -54,11 +54,15 @@ bool ReadRecord(common::ByteCursor& cursor, uint32_t index, uint32_t n, RegionRe
     return true;
 }
 
+// Regions are made of cells: ids run from 1 to at most one a cell, the next unused id one past
+// them, and the records one past that.
+uint64_t MostRegionsOf(uint64_t cells) { return cells + 1; }
+
 bool ReadFullForm(common::ByteCursor& cursor, uint64_t cells, RegionData& data) {
     uint32_t n = 0;
-    if (!cursor.ReadU32LE(data.regionCount) || !ReadU16s(cursor, cells, data.fine) ||
-        !ReadU16s(cursor, cells, data.coarse) || !cursor.ReadU32LE(n) || n == 0 || n > 0xffff ||
-        !IdsBelow(data.fine, n)) {
+    if (!cursor.ReadU32LE(data.regionCount) || data.regionCount > MostRegionsOf(cells) ||
+        !ReadU16s(cursor, cells, data.fine) || !ReadU16s(cursor, cells, data.coarse) || !cursor.ReadU32LE(n) ||
+        n == 0 || n > 0xffff || n > MostRegionsOf(cells) + 1 || !IdsBelow(data.fine, n)) {
         return false;
     }
     // The matrix and the records' fixed parts must all be in the block before anything is sized.
@@ -89,7 +93,8 @@ bool LoadRegionBlock(const RegionGrid& grid, std::span<const uint8_t> block, Reg
     const uint64_t cells = static_cast<uint64_t>(grid.width) * static_cast<uint64_t>(grid.height);
     common::ByteCursor cursor(block.data(), block.size());
     if (block.size() == 4 + cells * 2) {
-        if (!cursor.ReadU32LE(data.regionCount) || data.regionCount >= 0xffff || !ReadU16s(cursor, cells, data.fine) ||
+        if (!cursor.ReadU32LE(data.regionCount) || data.regionCount >= 0xffff ||
+            data.regionCount > MostRegionsOf(cells) || !ReadU16s(cursor, cells, data.fine) ||
             !IdsBelow(data.fine, data.regionCount + 1)) {
             BattleLog(kBattleLogRejected, "Region data of %zu bytes does not fit the map; computing it", block.size());
             return false;
@@ -107,8 +112,9 @@ bool LoadRegionBlock(const RegionGrid& grid, std::span<const uint8_t> block, Reg
 }
 
 uint64_t RegionBlockSize(const RegionData& data) {
-    uint64_t size = 4 + 2 * static_cast<uint64_t>(data.fine.size()) + 2 * static_cast<uint64_t>(data.coarse.size()) +
-                    4 + 2 * static_cast<uint64_t>(data.predecessors.size());
+    const uint64_t n = data.RecordCount();
+    uint64_t size =
+        4 + 2 * static_cast<uint64_t>(data.fine.size()) + 2 * static_cast<uint64_t>(data.coarse.size()) + 4 + 2 * n * n;
     for (const RegionRecord& record : data.records) {
         size += kRecordHeadBytes + 4 * static_cast<uint64_t>(record.connections.size());
     }
@@ -131,9 +137,13 @@ uint64_t SaveRegionBlock(const RegionData& data, std::span<uint8_t> buffer) {
             writer.PutU16LE(value);
         }
     }
-    writer.PutU32LE(data.RecordCount());
-    for (const uint16_t value : data.predecessors) {
-        writer.PutU16LE(value);
+    const uint32_t n = data.RecordCount();
+    writer.PutU32LE(n);
+    // A partition without a table has its rows found one at a time: the block is their only copy.
+    for (uint32_t from = 0; from < n; ++from) {
+        for (const uint16_t value : data.RouteRow(static_cast<uint16_t>(from))) {
+            writer.PutU16LE(value);
+        }
     }
     for (const RegionRecord& record : data.records) {
         writer.PutU16LE(record.id);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -54,26 +55,48 @@ struct RegionGrid {
     }
 };
 
+class RouteRowCache;
+
 // The tile grid's two partitions of its walkable cells. Grids made as copies share one.
 struct RegionData {
+    RegionData();
     std::vector<uint16_t> coarse;  // a label a cell
     uint16_t mainRegion = 0;       // the coarse label of the largest region
     std::vector<RegionRecord> records;
-    std::vector<uint16_t> fine;          // a fine region id a cell, 0 for none
-    std::vector<uint16_t> distance;      // each cell's chamfer distance to its fine region's edge
-    std::vector<uint16_t> predecessors;  // records x records, row-major; kNoRoute where none
-    uint32_t regionCount = 0;            // the next unused fine region id
+    std::vector<uint16_t> fine;      // a fine region id a cell, 0 for none
+    std::vector<uint16_t> distance;  // each cell's chamfer distance to its fine region's edge
+    // The route table, records x records, row-major (row a holds, for each region b, the region
+    // before b on the shortest route from a; kNoRoute where none): a full-form block's, or the
+    // computed one while it costs at most kRouteTableCellFactor entries a cell. Larger computed
+    // partitions leave it empty and find a row from the connections when a route is asked for.
+    std::vector<uint16_t> predecessors;
+    uint32_t regionCount = 0;  // the next unused fine region id
 
     uint32_t RecordCount() const { return static_cast<uint32_t>(records.size()); }
+    // Entry (row, region) of the route table.
+    uint16_t Predecessor(uint16_t row, uint16_t region) const;
+    // A whole row of it, as saved.
+    std::vector<uint16_t> RouteRow(uint16_t row) const;
     // Summed distances from a's centre to the centres along the route from a to b; the largest
     // float where no route is known (also from a region to itself).
     float RouteLength(uint16_t from, uint16_t to) const;
     // The centres of the regions toward `to` once the summed distance passes the limit.
     void Corridor(uint16_t from, uint16_t to, float limit, std::vector<Vector2>& out) const;
+    // Routes for computed records: the whole table when it is small, else rows on demand.
+    void PrepareRoutes(uint64_t cellCount);
 
 private:
-    bool HasRoute(uint16_t from, uint16_t to) const;
+    // Rows found from the connections for a partition without a table; shared by copies.
+    std::shared_ptr<RouteRowCache> rowCache;
 };
+
+// The computed table's size in entries may reach this many times the cells.
+inline constexpr uint64_t kRouteTableCellFactor = 4;
+
+// One row of the route table found from the records' connections: the shortest routes by the
+// distances between centres, a region reached over several equal routes keeping the first
+// found (regions taken in order of distance, then of id).
+std::vector<uint16_t> ShortestRouteRow(const std::vector<RegionRecord>& records, uint16_t from);
 
 // Labels the coarse regions of the cells (a byte above 31 blocks) and answers the main region id.
 // The outer ring must be blocked.
@@ -86,7 +109,7 @@ uint16_t ComputeClearance(const RegionGrid& grid, std::vector<uint16_t>& blurred
 uint32_t GrowFineRegions(const RegionGrid& grid, std::span<const uint16_t> blurred, uint16_t maxClearance,
                          std::vector<uint16_t>& regions);
 // From the fine region map and region count: records, centres (the distance map becomes the
-// distance to each region's edge) and the predecessor matrix.
+// distance to each region's edge) and the routes.
 void BuildRegionRecords(const RegionGrid& grid, RegionData& data);
 // All of the fine partition on the grid's cells.
 void ComputeFineRegions(const RegionGrid& grid, RegionData& data);

@@ -73,7 +73,7 @@ bool Tiling::IsOtherCoarseRegion(int32_t a, int32_t b) const {
 }
 
 float Tiling::RegionPathLength(const Vector2& a, const Vector2& b) const {
-    if (regions->fine.empty() || regions->predecessors.empty()) {
+    if (regions->fine.empty() || regions->records.empty()) {
         return 0.0f;
     }
     return regions->RouteLength(FineRegionAt(a), FineRegionAt(b));

@@ -1,10 +1,7 @@
 #include "engine/client/client2.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <exception>
 
 #include "engine/client/client_options.h"
@@ -65,8 +62,6 @@ constexpr uint32_t kAutoSizeFlag = 0x40;
 
 std::atomic<Client2*> g_current{nullptr};
 
-void EndProcess(int32_t code) { _exit(code); }
-
 std::string DefaultWorkFolder() {
     const char* folder = common::GetWorkingDirectory();
     return folder != nullptr ? folder : ".";
@@ -114,7 +109,6 @@ Client2::Client2(Environment environment)
       modules(environment.modules.empty() ? GetModuleTable() : environment.modules),
       displaySettings(environment.display != nullptr ? *environment.display : DesktopDisplaySettings::Instance()),
       clock(environment.clock != nullptr ? environment.clock : &common::GetElapsedTimeMs),
-      terminate(environment.terminate != nullptr ? environment.terminate : &EndProcess),
       workFolder(environment.workFolder.empty() ? DefaultWorkFolder() : std::move(environment.workFolder)),
       configFile(environment.configFile.empty() ? utils::kEngineConfigFileName : std::move(environment.configFile)),
       window(environment.window != nullptr ? std::move(environment.window) : std::make_shared<toolkit::Win32Window>()) {
@@ -191,6 +185,11 @@ bool Client2::Init() {
     }
 
     registry.RegisterInterface("Config", &config);
+    if (!common::PathExists(configFile)) {
+        // A folder without its game's configuration is most likely not the game's folder.
+        common::LogWarning("No %s in %s: the built-in configuration is used", utils::kEngineConfigFileName,
+                           workFolder.c_str());
+    }
     if (!utils::LoadEngineConfigFile(&config, configFile.c_str())) {
         common::LogError("zubo_xml.h is not valid and %s not exist!", utils::kEngineConfigFileName);
         return false;
@@ -358,12 +357,6 @@ void Client2::Shutdown() {
     }
     window->Destroy();
     window.reset();
-}
-
-void Client2::Terminate(int32_t code) {
-    common::FlushLog();
-    std::fflush(nullptr);
-    terminate(code);
 }
 
 void Client2::OnQuitRequest() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,8 +50,6 @@ public:
         IDisplaySettings* display = nullptr;
         // Milliseconds of a monotonic clock.
         double (*clock)() = nullptr;
-        // Ends the process with the code; the program's does not return.
-        void (*terminate)(int32_t code) = nullptr;
         std::shared_ptr<toolkit::Win32Window> window;
         // Engine or system path of the working folder.
         std::string workFolder;
@@ -78,8 +77,9 @@ public:
     void Tick();
     // Destroys the game window and lets it go.
     void Shutdown();
-    // Flushes the log and ends the process with the code; returns only when that failed.
-    void Terminate(int32_t code);
+    // The process's exit code once the engine's shut-down began (engine_shutdown.h), empty before.
+    std::optional<int32_t> ExitCode() const { return exitCode; }
+    void SetExitCode(int32_t code) { exitCode = code; }
 
     game::Game* GetGame() const { return game; }
     game::FrameLoop* GetFrameLoop() const { return frameLoop; }
@@ -208,7 +208,7 @@ private:
     std::span<const ModuleTableEntry> modules;
     IDisplaySettings& displaySettings;
     double (*clock)();
-    void (*terminate)(int32_t code);
+    std::optional<int32_t> exitCode;
     std::string workFolder;
     std::string configFile;
 

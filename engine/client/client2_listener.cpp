@@ -2,10 +2,10 @@
 
 #include "engine/audio/i_audio.h"
 #include "engine/client/client2.h"
+#include "engine/client/engine_shutdown.h"
 #include "engine/client/zubo_app.h"
 #include "engine/game/game.h"
 #include "engine/game/interface_mgr.h"
-#include "engine/utils/log_front.h"
 #include "engine/voice/i_voice.h"
 
 namespace zubo::client {
@@ -13,7 +13,6 @@ namespace zubo::client {
 namespace {
 
 constexpr const char* kAudioInterfaceName = "IAudio_1.16";
-constexpr const char* kVoiceInterfaceName = "IVoice_1_0";
 
 }  // namespace
 
@@ -37,14 +36,7 @@ void Client2Listener::OnAppCreated(toolkit::ZuboApp* app) {
     }
 }
 
-void Client2Listener::OnAppExiting(toolkit::ZuboApp* app) {
-    if (!game.IsInitialised()) {
-        common::LogError("Failed to init engine!");
-    }
-    game.OnExit();
-    client.Terminate(0);
-    game.Shutdown();
-}
+void Client2Listener::OnAppExiting(toolkit::ZuboApp* app) { ShutDownEngine(client, game); }
 
 void Client2Listener::OnWindowCreated(toolkit::ZuboApp* app) {
     if (!game.Start()) {
@@ -104,8 +96,8 @@ void Client2Listener::OnSilentSwitchChanged(int32_t state) {
 }
 
 void Client2Listener::OnVoiceEvent(int32_t value) {
-    auto* voice = static_cast<voice::IVoice*>(client.Registry().GetInterface(kVoiceInterfaceName));
-    const voice::IVoice::EventHandler handler = voice != nullptr ? voice->GetEventHandler() : nullptr;
+    auto* voice = static_cast<voice::IVoice*>(client.Registry().GetInterface(voice::kVoiceInterfaceName));
+    const voice::IVoice::PlayCallback handler = voice != nullptr ? voice->GetPlayCallback() : nullptr;
     if (handler != nullptr) {
         handler(value, 0);
     }

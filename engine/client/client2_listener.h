@@ -12,8 +12,8 @@ namespace zubo::client {
 
 class Client2;
 
-// The client's receiver of the application's events: it starts the client and the game, ends
-// the process when the application exits, and hands the device's notices to the game and to
+// The client's receiver of the application's events: it starts the client and the game, takes
+// the engine down when the application exits, and hands the device's notices to the game and to
 // the audio and voice modules.
 class Client2Listener final : public toolkit::IAppEventListener {
 public:
@@ -27,7 +27,7 @@ public:
 
     // The client's start; on failure the client shuts down and the application quits.
     void OnAppCreated(toolkit::ZuboApp* app) override;
-    // The game's exit notice, then the end of the process with code 0.
+    // The engine's shut-down, in its one order (engine_shutdown.h).
     void OnAppExiting(toolkit::ZuboApp* app) override;
     // The game's start; on failure the client shuts down and the application quits.
     void OnWindowCreated(toolkit::ZuboApp* app) override;

@@ -4,13 +4,17 @@
 
 #include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
+#include "engine/collision/bullet/collision_module.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
+#include "engine/mirelui/mirelui_module.h"
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/python_world/world_plugin.h"
 #include "engine/render_module/render_module.h"
 #include "engine/verivi/verivi_module.h"
+#include "engine/video_module/video_module.h"
+#include "engine/voice_module/voice_module.h"
 
 namespace zubo::client {
 namespace {
@@ -23,17 +27,17 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},    // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},  // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
+    {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},       // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},      // stand-in
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},    // stand-in
+    {"video.dll", &video::GetIntf, &video::InitPlugin},
+    {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
+    {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // stand-in
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered
     {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };

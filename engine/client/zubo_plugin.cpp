@@ -1,5 +1,7 @@
 #include "engine/client/zubo_plugin.h"
 
+#include <optional>
+
 #include "engine/client/client2.h"
 #include "engine/client/client2_listener.h"
 #include "engine/client/client_game.h"
@@ -63,6 +65,11 @@ void ZuboPlugin::OnQuit(const win32::AppDesc& desc, winapi::HWND window) {
     if (client != nullptr) {
         client->Shutdown();
     }
+}
+
+int32_t ZuboPlugin::ExitCode() const {
+    const std::optional<int32_t> code = client != nullptr ? client->ExitCode() : std::nullopt;
+    return code.value_or(1);
 }
 
 }  // namespace zubo::client

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/zbwin32/i_plugin.h"
@@ -48,6 +49,9 @@ public:
     const std::shared_ptr<toolkit::IAppEventListener>& Listener() const { return listener; }
     // Null until the pre-create hook ran.
     Client2* Client() const { return client; }
+    // The process's exit code once the quit hook took the engine down: 0 when the game had
+    // started, 1 when it never did (or never began to).
+    int32_t ExitCode() const;
 
 private:
     ClientAccess clientAccess;

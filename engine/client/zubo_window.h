@@ -21,6 +21,7 @@ class IGestureEventListener;
 class IVirtualKeyboardListener;
 class IGamepadEventListener;
 class IChannelListener;
+class IQaVoiceListener;
 
 // What every platform's game window shares: its description, its listeners, the input-event
 // queue and the two virtual axes.
@@ -83,6 +84,9 @@ public:
     // The platform module's listener of SDK events; null while it has set none.
     void SetChannelListener(std::shared_ptr<IChannelListener> listener) { channelListener = std::move(listener); }
     std::shared_ptr<IChannelListener> GetChannelListener() const { return channelListener; }
+    // The voice-chat bridge's listener of voice results; null while it has set none.
+    void SetQaVoiceListener(std::shared_ptr<IQaVoiceListener> listener) { qaVoiceListener = std::move(listener); }
+    std::shared_ptr<IQaVoiceListener> GetQaVoiceListener() const { return qaVoiceListener; }
 
     void SetWindowListener(std::shared_ptr<IWindowEventListener> listener) { windowListener = std::move(listener); }
     void SetKeyListener(std::shared_ptr<IKeyEventListener> listener) { keyListener = std::move(listener); }
@@ -129,6 +133,7 @@ private:
     std::shared_ptr<IVirtualKeyboardListener> virtualKeyboardListener;
     std::shared_ptr<IGamepadEventListener> gamepadListener;
     std::shared_ptr<IChannelListener> channelListener;
+    std::shared_ptr<IQaVoiceListener> qaVoiceListener;
     MotionVector acceleration;
     MotionVector rotationRate;
     MotionSensorReading softwareSensors[3];

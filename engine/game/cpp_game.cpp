@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/audio/i_audio.h"
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/async_data.h"
 #include "engine/game/async_loader.h"
@@ -191,7 +191,7 @@ bool CppGame::InitModules() {
     if (auto* ui = GetEngineInterface<mirelui::IMirelUI>(EngineInterface::kMirelUI)) {
         if (!ui->Init())
             Fail("Failed to init mirelui module!");
-        RegisterUIHandler(ui->GetName(), ui->GetInputLayer());
+        RegisterUIHandler(ui->GetName(), ui);
     }
 
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo)) {
@@ -358,10 +358,10 @@ void CppGame::Update(float deltaMs) {
         services->Update();
     auto* ui = GetEngineInterface<mirelui::IMirelUI>(EngineInterface::kMirelUI);
     if (ui != nullptr)
-        ui->LogicUpdate();
+        ui->Update();
     OnUpdateModules();
     if (ui != nullptr)
-        ui->SecondUpdate();
+        ui->PostUpdate();
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo))
         video->Update();
     // Textures and materials move before the world draws with them.
@@ -370,7 +370,7 @@ void CppGame::Update(float deltaMs) {
     if (world != nullptr)
         world->Update(deltaMs);
     if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision))
-        collision->UpdatePerFrame();
+        collision->UpdateScenes();
     OnUpdateEnd();
 
     ++logicFramesCounted;
@@ -445,22 +445,22 @@ void CppGame::Display(float deltaMs, int32_t renderCount, bool skipPresent) {
         renderer->SetFrameValue(renderCount);
         OnRenderWorld();
         renderer->SetStage(kAllStages);
-        if (ui != nullptr && ui->WantsDraw())
-            ui->PreDraw();
+        if (ui != nullptr && ui->IsEnabled())
+            ui->PrePostProcess();
         if (worldDrawing && world != nullptr)
             world->LateUpdate(deltaMs);
         OnPostWorldRender();
         renderer->PostProcess();
-        if (ui != nullptr && ui->WantsDraw()) {
-            ui->BeginDraw();
-            ui->Draw();
+        if (ui != nullptr && ui->IsEnabled()) {
+            ui->RequestDraw();
+            ui->Render();
             ui->PostDraw();
         }
     }
     if (!skipPresent) {
         render.Close();
         if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision))
-            collision->SignalPhysicsWorker();
+            collision->KickPhysics();
         if (renderer != nullptr) {
             ProfileScope draw(TraceId(drawScope, "Draw"));
             renderer->FlipFrameParity();

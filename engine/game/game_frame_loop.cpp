@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/frame_clock.h"
@@ -149,7 +149,7 @@ void GameFrameLoop::Step() {
     }
     auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision);
     if (collision != nullptr)
-        collision->FrameBegin();
+        collision->WaitPhysics();
     common::LogMessage(kFrameLogLevel, "Frame [%d] Begin", static_cast<int32_t>(frameCount));
 
     uint32_t now = clock->NowMs();
@@ -211,7 +211,7 @@ void GameFrameLoop::RunLogicFrame(uint32_t now, uint32_t elapsed) {
         deltaTime = static_cast<float>(delta);
     }
     if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision)) {
-        collision->Step(deltaTime * 0.001f);
+        collision->Update(deltaTime * 0.001f);
         collision->AfterStep();
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/math3d/easing.h"
+#include "engine/utils/xml_nesting.h"
 
 namespace zubo::curve {
 namespace {
@@ -82,6 +83,9 @@ std::shared_ptr<Vector4Curve> LoadCurves(const void* data, uint32_t size, const 
     // A copy with its own terminator: the file's bytes need not end with one.
     const char* bytes = static_cast<const char*>(data);
     const std::string text(bytes, std::find(bytes, bytes + size, '\0'));
+    if (zubo::utils::FindXmlNestingExcess(text).found) {
+        return nullptr;
+    }
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error() || !LoadCurveFromDocument(document, curveName, *curve)) {

@@ -1,6 +1,8 @@
 #include "engine/mirelui/zubo_mirel_texture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +20,12 @@
 
 namespace zubo::mirelui {
 namespace {
+
+// Device textures are numbered from 1 in the order they are made, on any thread.
+uint32_t NextDeviceTextureId() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 // The bytes as a level of the format; empty when they cannot be held.
 std::shared_ptr<image::SurfaceDataSharedMemory> Plane(const void* data, const image::PixelFormat& format,
@@ -49,7 +57,8 @@ ZuboMirelTexture2D::ZuboMirelTexture2D(std::shared_ptr<DeviceLink> link, RefPtr<
       width(static_cast<int32_t>(this->texture->GetWidth())),
       height(static_cast<int32_t>(this->texture->GetHeight())),
       format(this->texture->GetFormat()),
-      dataFormat(dataFormat) {}
+      dataFormat(dataFormat),
+      deviceTextureId(NextDeviceTextureId()) {}
 
 ZuboMirelTexture2D::ZuboMirelTexture2D(std::shared_ptr<DeviceLink> link, int32_t width, int32_t height,
                                        image::PixelFormat format)
@@ -58,7 +67,8 @@ ZuboMirelTexture2D::ZuboMirelTexture2D(std::shared_ptr<DeviceLink> link, int32_t
       width(width),
       height(height),
       format(format),
-      dataFormat(format) {}
+      dataFormat(format),
+      deviceTextureId(NextDeviceTextureId()) {}
 
 ZuboMirelTexture2D::~ZuboMirelTexture2D() = default;
 
@@ -125,6 +135,7 @@ void ZuboMirelTexture2D::rebuildCompressed(const void* data) {
     auto level = std::make_shared<image::Surface>(std::move(plane));
     texture = MakeDeviceTexture(link->device, std::make_shared<image::Pyramid>(
                                                   std::vector<std::shared_ptr<image::Mipmap>>{std::move(level)}, 0));
+    deviceTextureId = NextDeviceTextureId();
 }
 
 void ZuboMirelTexture2D::setTexParameters(int32_t filter, int32_t wrapS, int32_t wrapT) {

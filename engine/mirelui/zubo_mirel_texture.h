@@ -49,6 +49,9 @@ public:
     uint64_t getEngineFormat() const override;
 
     const RefPtr<device::DeviceTexture>& GetDeviceTexture() const { return texture; }
+    // The number of the device texture the texture holds: never given to another, and new each time
+    // an upload makes a new device texture; 0 while it holds none.
+    uint32_t GetDeviceTextureId() const { return texture ? deviceTextureId : 0; }
     const fx::States& GetSamplerBlock() const { return *sampler; }
 
     // A device texture of the levels in a format the device takes: their own, else the device's
@@ -66,6 +69,7 @@ private:
     int32_t height;
     image::PixelFormat format;
     image::PixelFormat dataFormat;
+    uint32_t deviceTextureId;
 };
 
 }  // namespace zubo::mirelui

@@ -56,7 +56,20 @@ SceneContext* PipelineTargetHandle::GetSceneContext() {
     return attached.load(std::memory_order_acquire) ? scene.get() : nullptr;
 }
 
+bool PipelineTargetHandle::WithSceneContext(const std::function<void(SceneContext&)>& use) {
+    if (scene == nullptr) {
+        return false;
+    }
+    std::lock_guard guard(sceneLock);
+    if (!attached.load(std::memory_order_acquire)) {
+        return false;
+    }
+    use(*scene);
+    return true;
+}
+
 void PipelineTargetHandle::Detach() {
+    std::lock_guard guard(sceneLock);
     attached.store(false, std::memory_order_release);
     if (scene != nullptr) {
         scene->Clear();

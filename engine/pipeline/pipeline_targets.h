@@ -24,19 +24,24 @@ uint32_t TargetSide(float side, uint32_t limit);
 
 // A named target as draw items and techniques hold it: a container's scene while the target is
 // registered. Techniques keep it beyond a reload of the description; from then on it collects nothing,
-// so items bound to a target that went are dropped instead of piling up in a scene nobody draws.
+// so items bound to a target that went are dropped instead of piling up in a scene nobody draws. Items
+// reach the scene through WithSceneContext, which a detach on another thread waits for.
 class PipelineTargetHandle final : public IPostProcessTarget {
 public:
     explicit PipelineTargetHandle(bool container);
     ~PipelineTargetHandle() override;
     SceneContext* GetSceneContext() override;
+    bool WithSceneContext(const std::function<void(SceneContext&)>& use) override;
     // The container's scene whether attached or not; null for other targets.
     SceneContext* Scene() const { return scene.get(); }
+    // Main thread: the target goes from the pipeline and its scene is emptied.
     void Detach();
 
 private:
     std::unique_ptr<SceneContext> scene;
     std::atomic<bool> attached{true};
+    // Held while items go into the scene and while it is emptied at the detach.
+    std::mutex sceneLock;
 };
 
 // One named target of the pipeline.

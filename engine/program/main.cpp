@@ -1,12 +1,17 @@
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "engine/client/client2.h"
 #include "engine/client/zubo_plugin.h"
 #include "engine/plugins/host_plugin_accessors.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/exception_handlers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/paths.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "engine/zbwin32/app_desc.h"
@@ -40,7 +45,8 @@ std::string CommandLineText(int argc, char** argv) {
     return text;
 }
 
-int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* commandLine, int32_t showCommand) {
+int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* commandLine, int32_t showCommand,
+            const std::shared_ptr<zubo::client::ZuboPlugin>& engine) {
     using namespace zubo;
     // The process exception policy of Windows has no counterpart here: an exception thrown
     // in a window callback already reaches the program's own handlers.
@@ -56,7 +62,6 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
                                                           winapi::GetSystemMetrics(winapi::SM_CYSCREEN), resizable);
 
     win32::PluginManager& manager = win32::PluginManager::Instance();
-    const std::shared_ptr<win32::IPlugin> engine = std::make_shared<client::ZuboPlugin>();
     manager.RegisterPlugin(engine->GetName(), engine, false);
     for (const std::shared_ptr<win32::IPlugin>* plugin :
          {&app::ZBAppPlugin(), &qllive::ZBQLLivePlugin(), &mapview::ZBMapViewPlugin()}) {
@@ -67,17 +72,31 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
 
 }  // namespace
 
-// The log comes up with the client, inside the host loop's pre-create step; the process normally
-// ends in the client's exit, so what follows WinMain runs only when the loop itself failed.
+// The log comes up with the client, inside the host loop's pre-create step. Every way out ends the
+// loop, whose quit hooks take the engine down (engine/client/engine_shutdown.h); the log goes last.
 int main(int argc, char** argv) {
     zubo::common::InitExceptionHandling();
     static EngineLogSink sink;
     zubo::win32::SetHostLogSink(&sink);
 
+    const auto engine = std::make_shared<zubo::client::ZuboPlugin>();
     std::string commandLine = CommandLineText(argc, argv);
-    const int result = WinMain(winapi::GetModuleHandleA(nullptr), nullptr, commandLine.data(), winapi::SW_SHOW);
+    const int loop = WinMain(winapi::GetModuleHandleA(nullptr), nullptr, commandLine.data(), winapi::SW_SHOW, engine);
+    const int result = loop == 0 ? engine->ExitCode() : EXIT_FAILURE;
 
     zubo::win32::SetHostLogSink(nullptr);
+    if (result != 0) {
+        // A player who started the program in the wrong folder reads why here, not only in the log.
+        const zubo::client::Client2* client = engine->Client();
+        const char* folder = zubo::common::GetWorkingDirectory();
+        const std::string log = client != nullptr && !client->LogPath().empty() ? client->LogPath() : "log.txt";
+        std::fprintf(stderr, "zubo: the game in %s did not start; its log says why: %s\n",
+                     zubo::common::ToSystemPath(folder != nullptr ? folder : ".").c_str(),
+                     zubo::common::ToSystemPath(log).c_str());
+    }
     zubo::common::LogInfo("zubo ends with %d", result);
+    zubo::common::FlushLog();
+    // Nothing logs from here on: what static destruction runs finds no log to write to.
+    zubo::common::SetEngineLog(nullptr);
     return result;
 }

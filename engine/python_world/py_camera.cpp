@@ -6,6 +6,7 @@
 
 #include "engine/world/space/camera.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/scene/scene.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/world/scene/scene_script.h"
@@ -322,17 +323,25 @@ PyObject* RepresentCamera(PyObject* self) {
 PyTypeObject* CameraScriptType() { return g_cameraMade ? &g_cameraType : nullptr; }
 
 bool AddCameraType(PyObject* module) {
-    return AddSpaceObjectKindType(
-        module, g_cameraType, g_cameraMade,
-        {"world.camera",
-         "camera",
-         "render.camera camera, __init__(active = False, scn = None): active (bool) whether it becomes the active "
-         "camera of the given scene, scn (world.scene) the scene it belongs to, None for none.",
-         g_cameraMethods,
-         g_cameraProperties,
-         InitCamera,
-         RepresentCamera,
+    g_cameraMade = AddSpaceObjectKindType(
+        module, g_cameraType,
+        {{.name = "camera",
+          .qualifiedName = "world.camera",
+          .doc = "render.camera camera, __init__(active = False, scn = None): active (bool) whether it becomes the "
+                 "active camera of the given scene, scn (world.scene) the scene it belongs to, None for none.",
+          .basicSize = sizeof(PySpaceObject),
+          .base = SpaceObjectScriptType(),
+          .weakReferences = true,
+          .methods = g_cameraMethods,
+          .properties = g_cameraProperties,
+          .repr = RepresentCamera,
+          .init = InitCamera,
+          .extraFlags = Py_TPFLAGS_CHECKTYPES},
          {}});
+    if (g_cameraMade)
+        RegisterSpaceObjectKind(kCameraObject,
+                                [](ISpaceObject& object) { return WrapSpaceObject(object, &g_cameraType); });
+    return g_cameraMade;
 }
 
 bool IsCameraScript(PyObject* object) {

@@ -7,6 +7,8 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_decal_object.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_visible_object.h"
+#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/service/script_numbers.h"
 #include "engine/python_world/script_vector.h"
 
@@ -196,15 +198,22 @@ PyObject* RepresentDecal(PyObject* self) {
 PyTypeObject* DecalScriptType() { return g_decalMade ? &g_decalType : nullptr; }
 
 bool AddDecalType(PyObject* module) {
-    return AddSpaceObjectKindType(module, g_decalType, g_decalMade,
-                                  {"world.decal",
-                                   "decal",
-                                   "decal object, created with scene.create_decal",
-                                   g_decalMethods,
-                                   g_decalProperties,
-                                   InitDecal,
-                                   RepresentDecal,
-                                   {}});
+    g_decalMade = AddSpaceObjectKindType(module, g_decalType,
+                                         {{.name = "decal",
+                                           .qualifiedName = "world.decal",
+                                           .doc = "decal object, created with scene.create_decal",
+                                           .basicSize = sizeof(PySpaceObject),
+                                           .base = VisibleObjectScriptType(),
+                                           .weakReferences = true,
+                                           .methods = g_decalMethods,
+                                           .properties = g_decalProperties,
+                                           .repr = RepresentDecal,
+                                           .init = InitDecal},
+                                          {}});
+    if (g_decalMade)
+        RegisterSpaceObjectKind(kDecalObject,
+                                [](ISpaceObject& object) { return WrapSpaceObject(object, &g_decalType); });
+    return g_decalMade;
 }
 
 PyObject* WrapDecal(IDecalObject& decal) { return WrapSpaceObject(decal, DecalScriptType()); }

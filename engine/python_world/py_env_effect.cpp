@@ -273,7 +273,7 @@ const PyMethodDef kEnvEffectFunctions[] = {
 bool AddEnvEffectType(PyObject* module) {
     if (!g_envEffectMade) {
         python::InitTypeObject(g_envEffectType, "world.enveffect", sizeof(PyEnvEffect));
-        g_envEffectType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+        g_envEffectType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_CHECKTYPES;
         g_envEffectType.tp_doc = "world.env_effect weather.";
         g_envEffectType.tp_methods = g_envEffectMethods;
         g_envEffectType.tp_new = RefuseConstruction;

@@ -8,6 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/lighting/light.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/scene/scene.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/world/scene/scene_script.h"
@@ -421,18 +422,25 @@ PyObject* RepresentLight(PyObject*) { return PyString_FromString("light"); }
 PyTypeObject* LightScriptType() { return g_lightMade ? &g_lightType : nullptr; }
 
 bool AddLightType(PyObject* module) {
-    return AddSpaceObjectKindType(
-        module, g_lightType, g_lightMade,
-        {"world.light",
-         "light",
-         "A light of a scene, __init__(type, scene): type a LIGHT_TYPE_ constant or a light file.",
-         g_lightMethods,
-         g_lightProperties,
-         InitLight,
-         RepresentLight,
+    g_lightMade = AddSpaceObjectKindType(
+        module, g_lightType,
+        {{.name = "light",
+          .qualifiedName = "world.light",
+          .doc = "A light of a scene, __init__(type, scene): type a LIGHT_TYPE_ constant or a light file.",
+          .basicSize = sizeof(PySpaceObject),
+          .base = SpaceObjectScriptType(),
+          .weakReferences = true,
+          .methods = g_lightMethods,
+          .properties = g_lightProperties,
+          .repr = RepresentLight,
+          .init = InitLight},
          {{"LIGHT_TYPE_POINT", ILight::kPoint},
           {"LIGHT_TYPE_SPOT", ILight::kSpot},
           {"LIGHT_TYPE_DIRECTION", ILight::kDirectional}}});
+    if (g_lightMade)
+        RegisterSpaceObjectKind(kLightObject,
+                                [](ISpaceObject& object) { return WrapSpaceObject(object, &g_lightType); });
+    return g_lightMade;
 }
 
 bool IsLightScript(PyObject* object) {

@@ -10,6 +10,8 @@
 #include "engine/world/model_objects/model_object.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_visible_object.h"
+#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/space_node.h"
 
@@ -349,16 +351,19 @@ PyGetSetDef* ModelProperties() {
 PyTypeObject* ModelScriptType() { return g_modelMade ? &g_modelType : nullptr; }
 
 bool AddModelType(PyObject* module) {
-    return AddSpaceObjectKindType(
-        module, g_modelType, g_modelMade,
-        {"world.model",
-         "model",
-         "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
-         "or a world.model to copy, scene the world.scene it joins or None.",
-         ModelMethods(),
-         ModelProperties(),
-         InitModel,
-         RepresentModel,
+    g_modelMade = AddSpaceObjectKindType(
+        module, g_modelType,
+        {{.name = "model",
+          .qualifiedName = "world.model",
+          .doc = "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
+                 "or a world.model to copy, scene the world.scene it joins or None.",
+          .basicSize = sizeof(PySpaceObject),
+          .base = VisibleObjectScriptType(),
+          .weakReferences = true,
+          .methods = ModelMethods(),
+          .properties = ModelProperties(),
+          .repr = RepresentModel,
+          .init = InitModel},
          {{"HIT_DEFAULT", 0},
           {"HIT_SKIP", 1},
           {"HIT_ENFORCE", 2},
@@ -389,6 +394,10 @@ bool AddModelType(PyObject* module) {
           {"ROOT_MOTION_XZ", 2},
           {"ROOT_MOTION_Y", 3},
           {"ROOT_MOTION_XYZ", 4}}});
+    if (g_modelMade)
+        RegisterSpaceObjectKind(kModelObject,
+                                [](ISpaceObject& object) { return WrapSpaceObject(object, &g_modelType); });
+    return g_modelMade;
 }
 
 bool IsModelScript(PyObject* object) {

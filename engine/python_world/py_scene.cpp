@@ -187,7 +187,7 @@ PyObject* AttachToTrack(PyObject* self, PyObject* args) {
         PyErr_SetString(PyExc_ValueError, "attach_to_track: invalid transit_time");
         return nullptr;
     }
-    ISpaceObject* spaceObject = reinterpret_cast<PySpaceObject*>(object)->spaceObject;
+    ISpaceObject* spaceObject = SpaceObjectOf(object);
     if (spaceObject == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "Invalid space object!");
         return nullptr;

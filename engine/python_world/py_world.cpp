@@ -1,7 +1,9 @@
 #include "engine/python_world/py_world.h"
 
+#include "engine/python_world/py_model.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_visible_object.h"
 
 namespace zubo::world {
 
@@ -12,6 +14,10 @@ PyWorld& PyWorld::Instance() {
 
 PyTypeObject* PyWorld::GetSpaceObjectType() { return SpaceObjectScriptType(); }
 
+PyTypeObject* PyWorld::GetVisibleObjectType() { return VisibleObjectScriptType(); }
+
 PyTypeObject* PyWorld::GetSceneType() { return SceneScriptType(); }
+
+PyTypeObject* PyWorld::GetModelType() { return ModelScriptType(); }
 
 }  // namespace zubo::world

@@ -2,9 +2,9 @@
 
 #include <Python.h>
 
-#include <utility>
 #include <vector>
 
+#include "engine/python/bind/module.h"
 #include "engine/python_world/py_camera.h"
 #include "engine/python_world/py_ik_bone.h"
 #include "engine/python_world/py_decal.h"
@@ -14,7 +14,9 @@
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world_settings.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/world.h"
@@ -22,10 +24,8 @@
 namespace zubo::world {
 namespace {
 
-constexpr int kModuleApiVersion = 1013;
-
-// In the order the module adds them.
-constexpr std::pair<const char*, long> kConstants[] = {
+// In the order the module adds them: the table's left column, then its right one.
+constexpr python::bind::IntConstant kConstants[] = {
     {"RES_TYPE_UNKNOWN", 0},
     {"RES_TYPE_SCENE", 32},
     {"RES_TYPE_MESH", 33},
@@ -109,19 +109,49 @@ PyMethodDef* FunctionTable() {
     return table.data();
 }
 
+// The module's types in the order the module makes them; a kind not built yet leaves its slot empty.
+struct TypeSlot {
+    const char* attribute;
+    bool (*add)(PyObject* module);
+};
+
+constexpr TypeSlot kTypes[] = {
+    {"track", nullptr},
+    {"space_object", AddSpaceObjectType},
+    {"visibleobject", AddVisibleObjectType},
+    {"sfx", nullptr},
+    {"model", AddModelType},
+    {"primitives", nullptr},
+    {"textobject", nullptr},
+    {"simuiobject", nullptr},
+    {"camera", AddCameraType},
+    {"decal", AddDecalType},
+    {"light", AddLightType},
+    {"anim_ctrl", nullptr},
+    {"scene", AddSceneType},
+    {"ikbone", AddIKBoneType},
+    {"scene_trigger", AddSceneTriggerType},
+    {"iksolver", nullptr},
+    {"footik", nullptr},
+    {"env_effect", AddEnvEffectType},
+};
+
 }  // namespace
 
 bool InitWorldModule() {
-    PyObject* module = Py_InitModule4("world", FunctionTable(), "Module world.", nullptr, kModuleApiVersion);
-    if (module == nullptr)
+    // Functions whose arguments do not parse raise TypeError "invalid parameter!" where they follow
+    // the module's policy, the parser's own error elsewhere.
+    PyObject* module =
+        python::bind::CreateModule({"world", "Module world.", FunctionTable(), &PyExc_TypeError, "invalid parameter!"});
+    if (module == nullptr || !python::bind::AddIntConstants(module, kConstants))
         return false;
-    for (const auto& [name, value] : kConstants) {
-        if (PyModule_AddIntConstant(module, name, value) < 0)
+    for (const TypeSlot& slot : kTypes) {
+        if (slot.add != nullptr && !slot.add(module)) {
+            common::LogError("world: the type %s could not be made", slot.attribute);
             return false;
+        }
     }
-    return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
-           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module) && AddEnvEffectType(module) &&
-           AddSceneTriggerType(module);
+    return true;
 }
 
 }  // namespace zubo::world

@@ -5,12 +5,16 @@
 
 #include <cmath>
 
+#include "engine/python/bind/exception_translation.h"
+#include "engine/python/bind/module.h"
 #include "engine/world/effects/decal_factory.h"
 #include "engine/python_world/script_vector.h"
 #include "engine/world/effects/world_controller.h"
 
 namespace zubo::world {
 namespace {
+
+using python::bind::ParsedFunction;
 
 WorldController& Controller() { return WorldController::Instance(); }
 
@@ -118,15 +122,7 @@ PyObject* SetLodType(PyObject*, PyObject* args) {
 
 PyObject* GetLodType(PyObject*, PyObject*) { return PyInt_FromLong(GetWorldSwitches().lodType); }
 
-PyObject* SetLodUsePlayerPosition(PyObject*, PyObject* args) {
-    unsigned char on = 0;
-    if (!PyArg_ParseTuple(args, "b", &on)) {
-        PyErr_SetString(PyExc_TypeError, "invalid parameter!");
-        return nullptr;
-    }
-    GetWorldSwitches().lodUsePlayerPosition = on != 0;
-    Py_RETURN_NONE;
-}
+void SetLodUsePlayerPosition(unsigned char on) { GetWorldSwitches().lodUsePlayerPosition = on != 0; }
 
 PyObject* SetPlayerPosition(PyObject*, PyObject* args) {
     Vector3 value;
@@ -139,26 +135,23 @@ PyObject* SetPlayerPosition(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* SetLodDistancePercent(PyObject*, PyObject* args) {
-    float scales[3] = {1.0f, 1.0f, 1.0f};
-    if (!PyArg_ParseTuple(args, "fff", &scales[0], &scales[1], &scales[2]))
-        return nullptr;
-    for (int i = 0; i < 3; ++i)
-        GetWorldSwitches().lodScales[i] = scales[i];
-    Py_RETURN_NONE;
+void SetLodDistancePercent(float first, float second, float third) {
+    float* scales = GetWorldSwitches().lodScales;
+    scales[0] = first;
+    scales[1] = second;
+    scales[2] = third;
 }
 
-PyObject* SkipLodLevel(PyObject*, PyObject* args) {
-    int level = -1;
-    if (!PyArg_ParseTuple(args, "i", &level))
-        return nullptr;
-    // Only levels 0 to 2 can be passed over.
-    if (level >= 0 && level <= 2)
-        GetWorldSwitches().lodSkippedLevel = level;
-    Py_RETURN_NONE;
+// Only levels 0 to 2 can be passed over; another raises the module's parse error.
+void SkipLodLevel(int level) {
+    if (level < 0 || level > 2) {
+        PyErr_SetString(PyExc_TypeError, "invalid parameter!");
+        throw python::bind::ErrorAlreadySet();
+    }
+    GetWorldSwitches().lodSkippedLevel = level;
 }
 
-const PyMethodDef kFunctions[] = {
+PyMethodDef kFunctions[] = {
     {"set_is_sfx_merge_render", SetSfxMergeRender, METH_VARARGS, "Whether like effects are drawn merged."},
     {"get_is_sfx_merge_render", GetSfxMergeRender, METH_NOARGS, "Whether like effects are drawn merged."},
     {"set_sprites_percent", SetSpritesPercent, METH_VARARGS, "The share of particles shown, 0 to 1."},
@@ -173,13 +166,13 @@ const PyMethodDef kFunctions[] = {
     {"enable_pixel_decal", EnablePixelDecal, METH_VARARGS, "enable_pixel_decal(on): new decals project per pixel."},
     {"set_lod_type", SetLodType, METH_VARARGS, "set_lod_type(t): 0 fades between levels, 2 keeps level 0."},
     {"get_lod_type", GetLodType, METH_NOARGS, "The models' level-of-detail type."},
-    {"set_lod_use_player_pos", SetLodUsePlayerPosition, METH_VARARGS,
-     "set_lod_use_player_pos(on): level of detail measures from the player's position, not the camera's."},
+    ParsedFunction<"set_lod_use_player_pos", "b", &SetLodUsePlayerPosition>(
+        "set_lod_use_player_pos(on): level of detail measures from the player's position, not the camera's."),
     {"set_player_pos", SetPlayerPosition, METH_VARARGS,
      "set_player_pos(pos): the player's position level of detail uses."},
-    {"set_lod_distance_percent", SetLodDistancePercent, METH_VARARGS,
-     "set_lod_distance_percent(a, b, c): the scales of the first three level-of-detail thresholds."},
-    {"skip_lod_level", SkipLodLevel, METH_VARARGS, "skip_lod_level(level): level 0 to 2 is passed over."},
+    ParsedFunction<"set_lod_distance_percent", "fff", &SetLodDistancePercent>(
+        "set_lod_distance_percent(a, b, c): the scales of the first three level-of-detail thresholds."),
+    ParsedFunction<"skip_lod_level", "i", &SkipLodLevel>("skip_lod_level(level): level 0 to 2 is passed over."),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace zubo::render {
@@ -13,6 +14,16 @@ public:
     virtual ~IPostProcessTarget() = default;
     // Null when the target collects no draw items.
     virtual SceneContext* GetSceneContext() = 0;
+    // Runs use on the scene while the target collects draw items; false, without the call, when it does
+    // not. A target that another thread may take away holds its scene for the call.
+    virtual bool WithSceneContext(const std::function<void(SceneContext&)>& use) {
+        SceneContext* scene = GetSceneContext();
+        if (scene == nullptr) {
+            return false;
+        }
+        use(*scene);
+        return true;
+    }
 };
 
 // Finds post-process targets by name ("[BlendBuffer]").

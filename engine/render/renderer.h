@@ -91,6 +91,8 @@ public:
     void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,
                        RenderOperationList* operations) override;
     void AddCustomStep(std::shared_ptr<ICustomStep> custom) override;
+    uint8_t CreateScreenView() override;
+    void ReleaseView(uint8_t id) override;
     void AddRenderContext(RenderContext* item) override;
     // Reaches the shadow maps' manager the lights use.
     void SetShadowMapRenderSkip(bool skip) override;

@@ -27,6 +27,12 @@ uint8_t Renderer::RegisterRenderTargetSurface(ITexture* destination, uint32_t wi
                                             multisample, static_cast<uint8_t>(cubeFace)));
 }
 
+uint8_t Renderer::CreateScreenView() {
+    return IdOf(targets.CreateTarget("screen_view", nullptr, nullptr, image::PixelFormat{}, 0));
+}
+
+void Renderer::ReleaseView(uint8_t id) { UnregisterRenderTarget(id); }
+
 IRenderTarget* Renderer::GetRenderTarget(uint8_t id) { return targets.GetTarget(id); }
 
 IRenderTarget* Renderer::FindRenderTarget(const char* name) {

@@ -60,32 +60,34 @@ uint64_t SceneContext::SortKey(const RenderContext& item) {
     return queue << 56 | material << 24 | geometry;
 }
 
-SceneContext* SceneContext::Route(RenderContext& item, bool blendBuffer) {
+void SceneContext::InsertRouted(RenderContext& item, bool blendBuffer, uint64_t key, uint32_t param) {
+    const auto insert = [&](SceneContext& scene) { scene.Insert(item, key, param); };
     ITechnique* technique = item.GetTechnique();
     if (technique == nullptr || technique->GetKind() != kEffectTechniqueKind) {
-        return this;
+        Insert(item, key, param);
+        return;
     }
     if (std::shared_ptr<IPostProcessTarget> bound = technique->GetRenderTarget()) {
-        return bound->GetSceneContext();
+        // An item bound to a target that went is dropped.
+        bound->WithSceneContext(insert);
+        return;
     }
     IMaterial* material = item.GetMaterial();
     if (blendBuffer && material != nullptr && material->IsBlendBufferSupported() && postProcessTargets != nullptr) {
         if (std::shared_ptr<IPostProcessTarget> buffer = postProcessTargets->FindTarget(kBlendBufferTarget)) {
-            if (SceneContext* context = buffer->GetSceneContext()) {
-                return context;
+            if (buffer->WithSceneContext(insert)) {
+                return;
             }
         }
     }
-    return this;
+    Insert(item, key, param);
 }
 
 void SceneContext::AddRenderContext(RenderContext* item) {
     if (item == nullptr) {
         return;
     }
-    if (SceneContext* target = Route(*item, true)) {
-        target->Insert(*item, SortKey(*item), 0);
-    }
+    InsertRouted(*item, true, SortKey(*item), 0);
 }
 
 void SceneContext::AddRenderContextEx(RenderContext* item, uint32_t param, bool keepPriority) {
@@ -96,9 +98,7 @@ void SceneContext::AddRenderContextEx(RenderContext* item, uint32_t param, bool 
     if (!keepPriority) {
         key |= static_cast<uint64_t>(kAfterEqualKeysBit) << 32;
     }
-    if (SceneContext* target = Route(*item, false)) {
-        target->Insert(*item, key, param);
-    }
+    InsertRouted(*item, false, key, param);
 }
 
 void SceneContext::Insert(RenderContext& item, uint64_t key, uint32_t param) {

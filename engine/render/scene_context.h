@@ -108,7 +108,9 @@ public:
     static uint64_t SortKey(const RenderContext& item);
 
 private:
-    SceneContext* Route(RenderContext& item, bool blendBuffer);
+    // Into this scene, or the scene of the pipeline target the item's technique is bound to (or the
+    // blend buffer's), while that target holds it.
+    void InsertRouted(RenderContext& item, bool blendBuffer, uint64_t key, uint32_t param);
     void Insert(RenderContext& item, uint64_t key, uint32_t param);
 
     ICameraBase* camera = nullptr;

@@ -84,9 +84,7 @@ const ViewValues& RendererDrawHost::GetViewValues() {
     return view;
 }
 
-double RendererDrawHost::GetTime() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+double RendererDrawHost::GetTime() { return renderer.GetFrameTime(); }
 
 ITexture* RendererDrawHost::GetScreenOpaqueMap() { return renderer.GetActiveScreenOpaqueMap(); }
 

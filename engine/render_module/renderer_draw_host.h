@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 
 #include "engine/render/material/i_draw_host.h"
 #include "engine/render_module/light_set_packer.h"
@@ -40,6 +39,8 @@ public:
     bool PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) override;
     // The renderer's copy of the opaque scene while scripts bind it.
     ITexture* GetScreenOpaqueMap() override;
+    // The renderer's time (its frame time, in milliseconds), which its update moves once a frame: every
+    // draw of one frame reads the same.
     double GetTime() override;
     // The renderer's debug mode.
     int32_t GetShaderDebugMode() override;
@@ -76,7 +77,6 @@ private:
     LightSetPacker lightSet;
     bool linearDepth = false;
     uint32_t maxPointLights = 0;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 }  // namespace zubo::render

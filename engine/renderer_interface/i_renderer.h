@@ -335,6 +335,10 @@ public:
                                RenderOperationList* operations) = 0;
     // A script's step drawn into the back buffer.
     virtual void AddCustomStep(std::shared_ptr<ICustomStep> custom) = 0;
+    // A view of the screen that a step of its own draws into: the id of a target with no texture
+    // (it draws into the back buffer), 0 when no id is free. ReleaseView gives it back.
+    virtual uint8_t CreateScreenView() = 0;
+    virtual void ReleaseView(uint8_t id) = 0;
     // Into the current entry's scene context; logs "Current RenderStep is NULL!" without one.
     virtual void AddRenderContext(RenderContext* item) = 0;
     virtual void RenderSteps() = 0;

@@ -239,6 +239,12 @@ bool BinaryXmlDoc::GetAttrByIndex(int index, char* out, size_t size, const char*
     return ReadText(AttributeValue(*decoder, FindAttribute(decoder->GetNode(node), name)), out, size, defaultValue);
 }
 
+bool BinaryXmlDoc::GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) {
+    const char* name = decoder->GetAttributeName(index);
+    const bool carried = name != nullptr && FindAttribute(decoder->GetNode(node), name) != nullptr;
+    return ReadStringText(carried ? name : nullptr, out, defaultValue);
+}
+
 bool BinaryXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) {
     return ReadValue(AttributeValue(*decoder, FindAttribute(Resolve(path), name)), out, defaultValue, bxml::ToBool);
 }

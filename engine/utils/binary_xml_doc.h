@@ -37,6 +37,7 @@ public:
     bool GetString(const char* path, std::string* out, const char* defaultValue) override;
     bool GetAttrFloatArray(const char* path, const char* name, float* out, uint32_t capacity, uint32_t* count) override;
     bool GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) override;
+    bool GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) override;
     bool GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) override;
     bool GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) override;
     bool GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) override;

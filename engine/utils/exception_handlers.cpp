@@ -52,6 +52,10 @@ std::once_flag g_installOnce;
 std::atomic<bool> g_installed{false};
 std::atomic<IExceptDumper*> g_dumper{nullptr};
 std::atomic<int> g_emergencyFd{-1};
+// SIGINT and SIGTERM as quit requests: whether they are, the one waiting, and whether one came.
+std::atomic<bool> g_quitOnSignal{false};
+std::atomic<int> g_quitSignal{0};
+std::atomic<bool> g_quitSignalSeen{false};
 
 // Re-entry guards: a handler that fails inside itself must not start over.
 thread_local bool t_inTerminate = false;
@@ -170,6 +174,14 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
             report.floatingPointError = FloatingPointFlags(context);
         }
         NotifyDumper(report);
+        // The first one asks the program to quit; a quit that does not come about ends the
+        // process at the next.
+        const bool quits = signal == SIGINT || signal == SIGTERM;
+        if (quits && g_quitOnSignal.load(std::memory_order_acquire) &&
+            !g_quitSignalSeen.exchange(true, std::memory_order_acq_rel)) {
+            g_quitSignal.store(signal, std::memory_order_release);
+            break;
+        }
         ChainSignal(signal, info, context, g_record.*entry.previous);
         break;
     }
@@ -269,6 +281,10 @@ void ReportException(const char* name) {
 }
 
 void SetEmergencyLogDescriptor(int fd) { g_emergencyFd.store(fd, std::memory_order_relaxed); }
+
+void SetQuitOnSignal(bool on) { g_quitOnSignal.store(on, std::memory_order_release); }
+
+int TakeQuitSignal() { return g_quitSignal.exchange(0, std::memory_order_acq_rel); }
 
 }  // namespace zubo::common
 

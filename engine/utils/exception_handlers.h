@@ -29,4 +29,11 @@ void ReportException(const char* name);
 // own); -1, the default, means standard error only.
 void SetEmergencyLogDescriptor(int fd);
 
+// From a call with true, the first SIGINT or SIGTERM asks the program to quit instead of ending
+// it: its handler writes its line and keeps the signal for TakeQuitSignal. Any later one ends the
+// process as before, so a quit that hangs can still be stopped.
+void SetQuitOnSignal(bool on);
+// The quit signal waiting (SIGINT or SIGTERM), taken; 0 when none waits. Any thread.
+int TakeQuitSignal();
+
 }  // namespace zubo::common

@@ -16,6 +16,8 @@ public:
     // An index outside 0 to 2 is ignored.
     void SetFactor(float value, int index) override;
     void SetFixedFrameTime(float ms) override { fixedFrameTime = ms; }
+    // A fixed time of 0 counts as none.
+    bool HasFixedFrameTime() const { return fixedFrameTime != 0.0f; }
 
     double GetFrameTime() const;
 

@@ -45,6 +45,9 @@ public:
     virtual bool GetAttrFloatArray(const char* path, const char* name, float* out, uint32_t capacity,
                                    uint32_t* count) = 0;
     virtual bool GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) = 0;
+    // The name of the attribute GetAttrByIndex reads at that index; true only when this view's
+    // element carries it.
+    virtual bool GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) = 0;
     virtual bool GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) = 0;
     virtual bool GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) = 0;
     virtual bool GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) = 0;

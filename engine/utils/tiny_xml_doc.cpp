@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <tinyxml.h>
 
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
+#include "engine/utils/xml_nesting.h"
 #include "engine/utils/xml_text_values.h"
 
 namespace zubo::utils {
@@ -17,6 +19,10 @@ namespace zubo::utils {
 struct TinyXmlTree {
     TiXmlDocument document;
     uint64_t edits = 0;
+    // The first child of each name, for parents whose children a path piece would otherwise walk
+    // one by one; made on first use and dropped by any edit (the names are the tree's own).
+    std::unordered_map<const TiXmlElement*, std::unordered_map<std::string_view, TiXmlElement*>> namedChildren;
+    uint64_t namedChildrenEdits = 0;
 };
 
 namespace {
@@ -73,11 +79,32 @@ bool StoreAttribute(TiXmlElement* element, const char* name, const char* text) {
     return true;
 }
 
-bool Rename(TiXmlElement* element, const char* name) {
-    if (element == nullptr || !IsXmlName(name)) {
+// Children a path piece compares one by one before it asks the tree's index.
+constexpr int kChildrenScannedByName = 16;
+
+TiXmlElement* IndexedChild(TinyXmlTree& tree, TiXmlElement* parent, std::string_view name) {
+    if (tree.namedChildrenEdits != tree.edits) {
+        tree.namedChildren.clear();
+        tree.namedChildrenEdits = tree.edits;
+    }
+    auto [index, made] = tree.namedChildren.try_emplace(parent);
+    if (made) {
+        for (TiXmlElement* child = parent->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+            index->second.try_emplace(child->ValueStr(), child);
+        }
+    }
+    const auto found = index->second.find(name);
+    return found == index->second.end() ? nullptr : found->second;
+}
+
+// A text nested past the parser's depth is refused before the parser recurses into it.
+bool RefuseDeepNesting(std::string_view text) {
+    const XmlNestingExcess excess = FindXmlNestingExcess(text);
+    if (!excess.found) {
         return false;
     }
-    element->SetValue(name);
+    common::LogError("TinyXml parse error : %s row %d col %d", "Elements nest deeper than the documents may",
+                     excess.row, excess.column);
     return true;
 }
 
@@ -155,6 +182,16 @@ int TinyXmlDoc::CountChildren(const TiXmlElement* parent) const {
     return cursor.count;
 }
 
+bool TinyXmlDoc::RenameElement(TiXmlElement* element, const char* name) {
+    if (element == nullptr || !IsXmlName(name)) {
+        return false;
+    }
+    element->SetValue(name);
+    // The name indexes hold the old name.
+    MarkEdited();
+    return true;
+}
+
 void TinyXmlDoc::MarkEdited() {
     if (tree != nullptr) {
         ++tree->edits;
@@ -176,15 +213,7 @@ TiXmlElement* TinyXmlDoc::Resolve(const char* path) const {
     while (!rest.empty() && element != nullptr) {
         const size_t slash = rest.find('/');
         const std::string_view piece = rest.substr(0, slash);
-        TiXmlElement* match = nullptr;
-        for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
-             child = child->NextSiblingElement()) {
-            if (child->ValueStr() == piece) {
-                match = child;
-                break;
-            }
-        }
-        element = match;
+        element = FirstChildNamed(element, piece);
         if (slash == std::string_view::npos) {
             break;
         }
@@ -195,6 +224,19 @@ TiXmlElement* TinyXmlDoc::Resolve(const char* path) const {
         }
     }
     return element;
+}
+
+TiXmlElement* TinyXmlDoc::FirstChildNamed(TiXmlElement* parent, std::string_view name) const {
+    int scanned = 0;
+    for (TiXmlElement* child = parent->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+        if (child->ValueStr() == name) {
+            return child;
+        }
+        if (++scanned == kChildrenScannedByName && child->NextSiblingElement() != nullptr) {
+            return IndexedChild(*tree, parent, name);
+        }
+    }
+    return nullptr;
 }
 
 TiXmlElement* TinyXmlDoc::ResolveChild(const char* path, int index) const { return ChildAt(Resolve(path), index); }
@@ -236,8 +278,26 @@ bool TinyXmlDoc::LoadFile(const char* fileName) {
     if (!FileExists(systemPath)) {
         return false;
     }
+    FILE* file = std::fopen(systemPath.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    // Read once for the nesting check; the parser reads it again, turning its line ends as it does.
+    std::string text;
+    char chunk[16384];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
+        text.append(chunk, got);
+    }
+    if (RefuseDeepNesting(text)) {
+        std::fclose(file);
+        StandOn(nullptr);
+        return false;
+    }
+    std::rewind(file);
     auto parsed = std::make_shared<TinyXmlTree>();
-    parsed->document.LoadFile(systemPath.c_str(), TIXML_DEFAULT_ENCODING);
+    parsed->document.SetValue(systemPath);
+    parsed->document.LoadFile(file, TIXML_DEFAULT_ENCODING);
+    std::fclose(file);
     return Adopt(std::move(parsed));
 }
 
@@ -252,6 +312,10 @@ bool TinyXmlDoc::Parse(const void* data, size_t length) {
 
 bool TinyXmlDoc::ParseText(const char* text) {
     if (text == nullptr) {
+        return false;
+    }
+    if (RefuseDeepNesting(text)) {
+        StandOn(nullptr);
         return false;
     }
     auto parsed = std::make_shared<TinyXmlTree>();
@@ -344,6 +408,14 @@ bool TinyXmlDoc::GetAttrByIndex(int index, char* out, size_t size, const char* d
     return ReadStringText(attribute != nullptr ? attribute->Value() : nullptr, out, size, defaultValue);
 }
 
+bool TinyXmlDoc::GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) {
+    const TiXmlAttribute* attribute = node != nullptr && index >= 0 ? node->FirstAttribute() : nullptr;
+    for (; attribute != nullptr && index > 0; --index) {
+        attribute = attribute->Next();
+    }
+    return ReadStringText(attribute != nullptr ? attribute->Name() : nullptr, out, defaultValue);
+}
+
 bool TinyXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) {
     return ReadBoolText(AttributeText(Resolve(path), name), out, defaultValue);
 }
@@ -432,7 +504,7 @@ bool TinyXmlDoc::GetChildAttrString(const char* path, int index, const char* nam
     return ReadStringText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
 }
 
-bool TinyXmlDoc::SetName(const char* name) { return Rename(node, name); }
+bool TinyXmlDoc::SetName(const char* name) { return RenameElement(node, name); }
 
 bool TinyXmlDoc::SetBool(const char* path, const bool* value) {
     return value != nullptr && ReplaceText(Resolve(path), FormatBoolText(*value).c_str());
@@ -469,7 +541,7 @@ bool TinyXmlDoc::SetAttrString(const char* path, const char* name, const char* t
 }
 
 bool TinyXmlDoc::SetChildName(const char* path, int index, const char* name) {
-    return Rename(ResolveChild(path, index), name);
+    return RenameElement(ResolveChild(path, index), name);
 }
 
 bool TinyXmlDoc::SetChildBool(const char* path, int index, const bool* value) {

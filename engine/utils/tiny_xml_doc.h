@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/utils/i_xml_doc.h"
 
@@ -38,6 +39,7 @@ public:
     bool GetString(const char* path, std::string* out, const char* defaultValue) override;
     bool GetAttrFloatArray(const char* path, const char* name, float* out, uint32_t capacity, uint32_t* count) override;
     bool GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) override;
+    bool GetAttrNameByIndex(int index, std::string* out, const char* defaultValue) override;
     bool GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) override;
     bool GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) override;
     bool GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) override;
@@ -105,10 +107,14 @@ private:
 
     TiXmlElement* Resolve(const char* path) const;
     TiXmlElement* ResolveChild(const char* path, int index) const;
+    // The first child element of that name: the first few by comparison, the rest by the tree's
+    // index, so looking many siblings up by name stays linear.
+    TiXmlElement* FirstChildNamed(TiXmlElement* parent, std::string_view name) const;
     TiXmlElement* ChildAt(TiXmlElement* parent, int index) const;
     int CountChildren(const TiXmlElement* parent) const;
     bool CursorValidFor(const TiXmlElement* parent) const;
     void MarkEdited();
+    bool RenameElement(TiXmlElement* element, const char* name);
     void StandOn(std::shared_ptr<TinyXmlTree> newTree);
     // Takes the parsed tree on success; logs the parser's complaint and stands on nothing otherwise.
     bool Adopt(std::shared_ptr<TinyXmlTree> parsed);

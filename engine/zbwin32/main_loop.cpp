@@ -4,6 +4,7 @@
 
 #include "engine/zbwin32/app_desc.h"
 #include "engine/zbwin32/host_log.h"
+#include "engine/utils/exception_handlers.h"
 #include "engine/zbwin32/plugin_manager.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_messages.h"
@@ -26,6 +27,14 @@ void LogStartupFailure(const char* hook) {
     }
 }
 
+// A start that failed after the plug-ins began ends through their quit hooks all the same.
+int EndWithoutLoop(const AppDesc& desc, PluginManager& manager) {
+    manager.Lock();
+    manager.Shutdown(desc, nullptr);
+    manager.Unlock();
+    return -1;
+}
+
 }  // namespace
 
 int RunMainLoop(const AppDesc& desc) { return RunMainLoop(desc, PluginManager::Instance()); }
@@ -45,16 +54,18 @@ int RunMainLoop(const AppDesc& desc, PluginManager& manager) {
     DWORD style = desc.resizable ? kResizableMainWindowStyle : kMainWindowStyle;
     RECT rect{desc.x, desc.y, desc.x + desc.width, desc.y + desc.height};
 
+    // SIGTERM and SIGINT end the program as a closed window does.
+    zubo::common::SetQuitOnSignal(true);
     // A failure thrown by a start-up hook ends the program with its message.
     try {
         manager.PreCreate(desc, &windowClass, &style, &rect);
     } catch (...) {
         LogStartupFailure("the pre-create hook");
-        return -1;
+        return EndWithoutLoop(desc, manager);
     }
     if (RegisterClassExA(&windowClass) == 0) {
         HostLog("Failed to register window class");
-        return -1;
+        return EndWithoutLoop(desc, manager);
     }
     AdjustWindowRectEx(&rect, style, 0, 0);
     const HWND window =
@@ -62,13 +73,16 @@ int RunMainLoop(const AppDesc& desc, PluginManager& manager) {
                         rect.bottom - rect.top, nullptr, nullptr, desc.instance, nullptr);
     if (window == nullptr) {
         HostLog("Failed to create win32 window.");
-        return -1;
+        return EndWithoutLoop(desc, manager);
     }
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
 
     for (;;) {
         manager.Lock();
+        if (zubo::common::TakeQuitSignal() != 0) {
+            PostQuitMessage(0);
+        }
         MSG message{};
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
             if (message.message == WM_QUIT) {

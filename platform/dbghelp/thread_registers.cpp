@@ -32,19 +32,28 @@ long Trace(long request, pid_t thread, void* data) { return syscall(SYS_ptrace, 
         ThreadRegisters& record = records[i];
         record.threadId = threads[i];
         record.valid = false;
-        if (Trace(PTRACE_ATTACH, threads[i], nullptr) != 0) {
+        // Seized and interrupted rather than attached: an attach sends a SIGSTOP, and when the thread
+        // stops first for another signal (a second crash, a timer), that SIGSTOP stays pending past the
+        // detach and stops the whole process for good.
+        if (Trace(PTRACE_SEIZE, threads[i], nullptr) != 0) {
             continue;
         }
+        Trace(PTRACE_INTERRUPT, threads[i], nullptr);
         int status = 0;
         long waited = 0;
         do {
             waited = syscall(SYS_wait4, threads[i], &status, __WALL, nullptr);
         } while (waited < 0 && errno == EINTR);
+        // A stop for a signal of its own hands the signal back on the detach, so the thread still gets it.
+        long handedBack = 0;
         if (waited == threads[i] && WIFSTOPPED(status)) {
             record.valid = Trace(PTRACE_GETREGS, threads[i], &record.registers) == 0 &&
                            Trace(PTRACE_GETFPREGS, threads[i], &record.floatingPoint) == 0;
+            if ((status >> 16) == 0) {
+                handedBack = WSTOPSIG(status);
+            }
         }
-        Trace(PTRACE_DETACH, threads[i], nullptr);
+        Trace(PTRACE_DETACH, threads[i], reinterpret_cast<void*>(handedBack));
     }
     syscall(SYS_exit_group, 0);
     __builtin_unreachable();

@@ -14,6 +14,7 @@
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/window_picture.h"
 #include "platform/win32/window_table.h"
+#include "platform/win32/x11_watch.h"
 
 namespace winapi::detail {
 
@@ -265,6 +266,11 @@ void Translate(const SDL_Event& event) {
             break;
         case SDL_MOUSEWHEEL:
             TranslateWheel(event.wheel);
+            break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg != nullptr) {
+                TranslateX11Event(*event.syswm.msg);
+            }
             break;
         default:
             break;

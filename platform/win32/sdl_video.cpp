@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/win32/x11_watch.h"
+
 namespace winapi::detail {
 
 namespace {
@@ -55,6 +57,7 @@ bool StartVideo() {
         state.thread = std::this_thread::get_id();
         state.wakeType = SDL_RegisterEvents(1);
         SDL_StartTextInput();
+        WatchX11();
     }
     return state.started;
 }

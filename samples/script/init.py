@@ -5,6 +5,7 @@ import battle
 import collision
 import frame_counter
 import game3d
+import lamps
 import platform_services
 import render
 
@@ -30,6 +31,7 @@ def start():
     scene.create_camera(True)
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
+    lamps.start(scene)
     battle.start()
     collision.start()
     platform_services.start()

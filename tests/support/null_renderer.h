@@ -35,6 +35,8 @@ public:
     bool IsTextureFormatSupported(uint64_t) override { return false; }
     void AddRenderStep(uint32_t, uint8_t, render::ISceneContext*, render::RenderOperationList*) override {}
     void AddCustomStep(std::shared_ptr<render::ICustomStep>) override {}
+    uint8_t CreateScreenView() override { return 0; }
+    void ReleaseView(uint8_t) override {}
     void AddRenderContext(render::RenderContext*) override {}
     void RenderSteps() override {}
     int32_t GetFrameValue() override { return 0; }

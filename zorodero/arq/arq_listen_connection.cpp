@@ -442,7 +442,17 @@ void arq_listen_connection::handle_datagram(const uint8_t* data, std::size_t byt
         }
         return;
     }
-    for (int size = arq_peek_size(block_); size > 0 && !closing(); size = arq_peek_size(block_)) {
+    deliver_messages();
+    if (!closing()) {
+        arq_update(block_, static_cast<uint32_t>(monotonic_now()));
+    }
+}
+
+void arq_listen_connection::deliver_messages() {
+    if (block_ == nullptr) {
+        return;
+    }
+    for (int size = arq_peek_size(block_); size > 0 && !closing() && !holds_messages(); size = arq_peek_size(block_)) {
         // A message longer than the datagram buffer gets room instead of stalling the stream.
         if (messageBuffer_.size() < static_cast<std::size_t>(size)) {
             messageBuffer_.resize(static_cast<std::size_t>(size));
@@ -456,9 +466,6 @@ void arq_listen_connection::handle_datagram(const uint8_t* data, std::size_t byt
             close_and_notify();
             return;
         }
-    }
-    if (!closing()) {
-        arq_update(block_, static_cast<uint32_t>(monotonic_now()));
     }
 }
 

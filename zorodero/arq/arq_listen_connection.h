@@ -92,6 +92,10 @@ protected:
     virtual void post_close_notification();
     // Strand: one complete message; false closes the connection.
     virtual bool on_message(const uint8_t* data, std::size_t length);
+    // Strand: while true, received messages stay in the ARQ core, whose window then holds the
+    // peer back; deliver_messages goes on once it is false again.
+    virtual bool holds_messages() const { return false; }
+    void deliver_messages();
     // Strand: the socket has just been closed.
     virtual void on_socket_closed() {}
 

@@ -209,6 +209,17 @@ bool async_arq_connection::on_message(const uint8_t* data, std::size_t length) {
     return service_.handle_data(data, static_cast<uint32_t>(length));
 }
 
+void async_arq_connection::resume_input() {
+    if (closing()) {
+        return;
+    }
+    if (!service_.resume_input()) {
+        close_and_notify();
+        return;
+    }
+    deliver_messages();
+}
+
 void async_arq_connection::async_write(std::string_view data, bool reliable, uint8_t channel) {
     if (!connected()) {
         ZORODERO_LOG("WARNING") << "async::async_arq_connection_wrapper::async_write"

@@ -46,6 +46,8 @@ protected:
     // Main thread: tells the service whether the connection had been established, leaves the registry.
     void finish_close();
     bool on_message(const uint8_t* data, std::size_t length) override;
+    bool holds_messages() const override { return service_.holds_input(); }
+    void resume_input() override;
     void on_socket_closed() override { checkTimer_.cancel(); }
 
 private:

@@ -23,6 +23,10 @@ void connection::async_write_data(send_buffer buffer, bool reliable, uint8_t cha
     });
 }
 
+void connection::async_resume_input() {
+    boost::asio::post(*strand_, [self = shared_from_this()] { self->resume_input(); });
+}
+
 void connection::async_disconnect() {
     boost::asio::post(*strand_, [self = shared_from_this()] { self->do_disconnect(); });
 }

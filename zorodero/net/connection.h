@@ -46,6 +46,8 @@ public:
     void async_write_data(send_buffer buffer);
     void async_write_data(send_buffer buffer, bool reliable, uint8_t channel);
     void async_disconnect();
+    // Any thread: the service's held input may go on; resume_input runs on the strand.
+    void async_resume_input();
 
     // Enters the connection registry, which numbers the connection and keeps it alive.
     void add_to_manager();
@@ -58,6 +60,9 @@ public:
     connection_strand& strand() { return *strand_; }
 
 protected:
+    // Strand: goes on with the input its service held while its calls waited; a connection that
+    // stopped reading for it reads again.
+    virtual void resume_input() {}
     // True for the one caller that moved the connection from open to closed.
     bool mark_closed();
     bool is_closed() const { return closed_.load(); }

@@ -122,7 +122,18 @@ void tcp_listen_connection::do_async_write_data(send_buffer buffer) {
         on_send_limit_drop(limit);
         return;
     }
-    const auto size = static_cast<uint32_t>(buffer->size());
+    if (limit == 0 && pendingBytes_ > kDefaultSendQueueLimit) {
+        if (!overQueueLimit_) {
+            overQueueLimit_ = true;
+            ZORODERO_LOG("ERROR") << "async::tcp_listen_connection::do_async_write_data"
+                                  << " exceed send limit " << kDefaultSendQueueLimit
+                                  << " (none set): writes are dropped until the peer reads "
+                                  << static_cast<const void*>(this);
+        }
+        on_send_limit_drop(kDefaultSendQueueLimit);
+        return;
+    }
+    const uint64_t size = buffer->size();
     if (writing_) {
         pendingQueue_->push_back(std::move(buffer));
         pendingBytes_ += size;
@@ -130,7 +141,7 @@ void tcp_listen_connection::do_async_write_data(send_buffer buffer) {
     }
     writing_ = true;
     sendingQueue_->push_back(std::move(buffer));
-    add_write_bytes(size);
+    add_write_bytes(static_cast<uint32_t>(size));
     start_write({readable(sendingQueue_->back())});
 }
 
@@ -163,13 +174,14 @@ void tcp_listen_connection::handle_write(const boost::system::error_code& error)
     std::swap(pendingQueue_, sendingQueue_);
     std::vector<boost::asio::const_buffer> pieces;
     pieces.reserve(waiting);
-    uint32_t total = 0;
+    uint64_t total = 0;
     for (const send_buffer& buffer : *sendingQueue_) {
         pieces.push_back(readable(buffer));
-        total += static_cast<uint32_t>(buffer->size());
+        total += buffer->size();
     }
     pendingBytes_ -= total;
-    add_write_bytes(total);
+    overQueueLimit_ = overQueueLimit_ && pendingBytes_ > kDefaultSendQueueLimit;
+    add_write_bytes(static_cast<uint32_t>(total));
     start_write(std::move(pieces));
 }
 

@@ -18,6 +18,9 @@ namespace async {
 class tcp_listen_connection : public connection {
 public:
     static constexpr uint32_t kDefaultBufferSize = 1024;
+    // Without a send limit, a peer that stops reading could queue writes without end: past this
+    // many bytes waiting behind the write in flight, writes are refused with an ERROR line.
+    static constexpr uint64_t kDefaultSendQueueLimit = uint64_t{64} << 20;
 
     explicit tcp_listen_connection(boost::asio::io_context& io);
     ~tcp_listen_connection() override;
@@ -45,7 +48,7 @@ public:
     uint32_t buffer_size() const { return bufferSize_.load(std::memory_order_relaxed); }
     void set_buffer_size(uint32_t size);
     // Strand only.
-    uint32_t pending_bytes() const { return pendingBytes_; }
+    uint64_t pending_bytes() const { return pendingBytes_; }
 
 protected:
     // The connection has closed: leaves the registry. Runs once, on the strand, after the socket
@@ -55,8 +58,9 @@ protected:
     // Read completion; the base counts the bytes and reads on, and closes on a failed read.
     virtual void handle_read(const boost::system::error_code& error, std::size_t bytes);
     virtual void handle_write(const boost::system::error_code& error);
-    // Strand: a buffer went over the send limit and was dropped.
-    virtual void on_send_limit_drop(uint32_t limit) {}
+    // Strand: a buffer went over the send limit (or, without one, the default queue limit) and
+    // was dropped.
+    virtual void on_send_limit_drop(uint64_t limit) {}
 
     // Strand: one read into the read buffer, completing in handle_read; nothing once closed.
     void arm_read();
@@ -85,7 +89,9 @@ private:
     // Also read by a close on another thread.
     std::atomic<bool> disconnectRequested_{false};
     bool writing_ = false;
-    uint32_t pendingBytes_ = 0;
+    uint64_t pendingBytes_ = 0;
+    // The queue passed the default limit and said so; said again once it is back under it.
+    bool overQueueLimit_ = false;
     std::atomic<uint32_t> sendLimit_{0};
     std::atomic<uint32_t> bufferSize_{kDefaultBufferSize};
     std::vector<uint8_t> readBuffer_;

@@ -30,12 +30,12 @@ service::~service() {
 
 void service::queue_call(const google::protobuf::MethodDescriptor* method, google::protobuf::RpcController*,
                          std::unique_ptr<google::protobuf::Message> request, google::protobuf::Message*,
-                         google::protobuf::Closure*) {
+                         google::protobuf::Closure*, call_share share) {
     if (!alive()) {
         return;
     }
     service_manager::instance().push_call(
-        std::make_unique<rpc_service_call_helper>(get_guard(), this, method, std::move(request)));
+        std::make_unique<rpc_service_call_helper>(get_guard(), this, method, std::move(request), std::move(share)));
 }
 
 bool service::handle_data(const uint8_t* data, uint32_t size, bool reliable, uint8_t channel) {

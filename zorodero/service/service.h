@@ -60,10 +60,13 @@ public:
     // I/O thread: hands the decoded call to the main thread unless the service is dead.
     void queue_call(const google::protobuf::MethodDescriptor* method, google::protobuf::RpcController* controller,
                     std::unique_ptr<google::protobuf::Message> request, google::protobuf::Message* response,
-                    google::protobuf::Closure* done) override;
+                    google::protobuf::Closure* done, call_share share) override;
     // I/O thread: received bytes of a sub-channel; false when the stream is broken.
     bool handle_data(const uint8_t* data, uint32_t size, bool reliable, uint8_t channel);
     bool handle_data(const uint8_t* data, uint32_t size) { return handle_data(data, size, true, 0); }
+    // I/O thread: whether the channel holds input until its calls have run, and going on with it.
+    bool holds_input() const { return channel_.holds_input(); }
+    bool resume_input() { return channel_.resume_input(); }
 
     // The connection closed: the service dies, tells the handler when notify is set, unlinks and
     // releases it. A second call does nothing.

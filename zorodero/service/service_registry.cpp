@@ -3,6 +3,7 @@
 #include "engine/python/bind/argument_error.h"
 #include "engine/python/bind/exception_translation.h"
 #include "zorodero/common/cache_log_stream.h"
+#include "zorodero/net/connection.h"
 #include "zorodero/service/gt_login_service.h"
 #include "zorodero/service/mb_db_manager.h"
 #include "zorodero/service/mb_db_manager_client.h"
@@ -84,12 +85,28 @@ bool service_binding::set_handler(connection& link, PyObject* handlerObject, con
     }
     handler->set_service(made.get());
     made->bind_handler(handlerObject, handler);
+    // A sub-channel holding input goes on on the connection's strand once its calls have run.
+    made->channel().set_wake([weak = link.weak_from_this()] {
+        if (const std::shared_ptr<connection> held = weak.lock()) {
+            held->async_resume_input();
+        }
+    });
     return true;
 }
 
 bool service_binding::handle_data(const uint8_t* data, uint32_t size, bool reliable, uint8_t channel) {
     const std::shared_ptr<service> fed = current();
     return fed == nullptr || fed->handle_data(data, size, reliable, channel);
+}
+
+bool service_binding::holds_input() const {
+    const std::shared_ptr<service> fed = current();
+    return fed != nullptr && fed->holds_input();
+}
+
+bool service_binding::resume_input() {
+    const std::shared_ptr<service> fed = current();
+    return fed == nullptr || fed->resume_input();
 }
 
 void service_binding::on_closed(bool notify) {

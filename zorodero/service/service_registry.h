@@ -34,6 +34,11 @@ public:
     // I/O thread: false when the stream is broken; true without a service.
     bool handle_data(const uint8_t* data, uint32_t size, bool reliable, uint8_t channel);
     bool handle_data(const uint8_t* data, uint32_t size) { return handle_data(data, size, true, 0); }
+    // I/O thread: whether the service holds input until its calls have run (the connection then
+    // reads no more), and going on with it once the connection's resume_input runs; false when the
+    // stream is broken.
+    bool holds_input() const;
+    bool resume_input();
     // Main thread: the connection closed; `notify` when it had been established.
     void on_closed(bool notify);
     std::shared_ptr<service> current() const;

@@ -177,16 +177,30 @@ void async_connection::handle_read(const boost::system::error_code& error, std::
         handle_unserved_data(error, bytes);
         return;
     }
-    if (!service_.handle_data(read_data(), static_cast<uint32_t>(bytes))) {
+    read_on(service_.handle_data(read_data(), static_cast<uint32_t>(bytes)));
+}
+
+void async_connection::resume_input() {
+    if (readPaused_ && !is_closed()) {
+        read_on(service_.resume_input());
+    }
+}
+
+void async_connection::read_on(bool fed) {
+    if (!fed) {
         ZORODERO_LOG("ERROR") << kName << "::handle_connected_read"
                               << " failed in handle_data " << static_cast<const void*>(this);
         close();
         return;
     }
-    arm_read();
+    // A service holding input until its calls have run leaves the rest in the socket.
+    readPaused_ = service_.holds_input();
+    if (!readPaused_) {
+        arm_read();
+    }
 }
 
-void async_connection::on_send_limit_drop(uint32_t limit) {
+void async_connection::on_send_limit_drop(uint64_t limit) {
     const std::shared_ptr<service> bound = service_.current();
     if (bound == nullptr || !bound->channel().converts_output(0)) {
         return;

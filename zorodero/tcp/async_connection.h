@@ -48,8 +48,10 @@ protected:
     void handle_resolve(const boost::system::error_code& error, endpoints found);
     void on_closed() override;
     void handle_read(const boost::system::error_code& error, std::size_t bytes) override;
+    // Reads again once the service goes on with what it held.
+    void resume_input() override;
     // A compressed or enciphered frame left out would break the peer's stream: the connection ends.
-    void on_send_limit_drop(uint32_t limit) override;
+    void on_send_limit_drop(uint64_t limit) override;
     // Bytes read while no service is bound.
     virtual void handle_unserved_data(const boost::system::error_code& error, std::size_t bytes) {}
     // Queues finish_close for the main thread.
@@ -63,12 +65,16 @@ protected:
     virtual void on_connect_failed() {}
 
 private:
+    // Strand: after the service took received or held input, or failed to.
+    void read_on(bool fed);
     void connect_next(std::shared_ptr<endpoints> found, std::size_t next);
     void handle_connect(const boost::system::error_code& error, std::shared_ptr<endpoints> found, std::size_t next);
 
     uint32_t port_ = 0;
     std::string host_;
     std::atomic<bool> connected_{false};
+    // Strand: no read is armed while the service holds input.
+    bool readPaused_ = false;
     service_binding service_;
 };
 

@@ -167,6 +167,14 @@ void async_udp_connection::handle_packet(const ENetEvent& event) {
     }
 }
 
+void async_udp_connection::resume_input() {
+    if (!service_.resume_input()) {
+        ZORODERO_LOG("ERROR") << kName << "::handle_connected_read"
+                              << " failed in handle_data " << static_cast<const void*>(this);
+        close();
+    }
+}
+
 void async_udp_connection::post_close_notification() {
     auto self = self_of(this);
     queue_main_thread_call([self] { self->finish_close(); });

@@ -39,6 +39,8 @@ public:
 
 protected:
     void on_closed() override { post_close_notification(); }
+    // Packets go on arriving while the service holds input: they wait behind it in the channel.
+    void resume_input() override;
     // Strand: a client flushes its disconnect, then destroys its host.
     void disconnect_peer() override;
     virtual void post_close_notification();

@@ -112,17 +112,15 @@ bool zlib_compressor::compress(std::string& out, std::string_view in) {
     return true;
 }
 
-bool zlib_compressor::decompress(std::string_view in, const byte_sink& sink) {
-    if (in.empty()) {
-        return true;
-    }
+inflate_outcome zlib_compressor::decompress(std::string_view in, const byte_sink& sink) {
     z_stream& stream = streams_->inflater;
     if (!streams_->inflating || in.size() > UINT_MAX) {
         zlib_error(stream, Z_STREAM_ERROR, "while decompressing");
-        return false;
+        return {inflate_outcome::failed, 0};
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     stream.avail_in = static_cast<uInt>(in.size());
+    const auto consumed = [&] { return in.size() - stream.avail_in; };
     std::string& piece = streams_->piece;
     piece.resize(kDecompressPiece);
     for (;;) {
@@ -132,21 +130,27 @@ bool zlib_compressor::decompress(std::string_view in, const byte_sink& sink) {
         const size_t produced = piece.size() - stream.avail_out;
         if (result != Z_OK && result != Z_BUF_ERROR && result != Z_STREAM_END) {
             zlib_error(stream, result, "while decompressing");
-            return false;
+            return {inflate_outcome::failed, consumed()};
         }
-        if (produced > 0 && !sink(std::string_view(piece.data(), produced))) {
-            return false;
+        if (produced > 0) {
+            const sink_reply reply = sink(std::string_view(piece.data(), produced));
+            if (reply == sink_reply::refuse) {
+                return {inflate_outcome::failed, consumed()};
+            }
+            if (reply == sink_reply::hold) {
+                return {inflate_outcome::held, consumed()};
+            }
         }
         // A finished stream takes nothing more: what follows its end is no part of it.
         if (result == Z_STREAM_END && stream.avail_in > 0) {
             zlib_error(stream, Z_DATA_ERROR, "while decompressing");
-            return false;
+            return {inflate_outcome::failed, consumed()};
         }
         if (stream.avail_in == 0 && stream.avail_out != 0) {
-            return true;
+            return {inflate_outcome::done, in.size()};
         }
         if (result == Z_BUF_ERROR || result == Z_STREAM_END) {
-            return stream.avail_in == 0;
+            return {stream.avail_in == 0 ? inflate_outcome::done : inflate_outcome::failed, consumed()};
         }
     }
 }

@@ -8,8 +8,18 @@
 
 namespace async {
 
-// Takes plain bytes as a stage hands them on; false stops the stage (the stream is broken).
-using byte_sink = std::function<bool(std::string_view)>;
+// What a sink does with the plain bytes a stage hands it: takes them and asks for more, takes them
+// and asks the stage to stop there for now, or refuses them (the stream is broken).
+enum class sink_reply { more, hold, refuse };
+using byte_sink = std::function<sink_reply(std::string_view)>;
+
+// How far a stage took its input: all of it, or the first `consumed` bytes before a sink held
+// (the rest, given again, goes on where it stopped), or it failed.
+struct inflate_outcome {
+    enum status_type { done, held, failed };
+    status_type status = done;
+    size_t consumed = 0;
+};
 
 // A sub-channel's compression stage. Sending and receiving use separate streams, so one thread may
 // compress while another decompresses.
@@ -20,8 +30,10 @@ public:
     // frame whole; false (out empty) when the stream fails.
     virtual bool compress(std::string& out, std::string_view in) = 0;
     // Inflates one received block, handing the plain bytes to sink in pieces of at most
-    // kDecompressPiece bytes; false on a data error or when sink refuses a piece.
-    virtual bool decompress(std::string_view in, const byte_sink& sink) = 0;
+    // kDecompressPiece bytes; fails on a data error or when sink refuses a piece. After a hold the
+    // rest of the block, empty or not, must be given again before the next block: the stream may
+    // hold output the piece had no room for.
+    virtual inflate_outcome decompress(std::string_view in, const byte_sink& sink) = 0;
 
     // Bounds what one piece of inflated output costs, whatever the block inflates to.
     static constexpr size_t kDecompressPiece = 64 * 1024;
@@ -38,7 +50,7 @@ public:
     zlib_compressor& operator=(const zlib_compressor&) = delete;
 
     bool compress(std::string& out, std::string_view in) override;
-    bool decompress(std::string_view in, const byte_sink& sink) override;
+    inflate_outcome decompress(std::string_view in, const byte_sink& sink) override;
 
 private:
     struct streams;

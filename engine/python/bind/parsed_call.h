@@ -2,7 +2,9 @@
 
 // The parsed policy's calls on a native target, for modules whose functions all act on one
 // native object (a module's current object, an instance's own). A `PyArg_ParseTuple` format gives
-// the values: i int, f float, d double, b unsigned char, s const char*, O a borrowed object; those after
+// the values: i int, f float, d double, b unsigned char (0 to 255), B unsigned char (no range check),
+// H unsigned short (no range check), I unsigned int and k unsigned long (no overflow check), s const
+// char*, O a borrowed object; those after
 // "|" are optional and start from the entry's defaults. An argument list that does not match
 // keeps the parser's own exception unless the entry names its own. The owner says where the
 // target comes from and whether it is looked for before the arguments are read; a function that
@@ -39,6 +41,22 @@ struct FormatLetter<'d'> {
 template <>
 struct FormatLetter<'b'> {
     using type = unsigned char;
+};
+template <>
+struct FormatLetter<'B'> {
+    using type = unsigned char;
+};
+template <>
+struct FormatLetter<'H'> {
+    using type = unsigned short;
+};
+template <>
+struct FormatLetter<'I'> {
+    using type = unsigned int;
+};
+template <>
+struct FormatLetter<'k'> {
+    using type = unsigned long;
 };
 template <>
 struct FormatLetter<'s'> {

@@ -6,8 +6,7 @@ namespace zubo::render {
 // draws "Tex0" through the common shaders.
 const char* BuiltinEffectText();
 
-// The effect an empty file name stands for, the renderer's simple and placeholder effect; its technique is
-// "TShader".
+// The renderer's simple and placeholder effect; its technique is "TShader".
 inline constexpr char kDefaultEffectFile[] = "common\\shader\\simpletech.fx";
 
 }  // namespace zubo::render

@@ -173,7 +173,7 @@ Effect* EffectMgr::CreateObj(const char* fileName, ShaderMacro* macro,
     if (host == nullptr || fileName == nullptr) {
         return nullptr;
     }
-    const std::string name = ResolveName(*fileName == '\0' ? kDefaultEffectFile : fileName);
+    const std::string name = ResolveName(fileName);
     if (name.empty()) {
         common::LogError("[shader] effect name \"%s\" is empty or longer than %zu bytes", fileName,
                          kNameBufferSize - 1);

@@ -202,7 +202,8 @@ void TechniqueMgr::File(const Key& key, Technique* technique) {
 
 ITechnique* TechniqueMgr::CreatePlaceholder(uint32_t kind, const Key& key, const char* extra) {
     auto* placeholder = new EffectTechnique(*host);
-    if (placeholder->Load("", "TShader", nullptr, extra) != 0) {
+    // The default effect by its name: an empty name is an error of its own.
+    if (placeholder->Load(kDefaultEffectFile, "TShader", nullptr, extra) != 0) {
         delete placeholder;
         return nullptr;
     }

@@ -914,7 +914,9 @@ void TextureMgr::FreeLeaked(TextureBase* texture, bool deviceGone) {
 }
 
 void TextureMgr::ReleaseAll() {
-    const bool deviceGone = IsDeviceGone();
+    // Built-ins still waiting for their device show it never started (its creation failed): nothing holds
+    // anything of it, so everything goes whatever became of it.
+    const bool deviceGone = IsDeviceGone() && builtInsAwaitingDevice.empty();
     std::vector<TextureBase*> waiting;
     {
         std::lock_guard<std::mutex> guard(pendingLock);

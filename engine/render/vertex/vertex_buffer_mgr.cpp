@@ -87,6 +87,11 @@ void VertexBufferMgr::Destroy(VertexPool* pool) {
     }
 }
 
+bool VertexBufferMgr::Holds(const VertexPool* pool) {
+    common::ScopedLock guard(&lock);
+    return pools.count(const_cast<VertexPool*>(pool)) != 0;
+}
+
 void VertexBufferMgr::Destroy(VertexPoolDynamic* pool) {
     common::ScopedLock guard(&lock);
     if (dynamicPools.erase(pool) != 0) {

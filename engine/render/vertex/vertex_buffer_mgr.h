@@ -38,7 +38,10 @@ public:
     VertexPoolDynamic* CreateVertexPoolDynamic(uint32_t vertexChunkBytes, uint32_t indexChunkCount,
                                                const std::string& name);
     void Destroy(VertexBuffer* buffer);
+    // A pool the manager no longer holds (ReleaseAll let it go) is left alone.
     void Destroy(VertexPool* pool);
+    // Whether the pool is one of the manager's still; any thread.
+    bool Holds(const VertexPool* pool);
     void Destroy(VertexPoolDynamic* pool);
 
     // Frame start: pools whose stream 0 is filled elsewhere place their vertices afresh; dynamic pools

@@ -35,6 +35,10 @@ size_t KeepAnswer(char* bytes, size_t size, size_t count, void* user) {
     return length;
 }
 
+int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 const char* NonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0' ? value : nullptr;
@@ -74,8 +78,13 @@ TransferResult PerformTransfer(const TransferRequest& request) {
     if (const char* folder = NonEmptyVariable("SSL_CERT_DIR")) {
         curl_easy_setopt(easy, CURLOPT_CAPATH, folder);
     }
-    // Only the web's own schemes, also after a redirection.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Only the web's own schemes (and local files where the caller allows them); no redirection is followed.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.allowLocalFiles ? "http,https,file" : "http,https");
+    if (request.cancel != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &KeepAnswer);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ struct TransferLimits {
     size_t maxAnswerBytes = size_t{1} << 20;
 };
 
-// One HTTP or HTTPS request. Certificates are checked against the system's trust store, or against
-// the file and folder SSL_CERT_FILE and SSL_CERT_DIR name, and must name the host.
+// One HTTP or HTTPS request (or a local file's read, where allowed). Certificates are checked against the system's
+// trust store, or against the file and folder SSL_CERT_FILE and SSL_CERT_DIR name, and must name the host.
 struct TransferRequest {
     std::string url;
     std::vector<std::string> headers;  // "Name: value" lines
@@ -24,6 +25,10 @@ struct TransferRequest {
     size_t bodySize = 0;
     TransferLimits limits;
     bool verbose = false;  // libcurl's own trace on standard error
+    // "file://" addresses too: the answer is the file's content, within the same limits.
+    bool allowLocalFiles = false;
+    // While set the transfer ends, as a failure, within about a second.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct TransferResult {

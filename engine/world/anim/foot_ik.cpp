@@ -15,9 +15,10 @@ namespace {
 constexpr double kKneePi = 3.1415925f;
 constexpr float kProbeHeight = 15.0f;
 constexpr float kProbeLift = 0.1f;
-constexpr int32_t kRayGroup = -1;
-constexpr uint32_t kRayMask = 0xffff;
-constexpr int32_t kRayKind = 9;
+constexpr uint32_t kRayColour = 0xFFFFFFFFu;
+constexpr uint16_t kRayMask = 0xFFFF;
+constexpr uint16_t kRayGroup = 9;
+constexpr int32_t kRayIncludeFilter = 0;
 
 bool IsFinitePoint(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -92,7 +93,7 @@ bool FootIK::GroundBelow(const Vector3& p, Vector3& hit) const {
     }
     const Vector3 from(p.x, p.y + kProbeHeight, p.z);
     const Vector3 to(p.x, p.y - kProbeHeight, p.z);
-    return ground->RayQuery(from, to, kRayGroup, kRayMask, kRayKind, 0, hit) && IsFinitePoint(hit);
+    return ground->RayQuery(from, to, kRayColour, kRayMask, kRayGroup, kRayIncludeFilter, hit) && IsFinitePoint(hit);
 }
 
 bool FootIK::TwoBone(float d, float a, float b, float& hip, float& knee) {

@@ -1,6 +1,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/game/i_file.h"
 #include "engine/utils/i_xml_doc.h"
@@ -69,7 +72,7 @@ void GisData::ReadCompanion() {
         return;
     }
     const size_t n = animations.size();
-    transitTable.assign(n * n, AnimTransit{});
+    transitTable.Reset(static_cast<uint32_t>(n));
     utils::IXmlDoc& root = *doc.Get();
     if (XmlView init{root.GetNode("InitPlayAnim")}) {
         initialAnim = GetAnimIndex(AttrText(*init, "AnimName").c_str());
@@ -260,6 +263,12 @@ void GisData::ReadTransits(utils::IXmlDoc& section) {
         hasTransitInfo = hasTransit ? 1 : 0;
     }
     const size_t n = animations.size();
+    std::unordered_map<std::string_view, std::vector<uint16_t>> animsOfName;
+    for (size_t to = 0; to < n && to < 0xFFFF; ++to) {
+        const char* animName = animations[to]->name;
+        animsOfName[std::string_view(animName, strnlen(animName, sizeof(animations[to]->name)))].push_back(
+            static_cast<uint16_t>(to));
+    }
     const int count = section.GetChildCount(nullptr);
     for (int i = 0; i < count; ++i) {
         XmlView source(section.GetChild(nullptr, i));
@@ -286,20 +295,30 @@ void GisData::ReadTransits(utils::IXmlDoc& section) {
                 int32_t type = 3;
                 target->GetAttrFloat(nullptr, "transit_time", &time, 300.0f);
                 target->GetAttrInt(nullptr, "transit_type", &type, 3);
-                transitTable[from * n + to] = {static_cast<uint16_t>(type > 4 ? 0 : type),
-                                               static_cast<uint16_t>(static_cast<int32_t>(time))};
+                // The time is kept as a 16-bit integer; one past the 32-bit integers keeps nothing.
+                const bool timeFits = time > -2147483648.0f && time < 2147483648.0f;
+                transitTable.Set(from, to,
+                                 {static_cast<uint16_t>(type > 4 ? 0 : type),
+                                  static_cast<uint16_t>(timeFits ? static_cast<int32_t>(time) : 0)});
             }
             continue;
         }
-        for (size_t to = 0; to < n; ++to) {
-            const char* targetName = animations[to]->name;
-            if (!source->HasAttribute(nullptr, targetName)) {
+        // Attributes named after animations, read one by one: probing every animation's name
+        // would cost the animations for each source the document names.
+        const int attributes = source->GetAttrCount();
+        for (int a = 0; a < attributes; ++a) {
+            std::string targetName;
+            if (!source->GetAttrNameByIndex(a, &targetName, "")) {
                 continue;
             }
+            const auto named = animsOfName.find(targetName);
             int32_t type = 0;
             int32_t time = 0;
-            if (ParseTransitPair(AttrText(*source, targetName), type, time)) {
-                transitTable[from * n + to] = {static_cast<uint16_t>(type), static_cast<uint16_t>(time)};
+            if (named == animsOfName.end() || !ParseTransitPair(AttrText(*source, targetName.c_str()), type, time)) {
+                continue;
+            }
+            for (const uint16_t to : named->second) {
+                transitTable.Set(from, to, {static_cast<uint16_t>(type), static_cast<uint16_t>(time)});
             }
         }
     }

@@ -50,6 +50,7 @@ GisData::~GisData() { Clear(); }
 
 void GisData::Clear() {
     animations.clear();
+    IndexAnimNames();
     for (const AnimOrigin& origin : origins) {
         if (origin.data != nullptr) {
             origin.data->Release();
@@ -134,6 +135,7 @@ bool GisData::Parse(const uint8_t* data, size_t size) {
     for (const auto& anim : animations) {
         anyUnequalScale = anyUnequalScale || anim->unequalScale != 0;
     }
+    IndexAnimNames();
     ReadCompanion();
     cueEvents.resize(animations.size(), nullptr);
     for (size_t i = 0; i < animations.size(); ++i) {
@@ -369,9 +371,8 @@ std::string GisData::AnimFolder() const {
 
 size_t GisData::ComputeMemSize() {
     std::lock_guard<std::mutex> guard(lock);
-    size_t bytes = sizeof(*this) + 128 * (boneMatrices.size() + inverseBoneMatrices.size()) +
-                   sizeof(AnimTransit) * transitTable.size() + 40 * skeletonBasePoses.size() +
-                   32 * skeletonBoneNames.size();
+    size_t bytes = sizeof(*this) + 128 * (boneMatrices.size() + inverseBoneMatrices.size()) + transitTable.MemSize() +
+                   40 * skeletonBasePoses.size() + 32 * skeletonBoneNames.size();
     // Merged animations are their files' to count.
     for (size_t i = 0; i < animations.size(); ++i) {
         if (OriginOf(static_cast<uint16_t>(i)) == nullptr) {
@@ -392,11 +393,23 @@ const char* GisData::GetAnimName(uint16_t anim) {
     return data != nullptr ? data->name : nullptr;
 }
 
+void GisData::IndexAnimNames() {
+    firstAnimOfHash.clear();
+    for (size_t i = 0; i < animations.size() && i < 0xFFFF; ++i) {
+        firstAnimOfHash.try_emplace(animations[i]->nameHash, static_cast<uint16_t>(i));
+    }
+    indexedAnimCount = animations.size();
+}
+
 uint16_t GisData::GetAnimIndex(const char* animName) {
     if (animName == nullptr) {
         return 0xFFFF;
     }
     const uint32_t hash = common::HashString(animName);
+    if (indexedAnimCount == animations.size()) {
+        const auto found = firstAnimOfHash.find(hash);
+        return found == firstAnimOfHash.end() ? 0xFFFF : found->second;
+    }
     for (size_t i = 0; i < animations.size() && i < 0xFFFF; ++i) {
         if (animations[i]->nameHash == hash) {
             return static_cast<uint16_t>(i);
@@ -549,27 +562,18 @@ const AnimSegment* GisData::FindSegment(const char* segmentName) const {
 }
 
 bool GisData::GetTransit(uint16_t from, uint16_t to, uint16_t& type, uint16_t& time) const {
-    const size_t n = animations.size();
-    const size_t at = static_cast<size_t>(from) * n + to;
-    if (at >= transitTable.size()) {
+    const uint64_t n = animations.size();
+    AnimTransit transit;
+    if (!transitTable.At(uint64_t{from} * n + to, transit)) {
         return false;
     }
-    type = transitTable[at].type;
-    time = transitTable[at].time;
+    type = transit.type;
+    time = transit.time;
     return true;
 }
 
 void GisData::ExtendTransitTable(uint32_t newCount, uint32_t oldCount, uint16_t defaultType) {
-    std::vector<AnimTransit> grown(static_cast<size_t>(newCount) * newCount, AnimTransit{defaultType, 0});
-    for (uint32_t from = 0; from < oldCount && from < newCount; ++from) {
-        for (uint32_t to = 0; to < oldCount && to < newCount; ++to) {
-            const size_t old = static_cast<size_t>(from) * oldCount + to;
-            if (old < transitTable.size()) {
-                grown[static_cast<size_t>(from) * newCount + to] = transitTable[old];
-            }
-        }
-    }
-    transitTable = std::move(grown);
+    transitTable.Extend(newCount, oldCount, defaultType);
 }
 
 bool GisData::AreKeysLoaded(uint16_t anim) {

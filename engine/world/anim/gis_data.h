@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/world/anim/anim_transit_table.h"
 #include "engine/world/anim/bones_anim_data.h"
 #include "engine/world/anim/i_skel_anims_data.h"
 #include "engine/world/model/skel_anims_data.h"
@@ -67,11 +69,6 @@ struct AnimSegment {
     float speedRate = 1.0f;
     float startTime = 0.0f;
     float endTime = 0.0f;
-};
-
-struct AnimTransit {
-    uint16_t type = 0;
-    uint16_t time = 0;
 };
 
 // Every skeletal animation of one ".gis" file with its companion ".ags" document: animations,
@@ -140,7 +137,7 @@ public:
     uint32_t GetDataKey() const { return serial; }
     bool HasTransitInfo() const { return hasTransitInfo != 0; }
     uint32_t GetContentHash() const { return contentHash; }
-    size_t GetTransitTableSize() const { return transitTable.size(); }
+    uint64_t GetTransitTableSize() const { return transitTable.Size(); }
 
     size_t HasCueEvents(uint16_t anim) const;
     const CueEvent* GetCueEvent(uint16_t anim, uint16_t index) const;
@@ -190,6 +187,9 @@ private:
     AnimKeyRequest MakeRequest(uint16_t anim) const;
     void ReleaseIdleKeysLocked();
 
+    // Name look-ups go through the index once the animations are all read; a file of many
+    // animations would otherwise scan them for every name its companion document gives.
+    void IndexAnimNames();
     // The companion document.
     void ReadCompanion();
     void ReadSegments(utils::IXmlDoc& section);
@@ -235,7 +235,9 @@ private:
     std::array<uint32_t, kMaxAnimBones> skeletonBoneHashes{};
     std::vector<std::array<float, 10>> skeletonBasePoses;
     std::vector<std::array<char, 32>> skeletonBoneNames;
-    std::vector<AnimTransit> transitTable;
+    AnimTransitTable transitTable;
+    std::unordered_map<uint32_t, uint16_t> firstAnimOfHash;
+    size_t indexedAnimCount = 0;
     mutable std::mutex lock;
 };
 

@@ -71,7 +71,8 @@ GisData* GisData::MakeMerged(GisData& main, GisData& action) {
         if (taken.insert(action.animations[i]->nameHash).second)
             take(action, static_cast<uint16_t>(i));
     }
-    if (!merged->transitTable.empty())
+    merged->IndexAnimNames();
+    if (!merged->transitTable.Empty())
         merged->ExtendTransitTable(static_cast<uint32_t>(merged->animations.size()), mainCount, 0);
     merged->SetState(kLoaded);
     merged->AddRef();

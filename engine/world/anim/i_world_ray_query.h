@@ -10,9 +10,10 @@ namespace zubo::world {
 class IWorldRayQuery {
 public:
     virtual ~IWorldRayQuery() = default;
-    // True with the hit point when the segment from..to hits the collision scene.
-    virtual bool RayQuery(const Vector3& from, const Vector3& to, int32_t group, uint32_t mask, int32_t kind,
-                          int32_t flags, Vector3& hit) = 0;
+    // True with the hit point when the segment from..to hits the collision scene: the triangle colour,
+    // the mask and the group judged by the filter kind (0 include, 1 exclude, 2 inequal, 3 equal).
+    virtual bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                          int32_t filter, Vector3& hit) = 0;
 };
 
 }  // namespace zubo::world

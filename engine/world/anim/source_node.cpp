@@ -7,6 +7,7 @@
 #include "engine/world/anim/anim_tree_type.h"
 #include "engine/world/anim/animation_pose.h"
 #include "engine/world/anim/animator.h"
+#include "engine/world/anim/blend_node.h"
 #include "engine/world/anim/blend_node_child_state.h"
 #include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/i_skeletal_anim_model.h"

@@ -49,9 +49,13 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
 
 bool GpuParticlePoly::PrepareGpuMaterial() {
     const Macros chosen = GetMacros();
-    gpuMaterial = CreateShaderVariantMaterial(kGpuEffect, {{"COLOR_CONTROL_MODE", chosen.colorControl},
-                                                           {"SCALE_CONTROL_MODE", chosen.scaleControl},
-                                                           {"SPR_MODE", chosen.spriteMode}});
+    render::IMaterial* made = CreateShaderVariantMaterial(kGpuEffect, {{"COLOR_CONTROL_MODE", chosen.colorControl},
+                                                                       {"SCALE_CONTROL_MODE", chosen.scaleControl},
+                                                                       {"SPR_MODE", chosen.spriteMode}});
+    // A second set-up replaces the first one's material.
+    if (gpuMaterial != nullptr)
+        gpuMaterial->Release();
+    gpuMaterial = made;
     if (gpuMaterial == nullptr)
         return false;
     // The draw item's depth and blend blocks decide.

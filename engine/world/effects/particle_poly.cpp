@@ -437,9 +437,8 @@ void ParticlePoly::ComputeQuadCorners(Particle& particle, const Look& look, cons
 }
 
 uint32_t ParticlePoly::GetMergeKey() {
-    render::IMaterial* material = draw.GetMaterial();
-    return GetMergeKey(reinterpret_cast<uintptr_t>(texture),
-                       reinterpret_cast<uintptr_t>(material != nullptr ? material->GetTechnique() : nullptr));
+    // The material's values, not only its shader variant: a batch draws with its first effect's material.
+    return GetMergeKey(reinterpret_cast<uintptr_t>(texture), draw.GetMaterialValues());
 }
 
 uint32_t ParticlePoly::GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity) {

@@ -230,6 +230,8 @@ protected:
     void KeepEffectColorName(const char* name);
     // The colour as four floats in the named parameter; nothing without a name.
     void SetEffectColorParam(uint32_t argb);
+    // The colour a fill of that many particles leaves for the parameter: the last one's look.
+    uint32_t LastLookColor(int32_t count) const;
 
     render::ITexture* texture = nullptr;
     bool spriteSheet = false;

@@ -169,8 +169,11 @@ void ParticlePoly::KeepEffectColorName(const char* name) {
 }
 
 void ParticlePoly::SetEffectColorParam(uint32_t argb) {
-    if (effectColorHash != 0)
-        draw.SetColorParam(effectColorHash, effectColorName, argb);
+    if (effectColorHash == 0)
+        return;
+    draw.SetColorParam(effectColorHash, effectColorName, argb);
+    // Another colour merges with other effects.
+    mergeKeyComputed = false;
 }
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
@@ -220,6 +223,14 @@ uint32_t ParticlePoly::GetVerticesPerParticle() const {
 
 uint32_t ParticlePoly::GetTrianglesPerParticle() const {
     return trim != nullptr ? static_cast<uint32_t>(trim->indices.size() / 3) : 2;
+}
+
+uint32_t ParticlePoly::LastLookColor(int32_t count) const {
+    count = std::min({count, liveCount, capacity});
+    uint32_t color = 0xFFFFFFFFu;
+    for (int32_t i = 0; i < count; ++i)
+        color = GetLook(*particles[static_cast<size_t>(i)], color).color;
+    return color;
 }
 
 uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes,
@@ -337,6 +348,8 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (count <= 0 || !draw.IsReady())
         return;
     if (JoinsMergedBatch()) {
+        // The colour its material takes this frame is among the values it merges by.
+        SetEffectColorParam(LastLookColor(count));
         SfxRenderMerger::Instance().AddParticlePoly(*this, GetMergeKey(), queue);
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/world/effects/sfx_draw_item.h"
 
+#include <algorithm>
+
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
@@ -18,6 +20,7 @@ namespace zubo::world {
 namespace {
 
 constexpr const char* kBlendOpParam = "blend_op";
+constexpr uint32_t kMaterialValuesSeed = 0x9747b28cu;
 
 }  // namespace
 
@@ -49,6 +52,8 @@ bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spr
     }
     if (material == nullptr)
         return false;
+    source = own != nullptr ? reinterpret_cast<uintptr_t>(own) : reinterpret_cast<uintptr_t>(material->GetTechnique());
+    this->blendMode = blendMode;
     // The draw item's depth and blend blocks decide, not a transparency mode of the material's.
     material->SetTransparentMode(0);
     const SfxRenderRes::Float4 blendOp = SfxRenderRes::GetBlendOp(blendMode);
@@ -83,6 +88,22 @@ void SfxDrawItem::Release() {
     if (material != nullptr)
         material->Release();
     material = nullptr;
+    source = 0;
+    colors.clear();
+}
+
+uint32_t SfxDrawItem::GetMaterialValues() const {
+    if (material == nullptr)
+        return 0;
+    std::vector<uint32_t> record = {static_cast<uint32_t>(source), static_cast<uint32_t>(uint64_t{source} >> 32),
+                                    static_cast<uint32_t>(blendMode)};
+    for (const auto& [key, argb] : colors) {
+        record.push_back(key);
+        record.push_back(argb);
+    }
+    uint32_t hash = 0;
+    common::MurmurHash3_x86_32(record.data(), record.size() * sizeof(uint32_t), kMaterialValuesSeed, &hash);
+    return hash;
 }
 
 void SfxDrawItem::RebuildMaterial() {
@@ -97,6 +118,14 @@ void SfxDrawItem::SetColorParam(uint32_t key, const char* name, uint32_t argb) {
                            static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
                            static_cast<float>(argb >> 24) / 255.0f};
     material->SetFloatArray(key, rgba, 4, name);
+    // Kept in key order, so that the same colours set in any order answer the same values.
+    const auto at =
+        std::lower_bound(colors.begin(), colors.end(), key,
+                         [](const std::pair<uint32_t, uint32_t>& color, uint32_t k) { return color.first < k; });
+    if (at != colors.end() && at->first == key)
+        at->second = argb;
+    else
+        colors.insert(at, {key, argb});
 }
 
 void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/math3d/matrix4.h"
 
@@ -44,6 +46,10 @@ public:
     // A packed colour (ARGB) as four floats 0..1 (red, green, blue, alpha) in the material's parameter
     // of that key and name.
     void SetColorParam(uint32_t key, const char* name, uint32_t argb);
+    // What decides the material's values: its technique or the description's own material it copies, the
+    // blend mode's operation and every colour set on it. Draw items of one answer draw alike, so their
+    // effects may share one draw; 0 before Prepare.
+    uint32_t GetMaterialValues() const;
     // Queues a block of the pool with the world matrix at the render object's level and depth bias; the
     // foreground-bypass list takes it too when asked.
     void Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, const Matrix& world,
@@ -53,6 +59,10 @@ private:
     render::IMaterial* material = nullptr;
     render::RenderContext* item = nullptr;
     std::unique_ptr<render::RenderOverrides> stages;
+    // The technique or own material the material was made from, the blend mode, and the colours by key.
+    uintptr_t source = 0;
+    int32_t blendMode = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> colors;
 };
 
 // The renderer's answer whether soft particles can fade against the scene's depth; false without one.

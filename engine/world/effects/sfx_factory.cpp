@@ -126,10 +126,10 @@ SfxBase* SfxFactory::CreateSfxFromData(common::AsyncData* resource, bool generat
         ReleaseEffect(group);
     }
     // The fallback is made once: never again for the fallback itself.
-    const char* fallback = GetSfxSettings().GetFallbackSfxPath();
-    if (fallback == nullptr || fallback[0] == '\0' || NormalizeResPath(fallback) == file->GetName().c_str())
+    const std::string fallback = GetSfxSettings().GetFallbackSfxPath();
+    if (fallback.empty() || NormalizeResPath(fallback.c_str()) == file->GetName().c_str())
         return nullptr;
-    return CreateSfx(fallback, false, kFallbackFlags);
+    return CreateSfx(fallback.c_str(), false, kFallbackFlags);
 }
 
 SfxBase* SfxFactory::CreateCompositeSfx(const char* name) {

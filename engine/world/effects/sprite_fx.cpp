@@ -347,7 +347,7 @@ void SpriteFx::UpdateOrientation() {
         return;
     }
     const math3d::Matrix3 world = node != nullptr ? node->GetWorldRotation() : math3d::Matrix3::Identity();
-    orientation = math3d::MakeBasisFromForwardUp(direction, {0.0f, 1.0f, 0.0f}) *
+    orientation = math3d::Matrix3FromDirection(direction, {0.0f, 1.0f, 0.0f}) *
                   math3d::MakeAxisAngleRotation({0.0f, 1.0f, 0.0f}, directionRotate + angle) * world;
 }
 
@@ -557,12 +557,13 @@ void SpriteFx::SetColorParameter(uint32_t argb) {
     if (decalColorName[0] == '\0')
         return;
     draw.SetColorParam(decalColorHash, decalColorName, argb);
+    // Another colour merges with other effects.
+    mergeKeyComputed = false;
 }
 
 uint32_t SpriteFx::GetMergeKey() {
-    render::IMaterial* material = draw.GetMaterial();
-    return GetMergeKey(reinterpret_cast<uintptr_t>(texture),
-                       reinterpret_cast<uintptr_t>(material != nullptr ? material->GetTechnique() : nullptr));
+    // The material's values, not only its shader variant: a batch draws with its first effect's material.
+    return GetMergeKey(reinterpret_cast<uintptr_t>(texture), draw.GetMaterialValues());
 }
 
 void SpriteFx::WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) {

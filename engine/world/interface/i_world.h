@@ -25,10 +25,24 @@ class ISfxBase;
 class SpaceNode;
 class TrackData;
 
+// Where a scene is drawn in a view: a rectangle in pixels from the target's top left and a depth
+// range.
+struct SceneViewport {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float minDepth = 0.0f;
+    float maxDepth = 1.0f;
+};
+
 // A scene of the world, as other modules reach it.
 class IScene {
 public:
     virtual void StopSounds() = 0;
+    // The scene's content drawn by a step of its own into the renderer's view (a target id) within
+    // the viewport, as Render draws the whole target; shadow and scale as Render takes them.
+    virtual void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) = 0;
 
 protected:
     ~IScene() = default;

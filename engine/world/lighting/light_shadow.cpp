@@ -127,14 +127,16 @@ bool Light::GetShadowRangeScale(float& out) {
     return true;
 }
 
+// The render light keeps the range whether or not its shadow map is on (a description sets it before the
+// shadow goes on); the answer tells a caller that it takes effect only with the shadow map.
 bool Light::SetShadowCasterInfo(float center, float radius, bool fixed) {
     renderLight->SetShadowCasterInfo(center, radius, fixed);
-    return true;
+    return renderLight->IsShadowEnabled();
 }
 
 bool Light::GetShadowCasterInfo(float& center, float& radius, bool& fixed) {
     renderLight->GetShadowCasterInfo(&center, &radius, &fixed);
-    return true;
+    return renderLight->IsShadowEnabled();
 }
 
 void Light::SetShadowBlendAll(bool on) { renderLight->SetShadowBlendAll(on); }

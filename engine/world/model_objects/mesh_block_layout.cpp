@@ -57,10 +57,20 @@ VertexDeclaration MeshBlockLayout::MakeDeclaration(const Key& key, bool halfFloa
     return declaration;
 }
 
+void MeshBlockLayout::ForgetGonePool() {
+    if (pool != nullptr && !HoldsLivePool()) {
+        pool = nullptr;
+        drawSource = 0;
+        std::fill(blocks.begin(), blocks.end(), -1);
+    }
+}
+
 render::IVertexPool* MeshBlockLayout::AcquirePool(bool instanced) {
+    ForgetGonePool();
     if (pool == nullptr) {
         auto layout = std::make_shared<const VertexLayout>(MakeDeclaration(key, DeviceReadsHalfFloats()));
         pool = pools.GetVertexPool({layout, nullptr, 1}, instanced);
+        poolGeneration = pools.GetVertexPoolGeneration();
         auto* drawn = dynamic_cast<render::VertexPool*>(pool);
         drawSource = reinterpret_cast<uintptr_t>(drawn);
     }
@@ -118,6 +128,7 @@ int32_t MeshBlockLayout::AllocBlock(uint32_t entry, uint32_t classLow, uint32_t 
 }
 
 void MeshBlockLayout::FreeBlock(uint32_t entry) {
+    ForgetGonePool();
     if (entry < blocks.size() && blocks[entry] != -1) {
         pool->FreeBlock(blocks[entry]);
         blocks[entry] = -1;

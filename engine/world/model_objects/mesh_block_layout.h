@@ -20,10 +20,13 @@ class IRenderDataAdapter;
 class MeshVertexData;
 struct SubMeshRange;
 
-// Where layouts take their pools: the model factory, one pool per vertex format.
+// Where layouts take their pools: the model factory, one pool per vertex format. Main thread.
 class IModelVertexPools {
 public:
     virtual render::IVertexPool* GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) = 0;
+    // Grows each time the pools handed out go together (the factory cleared, or the renderer let them go at
+    // its shut-down): a pool taken at another count is gone, and so are its blocks.
+    virtual uint32_t GetVertexPoolGeneration() = 0;
 
 protected:
     ~IModelVertexPools() = default;
@@ -66,7 +69,8 @@ public:
 
     const Key& GetKey() const { return key; }
     bool IsComplete() const { return complete; }
-    render::IVertexPool* GetPool() const { return pool; }
+    // Null once the pool went.
+    render::IVertexPool* GetPool() const { return HoldsLivePool() ? pool : nullptr; }
     // What draw items name as their geometry source: the pool as the renderer draws it, or 0.
     uintptr_t GetDrawSource() const { return drawSource; }
     int32_t GetBlock(uint32_t entry) const { return entry < blocks.size() ? blocks[entry] : -1; }
@@ -78,6 +82,10 @@ public:
     uint32_t GetGeneration() const { return generation; }
 
 private:
+    bool HoldsLivePool() const { return pool != nullptr && pools.GetVertexPoolGeneration() == poolGeneration; }
+    // A pool that went took the blocks with it: nothing is freed into it.
+    void ForgetGonePool();
+
     Key key;
     bool complete;
     std::vector<IRenderDataAdapter*> adapters;
@@ -86,6 +94,7 @@ private:
     std::vector<uint32_t> entryAdapters;
     IModelVertexPools& pools;
     render::IVertexPool* pool = nullptr;
+    uint32_t poolGeneration = 0;
     uintptr_t drawSource = 0;
     std::vector<int32_t> blocks;
     int32_t references = 1;

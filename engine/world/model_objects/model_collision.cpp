@@ -10,6 +10,7 @@
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
 
 namespace zubo::world {
 namespace {
@@ -74,6 +75,32 @@ bool Model::GetCollisionMeshData(const float** positions, uint32_t* vertexCount,
     *indexCount = mesh.indexCount;
     *colours = mesh.colours;
     return true;
+}
+
+bool Model::GetCollisionTriangles(CollisionTriangles& out) const {
+    out = {};
+    if (GetCollisionMeshData(&out.positions, &out.vertexCount, &out.indices, &out.indexCount, &out.colours))
+        return true;
+    out = {};
+    const MeshVertexData* geometry = segments.empty() ? nullptr : segments.front()->GetMeshData()->GetVertexData();
+    if (geometry == nullptr || geometry->GetVertexCount() == 0 || geometry->GetTriangleCount() == 0 ||
+        geometry->GetPositions().size() < size_t{geometry->GetVertexCount()} * 3 ||
+        geometry->GetIndices().size() < size_t{geometry->GetTriangleCount()} * 3)
+        return false;
+    out.positions = geometry->GetPositions().data();
+    out.vertexCount = geometry->GetVertexCount();
+    out.indices = geometry->GetIndices().data();
+    out.indexCount = geometry->GetTriangleCount() * 3;
+    return true;
+}
+
+void Model::GetCollisionMeshes(std::vector<Mesh>& out) const {
+    constexpr int32_t kCollidesSceneFlag = 0x10;
+    const ISpaceNode* node = GetSpaceNode();
+    CollisionTriangles triangles;
+    if (node == nullptr || (node->GetSceneFlag() & kCollidesSceneFlag) == 0 || !GetCollisionTriangles(triangles))
+        return;
+    out.push_back({GetFilename(), triangles.vertexCount, triangles.indexCount});
 }
 
 void Model::LeaveCollisionWorld() {
@@ -178,9 +205,9 @@ bool Model::IsPhysicsEnabled() const {
     return listener != nullptr && listener->IsPhysicsEnabled();
 }
 
-uint16_t Model::DefaultCollisionFilter(uint16_t stored) const {
-    if (stored != 0)
-        return stored;
+uint16_t Model::GetCollisionMask() const {
+    if (collisionMask != 0)
+        return collisionMask;
     IModelCollision* collision = GetModelCollision();
     if (collision == nullptr)
         return 0;
@@ -189,9 +216,16 @@ uint16_t Model::DefaultCollisionFilter(uint16_t stored) const {
     return IsVisible() ? collision->GetVisibleFilter() : collision->GetHiddenFilter();
 }
 
-uint16_t Model::GetCollisionMask() const { return DefaultCollisionFilter(collisionMask); }
-
-uint16_t Model::GetCollisionGroup() const { return DefaultCollisionFilter(collisionGroup); }
+uint16_t Model::GetCollisionGroup() const {
+    if (collisionGroup != 0)
+        return collisionGroup;
+    IModelCollision* collision = GetModelCollision();
+    if (collision == nullptr)
+        return 0;
+    if (!collision->IsVisibilityFilterOn())
+        return collision->GetDefaultGroup();
+    return IsVisible() ? collision->GetVisibleGroup() : collision->GetHiddenGroup();
+}
 
 void Model::SetCollisionMaskAndGroup(uint16_t mask, uint16_t group) {
     collisionMask = mask;

@@ -187,15 +187,35 @@ void ModelFactory::Clear() {
         if (stillHead)
             model->Release();
     }
+    DropVertexPools();
+    vertexFormat = nullptr;
+}
+
+void ModelFactory::DropVertexPools() {
     for (auto* family : {&vertexPools, &instancePools}) {
+        // One the manager let go of already is not destroyed again.
         for (const auto& [key, pool] : *family)
             render::VertexBufferMgr::Instance().Destroy(pool);
         family->clear();
     }
-    vertexFormat = nullptr;
+    ++poolGeneration;
+}
+
+uint32_t ModelFactory::GetVertexPoolGeneration() {
+    render::VertexBufferMgr& manager = render::VertexBufferMgr::Instance();
+    for (auto* family : {&vertexPools, &instancePools}) {
+        for (const auto& [key, pool] : *family) {
+            if (!manager.Holds(pool)) {
+                DropVertexPools();
+                return poolGeneration;
+            }
+        }
+    }
+    return poolGeneration;
 }
 
 void ModelFactory::ResetVertexPools() {
+    GetVertexPoolGeneration();
     for (auto* family : {&vertexPools, &instancePools}) {
         for (const auto& [key, pool] : *family)
             pool->RearrangeAll();
@@ -203,6 +223,7 @@ void ModelFactory::ResetVertexPools() {
 }
 
 render::IVertexPool* ModelFactory::GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) {
+    GetVertexPoolGeneration();
     const bool instance = instanced && GetWorldSwitches().mergeStaticModel;
     auto& family = instance ? instancePools : vertexPools;
     const uint32_t key = desc.layout->GetDeclaration().GetHash();

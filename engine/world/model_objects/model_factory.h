@@ -71,6 +71,9 @@ public:
     // The pool of model geometry of that vertex format, made on first request ("ModelFactory -
     // m_vertex_pool", or the instance family while merging static models). Main thread.
     render::IVertexPool* GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) override;
+    // Pools the renderer's vertex buffer manager no longer holds (its shut-down lets every pool go) are
+    // dropped here first. Main thread.
+    uint32_t GetVertexPoolGeneration() override;
     size_t GetVertexPoolCount() const { return vertexPools.size() + instancePools.size(); }
     // Every pool of both families places its blocks afresh; the scene's clean-up runs it.
     void ResetVertexPools();
@@ -82,6 +85,8 @@ private:
     static Model* NextOf(Model* model);
     // The next number and name, and with link a place in the live list, under the lock.
     void Number(Model& model, bool link);
+    // Both families go, destroyed while the manager still holds them; the generation grows.
+    void DropVertexPools();
 
     common::CriticalSection lock;
     uint32_t nextNumber = 1;
@@ -92,6 +97,7 @@ private:
     // By the hash of the vertex declaration.
     std::map<uint32_t, render::VertexPool*> vertexPools;
     std::map<uint32_t, render::VertexPool*> instancePools;
+    uint32_t poolGeneration = 0;
     // The renderer's vertex buffer manager owns it.
     render::VertexFormat* vertexFormat = nullptr;
 };

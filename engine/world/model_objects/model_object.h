@@ -10,6 +10,7 @@
 
 #include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
+#include "engine/world/space/i_collision_meshes.h"
 #include "engine/world/space/i_fading_model.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_lod_groups.h"
@@ -54,6 +55,7 @@ class SubMesh;
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
 // ends in the factory). Main thread, except that the factory makes models on loader threads too.
 class Model : public VisibleObject<IModelBase>,
+              public ICollisionMeshes,
               public IInstancingModel,
               public ISfxHostModel,
               public ILodModel,
@@ -232,6 +234,18 @@ public:
     // The first segment's collision mesh (its usage-0 mesh), three indices a triangle; false without one.
     bool GetCollisionMeshData(const float** positions, uint32_t* vertexCount, const uint16_t** indices,
                               uint32_t* indexCount, const uint32_t** colours) const;
+    // What collision takes of the model: its collision mesh with colours, else its first mesh's geometry
+    // without; false when it has neither.
+    struct CollisionTriangles {
+        const float* positions = nullptr;
+        const uint16_t* indices = nullptr;
+        const uint32_t* colours = nullptr;
+        uint32_t vertexCount = 0;
+        uint32_t indexCount = 0;
+    };
+    bool GetCollisionTriangles(CollisionTriangles& out) const;
+    // A model whose node is flagged to collide (0x10) counts its collision triangles as a mesh of its file.
+    void GetCollisionMeshes(std::vector<Mesh>& out) const override;
     // 0 stored takes the collision module's filter for the model's visibility.
     uint16_t GetCollisionMask() const;
     uint16_t GetCollisionGroup() const;
@@ -642,7 +656,6 @@ private:
     void JoinCollisionWorld(ICollisionWorld* world);
     void LeaveCollisionWorlds(ICollisionWorld* world);
     void ReleaseCollision();
-    uint16_t DefaultCollisionFilter(uint16_t stored) const;
     // Physics takes over from the animation: a skinned model stops every animation.
     virtual void StopAllAnimations() {}
     bool IsBatchable() const;

@@ -25,8 +25,9 @@ public:
     bool AttachTo(ISpaceNode& parent) override {
         if (model == nullptr || parent.AddChild(model, false) == nullptr)
             return false;
-        GetNode()->AddListener(this);
-        listening = true;
+        StopListening();
+        listened = GetNode();
+        listened->AddListener(this);
         return true;
     }
     void Release() override {
@@ -127,15 +128,16 @@ private:
     ~SceneSfxParticleModel() = default;
     void OnDestroy(ISpaceNode*) override {
         model = nullptr;
-        listening = false;
+        listened = nullptr;
     }
+    // From the node listened on, wherever the model went since.
     void StopListening() {
-        if (listening && GetNode() != nullptr)
-            GetNode()->RemoveListener(this);
-        listening = false;
+        if (listened != nullptr)
+            listened->RemoveListener(this);
+        listened = nullptr;
     }
     Model* model;
-    bool listening = false;
+    ISpaceNode* listened = nullptr;
 };
 
 }  // namespace

@@ -100,8 +100,10 @@ void Road::Prepare() {
     const auto bytes = static_cast<unsigned>(vertices.size() * sizeof(RoadVertex));
     if (!buffer && bytes != 0) {
         buffer = RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(bytes, kRoadBufferUsage));
-        if (buffer)
-            buffer->Init(vertices.data());
+        // A device that made no buffer leaves the road unready: it is asked again while the road is seen.
+        if (!buffer)
+            return;
+        buffer->Init(vertices.data());
     }
     if (binding == nullptr) {
         render::VertexFormatDesc format;

@@ -32,11 +32,12 @@ DetourBuildingTask::DetourBuildingTask(Scene& scene, INavigationBuilder& builder
     const Vector3 margin(kTaskMargin, kTaskMargin, kTaskMargin);
     box = math3d::BoundingBox::FromCenter(merged.GetCenter(), merged.halfExtents + margin);
     worldBox = box;
-    builder.Initialise(box, scene, scene.GetNavigationSetting());
     math3d::BoundingBox collection = request;
     collection.max.y += kCollectionMargin;
     collection.min.y -= kCollectionMargin;
     collection.halfExtents = (collection.max - collection.min) * 0.5f;
+    // The build on the loader's worker reads this copy, never the scene.
+    builder.Initialise(box, CopyNavigationScene(scene, collection));
     builder.SetCollectionBounds(collection);
     std::vector<std::string> names;
     navigation.GetLayerNames(names);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/math3d/vector3.h"
 
 namespace zubo::world {
 
@@ -28,10 +29,28 @@ struct NavigationSetting {
     int32_t detourColor = -1;
 };
 
-// Gathers a region's geometry and builds its navigation data; made by the navigation module for one task.
+// What a navigation builder builds from: a copy of the scene's region, made on the main thread when the
+// builder's task is set up. The triangles of the models whose nodes' world boxes meet the collection
+// bounds, in world space, three indices a triangle.
+struct NavigationSceneCopy {
+    NavigationSetting setting;
+    math3d::BoundingBox collectionBounds;
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// The copy of the scene's region the collection bounds hold. Main thread.
+NavigationSceneCopy CopyNavigationScene(Scene& scene, const math3d::BoundingBox& collection);
+
+// Builds a region's navigation data; made by the navigation module for one task. The rule of its threads:
+// Initialise and SetCollectionBounds run on the main thread and BuildLayer on the loader's worker, which
+// reads nothing of the scene (the main thread changes it meanwhile): only the copy the builder was handed,
+// which it keeps, and the layer's parameters.
 class INavigationBuilder {
 public:
-    virtual void Initialise(const math3d::BoundingBox& taskBox, Scene& scene, const NavigationSetting& setting) = 0;
+    // Main thread.
+    virtual void Initialise(const math3d::BoundingBox& taskBox, const NavigationSceneCopy& scene) = 0;
+    // Main thread.
     virtual void SetCollectionBounds(const math3d::BoundingBox& box) = 0;
     // Loader thread.
     virtual void BuildLayer(const char* layer, const NavigationLayerParams& params) = 0;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
+#include "engine/collision/interface/i_collision.h"
+#include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/decal_mgr.h"
@@ -165,6 +168,11 @@ Scene::~Scene() {
     preloadNode = nullptr;
     root->Release();
     root = nullptr;
+    // Its nodes and models have taken their bodies out.
+    if (collisionScene != nullptr) {
+        SetCollisionWorld(nullptr);
+        std::exchange(collisionScene, nullptr)->Destroy();
+    }
     RenderViewMgr::Instance().DestroyRenderView(renderView);
     renderView = nullptr;
     ReleaseTracks();
@@ -663,9 +671,15 @@ void Scene::PrintStatistics() const {
                        "/* Scene statistics ends.......................................................... */");
 }
 
-void* Scene::GetCollisionScene(bool build) {
-    if (build && collisionScene == nullptr && GetWorldServices().collision == nullptr)
-        common::LogWarning("IColSystem invalid, can't build collision detection for this scene");
+collision::ISceneCol* Scene::GetCollisionScene(bool build) {
+    if (build && collisionScene == nullptr) {
+        collision::ICollision* system = GetWorldServices().collision;
+        if (system == nullptr) {
+            common::LogWarning("IColSystem invalid, can't build collision detection for this scene");
+        } else if ((collisionScene = system->CreateSceneCol()) != nullptr) {
+            SetCollisionWorld(dynamic_cast<ICollisionWorld*>(collisionScene));
+        }
+    }
     return collisionScene;
 }
 

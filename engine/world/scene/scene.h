@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +41,10 @@
 
 namespace zubo::math3d {
 struct Transform;
+}
+
+namespace zubo::collision {
+class ISceneCol;
 }
 
 namespace zubo::common {
@@ -175,6 +180,8 @@ public:
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
+    // Render into the view's target with the step's viewport and scissor set to the rectangle.
+    void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
@@ -435,7 +442,8 @@ public:
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
-    void* GetCollisionScene(bool build);
+    // Building makes the collision service's world of the scene, which becomes its collision world.
+    collision::ISceneCol* GetCollisionScene(bool build);
     // The navigation object, made by the navigation module on demand (with `build`); null without it.
     INavigationObject* GetNavigationObject(bool build);
     NavigationSetting GetNavigationSetting() const { return {terrainNavigation, navigationColor}; }
@@ -543,6 +551,7 @@ public:
     // entry, and every trigger steps its events. A script callback that destroys the scene stops the
     // pass; the scene goes once the pass is out of its triggers.
     void UpdateTriggers(const Vector3& point);
+    // Every trigger back to its loaded state; asked from a trigger's callback, once the pass has ended.
     void ResetTriggers();
     // Reaches the triggers the scene has now (not owned).
     void SetTriggerCallback(ITriggersCallback* callback);
@@ -724,6 +733,9 @@ private:
     // The script passes running now (nested ones too); a Destroy meanwhile waits for the outermost end.
     uint32_t scriptPasses = 0;
     bool destroyPending = false;
+    // The trigger passes running now, and a reset asked meanwhile.
+    uint32_t triggerPasses = 0;
+    bool triggerResetPending = false;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
@@ -741,6 +753,9 @@ private:
         render::RenderOperationList operations;
     };
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
+    // The viewport of the step being made by RenderCustomStep; none draws the whole target. A scene
+    // has one step a frame: drawn twice, the later call's view and viewport stand.
+    std::optional<SceneViewport> stepViewport;
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     std::unique_ptr<IrradianceVolumes> irradianceVolumes;
@@ -822,7 +837,7 @@ private:
     float hideSpeed = 1.0f;
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
-    void* collisionScene = nullptr;
+    collision::ISceneCol* collisionScene = nullptr;
     INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;

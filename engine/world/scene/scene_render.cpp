@@ -163,22 +163,37 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         lights.Add(light);
 }
 
+void Scene::RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) {
+    stepViewport = viewport;
+    Render(view, 0, shadow, scale);
+    stepViewport.reset();
+}
+
 void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
     // Operations of a frame whose step did not run go back first.
     render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
     pool.ReleaseOps(step->operations.data(), step->operations.size());
     step->operations.clear();
-    int32_t width = 0, height = 0;
-    renderer.GetMainTargetSize(&width, &height);
+    SceneViewport area;
+    if (stepViewport.has_value()) {
+        area = *stepViewport;
+    } else {
+        renderer.GetMainTargetSize(&area.width, &area.height);
+    }
     if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
-        viewport->right = width;
-        viewport->bottom = height;
-        viewport->maxDepth = 1.0f;
+        viewport->left = area.x;
+        viewport->top = area.y;
+        viewport->right = area.x + area.width;
+        viewport->bottom = area.y + area.height;
+        viewport->minDepth = area.minDepth;
+        viewport->maxDepth = area.maxDepth;
         step->operations.push_back(viewport);
     }
     if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
-        scissor->right = width;
-        scissor->bottom = height;
+        scissor->left = area.x;
+        scissor->top = area.y;
+        scissor->right = area.x + area.width;
+        scissor->bottom = area.y + area.height;
         step->operations.push_back(scissor);
     }
     // The step clears its target to the view's background colour; a clear of its own would leave the

@@ -26,18 +26,21 @@ uint64_t g_announcements = 0;
 }  // namespace
 
 void SceneTrigger::ZoneChecker::SetPlacement(const math3d::Transform& value) {
-    placement = value;
-    turnBack = value.rotation.Transposed();
-    inverseScale = {1.0f / value.scale.x, 1.0f / value.scale.y, 1.0f / value.scale.z};
+    inverse = value;
+    inverse.Invert();
+    flat = value.scale.x == 0.0f || value.scale.y == 0.0f || value.scale.z == 0.0f;
 }
 
 bool SceneTrigger::BoxChecker::Contains(const Vector3& point) const {
-    const Vector3 local = Local(point);
-    return local.x > -0.5f && local.x < 0.5f && local.y > -0.5f && local.y < 0.5f && local.z > -0.5f && local.z < 0.5f;
+    Vector3 local;
+    return ToLocal(point, &local) && local.x > -0.5f && local.x < 0.5f && local.y > -0.5f && local.y < 0.5f &&
+           local.z > -0.5f && local.z < 0.5f;
 }
 
 bool SceneTrigger::SphereChecker::Contains(const Vector3& point) const {
-    const Vector3 local = Local(point);
+    Vector3 local;
+    if (!ToLocal(point, &local))
+        return false;
     const double x = local.x, y = local.y, z = local.z;
     return x * x + y * y + z * z < 1.0;
 }

@@ -30,17 +30,17 @@ public:
         void SetPlacement(const math3d::Transform& placement);
 
     protected:
-        // The exact inverse of the placement, also for a turned zone of unequal scale factors, where the
-        // inverse record (scale applied before the turn) would test another region. A zero factor leaves
-        // every point outside.
-        Vector3 Local(const Vector3& point) const {
-            return ((point - placement.translation) * turnBack) * inverseScale;
+        // The point in the zone's own space through the inverse placement record, scale applied before the
+        // turn: for a turned zone of unequal scale factors that is the region content made for the record
+        // expects, not the exact inverse. False for a zone of a zero factor, which holds no point.
+        bool ToLocal(const Vector3& point, Vector3* local) const {
+            *local = inverse.Apply(point);
+            return !flat;
         }
 
     private:
-        math3d::Transform placement;
-        math3d::Matrix3 turnBack;
-        Vector3 inverseScale{1.0f, 1.0f, 1.0f};
+        math3d::Transform inverse;
+        bool flat = false;
     };
     // The unit cube about the placement: every local coordinate strictly within ±0.5.
     class BoxChecker final : public ZoneChecker {

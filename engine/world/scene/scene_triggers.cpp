@@ -16,6 +16,7 @@ namespace zubo::world {
 void Scene::UpdateTriggers(const Vector3& point) {
     // A callback moving the point again runs a nested pass inside this one.
     BeginScriptPass();
+    ++triggerPasses;
     for (size_t i = 0; i < triggers.size() && !destroyPending; ++i) {
         if (triggers[i]->IsInside() && !triggers[i]->Contains(point))
             triggers[i]->Leave();
@@ -25,10 +26,20 @@ void Scene::UpdateTriggers(const Vector3& point) {
             triggers[i]->Enter();
         triggers[i]->Update();
     }
+    if (--triggerPasses == 0 && triggerResetPending && !destroyPending) {
+        triggerResetPending = false;
+        ResetTriggers();
+    }
     EndScriptPass();
 }
 
 void Scene::ResetTriggers() {
+    // Asked by a callback while triggers fire: the events firing would go on from a state half reset, so
+    // the reset waits for the outermost pass to end.
+    if (triggerPasses > 0) {
+        triggerResetPending = true;
+        return;
+    }
     for (SceneTrigger* trigger : triggers)
         trigger->Reset(*this);
 }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/math3d/transform.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_xml_doc.h"
@@ -50,7 +50,7 @@ void SceneUnserializer::ReadTracks(utils::IXmlDoc& scene) {
         // The node joins the scene's root, which stands at the origin: its own placement is the world's.
         math3d::Transform base;
         base.FromMatrix(ContentMatrix(*element, "BaseMatrix") * root->GetLocalMatrix());
-        track->SetBaseTransform(base);
+        track->SetLocalTransform(base);
         root->AddTrack(ContentText(*element, "Name"), track);
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/world/scene/world_content_makers.h"
 
-#include "engine/collision/i_collision.h"
+#include "engine/collision/interface/i_collision.h"
 #include "engine/game/async_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/world/anim/i_world_ray_query.h"
 #include "engine/world/interface/i_world.h"
 #include "engine/world/service/world_object_maker.h"
 #include "engine/world/space/world_units.h"
@@ -45,8 +47,9 @@ class RenderView;
 
 // The world service ("IWorld_1.51"): it owns no scene itself but drives the units that do, runs the
 // per-frame update and the render of the current scene, and keeps the world-wide switches and the
-// invalid-resource replacements. One instance per process, made on first use. Main thread.
-class World final : public IWorld {
+// invalid-resource replacements; its ray query is the current scene's collision world's. One instance
+// per process, made on first use. Main thread.
+class World final : public IWorld, public IWorldRayQuery {
 public:
     static constexpr size_t kPathCapacity = 260;
 
@@ -64,6 +67,9 @@ public:
     IScene* CreateScene(float x, float y, float z, int32_t option) override;
     bool SetCurrentScene(IScene* scene) override;
     IScene* GetCurrentScene() override;
+    // False without a current scene or without its collision world (world_ray_query.cpp).
+    bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                  int32_t filter, Vector3& hit) override;
     int32_t GetSceneCount() override;
     void SetFrameTime(float) override {}
     // No world step belongs to the unfixed logic frame.
@@ -120,8 +126,9 @@ public:
     void OpenResourceByType(const char* path, utils::IXmlDoc& document);
 
     ISceneListener* GetSceneListener() const { return sceneListener; }
-    // The file a model or effect that cannot load is made from instead; empty for other kinds.
-    const char* GetReplacement(uint32_t kind) const;
+    // The file a model or effect that cannot load is made from instead; empty for other kinds. A copy:
+    // loader threads ask while the main thread may replace it.
+    std::string GetReplacement(uint32_t kind) const;
     const std::string& GetAtlasPath() const { return atlasPath; }
     IWorldScene* GetCurrentWorldScene();
     IObjectFactory* GetObjectFactory(uint32_t kind) const;
@@ -166,6 +173,8 @@ private:
     // The renderer's built-in materials of the scene background (1, 10) and of the box lines (0, 0).
     render::IMaterial* backgroundMaterial = nullptr;
     render::IMaterial* boxLineMaterial = nullptr;
+    // Guards the two replacements.
+    mutable std::mutex replacementLock;
     std::string modelReplacement = "invalidres/model.gim";
     std::string effectReplacement = "invalidres/invalid_sfx.sfx";
     std::string atlasPath;

@@ -56,7 +56,7 @@ bool Module::Start(IInterfaceMgr* registry) {
         return false;
     services.python = static_cast<python::IPython*>(registry->GetInterface("IPython_1.15"));
     services.audio = registry->GetInterface("IAudio_1.16");
-    services.collision = registry->GetInterface("ICollision_1_9");
+    services.collision = static_cast<collision::ICollision*>(registry->GetInterface("ICollision_1_9"));
     services.terrain = static_cast<ITerrainModule*>(registry->GetInterface("Terrain_2.5"));
     services.landscape = static_cast<ILandscapeModule*>(registry->GetInterface("Landscape_0.1"));
     services.detour = static_cast<IDetourSystem*>(registry->GetInterface("IDetour_1_4"));

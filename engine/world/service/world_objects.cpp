@@ -143,13 +143,15 @@ void World::ReplaceResource(uint32_t kind, const char* path) {
         common::LogError("Resource replacement path is too long: %.64s...", path);
         return;
     }
+    std::lock_guard guard(replacementLock);
     (kind == kObjectKindModel ? modelReplacement : effectReplacement) = path;
 }
 
-const char* World::GetReplacement(uint32_t kind) const {
+std::string World::GetReplacement(uint32_t kind) const {
+    std::lock_guard guard(replacementLock);
     if (kind == kObjectKindModel)
-        return modelReplacement.c_str();
-    return kind == kObjectKindEffect ? effectReplacement.c_str() : "";
+        return modelReplacement;
+    return kind == kObjectKindEffect ? effectReplacement : "";
 }
 
 bool World::ReadDocument(const char* path, utils::XmlDocHandle& document) {

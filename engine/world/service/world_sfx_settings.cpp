@@ -13,7 +13,7 @@ WorldSfxSettings& WorldSfxSettings::Instance() {
     return settings;
 }
 
-const char* WorldSfxSettings::GetFallbackSfxPath() { return World::Instance().GetReplacement(kObjectKindEffect); }
+std::string WorldSfxSettings::GetFallbackSfxPath() { return World::Instance().GetReplacement(kObjectKindEffect); }
 
 float WorldSfxSettings::GetSfxFrameTime() { return SfxFactory::Instance().GetTimeControl().GetFrameTime() * 1000.0f; }
 

@@ -15,7 +15,7 @@ class WorldSfxSettings final : public ISfxSettings {
 public:
     static WorldSfxSettings& Instance();
 
-    const char* GetFallbackSfxPath() override;
+    std::string GetFallbackSfxPath() override;
     bool IsSfxEnabled() override { return sfxEnabled; }
     bool IsThirdPersonSfxEnabled() override { return thirdPersonSfx; }
     bool IsSfxPostProcessEnabled() override { return sfxPostProcess; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 namespace zubo::render {
@@ -13,8 +15,9 @@ namespace zubo::world {
 // module fills it at start-up; without it the effects run on the defaults each function names.
 class ISfxSettings {
 public:
-    // The effect file opened in place of a missing one; empty when none is set.
-    virtual const char* GetFallbackSfxPath() = 0;
+    // The effect file opened in place of a missing one; empty when none is set. A copy: loader threads
+    // ask while the main thread may set another.
+    virtual std::string GetFallbackSfxPath() = 0;
     // "enable_sfx" (on).
     virtual bool IsSfxEnabled() = 0;
     // "enable_3rd_person_sfx" (on).

@@ -54,8 +54,8 @@ SfxFileData* SfxDataMgr::CreateRes(const char* name, uint32_t flags) {
         if (SfxFileData* data = LoadData(path, flags))
             return data;
     }
-    const char* fallback = GetSfxSettings().GetFallbackSfxPath();
-    const std::string fallbackPath = fallback != nullptr && fallback[0] != '\0' ? NormalizeResPath(fallback) : "";
+    const std::string fallback = GetSfxSettings().GetFallbackSfxPath();
+    const std::string fallbackPath = !fallback.empty() ? NormalizeResPath(fallback.c_str()) : "";
     // The fallback is tried once, and not again for itself.
     if (fallbackPath.empty() || fallbackPath == path)
         return nullptr;

@@ -30,7 +30,7 @@ int32_t SfxFileData::Load() {
     ResFile file = OpenResFile(path.c_str());
     if (file == nullptr) {
         common::LogError("Sfx file %s is not found!", path.c_str());
-        file = OpenResFile(GetSfxSettings().GetFallbackSfxPath());
+        file = OpenResFile(GetSfxSettings().GetFallbackSfxPath().c_str());
         if (file == nullptr)
             return -1;
     }

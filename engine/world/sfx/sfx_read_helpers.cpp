@@ -40,7 +40,8 @@ bool ReadBoolCurveElement(utils::IXmlDoc& node, const char* element, math3d::Boo
 
 void ReadFloatCurveOrAttribute(utils::IXmlDoc& node, const char* element, const char* attribute, float defaultValue,
                                math3d::Curve& curve) {
-    if (ReadFloatCurveElement(node, element, curve))
+    // A curve element without keys falls back to the attribute as well.
+    if (ReadFloatCurveElement(node, element, curve) && curve.GetKeyCount() > 0)
         return;
     float value = defaultValue;
     node.GetAttrFloat("", attribute, &value, defaultValue);

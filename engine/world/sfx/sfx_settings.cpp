@@ -11,7 +11,7 @@ constexpr float kDefaultFrameTimeMs = 1000.0f / 30.0f;
 
 class DefaultSfxSettings final : public ISfxSettings {
 public:
-    const char* GetFallbackSfxPath() override { return ""; }
+    std::string GetFallbackSfxPath() override { return ""; }
     bool IsSfxEnabled() override { return true; }
     bool IsThirdPersonSfxEnabled() override { return true; }
     bool IsSfxPostProcessEnabled() override { return true; }

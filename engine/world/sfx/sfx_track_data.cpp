@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/sfx/sfx_read_helpers.h"
 #include "engine/world/sfx/track_math.h"
 #include "engine/world/sfx/track_base.h"
@@ -100,11 +102,20 @@ void SfxTrackScaleData::Read(utils::IXmlDoc& node) {
 }
 
 void SfxTrackSampleData::Read(utils::IXmlDoc& node) {
-    node.GetAttrString("", "TrackSampledName", trackSampledName, sizeof trackSampledName, "");
+    std::string named;
+    node.GetAttrString("", "TrackSampledName", &named, "");
+    // A name cut to the field would name another file.
+    if (named.size() >= sizeof trackSampledName) {
+        common::LogError("TrackSampledName of %zu characters is longer than %zu", named.size(),
+                         sizeof trackSampledName - 1);
+        named.clear();
+    }
+    std::memcpy(trackSampledName, named.c_str(), named.size() + 1);
     node.GetAttrFloat("", "TimeLen", &timeLen, 1.0f);
     ReadVector3(node, "trkTranslation", translation);
     ReadVector3(node, "trkRotate", rotate);
     ReadVector3(node, "trkScale", scale);
+    bool loop = true;
     node.GetAttrBool("", "trkLoop", &loop, true);
     node.GetAttrUInt("", "CycleType", &cycleType, loop ? kLoop : kOnce);
 }
@@ -138,7 +149,7 @@ TrackBase* CreateEffectTrack(uint32_t trackType, const SfxTrackBaseData& descrip
     if (trackType >= std::size(kTrackTypes) || kTrackTypes[trackType].motionTrack == 0)
         return nullptr;
     TrackBase* track = TrackFactory::Instance().CreateTrackWithParams(nullptr, kTrackTypes[trackType].motionTrack);
-    if (track != nullptr && !track->InitFromEffectData(description, 1)) {
+    if (track != nullptr && !track->InitFromSfxData(description, 1)) {
         track->Release();
         return nullptr;
     }

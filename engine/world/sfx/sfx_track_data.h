@@ -107,7 +107,8 @@ public:
 // "TrackSampled": a track file played with offsets.
 class SfxTrackSampleData : public SfxTrackBaseData {
 public:
-    static constexpr size_t kNameField = 256;
+    // At most 259 characters and the terminator; a longer name is refused (logged) and left empty.
+    static constexpr size_t kNameField = 260;
     void Read(utils::IXmlDoc& node) override;
 
     char trackSampledName[kNameField] = {};
@@ -115,7 +116,7 @@ public:
     Vector3 translation;
     Vector3 rotate;
     Vector3 scale{1.0f, 1.0f, 1.0f};
-    bool loop = true;
+    // Its default follows "trkLoop" (not kept): looping without it, once when it is false.
     uint32_t cycleType = kLoop;
 };
 

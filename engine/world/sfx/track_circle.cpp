@@ -12,12 +12,13 @@ math3d::Curve TrackCircle::RadiusCopy(const math3d::Curve& from) {
     return copy;
 }
 
-bool TrackCircle::InitFromEffectData(const SfxTrackBaseData& description, int32_t) {
+bool TrackCircle::InitFromSfxData(const SfxTrackBaseData& description, int32_t) {
     const auto* circle = dynamic_cast<const SfxTrackCircleData*>(&description);
     if (circle == nullptr)
         return false;
+    ResetClockChain();
     axis = circle->axesDir.IsZero() ? circle->axesDir : circle->axesDir.Normalized();
-    basis = math3d::MakeBasisFromForwardUp({0.0f, 0.0f, 1.0f}, axis);
+    basis = math3d::Matrix3FromDirection({0.0f, 0.0f, 1.0f}, axis);
     const float duration = circle->timeLen * 1000.0f;
     motion.Init(circle->startAngle * math3d::kDegreesToRadians, circle->endAngle * math3d::kDegreesToRadians, duration,
                 0.0f, TrackMotion::kLinear, TrackMotion::CycleOf(circle->cycleType));
@@ -25,7 +26,7 @@ bool TrackCircle::InitFromEffectData(const SfxTrackBaseData& description, int32_
     if (duration == 0.0f)
         StopClock();
     radius = RadiusCopy(circle->radius);
-    Refresh();
+    Evaluate();
     return true;
 }
 
@@ -40,21 +41,21 @@ float TrackCircle::CycleFraction() const {
     return length != 0.0f ? Now() / length : 0.0f;
 }
 
-void TrackCircle::Evaluate() {
+void TrackCircle::ComputePose() {
     rotation = Turn();
     position = rotation.GetRow(0) * -radius.Evaluate(CycleFraction());
     scale = {1.0f, 1.0f, 1.0f};
 }
 
-bool TrackEllipse::InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) {
+bool TrackEllipse::InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) {
     const auto* ellipse = dynamic_cast<const SfxTrackEllipseData*>(&description);
     if (ellipse == nullptr)
         return false;
     secondRadius = RadiusCopy(ellipse->secondRadius);
-    return TrackCircle::InitFromEffectData(description, flag);
+    return TrackCircle::InitFromSfxData(description, flag);
 }
 
-void TrackEllipse::Evaluate() {
+void TrackEllipse::ComputePose() {
     rotation = Turn();
     const float fraction = CycleFraction();
     const float r1 = radius.Evaluate(fraction);

@@ -11,10 +11,10 @@ class TrackCircle : public TrackBase {
 public:
     TrackCircle() : TrackBase(kCircle) {}
 
-    void GetAxis(Vector3& out) const override { out = axis; }
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
+    void GetKindVector(Vector3& out) const override { out = axis; }
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
     bool SetParams(const TrackParams&) override { return false; }
-    void Evaluate() override;
+    void ComputePose() override;
     bool IsStatic() const override { return motion.mode == TrackMotion::kConstant; }
 
     float GetAngle() const { return angle; }
@@ -39,8 +39,8 @@ class TrackEllipse final : public TrackCircle {
 public:
     TrackEllipse() : TrackCircle(kEllipse) {}
 
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
-    void Evaluate() override;
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
+    void ComputePose() override;
 
 private:
     math3d::Curve secondRadius;

@@ -75,7 +75,7 @@ void TrackCurveBoxed::StartSegment() {
     u = 0.0f;
 }
 
-void TrackCurveBoxed::Evaluate() {
+void TrackCurveBoxed::ComputePose() {
     if (!ready)
         return;
     const float seconds = Now() * 0.001f;
@@ -96,7 +96,7 @@ void TrackCurveBoxed::Evaluate() {
     position = previousSample + heading * ((seconds - sampleStart) * speed);
     // Before the first chord there is no heading to face.
     if (!heading.IsZero())
-        rotation = math3d::MakeBasisFromForwardUp(heading, {0.0f, 1.0f, 0.0f});
+        rotation = math3d::Matrix3FromDirection(heading, {0.0f, 1.0f, 0.0f});
     scale = {1.0f, 1.0f, 1.0f};
 }
 

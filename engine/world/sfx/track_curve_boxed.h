@@ -14,9 +14,9 @@ class TrackCurveBoxed final : public TrackBase {
 public:
     TrackCurveBoxed() : TrackBase(kCurveBoxed) {}
 
-    bool InitFromEffectData(const SfxTrackBaseData&, int32_t) override { return true; }
+    bool InitFromSfxData(const SfxTrackBaseData&, int32_t) override { return true; }
     bool SetParams(const TrackParams& params) override;
-    void Evaluate() override;
+    void ComputePose() override;
 
     // False, changing nothing, for a speed or step that is not above 0 or a box of a negative extent.
     bool SetUp(const CurveBoxedSetUp& setUp);

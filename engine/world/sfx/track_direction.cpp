@@ -6,10 +6,11 @@
 
 namespace zubo::world {
 
-bool TrackDirection::InitFromEffectData(const SfxTrackBaseData& description, int32_t) {
+bool TrackDirection::InitFromSfxData(const SfxTrackBaseData& description, int32_t) {
     const auto* fixed = dynamic_cast<const SfxTrackDirectionData*>(&description);
     if (fixed == nullptr)
         return false;
+    ResetClockChain();
     Vector3 forward = fixed->forward;
     if (forward.IsZero()) {
         common::LogError(
@@ -18,7 +19,7 @@ bool TrackDirection::InitFromEffectData(const SfxTrackBaseData& description, int
     }
     facing = math3d::MakeRotationFromDirection(forward, fixed->roll);
     StopClock();
-    Refresh();
+    Evaluate();
     return true;
 }
 
@@ -27,7 +28,7 @@ bool TrackDirection::SetParams(const TrackParams&) {
     return false;
 }
 
-void TrackDirection::Evaluate() {
+void TrackDirection::ComputePose() {
     position = {};
     rotation = facing;
     scale = {1.0f, 1.0f, 1.0f};

@@ -9,9 +9,9 @@ class TrackDirection final : public TrackBase {
 public:
     TrackDirection() : TrackBase(kDirection) {}
 
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
     bool SetParams(const TrackParams& params) override;
-    void Evaluate() override;
+    void ComputePose() override;
     bool IsStatic() const override { return true; }
 
 private:

@@ -1,6 +1,5 @@
 #include "engine/world/sfx/track_factory.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/utils/i_xml_doc.h"
@@ -14,6 +13,8 @@
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_direction.h"
 #include "engine/world/sfx/track_rotate.h"
+#include "engine/world/sfx/track_sampled.h"
+#include "engine/world/sfx/track_spline.h"
 #include "engine/world/sfx/track_scale.h"
 #include "engine/world/sfx/track_translate.h"
 
@@ -45,6 +46,10 @@ TrackBase* MakeOwnKind(uint32_t type) {
             return new TrackCurveBoxed;
         case TrackBase::kEllipse:
             return new TrackEllipse;
+        case TrackBase::kSampled:
+            return new TrackSampled;
+        case TrackBase::kSpline:
+            return new TrackSpline;
         default:
             return nullptr;
     }
@@ -61,15 +66,15 @@ void TrackFactory::ReleaseRemaining() {
     common::ScopedLock guard(&lock);
     if (tracks.empty())
         return;
-    common::LogError("There're %d tracks still in the factory!", static_cast<int>(tracks.size()));
-    const std::vector<TrackBase*> left = tracks;
+    common::LogWarning("There're %d tracks still in the factory!", static_cast<int>(tracks.size()));
+    const std::vector<TrackBase*> left(tracks.begin(), tracks.end());
     for (TrackBase* track : left)
         track->AddRef();
     for (TrackBase* track : left)
-        track->SetParent(nullptr);
+        track->ReleaseSubTrack();
     // Each release lowers a count, and a track leaves the list at its last one.
     while (!tracks.empty())
-        tracks.front()->Release();
+        (*tracks.begin())->Release();
 }
 
 void TrackFactory::RegisterCreator(uint32_t type, Creator creator) {
@@ -82,13 +87,10 @@ void TrackFactory::RegisterCreator(uint32_t type, Creator creator) {
 
 TrackBase* TrackFactory::CreateTrackOfType(uint32_t type) {
     common::ScopedLock guard(&lock);
-    TrackBase* track = MakeOwnKind(type);
-    if (track == nullptr) {
-        auto found = creators.find(type);
-        track = found != creators.end() ? found->second() : nullptr;
-    }
+    auto found = creators.find(type);
+    TrackBase* track = found != creators.end() ? found->second() : MakeOwnKind(type);
     if (track != nullptr)
-        tracks.push_back(track);
+        tracks.insert(track);
     return track;
 }
 
@@ -107,61 +109,69 @@ ITrack* TrackFactory::CreateTrack(const char* path) {
         common::LogWarning("Track file %s is not found!", path != nullptr ? path : "");
         return nullptr;
     }
-    return CreateTrackFromBytes(path, file->GetBuffer(), file->GetSize());
+    const uint32_t kind = KindOfFile(path, file->GetBuffer(), file->GetSize());
+    // The track opens the file again to read it.
+    file.reset();
+    return LoadKind(kind, path);
 }
 
 TrackBase* TrackFactory::CreateTrackFromBytes(const char* path, const uint8_t* bytes, size_t size) {
-    if (size < 12 || LoadU32(bytes) != TrackData::kMagic)
-        return CreateFromXml(path, bytes, size);
-    const uint32_t version = LoadU32(bytes + 4);
-    const uint32_t type = static_cast<uint32_t>(bytes[8]) | static_cast<uint32_t>(bytes[9]) << 8;
-    if (version != TrackData::kFirstVersion && version != TrackData::kLastVersion)
-        return nullptr;
-    TrackBase* track = CreateTrackOfType(type);
-    if (track != nullptr && !track->Load(path)) {
-        track->Release();
-        return nullptr;
-    }
-    return track;
+    return LoadKind(KindOfFile(path, bytes, size), path);
 }
 
-TrackBase* TrackFactory::CreateFromXml(const char* path, const uint8_t* bytes, size_t size) {
+uint32_t TrackFactory::KindOfFile(const char* path, const uint8_t* bytes, size_t size) {
+    if (size >= 12 && LoadU32(bytes) == TrackData::kMagic) {
+        const uint32_t version = LoadU32(bytes + 4);
+        if (version != TrackData::kFirstVersion && version != TrackData::kLastVersion)
+            return 0;
+        return static_cast<uint32_t>(bytes[8]) | static_cast<uint32_t>(bytes[9]) << 8;
+    }
     utils::XmlDocHandle doc;
     char rootName[16] = {};
     if (!doc.LoadBuffer(bytes, size) || doc.Get() == nullptr || !doc->GetName(rootName, sizeof rootName, "") ||
         std::strcmp(rootName, "Track") != 0) {
         common::LogError("track file xml format error");
-        return nullptr;
+        return 0;
     }
     int32_t mask = 0;
     doc->GetAttrInt("", "Mask", &mask, 0);
     if (static_cast<uint32_t>(mask) != TrackData::kMagic) {
         common::LogError("%s is not a track file", path);
-        return nullptr;
+        return 0;
     }
     int32_t version = 0;
     doc->GetAttrInt("", "Version", &version, 0);
     if (version != kXmlTrackVersion) {
         common::LogError("wrong version");
+        return 0;
+    }
+    return TrackBase::kSpline;
+}
+
+TrackBase* TrackFactory::LoadKind(uint32_t kind, const char* path) {
+    TrackBase* track = kind != 0 ? CreateTrackOfType(kind) : nullptr;
+    if (track == nullptr)
+        return nullptr;
+    if (!track->Load(path)) {
+        track->Release();
         return nullptr;
     }
-    TrackBase* spline = CreateTrackOfType(TrackBase::kSpline);
-    if (spline == nullptr)
-        return nullptr;
-    TrackBase* converted = spline->Load(path) ? spline->Convert() : nullptr;
-    spline->Release();
-    return converted;
+    // A spline loaded from a file plays as the sampled track it bakes into.
+    if (kind == TrackBase::kSpline) {
+        TrackBase* converted = track->Convert();
+        track->Release();
+        return converted;
+    }
+    return track;
 }
 
 TrackData* TrackFactory::LoadTrack(uint32_t id) { return TrackDataMgr::Instance().FindByKey(id); }
 
 TrackData* TrackFactory::LoadTrack(const char* name) { return TrackDataMgr::Instance().GetTrackData(name); }
 
-void TrackFactory::Forget(TrackBase* track) {
+void TrackFactory::Remove(TrackBase* track) {
     common::ScopedLock guard(&lock);
-    auto found = std::find(tracks.begin(), tracks.end(), track);
-    if (found != tracks.end())
-        tracks.erase(found);
+    tracks.erase(track);
 }
 
 size_t TrackFactory::GetTrackCount() {

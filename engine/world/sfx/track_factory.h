@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/utils/critical_section.h"
@@ -20,7 +21,7 @@ public:
 
     static TrackFactory& Instance();
 
-    // The maker of a kind this library does not hold (sampled 256, spline 512); null removes it.
+    // A maker that takes the place of the library's own for a kind; null removes it.
     void RegisterCreator(uint32_t type, Creator creator);
 
     // A new track of the type with one reference for the caller, listed; null for unknown types.
@@ -37,8 +38,8 @@ public:
     TrackData* LoadTrack(uint32_t id) override;
     TrackData* LoadTrack(const char* name) override;
 
-    // A destroyed track leaves the list.
-    void Forget(TrackBase* track);
+    // A released track leaves the list.
+    void Remove(TrackBase* track);
     size_t GetTrackCount();
     // The exit's clean-up: logs the tracks left, unlinks their chains and releases them until none is.
     void ReleaseRemaining();
@@ -47,10 +48,15 @@ private:
     TrackFactory() = default;
     ~TrackFactory() { ReleaseRemaining(); }
 
-    TrackBase* CreateFromXml(const char* path, const uint8_t* bytes, size_t size);
+    // The kind a file's bytes are for (0, logged where the form asks, for none): a binary file's header
+    // kind, or the spline kind for an XML track file.
+    uint32_t KindOfFile(const char* path, const uint8_t* bytes, size_t size);
+    // A track of the kind loaded from the file; a spline comes back baked.
+    TrackBase* LoadKind(uint32_t kind, const char* path);
 
     common::CriticalSection lock;
-    std::vector<TrackBase*> tracks;
+    // A chain of many links leaves it link by link: no list walk a release.
+    std::unordered_set<TrackBase*> tracks;
     std::map<uint32_t, Creator> creators;
 };
 

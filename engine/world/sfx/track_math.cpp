@@ -5,7 +5,7 @@
 #include "engine/math3d/matrix4.h"
 
 namespace zubo::math3d {
-Matrix3 MakeBasisFromForwardUp(const Vector3& forward, const Vector3& upHint) {
+Matrix3 Matrix3FromDirection(const Vector3& forward, const Vector3& upHint) {
     return Matrix3::FromMatrix4(Matrix::FromDirectionAndUp(forward, upHint));
 }
 

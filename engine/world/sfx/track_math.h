@@ -14,7 +14,7 @@ inline constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
 // Rows X, Y and the normalised forward Z, X = normalised hint x Z; a hint (nearly) parallel to the
 // forward gives way to the world axis along the forward's smallest component.
-Matrix3 MakeBasisFromForwardUp(const Vector3& forward, const Vector3& upHint);
+Matrix3 Matrix3FromDirection(const Vector3& forward, const Vector3& upHint);
 // The roll about Z, then the basis whose Z is the direction (a zero direction counts as +Z).
 Matrix3 MakeRotationFromDirection(const Vector3& direction, float roll);
 // The axis must be of unit length.

@@ -18,15 +18,16 @@ bool TrackRotate::SetParams(const TrackParams& params) {
     return true;
 }
 
-bool TrackRotate::InitFromEffectData(const SfxTrackBaseData& description, int32_t) {
+bool TrackRotate::InitFromSfxData(const SfxTrackBaseData& description, int32_t) {
     const auto* rotate = dynamic_cast<const SfxTrackRotateData*>(&description);
     if (rotate == nullptr)
         return false;
+    ResetClockChain();
     const float duration = rotate->timeLen * 1000.0f;
     if (duration == 0.0f) {
         motion = TrackMotion{};
         StopClock();
-        Refresh();
+        Evaluate();
         return true;
     }
     RotateTrackParams record;
@@ -39,7 +40,7 @@ bool TrackRotate::InitFromEffectData(const SfxTrackBaseData& description, int32_
     return SetParams(record);
 }
 
-void TrackRotate::Evaluate() {
+void TrackRotate::ComputePose() {
     const float angle = motion.ValueAt(Now());
     if (axis.IsZero())
         return;

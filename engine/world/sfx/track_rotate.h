@@ -12,10 +12,10 @@ class TrackRotate final : public TrackBase {
 public:
     TrackRotate() : TrackBase(kRotate) {}
 
-    void GetAxis(Vector3& out) const override { out = axis; }
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
+    void GetKindVector(Vector3& out) const override { out = axis; }
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
     bool SetParams(const TrackParams& params) override;
-    void Evaluate() override;
+    void ComputePose() override;
     bool IsStatic() const override { return motion.mode == TrackMotion::kConstant; }
 
 private:

@@ -28,10 +28,11 @@ bool TrackScale::SetParams(const TrackParams& params) {
     return true;
 }
 
-bool TrackScale::InitFromEffectData(const SfxTrackBaseData& description, int32_t) {
+bool TrackScale::InitFromSfxData(const SfxTrackBaseData& description, int32_t) {
     const auto* described = dynamic_cast<const SfxTrackScaleData*>(&description);
     if (described == nullptr)
         return false;
+    ResetClockChain();
     double length = described->timeLen * 1000.0;
     if (described->cycleType == SfxTrackBaseData::kPingPong)
         length *= 2.0;
@@ -45,7 +46,7 @@ bool TrackScale::InitFromEffectData(const SfxTrackBaseData& description, int32_t
     } else {
         StopClock();
     }
-    Refresh();
+    Evaluate();
     return true;
 }
 
@@ -58,7 +59,7 @@ float TrackScale::CycleFraction() const {
     return half != 0.0f ? (half - std::fabs(t - half)) / half : 0.0f;
 }
 
-void TrackScale::Evaluate() {
+void TrackScale::ComputePose() {
     position = {};
     rotation = math3d::Matrix3::Identity();
     if (!curveMode) {

@@ -14,9 +14,9 @@ public:
 
     TrackScale() : TrackBase(kScale) {}
 
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
     bool SetParams(const TrackParams& params) override;
-    void Evaluate() override;
+    void ComputePose() override;
     bool IsStatic() const override;
 
 private:

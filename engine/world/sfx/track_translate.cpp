@@ -17,7 +17,7 @@ bool TrackTranslate::SetTranslation(const TranslateTrackParams& record) {
     return true;
 }
 
-void TrackTranslate::Evaluate() {
+void TrackTranslate::ComputePose() {
     const Vector3 travelled = direction * motion.ValueAt(Now());
     position = start + travelled;
     if (faceAlongMotion)
@@ -32,10 +32,11 @@ bool TrackLine::SetParams(const TrackParams& params) {
     return SetTranslation(record);
 }
 
-bool TrackLine::InitFromEffectData(const SfxTrackBaseData& description, int32_t) {
+bool TrackLine::InitFromSfxData(const SfxTrackBaseData& description, int32_t) {
     const auto* line = dynamic_cast<const SfxTrackLineData*>(&description);
     if (line == nullptr)
         return false;
+    ResetClockChain();
     LineTrackParams record;
     record.start = line->startPos;
     record.end = line->endPos;
@@ -48,7 +49,7 @@ bool TrackLine::InitFromEffectData(const SfxTrackBaseData& description, int32_t)
     SetParams(record);
     if ((line->endPos - line->startPos).IsZero()) {
         direction = {0.0f, 1.0f, 0.0f};
-        Refresh();
+        Evaluate();
     }
     return true;
 }

@@ -13,7 +13,7 @@ public:
     TrackTranslate() : TrackBase(kTranslate) {}
 
     bool SetParams(const TrackParams& params) override;
-    void Evaluate() override;
+    void ComputePose() override;
     bool IsStatic() const override { return motion.mode == TrackMotion::kConstant; }
 
     const TrackMotion& GetMotion() const { return motion; }
@@ -33,7 +33,7 @@ class TrackLine final : public TrackTranslate {
 public:
     TrackLine() : TrackTranslate(kLine) {}
 
-    bool InitFromEffectData(const SfxTrackBaseData& description, int32_t flag) override;
+    bool InitFromSfxData(const SfxTrackBaseData& description, int32_t flag) override;
     bool SetParams(const TrackParams& params) override;
 };
 

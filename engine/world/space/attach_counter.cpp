@@ -12,7 +12,7 @@ int32_t AttachCounter::Release() {
     static_assert(offsetof(PyObject, ob_refcnt) == 0 && offsetof(PyObject, ob_type) == sizeof(intptr_t),
                   "the counter begins with the interpreter's object header");
     if (refCount == 1 && releaseHook != nullptr)
-        releaseHook(this);
+        releaseHook(AsScriptObject());
     const auto remaining = static_cast<int32_t>(refCount - 1);
     // The interpreter's own decrement: at zero the type's deallocator frees the wrapper.
     Py_DECREF(AsScriptObject());

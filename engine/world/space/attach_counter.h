@@ -8,11 +8,12 @@ typedef struct _object PyObject;
 namespace zubo::world {
 
 // The counted header of a space object's script wrapper: the interpreter's object header (count and
-// type, laid out as the interpreter lays it out) followed by a hook that runs just before the last
-// reference goes. The scene graph holds one reference for every link of the object's node. Main thread.
+// type, laid out as the interpreter lays it out), the wrapper's weak-reference list and a hook that
+// runs just before the last reference goes, which clears the wrapper's pointers to its object. The
+// scene graph holds one reference for every link of the object's node. Main thread.
 class AttachCounter {
 public:
-    using ReleaseHook = void (*)(AttachCounter* self);
+    using ReleaseHook = void (*)(PyObject* self);
 
     AttachCounter(PyTypeObject* type, ReleaseHook hook) : refCount(1), type(type), releaseHook(hook) {}
 
@@ -23,7 +24,7 @@ public:
     // Runs the hook without dropping a reference: the wrapper learns that its object is gone.
     void Invalidate() {
         if (releaseHook != nullptr)
-            releaseHook(this);
+            releaseHook(AsScriptObject());
     }
     int32_t GetRefCount() const { return static_cast<int32_t>(refCount); }
     PyObject* AsScriptObject() { return reinterpret_cast<PyObject*>(this); }
@@ -31,6 +32,8 @@ public:
 private:
     intptr_t refCount;
     PyTypeObject* type;
+    // The wrapper's; the engine leaves it alone.
+    PyObject* weakReferences = nullptr;
     ReleaseHook releaseHook;
 };
 

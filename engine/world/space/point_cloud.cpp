@@ -99,7 +99,28 @@ bool PointCloud::ReadVersioned(const uint8_t* bytes, size_t size) {
             return false;
         }
     }
-    return true;
+    return KeepsItsGrid();
+}
+
+bool PointCloud::KeepsItsGrid() {
+    // Multiplied in 64 bits: the plane cannot wrap, and the grid is held to the table before it could.
+    const uint64_t plane = uint64_t{sizeX} * sizeY;
+    const bool covered =
+        sizeZ == 0 ? indices.empty() : plane <= indices.size() / sizeZ && plane * sizeZ == indices.size();
+    if (!covered) {
+        common::LogError("point cloud grid %u x %u x %u does not match its %zu indices", sizeX, sizeY, sizeZ,
+                         indices.size());
+    } else if (const auto past = std::find_if(indices.begin(), indices.end(),
+                                              [this](uint32_t index) { return index >= cells.size(); });
+               past != indices.end()) {
+        common::LogError("point cloud index %u is past its %zu cells", *past, cells.size());
+    } else {
+        return true;
+    }
+    indices.clear();
+    cells.clear();
+    sizeX = sizeY = sizeZ = 0;
+    return false;
 }
 
 void PointCloud::TakeHeader(const PointCloudHeader& header) {

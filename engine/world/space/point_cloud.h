@@ -35,7 +35,8 @@ public:
 
     // Through the resource file system; false (logged) when the file is missing or does not read.
     bool Load(const char* fileName);
-    // The reader over a file's bytes; what was read before a failure stays.
+    // The reader over a file's bytes; what was read before a failure stays, unless the grid, the index
+    // table and the cells a versioned file gives disagree.
     bool Read(const uint8_t* bytes, size_t size);
 
     uint32_t GetCellIndex(uint32_t x, uint32_t y, uint32_t z) const { return (sizeY * z + y) * sizeX + x; }
@@ -53,6 +54,9 @@ private:
     bool ReadVersioned(const uint8_t* bytes, size_t size);
     bool ReadLegacy(const uint8_t* bytes, size_t size);
     void TakeHeader(const PointCloudHeader& header);
+    // Cells are looked up by grid coordinates through the index table: the table must cover the grid and
+    // name cells that exist. Otherwise the load fails (logged) and no grid is left to look up.
+    bool KeepsItsGrid();
 
     math3d::BoundingBox bounds;
     Vector3 position;

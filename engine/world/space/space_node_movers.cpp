@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/game/event_base.h"
 #include "engine/game/i_event_query.h"
 #include "engine/game/i_game.h"
 #include "engine/math3d/matrix3.h"
@@ -16,6 +15,7 @@
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_space_object.h"
 #include "engine/world/space/attach_counter.h"
+#include "engine/world/space/reach_event.h"
 #include "engine/world/interface/i_world_units.h"
 #include "engine/world/space/i_world_host.h"
 #include "engine/world/space/world_services.h"
@@ -28,24 +28,6 @@ double (*g_moverClock)() = common::GetElapsedTimeMs;
 double Now() { return g_moverClock(); }
 
 const Vector3 kDown{0.0f, -1.0f, 0.0f};
-
-// The arrival call of a mover, run from the game's queue on the main thread with (script object, user
-// data or None). It answers the query of the mover it came from.
-class OnReachEvent final : public common::EventBase {
-public:
-    OnReachEvent(const void* mover, python::PyCallback call) : mover(mover), call(std::move(call)) {}
-
-    const char* GetName() override { return "SpaceNode::Moveto Callback"; }
-    bool IsReady() override { return true; }
-    void Execute() override { call.Call(); }
-    bool IsScript() override { return true; }
-    bool IsFor(const void* object) override { return object == mover; }
-    bool Matches(const void*) override { return false; }
-
-private:
-    const void* mover;
-    python::PyCallback call;
-};
 
 class FirstEventQuery final : public game::IEventQuery {
 public:
@@ -283,8 +265,11 @@ void SpaceNode::FireReachCallback() {
     AttachCounter* scriptObject = object != nullptr ? object->GetScriptObject() : nullptr;
     game::IGame* game = GetWorldServices().game;
     if (mover->reach.GetCallable() != nullptr && scriptObject != nullptr && game != nullptr) {
-        game->PostEvent(new OnReachEvent(mover.get(), MakeReachCall(mover->reach, scriptObject->AsScriptObject())));
-        mover->callbackPosted = true;
+        if (OnReachEvent* arrival =
+                OnReachEvent::Make(mover.get(), MakeReachCall(mover->reach, scriptObject->AsScriptObject()))) {
+            game->PostEvent(arrival);
+            mover->callbackPosted = true;
+        }
     }
     mover->reach = python::PyCallback();
 }

@@ -148,7 +148,7 @@ void SpaceNode::ReleaseTracks() {
 
 void SpaceNode::EndBlend() {
     if (blendingOutTrack != nullptr) {
-        blendingOutTrack->Stop();
+        blendingOutTrack->Pause();
         blendingOutTrack->Release();
         blendingOutTrack = nullptr;
         if (track == nullptr && scene != nullptr)
@@ -165,7 +165,7 @@ void SpaceNode::RebaseTrack() {
     if (track == nullptr)
         return;
     math3d::Transform relative = track->GetCurrentTransform();
-    relative.MakeRelative(track->GetBaseTransform());
+    relative.MakeRelative(track->GetLocalTransform());
     if (trackMask == (kTrackTranslation | kTrackRotation)) {
         relative.scale = {1.0f, 1.0f, 1.0f};
     } else if (trackMask == kTrackTranslation) {
@@ -179,7 +179,7 @@ void SpaceNode::RebaseTrack() {
     }
     relative.Invert();
     relative *= local;
-    track->SetBaseTransform(relative);
+    track->SetLocalTransform(relative);
 }
 
 void SpaceNode::UpdateTrack(float frameTimeMs) {
@@ -206,7 +206,7 @@ void SpaceNode::SamplePlain() {
 }
 
 bool SpaceNode::BlendStep(float frameTimeMs) {
-    blendLeft -= frameTimeMs * (track != nullptr ? track->GetRate() : 1.0f);
+    blendLeft -= frameTimeMs * (track != nullptr ? track->GetSpeed() : 1.0f);
     if (blendLeft <= 0.0f) {
         EndBlend();
         return false;

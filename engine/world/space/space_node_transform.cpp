@@ -34,7 +34,9 @@ Matrix InverseOf(const Matrix& matrix, const Transform& record) {
 void SpaceNode::UpdateWorld() {
     if (!worldDirty)
         return;
-    if (parent != nullptr && !parent->worldDirty)
+    // A node whose parent still waits keeps its old placement until the parent is brought up to date (the
+    // scene's flush goes parents first); a node without one follows its own local placement and track.
+    if (parent == nullptr || !parent->worldDirty)
         RecomputeWorld();
     worldDirty = parent != nullptr && parent->worldDirty;
 }
@@ -248,8 +250,8 @@ void SpaceNode::RotateAroundRayInWorld(const Vector3& origin, const Vector3& dir
         RotateAroundRay(origin, direction, angle);
         return;
     }
-    const Vector3 localOrigin = parent->WorldToLocal(origin);
-    RotateAroundRay(localOrigin, parent->WorldToLocal(origin + direction) - localOrigin, angle);
+    // The direction as a direction: through two far points its digits, or all of it, would be lost.
+    RotateAroundRay(parent->WorldToLocal(origin), direction.TransformNormal(parent->GetInverseWorldMatrix()), angle);
 }
 
 // ---- Point conversion ---------------------------------------------------------------------------

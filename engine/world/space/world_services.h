@@ -19,6 +19,10 @@ namespace zubo::python {
 class IPython;
 }
 
+namespace zubo::collision {
+class ICollision;
+}
+
 namespace zubo::world {
 
 class IDetourSystem;
@@ -36,7 +40,7 @@ struct WorldServices {
     game::IResFileSystem* resFileSystem = nullptr;
     python::IPython* python = nullptr;
     void* audio = nullptr;
-    void* collision = nullptr;
+    collision::ICollision* collision = nullptr;
     ITerrainModule* terrain = nullptr;
     ILandscapeModule* landscape = nullptr;
     IDetourSystem* detour = nullptr;

@@ -179,7 +179,7 @@ TEST(RegionDataTest, FineRegionsCoverTheRoomsAndRecordTheirCells) {
 std::vector<uint16_t> RouteBack(const RegionData& regions, uint16_t from, uint16_t to) {
     std::vector<uint16_t> route;
     for (uint16_t at = to; at != from && at != kNoRoute && route.size() <= regions.RecordCount();
-         at = regions.predecessors[from * regions.RecordCount() + at]) {
+         at = regions.Predecessor(from, at)) {
         route.push_back(at);
     }
     return route;
@@ -204,7 +204,7 @@ TEST(RegionDataTest, RoutesAndCorridors) {
     uint16_t from = 0, to = 0;
     for (uint16_t i = 1; i < regions.RecordCount(); ++i) {
         for (uint16_t j = 1; j < regions.RecordCount(); ++j) {
-            if (regions.predecessors[i * regions.RecordCount() + j] != kNoRoute &&
+            if (regions.Predecessor(i, j) != kNoRoute &&
                 RouteBack(regions, i, j).size() > RouteBack(regions, from, to).size()) {
                 from = i;
                 to = j;
@@ -238,7 +238,7 @@ TEST(RegionDataTest, BlocksLoadAndSaveAgainByteForByte) {
     const Tiling computed(TestHeader(map.width, map.height), map.tiles, nullptr);
     const std::vector<uint8_t> block = SavedBlock(computed);
     const RegionData& regions = computed.Regions();
-    uint64_t expectedSize = 4 + 4 * map.tiles.size() + 4 + 2 * regions.predecessors.size();
+    uint64_t expectedSize = 4 + 4 * map.tiles.size() + 4 + 2 * uint64_t{regions.RecordCount()} * regions.RecordCount();
     for (const RegionRecord& record : regions.records) {
         expectedSize += 18 + 4 * record.connections.size();
     }

@@ -133,15 +133,15 @@ TEST(RegionReferencesTest, RoutesAreDijkstrasShortestPaths) {
         std::vector<double> distances(n);
         boost::dijkstra_shortest_paths(graph, from, boost::distance_map(distances.data()));
         for (uint32_t to = 1; to < n; ++to) {
-            const uint16_t entry = regions.predecessors[from * n + to];
+            const uint16_t entry = regions.Predecessor(from, to);
             const bool reached = to != from && distances[to] < std::numeric_limits<double>::max();
             ASSERT_EQ(entry != kNoRoute, reached) << from << " -> " << to;
             if (!reached) {
                 continue;
             }
             double walked = 0.0;
-            for (uint32_t at = to; at != from; at = regions.predecessors[from * n + at]) {
-                const uint32_t previous = regions.predecessors[from * n + at];
+            for (uint32_t at = to; at != from; at = regions.Predecessor(from, at)) {
+                const uint32_t previous = regions.Predecessor(from, at);
                 walked += RegionCentreDistance(regions.records[previous].centre, regions.records[at].centre);
             }
             EXPECT_NEAR(walked, distances[to], 1e-4 * distances[to]) << from << " -> " << to;

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +18,23 @@ namespace {
 
 Journal* g_voiceJournal = nullptr;
 
+// The voice module as far as the client reaches it: the play callback.
 class JournalVoice final : public voice::IVoice {
 public:
-    EventHandler GetEventHandler() override { return handler; }
+    voice::IVoiceRecognizer* GetRecognizer(const char*) override { return nullptr; }
+    void Prerelease() override {}
+    void Release() override {}
+    bool StartRecording(const char*, const char*, int32_t, int32_t, float) override { return false; }
+    void StopRecording() override {}
+    bool IsRecording() override { return false; }
+    void Update() override {}
+    int32_t PlayVoice(const char*, float) override { return 0; }
+    void StopVoice(int32_t) override {}
+    PlayCallback GetPlayCallback() override { return handler; }
+    void ConvertVoiceAsync(const char*, const char*) override {}
+    void WaitAllConvertTasks() override {}
 
-    EventHandler handler = [](int32_t value, int32_t extra) {
+    PlayCallback handler = [](int32_t value, int32_t extra) {
         g_voiceJournal->push_back("voice " + std::to_string(value) + " " + std::to_string(extra));
     };
 };
@@ -83,7 +93,7 @@ TEST_F(Client2ListenerTest, AGameThatCannotStartShutsTheClientDownAndQuits) {
     EXPECT_TRUE(HasEntry(harness.journal, "Quit"));
 }
 
-TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
+TEST(Client2ExitingTest, ExitingTakesTheGameThenTheClientDownOnceAndAnswersTheExitCode) {
     for (const bool started : {false, true}) {
         ClientHarness local;
         local.MakeClient();
@@ -92,44 +102,20 @@ TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
         if (started) {
             exiting.OnWindowCreated(&local.app);
         }
+        EXPECT_FALSE(local.client->ExitCode().has_value());
         local.journal.clear();
         exiting.OnAppExiting(&local.app);
-        const std::vector<std::string> expected = {"game exit", "end process 0", "game shutdown"};
+        exiting.OnAppExiting(&local.app);
+        const std::vector<std::string> expected = {"game exit", "game shutdown"};
         EXPECT_EQ(OnlyListenerCalls(local.journal, expected), expected) << started;
+        EXPECT_EQ(local.client->GetWindow(), nullptr) << "the game window goes last";
+        EXPECT_EQ(local.client->ExitCode(), std::optional<int32_t>(started ? 0 : 1));
         const std::vector<std::string> lines = local.log.Texts();
         const bool reported = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("Failed to init engine!") != std::string::npos;
         });
         EXPECT_EQ(reported, !started);
     }
-}
-
-TEST(Client2ExitTest, TheProcessEndsWithZeroAfterTheGamesExitAndTheLogIsFlushedFirst) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string marker = ::testing::TempDir() + "zubo_client_exit_marker.txt";
-    std::remove(marker.c_str());
-    EXPECT_EXIT(
-        {
-            ClientHarness harness;
-            harness.realProcessEnd = true;
-            harness.MakeClient();
-            Client2Listener listener(*harness.client, *harness.game);
-            listener.OnAppCreated(&harness.app);
-            // A stream left unflushed: only the client's flush before the end gets it out.
-            std::FILE* file = std::fopen(marker.c_str(), "w");
-            std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-            std::fputs("before exit\n", file);
-            listener.OnAppExiting(&harness.app);
-            std::fputs("after exit\n", file);
-            std::fflush(file);
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-    std::ifstream in(marker);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "before exit\n");
-    std::remove(marker.c_str());
 }
 
 TEST_F(Client2ListenerTest, PauseAndResumeReachTheGameThenTheAudioWhenItWorks) {

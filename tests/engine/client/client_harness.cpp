@@ -90,7 +90,6 @@ Client2& ClientHarness::MakeClient(std::shared_ptr<toolkit::Win32Window> window,
     environment.display = &display;
     environment.clock = &ClientHarness::Now;
     environment.modules = kModules;
-    environment.terminate = realProcessEnd ? nullptr : &ClientHarness::EndProcess;
     environment.window = std::move(window);
     environment.workFolder = folder;
     environment.configFile = WorkPath("zubo.xml");
@@ -107,11 +106,5 @@ bool ClientHarness::Start() {
 }
 
 std::string ClientHarness::WorkPath(const std::string& name) const { return folder + "/" + name; }
-
-void ClientHarness::EndProcess(int32_t code) {
-    if (g_harness != nullptr) {
-        g_harness->journal.push_back("end process " + std::to_string(code));
-    }
-}
 
 }  // namespace zubo::client::testing

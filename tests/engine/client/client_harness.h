@@ -77,15 +77,12 @@ public:
     // The folder the test ran in before; the harness runs in its own, where the window too
     // reads the configuration.
     std::string previousFolder;
-    // The real end of the process instead of a journal entry.
-    bool realProcessEnd = false;
 
     // The clock every harness's client reads, in milliseconds.
     static double nowMs;
 
 private:
     static double Now() { return nowMs; }
-    static void EndProcess(int32_t code);
 };
 
 }  // namespace zubo::client::testing

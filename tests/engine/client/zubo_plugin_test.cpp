@@ -81,8 +81,7 @@ TEST_F(ZuboPluginTest, TheQuitHookEndsTheProgramThroughTheListener) {
     plugin.OnPreCreate(desc, &windowClass, &style, &rect);
     harness.journal.clear();
     plugin.OnQuit(desc, nullptr);
-    // The journal's end of the process returns, so the steps after it show as well.
-    const std::vector<std::string> expected = {"game exit", "end process 0", "game shutdown"};
+    const std::vector<std::string> expected = {"game exit", "game shutdown"};
     std::vector<std::string> seen;
     for (const std::string& entry : harness.journal) {
         if (std::find(expected.begin(), expected.end(), entry) != expected.end()) {
@@ -91,6 +90,7 @@ TEST_F(ZuboPluginTest, TheQuitHookEndsTheProgramThroughTheListener) {
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(harness.client->GetWindow(), nullptr) << "then the client shuts down";
+    EXPECT_EQ(plugin.ExitCode(), 1) << "the game never started";
 }
 
 // A host window whose procedure is the engine plug-in's, as the host loop's is.

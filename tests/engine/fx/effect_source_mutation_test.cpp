@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effect_test_support.h"
+#include "tests/support/text_mutation.h"
 #include "vespra_test_support.h"
 #include "zfx_test_support.h"
 
@@ -74,29 +75,8 @@ const char* const kPieces[] = {
     "//",
 };
 
-std::string Mutate(std::string text, std::mt19937& random) {
-    const int steps = 1 + static_cast<int>(random() % 4);
-    for (int step = 0; step < steps; ++step) {
-        const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-        const size_t span = std::min<size_t>(text.size() - at, random() % 64);
-        switch (random() % 4) {
-            case 0:
-                if (at < text.size()) {
-                    text[at] = static_cast<char>(random());
-                }
-                break;
-            case 1:
-                text.erase(at, span);
-                break;
-            case 2:
-                text.insert(at, text.substr(at, span));
-                break;
-            default:
-                text.insert(at, kPieces[random() % std::size(kPieces)]);
-                break;
-        }
-    }
-    return text;
+std::string Mutate(const std::string& text, std::mt19937& random) {
+    return zubo::testing::MutateText(text, random, {.pieces = kPieces});
 }
 
 TEST(EffectSourceMutation, SeededMutationsOfTheEffectFixturesCompileWithinBounds) {

@@ -160,8 +160,8 @@ TEST_F(GameTest, UpdateRunsTheEventsFirstThenTheModulesInOrder) {
     journal.clear();
     game->Update(16.0f);
     EXPECT_EQ(journal, (Journal{"window update", "event runs", "hook update begin", "audio update", "services update",
-                                "ui logic update", "hook update modules", "ui second update", "video update",
-                                "render update", "world update", "collision update", "hook update end"}));
+                                "ui update", "hook update modules", "ui post update", "video update", "render update",
+                                "world update", "collision update", "hook update end"}));
     EXPECT_EQ(utils.openScopes, 0);
 }
 
@@ -171,14 +171,14 @@ TEST_F(GameTest, DisplayDrawsInItsFixedOrder) {
     journal.clear();
     game->Display(16.0f, 5, false);
     EXPECT_EQ(journal,
-              (Journal{"render frame 5", "hook render world", "render stage 255", "ui pre draw", "world draw",
-                       "hook post world render", "render post process", "ui begin draw", "ui draw", "ui post draw",
+              (Journal{"render frame 5", "hook render world", "render stage 255", "ui pre post process", "world draw",
+                       "hook post world render", "render post process", "ui request draw", "ui render", "ui post draw",
                        "collision signal", "render flip", "render finish", "render end frame", "render present"}));
     EXPECT_EQ(utils.openScopes, 0);
 
     journal.clear();
     game->HideWorld(true);
-    ui.wantsDraw = false;
+    ui.enabled = false;
     game->Display(16.0f, 6, true);
     EXPECT_EQ(journal, (Journal{"render frame 6", "hook render world", "render stage 255", "hook post world render",
                                 "render post process", "render end frame"}));
@@ -244,8 +244,8 @@ TEST_F(GameTest, ConfiguredLayersAreLowerCasedAndUnknownOnesLogged) {
     game->RegisterUIHandler("pygame", &pygame);
     InitGame();
     ASSERT_TRUE(game->Start());
-    EXPECT_EQ(game->GetInputHandler()->GetLayers(), (std::vector<ICustomUI*>{&ui.layer, &pygame}));
-    EXPECT_FALSE(ui.layer.passThrough);
+    EXPECT_EQ(game->GetInputHandler()->GetLayers(), (std::vector<ICustomUI*>{&ui, &pygame}));
+    EXPECT_FALSE(ui.passThrough);
     EXPECT_TRUE(pygame.passThrough);
     EXPECT_TRUE(Logged(log, {common::kLogLevelError, "[ERROR] Try to get invalid ui handler \"bogus\""}));
 }

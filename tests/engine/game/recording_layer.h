@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/i_custom_ui.h"
+#include "engine/client_events/i_custom_ui.h"
 
 namespace zubo::game::testing {
 
 // An input layer that notes every call as "<name> <operation>" (the pointer operations with
-// " x,y") and answers `takes` to every event.
-class RecordingLayer final : public ICustomUI {
+// " x,y") and answers `takes` to every event; Base is the layer's interface (one that extends
+// ICustomUI for a module that is an input layer too).
+template <class Base>
+class RecordingLayerOf : public Base {
 public:
-    RecordingLayer(std::string name, std::vector<std::string>* journal) : name(std::move(name)), journal(journal) {}
+    RecordingLayerOf(std::string name, std::vector<std::string>* journal) : name(std::move(name)), journal(journal) {}
 
     void Update() override { Note("Update"); }
     bool OnKeyUp(int32_t, uint32_t) override { return Note("OnKeyUp"); }
@@ -72,5 +74,7 @@ private:
     std::string name;
     std::vector<std::string>* journal;
 };
+
+using RecordingLayer = RecordingLayerOf<ICustomUI>;
 
 }  // namespace zubo::game::testing

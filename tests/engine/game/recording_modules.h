@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collision/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/async_data.h"
 #include "engine/game/i_game_window.h"
@@ -14,6 +13,7 @@
 #include "engine/game/input_handler2.h"
 #include "engine/mirelui_interface/i_mirel_ui.h"
 #include "engine/renderer_interface/i_renderer.h"
+#include "tests/support/null_collision.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/recording_text.h"
 #include "engine/utils/i_timer.h"
@@ -181,46 +181,62 @@ public:
         return initResult;
     }
     void Update() override { journal->push_back("video update"); }
+    video::IVideoPlayer* CreateVideoPlayer(const char*, bool) override { return nullptr; }
     bool initResult = true;
 
 private:
     Journal* journal;
 };
 
-class RecordingUI final : public mirelui::IMirelUI {
+// The UI module; its input-layer calls go to their own journal, apart from the module's.
+class RecordingUI final : public RecordingLayerOf<mirelui::IMirelUI> {
 public:
-    explicit RecordingUI(Journal* journal) : journal(journal) {}
+    explicit RecordingUI(Journal* journal) : RecordingLayerOf("mirelui", &layerCalls), journal(journal) {}
     bool Init() override {
         journal->push_back("ui init");
         return initResult;
     }
-    const char* GetName() override { return "mirelui"; }
-    game::ICustomUI* GetInputLayer() override { return &layer; }
-    void LogicUpdate() override { journal->push_back("ui logic update"); }
-    void SecondUpdate() override { journal->push_back("ui second update"); }
-    void PreDraw() override { journal->push_back("ui pre draw"); }
+    void Update() override { journal->push_back("ui update"); }
+    void Shutdown() override { journal->push_back("ui shutdown"); }
+    void Release() override {}
+    void PostUpdate() override { journal->push_back("ui post update"); }
+    void PrePostProcess() override { journal->push_back("ui pre post process"); }
+    void RequestDraw() override { journal->push_back("ui request draw"); }
+    void Render() override { journal->push_back("ui render"); }
     void PostDraw() override { journal->push_back("ui post draw"); }
-    bool WantsDraw() override { return wantsDraw; }
-    void BeginDraw() override { journal->push_back("ui begin draw"); }
-    void Draw() override { journal->push_back("ui draw"); }
+    bool IsEnabled() override { return enabled; }
+    void SetEnabled(bool value) override { enabled = value; }
+    int32_t AttachRenderStep(world::IScene*, const mirelui::RelativeRect&) override { return -1; }
+    void DetachLastRenderStep() override {}
+    void DetachAllRenderSteps() override {}
+    int32_t AttachRenderStep0(world::IScene*) override { return -1; }
+    void DetachLastRenderStep0() override {}
+    void DetachAllRenderSteps0() override {}
+    void Configure(IInterfaceMgr*) override {}
+    bool IsInputClaimed() override { return false; }
+    bool ShouldBlockMessage(uint32_t) override { return false; }
+    void SetActive(bool) override {}
+    bool IsActive() override { return false; }
+    bool GetAuxFlag() override { return false; }
+    void SetAuxFlag(bool) override {}
+    void DumpTextureInfo(utils::IXmlDoc*) override {}
+
     bool initResult = true;
-    bool wantsDraw = true;
-    // The UI's input layer notes its calls apart from the module's.
+    bool enabled = true;
     Journal layerCalls;
-    RecordingLayer layer{"mirelui", &layerCalls};
 
 private:
     Journal* journal;
 };
 
-class RecordingCollision final : public collision::ICollision {
+class RecordingCollision final : public zubo::testing::NullCollision {
 public:
     explicit RecordingCollision(Journal* journal) : journal(journal) {}
-    void FrameBegin() override { journal->push_back("collision frame begin"); }
-    void Step(float seconds) override { journal->push_back("collision step"); }
+    void WaitPhysics() override { journal->push_back("collision frame begin"); }
+    void Update(float) override { journal->push_back("collision step"); }
     void AfterStep() override { journal->push_back("collision after step"); }
-    void UpdatePerFrame() override { journal->push_back("collision update"); }
-    bool SignalPhysicsWorker() override {
+    void UpdateScenes() override { journal->push_back("collision update"); }
+    bool KickPhysics() override {
         journal->push_back("collision signal");
         return false;
     }

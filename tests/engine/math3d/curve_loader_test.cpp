@@ -119,6 +119,20 @@ TEST(CurveLoaderTest, Failures) {
     }
     EXPECT_EQ(LoadCurves(nullptr, 0, "c"), nullptr);
     EXPECT_EQ(LoadCurves(nullptr, 10, "c"), nullptr);
+    // A curve holding 40,000 nested elements is refused before the parser recurses into them; one
+    // holding 200 loads.
+    const auto nestedIn = [](int depth) {
+        std::string inner;
+        for (int level = 0; level < depth; ++level) {
+            inner += "<x>";
+        }
+        for (int level = 0; level < depth; ++level) {
+            inner += "</x>";
+        }
+        return CurveFile("<curve name=\"c\" dim=\"1\">" + inner + "</curve>");
+    };
+    EXPECT_EQ(Load(nestedIn(40000), "c"), nullptr);
+    EXPECT_NE(Load(nestedIn(200), "c"), nullptr);
     // Elements before "curves" are passed over; dim reads like "%d".
     const auto ok = Load("<a/><curves><curve name=\"c\" dim=\" 4xyz\"/></curves>", "c");
     EXPECT_NE(ok, nullptr);

@@ -299,10 +299,11 @@ TEST_F(DeviceLayerRecords, CompressedTexturesWaitForWholeUploads) {
     EXPECT_FALSE(ours.GetDeviceTexture());
     texture->updateData(0, blocks.data());
     ASSERT_TRUE(ours.GetDeviceTexture());
-    const DeviceTexture* first = ours.GetDeviceTexture().Get();
-    EXPECT_EQ(first->GetWidth(), 8u);
+    EXPECT_EQ(ours.GetDeviceTexture()->GetWidth(), 8u);
+    EXPECT_EQ(device.log->Count("CreateTexture"), 1u);
+    // The old texture's address may come back for the new one, so count makings, not pointers.
     texture->updateData(0, blocks.data());
-    EXPECT_NE(ours.GetDeviceTexture().Get(), first);
+    EXPECT_EQ(device.log->Count("CreateTexture"), 2u);
     EXPECT_EQ(device.log->Count("Texture::Destroy"), 1u);
 }
 

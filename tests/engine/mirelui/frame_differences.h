@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,39 @@ inline std::string Differences(const std::vector<uint8_t>& found, const std::vec
         }
     }
     return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
+}
+
+// Pixels outside numpy's picture by more than a pixel at edges: each channel of every pixel must
+// lie within one step of the range numpy's picture spans in the pixels around it (an edge a
+// fraction of a pixel away blends its two sides). "x,y channel c: found outside low..high" lines.
+inline std::string WithinAPixel(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int width,
+                                int height) {
+    if (found.size() != expected.size()) {
+        return "sizes " + std::to_string(found.size()) + " and " + std::to_string(expected.size());
+    }
+    std::string far;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (size_t c = 0; c < 3; ++c) {
+                int low = 255;
+                int high = 0;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                        const int value = expected[(size_t(ny) * width + nx) * 3 + c];
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                const int value = found[(size_t(y) * width + x) * 3 + c];
+                if ((value < low - 1 || value > high + 1) && far.size() < 400) {
+                    far += std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c) + ": " +
+                           std::to_string(value) + " outside " + std::to_string(low) + ".." + std::to_string(high) +
+                           "\n";
+                }
+            }
+        }
+    }
+    return far;
 }
 
 }  // namespace zubo::mirelui

@@ -160,15 +160,25 @@ TEST(RendererPipelineOptions, ItemsReachContainerTargetsAndTheBlendBufferThrough
     renderer.SetPostProcessPipeline(nullptr);
 }
 
-// Techniques load on the loader's workers and look targets up there while the main thread reloads the
-// description: every answer is a target of one description or the other, never a half-made one.
-TEST(PipelineTargetLookupThreads, LoaderThreadsFindTargetsWhileTheDescriptionIsReloaded) {
-    RenderSection section("EnableBlendBuffer='True'");
-    PipelineRig rig(true);
+// The renderer with a pipeline of one container target, "Glow", that other threads reach while the main
+// thread reloads the description.
+class PipelineTargetLookupThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer.SetPostProcessPipeline(&pipeline);
+        ASSERT_TRUE(pipeline.Init());
+    }
+    void TearDown() override { renderer.SetPostProcessPipeline(nullptr); }
+
+    RenderSection section{"EnableBlendBuffer='True'"};
+    PipelineRig rig{true};
     Renderer& renderer = *rig.renderer;
     PostProcessPipeline& pipeline = rig.Make(Description(CopyStage("a"), "<T id='Glow' container='true'/>"));
-    renderer.SetPostProcessPipeline(&pipeline);
-    ASSERT_TRUE(pipeline.Init());
+};
+
+// Techniques load on the loader's workers and look targets up there while the main thread reloads the
+// description: every answer is a target of one description or the other, never a half-made one.
+TEST_F(PipelineTargetLookupThreads, LoaderThreadsFindTargetsWhileTheDescriptionIsReloaded) {
     std::atomic<bool> done{false};
     std::atomic<int> found{0};
     std::vector<std::thread> loaders;
@@ -194,7 +204,50 @@ TEST(PipelineTargetLookupThreads, LoaderThreadsFindTargetsWhileTheDescriptionIsR
     }
     EXPECT_GT(found.load(), 0);
     EXPECT_NE(renderer.GetRenderTargetByName("Glow")->GetSceneContext(), nullptr);
-    renderer.SetPostProcessPipeline(nullptr);
+}
+
+// Items routed into a container target on other threads while the main thread reloads the description: the
+// target's detach empties its scene only between two inserts, and later items are dropped.
+TEST_F(PipelineTargetLookupThreads, ItemsRoutedIntoATargetOnOtherThreadsMeetItsDetachInTurn) {
+    stand_in::StandInTechnique bound;
+    bound.target = renderer.GetRenderTargetByName("Glow");
+    ASSERT_NE(bound.target, nullptr);
+    stand_in::StandInMaterial material(&bound);
+    constexpr int kThreads = 3;
+    std::vector<RenderContext*> items;
+    std::vector<ISceneContext*> scenes;
+    for (int i = 0; i < kThreads; ++i) {
+        items.push_back(renderer.CreateRenderContext());
+        items.back()->SetMaterial(&material);
+        scenes.push_back(renderer.CreateSceneContext());
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> inserts{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kThreads; ++i) {
+        workers.emplace_back([&, i] {
+            while (!done.load()) {
+                scenes[i]->AddRenderContext(items[i]);
+                inserts.fetch_add(1);
+            }
+        });
+    }
+    while (inserts.load() < 100) {
+        std::this_thread::yield();
+    }
+    for (int reload = 0; reload < 5; ++reload) {
+        renderer.ReloadPostProcess();
+    }
+    done = true;
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(bound.target->GetSceneContext(), nullptr) << "the first reload took the target away";
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_FALSE(scenes[i]->ContainsRenderContext(items[i])) << "routed to the target, never kept here";
+        scenes[i]->Release();
+        EXPECT_TRUE(renderer.ReleaseRenderContext(items[i]));
+    }
 }
 
 }  // namespace

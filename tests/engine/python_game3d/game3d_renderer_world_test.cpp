@@ -28,6 +28,7 @@ public:
 class RecordingScene final : public world::IScene {
 public:
     void StopSounds() override { ++stops; }
+    void RenderCustomStep(uint8_t, const world::SceneViewport&, int32_t, float) override {}
     int32_t stops = 0;
 };
 

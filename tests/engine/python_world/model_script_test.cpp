@@ -322,9 +322,13 @@ TEST_F(ModelScriptTest, LevelOfDetailFromTheScripts) {
     scene->GetLodManager().Update(Vector3(15, 0, 0), nullptr, true);
     scene->GetLodManager().Update(Vector3(25, 0, 0), nullptr, true);
     ExpectShown({{"heard", "[1, 2]"}});
-    ASSERT_TRUE(
-        Run("world.skip_lod_level(1)\nworld.skip_lod_level(5)\nworld.set_lod_distance_percent(2, 3, 4)\n"
-            "world.set_lod_type(0)\n"));
+    ASSERT_TRUE(Run("world.skip_lod_level(1)\nworld.set_lod_distance_percent(2, 3, 4)\nworld.set_lod_type(0)\n"));
+    ExpectShown({
+        {"world.skip_lod_level(5)", "<error: exceptions.TypeError: invalid parameter!>"},
+        {"world.skip_lod_level('1')", "<error: exceptions.TypeError: invalid parameter!>"},
+        {"world.set_lod_distance_percent(2, 3)", "<error: exceptions.TypeError: invalid parameter!>"},
+        {"world.set_lod_use_player_pos(None)", "<error: exceptions.TypeError: invalid parameter!>"},
+    });
     EXPECT_EQ(GetWorldSwitches().lodSkippedLevel, 1) << "levels beyond 2 are refused";
     EXPECT_EQ(GetWorldSwitches().lodScales[2], 4.0f);
     EXPECT_EQ(GetWorldSwitches().lodScales[3], 1.0f);

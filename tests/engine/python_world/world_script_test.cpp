@@ -339,7 +339,7 @@ TEST_F(WorldScriptTest, TheEngineKeepsAPlacedObjectAndItsWrapper) {
     ASSERT_TRUE(Run("held = None"));
     EXPECT_FALSE(Released()) << "the scene holds the wrapper while the object is placed";
     PyObject* again = WrapSpaceObject(*object, SpaceObjectScriptType());
-    EXPECT_EQ(reinterpret_cast<PySpaceObject*>(again)->spaceObject, object) << "the same wrapper";
+    EXPECT_EQ(SpaceObjectOf(again), object) << "the same wrapper";
     Py_DECREF(again);
     ASSERT_TRUE(Run("scene.destroy()"));
     EXPECT_TRUE(Released());

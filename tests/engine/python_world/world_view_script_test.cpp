@@ -145,11 +145,16 @@ TEST_F(WorldViewScriptTest, LightsTakeColoursAndSwitchesAsTheScriptsWriteThem) {
         {"setattr(lamp, 'attenuation', (1, 2))",
          "<error: exceptions.TypeError: function takes exactly 3 arguments (2 given)>"},
         {"setattr(lamp, 'color', 5)", "None"},
-        {"lamp.set_shadow_caster_info(100, 50, True)", "True"},
-        {"lamp.get_shadow_caster_info()", "(100.0, 50.0)"},
+        // Without a shadow map the range is kept but the answers say it does nothing yet.
+        {"lamp.set_shadow_caster_info(100, 50, True)", "False"},
+        {"lamp.get_shadow_caster_info()", "(None, None)"},
         {"setattr(lamp, 'enable_shadow', True)", "None"},
         {"lamp.enable_shadow", "True"},
+        {"lamp.get_shadow_caster_info()", "(100.0, 50.0)"},
+        {"lamp.set_shadow_caster_info(10, 5, False)", "True"},
+        {"lamp.get_shadow_caster_info()", "(10.0, 5.0)"},
     });
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] GetShadowCasterInfo of light not enable shadowmap"));
     EXPECT_TRUE(log.Has(common::kLogLevelWarning, "[WARNING] We don't support light index anymore!"));
     ASSERT_TRUE(Run("lamp.destroy()\n"));
     ExpectShown({{"lamp.range", "<error: exceptions.RuntimeError: Invalid light which has been destroyed!>"}});

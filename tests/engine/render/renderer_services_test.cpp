@@ -1,6 +1,7 @@
 // The decisions the renderer makes itself among its services, as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -768,6 +769,30 @@ TEST(RendererServices, NumberedTargetsAreMadeFoundSelectedAndReleased) {
     ASSERT_TRUE(renderer.RenderFrame());
     EXPECT_EQ(scene.seenCamera, nullptr);
     renderer.EndFrame();
+    renderer.Shutdown();
+}
+
+// A screen view is a target of its own that draws into the back buffer; its id comes back free.
+TEST(RendererServices, ScreenViewsAreTargetsOfTheirOwnUntilReleased) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 48;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    const uint8_t first = renderer.CreateScreenView();
+    const uint8_t second = renderer.CreateScreenView();
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, kBackBufferTargetId);
+    ASSERT_NE(renderer.GetRenderTarget(first), nullptr);
+    EXPECT_EQ(renderer.FindRenderTarget("screen_view"), renderer.GetRenderTarget(std::min(first, second)));
+    renderer.ReleaseView(first);
+    EXPECT_EQ(renderer.GetRenderTarget(first), nullptr);
+    EXPECT_NE(renderer.GetRenderTarget(second), nullptr);
+    EXPECT_EQ(renderer.CreateScreenView(), first);
     renderer.Shutdown();
 }
 

@@ -2,10 +2,12 @@
 // environment, the options it copies, the current step's view and colours, and the draw counter.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/device/device_params.h"
@@ -25,6 +27,7 @@
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/utils/default_engine_config.h"
+#include "engine/utils/frame_timer.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/render/material/draw_test_support.h"
 #include "tests/engine/render/material/technique_test_support.h"
@@ -89,6 +92,27 @@ TEST(RendererDrawHost, TheOptionsAreCopiedWhenTheHostIsInstalled) {
     LoadOptions(RenderSection("True", 7));
     EXPECT_FALSE(host.GetLinearDepth()) << "kept until installed again";
     EXPECT_EQ(host.GetMaxPointLights(), 0U) << "kept until installed again";
+}
+
+// The game's clock, as the test moves it.
+double g_gameMs = 0.0;
+double GameMs() { return g_gameMs; }
+
+// The time the render methods read ("FrameTime" and its kin) is the renderer's, one value for every draw of
+// a frame however long the frame takes, moved by the renderer's update.
+TEST(RendererDrawHost, TheTimeIsTheRenderersFrameTimeForEveryDrawOfAFrame) {
+    utils::SetGameTimeFunction(&GameMs);
+    g_gameMs = 1000.0;
+    HostFixture fixture;
+    RendererDrawHost& host = fixture.drawHost;
+    const double first = host.GetTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(host.GetTime(), first) << "no update, no new time";
+    g_gameMs += 16.0;
+    fixture.renderer.Update();
+    EXPECT_EQ(host.GetTime(), fixture.renderer.GetFrameTime());
+    EXPECT_EQ(host.GetTime(), first + 16.0);
+    utils::SetGameTimeFunction(nullptr);
 }
 
 // The lit semantics fixture's technique, fed by the installed renderer draw host.

@@ -245,7 +245,16 @@ TEST_F(BinaryXmlDocTest, AttributeIndicesWalkTheDocumentsNameTable) {
     EXPECT_STREQ(buffer, "-");
     EXPECT_FALSE(z->GetAttrByIndex(6, buffer, sizeof(buffer), "-"));
     EXPECT_FALSE(z->GetAttrByIndex(-1, buffer, sizeof(buffer), "-"));
+    // The names of the same table, for the attributes this node carries.
+    std::string name;
+    EXPECT_TRUE(z->GetAttrNameByIndex(0, &name, "-"));
+    EXPECT_EQ(name, "a");
+    EXPECT_FALSE(z->GetAttrNameByIndex(1, &name, "-"));
+    EXPECT_EQ(name, "-");
+    EXPECT_FALSE(z->GetAttrNameByIndex(6, &name, "-"));
     z->Release();
+    EXPECT_TRUE(handle->GetAttrNameByIndex(5, &name, "-"));
+    EXPECT_EQ(name, "f");
     EXPECT_TRUE(handle->GetAttrByIndex(3, buffer, sizeof(buffer), "-"));
     EXPECT_STREQ(buffer, "4000000000");
 }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/utils/exception_message.h"
@@ -268,6 +269,32 @@ void RaiseSigtermAfterInstallingTwice() {
 TEST(ExceptionHandlersDeathTest, SigtermWithTheDefaultDispositionStillTerminates) {
     EXPECT_EXIT(RaiseSigtermAfterInstallingTwice(), ::testing::KilledBySignal(SIGTERM),
                 "^Exception on thread\\([0-9]+\\), sigterm\n$");
+}
+
+// The quit a first SIGTERM or SIGINT asks for waits to be taken, once; the next signal of either
+// kind ends the process, so a quit that hangs can still be stopped.
+void QuitOnSignalThenAgain(int first, int second) {
+    InitExceptionHandling();
+    SetQuitOnSignal(true);
+    if (TakeQuitSignal() != 0) {
+        _exit(2);
+    }
+    raise(first);
+    const int taken = TakeQuitSignal();
+    const int again = TakeQuitSignal();
+    std::fprintf(stderr, "quit %s, taken once %s\n", taken == first ? "asked" : "WRONG", again == 0 ? "yes" : "NO");
+    raise(second);
+    std::fprintf(stderr, "survived the second\n");
+    _exit(0);
+}
+
+TEST(ExceptionHandlersDeathTest, AFirstSigtermOrSigintAsksToQuitAndTheNextEndsTheProcess) {
+    for (const auto& [first, second] : {std::pair{SIGTERM, SIGTERM}, std::pair{SIGINT, SIGTERM}}) {
+        const std::string name = first == SIGTERM ? "sigterm" : "sigint";
+        EXPECT_EXIT(QuitOnSignalThenAgain(first, second), ::testing::KilledBySignal(second),
+                    "^Exception on thread\\([0-9]+\\), " + name +
+                        "\nquit asked, taken once yes\nException on thread\\([0-9]+\\), sigterm\n$");
+    }
 }
 
 volatile sig_atomic_t g_previousSignal = 0;

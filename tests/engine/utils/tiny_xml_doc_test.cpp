@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/utils/default_engine_config.h"
 #include "engine/utils/i_xml_doc.h"
@@ -208,6 +209,14 @@ TEST_F(TinyXmlDocTest, AttributesByIndexInDocumentOrder) {
     EXPECT_FALSE(doc->GetAttrByIndex(3, buffer, sizeof(buffer), "-"));
     EXPECT_STREQ(buffer, "-");
     EXPECT_FALSE(doc->GetAttrByIndex(-1, buffer, sizeof(buffer), "-"));
+    // The names behind the same indices.
+    std::string name;
+    for (const auto& [index, expectedName] : {std::pair{0, "z"}, {1, "a"}, {2, "m"}}) {
+        EXPECT_TRUE(doc->GetAttrNameByIndex(index, &name, "-"));
+        EXPECT_EQ(name, expectedName);
+    }
+    EXPECT_FALSE(doc->GetAttrNameByIndex(3, &name, "-"));
+    EXPECT_EQ(name, "-");
     EXPECT_TRUE(doc->HasAttribute(nullptr, "m"));
     EXPECT_FALSE(doc->HasAttribute(nullptr, "q"));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -9,9 +13,12 @@
 #include "engine/utils/default_engine_config.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/xml_nesting.h"
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/mutation_run.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/text_mutation.h"
 
 // Damaged documents must be refused or read without touching memory outside them; the
 // sanitizers watch every case.
@@ -57,6 +64,19 @@ void ReadEverything(IXmlDoc* view, int depth) {
             child->Release();
         }
     }
+}
+
+// The deepest chain of elements below a view, the view's own counted.
+uint32_t Depth(IXmlDoc* view) {
+    uint32_t deepest = 0;
+    const int children = view->GetChildCount(nullptr);
+    for (int c = 0; c < children; ++c) {
+        if (IXmlDoc* child = view->GetChild(nullptr, c)) {
+            deepest = std::max(deepest, Depth(child));
+            child->Release();
+        }
+    }
+    return deepest + 1;
 }
 
 void TryBytes(const std::vector<uint8_t>& bytes) {
@@ -134,6 +154,77 @@ TEST_F(XmlFuzzTest, TruncatedAndDamagedTextDocuments) {
         }
         TryBytes(bytes);
     }
+}
+
+// Pieces a mutation of a text document inserts: tags that open and close levels, and the items
+// the nesting count passes over.
+const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",     "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
+                                   "]]>", "<?x ?>", "<!D>",     "\"",        "'",    "<",   ">",
+                                   "/",   "&amp;",  "<e><e><e>"};
+
+// Repeated spans deepen what they open; replaced bytes stay within ASCII.
+std::string MutateDocument(const std::string& text, std::mt19937& random) {
+    static const std::string kAscii = [] {
+        std::string ascii(128, '\0');
+        for (int c = 0; c < 128; ++c) {
+            ascii[c] = static_cast<char>(c);
+        }
+        return ascii;
+    }();
+    return zubo::testing::MutateText(text, random,
+                                     {.pieces = kTextPieces,
+                                      .longestSpan = 4096,
+                                      .mostCopies = 8,
+                                      .replacements = kAscii,
+                                      .largest = size_t{4} << 20});
+}
+
+std::string NestedText(uint32_t depth) {
+    std::string text = "<?xml version='1.0'?>\n<!-- nested -->";
+    for (uint32_t level = 0; level < depth; ++level) {
+        text += level % 3 == 0 ? "<n a='1' b=\"<x>\">" : level % 3 == 1 ? "<m><![CDATA[<y>]]>" : "<k><k2/>";
+    }
+    for (uint32_t level = depth; level-- > 0;) {
+        text += level % 3 == 0 ? "</n>" : level % 3 == 1 ? "</m>" : "</k>";
+    }
+    return text;
+}
+
+// Text documents nested near, at and far past the parser's depth, and the built-in configuration,
+// mutated with a fixed seed: each parses or is refused, and what parses is read, looked up by
+// paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the slowest case.
+TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
+    const std::vector<std::string> seeds = {
+        NestedText(10),  NestedText(255),   NestedText(256),
+        NestedText(257), NestedText(40000), std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
+    const int count = zubo::testing::MutationCount("ZUBO_XML_MUTATIONS", 300);
+    std::mt19937 random(20260152);
+    zubo::testing::SlowestCase slowest;
+    int parsed = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = MutateDocument(seeds[random() % seeds.size()], random);
+        slowest.Start();
+        XmlDocHandle handle;
+        if (handle.LoadBuffer(text.data(), text.size())) {
+            ++parsed;
+            // The nesting the parser built is the one the check counted.
+            EXPECT_LE(Depth(handle.Get()), kMaxXmlNesting);
+            ReadEverything(handle.Get(), 0);
+            for (const char* path : {"n", "n/m/k", "client/uis", "m/k/n/m"}) {
+                if (IXmlDoc* found = handle->GetNode(path)) {
+                    found->Release();
+                }
+            }
+            EXPECT_NE(handle->ToText(), nullptr);
+        }
+        slowest.Stop(text.size());
+        if (i % 1000 == 999) {
+            log.Clear();
+        }
+    }
+    std::printf("%d mutated text documents from %zu seeds: %d parsed; slowest %.3f s (%zu bytes)\n", count,
+                seeds.size(), parsed, slowest.seconds, slowest.size);
+    EXPECT_GT(parsed, 0);
 }
 
 }  // namespace

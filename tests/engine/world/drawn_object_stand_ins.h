@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
 #include "tests/engine/world/render_stand_in.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/null_texture.h"
 
 namespace zubo::world::testing {
@@ -137,6 +140,27 @@ public:
     float resolutionScale = 1.0f;
     int itemsMade = 0;
     int itemsReleased = 0;
+};
+
+// Draw items as DrawItemRenderer makes them, with a technique for every effect asked and a counted material
+// for every technique and every instance (of its material's technique).
+class MaterialItemRenderer final : public DrawItemRenderer {
+public:
+    // The effects' shared draw resources hold the technique: they go before it does.
+    ~MaterialItemRenderer() override { SfxRenderRes::Instance().ReleaseAll(); }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        technique.AddRef();
+        return &technique;
+    }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique* from) override {
+        made.push_back(std::make_unique<render::stand_in::StandInMaterial>(from));
+        return made.back().get();
+    }
+    render::IMaterial* CreateMaterialInstance(render::IMaterial* material) override {
+        return CreateMaterialFromTechnique(material != nullptr ? material->GetTechnique() : nullptr);
+    }
+    render::stand_in::StandInTechnique technique;
+    std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> made;
 };
 
 }  // namespace zubo::world::testing

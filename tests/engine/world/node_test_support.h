@@ -164,7 +164,7 @@ public:
         return &type;
     }
     static AttachCounter* Make() {
-        return new (::operator new(sizeof(AttachCounter))) AttachCounter(Type(), [](AttachCounter*) {
+        return new (::operator new(sizeof(AttachCounter))) AttachCounter(Type(), [](PyObject*) {
             if (journal != nullptr)
                 journal->push_back("release hook");
         });

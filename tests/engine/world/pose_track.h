@@ -14,19 +14,23 @@ class PoseTrack final : public NullTrack {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
-    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
-    void Play() override { playing = true; }
-    void Stop() override { playing = false; }
+    void SetLocalTransform(const math3d::Transform& value) override { base = value; }
+    const math3d::Transform& GetLocalTransform() const override { return base; }
+    bool Play() override {
+        playing = true;
+        return true;
+    }
+    void Pause() override { playing = false; }
     void Update(float time) override { updatedAt = time; }
-    float GetRate() const override { return 1.0f; }
-    void GetPRS(Vector3* outPosition, math3d::Matrix3*, Vector3* outScale) const override {
+    float GetSpeed() const override { return 1.0f; }
+    bool GetPRS(Vector3* outPosition, math3d::Matrix3*, Vector3* outScale) const override {
         if (outPosition != nullptr)
             *outPosition = position;
         if (outScale != nullptr)
             *outScale = scale;
+        return true;
     }
-    math3d::Transform GetCurrentTransform() const override { return base; }
+    const math3d::Transform& GetCurrentTransform() const override { return base; }
     int32_t GetRefCount() const override { return references; }
     bool Advance(float) override { return true; }
     void SetSpeed(float value) override { speed = value; }

@@ -158,6 +158,7 @@ public:
     explicit RecordingScene(Journal& journal) : journal(journal) {}
 
     void StopSounds() override {}
+    void RenderCustomStep(uint8_t, const SceneViewport&, int32_t, float) override {}
     size_t GetAutoMovingNodeCount() override { return moving.size(); }
     void StepAutoMovingNode(size_t index, float) override {
         const int node = moving[index];

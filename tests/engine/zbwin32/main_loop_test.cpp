@@ -2,13 +2,17 @@
 #include "engine/zbwin32/main_loop.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/utils/exception_handlers.h"
 #include "engine/zbwin32/app_desc.h"
 #include "engine/zbwin32/host_log.h"
 #include "engine/zbwin32/plugin_manager.h"
@@ -120,7 +124,7 @@ TEST_F(MainLoopTest, AHandledMessageSkipsTheDefaultProcessing) {
     EXPECT_EQ(Count("app:wndproc:16"), 1u) << "the others are still asked";
 }
 
-TEST_F(MainLoopTest, AStartUpFailureInTheHooksEndsTheLoopWithItsMessage) {
+TEST_F(MainLoopTest, AStartUpFailureInTheHooksEndsTheLoopWithItsMessageThroughTheQuitHooks) {
     zubo->action = [](const std::string& hook, winapi::HWND, winapi::UINT) {
         if (hook == "precreate") {
             throw std::runtime_error("Failed to init Utils module!");
@@ -128,8 +132,12 @@ TEST_F(MainLoopTest, AStartUpFailureInTheHooksEndsTheLoopWithItsMessage) {
     };
     EXPECT_EQ(RunMainLoop(desc, manager), -1);
     EXPECT_EQ(sink.lines, std::vector<std::string>{"Failed to init Utils module!"});
+    // What the hooks started goes as on any other way out.
+    EXPECT_EQ(Count("Zubo:quit"), 1u);
+    EXPECT_EQ(Count("app:quit"), 1u);
 
     sink.lines.clear();
+    journal->clear();
     zubo->action = [](const std::string&, winapi::HWND, winapi::UINT message) {
         if (message == winapi::WM_CREATE) {
             throw std::runtime_error("engine.cpp(12): Failed to init World module!");
@@ -138,8 +146,39 @@ TEST_F(MainLoopTest, AStartUpFailureInTheHooksEndsTheLoopWithItsMessage) {
     EXPECT_EQ(RunMainLoop(desc, manager), -1);
     EXPECT_EQ(sink.lines, (std::vector<std::string>{"engine.cpp(12): Failed to init World module!",
                                                     "Failed to create win32 window."}));
-    EXPECT_EQ(Count("Zubo:quit"), 0u);
+    EXPECT_EQ(Count("Zubo:quit"), 1u);
+    EXPECT_EQ(journal->back(), "app:quit");
     winapi::UnregisterClassA(kMainWindowClass, nullptr);
+}
+
+// The program's handlers are installed in a child of its own: the loop ends on SIGTERM as on a
+// closed window, and the child reports what it saw on the way out.
+void EndOnSigterm(const AppDesc& desc) {
+    common::InitExceptionHandling();
+    PluginManager manager;
+    auto journal = std::make_shared<RecordingPlugin::Journal>();
+    auto zubo = std::make_shared<RecordingPlugin>("Zubo", journal);
+    manager.RegisterPlugin("Zubo", zubo, false);
+    int idles = 0;
+    zubo->action = [&idles](const std::string& hook, winapi::HWND, winapi::UINT) {
+        if (hook == "idle" && ++idles == 2) {
+            raise(SIGTERM);
+        }
+    };
+    const int result = RunMainLoop(desc, manager);
+    const auto quits = std::count(journal->begin(), journal->end(), "Zubo:quit");
+    std::fprintf(stderr, "loop %d after %d idle passes, %d quit\n", result, idles, static_cast<int>(quits));
+    std::fflush(stderr);
+    _exit(0);
+}
+
+TEST(MainLoopSignalTest, ASigtermEndsTheLoopThroughTheQuitHooks) {
+    ZUBO_REQUIRE_DISPLAY();
+    // A forked child: a child started afresh would wait for the display this process holds.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const AppDesc desc = MakeAppDesc(nullptr, nullptr, "", 5, 1280, 1024, false);
+    EXPECT_EXIT(EndOnSigterm(desc), ::testing::ExitedWithCode(0),
+                "Exception on thread\\([0-9]+\\), sigterm\nloop 0 after [23] idle passes, 1 quit");
 }
 
 TEST_F(MainLoopTest, ASecondClassRegistrationFails) {

@@ -92,6 +92,9 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_TRUE(WaitForLine(logFile, "sample: frame 1")) << ReadFile(logFile);
     // The sample's battle unit walks around the wall to its goal.
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
+    // The sample's lamp walks across the scene carrying the second one, turned a quarter about y.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: carrier arrived, the carried lamp at (23.0, 12.0, -1.0)"))
+        << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
@@ -118,6 +121,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("sample: verivi message"), std::string::npos) << log;
     // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
     // The GL capability record is what the logged extension names give, as a script of its own derives it.
@@ -175,6 +179,39 @@ TEST(ProgramTest, TheSampleReachesThePlatformSdkAndTheMiniApplication) {
     const std::string qlLog = ReadFile((programFolder / "verivi_bin" / "QLLib_Log.txt").string());
     EXPECT_NE(qlLog.find("[QLLib] start qlmini ret: 7"), std::string::npos) << qlLog;
     EXPECT_TRUE(std::filesystem::exists(config / "QL" / "qlipc.so"));
+}
+
+// The sample with the physics thread on: it steps the sample scene's collision world between each
+// frame's display and the next frame, and the program still runs its frames and ends cleanly.
+TEST(ProgramTest, TheSampleRunsWithThePhysicsThread) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-physics-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
+    std::string config = ReadFile((folder / "zubo.xml").string());
+    const std::string anchor = "<python ThreadEnable='True'/>";
+    ASSERT_NE(config.find(anchor), std::string::npos);
+    config.replace(config.find(anchor), anchor.size(), anchor + "\n\t<world EnablePhysicsThread='True'/>");
+    std::ofstream(folder / "zubo.xml") << config;
+
+    const ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program =
+        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
+                               "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
+                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
+    EXPECT_EQ(CloseAndWait(window, program), 0);
+    const std::string log = ReadFile(logFile);
+    ExpectInOrder(log, {"Start collision.dll", "[COLLISION] Physics thread started", "sample: scene 1 is current",
+                        "sample: unit 1 arrived at", "sample: exit after"});
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 }
 
 }  // namespace

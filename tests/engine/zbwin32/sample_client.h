@@ -74,9 +74,9 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
 // scratch folder and a client running elsewhere does not count against it. environment: further
-// NAME=value settings.
+// NAME=value settings; program: the client, or a test copy of it.
 inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFolder& scratch,
-                          const std::vector<std::string>& environment = {}) {
+                          const std::vector<std::string>& environment = {}, const std::string& program = ZUBO_PROGRAM) {
     // The user's configuration folder, where the live-streaming client makes its folder, is the run's.
     std::vector<std::string> command = {"env",
                                         "-C",
@@ -85,8 +85,60 @@ inline pid_t LaunchSample(const std::filesystem::path& folder, const ScratchFold
                                         "XDG_CONFIG_HOME=" + (scratch.Path() / "config").string(),
                                         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS};
     command.insert(command.end(), environment.begin(), environment.end());
-    command.push_back(ZUBO_PROGRAM);
+    command.push_back(program);
     return winapi::LaunchProcess(command);
+}
+
+// A run of the program on any game folder that keeps what it reports: its standard error in a file, and the
+// sanitizers' reports (when the build has them) in files of the scratch folder rather than mixed into it.
+struct ProgramRun {
+    std::filesystem::path scratch;
+    std::filesystem::path game;
+    // Ahead of the program: a wrapper such as xvfb-run with its arguments.
+    std::vector<std::string> wrapper;
+
+    std::filesystem::path StandardError() const { return scratch / "stderr.txt"; }
+    std::filesystem::path SanitizerLog() const { return scratch / "sanitizer"; }
+};
+
+// The options the test command gives the sanitizer, with the run's own report files.
+inline std::string SanitizerOptions(const char* variable, const ProgramRun& run) {
+    const char* given = std::getenv(variable);
+    const std::string options = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+    return std::string(variable) + "=" + options + "log_path=" + run.SanitizerLog().string();
+}
+
+// Starts the program in the run's game folder, its marks and configuration folder the scratch folder's.
+inline pid_t StartProgram(const ProgramRun& run) {
+    std::vector<std::string> command = run.wrapper;
+    const std::vector<std::string> program = {
+        "env",
+        "-C",
+        run.game.string(),
+        "TMPDIR=" + run.scratch.string(),
+        "XDG_CONFIG_HOME=" + (run.scratch / "config").string(),
+        std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZUBO_LSAN_SUPPRESSIONS,
+        SanitizerOptions("ASAN_OPTIONS", run),
+        SanitizerOptions("UBSAN_OPTIONS", run),
+        "sh",
+        "-c",
+        "exec \"$0\" 2>\"$1\"",
+        ZUBO_PROGRAM,
+        run.StandardError().string()};
+    command.insert(command.end(), program.begin(), program.end());
+    return winapi::LaunchProcess(command);
+}
+
+// The sanitizers' reports the run left, one text a report; empty when there were none.
+inline std::vector<std::string> SanitizerReports(const ProgramRun& run) {
+    std::vector<std::string> reports;
+    const std::string prefix = run.SanitizerLog().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(run.scratch)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            reports.push_back(ReadTextFile(entry.path().string()));
+        }
+    }
+    return reports;
 }
 
 // The program's wait status once it ends, or -1 after it was killed for running thirty seconds.

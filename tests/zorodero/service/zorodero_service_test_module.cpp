@@ -2,6 +2,7 @@
 // keeps what its service writes (run on the strand when the script asks), and the script feeds
 // it received bytes as its I/O thread would.
 #include <Python.h>
+#include <malloc.h>
 
 #include <google/protobuf/descriptor.h>
 
@@ -209,6 +210,20 @@ void join_feeding() {
     g_feeder.reset();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the process's heap holds live (AddressSanitizer's count, which leaves its quarantine
+// of freed blocks out; the C library's otherwise).
+uint64_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 std::string protoc() { return ZUBO_PROTOC; }
 std::string openssl() { return ZUBO_OPENSSL; }
 std::string protocol_dir() { return ZUBO_PROTOCOL_DIR; }
@@ -230,6 +245,7 @@ PyMethodDef g_functions[] = {
     zubo::python::bind::Function<"call_service_message", &call_service_message>(),
     zubo::python::bind::Function<"start_feeding", &start_feeding>(),
     zubo::python::bind::Function<"join_feeding", &join_feeding>(),
+    zubo::python::bind::Function<"heap_in_use", &heap_in_use>(),
     zubo::python::bind::Function<"protoc", &protoc>(),
     zubo::python::bind::Function<"openssl", &openssl>(),
     zubo::python::bind::Function<"protocol_dir", &protocol_dir>(),

@@ -35,11 +35,15 @@ struct Inflated {
 Inflated InflateAll(async::zlib_compressor& compressor, const std::vector<std::string>& blocks) {
     Inflated result;
     for (const std::string& block : blocks) {
-        result.ok = result.ok && compressor.decompress(block, [&](std::string_view piece) {
-            result.bytes.append(piece);
-            result.largestPiece = std::max(result.largestPiece, piece.size());
-            return true;
-        });
+        result.ok = result.ok && compressor
+                                         .decompress(block,
+                                                     [&](std::string_view piece) {
+                                                         result.bytes.append(piece);
+                                                         result.largestPiece =
+                                                             std::max(result.largestPiece, piece.size());
+                                                         return async::sink_reply::more;
+                                                     })
+                                         .status == async::inflate_outcome::done;
     }
     return result;
 }
@@ -130,18 +134,45 @@ TEST(ZlibCompressorTest, SmallBlockInflatingFarBeyondItsSizeComesOutInBoundedPie
 
     async::zlib_compressor receiver(kWindowBits, kMemLevel);
     size_t total = 0, pieces = 0;
-    EXPECT_TRUE(receiver.decompress(block, [&](std::string_view piece) {
-        EXPECT_LE(piece.size(), async::base_compressor::kDecompressPiece);
-        total += piece.size();
-        ++pieces;
-        return true;
-    }));
+    EXPECT_EQ(receiver
+                  .decompress(block,
+                              [&](std::string_view piece) {
+                                  EXPECT_LE(piece.size(), async::base_compressor::kDecompressPiece);
+                                  total += piece.size();
+                                  ++pieces;
+                                  return async::sink_reply::more;
+                              })
+                  .status,
+              async::inflate_outcome::done);
     EXPECT_EQ(total, zeros.size());
     // A sink that refuses stops the inflation at once.
     async::zlib_compressor refused(kWindowBits, kMemLevel);
     size_t calls = 0;
-    EXPECT_FALSE(refused.decompress(block, [&](std::string_view) { return ++calls < 3; }));
+    EXPECT_EQ(refused
+                  .decompress(block,
+                              [&](std::string_view) {
+                                  return ++calls < 3 ? async::sink_reply::more : async::sink_reply::refuse;
+                              })
+                  .status,
+              async::inflate_outcome::failed);
     EXPECT_EQ(calls, 3u);
+    // A sink that holds stops it where it is: the rest of the block, given again piece by held
+    // piece, inflates to the whole, the output the last piece had no room for included.
+    async::zlib_compressor held(kWindowBits, kMemLevel);
+    std::string_view rest = block;
+    size_t heldTotal = 0, rounds = 0;
+    for (bool more = true; more; ++rounds) {
+        const async::inflate_outcome outcome = held.decompress(rest, [&](std::string_view piece) {
+            heldTotal += piece.size();
+            return async::sink_reply::hold;
+        });
+        ASSERT_NE(outcome.status, async::inflate_outcome::failed);
+        rest.remove_prefix(outcome.consumed);
+        more = outcome.status == async::inflate_outcome::held;
+        ASSERT_LT(rounds, pieces + 2);
+    }
+    EXPECT_EQ(heldTotal, zeros.size());
+    EXPECT_TRUE(rest.empty());
 }
 
 TEST(ZlibCompressorTest, DamagedOrForeignBytesFailTheBlock) {
@@ -156,7 +187,8 @@ TEST(ZlibCompressorTest, DamagedOrForeignBytesFailTheBlock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         async::zlib_compressor compressor(kWindowBits, kMemLevel);
-        EXPECT_FALSE(compressor.decompress(c.block, [](std::string_view) { return true; }));
+        EXPECT_EQ(compressor.decompress(c.block, [](std::string_view) { return async::sink_reply::more; }).status,
+                  async::inflate_outcome::failed);
     }
 }
 
@@ -167,11 +199,11 @@ TEST(ZlibCompressorTest, BytesAfterTheEndOfAFinishedStreamFailTheBlock) {
     std::string plain;
     auto keep = [&](std::string_view piece) {
         plain.append(piece);
-        return true;
+        return async::sink_reply::more;
     };
-    EXPECT_TRUE(compressor.decompress(finished, keep));
+    EXPECT_EQ(compressor.decompress(finished, keep).status, async::inflate_outcome::done);
     EXPECT_EQ(plain, "a");
-    EXPECT_FALSE(compressor.decompress("more", keep));
+    EXPECT_EQ(compressor.decompress("more", keep).status, async::inflate_outcome::failed);
 }
 
 TEST(ZlibCompressorTest, RefusedParametersLeaveAStageThatFailsEveryFrame) {

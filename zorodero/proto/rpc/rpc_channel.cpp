@@ -4,6 +4,7 @@
 #include <google/protobuf/message.h>
 
 #include <boost/asio/streambuf.hpp>
+#include <algorithm>
 #include <cstring>
 
 #include "zorodero/common/cache_log_stream.h"
@@ -98,18 +99,95 @@ bool rpc_channel::handle_data(const uint8_t* data, uint32_t size, bool, uint8_t 
     if (!check_channel(channel, "async::rpc_channel::handle_data")) {
         return false;
     }
-    const std::shared_ptr<rpc_convertor> convertor = convertor_of(channel);
-    if (convertor == nullptr) {
-        return parse_plain(channel, data, size);
+    std::lock_guard<std::mutex> guard(input_mutex_);
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string decrypted;
+    std::shared_ptr<base_compressor> compressor;
+    if (const std::shared_ptr<rpc_convertor> convertor = convertor_of(channel);
+        convertor != nullptr && !convertor->take_input(bytes, decrypted, compressor)) {
+        return false;
     }
-    return convertor->handle_input_data(
-        std::string_view(reinterpret_cast<const char*>(data), size), [this, channel](std::string_view plain) {
-            return parse_plain(channel, reinterpret_cast<const uint8_t*>(plain.data()), plain.size());
-        });
+    sub_channel& sub = sub_channels_[channel];
+    if (sub.holding) {
+        // Behind what is held, decrypted as it arrives, with the stages of its arrival.
+        sub.held.push_back({std::string(bytes), std::move(compressor)});
+        return true;
+    }
+    return run_input(channel, bytes, compressor) != input_result::broken;
 }
 
-bool rpc_channel::parse_plain(uint8_t channel, const uint8_t* data, size_t size) {
+bool rpc_channel::holds_input() const {
+    std::lock_guard<std::mutex> guard(input_mutex_);
+    return std::any_of(sub_channels_.begin(), sub_channels_.end(), [](const sub_channel& sub) { return sub.holding; });
+}
+
+bool rpc_channel::resume_input() {
+    std::lock_guard<std::mutex> guard(input_mutex_);
+    for (uint8_t channel = 0; channel < kSubChannels; ++channel) {
+        sub_channel& sub = sub_channels_[channel];
+        if (!sub.holding || sub.budget->waiting()) {
+            continue;
+        }
+        sub.holding = false;
+        while (!sub.holding && !sub.held.empty()) {
+            const held_block block = std::move(sub.held.front());
+            sub.held.pop_front();
+            if (run_input(channel, block.bytes, block.compressor) == input_result::broken) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void rpc_channel::set_wake(const std::function<void()>& wake) {
+    for (sub_channel& sub : sub_channels_) {
+        sub.budget->set_wake(wake);
+    }
+}
+
+rpc_channel::input_result rpc_channel::run_input(uint8_t channel, std::string_view bytes,
+                                                 const std::shared_ptr<base_compressor>& compressor) {
     sub_channel& sub = sub_channels_[channel];
+    std::string_view rest;
+    if (compressor == nullptr) {
+        const input_result result = parse_plain(channel, bytes, rest);
+        if (result == input_result::held) {
+            sub.held.push_front({std::string(rest), nullptr});
+        }
+        return result;
+    }
+    // The piece a sink held in, copied before the stage reuses its buffer.
+    std::string pieceRest;
+    const inflate_outcome outcome = compressor->decompress(bytes, [&](std::string_view piece) {
+        switch (parse_plain(channel, piece, rest)) {
+            case input_result::broken:
+                return sink_reply::refuse;
+            case input_result::held:
+                pieceRest.assign(rest);
+                return sink_reply::hold;
+            case input_result::done:
+                break;
+        }
+        return sink_reply::more;
+    });
+    switch (outcome.status) {
+        case inflate_outcome::failed:
+            return input_result::broken;
+        case inflate_outcome::held:
+            sub.held.push_front({std::string(bytes.substr(outcome.consumed)), compressor});
+            sub.held.push_front({std::move(pieceRest), nullptr});
+            return input_result::held;
+        case inflate_outcome::done:
+            break;
+    }
+    return input_result::done;
+}
+
+rpc_channel::input_result rpc_channel::parse_plain(uint8_t channel, std::string_view bytes, std::string_view& rest) {
+    sub_channel& sub = sub_channels_[channel];
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t size = bytes.size();
     while (size > 0) {
         const uint32_t offered = static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX));
         const parse_result result = sub.parser.parse(sub.buffer, data, offered);
@@ -121,15 +199,20 @@ bool rpc_channel::parse_plain(uint8_t channel, const uint8_t* data, size_t size)
             if (!handled) {
                 ZORODERO_LOG("ERROR") << "async::rpc_channel::handle_data"
                                       << " on_request false";
-                return false;
+                return input_result::broken;
+            }
+            if (sub.budget->spent() && sub.budget->wait_for_room()) {
+                sub.holding = true;
+                rest = std::string_view(reinterpret_cast<const char*>(data), size);
+                return input_result::held;
             }
         } else if (result.status == parse_result::parse_error) {
             ZORODERO_LOG("ERROR") << "async::rpc_channel::handle_data"
                                   << " request_parsers_.parse failed";
-            return false;
+            return input_result::broken;
         }
     }
-    return true;
+    return input_result::done;
 }
 
 bool rpc_channel::on_request(uint8_t channel) {
@@ -160,7 +243,9 @@ bool rpc_channel::on_request(uint8_t channel) {
         owner.disconnect();
         return false;
     }
-    owner.queue_call(method, nullptr, std::move(request), nullptr, nullptr);
+    // What the request holds in memory, which may be far more than its bytes on the wire.
+    const uint64_t held = request->SpaceUsedLong();
+    owner.queue_call(method, nullptr, std::move(request), nullptr, nullptr, sub_channels_[channel].budget->take(held));
     return true;
 }
 

@@ -54,23 +54,21 @@ bool rpc_convertor::handle_output_data(std::string& out, std::string_view frame)
     return true;
 }
 
-bool rpc_convertor::handle_input_data(std::string_view block, const byte_sink& sink) {
+bool rpc_convertor::take_input(std::string_view& bytes, std::string& decrypted,
+                               std::shared_ptr<base_compressor>& compressor) {
     const stages found = current();
-    report_stages(found, block.size());
-    std::string decrypted;
+    report_stages(found, bytes.size());
     if (found.decrypter != nullptr) {
-        const int32_t result = found.decrypter->decrypt(decrypted, block);
+        const int32_t result = found.decrypter->decrypt(decrypted, bytes);
         if (result <= 0) {
             ZORODERO_LOG("ERROR") << "async::rpc_convertor::handle_input_data"
                                   << " input data decrypt failed " << result;
             return false;
         }
-        block = decrypted;
+        bytes = decrypted;
     }
-    if (found.compressor != nullptr) {
-        return found.compressor->decompress(block, sink);
-    }
-    return block.empty() || sink(block);
+    compressor = found.compressor;
+    return true;
 }
 
 void rpc_convertor::report_stages(const stages& found, size_t blockSize) {

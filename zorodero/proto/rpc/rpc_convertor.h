@@ -25,9 +25,10 @@ public:
     // Replaces out with the frame as it goes on the wire (the frame itself without stages); false,
     // out empty, when a stage fails.
     bool handle_output_data(std::string& out, std::string_view frame);
-    // Hands the plain bytes of one received block to sink (in bounded pieces when inflated); false
-    // when a stage fails or sink refuses.
-    bool handle_input_data(std::string_view block, const byte_sink& sink);
+    // Receiving, up to the last stage: decrypts one received block (into `decrypted`, which
+    // `bytes` then views) and names the compressor that inflates it, null without one; false when
+    // decryption fails. The caller inflates, in bounded pieces, when it is ready for them.
+    bool take_input(std::string_view& bytes, std::string& decrypted, std::shared_ptr<base_compressor>& compressor);
     // Whether sending runs through a stage, so that each frame sent depends on those before.
     bool converts_output() const;
 

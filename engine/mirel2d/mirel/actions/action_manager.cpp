@@ -116,6 +116,24 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
+void ActionManager::stopAction(Action* action) {
+    if (action == nullptr) {
+        return;
+    }
+    TargetRecord* record = targets.find(action->getOriginalTarget());
+    const bool running = record != nullptr && record->actions != nullptr &&
+                         ccArrayGetIndexOfObject(record->actions, action) != kInvalidIndex;
+    if (running && action != record->currentAction) {
+        // Its stop may drop the last other reference to it.
+        action->retain();
+        action->stop();
+        removeAction(action);
+        action->release();
+        return;
+    }
+    removeAction(action);
+}
+
 void ActionManager::removeActionByTag(int32_t tag, Node* target) {
     TargetRecord* record = targets.find(target);
     if (record == nullptr || record->actions == nullptr) {

@@ -22,6 +22,7 @@ public:
     void removeAllActions() override;
     void removeAllActionsFromTarget(Node* target) override;
     void removeAction(Action* action) override;
+    void stopAction(Action* action) override;
     void removeActionByTag(int32_t tag, Node* target) override;
     void removeAllActionsByTag(int32_t tag, Node* target) override;
     Action* getActionByTag(int32_t tag, const Node* target) const override;

@@ -19,6 +19,8 @@ struct UISwitches {
     // The shared font textures' per-frame step runs only above 0.
     int32_t ttfFontCacheHotFrames = 200;
     float ttfLetterCacheRatio = 0.2f;
+    // Font files are read through a mapping of the file rather than into memory.
+    bool fontFileMapping = true;
 };
 
 UISwitches& uiSwitches();

@@ -76,8 +76,14 @@ const uint32_t* CczKeyStream() {
     return stream->words;
 }
 
-void LogInflateFailure(int code) {
+// A stream that would inflate past the caller's limit.
+constexpr int kPastLimit = -100;
+
+void LogInflateFailure(int code, size_t limit) {
     switch (code) {
+        case kPastLimit:
+            logWithLevel(0, "mirel2d: ZipUtils: data inflates past the %zu bytes asked for", limit);
+            break;
         case Z_MEM_ERROR:
             logWithLevel(0, "mirel2d: ZipUtils: Out of memory while decompressing map data!");
             break;
@@ -98,12 +104,15 @@ struct StreamEnd {
 };
 
 // Inflates into *buffer (allocated here); answers the length or a zlib error code below 0.
-int64_t Inflate(const unsigned char* in, size_t inLength, size_t hint, unsigned char** buffer) {
+int64_t Inflate(const unsigned char* in, size_t inLength, size_t hint, size_t limit, unsigned char** buffer) {
     if (inLength > UINT_MAX) {
         return Z_BUF_ERROR;
     }
-    // The buffer never grows past what this much input can make.
-    const uint64_t bound = zubo::filesystem::ExpansionBound(static_cast<uint32_t>(inLength));
+    // The buffer never grows past what this much input can make, nor a byte past the limit, which
+    // tells a stream that ends there from one that goes on.
+    const uint64_t expansion = zubo::filesystem::ExpansionBound(static_cast<uint32_t>(inLength));
+    const bool limited = limit < expansion;
+    const uint64_t bound = limited ? uint64_t{limit} + 1 : expansion;
     size_t size = static_cast<size_t>(std::min<uint64_t>(std::clamp<uint64_t>(hint, 1, bound), UINT_MAX));
     *buffer = static_cast<unsigned char*>(std::malloc(size));
     if (*buffer == nullptr) {
@@ -122,7 +131,7 @@ int64_t Inflate(const unsigned char* in, size_t inLength, size_t hint, unsigned 
     for (;;) {
         const int result = inflate(&stream, Z_NO_FLUSH);
         if (result == Z_STREAM_END) {
-            return static_cast<int64_t>(stream.total_out);
+            return limited && stream.total_out > limit ? kPastLimit : static_cast<int64_t>(stream.total_out);
         }
         if (result == Z_NEED_DICT) {
             return Z_DATA_ERROR;
@@ -134,9 +143,9 @@ int64_t Inflate(const unsigned char* in, size_t inLength, size_t hint, unsigned 
         if (stream.avail_out > 0) {
             return Z_BUF_ERROR;
         }
-        // A stream that wants more than the bound is corrupt.
+        // A stream that wants more than the bound is corrupt, or past what the caller takes.
         if (size >= bound) {
-            return Z_DATA_ERROR;
+            return limited ? kPastLimit : Z_DATA_ERROR;
         }
         const size_t grown =
             static_cast<size_t>(std::min<uint64_t>({uint64_t{size} * 2, bound, uint64_t{size} + UINT_MAX}));
@@ -222,11 +231,11 @@ size_t ZipUtils::inflateMemory(const unsigned char* in, size_t inLength, unsigne
 }
 
 size_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigned char** out,
-                                       size_t outLengthHint) {
+                                       size_t outLengthHint, size_t outLengthLimit) {
     unsigned char* buffer = nullptr;
-    const int64_t result = Inflate(in, inLength, outLengthHint, &buffer);
+    const int64_t result = Inflate(in, inLength, outLengthHint, outLengthLimit, &buffer);
     if (result < 0) {
-        LogInflateFailure(static_cast<int>(result));
+        LogInflateFailure(static_cast<int>(result), outLengthLimit);
         std::free(buffer);
         *out = nullptr;
         return 0;

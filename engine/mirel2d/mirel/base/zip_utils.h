@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace mirel2d {
 
@@ -16,9 +17,9 @@ public:
     // A zlib or gzip stream; answers the unpacked length, or 0.
     static size_t inflateMemory(const unsigned char* in, size_t inLength, unsigned char** out);
     // The output starts at the hint and doubles while the stream goes on, never past what the
-    // input can expand to.
+    // input can expand to; a stream making more than the limit is refused.
     static size_t inflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigned char** out,
-                                        size_t outLengthHint);
+                                        size_t outLengthHint, size_t outLengthLimit = SIZE_MAX);
     // A zlib stream at the default level; answers its length, or 0.
     static size_t deflateMemory(const unsigned char* in, size_t inLength, unsigned char** out);
 };

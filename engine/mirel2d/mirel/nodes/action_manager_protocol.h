@@ -19,6 +19,9 @@ public:
     virtual void removeAllActions() = 0;
     virtual void removeAllActionsFromTarget(Node* target) = 0;
     virtual void removeAction(Action* action) = 0;
+    // A running action hears its stop, then is removed; one stepping now (stopped from its own step) is
+    // only removed, since its step goes on after the call; one not running is only looked up for removal.
+    virtual void stopAction(Action* action) = 0;
     virtual void removeActionByTag(int32_t tag, Node* target) = 0;
     virtual void removeAllActionsByTag(int32_t tag, Node* target) = 0;
     virtual Action* getActionByTag(int32_t tag, const Node* target) const = 0;

@@ -1,7 +1,6 @@
 #include "engine/mirel2d/mirel/nodes/console.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "engine/mirel2d/mirel/base/base64.h"
 #include "engine/mirel2d/mirel/base/random.h"
@@ -28,13 +28,14 @@ namespace {
 
 constexpr int kWaitMilliseconds = 16;
 constexpr size_t kMaxClients = 64;
+// A line's first bytes tell an upload; within them a line break is not part of the line.
 constexpr size_t kFirstReadBytes = 6;
+// A longer line is cut there, and its rest is the next line: what waits of a client stays bounded.
 constexpr size_t kMaxLineBytes = 511;
 constexpr size_t kMaxFileNameReads = 511;
 constexpr size_t kMaxReplyCharacters = 16385;
-// A client that stops in the middle of a line gets this many waits before it is dropped, so one
-// quiet client never holds the others (or stop) for long.
-constexpr int kQuietWaits = 62;
+constexpr size_t kReadChunkBytes = 4096;
+constexpr const char* kUploadWord = "upload";
 // The console thread waits no longer than this on a client that stops reading.
 constexpr long kSendTimeoutSeconds = 1;
 constexpr const char* kBadFileNameCharacters = ":/\\?%*<>\"|\r\n\t";
@@ -144,8 +145,26 @@ void Console::dropClient(SocketHandle client) {
     auto found = std::find(clients.begin(), clients.end(), client);
     if (found != clients.end()) {
         clients.erase(found);
+        forgetInput(client);
         zubo::common::CloseSocket(client);
     }
+}
+
+void Console::forgetInput(SocketHandle client) {
+    auto found = inputs.find(client);
+    if (found == inputs.end()) {
+        return;
+    }
+    if (found->second.uploadFile != nullptr) {
+        std::fclose(found->second.uploadFile);
+        found->second.uploadFile = nullptr;
+    }
+    // The commands running now hold the input.
+    if (client == servedClient) {
+        found->second.dropped = true;
+        return;
+    }
+    inputs.erase(found);
 }
 
 void Console::newTouchId() {
@@ -185,10 +204,7 @@ void Console::loop() {
                 }
                 ++handled;
                 SocketHandle client = watched[i].fd;
-                uint32_t pending = 0;
-                // Readable with nothing pending: the peer has gone.
-                if (zubo::common::IoctlSocket(client, FIONREAD, &pending) != 0 || pending == 0 ||
-                    !handleCommand(client)) {
+                if (!readFrom(client)) {
                     dropClient(client);
                 }
             }
@@ -197,6 +213,7 @@ void Console::loop() {
     }
     std::lock_guard<std::mutex> lock(clientsLock);
     for (SocketHandle client : clients) {
+        forgetInput(client);
         zubo::common::CloseSocket(client);
     }
     clients.clear();
@@ -236,76 +253,152 @@ void Console::sendDebugStringsToClients() {
     }
 }
 
-int Console::readByte(SocketHandle client, char* byte) {
-    for (int wait = 0; wait < kQuietWaits && !endRequested; ++wait) {
-        pollfd watched{client, POLLIN, 0};
-        int ready = poll(&watched, 1, kWaitMilliseconds);
-        if (ready < 0 && errno != EINTR) {
-            return -1;
-        }
-        if (ready <= 0) {
-            continue;
-        }
-        int got = zubo::common::RecvSocket(client, byte, 1, 0);
-        if (got >= 0 || errno != EINTR) {
-            return got;
-        }
+bool Console::readFrom(SocketHandle client) {
+    char chunk[kReadChunkBytes];
+    const int got = zubo::common::RecvSocket(client, chunk, sizeof(chunk), MSG_DONTWAIT);
+    if (got < 0) {
+        return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
     }
-    return -1;
+    // Readable with nothing to read: the peer has gone.
+    if (got == 0) {
+        return false;
+    }
+    ClientInput& input = inputs[client];
+    input.bytes.append(chunk, static_cast<size_t>(got));
+    servedClient = client;
+    runCommands(client, input);
+    servedClient = zubo::common::kInvalidSocket;
+    if (input.dropped) {
+        inputs.erase(client);
+    }
+    return true;
 }
 
-bool Console::handleCommand(SocketHandle client) {
-    char first[kFirstReadBytes];
-    size_t count = 0;
-    bool continues = true;
-    while (count < kFirstReadBytes) {
-        int got = readByte(client, &first[count]);
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            count = 0;
-            continues = false;
-            break;
-        }
-        if (first[count] == '\n') {
-            continues = false;
-            break;
-        }
-        ++count;
-    }
-    std::string line(first, count);
-    if (continues && line == "upload") {
-        char next = 0;
-        if (readByte(client, &next) == 1 && next == ' ') {
-            upload(client);
+void Console::runCommands(SocketHandle client, ClientInput& input) {
+    while (!input.dropped) {
+        const size_t before = input.bytes.size();
+        const ClientInput::Phase phase = input.phase;
+        if (input.phase == ClientInput::Phase::kUploadName) {
+            runUploadName(client, input);
+        } else if (input.phase == ClientInput::Phase::kUploadData) {
+            runUploadData(client, input);
         } else {
-            sendWithNul(client, "upload: invalid args! Type 'help' for options\n");
+            const std::string_view bytes = input.bytes;
+            const bool upload = bytes.starts_with(kUploadWord);
+            if (upload && bytes.size() > kFirstReadBytes) {
+                // The word and the byte after it; only a space makes it the upload.
+                const bool spaced = bytes[kFirstReadBytes] == ' ';
+                input.bytes.erase(0, kFirstReadBytes + 1);
+                if (spaced) {
+                    input.phase = ClientInput::Phase::kUploadName;
+                    input.uploadName.clear();
+                } else {
+                    sendWithNul(client, "upload: invalid args! Type 'help' for options\n");
+                    prompt(client);
+                }
+            } else if (!upload) {
+                std::string line;
+                if (takeLine(input, &line)) {
+                    runLine(client, line);
+                    prompt(client);
+                }
+            }
         }
-        prompt(client);
+        // Nothing taken and no phase changed: the rest waits for more bytes.
+        if (input.bytes.size() == before && input.phase == phase) {
+            return;
+        }
+    }
+}
+
+bool Console::takeLine(ClientInput& input, std::string* line) {
+    const std::string& bytes = input.bytes;
+    const size_t end = bytes.find('\n');
+    if (end == std::string::npos && bytes.size() < kMaxLineBytes) {
+        return false;
+    }
+    // Within the first bytes a line break ends the line without joining it.
+    if (end != std::string::npos && end < kFirstReadBytes) {
+        *line = bytes.substr(0, end);
+        input.bytes.erase(0, end + 1);
         return true;
     }
-    if (continues) {
-        while (line.size() < kMaxLineBytes) {
-            char byte = 0;
-            int got = readByte(client, &byte);
-            if (got < 0) {
-                prompt(client);
-                sendWithNul(client, "Unknown error!\n");
-                return false;
-            }
-            if (got == 0) {
-                break;
-            }
-            line.push_back(byte);
-            if (byte == '\n') {
-                break;
-            }
+    const size_t taken = end != std::string::npos ? std::min(end + 1, kMaxLineBytes) : kMaxLineBytes;
+    *line = bytes.substr(0, taken);
+    input.bytes.erase(0, taken);
+    return true;
+}
+
+void Console::runUploadName(SocketHandle client, ClientInput& input) {
+    size_t used = 0;
+    bool named = false;
+    for (; used < input.bytes.size(); ++used) {
+        const char byte = input.bytes[used];
+        if (byte == ' ') {
+            ++used;
+            named = true;
+            break;
+        }
+        if (std::strchr(kBadFileNameCharacters, byte) != nullptr) {
+            input.bytes.erase(0, used + 1);
+            sendWithNul(client, "upload: invalid file name!\n");
+            input.phase = ClientInput::Phase::kCommand;
+            prompt(client);
+            return;
+        }
+        input.uploadName.push_back(byte);
+        if (input.uploadName.size() == kMaxFileNameReads) {
+            ++used;
+            named = true;
+            break;
         }
     }
-    runLine(client, line);
+    input.bytes.erase(0, used);
+    if (!named) {
+        return;
+    }
+    input.uploadFile = std::fopen((writablePath + input.uploadName).c_str(), "wb");
+    if (input.uploadFile == nullptr) {
+        sendWithNul(client, "can't create file!\n");
+        input.phase = ClientInput::Phase::kCommand;
+        prompt(client);
+        return;
+    }
+    input.phase = ClientInput::Phase::kUploadData;
+}
+
+void Console::runUploadData(SocketHandle client, ClientInput& input) {
+    size_t at = 0;
+    // Whole groups of four are written as they come; a line break ends the data, and the group it cuts.
+    while (at < input.bytes.size()) {
+        const size_t group = std::min<size_t>(4, input.bytes.size() - at);
+        const size_t lineEnd = input.bytes.find('\n', at);
+        if (lineEnd != std::string::npos && lineEnd < at + 4) {
+            input.bytes.erase(0, lineEnd + 1);
+            endUpload(client, input);
+            return;
+        }
+        if (group < 4) {
+            break;
+        }
+        unsigned char* decoded = nullptr;
+        const int length = base64Decode(reinterpret_cast<const unsigned char*>(input.bytes.data() + at), 4, &decoded);
+        if (length > 0) {
+            std::fwrite(decoded, 1, static_cast<size_t>(length), input.uploadFile);
+        }
+        std::free(decoded);
+        at += 4;
+    }
+    input.bytes.erase(0, at);
+}
+
+void Console::endUpload(SocketHandle client, ClientInput& input) {
+    if (input.uploadFile != nullptr) {
+        std::fclose(input.uploadFile);
+        input.uploadFile = nullptr;
+    }
+    input.phase = ClientInput::Phase::kCommand;
     prompt(client);
-    return true;
 }
 
 namespace {
@@ -351,53 +444,6 @@ void Console::runLine(SocketHandle client, const std::string& line) {
         args += (i > 1 ? " " : "") + trimmed(words[i]);
     }
     found->second.handler(client, args);
-}
-
-void Console::upload(SocketHandle client) {
-    std::string name;
-    for (size_t reads = 0; reads < kMaxFileNameReads; ++reads) {
-        char byte = 0;
-        if (readByte(client, &byte) != 1 || byte == ' ') {
-            break;
-        }
-        if (std::strchr(kBadFileNameCharacters, byte) != nullptr) {
-            sendWithNul(client, "upload: invalid file name!\n");
-            return;
-        }
-        name.push_back(byte);
-    }
-    std::FILE* file = std::fopen((writablePath + name).c_str(), "wb");
-    if (file == nullptr) {
-        sendWithNul(client, "can't create file!\n");
-        return;
-    }
-    for (;;) {
-        unsigned char group[4] = {'=', '=', '=', '='};
-        size_t count = 0;
-        bool whole = true;
-        while (count < sizeof(group)) {
-            char byte = 0;
-            if (readByte(client, &byte) != 1) {
-                whole = false;
-                break;
-            }
-            group[count++] = static_cast<unsigned char>(byte);
-            if (byte == '\n') {
-                whole = false;
-                break;
-            }
-        }
-        if (!whole) {
-            break;
-        }
-        unsigned char* decoded = nullptr;
-        int length = base64Decode(group, sizeof(group), &decoded);
-        if (length > 0) {
-            std::fwrite(decoded, 1, static_cast<size_t>(length), file);
-        }
-        std::free(decoded);
-    }
-    std::fclose(file);
 }
 
 }  // namespace mirel2d

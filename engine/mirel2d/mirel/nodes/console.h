@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -87,21 +88,44 @@ public:
     void performInMainThread(std::function<void()> function);
 
 private:
+    // What a client sent that makes no whole command yet, and the upload it is in the middle of. A
+    // client may pause anywhere for as long as it likes: the console waits for the rest of its line
+    // while it serves the others. Console thread.
+    struct ClientInput {
+        enum class Phase { kCommand, kUploadName, kUploadData };
+        std::string bytes;
+        Phase phase = Phase::kCommand;
+        std::string uploadName;
+        std::FILE* uploadFile = nullptr;
+        // Dropped by one of its own commands ("exit"): forgotten once its commands stop running.
+        bool dropped = false;
+    };
+
     void loop();
     void acceptClient();
-    // False when the client is to be dropped.
-    bool handleCommand(zubo::common::SocketHandle client);
+    // Takes what the client sent and runs the commands it completes; false when the client is to be
+    // dropped (it closed, or its socket failed).
+    bool readFrom(zubo::common::SocketHandle client);
+    // Runs every command the bytes complete, and keeps the rest for more.
+    void runCommands(zubo::common::SocketHandle client, ClientInput& input);
+    // Takes the next command line; false while the bytes make none yet.
+    bool takeLine(ClientInput& input, std::string* line);
+    // The upload's file name, then its data in groups of four, as they come.
+    void runUploadName(zubo::common::SocketHandle client, ClientInput& input);
+    void runUploadData(zubo::common::SocketHandle client, ClientInput& input);
+    void endUpload(zubo::common::SocketHandle client, ClientInput& input);
     void runLine(zubo::common::SocketHandle client, const std::string& line);
-    void upload(zubo::common::SocketHandle client);
     void sendDebugStringsToClients();
-    // 1 a byte, 0 the peer closed, -1 a failure or a client that went quiet.
-    int readByte(zubo::common::SocketHandle client, char* byte);
+    void forgetInput(zubo::common::SocketHandle client);
     void addCommands();
 
     zubo::common::SocketHandle listenSocket = zubo::common::kInvalidSocket;
     // Changed on the console thread under the lock; the queued replies look a client up under it.
     mutable std::mutex clientsLock;
     std::vector<zubo::common::SocketHandle> clients;
+    // Console thread only, as is the client whose commands run now.
+    std::map<zubo::common::SocketHandle, ClientInput> inputs;
+    zubo::common::SocketHandle servedClient = zubo::common::kInvalidSocket;
     std::thread loopThread;
     std::atomic<bool> running{false};
     std::atomic<bool> endRequested{false};

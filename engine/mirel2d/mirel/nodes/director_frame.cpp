@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/console.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
@@ -26,9 +27,8 @@ namespace mirel2d {
 namespace {
 
 constexpr double kPausedInterval = 0.25;
-constexpr uint32_t kClearColourBuffer = 2;
-// The share of a font atlas's letters that may stay idle from one drawn frame to the next.
-constexpr float kIdleLetterRatio = 0.2f;
+// The device layer's clear flags: depth only (the UI draws over the frame below it).
+constexpr uint32_t kClearDepth = 2;
 
 // A transition scene is a scene that leads to another; the switch lets it run the stage events.
 bool isTransition(const Scene* scene) { return scene != nullptr && scene->isTransition(); }
@@ -92,8 +92,12 @@ void Director::renderVisit() {
         merged->updateTextures();
     }
     if (EngineCaches* caches = EngineCaches::getInstance()) {
-        caches->purgeIdleLettersOfAll(kIdleLetterRatio);
-        caches->flushFontTextures();
+        // The share of a font atlas's letters that may stay idle from one drawn frame to the next, and
+        // the shared glyph pages' step, which runs only while their hot frames are counted.
+        caches->purgeIdleLettersOfAll(uiSwitches().ttfLetterCacheRatio);
+        if (uiSwitches().ttfFontCacheHotFrames > 0) {
+            caches->flushFontTextures();
+        }
     }
     renderstate::invalidateStateCache();
     setViewport();
@@ -128,7 +132,7 @@ void Director::renderVisit() {
 void Director::renderDraw() {
     renderstate::invalidateStateCache();
     if (hal::Renderer* device = hal::getRenderer(); device != nullptr) {
-        device->clear(kClearColourBuffer, Color4F(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+        device->clear(kClearDepth, Color4F(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     }
     setViewport();
     if (renderer != nullptr) {

@@ -16,6 +16,8 @@ public:
 
     // The director's purge of cached data: the label and font caches let go of their textures.
     virtual void purgeFontCaches() = 0;
+    // The font-file mapping switch changed: every open font opens its file again.
+    virtual void reopenFontFiles() = 0;
 
     // The director's end, each at its place among the toolkit's own caches.
     virtual void destroyCacheMap() = 0;

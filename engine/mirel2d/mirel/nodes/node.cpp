@@ -574,7 +574,7 @@ void Node::stopAllActions() {
 
 void Node::stopAction(Action* action) {
     if (actionManager != nullptr) {
-        actionManager->removeAction(action);
+        actionManager->stopAction(action);
     }
 }
 

@@ -78,11 +78,15 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
         textureAtlas->release();
     }
     textureAtlas = new TextureAtlas();
-    textureAtlas->initWithTexture(texture, capacity);
+    const bool made = textureAtlas->initWithTexture(texture, capacity);
     applyTextureBlend();
-    children.reserve(static_cast<size_t>(std::max<ssize_t>(capacity, 0)));
-    descendants.reserve(static_cast<size_t>(std::max<ssize_t>(capacity, 0)));
     setGLProgramState(GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor"));
+    // A capacity the atlas refused (negative, or more quads than memory holds) is not reserved here either.
+    if (!made) {
+        return false;
+    }
+    children.reserve(static_cast<size_t>(capacity));
+    descendants.reserve(static_cast<size_t>(capacity));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_atlas.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
 
 namespace mirel2d {
 

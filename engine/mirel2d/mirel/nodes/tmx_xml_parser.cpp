@@ -1,6 +1,8 @@
 #include "engine/mirel2d/mirel/nodes/tmx_xml_parser.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -27,9 +29,47 @@ std::string Text(const ValueMap& attributes, const char* key) {
     return value.isNull() ? std::string() : value.asString();
 }
 
-float Number(const ValueMap& attributes, const char* key) { return Attribute(attributes, key).asFloat(); }
+// Sizes, positions and counts are multiplied and turned into integers further on: a number the map
+// gives is read when it lies within the 32-bit integers (as a float, the largest float below
+// 2^31), and as 0 (with a line) otherwise.
+constexpr double kLargestNumber = 2147483520.0;
 
-int32_t Integer(const ValueMap& attributes, const char* key) { return Attribute(attributes, key).asInt(); }
+bool NumberInRange(const char* key, const std::string& text, double value) {
+    if (std::isfinite(value) && std::fabs(value) <= kLargestNumber) {
+        return true;
+    }
+    logWithLevel(0, "mirel2d: TMXFormat: %s=\"%s\" is out of range; read as 0", key, text.c_str());
+    return false;
+}
+
+float Number(const ValueMap& attributes, const char* key) {
+    const Value& value = Attribute(attributes, key);
+    if (value.getType() != Value::Type::STRING) {
+        return value.asFloat();
+    }
+    const double number = value.asDouble();
+    return NumberInRange(key, value.asString(), number) ? static_cast<float>(number) : 0.0f;
+}
+
+// As the C library's atoi reads it, without its overflow.
+int32_t IntegerText(const char* key, const std::string& text) {
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), nullptr, 10);
+    const bool fits = errno != ERANGE && number >= -kLargestNumber && number <= kLargestNumber;
+    return NumberInRange(key, text, fits ? static_cast<double>(number) : HUGE_VAL) ? static_cast<int32_t>(number) : 0;
+}
+
+int32_t Integer(const ValueMap& attributes, const char* key) {
+    const Value& value = Attribute(attributes, key);
+    return value.getType() == Value::Type::STRING ? IntegerText(key, value.asString()) : value.asInt();
+}
+
+// A point's coordinate and the integer part of its group's offset, as long as the sum is an
+// integer of 32 bits.
+int32_t PointCoordinate(const char* key, const std::string& text, float offset) {
+    const double sum = static_cast<double>(IntegerText(key, text)) + std::trunc(static_cast<double>(offset));
+    return NumberInRange(key, text, sum) ? static_cast<int32_t>(sum) : 0;
+}
 
 // The last element of a vector of records, or null.
 template <typename T>
@@ -395,8 +435,7 @@ void TMXMapInfo::startPoints(const ValueMap& attrs, const char* key) {
     if (object == nullptr || points.empty()) {
         return;
     }
-    const int32_t offsetX = static_cast<int32_t>(group->getPositionOffset().x);
-    const int32_t offsetY = static_cast<int32_t>(group->getPositionOffset().y);
+    const Vec2& offset = group->getPositionOffset();
     ValueVector list;
     list.reserve(10);
     size_t start = 0;
@@ -407,10 +446,10 @@ void TMXMapInfo::startPoints(const ValueMap& attrs, const char* key) {
         size_t comma = pair.find(',');
         const std::string first = pair.substr(0, comma);
         if (!first.empty()) {
-            point["x"] = Value(std::atoi(first.c_str()) + offsetX);
+            point["x"] = Value(PointCoordinate("points", first, offset.x));
         }
         if (comma != std::string::npos) {
-            point["y"] = Value(std::atoi(pair.c_str() + comma + 1) + offsetY);
+            point["y"] = Value(PointCoordinate("points", pair.substr(comma + 1), offset.y));
         }
         list.push_back(Value(std::move(point)));
         if (space == std::string::npos) {
@@ -458,7 +497,9 @@ void TMXMapInfo::endData() {
     size_t length = static_cast<size_t>(decoded);
     if ((layerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) != 0) {
         unsigned char* inflated = nullptr;
-        length = ZipUtils::inflateMemoryWithHint(buffer, length, &inflated, static_cast<size_t>(cells) * 4);
+        // A layer takes its cells' GIDs; a stream going far past them is refused before it grows.
+        length = ZipUtils::inflateMemoryWithHint(buffer, length, &inflated, static_cast<size_t>(cells) * 4,
+                                                 static_cast<size_t>(cells) * 4 + kInflateMargin);
         std::free(buffer);
         buffer = inflated;
         if (buffer == nullptr || length == 0) {

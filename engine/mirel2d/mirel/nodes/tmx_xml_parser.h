@@ -98,6 +98,8 @@ public:
     static constexpr int64_t kMaxLayerCells = int64_t{1} << 18;
     // Cells all layers of a map may have together (many small compressed layers expand).
     static constexpr int64_t kMaxMapCells = int64_t{1} << 20;
+    // Bytes a layer's compressed data may inflate to past its cells' GIDs.
+    static constexpr size_t kInflateMargin = 4096;
 
     static TMXMapInfo* create(const std::string& tmxFile);
     static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);

@@ -146,11 +146,9 @@ void TextureCache::removeAllTextures() {
 
 std::string TextureCache::getCachedTextureInfo() const {
     std::string info;
-    uint64_t totalBytes = 0;
     for (const auto& [key, texture] : textures) {
         const Texture2D* alpha = texture->getSeparateAlphaTexture();
         const uint64_t bytes = DeviceBytes(texture) + DeviceBytes(alpha);
-        totalBytes += bytes;
         info += formatText("\"%s\" rc=%lu %lu x %lu @ %s(sepAlpha: %s) => %lu KB\n", key.c_str(),
                            static_cast<unsigned long>(texture->getReferenceCount()),
                            static_cast<unsigned long>(texture->getPixelsWide()),
@@ -160,9 +158,23 @@ std::string TextureCache::getCachedTextureInfo() const {
                            static_cast<unsigned long>(bytes / 1024));
     }
     info += formatText("TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
-                       static_cast<long>(textures.size()), static_cast<unsigned long>(totalBytes / 1024),
-                       static_cast<double>(totalBytes) / 1048576.0);
+                       static_cast<long>(textures.size()), static_cast<unsigned long>(getTextureBytes() / 1024),
+                       static_cast<double>(getTextureBytes()) / 1048576.0);
     return info;
+}
+
+void TextureCache::forEachTexture(const std::function<void(const std::string&, Texture2D*)>& visit) const {
+    for (const auto& [key, texture] : textures) {
+        visit(key, texture);
+    }
+}
+
+uint64_t TextureCache::getTextureBytes() const {
+    uint64_t total = 0;
+    for (const auto& [key, texture] : textures) {
+        total += DeviceBytes(texture) + DeviceBytes(texture->getSeparateAlphaTexture());
+    }
+    return total;
 }
 
 std::string TextureCache::getDescription() const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -33,6 +36,12 @@ public:
     // One line per texture (name, references, size, memory) and a total.
     std::string getCachedTextureInfo() const;
     std::string getDescription() const;
+    size_t getTextureCount() const { return textures.size(); }
+    // Each cached texture with its key, in no set order.
+    void forEachTexture(const std::function<void(const std::string& key, Texture2D* texture)>& visit) const;
+    // The bytes of the cached textures' level 0 and their separate alpha textures' in their
+    // device formats.
+    uint64_t getTextureBytes() const;
 
 private:
     std::unordered_map<std::string, Texture2D*> textures;

@@ -3,20 +3,18 @@
 // driver records what it plays, numpy measures it (client/analyse_client_output.py) against the
 // gains the positions give, and the script's mute holds across a focus change made with xdotool.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
 #include "tests/support/command_output.h"
+#include "tests/support/running_client.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -25,68 +23,22 @@ namespace {
 
 constexpr double kToneAmplitude = 0.5;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitForLine(const std::filesystem::path& file, const std::string& line) {
-    return WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
-                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
-
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-// A started program, killed when the test leaves it running.
-class Started {
-public:
-    explicit Started(pid_t pid) : pid(pid) {}
-    ~Started() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-    // Waits for the end; the exit status, or -1 when it had to be killed.
-    int Wait() {
-        int status = -1;
-        const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-        if (!ended)
-            return -1;
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid;
-};
-
 // The sample with the sound fixtures under res/sound, a scene content file with a speaker of the
 // looping 3D event "song" at (-6, 0, 8), and the check's script started by init.start.
 void PrepareSample(const std::filesystem::path& folder) {
-    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(folder / "log");
+    CopySampleGame(ZUBO_SAMPLES, folder, "    import audio_check\n    audio_check.start(scene)\n");
     std::filesystem::create_directories(folder / "res" / "sound");
     for (const char* name : {"sample.fev", "sample_sfx.fsb", "sample_stream.fsb", "tone440.wav", "tone1000.wav",
                              "loop480.wav", "music.ogg"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_SOUND_FIXTURES) / name, folder / "res" / "sound" / name);
-    Write(folder / "res" / "scene" / "audio_content.scn",
-          "<Root><Scene><Audio>"
-          "<FMODProjects><Project FilePath=\"sound/sample.fev\"/></FMODProjects>"
-          "<Speakers><Speaker Path=\"sample/world/birds/song\" "
-          "WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,-6,0,8,1\"/></Speakers>"
-          "</Audio></Scene></Root>");
+    WriteText(folder / "res" / "scene" / "audio_content.scn",
+              "<Root><Scene><Audio>"
+              "<FMODProjects><Project FilePath=\"sound/sample.fev\"/></FMODProjects>"
+              "<Speakers><Speaker Path=\"sample/world/birds/song\" "
+              "WorldMatrix=\"1,0,0,0,0,1,0,0,0,0,1,0,-6,0,8,1\"/></Speakers>"
+              "</Audio></Scene></Root>");
     std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/audio_check.py",
                                folder / "script" / "audio_check.py");
-    std::string init = ReadFile(folder / "script" / "init.py");
-    const std::string current = "    world.set_active_scene(scene)\n";
-    const size_t at = init.find(current);
-    ASSERT_NE(at, std::string::npos);
-    init.insert(at + current.size(), "    import audio_check\n    audio_check.start(scene)\n");
-    Write(folder / "script" / "init.py", init);
 }
 
 // Left and right amplitude of a source of amplitude 0.5 at the position, for the listener at the
@@ -106,28 +58,27 @@ TEST(ClientAudioTest, TheSampleGamePlaysItsSoundEventAndSpeakerAndStaysMutedAcro
     const std::filesystem::path folder = scratch.Path() / "sample";
     PrepareSample(folder);
     const std::string output = (scratch.Path() / "played.raw").string();
-    Started program(
-        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
-                               "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM}));
+    StartedProgram program(LaunchInGame(ZUBO_PROGRAM, folder, scratch.Path(),
+                                        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output},
+                                        ZUBO_LSAN_SUPPRESSIONS));
     ASSERT_GT(program.pid, 0);
     const unsigned long window = FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
     const std::filesystem::path log = folder / "log" / "log.txt";
-    EXPECT_TRUE(WaitForLine(log, "audio check: muted True")) << ReadFile(log);
+    EXPECT_TRUE(WaitForText(log, "audio check: muted True")) << ReadText(log);
     // Another window takes the focus and gives it back: the client hears both.
-    Started other(winapi::LaunchProcess({"sh", "-c", "exec xev >/dev/null"}));
+    StartedProgram other(winapi::LaunchProcess({"sh", "-c", "exec xev >/dev/null"}));
     const unsigned long taker = FindWindowByTitle("Event Tester");
     ASSERT_NE(taker, 0u);
     ProgramOutput({"xdotool", "windowfocus", "--sync", std::to_string(taker)});
-    EXPECT_TRUE(WaitForLine(log, "sample: focus lost")) << ReadFile(log);
+    EXPECT_TRUE(WaitForText(log, "sample: focus lost")) << ReadText(log);
     ProgramOutput({"xdotool", "windowfocus", "--sync", std::to_string(window)});
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(log).rfind("sample: focus\n") > ReadFile(log).find("focus lost"); },
+    EXPECT_TRUE(WaitFor([&] { return ReadText(log).rfind("sample: focus\n") > ReadText(log).find("focus lost"); },
                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     SendCloseRequest(window);
     EXPECT_EQ(program.Wait(), 0);
-    const std::string text = ReadFile(log);
+    const std::string text = ReadText(log);
     for (const char* line : {"audio check: content True", "audio check: sound True", "audio check: event True",
                              "Init audio system, FMOD version 00044457.", "-----Load sound\\sample.fev succeed!"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;

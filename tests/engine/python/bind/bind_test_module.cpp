@@ -8,12 +8,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/class_type.h"
 #include "engine/python/bind/doc_string.h"
+#include "engine/python/bind/engine_instance.h"
 #include "engine/python/bind/enum_type.h"
 #include "engine/python/bind/module.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 
 namespace zubo::python::bind::testing {
 
@@ -178,9 +182,107 @@ PyObject* AddParsed(PyObject*, PyObject* args) {
 
 PyMethodDef g_handWritten = {"add_parsed", AddParsed, METH_VARARGS, nullptr};
 
+// A counted native object the "engine" hands to the scripts: a gauge holds one reference while it
+// points at it, and the engine may detach it first.
+struct Gauge {
+    int32_t references = 1;
+    int32_t level = 0;
+};
+int32_t g_releasedGauges = 0;
+
+void ReleaseGauge(Gauge& gauge) {
+    if (--gauge.references == 0) {
+        delete &gauge;
+        ++g_releasedGauges;
+    }
+}
+
+constexpr char kGaugeRefused[] = "gauges come from make_gauge";
+constexpr char kGaugeGone[] = "the gauge's object is gone";
+using GaugeOwner = EngineOwner<Gauge, &PyExc_RuntimeError, kGaugeGone>;
+
+PyTypeObject g_gaugeType;
+
+void DetachGauge(PyObject* self) {
+    auto* instance = AsEngineInstance(self);
+    ReleaseGauge(*static_cast<Gauge*>(instance->native));
+    instance->native = nullptr;
+}
+
+void ReleaseGaugeInstance(PyObject* self) {
+    if (AsEngineInstance(self)->native != nullptr) {
+        DetachGauge(self);
+    }
+}
+
+int32_t Raise(Gauge& gauge, int step) { return gauge.level += step; }
+int32_t Level(Gauge& gauge) { return gauge.level; }
+bool SetLevel(Gauge& gauge, PyObject* value) {
+    if (!PyInt_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a level is an int");
+        return false;
+    }
+    gauge.level = static_cast<int32_t>(PyInt_AS_LONG(value));
+    return true;
+}
+
+PyMethodDef g_gaugeMethods[] = {
+    TargetFunction<"raise_level", "|i", GaugeOwner, &Raise, 1>(),
+    kEndOfTable,
+};
+
+PyGetSetDef g_gaugeProperties[] = {
+    TargetProperty<"level", GaugeOwner, &Level, &SetLevel>(),
+    TargetProperty<"level_read_only", GaugeOwner, &Level>(),
+    TargetProperty<"level_write_only", GaugeOwner, nullptr, &SetLevel>(),
+    kEndOfProperties,
+};
+
+// Module functions on no target: the format's letters as the parser fills them.
+struct NoTarget {
+    using Native = Gauge;
+    static constexpr bool kFindFirst = false;
+    static Gauge* Find(PyObject*) {
+        static Gauge nothing;
+        return &nothing;
+    }
+};
+
+std::tuple<uint32_t, uint32_t, uint32_t, uint64_t, double> Letters(Gauge&, unsigned char b, unsigned short h,
+                                                                   unsigned int i, unsigned long k, double d) {
+    return {b, h, i, k, d};
+}
+
+PyObject* MakeGauge(Gauge&, int level) {
+    auto* gauge = new Gauge;
+    gauge->level = level;
+    return NewEngineInstance(g_gaugeType, gauge, DetachGauge);
+}
+
+// What the engine does when its object goes: the instance's hook.
+PyObject* DetachFromEngine(Gauge&, PyObject* instance) {
+    if (!PyObject_TypeCheck(instance, &g_gaugeType) || AsEngineInstance(instance)->native == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "an attached gauge is required");
+        return nullptr;
+    }
+    AsEngineInstance(instance)->detach(instance);
+    Py_RETURN_NONE;
+}
+
+int32_t ReleasedGauges(Gauge&) { return g_releasedGauges; }
+
+PyMethodDef g_engineFunctions[] = {
+    TargetFunction<"letters", "BHIkd", NoTarget, &Letters>(),
+    TargetFunction<"make_gauge", "i", NoTarget, &MakeGauge>(),
+    TargetFunction<"detach", "O", NoTarget, &DetachFromEngine>(),
+    TargetFunction<"released_gauges", "", NoTarget, &ReleasedGauges>(),
+    kEndOfTable,
+};
+
 [[maybe_unused]] const bool g_appended =
     PyImport_AppendInittab(const_cast<char*>("_bind_test"), init_bind_test) == 0 &&
-    PyImport_AppendInittab(const_cast<char*>("_bind_parsed_test"), init_bind_parsed_test) == 0;
+    PyImport_AppendInittab(const_cast<char*>("_bind_parsed_test"), init_bind_parsed_test) == 0 &&
+    PyImport_AppendInittab(const_cast<char*>("_bind_engine_test"), init_bind_engine_test) == 0;
 
 }  // namespace
 }  // namespace zubo::python::bind::testing
@@ -214,4 +316,23 @@ extern "C" void init_bind_parsed_test() {
     using namespace zubo::python::bind;
     using namespace zubo::python::bind::testing;
     CreateModule({"_bind_parsed_test", nullptr, g_parsedFunctions, &PyExc_ValueError, "invalid parameter!"});
+}
+
+extern "C" void init_bind_engine_test() {
+    using namespace zubo::python::bind;
+    using namespace zubo::python::bind::testing;
+    PyObject* module = CreateModule({"_bind_engine_test", nullptr, g_engineFunctions});
+    if (module == nullptr) {
+        return;
+    }
+    AddEngineType(module, g_gaugeType,
+                  {.name = "gauge",
+                   .qualifiedName = "_bind_engine_test.gauge",
+                   .doc = "A gauge the engine hands out.",
+                   .subclassable = false,
+                   .weakReferences = true,
+                   .methods = g_gaugeMethods,
+                   .properties = g_gaugeProperties,
+                   .init = RefuseConstruction<kGaugeRefused>,
+                   .dealloc = EngineDealloc<ReleaseGaugeInstance>});
 }

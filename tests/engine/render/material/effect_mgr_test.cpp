@@ -200,18 +200,18 @@ TEST_F(EffectMgrTest, IncludesResolveFromTheEffectsFolder) {
     EXPECT_EQ(Create("fx/inc_bad.zfx"), nullptr);
 }
 
-// An empty name asks for the default effect, as placeholders of missing techniques do.
-TEST_F(EffectMgrTest, AnEmptyNameGivesTheDefaultEffect) {
+// An empty name is an error, not the default effect; placeholders of missing techniques ask for the default
+// effect by its name.
+TEST_F(EffectMgrTest, AnEmptyNameIsRefusedWithItsError) {
     res.folder.Write("common/shader/plain.vs", "vertex");
     res.folder.Write("common/shader/plain.ps", "pixel");
     res.folder.Write("common/shader/simpletech.zfx", TechniqueText("TShader"));
+    EXPECT_EQ(Create(""), nullptr);
+    EXPECT_TRUE(log.Contains("[shader] effect name \"\" is empty or longer than"));
     Effect* byName = Create("common/shader/simpletech.fx");
-    ASSERT_NE(byName, nullptr);
-    Effect* empty = Create("");
-    EXPECT_EQ(empty, byName);
-    EXPECT_FALSE(log.Contains("is empty"));
-    empty->Release();
-    byName->Release();
+    EXPECT_NE(byName, nullptr);
+    if (byName != nullptr)
+        byName->Release();
 }
 
 TEST_F(EffectMgrTest, TheBuiltInEffectNeedsNoFile) {

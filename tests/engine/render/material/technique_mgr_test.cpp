@@ -150,6 +150,7 @@ TEST_F(TechniqueMgrTest, FailedLoadFilesOnePlaceholder) {
     EXPECT_EQ(first->GetKind(), 1U);
     EXPECT_EQ(std::string(first->GetName()), "fx/lit.zfx::Missing");
     EXPECT_EQ(log.Count("[shader] Technique fx/lit.zfx::Missing is not found!"), 1U);
+    EXPECT_FALSE(log.Contains("is empty")) << "the placeholder asks for the default effect by its name";
     ITechnique* second = Create("fx/lit.zfx", "Missing");
     EXPECT_EQ(second, first);
     EXPECT_EQ(log.Count("[shader] Technique fx/lit.zfx::Missing is not found!"), 1U);

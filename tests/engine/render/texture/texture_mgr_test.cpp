@@ -497,6 +497,15 @@ TEST_F(TextureMgrTest, StatisticsDocuments) {
     EXPECT_TRUE(log.Contains("Texture file: colour.png, id: , ref count is 1!"));
 }
 
+// A device that started (before the manager, as the renderer's does) or failed to: the built-ins' texels wait
+// for a device that did not start yet.
+class StartedDevice final : public testing::RecordingDevice {
+public:
+    explicit StartedDevice(bool started) : started(started) {}
+    bool IsInitialized() override { return started; }
+    const bool started;
+};
+
 TEST(TextureMgrShutdown, ReleaseAllTouchesNoDeviceObjectOnceTheDeviceIsGone) {
     // The device objects a destroyed device leaves behind are given up, never freed.
     ZUBO_LEAKS_EXPECTED();
@@ -504,7 +513,7 @@ TEST(TextureMgrShutdown, ReleaseAllTouchesNoDeviceObjectOnceTheDeviceIsGone) {
     common::SetEngineLog(&log);
     {
         ResRoot root;
-        auto device = std::make_unique<testing::RecordingDevice>();
+        auto device = std::make_unique<StartedDevice>(true);
         const std::shared_ptr<testing::CallLog> calls = device->log;
         TextureMgr manager(TextureServices{device.get(), &root.files, nullptr, false});
         ITexture* held = manager.CreateTexture("colour.png", -1, 0, 0, nullptr);
@@ -518,6 +527,26 @@ TEST(TextureMgrShutdown, ReleaseAllTouchesNoDeviceObjectOnceTheDeviceIsGone) {
         EXPECT_EQ(calls->Count("Texture::Destroy"), destroyed);
         EXPECT_TRUE(log.Contains("Texture file: colour.png, id: , ref count is 1!"));
         EXPECT_TRUE(log.Contains("Texture file: missing.png, id: , ref count is 1!"));
+        (void)lost;
+    }
+    common::SetEngineLog(nullptr);
+}
+
+TEST(TextureMgrShutdown, TexturesOfADeviceThatNeverStartedAreFreedAfterIt) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    {
+        ResRoot root;
+        auto device = std::make_unique<StartedDevice>(false);
+        const std::shared_ptr<testing::CallLog> calls = device->log;
+        TextureMgr manager(TextureServices{device.get(), &root.files, nullptr, false});
+        // The lost texture stands in with the checkerboard, the null texture with the white one.
+        ITexture* lost = manager.CreateTexture("missing.png", -1, 0, 0, nullptr);
+        const size_t destroyed = calls->Count("Texture::Destroy");
+        device.reset();
+        manager.ReleaseAll();
+        // The checkerboard, white and four-colour textures; left behind, the leak check finds them.
+        EXPECT_EQ(calls->Count("Texture::Destroy"), destroyed + 3);
         (void)lost;
     }
     common::SetEngineLog(nullptr);

@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -98,6 +101,45 @@ TEST_F(HttpTransferTest, AnEndlessAnswerIsCutAtTheCap) {
     EXPECT_EQ(result.status, 200);
     EXPECT_TRUE(result.Answered());
     EXPECT_EQ(result.code, CURLE_WRITE_ERROR);
+}
+
+TEST_F(HttpTransferTest, ALocalFileIsReadOnlyWhereTheCallerAllowsIt) {
+    const std::filesystem::path file = scratch.Path() / "message.bin";
+    const std::string content("#!AMR\n\0\x01", 8);
+    std::ofstream(file, std::ios::binary) << content;
+    TransferRequest request;
+    request.url = "file://" + file.string();
+    const TransferResult refused = PerformTransfer(request);
+    EXPECT_EQ(refused.code, CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE(refused.answer.empty());
+    request.allowLocalFiles = true;
+    const TransferResult read = PerformTransfer(request);
+    EXPECT_EQ(read.code, 0) << read.error;
+    EXPECT_EQ(read.answer, content);
+    request.limits.maxAnswerBytes = 4;
+    const TransferResult capped = PerformTransfer(request);
+    EXPECT_TRUE(capped.answerCut);
+    EXPECT_NE(capped.code, 0);
+}
+
+TEST_F(HttpTransferTest, ACancelledTransferEndsWithinAboutASecond) {
+    Serve("silent");
+    std::atomic<bool> cancel{false};
+    TransferRequest request;
+    request.url = server.Url("/");
+    request.limits.totalTimeoutMs = 30000;
+    request.cancel = &cancel;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResult result = PerformTransfer(request);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    canceller.join();
+    EXPECT_EQ(result.code, CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_FALSE(result.Answered());
+    EXPECT_LT(seconds, 3.0);
 }
 
 // libcurl's process-wide start happens once, whichever of the threads asks first.

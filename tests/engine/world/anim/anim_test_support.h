@@ -16,13 +16,13 @@
 
 namespace zubo::world::testing {
 
-// The resource file system over the animation fixtures and a recording log, published while it
-// lives; lazy loading goes back to its start-up state on both ends.
+// The resource file system over the animation fixtures (or another folder) and a recording log,
+// published while it lives; lazy loading goes back to its start-up state on both ends.
 class AnimFixtureFiles {
 public:
-    AnimFixtureFiles() {
+    explicit AnimFixtureFiles(const std::string& folder = ZUBO_ANIM_FIXTURES) {
         ResetAnimLoading();
-        game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_ANIM_FIXTURES, 0}});
+        game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", folder, 0}});
         resFiles.SetCacheEnabled(false);
         SetEngineInterface(EngineInterface::kResFileSystem, &resFiles);
         common::SetEngineLog(&log);

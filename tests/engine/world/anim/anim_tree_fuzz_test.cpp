@@ -99,12 +99,13 @@ TEST_F(AnimTreeFuzz, DocumentsThatMultiplyStayWithinTheLimits) {
     shared += "<Tree id=\"t" + std::to_string(kLevels) + "\"><Node Operation=\"Dummy\"/></Tree></Trees>";
     testing::WriteWhole(folder / "shared.xml",
                         shared + machines + "</StateMachines><Root type=\"Tree\" tree_id=\"t0\"/></T>");
-    // Blend nodes nested deeper than the read goes.
+    // Blend nodes nested deeper than the read goes (the document itself nests within what its
+    // parser takes).
     std::string deep = "<T><Trees><Tree id=\"t\">";
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 200; ++i) {
         deep += "<Node Operation=\"Blend\">";
     }
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 200; ++i) {
         deep += "</Node>";
     }
     testing::WriteWhole(folder / "deep.xml", deep + "</Tree></Trees><Root type=\"Tree\" tree_id=\"t\"/></T>");

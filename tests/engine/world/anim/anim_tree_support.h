@@ -18,13 +18,12 @@
 
 namespace zubo::world::testing {
 
-// The tree's objects are script objects: the suite starts the interpreter once and leaves it.
+// The tree's objects are script objects: the tests start the interpreter when none runs, and leave it.
 inline void EnsureInterpreter() {
-    static const bool started = [] {
+    // Not once a process: a script host test before may have ended the interpreter with its host.
+    if (!Py_IsInitialized()) {
         Py_Initialize();
-        return true;
-    }();
-    (void)started;
+    }
 }
 
 // A leaf with a set pose, duration and phase step; it counts its updates.

@@ -104,9 +104,9 @@ public:
 // z, the left plane for x < 0; it records the further arguments of every query.
 class PlaneGround final : public IWorldRayQuery {
 public:
-    bool RayQuery(const Vector3& from, const Vector3& to, int32_t group, uint32_t mask, int32_t kind, int32_t flags,
-                  Vector3& hit) override {
-        arguments.push_back({group, static_cast<int32_t>(mask), kind, flags});
+    bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                  int32_t filter, Vector3& hit) override {
+        arguments.push_back({static_cast<int32_t>(colour), mask, group, filter});
         if (answerNaN) {
             hit = {from.x, std::numeric_limits<float>::quiet_NaN(), from.z};
             return true;

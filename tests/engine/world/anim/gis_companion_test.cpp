@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/world/anim/anim_trigger_container.h"
 #include "tests/engine/world/anim/anim_test_support.h"
@@ -121,6 +128,77 @@ TEST(GisCompanion, TransitInfoFillsTheTable) {
         EXPECT_EQ(type, c.type) << c.from << "->" << c.to;
         EXPECT_EQ(time, c.time) << c.from << "->" << c.to;
     }
+}
+
+// A version 5.0 file of `count` animations named "a0", "a1", ... without bones or keys: 75 bytes
+// each, 3 MB for 40,000.
+std::string ManyAnimations(uint32_t count) {
+    std::string file = "RGIS";
+    const uint32_t version = 5u << 16;
+    file.append(reinterpret_cast<const char*>(&version), 4);
+    const auto animCount = static_cast<uint16_t>(count);
+    file.append(reinterpret_cast<const char*>(&animCount), 2);
+    for (uint32_t anim = 0; anim < count; ++anim) {
+        char record[75] = {};
+        std::snprintf(record, 32, "a%u", anim);
+        record[66] = 1;  // loop; then the attribute byte, mask, pivot mask and no pivot track
+        file.append(record, sizeof(record));
+    }
+    return file;
+}
+
+class CraftedAnimFiles {
+public:
+    CraftedAnimFiles() : folder(std::filesystem::temp_directory_path() / ("zubo_anim_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder);
+    }
+    ~CraftedAnimFiles() { std::filesystem::remove_all(folder); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::FILE* file = std::fopen((folder / name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    std::string Folder() const { return folder.string(); }
+
+private:
+    std::filesystem::path folder;
+};
+
+// A 42-byte companion document beside 40,000 animations asks for a table of 1.6 billion entries;
+// it holds the transitions the documents name, and reads {0, 0} everywhere else.
+TEST(GisCompanion, TransitTablesOfManyAnimationsHoldWhatTheDocumentNames) {
+    CraftedAnimFiles crafted;
+    crafted.Write("many.gis", ManyAnimations(40000));
+    const std::string bare = "<Ags><TransitInfo has_transit=\"1\"/></Ags>";
+    ASSERT_EQ(bare.size(), 41u);
+    crafted.Write("many.ags", bare);
+    crafted.Write("named.gis", ManyAnimations(40000));
+    crafted.Write("named.ags",
+                  "<AgsData><TransitInfo has_transit=\"1\"><a17 a39999=\"2,150\" a5=\"1,9\" other=\"3,3\"/>"
+                  "<a39999><a0 transit_time=\"70\" transit_type=\"4\"/></a39999></TransitInfo></AgsData>");
+    AnimFixtureFiles files(crafted.Folder());
+    auto many = LoadGis("many.gis");
+    ASSERT_EQ(many->GetAnimCount(), 40000u);
+    EXPECT_EQ(many->GetTransitTableSize(), uint64_t{40000} * 40000);
+    // The animations' own records (their tables of 255 bones) take 74 MB; the table takes nothing.
+    EXPECT_LT(many->ComputeMemSize(), size_t{80} << 20);
+    uint16_t type = 9, time = 9;
+    ASSERT_TRUE(many->GetTransit(39999, 39999, type, time));
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(time, 0);
+
+    auto named = LoadGis("named.gis");
+    const struct {
+        uint16_t from, to, type, time;
+    } cases[] = {{17, 39999, 2, 150}, {17, 5, 1, 9}, {39999, 0, 4, 70}, {0, 39999, 0, 0}, {17, 18, 0, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(named->GetTransit(c.from, c.to, type, time)) << c.from << "->" << c.to;
+        EXPECT_EQ(type, c.type) << c.from << "->" << c.to;
+        EXPECT_EQ(time, c.time) << c.from << "->" << c.to;
+    }
+    EXPECT_EQ(named->GetAnimIndex("a39999"), 39999);
+    EXPECT_EQ(named->GetAnimIndex("a40000"), 0xFFFF);
 }
 
 }  // namespace

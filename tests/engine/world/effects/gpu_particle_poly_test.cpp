@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/world/effects/fx_group.h"
@@ -12,6 +13,7 @@
 #include "engine/world/effects/sfx_kind_registry.h"
 #include "engine/world/space/world_options.h"
 #include "particle_expectations.inc"
+#include "tests/engine/world/drawn_object_stand_ins.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
@@ -179,6 +181,24 @@ TEST_F(GpuParticlePolyTest, InstanceStreamsCarryEverySlotAndDrawCountsFollowTheR
     for (int i = 0; i < 2; ++i)
         effect->InitParticle(*effect->particles[static_cast<size_t>(effect->liveCount++)], {}, {}, 0.0f);
     EXPECT_EQ(effect->GetDrawCount(), 2) << "two slots are never thinned";
+}
+
+// An effect set up twice keeps one GPU material: the first one's reference goes with the second set-up.
+TEST_F(GpuParticlePolyTest, ASecondSetUpReplacesTheGpuMaterial) {
+    testing::MaterialItemRenderer renderer;
+    ASSERT_TRUE(Make());
+    render::IMaterial* first = effect->GetGpuMaterial();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    render::IMaterial* second = effect->GetGpuMaterial();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    effect->Release();
+    effect = nullptr;
+    // The renderer's texture goes with the renderer, at the end of this test.
+    data.loadedTexture.Release();
+    for (render::IMaterial* material : {first, second})
+        EXPECT_EQ(static_cast<render::stand_in::StandInMaterial*>(material)->references, 0) << "let go of";
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ public:
         const float turn = kTwoPi * time / 1000.0f;
         at = {2.0f * std::cos(turn), 2.0f * std::sin(turn), 0.0f};
     }
-    void GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override { *position = at; }
+    bool GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override {
+        *position = at;
+        return true;
+    }
     float GetDuration() const override { return 1000.0f; }
     void SetLoop(bool on) override { looping = on; }
 

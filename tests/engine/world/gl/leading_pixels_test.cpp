@@ -28,7 +28,10 @@ namespace {
 class WaveTrack final : public testing::NullTrack {
 public:
     void Update(float time) override { at = {0.5f * std::sin(6.2831853f * time / 1000.0f), 0.2f, 0.0f}; }
-    void GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override { *position = at; }
+    bool GetPRS(Vector3* position, math3d::Matrix3*, Vector3*) const override {
+        *position = at;
+        return true;
+    }
     float GetDuration() const override { return 1000.0f; }
 
     Vector3 at;
@@ -57,6 +60,19 @@ std::string Triangle(int mode, const Vector3* at[3], const uint32_t colors[3], c
                                      Channel(c, 24), (*uv[k])[0], (*uv[k])[1]});
     }
     return Line("triangle", values.data(), values.size());
+}
+
+// The strand quads' triangles: A - side, A + side, B - side and B + side; the A end takes the first colour.
+void WriteStrandTriangles(std::ofstream& out, const std::vector<LeadingExFx::Quad>& quads) {
+    for (const LeadingExFx::Quad& quad : quads) {
+        const uint32_t ends[4] = {quad.colors[0], quad.colors[0], quad.colors[1], quad.colors[1]};
+        for (const auto& t : kChainTriangles) {
+            const Vector3* at[3] = {&quad.corners[t[0]], &quad.corners[t[1]], &quad.corners[t[2]]};
+            const uint32_t colors[3] = {ends[t[0]], ends[t[1]], ends[t[2]]};
+            const float(*uvs[3])[2] = {&quad.uv[t[0]], &quad.uv[t[1]], &quad.uv[t[2]]};
+            out << Triangle(2, at, colors, uvs);
+        }
+    }
 }
 
 class LeadingPixelsTest : public EffectPixelsTest {
@@ -88,8 +104,8 @@ protected:
         return effect;
     }
     // Strands laid out whole at birth along the wave, their colour running along them.
-    LeadingExFx* MakeStrands(float perSecond, uint32_t ployCount) {
-        std::strcpy(strandData.leadingTrack, "fx/track/wave.xml");
+    LeadingExFx* MakeStrands(float perSecond, uint32_t ployCount, const char* track = "fx/track/wave.xml") {
+        std::strcpy(strandData.leadingTrack, track);
         strandData.endPos = {2.0f, 1.2f, 0.5f};
         strandData.ployPerSecond = perSecond;
         strandData.emitAtBegin = true;
@@ -167,18 +183,61 @@ TEST_F(LeadingPixelsTest, StrandChainsEqualNumpysCompositionOfTheirTexturedTrian
     const std::string inputs = zubo::testing::TempPath("strand_inputs.txt");
     const std::string expected = zubo::testing::TempPath("strand_expected.bin");
     std::ofstream out = BeginInputs(inputs);
-    for (const LeadingExFx::Quad& quad : quads) {
-        // A - side, A + side, B - side and B + side; the A end takes the first colour.
-        const uint32_t ends[4] = {quad.colors[0], quad.colors[0], quad.colors[1], quad.colors[1]};
-        for (const auto& t : kChainTriangles) {
-            const Vector3* at[3] = {&quad.corners[t[0]], &quad.corners[t[1]], &quad.corners[t[2]]};
-            const uint32_t colors[3] = {ends[t[0]], ends[t[1]], ends[t[2]]};
-            const float(*uvs[3])[2] = {&quad.uv[t[0]], &quad.uv[t[1]], &quad.uv[t[2]]};
-            out << Triangle(2, at, colors, uvs);
-        }
-    }
+    WriteStrandTriangles(out, quads);
     out.close();
     // Narrow quads: most of a strand lies within a pixel and a half of a triangle's edge.
+    ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 250);
+}
+
+// The wave of the stand-in as a binary track file of 41 keys, for the world's own track factory.
+std::string WaveTrackFile() {
+    std::string file = std::string("ZTRK") + std::string("\x01\x00\x01\x00\x00\x01", 6) + std::string(32, '\0');
+    const uint8_t flags[] = {1, 0, 0, 1, 0, 0, 41, 0};
+    file.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    std::vector<float> values;
+    for (int k = 0; k <= 40; ++k)
+        values.push_back(25.0f * k);
+    const std::string times(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+    file += times;
+    file += std::string("\x01\x00", 2);
+    const uint8_t keyed[] = {1, 0, 0, 0};
+    file.append(reinterpret_cast<const char*>(keyed), sizeof keyed);
+    values.clear();
+    for (int k = 0; k <= 40; ++k)
+        values.insert(values.end(), {0.5f * std::sin(6.2831853f * k / 40.0f), 0.2f, 0.0f});
+    values.insert(values.end(), {0, 0, 0, 1, 1, 1, 1});
+    file.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+    return file;
+}
+
+// A leading track file of the binary form makes a sampled track: the strands lie along its keys (the
+// wave, linear between them) and draw as numpy composes them.
+TEST_F(LeadingPixelsTest, StrandsFollowABinaryTrackFile) {
+    World::Instance().SetUnits(World::DefaultUnits());
+    res->folder.Write("fx/track/wave.ztrk", WaveTrackFile());
+    LeadingExFx* strands = MakeStrands(5.0f, 12, "fx/track/wave.ztrk");
+    ASSERT_EQ(strands->GetTrackSamples().size(), 60u);
+    for (size_t i = 0; i < strands->GetTrackSamples().size(); ++i) {
+        // Sample i lies at i / 60 of the second, between keys of 25 ms.
+        const float key = 40.0f * static_cast<float>(i) / 60.0f;
+        const float k0 = std::floor(key), f = key - k0;
+        const float x0 = 0.5f * std::sin(6.2831853f * k0 / 40.0f), x1 = 0.5f * std::sin(6.2831853f * (k0 + 1) / 40.0f);
+        EXPECT_NEAR(strands->GetTrackSamples()[i].x, x0 + (x1 - x0) * f, 1e-4f) << i;
+        EXPECT_NEAR(strands->GetTrackSamples()[i].y, 0.2f, 1e-6f) << i;
+    }
+    Frame();
+    group->SetCurTimeDirectly(0.5f);
+    strands->Update();
+    const std::vector<uint8_t> pixels = Frame();
+    std::vector<LeadingExFx::Quad> quads;
+    strands->BuildQuads(quads, {0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(strands->GetDrawnQuads(), quads.size());
+    const std::string inputs = zubo::testing::TempPath("strand_file_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("strand_file_expected.bin");
+    std::ofstream out = BeginInputs(inputs);
+    WriteStrandTriangles(out, quads);
+    out.close();
     ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 250);
 }
 

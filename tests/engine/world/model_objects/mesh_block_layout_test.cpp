@@ -91,6 +91,7 @@ public:
         declarations.push_back(desc.layout->GetDeclaration());
         return &pool;
     }
+    uint32_t GetVertexPoolGeneration() override { return 0; }
     RecordingPool pool;
     std::vector<VertexDeclaration> declarations;
 };

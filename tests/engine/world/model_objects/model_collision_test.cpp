@@ -85,6 +85,9 @@ public:
     uint16_t GetDefaultFilter() override { return 33; }
     uint16_t GetVisibleFilter() override { return 30; }
     uint16_t GetHiddenFilter() override { return 27; }
+    uint16_t GetDefaultGroup() override { return 3; }
+    uint16_t GetVisibleGroup() override { return 4; }
+    uint16_t GetHiddenGroup() override { return 6; }
 
     RecordingColObject object;
     int made = 0;
@@ -204,15 +207,18 @@ TEST_F(ModelCollisionTest, PhysicsSwitchAndFilters) {
     EXPECT_FALSE(model->IsPhysicsEnabled());
     EXPECT_EQ(world.journal.back(), (RecordingSceneCol::Entry{"remove", &collision.object}));
 
+    // The mask follows the filters and the group the groups.
     EXPECT_EQ(model->GetCollisionMask(), 33);
-    EXPECT_EQ(model->GetCollisionGroup(), 33);
+    EXPECT_EQ(model->GetCollisionGroup(), 3);
     collision.visibilityFilter = true;
     EXPECT_EQ(model->GetCollisionMask(), 30);
+    EXPECT_EQ(model->GetCollisionGroup(), 4);
     model->SetVisible(false, false, false);
-    EXPECT_EQ(model->GetCollisionGroup(), 27);
+    EXPECT_EQ(model->GetCollisionMask(), 27);
+    EXPECT_EQ(model->GetCollisionGroup(), 6);
     model->SetCollisionMaskAndGroup(5, 0);
     EXPECT_EQ(model->GetCollisionMask(), 5);
-    EXPECT_EQ(model->GetCollisionGroup(), 27);
+    EXPECT_EQ(model->GetCollisionGroup(), 6);
     SetModelCollision(nullptr);
     EXPECT_EQ(model->GetCollisionGroup(), 0) << "no collision module";
     SetModelCollision(&collision);

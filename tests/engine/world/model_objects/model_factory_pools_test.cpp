@@ -5,9 +5,16 @@
 #include "engine/device/vertex_layout.h"
 #include "engine/render/renderer_globals.h"
 #include "engine/render/vertex/vertex_format.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_pool.h"
+#include "engine/world/model_objects/mesh_block_layout.h"
+#include "engine/world/model_objects/mesh_render_segment.h"
+#include "engine/world/model_objects/mesh_renderer.h"
+#include "engine/world/space/space_node.h"
 #include "engine/world/space/world_options.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/engine/world/node_test_support.h"
+#include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -82,6 +89,46 @@ TEST_F(ModelFactoryPoolsTest, InstancePoolsTakeTheBatchingSwitchAndResetRepacksE
     EXPECT_TRUE(instanced->IsPacked());
     factory.Clear();
     EXPECT_EQ(factory.GetVertexPoolCount(), 0u);
+}
+
+// The renderer lets every vertex pool go at its shut-down, the factory's among them. A model released after
+// that, as a script's may be, frees nothing into them, and the factory makes new ones for later models.
+TEST_F(ModelFactoryPoolsTest, AModelReleasedAfterTheRendererLetThePoolsGoReachesNone) {
+    GetWorldSwitches().mergeStaticModel = false;
+    zubo::testing::RecordingDevice device;
+    ModelFactory& factory = ModelFactory::Instance();
+    Journal journal;
+    ModelServicesScene scene(journal);
+    SceneRootStandIn root(scene);
+    auto place = [&](SpaceNode*& node) {
+        Model* model = Create("head.gim");
+        node = SpaceNode::Create("holder");
+        EXPECT_TRUE(node->AttachObject(model));
+        EXPECT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+        EXPECT_TRUE(model->RefreshVisibility());
+        return model;
+    };
+    SpaceNode* early = nullptr;
+    Model* first = place(early);
+    const MeshBlockLayout& layout = first->GetMeshRenderer().GetRenderSegment(0)->GetLayout();
+    ASSERT_NE(layout.GetPool(), nullptr);
+    const uint32_t generation = factory.GetVertexPoolGeneration();
+
+    render::VertexBufferMgr::Instance().ReleaseAll();
+    EXPECT_EQ(layout.GetPool(), nullptr) << "gone with the renderer";
+    EXPECT_EQ(factory.GetVertexPoolGeneration(), generation + 1);
+    EXPECT_EQ(factory.GetVertexPoolCount(), 0u);
+    ASSERT_TRUE(root->RemoveChild(early));
+    early->Release();
+
+    SpaceNode* late = nullptr;
+    Model* second = place(late);
+    const MeshBlockLayout& again = second->GetMeshRenderer().GetRenderSegment(0)->GetLayout();
+    ASSERT_NE(again.GetPool(), nullptr);
+    EXPECT_GE(second->GetMeshRenderer().GetBlock(*second->GetSubMesh(0)), 0) << "a block of a new pool";
+    EXPECT_EQ(factory.GetVertexPoolCount(), 1u);
+    ASSERT_TRUE(root->RemoveChild(late));
+    late->Release();
 }
 
 }  // namespace

@@ -32,6 +32,27 @@ namespace {
 
 Model* ModelOn(ISpaceNode& node) { return dynamic_cast<Model*>(node.GetObject()); }
 
+// A handle listens on the node it hung its model on: it stops listening there also once the model left that
+// node, so that the node's end never reaches a handle that went.
+TEST_F(ModelTest, AParticleModelHandleStopsListeningOnItsNodeAfterTheModelLeftIt) {
+    Model* model = Create("head.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* effectNode = SpaceNode::Create("effect");
+    ISfxParticleModel* handle = SceneSfxParticleModels::Instance().GetHookModel(*model);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(handle->AttachTo(*effectNode));
+    ISpaceNode* hung = handle->GetNode();
+    ASSERT_NE(hung, nullptr);
+    EXPECT_EQ(hung->DetachObject(), model);
+    EXPECT_EQ(handle->GetNode(), nullptr);
+    handle->Forget();
+    // The node goes: it tells its listeners, among which the handle must no longer be.
+    ASSERT_TRUE(effectNode->RemoveChild(hung));
+    hung->Release();
+    effectNode->Release();
+    model->Release();
+}
+
 // "fx/rocks.sfx": one particle model member of body.gim, five particles a second living 4 s, at half
 // alpha over their lives.
 class EffectFileParticleModelsTest : public ::testing::Test {

@@ -208,6 +208,22 @@ TEST_F(RoadMgrTest, APreparedRoadDrawsItsStrip) {
     EXPECT_EQ(item.GetDrawInputs().depthBias, Road::kDepthBias);
 }
 
+// A device that makes no vertex buffer leaves the road unready and undrawn; it is prepared again while seen.
+TEST_F(RoadMgrTest, ARoadWhoseBufferTheDeviceRefusedIsNotReadyUntilItGetsOne) {
+    LoadPieces();
+    device.answers.createBuffers = false;
+    StreamAndPrepare();
+    ASSERT_EQ(roads->GetLoaded().size(), 1u);
+    Road& road = *roads->GetLoaded().begin()->second;
+    EXPECT_FALSE(road.IsReady());
+    EXPECT_TRUE(roads->GetVisible().empty()) << "nothing drawn without its vertices";
+    device.answers.createBuffers = true;
+    renderer.PrepareQueued();
+    Update(5.0f);
+    EXPECT_TRUE(road.IsReady());
+    ASSERT_EQ(roads->GetVisible().size(), 1u);
+}
+
 TEST_F(RoadMgrTest, TwoVerticesDrawNothing) {
     LoadPieces(2);
     StreamAndPrepare();

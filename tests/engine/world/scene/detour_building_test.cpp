@@ -2,6 +2,7 @@
 // the program), with the builds on the real asynchronous loader's worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -18,6 +19,13 @@
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_load_mgr.h"
 #include "engine/world/space/world_services.h"
+#include "engine/world/model_objects/model_factory.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/space_node.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "tests/support/res_folder_files.h"
 
 namespace zubo::world {
 namespace {
@@ -56,16 +64,24 @@ NavigationLayerParams Params(float cellSize, int32_t tileCells) {
     return params;
 }
 
+// Builds from the copy it was handed, as a builder must: the triangles it finds show in its build line.
 class RecordingBuilder final : public INavigationBuilder {
 public:
     explicit RecordingBuilder(Journal& journal) : journal(journal) {}
-    void Initialise(const math3d::BoundingBox& taskBox, Scene&, const NavigationSetting&) override {
+    void Initialise(const math3d::BoundingBox& taskBox, const NavigationSceneCopy& copy) override {
         journal.Add("initialise " + Flat(taskBox));
+        scene = copy;
     }
     void SetCollectionBounds(const math3d::BoundingBox& box) override { journal.Add("bounds " + Flat(box)); }
     void BuildLayer(const char* layer, const NavigationLayerParams& params) override {
-        journal.Add(std::string("build ") + layer + " " + std::to_string(params.GetTileStep()) +
-                    (loaderThread != std::this_thread::get_id() ? " on the loader" : " on the caller"));
+        std::string line = std::string("build ") + layer + " " + std::to_string(params.GetTileStep()) +
+                           (loaderThread != std::this_thread::get_id() ? " on the loader" : " on the caller");
+        if (!scene.indices.empty()) {
+            std::ostringstream first;
+            first << ", " << scene.indices.size() / 3 << " triangles, first corner at x " << scene.vertices[0].x;
+            line += first.str();
+        }
+        journal.Add(line);
     }
     void Destroy() override {
         journal.Add("destroy");
@@ -73,6 +89,7 @@ public:
     }
     Journal& journal;
     std::thread::id loaderThread = std::this_thread::get_id();
+    NavigationSceneCopy scene;
 };
 
 class RecordingNavigation final : public INavigationObject {
@@ -197,6 +214,39 @@ TEST_F(DetourBuildingTest, NoNavigationObjectOrNoLayersMakeNoTask) {
     mgr.RequestNavigationBuild(Box({3, 0, 3}, {70, 5, 70}));
     EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "the scene builds no navigation";
     EXPECT_TRUE(detour.journal.Lines().empty());
+}
+
+// The builder is handed the region's triangles, copied when the task is made: the node moved while the build
+// runs on the loader's worker changes nothing it reads.
+TEST_F(DetourBuildingTest, TheBuilderBuildsFromACopyOfTheRegionsTrianglesMadeOnTheMainThread) {
+    zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};
+    detour.layers["walk"] = Params(0.5f, 64);
+    SceneLoadMgr& mgr = Manager();
+    Model* model = ModelFactory::Instance().CreateModelFromFile("head.gim", false);
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("rock");
+    ASSERT_TRUE(node->AttachObject(model));
+    node->SetPosition({20, 0, 20});
+    ASSERT_TRUE(scene->GetRoot()->AddChild(static_cast<ISpaceNode*>(node), false));
+    const MeshVertexData& data = *model->GetSegment(0)->GetVertexData();
+    const NavigationSceneCopy copy = CopyNavigationScene(*scene, Box({3, -5, 3}, {70, 5, 70}));
+    EXPECT_EQ(copy.indices.size(), size_t{data.GetTriangleCount()} * 3) << "every triangle of the model";
+    ASSERT_FALSE(copy.vertices.empty());
+    EXPECT_FLOAT_EQ(copy.vertices[0].x, data.GetPositions()[0] + 20.0f);
+    EXPECT_TRUE(CopyNavigationScene(*scene, Box({-70, -5, -70}, {-60, 5, -60})).indices.empty()) << "out of the region";
+
+    mgr.RequestNavigationBuild(Box({3, -5, 3}, {70, 5, 70}));
+    node->SetPosition({-500, 0, -500});
+    Drain(mgr);
+    std::ostringstream built;
+    built << "build walk 32.000000 on the loader, " << data.GetTriangleCount() << " triangles, first corner at x "
+          << data.GetPositions()[0] + 20.0f;
+    const std::vector<std::string> lines = detour.journal.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), built.str()), lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_TRUE(scene->GetRoot()->RemoveChild(node));
+    node->Release();
+    ModelFactory::Instance().Clear();
+    MeshDataMgr::Instance().ClearAll();
 }
 
 TEST_F(DetourBuildingTest, ViewersRegisterWithTheNavigationObject) {

@@ -46,6 +46,9 @@ public:
         render::ISceneContext* context;
         std::vector<uint32_t> operationKinds;
         int32_t viewportRight = 0, viewportBottom = 0;
+        // Left, top, right and bottom of the viewport and of the scissor, and the depth range.
+        std::vector<int32_t> viewport, scissor;
+        std::vector<float> depths;
     };
     render::ISceneContext* CreateSceneContext() override {
         ++contextsMade;
@@ -57,8 +60,14 @@ public:
         for (render::IRenderOperation* op : *operations) {
             step.operationKinds.push_back(op->GetKind());
             if (op->GetKind() == render::kViewportOp) {
-                step.viewportRight = static_cast<render::ViewportOp*>(op)->right;
-                step.viewportBottom = static_cast<render::ViewportOp*>(op)->bottom;
+                const auto* viewport = static_cast<render::ViewportOp*>(op);
+                step.viewportRight = viewport->right;
+                step.viewportBottom = viewport->bottom;
+                step.viewport = {viewport->left, viewport->top, viewport->right, viewport->bottom};
+                step.depths = {viewport->minDepth, viewport->maxDepth};
+            } else if (op->GetKind() == render::kScissorOp) {
+                const auto* scissor = static_cast<render::ScissorOp*>(op);
+                step.scissor = {scissor->left, scissor->top, scissor->right, scissor->bottom};
             }
         }
         steps.push_back(step);
@@ -159,6 +168,25 @@ TEST_F(SceneRenderTest, TheSceneStepClearsToTheBackgroundAndDrawsWhatTheCameraSe
     EXPECT_FLOAT_EQ(values->ambient[2], 0x99 / 255.0f);
     EXPECT_EQ(values->viewerPosition, (render::Vector4Value{0, 0, 0, 1}));
     EXPECT_EQ(context.GetShadowLightValues(), nullptr);
+}
+
+// A step of its own into a view (the UI's layers): the view's target, the viewport and scissor of the
+// rectangle; the next plain frame covers the whole target again.
+TEST_F(SceneRenderTest, ACustomStepDrawsIntoItsViewWithinItsViewport) {
+    Place("ahead", {0, 0, 10});
+    scene->Update();
+    scene->RenderCustomStep(7, SceneViewport{96, 60, 288, 180, 0.0f, 1.0f}, 1, 1.0f);
+    ASSERT_EQ(renderer.steps.size(), 1u);
+    EXPECT_EQ(renderer.steps[0].kind, 1u);
+    EXPECT_EQ(renderer.steps[0].target, 7u);
+    EXPECT_EQ(renderer.steps[0].viewport, (std::vector<int32_t>{96, 60, 384, 240}));
+    EXPECT_EQ(renderer.steps[0].scissor, (std::vector<int32_t>{96, 60, 384, 240}));
+    EXPECT_EQ(renderer.steps[0].depths, (std::vector<float>{0.0f, 1.0f}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead:0"}));
+    Frame();
+    ASSERT_EQ(renderer.steps.size(), 2u);
+    EXPECT_EQ(renderer.steps[1].target, 0u);
+    EXPECT_EQ(renderer.steps[1].viewport, (std::vector<int32_t>{0, 0, 640, 480}));
 }
 
 TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTheFrameValues) {

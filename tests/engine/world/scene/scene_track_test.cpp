@@ -33,13 +33,16 @@ public:
 
     void AddRef() override { ++refCount; }
     void Release() override { --refCount; }
-    void SetBaseTransform(const math3d::Transform& newBase) override { base = newBase; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
-    void Play() override { playing = true; }
-    void Stop() override { playing = false; }
+    void SetLocalTransform(const math3d::Transform& newBase) override { base = newBase; }
+    const math3d::Transform& GetLocalTransform() const override { return base; }
+    bool Play() override {
+        playing = true;
+        return true;
+    }
+    void Pause() override { playing = false; }
     void Update(float at) override { time = at; }
-    float GetRate() const override { return rate; }
-    void GetPRS(Vector3* position, math3d::Matrix3* outRotation, Vector3* scale) const override {
+    float GetSpeed() const override { return rate; }
+    bool GetPRS(Vector3* position, math3d::Matrix3* outRotation, Vector3* scale) const override {
         const math3d::Transform current = GetCurrentTransform();
         if (position != nullptr)
             *position = current.translation;
@@ -47,10 +50,11 @@ public:
             *outRotation = current.rotation;
         if (scale != nullptr)
             *scale = current.scale;
+        return true;
     }
-    math3d::Transform GetCurrentTransform() const override {
+    const math3d::Transform& GetCurrentTransform() const override {
         const float u = std::clamp(time / kTrackLengthMs, 0.0f, 1.0f);
-        math3d::Transform sample;
+        sample = math3d::Transform();
         sample.translation = kTrack_t0 + (kTrack_t1 - kTrack_t0) * u;
         sample.scale = kTrack_s0 + (kTrack_s1 - kTrack_s0) * u;
         sample.SetRotation(rotation);
@@ -71,6 +75,7 @@ public:
     float rate = 1.0f;
     math3d::Matrix3 rotation;
     math3d::Transform base;
+    mutable math3d::Transform sample;
 };
 
 class FrameTimeGame final : public zubo::testing::NullGame {

@@ -270,6 +270,24 @@ TEST_F(SceneTriggerTest, APointMovedAgainFromACallbackFiresEveryEventOnceUnderIt
     EXPECT_EQ(callback.heard, (std::vector<std::string>{"leave 3 a", "leave 6 a"}));
 }
 
+// A reset asked from an entry's callback waits for the pass to end: the events after it fire from the state
+// the entry made, and then every trigger is back to its loaded state, so the point enters again.
+TEST_F(SceneTriggerTest, AResetFromACallbackComesOnceThePassHasEnded) {
+    Load(R"(<t name="a"><e type="7" value0="-16777216"/><e type="3" function="1"/></t>)");
+    NestingCallback callback;
+    scene->SetTriggerCallback(&callback);
+    scene->GetAmbientBlend().Set(0xFFFFFFFFu);
+    callback.hooks["enter 7"] = [&] { scene->ResetTriggers(); };
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_EQ(callback.heard, (std::vector<std::string>{"enter 7 a", "enter 3 a"}));
+    EXPECT_EQ(Trigger(0).GetEnterCount(), 0u) << "reset after the entry counted";
+    EXPECT_FALSE(Trigger(0).IsInside());
+    EXPECT_EQ(scene->GetAmbientBlend().to.r, 1.0f) << "the entry's blend was taken back";
+    callback.heard.clear();
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_EQ(callback.heard, (std::vector<std::string>{"enter 7 a", "enter 3 a"})) << "the once event fires again";
+}
+
 // A point stepped twice in one frame, also from a callback inside an exit, runs each exit once.
 TEST_F(SceneTriggerTest, APointSteppedTwiceInAFrameRunsEachEntryAndExitOnce) {
     Load(R"(<t name="a"><e type="3"/><e type="6"/></t>)");

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collision/i_collision.h"
 #include "engine/game/async_data.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -44,6 +43,7 @@
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
 #include "tests/support/memory_material_group_data.h"
+#include "tests/support/null_collision.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
@@ -88,21 +88,16 @@ class RecordingTrack final : public testing::NullTrack {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
-    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
+    void SetLocalTransform(const math3d::Transform& value) override { base = value; }
+    const math3d::Transform& GetLocalTransform() const override { return base; }
 
     math3d::Transform base;
     int32_t references = 1;
 };
 
 // The collision module's loads of node collision data.
-class RecordingCollision final : public collision::ICollision {
+class RecordingCollision final : public zubo::testing::NullCollision {
 public:
-    void FrameBegin() override {}
-    void Step(float) override {}
-    void AfterStep() override {}
-    void UpdatePerFrame() override {}
-    bool SignalPhysicsWorker() override { return false; }
     void LoadSceneNodeCollision(SceneNode& node) override { loaded.push_back(&node); }
 
     std::vector<SceneNode*> loaded;
@@ -337,7 +332,7 @@ TEST_F(SceneUnserializerTest, TracksDecalsAndCollisionHangUnderTheNode) {
     ASSERT_EQ(root->GetTrackCount(), 1u);
     ITrack* ferry = root->GetTrack("ferry");
     ASSERT_NE(ferry, nullptr);
-    EXPECT_EQ(ferry->GetBaseTransform().translation, (Vector3{4, 10, 0}));
+    EXPECT_EQ(ferry->GetLocalTransform().translation, (Vector3{4, 10, 0}));
 
     // One decal: no flag, no texture and a texture outside the list make none.
     std::vector<IDecalObject*> decals;

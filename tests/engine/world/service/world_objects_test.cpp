@@ -130,8 +130,8 @@ TEST_F(WorldObjectsTest, ReplaceResourceTakesModelsAndEffectsAndRefusesTheRest) 
     for (const Case& test : cases) {
         log.Clear();
         world.ReplaceResource(test.kind, test.path);
-        EXPECT_STREQ(world.GetReplacement(kObjectKindModel), test.model);
-        EXPECT_STREQ(world.GetReplacement(kObjectKindEffect), test.effect);
+        EXPECT_EQ(world.GetReplacement(kObjectKindModel), test.model);
+        EXPECT_EQ(world.GetReplacement(kObjectKindEffect), test.effect);
         EXPECT_EQ(log.Lines().size(), test.logged != nullptr ? 1u : 0u);
         if (test.logged != nullptr) {
             EXPECT_TRUE(log.Contains(test.logged));

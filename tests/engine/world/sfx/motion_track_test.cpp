@@ -16,6 +16,7 @@
 #include "engine/world/sfx/track_motion.h"
 #include "engine/world/sfx/track_params.h"
 #include "engine/world/sfx/track_scale.h"
+#include "tests/engine/world/sfx/track_test_support.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -24,19 +25,12 @@ namespace {
 using math3d::Matrix3;
 #include "track_expectations.inc"
 
-struct TrackRelease {
-    void operator()(TrackBase* track) const { track->Release(); }
-};
-using TrackPtr = std::unique_ptr<TrackBase, TrackRelease>;
+using testing::ExpectVector;
+using testing::TrackPtr;
 
 void ExpectRows(const Matrix3& m, const float* rows, float tolerance, const std::string& what) {
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(m.m[i / 3][i % 3], rows[i], tolerance) << what << " element " << i;
-}
-
-void ExpectVector(const Vector3& v, const Vector3& expected, float tolerance, const std::string& what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(v[i], expected[i], tolerance) << what << " axis " << i;
 }
 
 // numpy stands behind every mode and cycle, the Part's examples among them.
@@ -85,7 +79,7 @@ TEST(TrackMotion, NoPeriodMapsToZero) {
 
 TEST(TrackMath, BasisBuildersAgreeWithNumpy) {
     for (const BasisCase& c : kBasisCases) {
-        ExpectRows(math3d::MakeBasisFromForwardUp(c.forward, c.hint), c.rows, 1e-5f, "basis");
+        ExpectRows(math3d::Matrix3FromDirection(c.forward, c.hint), c.rows, 1e-5f, "basis");
     }
     for (const DirectionCase& c : kDirectionCases) {
         ExpectRows(math3d::MakeRotationFromDirection(c.direction, c.roll), c.rows, 1e-5f, "direction");
@@ -155,7 +149,7 @@ TEST(MotionTracks, TheCircleOfThePart) {
     ExpectVector(track->GetPosition(), {-2, 0, 0}, 1e-6f, "angle 0");
     EXPECT_EQ(circle->GetAngle(), 0.0f);
     Vector3 axis;
-    track->GetAxis(axis);
+    track->GetKindVector(axis);
     ExpectVector(axis, {0, 1, 0}, 0, "axis");
 }
 
@@ -284,7 +278,7 @@ TEST(MotionTracks, ParametersRecords) {
     EXPECT_FALSE(moving->GetClock().Looping());
     moving->Update(250);
     ExpectVector(moving->GetPosition(), {2.5f, 0, 0}, 1e-5f, "translate");
-    EXPECT_FALSE(moving->InitFromEffectData(SfxTrackLineData{}, 1));
+    EXPECT_FALSE(moving->InitFromSfxData(SfxTrackLineData{}, 1));
 
     ScaleTrackParams scale;
     scale.end = {3, 1, 1};
@@ -298,49 +292,6 @@ TEST(MotionTracks, ParametersRecords) {
     EXPECT_TRUE(unchanged->IsStatic());
 }
 
-TEST(MotionTracks, TheFinishingStepTakesTheMaskParentAndBase) {
-    TranslateTrackParams up;
-    up.start = {0, 1, 0};
-    up.end = {0, 1, 0};
-    TrackPtr parent(TrackFactory::Instance().CreateTrackWithParams(&up, TrackBase::kTranslate));
-    ScaleTrackParams grow;
-    grow.start = {2, 2, 2};
-    grow.end = {2, 2, 2};
-    TrackPtr child(TrackFactory::Instance().CreateTrackWithParams(&grow, TrackBase::kScale));
-    TranslateTrackParams right;
-    right.start = {5, 0, 0};
-    right.end = {5, 0, 0};
-    TrackPtr own(TrackFactory::Instance().CreateTrackWithParams(&right, TrackBase::kTranslate));
-
-    own->SetParent(parent.get());
-    EXPECT_EQ(parent->GetRefCount(), 2);
-    math3d::Transform base;
-    base.translation = {0, 0, 10};
-    own->SetBaseTransform(base);
-    ExpectVector(own->GetCurrentTransform().translation, {5, 1, 10}, 0, "own, parent, base");
-    own->SetChannelMask(ITrack::kChannelRotation);
-    own->Update(0);
-    ExpectVector(own->GetCurrentTransform().translation, {0, 1, 10}, 0, "position masked off");
-
-    // A link back to the track itself is refused.
-    parent->SetParent(own.get());
-    EXPECT_EQ(parent->GetParent(), nullptr);
-    EXPECT_TRUE(own->IsChainStatic());
-    child->SetParent(own.get());
-    EXPECT_TRUE(child->IsChainStatic());
-    RotateTrackParams turn;
-    turn.duration = 1000;
-    TrackPtr turning(TrackFactory::Instance().CreateTrackWithParams(&turn, TrackBase::kRotate));
-    parent->SetParent(turning.get());
-    EXPECT_FALSE(child->IsChainStatic());
-    child->Stop();
-    EXPECT_FALSE(turning->GetClock().Playing());
-    child->SetParent(nullptr);
-    parent->SetParent(nullptr);
-    own->SetParent(nullptr);
-    EXPECT_EQ(parent->GetRefCount(), 1);
-}
-
 TEST(MotionTracks, AdvancingMovesTheClockByTheFrame) {
     TranslateTrackParams translate;
     translate.duration = 1000;
@@ -352,7 +303,7 @@ TEST(MotionTracks, AdvancingMovesTheClockByTheFrame) {
     EXPECT_TRUE(track->Advance(100));
     ExpectVector(track->GetPosition(), {3, 0, 0}, 1e-5f, "300 ms in");
     EXPECT_FALSE(track->Advance(0));
-    track->Stop();
+    track->Pause();
     EXPECT_FALSE(track->Advance(100));
 }
 

@@ -21,7 +21,7 @@ public:
     RecordingSfxSettings(const RecordingSfxSettings&) = delete;
     RecordingSfxSettings& operator=(const RecordingSfxSettings&) = delete;
 
-    const char* GetFallbackSfxPath() override { return fallbackPath.c_str(); }
+    std::string GetFallbackSfxPath() override { return fallbackPath; }
     bool IsSfxEnabled() override { return sfxEnabled; }
     bool IsThirdPersonSfxEnabled() override { return thirdPerson; }
     bool IsSfxPostProcessEnabled() override { return postProcess; }

@@ -254,13 +254,38 @@ TEST_P(SfxDescriptionTest, TrackElementsAndBillboards) {
     const auto* once = dynamic_cast<const SfxTrackSampleData*>(Named(root, "SampledOnce").GetTrack());
     ASSERT_NE(once, nullptr);
     EXPECT_STREQ(once->trackSampledName, "tracks/walk.ztrk");
-    EXPECT_FALSE(once->loop);
     EXPECT_EQ(once->cycleType, 2u);
     EXPECT_EQ(once->scale, (Vector3{2, 2, 2}));
     const auto* sampled = dynamic_cast<const SfxTrackSampleData*>(Named(root, "SampledDefault").GetTrack());
     ASSERT_NE(sampled, nullptr);
     EXPECT_EQ(sampled->cycleType, 0u);
     EXPECT_EQ(sampled->timeLen, 1.0f);
+    const auto* wins = dynamic_cast<const SfxTrackSampleData*>(Named(root, "SampledCycleWins").GetTrack());
+    ASSERT_NE(wins, nullptr);
+    EXPECT_EQ(wins->cycleType, 1u) << "an explicit CycleType wins over trkLoop";
+    // A name too long for its field is refused, not cut to another file's name.
+    const auto* tooLong = dynamic_cast<const SfxTrackSampleData*>(Named(root, "SampledTooLong").GetTrack());
+    ASSERT_NE(tooLong, nullptr);
+    EXPECT_STREQ(tooLong->trackSampledName, "");
+    const auto* longest = dynamic_cast<const SfxTrackSampleData*>(Named(root, "SampledLongest").GetTrack());
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(std::string(longest->trackSampledName), std::string(259, 't'));
+
+    // A radius curve without keys, or none, falls back to "Radius" (1 by default) as the key at time 0.
+    struct Radius {
+        const char* node;
+        float radius;
+    };
+    for (const Radius& r : {Radius{"CircleEmptyCurve", 4.0f}, Radius{"CircleDefault", 1.0f}}) {
+        const auto* fallback = dynamic_cast<const SfxTrackCircleData*>(Named(root, r.node).GetTrack());
+        ASSERT_NE(fallback, nullptr) << r.node;
+        ASSERT_EQ(fallback->radius.GetKeyCount(), 1u) << r.node;
+        EXPECT_EQ(fallback->radius.Evaluate(0.0f), r.radius) << r.node;
+    }
+    const auto* both = dynamic_cast<const SfxTrackEllipseData*>(Named(root, "EllipseRadius").GetTrack());
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->radius.Evaluate(0.0f), 3.0f);
+    EXPECT_EQ(both->secondRadius.Evaluate(0.0f), 3.0f);
 
     EXPECT_EQ(Named(root, "FlyInBox").GetTrack(), nullptr);
     EXPECT_EQ(Named(root, "UnknownType").GetTrack(), nullptr);

@@ -69,7 +69,8 @@ TEST(SfxFuzz, DamagedDescriptionsReadWithoutHarm) {
 TEST(SfxFuzz, DeepNestingStopsAtTheDepthLimit) {
     zubo::testing::EngineWideLog log;
     std::string text;
-    const int depth = 2000;
+    // Deeper than the effects read, within what the document parser takes.
+    const int depth = 250;
     for (int i = 0; i < depth; ++i)
         text += "<Dummy>";
     for (int i = 0; i < depth; ++i)

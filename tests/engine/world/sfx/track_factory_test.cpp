@@ -14,6 +14,7 @@
 #include "engine/world/sfx/track_base.h"
 #include "engine/world/sfx/track_data.h"
 #include "engine/world/sfx/track_data_mgr.h"
+#include "engine/world/sfx/track_sampled.h"
 #include "tests/support/res_folder_files.h"
 
 namespace zubo::world {
@@ -74,8 +75,12 @@ TEST_F(TrackFactoryTest, EachTypeCodeMakesItsKind) {
     for (uint32_t type : {0u, 5u, 7u, 257u, 769u}) {
         EXPECT_EQ(factory.CreateTrackOfType(type), nullptr) << type;
     }
+    // Without a maker of its own the library's sampled kind is made.
     factory.RegisterCreator(TrackBase::kSampled, nullptr);
-    EXPECT_EQ(factory.CreateSampled(), nullptr);
+    TrackBase* sampled = factory.CreateSampled();
+    ASSERT_NE(sampled, nullptr);
+    EXPECT_NE(dynamic_cast<TrackSampled*>(sampled), nullptr);
+    sampled->Release();
 }
 
 TEST_F(TrackFactoryTest, TrackFilesByTheirHeaders) {
@@ -114,7 +119,7 @@ TEST_F(TrackFactoryTest, TrackFilesByTheirHeaders) {
 TEST_F(TrackFactoryTest, TheExitReleasesWhatIsLeftWithItsChains) {
     TrackBase* parent = factory.CreateTrackOfType(TrackBase::kRotate);
     TrackBase* child = factory.CreateTrackOfType(TrackBase::kLine);
-    child->SetParent(parent);
+    child->AttachTrack(parent, false);
     child->AddRef();
     const size_t left = factory.GetTrackCount() - baseline;
     files.log.Clear();

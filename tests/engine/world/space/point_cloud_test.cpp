@@ -22,7 +22,7 @@ TEST(PointCloudTest, ChunksReadTheSameInEitherOrder) {
     ASSERT_TRUE(Read(inOrder, kChunksInOrder));
     ASSERT_TRUE(Read(reversed, kChunksReversed));
     for (const PointCloud* cloud : {&inOrder, &reversed}) {
-        EXPECT_EQ(cloud->GetSize(), (std::array<uint32_t, 3>{1, 2, 3}));
+        EXPECT_EQ(cloud->GetSize(), (std::array<uint32_t, 3>{1, 1, 3}));
         EXPECT_EQ(cloud->GetUnit(), 2.0f);
         EXPECT_EQ(cloud->GetBounds().min, (Vector3{-1.0f, 0.0f, 2.0f}));
         EXPECT_EQ(cloud->GetBounds().max, (Vector3{1.0f, 4.0f, 8.0f}));
@@ -66,6 +66,21 @@ TEST(PointCloudTest, CountsBeyondTheFileFailWithoutAllocating) {
     }
     PointCloud empty;
     EXPECT_FALSE(empty.Read(nullptr, 0));
+}
+
+// Cells are looked up by grid coordinates through the index table: a grid the table does not cover, or an
+// index past the cells, fails the load and leaves no grid to look up.
+TEST(PointCloudTest, AGridItsIndexTableOrCellsDoNotHoldFailsAndLeavesNoGrid) {
+    zubo::testing::EngineWideLog log;
+    for (const std::vector<uint8_t>* bytes : {&kGridBeyondTheIndices, &kHeaderOnly, &kIndexBeyondTheCells}) {
+        PointCloud cloud;
+        EXPECT_FALSE(Read(cloud, *bytes));
+        EXPECT_EQ(cloud.GetSize(), (std::array<uint32_t, 3>{0, 0, 0}));
+        EXPECT_TRUE(cloud.GetIndexTable().empty());
+        EXPECT_TRUE(cloud.GetCells().empty());
+    }
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] point cloud grid 2 x 2 x 2 does not match its 3 indices"));
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] point cloud index 3 is past its 3 cells"));
 }
 
 TEST(PointCloudTest, TheSetHoldsCloudsOfOneUnit) {

@@ -207,6 +207,19 @@ TEST_F(SpaceNodeTransformTest, RotationsAboutAnAxisAndARay) {
     }
 }
 
+// Far from the origin a float point plus a short axis is the point again: the axis is turned into the
+// parent's space as a direction, so it keeps its digits.
+TEST_F(SpaceNodeTransformTest, ARayInTheWorldFarFromTheOriginKeepsItsDirection) {
+    Transform placement;
+    placement.translation = {1000000.0f, 0.0f, 0.0f};
+    SpaceNode* child = nullptr;
+    ParentAt(placement, &child);
+    child->SetPosition({0.0f, 0.0f, 5.0f});
+    child->RotateAroundRayInWorld({1000000.0f, 0.0f, 0.0f}, {0.0f, 0.03f, 0.0f}, 1.5707963f);
+    EXPECT_TRUE(VectorNear(child->GetPosition(), {5.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(RotationNear(child->GetRotation(), Matrix3::FromMatrix4(Matrix::MakeRotationY(1.5707963f))));
+}
+
 TEST_F(SpaceNodeTransformTest, WorldSettersUnderARotatedScaledParent) {
     for (const WorldSetterCase& c : kWorldSetterCases) {
         SpaceNode* child = nullptr;
@@ -292,6 +305,19 @@ TEST_F(SpaceNodeTransformTest, PositionUnderARotatedParent) {
     ParentAt(turned, &free, 0);
     free->SetWorldPosition({7, 8, 9});
     EXPECT_EQ(free->GetPosition(), (Vector3{7, 8, 9})) << "without inheritance the point is the local one";
+}
+
+TEST_F(SpaceNodeTransformTest, ANodeWithoutAParentFollowsItsOwnLocalPlacement) {
+    SpaceNode* node = Root();
+    node->SetPosition({1, 2, 3});
+    EXPECT_EQ(node->GetWorldPosition(), (Vector3{1, 2, 3}));
+    node->SetScale({2, 2, 2});
+    node->Slide({1, 0, 0});
+    EXPECT_TRUE(VectorNear(node->GetWorldPosition(), {3, 2, 3})) << "a step of the local x axis, scaled";
+    EXPECT_EQ(node->GetWorldScale(), (Vector3{2, 2, 2}));
+    node->RotateY(1.5707963f);
+    EXPECT_TRUE(VectorNear(node->LocalToWorld({1, 0, 0}), Vector3{2, 0, 0} * node->GetRotation() + Vector3{3, 2, 3}));
+    EXPECT_TRUE(VectorNear(node->WorldToLocal(node->GetWorldPosition()), {0, 0, 0}));
 }
 
 TEST_F(SpaceNodeTransformTest, AChildOfADirtyParentStaysStaleUntilTheParentIsUpdated) {

@@ -35,13 +35,16 @@ public:
     }
     void queue_call(const google::protobuf::MethodDescriptor* method, google::protobuf::RpcController* controller,
                     std::unique_ptr<google::protobuf::Message> request, google::protobuf::Message* response,
-                    google::protobuf::Closure* done) override {
+                    google::protobuf::Closure* done, async::call_share share) override {
         EXPECT_EQ(controller, nullptr);
         EXPECT_EQ(response, nullptr);
         EXPECT_EQ(done, nullptr);
         EXPECT_TRUE(request->IsInitialized());
         std::lock_guard<std::mutex> guard(mutex);
         calls.push_back({method->index(), request->SerializePartialAsString()});
+        if (keepShares) {
+            shares.push_back(std::move(share));
+        }
     }
     void send(async::send_buffer buffer, bool reliable, uint8_t channel) override {
         const auto data = buffer->data();
@@ -53,6 +56,9 @@ public:
         ++disconnects;
     }
 
+    // Kept shares stand for calls the main thread has not run yet.
+    bool keepShares = false;
+    std::vector<async::call_share> shares;
     std::mutex mutex;
     std::vector<Call> calls;
     std::vector<Sent> sent;

@@ -1,11 +1,13 @@
 # The script connection to a gate over loopback: connect and its failures, frames both ways with
 # a bound handler, the write queue, the send limit, the read buffer and the orderly end.
 import gc
+import socket
 import sys
 import unittest
 import weakref
 
 import zorodero
+import _zorodero_service_test as links
 from tcp_peer import (Connection, Listener, Recorder, encode, frame, frames, log_messages, poll_for, poll_until,
                       free_port)
 
@@ -101,6 +103,52 @@ class ConnectionTest(unittest.TestCase):
         peer.pump()
         self.assertEqual(len(peer.received), len(blocker) + 101)
         self.assertEqual(peer.received[len(blocker):], 'a' * 100 + 'b')
+
+    def test_a_peer_that_never_reads_stops_the_writes_at_the_queue_limit(self):
+        # Without a send limit, 300 MB written to a peer that reads nothing: the queue stops a
+        # little past 64 MiB with one ERROR line, and the heap with it.
+        link, handler, peer = self.connected()
+        chunk = 'x' * (1 << 20)
+        start = links.heap_in_use()
+        peak = 0
+        lines = []
+        for written in range(1, 301):
+            link.async_write(chunk)
+            if written % 10 == 0:
+                poll_for(0.005)
+                peak = max(peak, links.heap_in_use() - start)
+                lines += log_messages()
+        poll_for(0.05)
+        lines += log_messages()
+        refusals = [line for line in lines if ' exceed send limit 67108864 (none set)' in line]
+        self.assertEqual(len(refusals), 1)
+        self.assertTrue(refusals[0].startswith('async::tcp_listen_connection::do_async_write_data'))
+        self.assertLess(peak, 100 << 20)
+        self.assertEqual(link.events, ['connected'])
+        # Once the peer reads, what was queued arrives whole and writes are taken again. The bytes
+        # are counted as they come, not kept.
+        got = {'count': 0, 'tail': ''}
+
+        def read_until(count):
+            def enough():
+                while True:
+                    try:
+                        data = peer.socket.recv(1 << 20)
+                    except socket.error:
+                        break
+                    got['count'] += len(data)
+                    got['tail'] = (got['tail'] + data)[-16:]
+                return got['count'] >= count
+            poll_until(enough, '%d bytes' % count)
+        read_until(64 << 20)
+        poll_for(0.1)
+        read_until(0)
+        queued = got['count']
+        self.assertGreater(queued, 64 << 20)
+        self.assertEqual(queued % len(chunk), 0)
+        link.async_write('end')
+        read_until(queued + 3)
+        self.assertEqual(got['tail'], 'x' * 13 + 'end')
 
     def test_a_compressed_frame_over_the_send_limit_closes_instead_of_breaking_the_stream(self):
         link, handler, peer = self.connected()

@@ -116,8 +116,24 @@ TEST(ActionManager, RemovingAnEarlierActionSkipsNothing) {
     Stepper* b = f.run("b");
     f.run("c");
     b->hook = [&] { f.node->stopAction(a); };
-    EXPECT_EQ(f.frame(), (Steps{"a", "b", "c"}));
+    EXPECT_EQ(f.frame(), (Steps{"a", "b", "a:stop", "c"}));
     EXPECT_EQ(f.frame(), (Steps{"b", "c"}));
+}
+
+// A node's stopAction gives a running action its stop, as its end would (an animation puts its first frame
+// back); an action no longer running is only looked up.
+TEST(ActionManager, StoppingARunningActionStopsItThenRemovesIt) {
+    Fixture f;
+    Stepper* a = f.run("a");
+    a->retain();
+    f.run("b");
+    f.node->stopAction(a);
+    EXPECT_EQ(f.journal, (Steps{"a:stop"}));
+    EXPECT_EQ(a->getTarget(), nullptr);
+    EXPECT_EQ(f.frame(), (Steps{"b"}));
+    f.node->stopAction(a);
+    EXPECT_EQ(f.frame(), (Steps{"b"})) << "stopped once";
+    a->release();
 }
 
 TEST(ActionManager, PauseResumeAndPausedAdds) {

@@ -219,11 +219,50 @@ def crowd(port, writable):
 
 
 def quiet(port, writable):
-    quiet_client = Client(port)
-    quiet_client.send(b"vers")
-    # The console gives up on the half line and closes that client; the next one is served.
+    slow = Client(port)
+    slow.send(b"vers")
+    # Another client is served meanwhile, and the slow one keeps its connection through a long pause.
     Client(port).command(b"version\n", b"mirel2d 3.4\n")
-    quiet_client.expect_closed("a client quiet in the middle of a line")
+    time.sleep(1.5)
+    slow.send(b"io")
+    time.sleep(0.5)
+    slow.command(b"n\n", b"mirel2d 3.4\n")
+    # A line that never ends is cut at 511 bytes: each piece is a line of its own, and the client stays.
+    slow.send(b"x" * 1200)
+    for _ in range(2):
+        slow.expect(b"Unknown command. Type 'help' for options\n\0" + PROMPT, "a cut line")
+    slow.command(b"\nversion\n", b"Unknown command. Type 'help' for options\n\0" + PROMPT + b"mirel2d 3.4\n")
+    # An upload paused in the middle of its data goes on where it stopped.
+    slow.send(b"upload paused.bin " + base64.b64encode(b"abc")[:2])
+    time.sleep(1.5)
+    slow.command(base64.b64encode(b"abc")[2:] + b"\n", b"")
+    with open(os.path.join(writable, "paused.bin"), "rb") as f:
+        if f.read() != b"abc":
+            raise Mismatch("the paused upload")
+
+
+def uploads(port, writable):
+    # An upload arriving in pieces leaves the console serving the others between them.
+    uploader, other = Client(port), Client(port)
+    data = os.urandom(3 * (1 << 20) + 2)
+    encoded = base64.b64encode(data)
+    uploader.send(b"upload big.bin " + encoded[:1000])
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    uploader.send(encoded[1000:len(encoded) // 2])
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    # The rest, the newline and the next command in one piece: the command is read as one.
+    uploader.send(encoded[len(encoded) // 2:] + b"\nversion\n")
+    uploader.expect(PROMPT + b"mirel2d 3.4\n" + PROMPT, "the prompt after the upload, then the next command")
+    with open(os.path.join(writable, "big.bin"), "rb") as handle:
+        if handle.read() != data:
+            raise Mismatch("the uploaded file differs from what was sent")
+    # A client that goes away in the middle of its upload leaves the others served.
+    leaving = Client(port)
+    leaving.send(b"upload gone.bin " + base64.b64encode(b"xyz"))
+    time.sleep(0.05)
+    leaving.sock.close()
+    other.command(b"version\n", b"mirel2d 3.4\n")
+    uploader.command(b"version\n", b"mirel2d 3.4\n")
 
 
 def debug(port, writable):
@@ -232,7 +271,7 @@ def debug(port, writable):
     c.expect(b"from the UI thread\n", "a debug string")
 
 
-SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, debug)}
+SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, uploads, debug)}
 
 if __name__ == "__main__":
     try:

@@ -245,9 +245,16 @@ TEST(ConsoleClients, SixtyFourAreServedAndClosedPeersDropped) {
     EXPECT_EQ(stage.runClient("crowd"), "ok\n");
 }
 
-TEST(ConsoleClients, AClientQuietInTheMiddleOfALineIsDropped) {
+// A client typing slowly, in the middle of a line or of an upload, keeps its connection while the others are
+// served; a line that never ends is cut, so that what waits of a client stays bounded.
+TEST(ConsoleClients, ASlowClientKeepsItsConnectionAndItsLinesStayBounded) {
     ConsoleStage stage;
     EXPECT_EQ(stage.runClient("quiet"), "ok\n");
+}
+
+TEST(ConsoleClients, UploadsArriveInPiecesWhileTheOthersAreServed) {
+    ConsoleStage stage;
+    EXPECT_EQ(stage.runClient("uploads"), "ok\n");
 }
 
 TEST(ConsoleClients, DebugStringsReachTheClientsThatAskedForThem) {

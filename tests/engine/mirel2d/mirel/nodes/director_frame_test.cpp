@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
@@ -407,6 +408,7 @@ public:
     void purgeIdleLettersOfAll(float ratio) override { heard->push_back("idle letters " + std::to_string(ratio)); }
     void flushFontTextures() override { heard->push_back("font textures"); }
     void purgeFontCaches() override { heard->push_back("font caches"); }
+    void reopenFontFiles() override { heard->push_back("font files"); }
     void destroyCacheMap() override { heard->push_back("cache map"); }
     void shutDownFreeType() override { heard->push_back("FreeType"); }
     void destroyAnimationCache() override { heard->push_back("animation cache"); }
@@ -441,6 +443,13 @@ TEST(DirectorFrame, TheVisitHalfUpdatesTheAtlasesBeforeTheScene) {
     heard.clear();
     director->renderDraw();
     EXPECT_TRUE(heard.empty()) << "the draw half leaves the atlases";
+    // The letters' share comes from the switches; no hot frames skip the shared glyph pages' step.
+    mirel2d::uiSwitches().ttfLetterCacheRatio = 0.5f;
+    mirel2d::uiSwitches().ttfFontCacheHotFrames = 0;
+    heard.clear();
+    director->renderVisit();
+    EXPECT_EQ(heard, (std::vector<std::string>{"merged pages", "idle letters " + std::to_string(0.5f), "after visit"}));
+    mirel2d::uiSwitches() = mirel2d::UISwitches();
     director->setRenderer(nullptr);
 }
 

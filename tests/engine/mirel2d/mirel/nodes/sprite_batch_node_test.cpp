@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
@@ -57,6 +58,24 @@ protected:
     SpriteBatchNode* batch = nullptr;
     RecordingRenderer renderer;
 };
+
+// A capacity the atlas refuses, negative or more quads than memory could hold, fails the set-up, and the
+// batch reserves no room for it either.
+TEST_F(MirelSpriteBatchNodeTest, ACapacityTheAtlasRefusesFailsTheSetUpAndReservesNothing) {
+    // A batch the test sets up itself.
+    struct OwnBatch final : SpriteBatchNode {};
+    for (const ssize_t refused : {ssize_t{-5}, std::numeric_limits<ssize_t>::max() / 4}) {
+        auto* other = new OwnBatch();
+        EXPECT_FALSE(other->initWithTexture(texture, refused)) << refused;
+        ASSERT_NE(other->getTextureAtlas(), nullptr);
+        EXPECT_EQ(other->getTextureAtlas()->getCapacity(), 0);
+        other->release();
+    }
+    auto* fine = new OwnBatch();
+    EXPECT_TRUE(fine->initWithTexture(texture, 12));
+    EXPECT_EQ(fine->getTextureAtlas()->getCapacity(), 12);
+    fine->release();
+}
 
 TEST_F(MirelSpriteBatchNodeTest, TheThirtiethSpriteGrowsTheAtlas) {
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29);

@@ -1,11 +1,15 @@
 # The binding layer's typed policy (converted positional arguments, the argument error naming
 # the C++ signature, int-derived enumerations, subclassable classes with a back reference,
-# properties, defaults, variadic methods, C++ exceptions at the boundary) and its parsed policy.
+# properties, defaults, variadic methods, C++ exceptions at the boundary), its parsed policy, its
+# calls and properties on a target and the instances the engine makes.
 import gc
+import sys
 import unittest
+import weakref
 
 import _bind_test as bound
 import _bind_parsed_test as parsed
+import _bind_engine_test as engine
 from object_census import FlatCensus, raising
 
 
@@ -221,6 +225,97 @@ class ParsedPolicyTest(unittest.TestCase):
 
 
 
+class TargetCallTest(unittest.TestCase):
+    def test_the_letters_take_what_the_parser_takes(self):
+        # B and H keep the low bits of any int; I and k take negatives modulo their width.
+        self.assertEqual(engine.letters(255, 65535, 4294967295, 18446744073709551615, 0.5),
+                         (255, 65535, 4294967295, 18446744073709551615, 0.5))
+        self.assertEqual(engine.letters(-1, -1, -1, -1, 1), (255, 65535, 4294967295, 18446744073709551615, 1.0))
+        self.assertEqual(engine.letters(256, 65536, 4294967296, 0, -2.0), (0, 0, 0, 0, -2.0))
+        self.assertEqual(engine.letters(True, 1L, 2L, 3L, 4L), (1, 1, 2, 3, 4.0))
+        for args, text in [((1.5, 0, 0, 0, 0), 'integer argument expected, got float'),
+                           ((0, 0, 0, 0, 'x'), 'a float is required'),
+                           ((0, 0, 0, 0), 'function takes exactly 5 arguments (4 given)')]:
+            with self.assertRaises(TypeError) as raised:
+                engine.letters(*args)
+            self.assertEqual(str(raised.exception), text)
+        with self.assertRaises(TypeError) as raised:
+            engine.letters(0, 0, 0, None, 0)
+        self.assertEqual(str(raised.exception), 'argument 4 must be an integer, not None')
+
+    def test_the_letters_answer_as_the_interpreters_own_parser(self):
+        # PyArg_ParseTuple itself, called through ctypes, on the same tuples: the same values or the same
+        # error.
+        import ctypes
+        values = [ctypes.c_ubyte(), ctypes.c_ushort(), ctypes.c_uint(), ctypes.c_ulong(), ctypes.c_double()]
+
+        def interpreter(args):
+            ctypes.pythonapi.PyArg_ParseTuple(ctypes.py_object(args), b'BHIkd', *[ctypes.byref(v) for v in values])
+            return tuple(v.value for v in values)
+
+        def outcome(parse, args):
+            try:
+                return parse(args)
+            except (TypeError, OverflowError) as error:
+                return type(error), str(error)
+
+        for args in [(255, 65535, 4294967295, 18446744073709551615, 0.5), (-1, -1, -1, -1, 1),
+                     (256, 65536, 4294967296, 0, -2.0), (-129, -32769, -2147483649, -(1 << 63), 1e308),
+                     (1 << 70, 1 << 70, 1 << 70, 1 << 70, 0), (True, 1L, 2L, 3L, 4L), (1.5, 0, 0, 0, 0),
+                     (0, 0, 0, 0, 'x'), (0, 0, 0, None, 0), (0, 0, 0, 0)]:
+            self.assertEqual(outcome(lambda a: engine.letters(*a), args), outcome(interpreter, args), args)
+
+
+class EngineInstanceTest(unittest.TestCase):
+    def test_the_engine_makes_instances_scripts_cannot(self):
+        gauge = engine.make_gauge(3)
+        self.assertEqual((gauge.level, gauge.raise_level(), gauge.raise_level(4)), (3, 4, 8))
+        with self.assertRaises(RuntimeError) as raised:
+            engine.gauge()
+        self.assertEqual(str(raised.exception), 'gauges come from make_gauge')
+        with self.assertRaises(TypeError):
+            type('Derived', (engine.gauge,), {})
+        self.assertNotEqual(engine.gauge.__weakrefoffset__, 0)
+
+    def test_properties_go_through_the_owner_and_the_setters_checks(self):
+        gauge = engine.make_gauge(1)
+        gauge.level = 5
+        self.assertEqual(gauge.level_read_only, 5)
+        gauge.level_write_only = 6
+        self.assertEqual(gauge.level, 6)
+        with self.assertRaises(TypeError) as raised:
+            gauge.level = 'high'
+        self.assertEqual(str(raised.exception), 'a level is an int')
+        with self.assertRaises(AttributeError):
+            gauge.level_read_only = 1
+        with self.assertRaises(AttributeError):
+            gauge.level_write_only
+        with self.assertRaises(AttributeError):
+            del gauge.level
+        self.assertEqual(gauge.level, 6)
+
+    def test_a_detached_instance_raises_the_owners_error_and_goes_quietly(self):
+        before = engine.released_gauges()
+        gauge = engine.make_gauge(1)
+        watcher = weakref.ref(gauge)
+        engine.detach(gauge)
+        self.assertEqual(engine.released_gauges(), before + 1)
+        for use in (lambda g: g.raise_level(), lambda g: g.level, lambda g: setattr(g, 'level', 1)):
+            with self.assertRaises(RuntimeError) as raised:
+                use(gauge)
+            self.assertEqual(str(raised.exception), "the gauge's object is gone")
+        # The last exception's traceback holds this frame, and the gauge with it.
+        sys.exc_clear()
+        del gauge
+        self.assertIsNone(watcher())
+        self.assertEqual(engine.released_gauges(), before + 1)
+
+    def test_an_instance_that_goes_gives_its_reference_back(self):
+        before = engine.released_gauges()
+        engine.make_gauge(2)
+        self.assertEqual(engine.released_gauges(), before + 1)
+
+
 class DocStringTest(unittest.TestCase):
     def test_one_declaration_is_spaced_and_followed_by_its_description(self):
         self.assertEqual(bound.get_instance.__doc__,
@@ -265,6 +360,8 @@ class ObjectCensus(FlatCensus, unittest.TestCase):
             ('functions', lambda: (bound.add(1, 2), bound.echo_string(text), bound.echo_view(text),
                                    bound.identity(marker))),
             ('a class', counted),
+            ('an engine instance', lambda: engine.make_gauge(1).raise_level(2)),
+            ('the letters', lambda: engine.letters(-1, -1, -1, -1, 1)),
             ('a subclass', lambda: Derived(3).describe()),
             ('refused arguments', raising(lambda: bound.add(1, text), bound.ArgumentError)),
             ('a native failure', raising(lambda: bound.fail(4), RuntimeError)),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -342,6 +343,46 @@ TEST_F(ExtPassesPixelsTest, ThePrePassMarksStencilFourAndThePreDepthPassLaysDept
     const Frame model = Model({0, 0, 0, 0}, {},
                               {{marked, WindowDepth(20.0f), {1, 0, 0, 1}, prePassStates},
                                {laid, WindowDepth(10.0f), {0, 0, 1, 1}, preDepthStates}});
+    ExpectSame(ReadBack(), model);
+}
+
+// The sample game's depth pre-pass vertex shader (samples/res/shader/position_gl.vs, with the sample's
+// flat_color_gl.ps) lays its depth where the quad is, as the test's own effect does: it takes the matrix the
+// way the others do. The pre-pass effect names the sample's files as they are.
+class SamplePreDepthPixelsTest : public ExtPassesPixelsTest {
+protected:
+    SamplePreDepthPixelsTest() {
+        const std::filesystem::path shaders = std::string(ZUBO_SAMPLE_RESOURCES) + "/shader";
+        std::filesystem::create_directories(folder.Path() / "shader");
+        for (const char* file : {"position_gl.vs", "flat_color_gl.ps"}) {
+            std::filesystem::copy_file(shaders / file, folder.Path() / file);
+        }
+        std::ofstream(folder.Path() / "shader" / "predepth.fx")
+            << "matrix4 wvp : WorldViewProjection;\n"
+               "technique TShader {\n"
+               "    pass P0 {\n"
+               "        VertexShader = \"../position_gl.vs\" vs_3_0 VSMain;\n"
+               "        PixelShader = \"../flat_color_gl.ps\" ps_3_0 PSMain;\n"
+               "    }\n"
+               "}\n";
+    }
+    std::string EffectFolder() const override { return folder.Path().string(); }
+
+    zubo::testing::ScratchFolder folder{"zubo-sample-predepth"};
+};
+
+TEST_F(SamplePreDepthPixelsTest, TheSamplesPreDepthPassLaysDepthWhereItsQuadIs) {
+    PreDepthTechnique& preDepth = PreDepthTechnique::Instance();
+    ASSERT_TRUE(preDepth.Init());
+    const Rect laid{100, 350, 650, 500};
+    AddItem(preDepth, laid, 10.0f);
+    Clear();
+    preDepth.Render(*scene);
+    const States preDepthStates = {{"depth_test", 1},         {"depth_func", 0},   {"depth_write", 1},
+                                   {"stencil_test", 1},       {"stencil_func", 5}, {"stencil_ref", 4},
+                                   {"stencil_pass", 0},       {"stencil_fail", 0}, {"stencil_depth_fail", 0},
+                                   {"stencil_write_mask", 0}, {"colour_mask", 0}};
+    const Frame model = Model({0, 0, 0, 0}, {}, {{laid, WindowDepth(10.0f), {0, 0, 0, 1}, preDepthStates}});
     ExpectSame(ReadBack(), model);
 }
 

@@ -1,15 +1,21 @@
 // Seeded mutations of plain, compressed and encrypted blocks go through a receiving channel,
-// which must decode what it can and refuse the rest cleanly. Run under AddressSanitizer with a
-// memory ceiling, this is the corpus the receiving side is held to.
+// which must decode what it can and refuse the rest cleanly, holding input past its budget while
+// the calls wait. Run under AddressSanitizer with a memory ceiling, this is the corpus the
+// receiving side is held to. ZUBO_RPC_MUTATIONS sets the count for each mix of stages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tests/support/mutation_run.h"
 #include "tests/zorodero/proto/rpc/recording_owner.h"
 #include "zorodero/proto/mobile/client_gate.pb.h"
 #include "zorodero/proto/mobile/common.pb.h"
+#include "zorodero/proto/rpc/call_budget.h"
 #include "zorodero/proto/rpc/rpc_channel.h"
 
 namespace {
@@ -18,6 +24,8 @@ using namespace mobile::server;
 using zorodero::testing::RecordingOwner;
 
 constexpr int kMutations = 1500;
+// The second sample: more calls than a sub-channel's budget.
+constexpr uint32_t kManyPings = 3000;
 
 void Stages(async::rpc_channel& channel, bool compress, bool encrypt) {
     if (compress) {
@@ -28,7 +36,7 @@ void Stages(async::rpc_channel& channel, bool compress, bool encrypt) {
     }
 }
 
-std::string Sample(bool compress, bool encrypt) {
+std::string Sample(bool compress, bool encrypt, uint32_t pings = 1) {
     RecordingOwner<IGateClient> owner;
     async::rpc_channel channel(owner);
     Stages(channel, compress, encrypt);
@@ -39,8 +47,10 @@ std::string Sample(bool compress, bool encrypt) {
     entity.set_parameters(std::string(2000, 'x'));
     toGate.entity_message(nullptr, &entity, nullptr, nullptr);
     PingTimestamp ping;
-    ping.set_ts(5);
-    toGate.ping_gate(nullptr, &ping, nullptr, nullptr);
+    for (uint32_t ts = 0; ts < pings; ++ts) {
+        ping.set_ts(5 + ts % 7);
+        toGate.ping_gate(nullptr, &ping, nullptr, nullptr);
+    }
     ServiceMessage service;
     *service.mutable_entity_msg() = entity;
     service.mutable_service_id()->set_service_type("s");
@@ -80,25 +90,42 @@ TEST(RpcChannelFuzzTest, MutatedBlocksOfEveryStageMixFailCleanly) {
         bool compress;
         bool encrypt;
     } mixes[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const int count = zubo::testing::MutationCount("ZUBO_RPC_MUTATIONS", kMutations);
     std::mt19937 random(20261218);
+    zubo::testing::SlowestCase slowest;
+    size_t held = 0;
     for (const auto& mix : mixes) {
-        const std::string sample = Sample(mix.compress, mix.encrypt);
-        for (int i = 0; i < kMutations; ++i) {
-            const std::string mutated = Mutate(sample, random);
+        const std::string samples[] = {Sample(mix.compress, mix.encrypt),
+                                       Sample(mix.compress, mix.encrypt, kManyPings)};
+        for (int i = 0; i < count; ++i) {
+            const bool many = random() % 4 == 0;
+            const std::string mutated = Mutate(samples[many ? 1 : 0], random);
+            slowest.Start();
             RecordingOwner<IGateService> owner;
+            // Half the channels keep their calls waiting, so that they hold their input.
+            owner.keepShares = random() % 2 == 0;
             async::rpc_channel channel(owner);
             Stages(channel, mix.compress, mix.encrypt);
-            const size_t block = 1 + random() % 600;
-            for (size_t at = 0; at < mutated.size(); at += block) {
+            const size_t block = 1 + random() % (many ? 6000 : 600);
+            bool open = true;
+            for (size_t at = 0; at < mutated.size() && open; at += block) {
                 const std::string_view piece = std::string_view(mutated).substr(at, block);
-                if (!channel.handle_data(reinterpret_cast<const uint8_t*>(piece.data()),
-                                         static_cast<uint32_t>(piece.size()), true, 0)) {
-                    break;
-                }
+                open = channel.handle_data(reinterpret_cast<const uint8_t*>(piece.data()),
+                                           static_cast<uint32_t>(piece.size()), true, 0);
             }
-            EXPECT_LE(owner.calls.size(), 3u);
+            for (int round = 0; open && channel.holds_input(); ++round) {
+                ++held;
+                EXPECT_LE(owner.shares.size(), async::call_budget::kMaxCalls);
+                owner.shares.clear();
+                open = channel.resume_input();
+                ASSERT_LT(round, 100);
+            }
+            EXPECT_LE(owner.calls.size(), many ? kManyPings + 2 : 3u);
+            slowest.Stop(mutated.size());
         }
     }
+    std::printf("%d mutated blocks for each of 4 stage mixes: %zu holds; slowest %.3f s (%zu bytes)\n", count, held,
+                slowest.seconds, slowest.size);
 }
 
 }  // namespace

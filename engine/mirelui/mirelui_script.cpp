@@ -1,0 +1,93 @@
+#include "engine/mirelui/mirelui_script.h"
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/nodes/engine_caches.h"
+#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirelui/mirel_ui.h"
+#include "engine/mirelui/mirel_ui_options.h"
+#include "engine/mirelui/script_wrapper.h"
+#include "engine/python/bind/call.h"
+#include "engine/python/bind/module.h"
+
+namespace zubo::mirelui {
+namespace {
+
+// The shared font textures of the four (flag, flag) sets, each counted while its set exists: no
+// set is made yet, so none is counted.
+int64_t SharedFontTextureCount() { return 0; }
+
+void MockTouchBegan(int32_t x, int32_t y) { MirelUI::Instance().MockTouch(true, x, y); }
+
+void MockTouchEnd(int32_t x, int32_t y) { MirelUI::Instance().MockTouch(false, x, y); }
+
+void NodeInfo(bool detail) {
+    const ScriptWrapperCounts& counts = LiveScriptWrappers();
+    mirel2d::log("g_Py_Node_count: %lld", static_cast<long long>(counts.nodes));
+    mirel2d::log("g_Py_ImageView_count: %lld", static_cast<long long>(counts.imageViews));
+    mirel2d::log("g_Py_ActionTimeline_count: %lld", static_cast<long long>(counts.actionTimelines));
+    if (!detail) {
+        return;
+    }
+    mirel2d::log("-------------detail pynode cnt:");
+    for (const auto& [type, count] : counts.nodesByType) {
+        mirel2d::log("%s: %lld", type.c_str(), static_cast<long long>(count));
+    }
+}
+
+void EnableFontFileMapping(bool on) {
+    mirel2d::UISwitches& switches = mirel2d::uiSwitches();
+    if (switches.fontFileMapping == on) {
+        return;
+    }
+    switches.fontFileMapping = on;
+    if (mirel2d::EngineCaches* caches = mirel2d::EngineCaches::getInstance()) {
+        caches->reopenFontFiles();
+    }
+}
+
+void EnableMergedSprite(bool on) {
+    MergeSprites().enabled = on;
+    mirel2d::MergedSpriteFrameMgr::setEnabled(on);
+}
+
+void AddMergedSpriteGroup(std::string name, std::string regex, std::string algorithm, int32_t textureSize) {
+    MergeSpriteGroup group;
+    group.name = std::move(name);
+    group.regex = std::move(regex);
+    group.algorithm = std::move(algorithm);
+    group.textureSize = static_cast<uint32_t>(textureSize);
+    group.packingTextureLimit = 1;
+    MergeSprites().groups.push_back(std::move(group));
+}
+
+using python::bind::Function;
+
+PyMethodDef g_functions[] = {
+    Function<"get_shared_font_texs_count", &SharedFontTextureCount>(),
+    Function<"mock_touch_began", &MockTouchBegan>(),
+    Function<"mock_touch_end", &MockTouchEnd>(),
+    Function<"getNodeInfo", &NodeInfo>(),
+    Function<"enable_font_file_mmap", &EnableFontFileMapping, true>(),
+    Function<"enable_merged_sprite", &EnableMergedSprite, true>(),
+    Function<"add_merged_sprite_group", &AddMergedSpriteGroup>(),
+    python::bind::kEndOfTable,
+};
+
+}  // namespace
+
+ScriptWrapperCounts& LiveScriptWrappers() {
+    static ScriptWrapperCounts counts;
+    return counts;
+}
+
+bool InitMirelUIScriptModule() {
+    return python::bind::CreateModule({"mirelui", "Mirel2d UI System", g_functions}) != nullptr;
+}
+
+}  // namespace zubo::mirelui

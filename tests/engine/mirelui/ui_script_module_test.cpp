@@ -1,0 +1,123 @@
+// The script module "mirelui" as a script calls it: mock touches reach the UI's listeners, the
+// switches and groups reach the UI's settings, and the wrappers' report reaches the log.
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_listener_touch.h"
+#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/nodes/touch.h"
+#include "engine/mirelui/mirel_ui_options.h"
+#include "engine/mirelui/mirelui_module.h"
+#include "engine/mirelui/script_wrapper.h"
+#include "tests/engine/mirelui/ui_module_stage.h"
+
+namespace zubo::mirelui {
+namespace {
+
+class UiScriptModuleTest : public stage::UiModuleStage {
+protected:
+    static void SetUpTestSuite() {
+        if (!Py_IsInitialized()) {
+            Py_Initialize();
+        }
+    }
+    void SetUp() override {
+        UiModuleStage::SetUp();
+        ASSERT_TRUE(ui.Init());
+        ASSERT_NE(InitMirelUIPlugin(nullptr), nullptr);
+    }
+    // The script's value of the expression.
+    std::string Evaluate(const std::string& expression) {
+        PyObject* main = PyImport_AddModule("__main__");
+        PyObject* globals = PyModule_GetDict(main);
+        PyObject* value = PyRun_String(expression.c_str(), Py_eval_input, globals, globals);
+        if (value == nullptr) {
+            PyErr_Print();
+            return "<error>";
+        }
+        PyObject* text = PyObject_Repr(value);
+        std::string result = PyString_AsString(text);
+        Py_DECREF(text);
+        Py_DECREF(value);
+        return result;
+    }
+    void Run(const std::string& code) { ASSERT_EQ(PyRun_SimpleString(code.c_str()), 0) << code; }
+};
+
+TEST_F(UiScriptModuleTest, MockTouchesReachTheListeners) {
+    std::vector<std::string> heard;
+    mirel2d::EventListenerTouchOneByOne* touches = mirel2d::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&heard](mirel2d::Touch* touch, mirel2d::Event*) {
+        const mirel2d::Vec2 at = touch->getLocationInView();
+        heard.push_back("began " + std::to_string(static_cast<int>(at.x)) + "," +
+                        std::to_string(static_cast<int>(at.y)));
+        return true;
+    };
+    touches->onTouchEnded = [&heard](mirel2d::Touch* touch, mirel2d::Event*) {
+        const mirel2d::Vec2 at = touch->getLocationInView();
+        heard.push_back("ended " + std::to_string(static_cast<int>(at.x)) + "," +
+                        std::to_string(static_cast<int>(at.y)));
+    };
+    touches->setSwallowTouches(true);
+    ui.GetDirector()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 1);
+    Run("import mirelui\nmirelui.mock_touch_began(30, 40)\nmirelui.mock_touch_end(31, 42)");
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 30,40", "ended 31,42"}));
+    EXPECT_TRUE(ui.IsInputClaimed());
+    EXPECT_EQ(Evaluate("mirelui.mock_touch_began(1, 2)"), "None");
+    EXPECT_EQ(Evaluate("mirelui.__doc__"), "'Mirel2d UI System'");
+}
+
+TEST_F(UiScriptModuleTest, SwitchesAndGroups) {
+    Run("import mirelui");
+    EXPECT_EQ(Evaluate("mirelui.get_shared_font_texs_count()"), "0");
+    EXPECT_TRUE(mirel2d::uiSwitches().fontFileMapping);
+    Run("mirelui.enable_font_file_mmap(False)");
+    EXPECT_FALSE(mirel2d::uiSwitches().fontFileMapping);
+    Run("mirelui.enable_font_file_mmap()");
+    EXPECT_TRUE(mirel2d::uiSwitches().fontFileMapping);
+
+    Run("mirelui.enable_merged_sprite()");
+    EXPECT_TRUE(MergeSprites().enabled);
+    EXPECT_TRUE(mirel2d::MergedSpriteFrameMgr::isEnabled());
+    Run("mirelui.enable_merged_sprite(False)");
+    EXPECT_FALSE(mirel2d::MergedSpriteFrameMgr::isEnabled());
+    Run("mirelui.add_merged_sprite_group('buttons', '.*button.*', 'MaxRects', 512)");
+    ASSERT_EQ(MergeSprites().groups.size(), 1u);
+    const MergeSpriteGroup& group = MergeSprites().groups[0];
+    EXPECT_EQ(group.name, "buttons");
+    EXPECT_EQ(group.regex, ".*button.*");
+    EXPECT_EQ(group.algorithm, "MaxRects");
+    EXPECT_EQ(group.textureSize, 512u);
+    EXPECT_EQ(group.packingTextureLimit, 1u);
+    EXPECT_EQ(group.pixelFormat, 2);
+    // A call of the wrong kind is the binding layer's argument error.
+    EXPECT_EQ(Evaluate("mirelui.add_merged_sprite_group('x', 1, 'y', 2)"), "<error>");
+    EXPECT_EQ(MergeSprites().groups.size(), 1u);
+}
+
+TEST_F(UiScriptModuleTest, TheWrappersReportGoesToTheLog) {
+    ScriptWrapperCounts& counts = LiveScriptWrappers();
+    counts.nodes = 3;
+    counts.imageViews = 1;
+    counts.nodesByType["Sprite"] = 2;
+    counts.nodesByType["Layer"] = 1;
+    Run("import mirelui\nmirelui.getNodeInfo(False)");
+    EXPECT_TRUE(log.Has(20, "g_Py_Node_count: 3"));
+    EXPECT_TRUE(log.Has(20, "g_Py_ImageView_count: 1"));
+    EXPECT_TRUE(log.Has(20, "g_Py_ActionTimeline_count: 0"));
+    EXPECT_FALSE(log.Has(20, "-------------detail pynode cnt:"));
+    Run("mirelui.getNodeInfo(True)");
+    EXPECT_TRUE(log.Has(20, "-------------detail pynode cnt:"));
+    EXPECT_TRUE(log.Has(20, "Layer: 1"));
+    EXPECT_TRUE(log.Has(20, "Sprite: 2"));
+    counts = ScriptWrapperCounts();
+}
+
+}  // namespace
+}  // namespace zubo::mirelui
