@@ -84,13 +84,16 @@ public:
     const ModelLod& GetLod() const { return lod; }
 
     // What effects on the model's nodes read of it (model_sfx_host.cpp): sockets by model-wide
-    // number, bones (none on a plain model), hidden while not visible, flagged while script-made.
+    // number, bones (none on a plain model), hidden while not visible, flagged while script-made; a
+    // plain model is never first-person and has no animation to rate.
     int32_t FindSocket(const char* name) override;
     int32_t FindBone(const char*) override { return -1; }
     bool GetSocketWorldMatrix(int32_t socket, Matrix& out) override;
     bool GetBoneWorldMatrix(int32_t bone, Matrix& out) override;
     bool IsHidden() override { return !IsVisible(); }
     bool IsScriptFlagged() override { return IsScriptCreated(); }
+    bool IsFirstPerson() const override { return false; }
+    void SetAnimRate(float, uint16_t, int32_t) override {}
 
     // The model kind of the object kinds.
     static constexpr int32_t kModelKind = 4;
@@ -438,7 +441,8 @@ public:
     uint32_t GetInstanceType() const override { return instanceType; }
 
     // The rendering query, the light processor and the instance baskets. The world keeps no detail
-    // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block or probes, no
+    // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block or probes (the
+    // dynamic GI cube alone, when a material's technique has "DYNAMIC_GI_ENABLE"), no
     // model occludes the camera or waits for a deferred update, and the mesh renderer reports no
     // instancing change: those answer no. A plain model is not skinned.
     IInstancingModel* AsInstancingModel() override { return this; }
@@ -451,13 +455,15 @@ public:
     void SetLightChannel(int32_t channel) { lightChannel = channel; }
     int32_t GetLightChannel() const { return lightChannel; }
     bool UsesNearestLights() override { return nearestLights; }
-    ModelLightNeeds GetLightNeeds() override { return {}; }
+    ModelLightNeeds GetLightNeeds() override;
     math3d::BoundingBox GetWorldBox() override;
     Vector3 GetWorldPosition() override;
     void SetRenderWord(uint32_t word) override { renderWord = word; }
     uint32_t GetRenderWord() const { return renderWord; }
     // Copied into every sub-mesh's draw item.
     void SetLightBlock(const AmbientBlock& block) override;
+    // Into every sub-mesh's draw inputs.
+    void SetAmbientCube(const AmbientBlock& cube) override;
     bool IsProbeLightingEnabled() override { return false; }
     bool IsProbeUpdateDue() override { return false; }
     void BlendProbeLighting(const render::ProbeLighting& sample) override { BlendProbeLighting(sample.data()); }

@@ -81,6 +81,11 @@ AnimationComponent* ModelSkeletal::GetAnimation() const {
     return animation != nullptr ? &animation->Get() : nullptr;
 }
 
+void ModelSkeletal::SetAnimRate(float rate, uint16_t animation, int32_t kind) {
+    if (AnimationComponent* component = GetAnimation())
+        component->SetAnimRate(rate, animation, kind);
+}
+
 // Read by the posted update too: the main thread refreshes it before posting.
 const AnimModelOptions& ModelSkeletal::GetAnimOptions() { return options; }
 

@@ -54,7 +54,7 @@ public:
     // The model handed out the socket object: its idle time starts again.
     void TouchBoundObject(uint16_t socket, uint16_t object);
     // Sounds of a first-person model hear it ("3rd" 1); sounds may start at the root bone.
-    bool IsFirstPerson() const { return firstPerson; }
+    bool IsFirstPerson() const override { return firstPerson; }
     void SetFirstPerson(bool on) { firstPerson = on; }
     bool IsSoundOnBone() const { return soundOnBone; }
     void SetSoundOnBone(bool on) { soundOnBone = on; }
@@ -65,6 +65,7 @@ public:
     void OnLeaveScene(INodeScene* scene) override;
     bool NeedsUpdate() const override { return true; }
     void Update() override;
+    void SetAnimRate(float rate, uint16_t animation, int32_t kind) override;
     void StopAllAnimations() override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
     // While an active physics listener drives the model, its box: the world's, or moved to the node's

@@ -557,8 +557,8 @@ void Scene::UpdateSteps() {
 }
 
 void Scene::UpdateObjects() {
-    // Shallower objects first: a model steps before what hangs on it. An update may take objects out of
-    // the lists (a hole stays), so each slot is read when its turn comes.
+    // Shallow depths first. An update may add objects (read the lengths again) or drop them (their
+    // entries are cleared, and skipped).
     for (uint32_t depth = 0; depth < updateLists.GetDepthCount(); ++depth) {
         for (size_t i = 0; i < updateLists.GetSlotCount(depth); ++i) {
             if (ISpaceObject* object = updateLists.Get(depth, i))

@@ -259,6 +259,7 @@ void Scene::ReleaseSceneContext() {
     if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
         renderer->DeferRelease(std::move(step));
     step.reset();
+    dynamicGiMap.Reset();
 }
 
 }  // namespace zubo::world

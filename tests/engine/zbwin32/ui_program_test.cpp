@@ -2,7 +2,8 @@
 // sample whose scripts show a UI scene through mirelui_probe over the sample's world scene. The
 // window shows numpy's composition of the scene over the frame before it; a click on the second
 // item, keys and typed text reach the scene through the game's input layers; the scripts' mock
-// touches activate the first item; and the window's close ends the program with code 0.
+// touches activate the first item; and the window's close ends the program with code 0. A skeleton
+// animation of the probe shows numpy's picture of its pose.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -85,29 +86,57 @@ void Key(unsigned long window, const std::string& key) {
     ProgramOutput({"xdotool", "key", "--window", std::to_string(window), key});
 }
 
+// The sample copied with the probe's scripts and the UI pictures (and a scene of the test's own
+// when given), started in the test copy of the client, and its window and log once the scripts say
+// the frame before the scene is there.
+struct ProbeRun {
+    explicit ProbeRun(const std::string& scene = "", const std::vector<std::string>& extraFiles = {}) {
+        if (scratch.Path().empty()) {
+            return;
+        }
+        folder = zubo::testing::CopySample(scratch);
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        for (const char* script : {"init.py", "game.py"}) {
+            std::filesystem::copy_file(std::string(ZUBO_MIRELUI_FIXTURES "probe_script/") + script,
+                                       folder / "script" / script, overwrite);
+        }
+        if (!scene.empty()) {
+            std::ofstream(folder / "script" / "probe_scene.txt") << scene;
+        }
+        std::filesystem::create_directories(folder / "res" / "ui");
+        for (const char* picture : {"tile.png", "digits.png", "normal.png", "selected.png"}) {
+            std::filesystem::copy_file(kPictures + picture, folder / "res" / "ui" / picture, overwrite);
+        }
+        for (const std::string& file : extraFiles) {
+            std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(), overwrite);
+        }
+        if (!elsewhere.Holds()) {
+            return;
+        }
+        program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()},
+                                              ZUBO_PROBE_PROGRAM);
+        window = program > 0 ? zubo::testing::FindWindowByTitle("Zubo Sample") : 0;
+        log = (folder / "log" / "log.txt").string();
+        started = window != 0 && WaitForLine(log, "probe: before");
+    }
+
+    const zubo::testing::ScratchFolder scratch{"zubo-ui-program-test"};
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    std::filesystem::path folder;
+    pid_t program = -1;
+    unsigned long window = 0;
+    std::string log;
+    bool started = false;
+};
+
 TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
     ZUBO_REQUIRE_DISPLAY();
-    const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
-    ASSERT_FALSE(scratch.Path().empty());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
-    for (const char* script : {"init.py", "game.py"}) {
-        std::filesystem::copy_file(std::string(ZUBO_MIRELUI_FIXTURES "probe_script/") + script,
-                                   folder / "script" / script, overwrite);
-    }
-    std::filesystem::create_directories(folder / "res" / "ui");
-    for (const char* picture : {"tile.png", "digits.png", "normal.png", "selected.png"}) {
-        std::filesystem::copy_file(kPictures + picture, folder / "res" / "ui" / picture, overwrite);
-    }
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()}, ZUBO_PROBE_PROGRAM);
-    ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_TRUE(WaitForLine(log, "probe: before")) << ReadTextFile(log);
+    const ProbeRun run;
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const zubo::testing::ScratchFolder& scratch = run.scratch;
+    const pid_t program = run.program;
+    const unsigned long window = run.window;
+    const std::string& log = run.log;
 
     // The scene over the frame before it, drawn in the 2D projection: numpy's picture within a step.
     const std::string before = (scratch.Path() / "before.rgb").string();
@@ -151,6 +180,36 @@ TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
     }
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+}
+
+// A skeleton animation of the probe, stepped 0.4 s into its animation and paused, shows over the
+// frame before it the picture numpy rasterises of the triangles numpy poses from the same file.
+TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::string skeletons = ZUBO_SKELETON_FIXTURES;
+    const ProbeRun run("skeleton ui/probe.json ui/rig.atlas probe 0.4 480 300",
+                       {skeletons + "probe.json", skeletons + "rig.atlas", skeletons + "page.png"});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
+    int status = -1;
+    const std::string output = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
+         "@" + before, "triangles," + skeletons + "page.png," + skeletons + "probe_pose.bin,480,300"},
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::vector<uint8_t> shown = Grab(run.window, (run.scratch.Path() / "shown.rgb").string());
+    EXPECT_NE(shown, ReadBytes(before)) << "the skeleton is drawn";
+    EXPECT_EQ(zubo::mirelui::WithinAPixel(shown, ReadBytes(composed), kWidth, kHeight), "");
+    zubo::testing::SendCloseRequest(run.window);
+    const int exit = zubo::testing::WaitForProgram(run.program);
+    EXPECT_TRUE(WIFEXITED(exit)) << exit;
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.
