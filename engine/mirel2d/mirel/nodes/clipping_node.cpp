@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/stencil_layers.h"
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
@@ -22,9 +23,6 @@ constexpr uint32_t kOpReplace = 2;
 // The node-event code of entering the stage, for script engines of kind 2.
 constexpr int32_t kNodeOnEnter = 0;
 constexpr int32_t kScriptTypeJavascript = 2;
-
-int32_t currentLayer = -1;
-bool depthWarned = false;
 
 void setProgramRecursively(Node* node, GLProgram* program) {
     node->setGLProgram(program);
@@ -83,7 +81,7 @@ void ClippingNode::setStencil(Node* value) {
     setSceneGraphChanged(true);
 }
 
-int32_t ClippingNode::getCurrentLayer() { return currentLayer; }
+int32_t ClippingNode::getCurrentLayer() { return StencilLayers::current(); }
 
 void ClippingNode::onEnter() {
     if (scriptType == kScriptTypeJavascript) {
@@ -177,11 +175,10 @@ void ClippingNode::onBeforeVisit() {
     savedDepth = states->getDepthState();
     savedStencil = states->getStencilState();
     hal::StencilStateDesc desc = savedStencil;
-    layered = currentLayer + 1 < kStencilBits;
+    layered = StencilLayers::raise();
     if (layered) {
-        ++currentLayer;
-        mask = 1u << currentLayer;
-        maskAndBelow = mask | (mask - 1);
+        mask = StencilLayers::mask();
+        maskAndBelow = StencilLayers::maskAndBelow();
         desc.enabled = true;
         desc.compareFunction = kCompareNever;
         desc.reference = mask;
@@ -189,10 +186,6 @@ void ClippingNode::onBeforeVisit() {
         desc.readMask = mask;
         desc.failOperation = inverted ? kOpReplace : kOpZero;
     } else {
-        if (!depthWarned) {
-            depthWarned = true;
-            logWithLevel(0, "ClippingNode: nesting deeper than %d stencil bits adds no clipping layer", kStencilBits);
-        }
         // The clear quad and the stencil touch nothing: their test fails and they write no bit.
         desc.enabled = true;
         desc.compareFunction = kCompareNever;
@@ -251,7 +244,7 @@ void ClippingNode::onAfterVisit() {
     }
     device->getRenderStates()->setStencilState(&savedStencil);
     if (layered) {
-        --currentLayer;
+        StencilLayers::lower();
     }
 }
 

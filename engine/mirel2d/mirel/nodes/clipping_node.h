@@ -17,7 +17,6 @@ namespace mirel2d {
 // children then clip as the enclosing nodes allow.
 class ClippingNode : public Node {
 public:
-    static constexpr int32_t kStencilBits = 8;
     static constexpr uint8_t kNodeKind = 1;
 
     static ClippingNode* create();
