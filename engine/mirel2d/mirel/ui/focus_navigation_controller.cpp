@@ -76,17 +76,17 @@ void FocusNavigationController::onKeyPressed(EventKeyboard::KeyCode code, Event*
         return;
     }
     Widget::FocusDirection direction;
-    switch (static_cast<int32_t>(code)) {
-        case kDpadLeft:
+    switch (code) {
+        case EventKeyboard::KeyCode::DPAD_LEFT:
             direction = Widget::FocusDirection::LEFT;
             break;
-        case kDpadRight:
+        case EventKeyboard::KeyCode::DPAD_RIGHT:
             direction = Widget::FocusDirection::RIGHT;
             break;
-        case kDpadUp:
+        case EventKeyboard::KeyCode::DPAD_UP:
             direction = Widget::FocusDirection::UP;
             break;
-        case kDpadDown:
+        case EventKeyboard::KeyCode::DPAD_DOWN:
             direction = Widget::FocusDirection::DOWN;
             break;
         default:

@@ -15,10 +15,6 @@ class Widget;
 class FocusNavigationController {
 public:
     static constexpr int32_t kKeyboardEventPriority = 1;
-    static constexpr int32_t kDpadLeft = 159;
-    static constexpr int32_t kDpadRight = 160;
-    static constexpr int32_t kDpadUp = 161;
-    static constexpr int32_t kDpadDown = 162;
 
     // The class-wide focused widget and controller.
     static Widget* focusedWidget();
