@@ -90,6 +90,23 @@ public:
     void setPassFocusToChild(bool pass) { passFocusToChild = pass; }
     bool isPassFocusToChild() const { return passFocusToChild; }
     Widget* findNextFocusedWidget(FocusDirection direction, Widget* current) override;
+    // The steps of the focus search.
+    Widget* handFocusToChild(FocusDirection direction, Widget* current);
+    int32_t nearestChildIndex(FocusDirection direction, Widget* base);
+    int32_t farthestChildIndex(FocusDirection direction, Widget* base);
+    float nearestDistanceTo(Widget* base);
+    float farthestDistanceTo(Widget* base);
+    Vec2 worldCentreOf(Widget* widget);
+    Size accumulatedChildrenSize();
+    Widget* firstPlainWidget();
+    int32_t firstFocusableChildIndex();
+    bool hasFocusableChild();
+    Widget* childWidgetFrom(int32_t index);
+    Widget* focusNextChild(FocusDirection direction, Widget* current);
+    Widget* focusPreviousChild(FocusDirection direction, Widget* current);
+    static bool isAtContainerEdge(Widget* widget, FocusDirection direction);
+    static bool hasLoopingAncestor(Widget* widget, FocusDirection direction);
+    void chooseChildSearch(FocusDirection direction, Widget* base);
 
     bool isSupportReloadTexture() const override { return true; }
     Node* createCloneInstance() const override;
@@ -123,26 +140,10 @@ private:
     void removeColorRenderers();
     void visitStencil(IRenderer* renderer);
     void applyScissor(const Rect& rect);
-
-    // Focus search (layout_focus.cpp).
-    Widget* handFocusToChild(FocusDirection direction, Widget* current);
-    int32_t nearestChildIndex(FocusDirection direction, Widget* base);
-    int32_t farthestChildIndex(FocusDirection direction, Widget* base);
-    float nearestDistanceTo(Widget* base);
-    float farthestDistanceTo(Widget* base);
-    Vec2 worldCentreOf(Widget* widget);
-    Size accumulatedChildrenSize();
-    Widget* firstPlainWidget();
-    int32_t firstFocusableChildIndex();
-    bool hasFocusableChild();
-    Widget* childWidgetFrom(int32_t index);
+    // A focusable target takes the focus; past the children the search ends or goes up.
     Widget* enterOrFocus(FocusDirection direction, Widget* current, Widget* target);
-    Widget* focusNextChild(FocusDirection direction, Widget* current);
-    Widget* focusPreviousChild(FocusDirection direction, Widget* current);
     Widget* leaveAtEdge(FocusDirection direction, Widget* current);
-    static bool isAtContainerEdge(Widget* widget, FocusDirection direction);
-    static bool hasLoopingAncestor(Widget* widget, FocusDirection direction);
-    void chooseChildSearch(FocusDirection direction, Widget* base);
+
 
     BackGroundColorType colorType = BackGroundColorType::NONE;
     LayerColor* solidRenderer = nullptr;
@@ -176,6 +177,8 @@ private:
     bool loopFocus = false;
     bool passFocusToChild = true;
     bool focusPassing = false;
+    // Set while a child layout searches on behalf of this one's hand-off.
+    bool handingFocus = false;
 };
 
 }  // namespace mirel2d::ui

@@ -38,15 +38,18 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
     if (focusPassing || isFocused()) {
         Layout* parentLayout = asLayout(getParent());
         focusPassing = false;
+        // A parent that is handing the focus to this layout would only hand it here again: the
+        // search ends here instead of going round for ever.
+        const bool parentTakesIt = parentLayout != nullptr && !parentLayout->handingFocus;
         if (passFocusToChild) {
             Widget* next = handFocusToChild(direction, current);
-            if (asLayout(next) != nullptr && parentLayout != nullptr) {
+            if (asLayout(next) != nullptr && parentTakesIt) {
                 parentLayout->focusPassing = true;
                 return parentLayout->findNextFocusedWidget(direction, this);
             }
             return next;
         }
-        if (parentLayout == nullptr) {
+        if (!parentTakesIt) {
             return this;
         }
         parentLayout->focusPassing = true;
@@ -83,7 +86,10 @@ Widget* Layout::handFocusToChild(FocusDirection direction, Widget* current) {
     Widget* target = childWidgetFrom(passFocusToChildCallback(direction, base));
     if (Layout* layout = asLayout(target)) {
         layout->focusPassing = true;
-        return layout->findNextFocusedWidget(direction, layout);
+        handingFocus = true;
+        Widget* found = layout->findNextFocusedWidget(direction, layout);
+        handingFocus = false;
+        return found;
     }
     dispatchFocusChange(current, target);
     return target;
