@@ -151,9 +151,10 @@ void ClippingNode::visitHelper_before_children(IRenderer* renderer, const Mat4&,
                 setProgramRecursively(stencil, program);
             }
         }
-        stencil->visit(renderer, modelViewTransform, childrenFlags);
     }
+}
 
+void ClippingNode::visitHelper_after_stencil(IRenderer* renderer, const Mat4&, uint32_t) {
     afterDrawStencilCommand.init(globalZOrder);
     afterDrawStencilCommand.func = [this] { onAfterDrawStencil(); };
     renderer->addCommand(&afterDrawStencilCommand);

@@ -30,6 +30,7 @@ public:
     virtual bool init(Node* stencil);
 
     Node* getStencil() const { return stencil; }
+    Node* getKindChild() const override { return stencil; }
     void setStencil(Node* value);
     float getAlphaThreshold() const { return alphaThreshold; }
     void setAlphaThreshold(float value) { alphaThreshold = value; }
@@ -41,7 +42,10 @@ public:
     void onExit() override;
     void onExitTransitionDidStart() override;
 
+    // The visit's phases; the traversal visits the stencil between the first two, the children
+    // between the last two.
     void visitHelper_before_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void visitHelper_after_stencil(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void visitHelper_after_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
     // The class-wide layer counter: -1 outside every clipping node's drawing.

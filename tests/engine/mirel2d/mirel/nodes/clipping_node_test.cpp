@@ -105,6 +105,26 @@ TEST_F(MirelClippingNodeTest, NestedNodesUseOneBitEach) {
     EXPECT_FALSE(scope.hal.states->stencil.enabled);
 }
 
+// A caller that runs the phases itself visits the stencil between the first two: it draws once,
+// with this layer's bit set up, and the children between the last two test it.
+TEST_F(MirelClippingNodeTest, PhasesRunByACallerDrawTheStencilOnce) {
+    DrawNode* stencil = dotNode();
+    ClippingNode* node = ClippingNode::create(stencil);
+    DrawNode* content = dotNode();
+    node->addChild(content);
+    scope.hal.draws.clear();
+    node->visitHelper_before_children(&renderer, Mat4(), 0);
+    stencil->visit(&renderer, Mat4(), 0);
+    node->visitHelper_after_stencil(&renderer, Mat4(), 0);
+    content->visit(&renderer, Mat4(), 0);
+    node->visitHelper_after_children(&renderer, Mat4(), 0);
+    renderer.render();
+    ASSERT_EQ(scope.hal.draws.size(), 2u);
+    expectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
+    expectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
+    EXPECT_EQ(ClippingNode::getCurrentLayer(), -1);
+}
+
 // Inverted: the clear sets the layer's bit and the stencil clears it.
 TEST_F(MirelClippingNodeTest, InvertedSwapsTheOperations) {
     ClippingNode* node = ClippingNode::create(dotNode());
