@@ -57,8 +57,7 @@ std::string Rectangle(int x0, int y0, int x1, int y1) {
 }
 
 // A clipping layout at (x, y) in its parent, of the given size.
-mirel2d::ui::Layout* ClipLayout(mirel2d::ui::Layout::ClippingType type, float x, float y, float width,
-                                float height) {
+mirel2d::ui::Layout* ClipLayout(mirel2d::ui::Layout::ClippingType type, float x, float y, float width, float height) {
     mirel2d::ui::Layout* layout = mirel2d::ui::Layout::create();
     layout->setClippingType(type);
     layout->setClippingEnabled(true);
@@ -145,10 +144,10 @@ TEST_F(UiClipTargetPixels, NestedLayoutsAndClippingNodesClipAsNumpysMasks) {
     EXPECT_EQ(mirel2d::ClippingNode::getCurrentLayer(), -1);
     EXPECT_TRUE(Layout::scissorStack().empty());
     const std::vector<std::string> steps = {
-        Rectangle(10, 125, 130, 225), Rectangle(50, 115, 150, 175), Backdrop(0, 120),   "mask,none",
-        Rectangle(170, 10, 290, 110), Rectangle(230, 50, 330, 150), Backdrop(160, 0),   "mask,none",
-        Rectangle(180, 135, 290, 215), Mask("in", kUpperPolygon),      Backdrop(160, 120), "mask,none",
-        Mask("in", kLowerPolygon),        Rectangle(40, 30, 130, 80),  Backdrop(0, 0)};
+        Rectangle(10, 125, 130, 225),  Rectangle(50, 115, 150, 175), Backdrop(0, 120),   "mask,none",
+        Rectangle(170, 10, 290, 110),  Rectangle(230, 50, 330, 150), Backdrop(160, 0),   "mask,none",
+        Rectangle(180, 135, 290, 215), Mask("in", kUpperPolygon),    Backdrop(160, 120), "mask,none",
+        Mask("in", kLowerPolygon),     Rectangle(40, 30, 130, 80),   Backdrop(0, 0)};
     EXPECT_EQ(Differences(frame, NumpyFrame(steps), 0), "");
 }
 

@@ -144,7 +144,6 @@ private:
     Widget* enterOrFocus(FocusDirection direction, Widget* current, Widget* target);
     Widget* leaveAtEdge(FocusDirection direction, Widget* current);
 
-
     BackGroundColorType colorType = BackGroundColorType::NONE;
     LayerColor* solidRenderer = nullptr;
     LayerGradient* gradientRenderer = nullptr;

@@ -142,7 +142,8 @@ int32_t Layout::nearestChildIndex(FocusDirection direction, Widget* base) {
             continue;
         }
         Layout* layout = asLayout(child);
-        const float distance = layout != nullptr ? layout->nearestDistanceTo(base) : (worldCentreOf(child) - p).length();
+        const float distance =
+            layout != nullptr ? layout->nearestDistanceTo(base) : (worldCentreOf(child) - p).length();
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<int32_t>(i);
@@ -370,13 +371,9 @@ bool Layout::isAtContainerEdge(Widget* widget, FocusDirection direction) {
         const bool last = !siblings.empty() && siblings.back() == node;
         bool passes = false;
         if (parent->layoutType == Type::HORIZONTAL) {
-            passes = direction == FocusDirection::LEFT    ? first
-                     : direction == FocusDirection::RIGHT ? last
-                                                          : true;
+            passes = direction == FocusDirection::LEFT ? first : direction == FocusDirection::RIGHT ? last : true;
         } else if (parent->layoutType == Type::VERTICAL) {
-            passes = direction == FocusDirection::UP     ? first
-                     : direction == FocusDirection::DOWN ? last
-                                                         : true;
+            passes = direction == FocusDirection::UP ? first : direction == FocusDirection::DOWN ? last : true;
         }
         if (!passes) {
             return false;

@@ -151,9 +151,9 @@ TEST(NodeTraversal, KindChildrenStandInPlaceInBothForms) {
         node->addChild(StandIn::create(&walks.log, name + ".child"));
         walks.root->addChild(node);
     }
-    const Log want{"root draw",     "k1 before", "k1.own draw", "k1 after stencil", "k1 draw", "k1.child draw",
-                   "k1 after",      "k4 before", "k4.own draw", "k4 draw",          "k4.child draw",
-                   "k8 before",     "k8.own draw", "k8 draw",   "k8.child draw",    "k8 after"};
+    const Log want{"root draw",   "k1 before", "k1.own draw",   "k1 after stencil", "k1 draw",       "k1.child draw",
+                   "k1 after",    "k4 before", "k4.own draw",   "k4 draw",          "k4.child draw", "k8 before",
+                   "k8.own draw", "k8 draw",   "k8.child draw", "k8 after"};
     EXPECT_EQ(walks.recursive(), want);
     EXPECT_EQ(walks.replayed(), want);
     const size_t withOwn = Node::getVisitListSize();

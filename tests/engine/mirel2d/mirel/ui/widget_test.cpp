@@ -250,8 +250,10 @@ TEST_F(MirelWidgetTest, FocusChangesTellBothWidgetsAndTheDispatcher) {
     std::vector<std::string> heard;
     auto* listener = EventListenerFocus::create();
     listener->onFocusChanged = [&heard, first](Widget* lost, Widget* gained) {
-        heard.push_back(std::string(lost == nullptr ? "-" : lost == first ? "first" : "second") + " to " +
-                        (gained == first ? "first" : "second"));
+        heard.push_back(std::string(lost == nullptr ? "-"
+                                    : lost == first ? "first"
+                                                    : "second") +
+                        " to " + (gained == first ? "first" : "second"));
     };
     zubo::testing::EventScene::dispatcher()->addEventListenerWithFixedPriority(listener, 1);
     first->requestFocus();

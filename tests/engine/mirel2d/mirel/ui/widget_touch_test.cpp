@@ -209,8 +209,8 @@ TEST_F(MirelWidgetTouchTest, PropagationReachesANonWidgetInterceptor) {
     window.ended(1, 101, 70);
     EXPECT_TRUE(window.began(2, 100, 70));
     window.cancelled(2, 100, 70);
-    EXPECT_EQ(interceptor->heard, (std::vector<std::string>{"0 from button", "1 from button", "2 from button",
-                                                            "0 from button"}));
+    EXPECT_EQ(interceptor->heard,
+              (std::vector<std::string>{"0 from button", "1 from button", "2 from button", "0 from button"}));
     widget->setPropagateTouchEvents(false);
     EXPECT_TRUE(window.began(3, 100, 70));
     window.ended(3, 100, 70);
