@@ -3,11 +3,7 @@
 #include <cstdint>
 
 #include "engine/mirel2d/mirel/nodes/node.h"
-#include "engine/mirel2d/mirel/renderer/custom_command.h"
-#include "engine/mirel2d/mirel/renderer/group_command.h"
-#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
-#include "engine/mirel2d/mirel/renderer/quad_command.h"
-#include "engine/mirel2d/mirel/renderer/vertex_types.h"
+#include "engine/mirel2d/mirel/nodes/stencil_clip.h"
 
 namespace mirel2d {
 
@@ -51,11 +47,6 @@ public:
     // The class-wide layer counter: -1 outside every clipping node's drawing.
     static int32_t getCurrentLayer();
 
-    void onBeforeVisit();
-    void onAfterClearStencil();
-    void onAfterDrawStencil();
-    void onAfterVisit();
-
 protected:
     ClippingNode();
 
@@ -63,19 +54,7 @@ private:
     Node* stencil = nullptr;
     float alphaThreshold = 1.0f;
     bool inverted = false;
-    // False for a visit nested too deep to get a layer.
-    bool layered = false;
-    uint32_t mask = 0;
-    uint32_t maskAndBelow = 0;
-    hal::DepthStateDesc savedDepth;
-    hal::StencilStateDesc savedStencil;
-    V3F_C4B_T2F_Quad clearQuad;
-    GroupSlot group;
-    CustomCommand beforeVisitCommand;
-    CustomCommand afterClearCommand;
-    CustomCommand afterDrawStencilCommand;
-    CustomCommand afterVisitCommand;
-    QuadCommand clearQuadCommand;
+    StencilClip clip;
 };
 
 }  // namespace mirel2d

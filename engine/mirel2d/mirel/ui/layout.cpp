@@ -19,10 +19,6 @@ constexpr int32_t kRendererTag = -1;
 Layout::Layout() {
     setVisitFlags((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24));
     setGLProgramState(GLProgramState::getOrCreateWithGLProgramName("ShaderPositionColor"));
-    const Color4B white(255, 255, 255, 255);
-    for (V3F_C4B_T2F* corner : {&clearQuad.tl, &clearQuad.bl, &clearQuad.tr, &clearQuad.br}) {
-        corner->colors = white;
-    }
 }
 
 Layout::~Layout() {

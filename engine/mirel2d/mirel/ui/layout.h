@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/nodes/stencil_clip.h"
 #include "engine/mirel2d/mirel/renderer/custom_command.h"
-#include "engine/mirel2d/mirel/renderer/group_command.h"
-#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
-#include "engine/mirel2d/mirel/renderer/quad_command.h"
-#include "engine/mirel2d/mirel/renderer/vertex_types.h"
 #include "engine/mirel2d/mirel/ui/layout_protocol.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
 
@@ -117,11 +114,7 @@ public:
     void visitHelper_before_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void visitHelper_after_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-    // The clipping steps the renderer runs in command order.
-    void onBeforeVisitStencil();
-    void onBeforeDrawStencil();
-    void onAfterDrawStencil();
-    void onAfterVisitStencil();
+    // The scissor steps the renderer runs in command order.
     void onBeforeVisitScissor();
     void onAfterVisitScissor();
 
@@ -155,23 +148,12 @@ private:
     bool clippingEnabled = false;
     Type layoutType = Type::ABSOLUTE;
     ClippingType clippingType = ClippingType::SCISSOR;
-    V3F_C4B_T2F_Quad clearQuad;
     DrawNode* clippingStencil = nullptr;
+    StencilClip stencilClip;
     Rect clippingRect;
     bool clippingRectDirty = true;
-    hal::DepthStateDesc savedDepth;
-    hal::StencilStateDesc savedStencil;
-    bool stencilLayered = false;
-    uint32_t mask = 0;
-    uint32_t maskAndBelow = 0;
-    GroupSlot group;
-    CustomCommand beforeVisitStencilCommand;
-    CustomCommand beforeDrawStencilCommand;
-    CustomCommand afterDrawStencilCommand;
-    CustomCommand afterVisitStencilCommand;
     CustomCommand beforeScissorCommand;
     CustomCommand afterScissorCommand;
-    QuadCommand clearQuadCommand;
     bool doLayoutDirty = true;
     bool loopFocus = false;
     bool passFocusToChild = true;

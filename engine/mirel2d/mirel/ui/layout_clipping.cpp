@@ -4,7 +4,6 @@
 #include "engine/mirel2d/mirel/math/quaternion.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/draw_node.h"
-#include "engine/mirel2d/mirel/nodes/stencil_layers.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/renderer.h"
@@ -15,12 +14,6 @@
 namespace mirel2d::ui {
 
 namespace {
-
-constexpr uint32_t kCompareNever = 0;
-constexpr uint32_t kCompareEqual = 2;
-constexpr uint32_t kOpKeep = 0;
-constexpr uint32_t kOpZero = 1;
-constexpr uint32_t kOpReplace = 2;
 
 std::vector<Rect> scissors;
 
@@ -141,30 +134,11 @@ void Layout::visitHelper_before_children(IRenderer* renderer, const Mat4&, uint3
 }
 
 void Layout::visitStencil(IRenderer* renderer) {
-    group.push(renderer, globalZOrder);
-    beforeVisitStencilCommand.init(globalZOrder);
-    beforeVisitStencilCommand.func = [this] { onBeforeVisitStencil(); };
-    renderer->addCommand(&beforeVisitStencilCommand);
-
-    const Vec2 origin = director->getVisibleOrigin();
-    const Size size = director->getVisibleSize();
-    clearQuad.bl.vertices = Vec3(origin.x, origin.y, 0.0f);
-    clearQuad.br.vertices = Vec3(origin.x + size.width, origin.y, 0.0f);
-    clearQuad.tl.vertices = Vec3(origin.x, origin.y + size.height, 0.0f);
-    clearQuad.tr.vertices = Vec3(origin.x + size.width, origin.y + size.height, 0.0f);
-    clearQuadCommand.init(globalZOrder, static_cast<Texture2D*>(nullptr), getGLProgramState(), BlendFunc::DISABLE,
-                          &clearQuad, 1, Mat4::IDENTITY, 0);
-    renderer->addCommand(&clearQuadCommand);
-
-    beforeDrawStencilCommand.init(globalZOrder);
-    beforeDrawStencilCommand.func = [this] { onBeforeDrawStencil(); };
-    renderer->addCommand(&beforeDrawStencilCommand);
+    stencilClip.queueBeforeShape(renderer, globalZOrder, getGLProgramState(), director);
     if (clippingStencil != nullptr) {
         clippingStencil->visit(renderer, modelViewTransform, childrenFlags);
     }
-    afterDrawStencilCommand.init(globalZOrder);
-    afterDrawStencilCommand.func = [this] { onAfterDrawStencil(); };
-    renderer->addCommand(&afterDrawStencilCommand);
+    stencilClip.queueAfterShape(renderer, globalZOrder);
 }
 
 void Layout::visitHelper_after_children(IRenderer* renderer, const Mat4&, uint32_t) {
@@ -172,95 +146,12 @@ void Layout::visitHelper_after_children(IRenderer* renderer, const Mat4&, uint32
         return;
     }
     if (clippingType == ClippingType::STENCIL) {
-        afterVisitStencilCommand.init(globalZOrder);
-        afterVisitStencilCommand.func = [this] { onAfterVisitStencil(); };
-        renderer->addCommand(&afterVisitStencilCommand);
-        renderer->popGroup();
+        stencilClip.queueAfterContent(renderer, globalZOrder);
         return;
     }
     afterScissorCommand.init(globalZOrder);
     afterScissorCommand.func = [this] { onAfterVisitScissor(); };
     renderer->addCommand(&afterScissorCommand);
-}
-
-void Layout::onBeforeVisitStencil() {
-    hal::Renderer* device = hal::getRenderer();
-    if (device == nullptr) {
-        return;
-    }
-    std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-    savedDepth = states->getDepthState();
-    savedStencil = states->getStencilState();
-    hal::StencilStateDesc desc = savedStencil;
-    stencilLayered = StencilLayers::raise();
-    desc.enabled = true;
-    desc.compareFunction = kCompareNever;
-    if (stencilLayered) {
-        mask = StencilLayers::mask();
-        maskAndBelow = StencilLayers::maskAndBelow();
-        desc.reference = mask;
-        desc.readMask = mask;
-        desc.writeMask = mask;
-        desc.failOperation = kOpZero;
-    } else {
-        // Past the last bit the clear quad and the shape write nothing.
-        desc.writeMask = 0;
-        desc.failOperation = kOpKeep;
-    }
-    desc.depthFailOperation = kOpKeep;
-    desc.passOperation = kOpKeep;
-    states->setStencilState(&desc);
-    hal::DepthStateDesc depth = savedDepth;
-    depth.depthWriteEnabled = false;
-    states->setDepthState(&depth);
-}
-
-void Layout::onBeforeDrawStencil() {
-    hal::Renderer* device = hal::getRenderer();
-    if (device == nullptr || !stencilLayered) {
-        return;
-    }
-    std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-    hal::StencilStateDesc desc = states->getStencilState();
-    desc.compareFunction = kCompareNever;
-    desc.reference = mask;
-    desc.readMask = mask;
-    desc.failOperation = kOpReplace;
-    desc.depthFailOperation = kOpKeep;
-    desc.passOperation = kOpKeep;
-    states->setStencilState(&desc);
-}
-
-void Layout::onAfterDrawStencil() {
-    hal::Renderer* device = hal::getRenderer();
-    if (device == nullptr) {
-        return;
-    }
-    std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-    states->setDepthState(&savedDepth);
-    if (!stencilLayered) {
-        states->setStencilState(&savedStencil);
-        return;
-    }
-    hal::StencilStateDesc desc = states->getStencilState();
-    desc.compareFunction = kCompareEqual;
-    desc.reference = maskAndBelow;
-    desc.readMask = maskAndBelow;
-    desc.failOperation = kOpKeep;
-    desc.depthFailOperation = kOpKeep;
-    desc.passOperation = kOpKeep;
-    states->setStencilState(&desc);
-}
-
-void Layout::onAfterVisitStencil() {
-    hal::Renderer* device = hal::getRenderer();
-    if (device == nullptr) {
-        return;
-    }
-    device->getRenderStates()->setStencilState(&savedStencil);
-    if (stencilLayered) {
-        StencilLayers::lower();
-    }
 }
 
 void Layout::onBeforeVisitScissor() {
