@@ -1,6 +1,8 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
@@ -73,6 +75,16 @@ public:
         }
         log = (folder / "log" / "log.txt").string();
     }
+    // A test that stops before the program's end takes the program with it: a window left behind
+    // would take the keys of the tests after it.
+    ~ProbeClient() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    ProbeClient(const ProbeClient&) = delete;
+    ProbeClient& operator=(const ProbeClient&) = delete;
 
     // Starts the program and waits for its window and the script's "probe: before".
     ::testing::AssertionResult Start() {
@@ -83,7 +95,8 @@ public:
         if (program <= 0) {
             return ::testing::AssertionFailure() << "not started";
         }
-        window = FindWindowByTitle("Zubo Sample");
+        // A program another test left behind may show a window of the same title.
+        window = FindWindowOfProcess(program, "Zubo Sample");
         if (window == 0) {
             return ::testing::AssertionFailure() << "no window";
         }

@@ -58,9 +58,8 @@ TEST(UiWidgetsProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
     ASSERT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(log);
 
     std::vector<std::string> drag = MoveTo(window, 200, 180);
-    for (const std::vector<std::string>& step :
-         {std::vector<std::string>{"mousedown", "1"}, MoveTo(window, 200, 300), MoveTo(window, 200, 400),
-          std::vector<std::string>{"mouseup", "1"}}) {
+    for (const std::vector<std::string>& step : {std::vector<std::string>{"mousedown", "1"}, MoveTo(window, 200, 300),
+                                                 MoveTo(window, 200, 400), std::vector<std::string>{"mouseup", "1"}}) {
         drag.insert(drag.end(), step.begin(), step.end());
         drag.insert(drag.end(), {"sleep", "0.2"});
     }
