@@ -53,6 +53,8 @@ TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
     ASSERT_EQ(zubo::testing::GrabWindow(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
     zubo::testing::PressKey(window, "F5");
     ASSERT_TRUE(WaitForLine(log, "probe: async tex/async.png loaded")) << ReadTextFile(log);
+    // A wait asked for before the first one ended would replace it: one settled line, not two.
+    ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
     zubo::testing::PressKey(window, "F7");
     ASSERT_TRUE(zubo::testing::WaitForLines(log, "probe: settled", 2)) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos);

@@ -133,6 +133,10 @@ private:
     void removeColorRenderers();
     void visitStencil(IRenderer* renderer);
     void applyScissor(const Rect& rect);
+    // The nearest (or farthest) child's index and distance.
+    int32_t extremeChildIndex(FocusDirection direction, Widget* base, bool farthest);
+    float extremeDistanceTo(Widget* base, bool farthest);
+    Widget* stepThroughChildren(FocusDirection direction, Widget* current, bool forward);
     // A focusable target takes the focus; past the children the search ends or goes up.
     Widget* enterOrFocus(FocusDirection direction, Widget* current, Widget* target);
     Widget* leaveAtEdge(FocusDirection direction, Widget* current);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "engine/mirel2d/mirel/ui/layout.h"
@@ -126,33 +127,20 @@ void Layout::chooseChildSearch(FocusDirection direction, Widget* base) {
 }
 
 int32_t Layout::nearestChildIndex(FocusDirection direction, Widget* base) {
-    if (base == nullptr || base == this) {
-        return firstFocusableChildIndex();
-    }
-    if (!isKnownDirection(direction)) {
-        return 0;
-    }
-    int32_t best = 0;
-    float bestDistance = kFarthest;
-    const Vec2 p = worldCentreOf(base);
-    const Vector<Node*>& children = getChildren();
-    for (size_t i = 0; i < children.size(); ++i) {
-        Widget* child = asFocusable(children.at(i));
-        if (child == nullptr) {
-            continue;
-        }
-        Layout* layout = asLayout(child);
-        const float distance =
-            layout != nullptr ? layout->nearestDistanceTo(base) : (worldCentreOf(child) - p).length();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<int32_t>(i);
-        }
-    }
-    return best;
+    return extremeChildIndex(direction, base, false);
 }
 
 int32_t Layout::farthestChildIndex(FocusDirection direction, Widget* base) {
+    return extremeChildIndex(direction, base, true);
+}
+
+float Layout::nearestDistanceTo(Widget* base) { return extremeDistanceTo(base, false); }
+
+float Layout::farthestDistanceTo(Widget* base) { return extremeDistanceTo(base, true); }
+
+// The nearest child wins by a strictly smaller distance, the farthest by a strictly greater one:
+// ties keep the earlier child.
+int32_t Layout::extremeChildIndex(FocusDirection direction, Widget* base, bool farthest) {
     if (base == nullptr || base == this) {
         return firstFocusableChildIndex();
     }
@@ -160,7 +148,7 @@ int32_t Layout::farthestChildIndex(FocusDirection direction, Widget* base) {
         return 0;
     }
     int32_t best = 0;
-    float bestDistance = -kFarthest;
+    float bestDistance = farthest ? -kFarthest : kFarthest;
     const Vec2 p = worldCentreOf(base);
     const Vector<Node*>& children = getChildren();
     for (size_t i = 0; i < children.size(); ++i) {
@@ -170,8 +158,8 @@ int32_t Layout::farthestChildIndex(FocusDirection direction, Widget* base) {
         }
         Layout* layout = asLayout(child);
         const float distance =
-            layout != nullptr ? layout->farthestDistanceTo(base) : (worldCentreOf(child) - p).length();
-        if (distance > bestDistance) {
+            layout != nullptr ? layout->extremeDistanceTo(base, farthest) : (worldCentreOf(child) - p).length();
+        if (farthest ? distance > bestDistance : distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<int32_t>(i);
         }
@@ -179,30 +167,21 @@ int32_t Layout::farthestChildIndex(FocusDirection direction, Widget* base) {
     return best;
 }
 
-float Layout::nearestDistanceTo(Widget* base) {
-    float nearest = kFarthest;
+float Layout::extremeDistanceTo(Widget* base, bool farthest) {
+    float extreme = farthest ? -kFarthest : kFarthest;
     const Vec2 p = worldCentreOf(base);
     for (Node* node : getChildren()) {
+        float distance = 0.0f;
         if (Layout* layout = asLayout(node)) {
-            nearest = std::min(nearest, layout->nearestDistanceTo(base));
+            distance = layout->extremeDistanceTo(base, farthest);
         } else if (Widget* widget = asFocusable(node)) {
-            nearest = std::min(nearest, (worldCentreOf(widget) - p).length());
+            distance = (worldCentreOf(widget) - p).length();
+        } else {
+            continue;
         }
+        extreme = farthest ? std::max(extreme, distance) : std::min(extreme, distance);
     }
-    return nearest;
-}
-
-float Layout::farthestDistanceTo(Widget* base) {
-    float farthest = -kFarthest;
-    const Vec2 p = worldCentreOf(base);
-    for (Node* node : getChildren()) {
-        if (Layout* layout = asLayout(node)) {
-            farthest = std::max(farthest, layout->farthestDistanceTo(base));
-        } else if (Widget* widget = asFocusable(node)) {
-            farthest = std::max(farthest, (worldCentreOf(widget) - p).length());
-        }
-    }
-    return farthest;
+    return extreme;
 }
 
 Vec2 Layout::worldCentreOf(Widget* widget) {
@@ -311,42 +290,27 @@ Widget* Layout::leaveAtEdge(FocusDirection direction, Widget* current) {
 }
 
 Widget* Layout::focusNextChild(FocusDirection direction, Widget* current) {
-    const auto count = static_cast<int32_t>(getChildren().size());
-    for (;;) {
-        const int32_t next = indexOf(getChildren(), current) + 1;
-        Widget* target = nullptr;
-        if (next < count) {
-            target = childWidgetFrom(next);
-        } else if (loopFocus) {
-            if (!hasFocusableChild()) {
-                return asLayout(current) != nullptr ? current : getCurrentFocusedWidget();
-            }
-            target = childWidgetFrom(0);
-        } else {
-            return leaveAtEdge(direction, current);
-        }
-        if (target == nullptr) {
-            return current;
-        }
-        if (target->isFocusEnabled()) {
-            return enterOrFocus(direction, current, target);
-        }
-        current = target;
-    }
+    return stepThroughChildren(direction, current, true);
 }
 
 Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current) {
+    return stepThroughChildren(direction, current, false);
+}
+
+// From the current child to the next (or previous) focusable one, wrapping round when looping;
+// children that take no focus are stepped over.
+Widget* Layout::stepThroughChildren(FocusDirection direction, Widget* current, bool forward) {
     const auto count = static_cast<int32_t>(getChildren().size());
     for (;;) {
-        const int32_t previous = indexOf(getChildren(), current) - 1;
+        const int32_t index = indexOf(getChildren(), current) + (forward ? 1 : -1);
         Widget* target = nullptr;
-        if (previous >= 0) {
-            target = childWidgetFrom(previous);
+        if (index >= 0 && index < count) {
+            target = childWidgetFrom(index);
         } else if (loopFocus) {
             if (!hasFocusableChild()) {
                 return asLayout(current) != nullptr ? current : getCurrentFocusedWidget();
             }
-            target = childWidgetFrom(count - 1);
+            target = childWidgetFrom(forward ? 0 : count - 1);
         } else {
             return leaveAtEdge(direction, current);
         }

@@ -15,6 +15,7 @@
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
+#include "tests/engine/mirel2d/mirel/nodes/stencil_checks.h"
 #include "widget_expectations.inc"
 
 namespace mirel2d::ui {
@@ -23,21 +24,10 @@ namespace {
 using zubo::testing::CapturedMirelLog;
 using zubo::testing::DrawingScope;
 using zubo::testing::RecordingHalRenderer;
-using zubo::testing::RecordingRenderer;
+using zubo::testing::StencilNotingRenderer;
+using zubo::testing::DotNode;
+using zubo::testing::ExpectStencil;
 using zubo::testing::UiWindow;
-
-// Notes, at each command it reaches, the stencil group current then.
-class StencilNotingRenderer : public RecordingRenderer {
-public:
-    std::vector<hal::StencilStateDesc> atQuads;
-    const RecordingHalRenderer* device = nullptr;
-
-protected:
-    void reach(const RenderCommand* command) override {
-        RecordingRenderer::reach(command);
-        atQuads.push_back(device->states->stencil);
-    }
-};
 
 // Notes at its place in the frame whether the renderer drops batches there, and the scissor test.
 class DropNoter : public Node {
@@ -59,12 +49,6 @@ private:
     CustomCommand command;
     std::vector<bool>* dropped = nullptr;
 };
-
-DrawNode* dotNode() {
-    DrawNode* node = DrawNode::create();
-    node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
-    return node;
-}
 
 Layout* clippingLayout(Layout::ClippingType type, const Size& size) {
     Layout* layout = Layout::create();
@@ -94,16 +78,6 @@ protected:
     StencilNotingRenderer renderer;
     DrawingScope scope;
 };
-
-void expectStencil(const hal::StencilStateDesc& s, uint32_t compare, uint32_t reference, uint32_t write, uint32_t read,
-                   uint32_t fail) {
-    EXPECT_TRUE(s.enabled);
-    EXPECT_EQ(s.compareFunction, compare);
-    EXPECT_EQ(s.reference, reference);
-    EXPECT_EQ(s.writeMask, write);
-    EXPECT_EQ(s.readMask, read);
-    EXPECT_EQ(s.failOperation, fail);
-}
 
 TEST_F(MirelLayoutTest, ChildWidgetsGetTheParameterOfTheLayoutType) {
     Layout* layout = Layout::create();
@@ -163,7 +137,7 @@ TEST_F(MirelLayoutTest, BackgroundColoursAreOneRendererBehindTheChildren) {
     EXPECT_EQ(gradient->getVector(), Vec2(1, 0));
     EXPECT_EQ(gradient->getOpacity(), 128);
 
-    DrawNode* child = dotNode();
+    DrawNode* child = DotNode();
     layout->addChild(child);
     frame(layout);
     EXPECT_EQ(renderer.drawn.size(), 1u) << "the gradient's quad";
@@ -221,7 +195,7 @@ TEST_F(MirelLayoutTest, ScissorsMatchNumpysMappingInBothProjections) {
 // A rotated scissor layout turns itself into a stencil layout on its next visit.
 TEST_F(MirelLayoutTest, ARotatedScissorLayoutSwitchesToStencil) {
     Layout* layout = clippingLayout(Layout::ClippingType::SCISSOR, Size(50, 50));
-    layout->addChild(dotNode());
+    layout->addChild(DotNode());
     frame(layout);
     EXPECT_EQ(layout->getClippingType(), Layout::ClippingType::SCISSOR);
     EXPECT_EQ(scope.hal.scissors.size(), 1u);
@@ -230,7 +204,7 @@ TEST_F(MirelLayoutTest, ARotatedScissorLayoutSwitchesToStencil) {
     EXPECT_EQ(layout->getClippingType(), Layout::ClippingType::STENCIL);
     EXPECT_TRUE(scope.hal.scissors.empty());
     ASSERT_EQ(scope.hal.draws.size(), 2u) << "the stencil shape, then the child";
-    expectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
+    ExpectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
 }
 
 // Eight nested stencil layouts take bits 0 to 7 (the first layout's children test bit 0, which
@@ -244,20 +218,20 @@ TEST_F(MirelLayoutTest, NestedStencilLayoutsTakeBitsZeroToSeven) {
         innermost->addChild(next);
         innermost = next;
     }
-    innermost->addChild(dotNode());
+    innermost->addChild(DotNode());
     frame(outer);
     frame(outer);
     EXPECT_EQ(log.Count("adds no clipping layer"), 1u);
     ASSERT_EQ(renderer.atQuads.size(), 9u);
     for (uint32_t bit = 0; bit < 8; ++bit) {
         SCOPED_TRACE(bit);
-        expectStencil(renderer.atQuads[bit], 0, 1u << bit, 1u << bit, 1u << bit, 1);
-        expectStencil(scope.hal.draws[bit].stencil, 0, 1u << bit, 1u << bit, 1u << bit, 2);
+        ExpectStencil(renderer.atQuads[bit], 0, 1u << bit, 1u << bit, 1u << bit, 1);
+        ExpectStencil(scope.hal.draws[bit].stencil, 0, 1u << bit, 1u << bit, 1u << bit, 2);
     }
     EXPECT_EQ(renderer.atQuads[8].writeMask, 0u);
     ASSERT_EQ(scope.hal.draws.size(), 10u);
     EXPECT_EQ(scope.hal.draws[8].stencil.writeMask, 0u);
-    expectStencil(scope.hal.draws[9].stencil, 2, 255, 128, 255, 0);
+    ExpectStencil(scope.hal.draws[9].stencil, 2, 255, 128, 255, 0);
     EXPECT_EQ(StencilLayers::current(), -1);
     EXPECT_FALSE(scope.hal.states->stencil.enabled);
 }
@@ -265,17 +239,17 @@ TEST_F(MirelLayoutTest, NestedStencilLayoutsTakeBitsZeroToSeven) {
 // A clipping node inside a stencil layout takes the next bit, and a layout inside a clipping node.
 TEST_F(MirelLayoutTest, ClippingNodesAndLayoutsNestInEachOther) {
     Layout* layout = clippingLayout(Layout::ClippingType::STENCIL, Size(100, 100));
-    ClippingNode* node = ClippingNode::create(dotNode());
+    ClippingNode* node = ClippingNode::create(DotNode());
     layout->addChild(node);
     Layout* inner = clippingLayout(Layout::ClippingType::STENCIL, Size(50, 50));
     node->addChild(inner);
-    inner->addChild(dotNode());
+    inner->addChild(DotNode());
     frame(layout);
     ASSERT_EQ(scope.hal.draws.size(), 4u);
-    expectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
-    expectStencil(scope.hal.draws[1].stencil, 0, 2, 2, 2, 2);
-    expectStencil(scope.hal.draws[2].stencil, 0, 4, 4, 4, 2);
-    expectStencil(scope.hal.draws[3].stencil, 2, 7, 4, 7, 0);
+    ExpectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
+    ExpectStencil(scope.hal.draws[1].stencil, 0, 2, 2, 2, 2);
+    ExpectStencil(scope.hal.draws[2].stencil, 0, 4, 4, 4, 2);
+    ExpectStencil(scope.hal.draws[3].stencil, 2, 7, 4, 7, 0);
     EXPECT_EQ(StencilLayers::current(), -1);
 }
 
@@ -284,7 +258,7 @@ TEST_F(MirelLayoutTest, ClippingTypeChanges) {
     Layout* layout = Layout::create();
     layout->setContentSize(Size(20, 20));
     layout->setClippingType(Layout::ClippingType::STENCIL);
-    layout->addChild(dotNode());
+    layout->addChild(DotNode());
     frame(layout);
     EXPECT_EQ(scope.hal.draws.size(), 1u) << "disabled: no clipping";
     layout->setClippingEnabled(true);
