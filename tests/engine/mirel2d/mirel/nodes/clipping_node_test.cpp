@@ -18,11 +18,11 @@ namespace mirel2d {
 namespace {
 
 using zubo::testing::CapturedMirelLog;
+using zubo::testing::DotNode;
 using zubo::testing::DrawingScope;
+using zubo::testing::ExpectStencil;
 using zubo::testing::RecordingHalRenderer;
 using zubo::testing::StencilNotingRenderer;
-using zubo::testing::DotNode;
-using zubo::testing::ExpectStencil;
 using zubo::testing::UiWindow;
 
 class MirelClippingNodeTest : public ::testing::Test {

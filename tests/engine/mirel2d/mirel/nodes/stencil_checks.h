@@ -33,8 +33,8 @@ inline mirel2d::DrawNode* DotNode() {
 
 // An enabled stencil group of the comparison, reference, masks and fail operation, the other two
 // operations keep.
-inline void ExpectStencil(const mirel2d::hal::StencilStateDesc& s, uint32_t compare, uint32_t reference,
-                          uint32_t write, uint32_t read, uint32_t fail) {
+inline void ExpectStencil(const mirel2d::hal::StencilStateDesc& s, uint32_t compare, uint32_t reference, uint32_t write,
+                          uint32_t read, uint32_t fail) {
     EXPECT_TRUE(s.enabled);
     EXPECT_EQ(s.compareFunction, compare);
     EXPECT_EQ(s.reference, reference);

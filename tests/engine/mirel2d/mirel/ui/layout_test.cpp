@@ -22,11 +22,11 @@ namespace mirel2d::ui {
 namespace {
 
 using zubo::testing::CapturedMirelLog;
+using zubo::testing::DotNode;
 using zubo::testing::DrawingScope;
+using zubo::testing::ExpectStencil;
 using zubo::testing::RecordingHalRenderer;
 using zubo::testing::StencilNotingRenderer;
-using zubo::testing::DotNode;
-using zubo::testing::ExpectStencil;
 using zubo::testing::UiWindow;
 
 // Notes at its place in the frame whether the renderer drops batches there, and the scissor test.
