@@ -66,7 +66,7 @@ public:
                                        folder / "script" / script, overwrite);
         }
         if (!scene.empty()) {
-            std::ofstream(folder / "script" / "probe_scene.py") << "SCENE = '" << scene << "'\n";
+            std::ofstream(folder / "script" / "probe_scene.txt") << scene;
         }
         std::filesystem::create_directories(folder / "res" / pictureFolder);
         for (const std::string& picture : pictures) {
