@@ -2,12 +2,14 @@
 // lit pixels lie where numpy projects the edges (tests/engine/world/gl/line_reference.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/interface/i_col_object.h"
+#include "engine/render/primitives/primitives_registry.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/space/world_services.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
@@ -49,6 +51,25 @@ protected:
         GetWorldServices().collision = nullptr;
     }
 
+    // The scene's collision world holding the placed box; null on a failure.
+    collision::ISceneCol* WorldWithTheBox() {
+        collision::ISceneCol* world = scene->GetCollisionScene(true);
+        if (world == nullptr)
+            return nullptr;
+        collision::IColObject* box = collision::ColSystem::Instance().CreateBox(kHalf.x, kHalf.y, kHalf.z, 0.0f);
+        box->SetTransform(Placement());
+        const bool added = world->AddObject(box);
+        box->Release();
+        return added ? world : nullptr;
+    }
+
+    static int BrightPixels(const std::vector<uint8_t>& pixels) {
+        int bright = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            bright += std::max({pixels[i], pixels[i + 1], pixels[i + 2]}) >= 128 ? 1 : 0;
+        return bright;
+    }
+
     // The box's twelve edges in the world, from its local corners through its placement.
     static std::vector<std::array<Vector3, 2>> Edges() {
         const Matrix placement = Placement();
@@ -74,12 +95,8 @@ protected:
 };
 
 TEST_F(DebugLinesPixelsTest, ABoxsLinesLieWhereNumpyProjectsItsEdges) {
-    collision::ISceneCol* world = scene->GetCollisionScene(true);
+    collision::ISceneCol* world = WorldWithTheBox();
     ASSERT_NE(world, nullptr);
-    collision::IColObject* box = collision::ColSystem::Instance().CreateBox(kHalf.x, kHalf.y, kHalf.z, 0.0f);
-    box->SetTransform(Placement());
-    ASSERT_TRUE(world->AddObject(box));
-    box->Release();
     world->SetDrawing(true);
     world->SetDrawingCenter(kCentre);
     Frame();
@@ -100,11 +117,29 @@ TEST_F(DebugLinesPixelsTest, ABoxsLinesLieWhereNumpyProjectsItsEdges) {
     // Drawing off leaves the frame black.
     world->SetDrawing(false);
     Frame();
-    const std::vector<uint8_t> dark = Frame();
-    int left = 0;
-    for (size_t i = 0; i < dark.size(); i += 4)
-        left += std::max({dark[i], dark[i + 1], dark[i + 2]}) >= 128 ? 1 : 0;
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(BrightPixels(Frame()), 0);
+}
+
+// As the client goes down: the collision module takes the drawers of worlds still drawing before the renderer
+// goes, and the line mesh, its material and the material's technique go with them (LeakSanitizer checks the
+// last two at exit).
+TEST_F(DebugLinesPixelsTest, TheModulesShutDownTakesTheLineMeshOfAWorldStillDrawing) {
+    collision::ISceneCol* world = WorldWithTheBox();
+    ASSERT_NE(world, nullptr);
+    // The scene makes its own meshes in its first frame.
+    Frame();
+    render::PrimitivesRegistry& meshes = render::PrimitivesRegistry::Instance();
+    const size_t before = meshes.GetCount();
+    world->SetDrawing(true);
+    world->SetDrawingCenter(kCentre);
+    Frame();
+    Frame();
+    EXPECT_EQ(meshes.GetCount(), before + 1);
+    collision::ColSystem::Instance().RemoveDebugDrawers();
+    EXPECT_EQ(meshes.GetCount(), before);
+    // The world still says it draws, but has nothing left to draw with.
+    EXPECT_TRUE(world->IsDrawing());
+    EXPECT_EQ(BrightPixels(Frame()), 0);
 }
 
 }  // namespace
