@@ -5,6 +5,8 @@
 
 #include "engine/world/effects/camera_shake_sfx.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/fx_sound_fmod.h"
+#include "engine/world/effects/fx_sound_wav.h"
 #include "engine/world/effects/gpu_particle_poly.h"
 #include "engine/world/effects/leading_ex_fx.h"
 #include "engine/world/effects/leading_fx.h"
@@ -43,6 +45,8 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
         {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},
         {SfxBaseData::kLeadingEx, [] { return static_cast<SfxBase*>(new LeadingExFx); }},
+        {SfxBaseData::kSoundWav, [] { return static_cast<SfxBase*>(new FxSoundWav); }},
+        {SfxBaseData::kSoundFmod, [] { return static_cast<SfxBase*>(new FxSoundFmod); }},
         {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
         {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
         {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},

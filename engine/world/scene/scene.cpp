@@ -34,6 +34,7 @@
 #include "engine/world/objects/road_mgr.h"
 #include "engine/world/scene/scene_load_mgr.h"
 #include "engine/world/scene/scene_model_services.h"
+#include "engine/world/scene/scene_music.h"
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/scene/scene_sfx_services.h"
@@ -110,6 +111,7 @@ void Scene::RegisterManagers() {
     speakers = new SpeakerMgr;
     RegisterObjectMgr(speakers);
     speakerMgr = speakers;
+    music = std::make_unique<SceneMusic>();
 }
 
 void Scene::UpdateVegetationHitters() { vegetationMgr->UpdateHitters(); }
@@ -178,6 +180,8 @@ Scene::~Scene() {
     ReleaseTracks();
     ReleaseBackground();
     ReleaseSceneContext();
+    // The music's events stop and go while the audio service still has them.
+    music->Reset();
     for (SceneTrigger* trigger : triggers)
         delete trigger;
     for (auto& [kind, mgr] : objectMgrs)
@@ -541,6 +545,7 @@ void Scene::UpdateSteps() {
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
+    music->Update();
     UpdateObjects();
     if (loadMgr != nullptr)
         loadMgr->Update();
@@ -704,6 +709,7 @@ void Scene::SetActive(bool on) {
     active = on;
     if (speakerMgr != nullptr)
         speakerMgr->SetEnabled(on);
+    music->SetSceneActive(on);
 }
 
 void Scene::RemoveTrigger(SceneTrigger* trigger) {

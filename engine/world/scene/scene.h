@@ -86,6 +86,7 @@ class ISceneTerrain;
 class ILight;
 class SceneTrigger;
 class ISpeakerMgr;
+class SceneMusic;
 class Light;
 class ILodGroups;
 class IModelBase;
@@ -465,6 +466,14 @@ public:
     // which replace the scene's when the file exists.
     void LoadRoads();
     void LoadVolumeGi();
+    // The content folder's music areas ("\scnmusic.scn"), read afresh.
+    void LoadMusic();
+    // The music and ambience that follow the listener: switched on or off, the area the listener was
+    // last found in (empty before one), and a named parameter of their events.
+    void SetMusicEnabled(bool on);
+    const std::string& GetMusicArea() const;
+    void SetMusicParam(const char* name, float value);
+    SceneMusic& GetMusic() const { return *music; }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -870,6 +879,7 @@ private:
     SceneDescriptionResources described;
     std::unique_ptr<SceneSfxServices> sfxServices;
     std::unique_ptr<SceneModelServices> modelServices;
+    std::unique_ptr<SceneMusic> music;
     // One bound object following a target's bone; a physical one through its constraint (-1 without).
     struct ObjectBinding {
         ISpaceObject* bound = nullptr;

@@ -50,6 +50,7 @@ void SceneLoadMgr::ApplySceneWide(utils::IXmlDoc& element, const char* path) {
     scene.LoadVegetation(element);
     scene.LoadLodConfig(element);
     scene.LoadAudio(element);
+    scene.LoadMusic();
     scene.LoadDetourSettings(element);
     if (XmlView{element.GetNode("Collision")} != nullptr)
         scene.GetCollisionScene(true);
@@ -140,6 +141,7 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         scene.LoadOpenWorld(*root);
         LoadPreload();
         scene.LoadRoads();
+        scene.LoadMusic();
         scene.LoadOccludeIds();
         scene.LoadVolumeGi();
         sideFilesOf = scene.GetContentPath();

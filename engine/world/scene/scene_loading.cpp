@@ -129,6 +129,7 @@ void Scene::ApplyDescription(ScnFileData& data) {
     LoadPresetCameras(*description);
     LoadDetourSettings(*description);
     LoadAudio(*description);
+    LoadMusic();
     if (XmlView collision{description->GetNode("Collision")})
         GetCollisionScene(true);
 }

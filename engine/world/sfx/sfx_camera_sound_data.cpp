@@ -31,7 +31,7 @@ uint32_t CameraShakeSfxData::GetMemSize() const {
 void SoundBaseFxData::Read(utils::IXmlDoc& node) {
     SfxBaseData::Read(node);
     ReadVector3(node, "Velocity", velocity);
-    node.GetAttrString("", "FileName", fileName, sizeof fileName, "");
+    node.GetAttrString("", "FileName", &fileName, "");
 }
 
 void SoundWavFxData::Read(utils::IXmlDoc& node) {
@@ -47,7 +47,7 @@ uint32_t SoundWavFxData::GetMemSize() const {
 
 void SoundFmodFxData::Read(utils::IXmlDoc& node) {
     SoundBaseFxData::Read(node);
-    node.GetAttrString("", "EventName", eventName, sizeof eventName, "");
+    node.GetAttrString("", "EventName", &eventName, "");
     node.GetAttrFloat("", "MinDis", &minDis, 0.0f);
     node.GetAttrFloat("", "MaxDis", &maxDis, 1000.0f);
     node.GetAttrBool("", "UseFmodSetting", &useFmodSetting, true);

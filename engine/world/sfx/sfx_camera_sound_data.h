@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/math3d/vector3.h"
 #include "engine/world/sfx/key_curve.h"
@@ -40,7 +41,8 @@ public:
     void Read(utils::IXmlDoc& node) override;
 
     Vector3 velocity;
-    char fileName[kSfxFileNameField] = {};
+    // Kept whole: the effect refuses a name too long for the sound service rather than playing a cut one.
+    std::string fileName;
 
 protected:
     explicit SoundBaseFxData(int32_t kind) : SfxBaseData(kind) {}
@@ -65,7 +67,7 @@ public:
     void Read(utils::IXmlDoc& node) override;
     uint32_t GetMemSize() const override;
 
-    char eventName[kSfxFileNameField] = {};
+    std::string eventName;
     float minDis = 0.0f;
     float maxDis = 1000.0f;
     bool useFmodSetting = true;

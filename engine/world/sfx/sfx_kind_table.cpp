@@ -15,7 +15,8 @@
 namespace zubo::world {
 namespace {
 
-// The event-sound kind's element is known to the reader only by its name's hash.
+// The event-sound kind's element is known to the reader by a name's hash as well as by "FxSoundFmod",
+// the name our own files use.
 constexpr uint32_t kSoundFmodElementHash = 0x8CAED9F5;
 
 template <typename Data>
@@ -33,6 +34,7 @@ struct KindTable {
             {"FxGroup", Make<FxGroupData>},
             {"LightingFx", Make<LightingFxData>},
             {"FxSound", Make<SoundWavFxData>},
+            {"FxSoundFmod", Make<SoundFmodFxData>},
             {"SpeedRate", Make<SpeedFxData>},
             {"MtlCtrl", Make<MtlCtrlFxData>},
             {"ShaderCtrl", Make<ShaderCtrlFxData>},

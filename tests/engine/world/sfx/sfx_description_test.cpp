@@ -347,7 +347,7 @@ TEST_P(SfxDescriptionTest, CameraSoundAndSpeedKinds) {
 
     const auto& sound = As<SoundWavFxData>(Child(root, 2));
     EXPECT_EQ(sound.velocity, (Vector3{1, 2, 3}));
-    EXPECT_STREQ(sound.fileName, "sound/boom.wav");
+    EXPECT_EQ(sound.fileName, "sound/boom.wav");
     EXPECT_EQ(sound.volume, 0.75f);
     EXPECT_FALSE(sound.isStream || sound.isHDAccelerate);
     const auto& quiet = As<SoundWavFxData>(Child(root, 3));
