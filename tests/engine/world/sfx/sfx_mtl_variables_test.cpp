@@ -1,4 +1,4 @@
-#include "engine/world/effects/sfx_mtl_variables.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 
 #include <gtest/gtest.h>
 
