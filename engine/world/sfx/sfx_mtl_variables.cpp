@@ -85,36 +85,13 @@ bool SfxMtlVariables::GetTexture(const char* name, render::ITexture*& out) {
 
 void SfxMtlVariables::Apply(float time, ISfxMaterialParams& material, float alphaScale) const {
     ApplyMacros(time, material);
-    for (const auto& uniform : uniforms) {
-        const uint32_t id = uniform->GetNameHash();
-        const char* name = uniform->GetName().c_str();
-        switch (uniform->GetType()) {
-            case TypedVariable::kColorKeyFrame:
-                ApplyColor(time, *uniform, material);
-                break;
-            case TypedVariable::kFloatKeyFrame: {
-                float value = 0.0f;
-                if (!uniform->HasKeys() || !uniform->GetFloatAt(time, value))
-                    break;
-                if (id == AlphaMtlId())
-                    material.SetAlpha(value * alphaScale);
-                else
-                    material.SetFloat(id, value, name);
-                break;
-            }
-            case TypedVariable::kBoolKeyFrame: {
-                bool on = false;
-                uniform->GetBoolAt(time, on);
-                material.SetBool(id, on, name);
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    ApplyUniforms(time, material, &material, alphaScale);
 }
 
-void SfxMtlVariables::ApplyTo(float time, ISfxParamTarget& target) const {
+void SfxMtlVariables::ApplyTo(float time, ISfxParamTarget& target) const { ApplyUniforms(time, target, nullptr, 1.0f); }
+
+void SfxMtlVariables::ApplyUniforms(float time, ISfxParamTarget& target, ISfxMaterialParams* material,
+                                    float alphaScale) const {
     for (const auto& uniform : uniforms) {
         const uint32_t id = uniform->GetNameHash();
         const char* name = uniform->GetName().c_str();
@@ -124,7 +101,11 @@ void SfxMtlVariables::ApplyTo(float time, ISfxParamTarget& target) const {
                 break;
             case TypedVariable::kFloatKeyFrame: {
                 float value = 0.0f;
-                if (uniform->HasKeys() && uniform->GetFloatAt(time, value))
+                if (!uniform->HasKeys() || !uniform->GetFloatAt(time, value))
+                    break;
+                if (material != nullptr && id == AlphaMtlId())
+                    material->SetAlpha(value * alphaScale);
+                else
                     target.SetFloat(id, value, name);
                 break;
             }
@@ -135,8 +116,9 @@ void SfxMtlVariables::ApplyTo(float time, ISfxParamTarget& target) const {
                 break;
             }
             case TypedVariable::kVector: {
+                // A material takes no vectors.
                 Vector3 value;
-                if (uniform->GetVector(value))
+                if (material == nullptr && uniform->GetVector(value))
                     target.SetVector(id, value, name);
                 break;
             }

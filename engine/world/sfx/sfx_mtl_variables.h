@@ -76,6 +76,8 @@ public:
 
 private:
     void ApplyMacros(float time, ISfxMaterialParams& material) const;
+    // With a material, an "AlphaMtl" float is its alpha and vectors are left out.
+    void ApplyUniforms(float time, ISfxParamTarget& target, ISfxMaterialParams* material, float alphaScale) const;
     void ApplyColor(float time, const TypedVariable& uniform, ISfxParamTarget& target) const;
     // The loaded texture of a String uniform; null when it did not load.
     render::ITexture* TextureOf(const TypedVariable& uniform);
