@@ -8,6 +8,7 @@ import game3d
 import lamps
 import platform_services
 import render
+import view
 
 
 def init(name):
@@ -32,6 +33,7 @@ def start():
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
     lamps.start(scene)
+    view.start(scene)
     battle.start()
     collision.start()
     platform_services.start()

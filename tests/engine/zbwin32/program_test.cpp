@@ -95,6 +95,9 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's lamp walks across the scene carrying the second one, turned a quarter about y.
     EXPECT_TRUE(WaitForLine(logFile, "sample: carrier arrived, the carried lamp at (23.0, 12.0, -1.0)"))
         << ReadFile(logFile);
+    // The sample's camera looks down on the scene's middle through its own projection: the spot beside it
+    // lies where a 50 degree perspective of 960 x 600 puts it.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)")) << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);

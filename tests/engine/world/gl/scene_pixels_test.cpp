@@ -77,6 +77,7 @@
 #include "engine/world/objects/text_object.h"
 #include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/world/gl/lit_cube.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
@@ -90,122 +91,25 @@ namespace {
 
 using namespace gl;
 
-// The cube of half size 1: per face two triangles of (position, normal) vertices.
-std::vector<float> CubeVertices() {
-    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    std::vector<float> out;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {1.0f, -1.0f}) {
-            for (const auto& corner : corners) {
-                float position[3] = {};
-                float normal[3] = {};
-                position[axis] = normal[axis] = sign;
-                position[(axis + 1) % 3] = corner[0];
-                position[(axis + 2) % 3] = corner[1];
-                out.insert(out.end(), position, position + 3);
-                out.insert(out.end(), normal, normal + 3);
-            }
-        }
-    }
-    return out;
-}
-
-// Draws the cube's 36 vertices from one buffer.
-class CubeGeometry final : public render::IGeometryRenderer {
-public:
-    explicit CubeGeometry(device::ZuboDevice& device) : device(device) {
-        const std::vector<float> vertices = CubeVertices();
-        buffer = RefPtr<device::DeviceVertexBuffer>(
-            device.CreateVertexBuffer(static_cast<unsigned>(vertices.size() * sizeof(float)), 0));
-        buffer->Init(vertices.data());
-        device::VertexDeclaration declaration;
-        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 3, 0, false, false);
-        declaration.AddElement(device::kUsageNormal, device::kComponentFloat, 3, 0, false, false);
-        format = device.GetVertexFormat(device::VertexLayout(declaration));
-    }
-    bool Draw(const render::RenderGeometry&, uint32_t) override {
-        device::StreamBoundState streams;
-        streams.vertexFormat = format;
-        streams.streams[0].buffer = buffer.Get();
-        streams.primitiveType = device::PrimitiveType::TriangleList;
-        streams.primitiveCount = 12;
-        device.Draw(&streams);
-        return true;
-    }
-
-private:
-    device::ZuboDevice& device;
-    RefPtr<device::DeviceVertexBuffer> buffer;
-    device::DeviceVertexFormat* format = nullptr;
-};
-
-// The cube as a scene object: each frame the view keeps it, it hands one draw item to the scene's context.
-class LitCube final : public VisibleObject<IVisibleObject>, public ISceneDrawable {
-public:
-    LitCube(render::ITechnique* technique, device::ZuboDevice& device) : technique(technique), geometry(device) {
-        SetName("cube");
-    }
-    int32_t GetType() const override { return 0x100000; }
-    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override {
-        item.SetTechnique(technique);
-        item.GetDrawInputs().geometryRenderer = &geometry;
-        item.GetDrawInputs().lights = &lights;
-        item.GetDrawInputs().lightCount = static_cast<uint32_t>(lights.size());
-        item.SetWorldMatrix(GetSpaceNode()->GetWorldMatrix().Data());
-        context.AddRenderContext(&item);
-    }
-    ~LitCube() override { item.SetTechnique(nullptr); }
-
-    render::ITechnique* technique;
-    CubeGeometry geometry;
-    render::RenderContext item;
-};
-
 struct CameraCase {
     const char* name;
     bool orthographic;
 };
 
-// How a frame compares with numpy's lit cube (lit_cube_reference.py) for the cube's world matrix, the
-// camera, the light line (direction the light shines along, colour) and the ambient colour: the pixels
-// compared (away from the faces' edges), those on the cube, and the channels more than one step off.
-// Off the cube the step's clear colour 0x405060 shows.
-struct LitCubeComparison {
-    int compared = 0;
-    int covered = 0;
-    int wrong = 0;
-};
-
+// A frame against numpy's lit cube (lit_cube_reference.py) for the cube's world matrix, the camera, the
+// light line (direction the light shines along, colour) and the ambient colour. Off the cube the step's
+// clear colour 0x405060 shows.
 LitCubeComparison CompareWithLitCube(const std::vector<uint8_t>& pixels, const Matrix& world, ICamera& camera,
                                      const float (&light)[6], const float (&ambient)[3]) {
     render::ICameraBase& view = *camera.GetRenderCamera();
     const float size[2] = {kWidth, kHeight};
     const std::string inputs = zubo::testing::TempPath("lit_cube_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("lit_cube_expected.bin");
     std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
                           << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                           << Line("light", light, 6) << Line("ambient", ambient, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/lit_cube_reference.py " + inputs + " " + expected;
-    LitCubeComparison result;
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(expected, std::ios::binary);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    EXPECT_TRUE(in.good());
-    const float background[3] = {0x40, 0x50, 0x60};
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++result.compared;
-        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
-        result.covered += onCube ? 1 : 0;
-        for (int c = 0; c < 3; ++c) {
-            const float want = onCube ? reference[i + c] : background[c];
-            result.wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
-        }
-    }
-    return result;
+    const std::vector<float> reference =
+        RunPictureReference("lit_cube_reference.py", inputs, zubo::testing::TempPath("lit_cube_expected.bin"));
+    return CountAgainstLitCube(pixels, reference, {0x40, 0x50, 0x60});
 }
 
 TEST_F(ScenePixelsTest, TheSceneStepClearsToTheBackgroundColour) {
@@ -796,30 +700,14 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
     const float size[2] = {kWidth, kHeight};
     const float background[3] = {0xC8, 0xA0, 0x70};
     const std::string inputs = zubo::testing::TempPath("decal_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("decal_expected.bin");
     std::ofstream(inputs) << Line("world", node.GetWorldMatrix().Data(), 16)
                           << Line("view", view.GetViewMatrix().Data(), 16)
                           << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                           << Line("background", background, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/decal_reference.py " + inputs + " " + expected;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    std::ifstream in(expected, std::ios::binary);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    ASSERT_TRUE(in.good());
-    int compared = 0, darkened = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(darkened, 800);
-    EXPECT_EQ(wrong, 0);
+    const std::vector<float> reference =
+        RunPictureReference("decal_reference.py", inputs, zubo::testing::TempPath("decal_expected.bin"));
+    ASSERT_FALSE(HasFailure());
+    ExpectTheQuadDecal(pixels, reference, background);
 }
 
 // Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
