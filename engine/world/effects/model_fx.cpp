@@ -97,7 +97,8 @@ bool ModelFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         model->SetYaw(group->random.GetFloat(0.0f, 2.0f) * kModelPi);
 
     shader = &described.shader;
-    model->BindShaderComponent(*shader);
+    shaderVariables.Assign(*shader);
+    model->BindShaderComponent(shaderVariables);
     model->SetChannelTransparentMode(kMaterialChannel, transparentMode);
     postProcess = &described.modelPostProcess;
     postProcessKind = described.postProcessKind;
@@ -222,7 +223,8 @@ void ModelFx::OnLoopRestart() {
 
 void ModelFx::ReleaseResources() {
     if (model != nullptr && shader != nullptr)
-        model->ReleaseShaderComponent(*shader);
+        model->ReleaseShaderComponent(shaderVariables);
+    shaderVariables.ReleaseTextures();
     shader = nullptr;
     SfxBase::ReleaseResources();
 }
@@ -296,7 +298,8 @@ void ModelFx::UpdateFrame() {
         Shutdown(false);
         return;
     } else if (shader != nullptr) {
-        model->ApplyShaderComponent(*shader, LifeFraction(curTime, lifeSpan), GetDistanceAlpha() * alphaPercent);
+        model->ApplyShaderComponent(shaderVariables, LifeFraction(curTime, lifeSpan),
+                                    GetDistanceAlpha() * alphaPercent);
     }
     StepSpriteTexture(u);
     if (postProcessKind != 0)

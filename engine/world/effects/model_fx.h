@@ -5,6 +5,7 @@
 #include "engine/world/effects/sfx_base.h"
 #include "engine/world/sfx/effect_component.h"
 #include "engine/world/sfx/key_curve.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 #include "engine/world/sfx/smooth_controller.h"
 
 namespace zubo::world {
@@ -60,6 +61,8 @@ private:
     // The description's material components, which outlive the effect.
     const EffectComponent* shader = nullptr;
     const EffectComponent* postProcess = nullptr;
+    // The running copy of the shader component, which the model's material set takes.
+    SfxMtlVariables shaderVariables;
     uint32_t postProcessKind = 0;
     int32_t renderType = 1;
     math3d::Curve scale;

@@ -61,6 +61,7 @@ bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
     transparentMode = model.transparentMode;
     shaderCtrlEnable = model.shaderCtrlEnable;
     shader = &model.shader;
+    shaderVariables.Assign(model.shader);
     ForgetModels();
     hookFailureLogged = false;
     slots.assign(static_cast<size_t>(capacity), Slot{});
@@ -266,7 +267,7 @@ void ParticleModel::UpdateFrame() {
             const float at = alphaCurve.firstTime + std::clamp(age, 0.0f, 1.0f) * alphaCurve.span;
             model.SetChannelAlpha(kAlphaChannel, alphaPercent * alphaCurve.Evaluate(at) * GetDistanceAlpha());
         } else if (shader != nullptr) {
-            model.ApplyShaderComponent(*shader, age, alphaPercent * GetDistanceAlpha());
+            model.ApplyShaderComponent(shaderVariables, age, alphaPercent * GetDistanceAlpha());
         }
         float angle = 0.0f;
         if (particle.rotationSpeed != 0.0f) {
@@ -306,6 +307,7 @@ void ParticleModel::ReleaseResources() {
     ReleaseModels();
     slots.clear();
     shader = nullptr;
+    shaderVariables.ReleaseTextures();
     Emitter::ReleaseResources();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/world/effects/emitter.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/sfx/key_curve.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 
 namespace zubo::world {
 
@@ -82,6 +83,8 @@ public:
     bool shaderCtrlEnable = false;
     // The description's, which outlives the effect.
     const EffectComponent* shader = nullptr;
+    // Its running copy, which every particle's model takes.
+    SfxMtlVariables shaderVariables;
 
 private:
     size_t SlotOf(const Particle& particle) const { return static_cast<size_t>(&particle - records.data()); }

@@ -12,6 +12,7 @@
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/particle_merge_bucket.h"
 #include "engine/world/effects/sfx_merge_key.h"
+#include "engine/world/sfx/curve_life_time.h"
 #include "engine/world/sfx/particle_fx_data.h"
 
 namespace zubo::world {
@@ -170,6 +171,8 @@ void ParticlePoly::InitParticle(Particle& particle, const Vector3& position, con
 void ParticlePoly::UpdateFrame() {
     SyncUpdateTask();
     SfxBase::UpdateFrame();
+    customMaterial.ApplyComponent(draw.GetMaterial(), LifeFraction(curTime, lifeSpan),
+                                  alphaPercent * GetDistanceAlpha());
     if (updateTask == nullptr) {
         Update(curTime - prevTime);
         return;

@@ -7,6 +7,7 @@
 #include "engine/render/i_material.h"
 #include "engine/world/space/scene_macro.h"
 #include "engine/world/sfx/effect_component.h"
+#include "engine/world/sfx/sfx_material_params.h"
 
 namespace zubo::world {
 namespace {
@@ -66,6 +67,26 @@ void SfxOwnMaterial::Release() {
     material = nullptr;
     slots = {};
     slotsFound = false;
+    variables.ReleaseTextures();
+    boundInstance = nullptr;
+}
+
+void SfxOwnMaterial::SetComponent(const EffectComponent* shader) {
+    component = shader;
+    static const EffectComponent kNone;
+    variables.Assign(shader != nullptr ? *shader : kNone);
+    boundInstance = nullptr;
+}
+
+void SfxOwnMaterial::ApplyComponent(render::IMaterial* instance, float fraction, float alphaScale) {
+    if (instance == nullptr || component == nullptr || component->IsEmpty())
+        return;
+    SfxMaterialParams params(*instance);
+    if (boundInstance != instance) {
+        variables.BindMaterial(params);
+        boundInstance = instance;
+    }
+    variables.Apply(fraction, params, alphaScale);
 }
 
 const std::array<uint32_t, 4>& SfxOwnMaterial::GetSlots(render::IMaterial* instance) {

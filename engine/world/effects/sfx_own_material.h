@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/world/sfx/sfx_mtl_variables.h"
+
 namespace zubo::render {
 class IMaterial;
 }
@@ -38,16 +40,22 @@ public:
     void Hold(render::IMaterial* own);
     // The material released and its words forgotten.
     void Release();
-    void SetComponent(const EffectComponent* shader) { component = shader; }
+    // The description's shader component (null: none), copied to run on the kind's instance.
+    void SetComponent(const EffectComponent* shader);
     render::IMaterial* Get() const { return material; }
     // The words of the kind's instance of the material; zeros while there is none.
     const std::array<uint32_t, 4>& GetSlots(render::IMaterial* instance);
     // ApplySceneMacros on the held material; when the kind makes its instance again, the words go too.
     bool TakeSceneMacros(render::IMaterial* instance, const SceneMacro* macros, uint32_t count);
+    // The shader component on the kind's instance at a life fraction, its alpha times the scale; the
+    // textures and alpha curve bound first to each new instance.
+    void ApplyComponent(render::IMaterial* instance, float fraction, float alphaScale);
 
 private:
     render::IMaterial* material = nullptr;
     const EffectComponent* component = nullptr;
+    SfxMtlVariables variables;
+    render::IMaterial* boundInstance = nullptr;
     std::array<uint32_t, 4> slots{};
     bool slotsFound = false;
     SlotOrder order;

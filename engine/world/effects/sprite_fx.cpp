@@ -254,6 +254,8 @@ void SpriteFx::UpdateFrame() {
     SfxBase::UpdateFrame();
     smoothColor = kSpriteWhite;
     smooth.Evaluate(curTime, state, endless, smoothColor);
+    layeredMaterial.ApplyComponent(draw.GetMaterial(), LifeFraction(curTime, lifeSpan),
+                                   alphaPercent * GetDistanceAlpha());
     const int32_t position =
         spriteDuration > 0
             ? static_cast<int32_t>(std::fmod((curTime - spriteStartTime) * 1000.0f, static_cast<float>(spriteDuration)))

@@ -152,10 +152,11 @@ public:
         if (render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr)
             material->SetFloatArray(common::HashString(name), values, 16, name);
     }
-    // The material components have no run time of their own yet.
-    void BindShaderComponent(const EffectComponent&) override {}
-    void ApplyShaderComponent(const EffectComponent&, float, float) override {}
-    void ReleaseShaderComponent(const EffectComponent&) override {}
+    void BindShaderComponent(SfxMtlVariables& shader) override { BindModelShaderVariables(model, shader); }
+    void ApplyShaderComponent(const SfxMtlVariables& shader, float fraction, float alpha) override {
+        ApplyModelShaderVariables(model, shader, fraction, alpha);
+    }
+    void ReleaseShaderComponent(const SfxMtlVariables& shader) override { ResetModelShaderVariables(model, shader); }
     void EnablePostProcessKind(uint32_t) override {}
     void ApplyPostProcessComponent(uint32_t, const EffectComponent&, float) override {}
 

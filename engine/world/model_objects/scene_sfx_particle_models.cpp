@@ -94,8 +94,11 @@ public:
             to->SetAlpha(of->GetAlpha());
         }
     }
-    // The material components have no run time of their own yet.
-    void ApplyShaderComponent(const EffectComponent&, float, float) override {}
+    // The particle's model is a copy of the hook's: it binds the textures and alpha curve as it goes.
+    void ApplyShaderComponent(SfxMtlVariables& shader, float fraction, float alpha) override {
+        BindModelShaderVariables(model, shader);
+        ApplyModelShaderVariables(model, shader, fraction, alpha);
+    }
 
     // The skeletal channel of a skinned model's animation component; other channels have none.
     bool HasAnimation(int32_t channel) override { return HasModelChannelAnimation(model, channel); }

@@ -5,6 +5,7 @@
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
+#include "engine/world/sfx/sfx_controller_params.h"
 
 namespace zubo::world {
 
@@ -54,6 +55,35 @@ float GetModelChannelAnimationLength(Model* model, int32_t channel) {
     return HasModelChannelAnimation(model, channel)
                ? GetModelChannelAnimation(model, channel)->GetAnimator().GetAnimLength(AnimationComponent::kNone)
                : 0.0f;
+}
+
+namespace {
+
+render::IMaterialGroup* ModelMaterialGroup(Model* model) {
+    return model != nullptr ? model->GetMeshRenderer().GetMaterialGroup() : nullptr;
+}
+
+}  // namespace
+
+void BindModelShaderVariables(Model* model, SfxMtlVariables& variables) {
+    if (render::IMaterialGroup* group = ModelMaterialGroup(model)) {
+        SfxControllerParams params(*group);
+        variables.BindMaterial(params);
+    }
+}
+
+void ApplyModelShaderVariables(Model* model, const SfxMtlVariables& variables, float fraction, float alphaScale) {
+    if (render::IMaterialGroup* group = ModelMaterialGroup(model)) {
+        SfxControllerParams params(*group);
+        variables.Apply(fraction, params, alphaScale);
+    }
+}
+
+void ResetModelShaderVariables(Model* model, const SfxMtlVariables& variables) {
+    if (render::IMaterialGroup* group = ModelMaterialGroup(model)) {
+        SfxControllerParams params(*group);
+        variables.ResetAlpha(params);
+    }
 }
 
 }  // namespace zubo::world

@@ -10,6 +10,7 @@ namespace zubo::world {
 
 class AnimationComponent;
 class Model;
+class SfxMtlVariables;
 
 // What the effects' model adapters reach of a model by channel: channel n of its material set is
 // controller n of the model's material group, and only the skeletal channel (1) of a skinned model
@@ -25,5 +26,10 @@ void StopModelChannelAnimation(Model* model, int32_t channel);
 // Milliseconds; the length is that of the channel's current animation.
 void SetModelChannelAnimationTime(Model* model, int32_t channel, float time);
 float GetModelChannelAnimationLength(Model* model, int32_t channel);
+// An effect's shader variables on the model's material group (its controller 2): bound (textures and the
+// alpha curve), applied at a time fraction with an alpha scale, their alpha reset.
+void BindModelShaderVariables(Model* model, SfxMtlVariables& variables);
+void ApplyModelShaderVariables(Model* model, const SfxMtlVariables& variables, float fraction, float alphaScale);
+void ResetModelShaderVariables(Model* model, const SfxMtlVariables& variables);
 
 }  // namespace zubo::world

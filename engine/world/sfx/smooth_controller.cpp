@@ -10,6 +10,11 @@ float FadeFraction(float elapsed, float length) {
     return length > 0.0f ? std::clamp(elapsed / length, 0.0f, 1.0f) : 1.0f;
 }
 
+// The curve at a fraction of its key span.
+uint32_t CurveAt(const math3d::ColorCurve& curve, float fraction) {
+    return curve.Evaluate(curve.firstTime + fraction * curve.span);
+}
+
 constexpr int32_t kShuttingDown = 2;
 
 }  // namespace
@@ -26,13 +31,17 @@ void SmoothController::SetCurves(const math3d::ColorCurve& start, const math3d::
 }
 
 void SmoothController::Evaluate(float time, int32_t state, bool endless, uint32_t& color) const {
-    if (time - startTime < smoothStartTime && startCurve.GetKeyCount() > 0) {
-        color = startCurve.Evaluate(FadeFraction(time - startTime, smoothStartTime));
-    } else if (!endless && stopCurve.GetKeyCount() > 0 && lifeSpan - time < smoothStopTime) {
-        color = stopCurve.Evaluate(FadeFraction(time - (lifeSpan - smoothStopTime), smoothStopTime));
-    } else if (state == kShuttingDown) {
-        color = stopCurve.Evaluate(FadeFraction(time - stopStartTime, smoothStopTime));
+    // The fade-in counts from the latest start; the fade-out looks at the raw time against the life span.
+    const float sinceStart = time - startTime;
+    if (smoothStartTime > sinceStart) {
+        if (startCurve.GetKeyCount() > 0)
+            color = CurveAt(startCurve, FadeFraction(sinceStart, smoothStartTime));
+    } else if (smoothStopTime > lifeSpan - time && !endless && stopCurve.GetKeyCount() > 0) {
+        color = CurveAt(stopCurve, FadeFraction(time - (lifeSpan - smoothStopTime), smoothStopTime));
     }
+    // Shutting down always fades out from the stop, whatever the fades above said.
+    if (state == kShuttingDown)
+        color = CurveAt(stopCurve, FadeFraction(time - stopStartTime, smoothStopTime));
 }
 
 }  // namespace zubo::world

@@ -14,6 +14,7 @@ class EffectComponent;
 class ISpaceNode;
 class Model;
 class ModelFxData;
+class SfxMtlVariables;
 
 // A model as a model effect drives it: its node, visibility and flags, the animations of its channels
 // (1, 2 and 4) and the material set it is drawn with. Main thread.
@@ -71,11 +72,12 @@ public:
     virtual render::ITexture* GetAnimatedTexture(const EffectComponent& shader) = 0;
     virtual void SetFirstMaterialMatrix(const char* name, const float* values) = 0;
 
-    // The material components: bound to the material set, evaluated at a time fraction with an alpha;
-    // the post-process kind switched on, evaluated on its object when the model has one.
-    virtual void BindShaderComponent(const EffectComponent& shader) = 0;
-    virtual void ApplyShaderComponent(const EffectComponent& shader, float fraction, float alpha) = 0;
-    virtual void ReleaseShaderComponent(const EffectComponent& shader) = 0;
+    // The effect's running shader variables: bound to the material set (its textures and alpha curve),
+    // applied at a time fraction with an alpha scale, their alpha reset when the effect lets go; the
+    // post-process kind switched on, evaluated on its object when the model has one.
+    virtual void BindShaderComponent(SfxMtlVariables& shader) = 0;
+    virtual void ApplyShaderComponent(const SfxMtlVariables& shader, float fraction, float alpha) = 0;
+    virtual void ReleaseShaderComponent(const SfxMtlVariables& shader) = 0;
     virtual void EnablePostProcessKind(uint32_t kind) = 0;
     virtual void ApplyPostProcessComponent(uint32_t kind, const EffectComponent& component, float fraction) = 0;
 

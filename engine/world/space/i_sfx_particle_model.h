@@ -10,6 +10,7 @@ class EffectComponent;
 class ISfxHostModel;
 class ISpaceNode;
 class ParticleModelFxData;
+class SfxMtlVariables;
 
 // A model as the particle model effect drives it, one a particle slot, or the model the effect hangs on
 // (its hook model), which particle models copy. Main thread.
@@ -37,11 +38,11 @@ public:
     virtual void ApplyBillboard() = 0;
 
     // The material set: a channel's transparent mode and alpha, channels 0 to 3 taken from another
-    // model, and a material component evaluated at a time fraction with an alpha.
+    // model, and the effect's running shader variables applied at a time fraction with an alpha scale.
     virtual void SetChannelTransparentMode(int32_t channel, uint8_t mode) = 0;
     virtual void SetChannelAlpha(int32_t channel, float alpha) = 0;
     virtual void CopyMaterialChannels(ISfxParticleModel& from) = 0;
-    virtual void ApplyShaderComponent(const EffectComponent& shader, float fraction, float alpha) = 0;
+    virtual void ApplyShaderComponent(SfxMtlVariables& shader, float fraction, float alpha) = 0;
 
     // Animations of channels 1, 2 and 4; times in milliseconds.
     virtual bool HasAnimation(int32_t channel) = 0;

@@ -86,12 +86,12 @@ public:
     void SetFirstMaterialMatrix(const char* name, const float* values) override {
         vectors[name].assign(values, values + 16);
     }
-    void BindShaderComponent(const EffectComponent&) override {}
-    void ApplyShaderComponent(const EffectComponent&, float fraction, float value) override {
+    void BindShaderComponent(SfxMtlVariables&) override {}
+    void ApplyShaderComponent(const SfxMtlVariables&, float fraction, float value) override {
         shaderFractions.push_back(fraction);
         shaderAlpha = value;
     }
-    void ReleaseShaderComponent(const EffectComponent&) override { calls.push_back("release shader"); }
+    void ReleaseShaderComponent(const SfxMtlVariables&) override { calls.push_back("release shader"); }
     void EnablePostProcessKind(uint32_t) override {}
     void ApplyPostProcessComponent(uint32_t, const EffectComponent&, float) override {}
 

@@ -42,7 +42,7 @@ public:
     }
     void SetChannelAlpha(int32_t channel, float value) override { alpha = value; }
     void CopyMaterialChannels(ISfxParticleModel&) override { ++copies; }
-    void ApplyShaderComponent(const EffectComponent&, float fraction, float value) override {
+    void ApplyShaderComponent(SfxMtlVariables&, float fraction, float value) override {
         shaded = fraction;
         alpha = value;
     }

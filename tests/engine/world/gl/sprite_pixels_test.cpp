@@ -12,6 +12,8 @@
 #include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/world_controller.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/sfx/effect_component.h"
 #include "engine/world/sfx/sprite_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/support/temp_path.h"
@@ -33,7 +35,16 @@ struct SpriteCase {
     // The description's own material (fixtures/own_particle.zfx), its tint parameter named by
     // "DecalColorName": the sprite's colour twice over.
     bool layered = false;
+    // The own material's tint driven instead by the shader component's "TintColor" colour curve.
+    bool componentTint = false;
 };
+
+// Red, green at a quarter of the life, blue from half of it: keys the life fractions land on exactly.
+constexpr const char* kTintComponent = R"(<Sprite><ShaderComponent><Uniforms>
+  <Variables><Var Type="ColorKeyFrame" Name="TintColor" Value="Tint"/></Variables>
+  <Tint><Key Time="0" Value="255,255,0,0"/><Key Time="0.25" Value="255,0,255,0"/>
+    <Key Time="0.5" Value="255,0,0,255"/><Key Time="1" Value="255,0,0,255"/></Tint>
+</Uniforms></ShaderComponent></Sprite>)";
 
 class SpritePixelsTest : public EffectPixelsTest, public ::testing::WithParamInterface<SpriteCase> {
 protected:
@@ -62,7 +73,13 @@ protected:
         described.color.AddKey(0.0f, argb);
         if (GetParam().layered) {
             std::strcpy(described.decalTech, "fx/own_particle.zfx::TShader");
-            std::strcpy(described.decalColorName, "TintColor");
+            if (!GetParam().componentTint)
+                std::strcpy(described.decalColorName, "TintColor");
+        }
+        if (GetParam().componentTint) {
+            utils::XmlDocHandle document;
+            EXPECT_TRUE(document.LoadBuffer(kTintComponent, std::strlen(kTintComponent)));
+            EXPECT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", described.shader));
         }
         if (GetParam().trimmed) {
             for (const auto& p : kOutline)
@@ -91,7 +108,13 @@ protected:
             const uint32_t argb = sprite->ColorAt(0.0f);
             float tint[4] = {static_cast<float>(argb >> 16 & 0xFF), static_cast<float>(argb >> 8 & 0xFF),
                              static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)};
-            if (GetParam().layered) {
+            if (GetParam().componentTint) {
+                const float by[4] = {static_cast<float>(componentTint >> 16 & 0xFF),
+                                     static_cast<float>(componentTint >> 8 & 0xFF),
+                                     static_cast<float>(componentTint & 0xFF), static_cast<float>(componentTint >> 24)};
+                for (size_t c = 0; c < 4; ++c)
+                    tint[c] = tint[c] * by[c] / 255.0f;
+            } else if (GetParam().layered) {
                 for (float& channel : tint)
                     channel = channel * channel / 255.0f;
             }
@@ -122,6 +145,8 @@ protected:
 
     FxGroup* group = FxGroup::Create();
     SpriteFxData data[3];
+    // The colour the component's curve gives at the frame's life fraction.
+    uint32_t componentTint = 0xFFFFFFFFu;
 };
 
 TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) {
@@ -146,6 +171,32 @@ TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) 
         << "one batch of the three like sprites";
     ExpectComposition(pixels, Compose(sprites, GetParam().composition));
 }
+
+// A shader component whose colour uniform changes over the sprite's life tints the own material with it:
+// green a quarter into the life, blue at half of it.
+class SpriteComponentPixelsTest : public SpritePixelsTest {};
+
+TEST_P(SpriteComponentPixelsTest, TheComponentsColourTintsTheOwnMaterialAtTwoTimes) {
+    const std::vector<SpriteFx*> sprites = {Make(data[0], {1.2f, 0.8f, 1.0f}, 1.4f, 0xFFFFFFFFu),
+                                            Make(data[1], {-0.6f, -0.1f, 0.5f}, 1.5f, 0xC0FFC080u)};
+    Frame();
+    const struct {
+        float groupTime;
+        uint32_t tint;
+    } times[] = {{0.5f, 0xFF00FF00u}, {1.0f, 0xFF0000FFu}};
+    for (const auto& at : times) {
+        group->SetCurTimeDirectly(at.groupTime);
+        for (SpriteFx* sprite : sprites)
+            sprite->Update();
+        const std::vector<uint8_t> pixels = Frame();
+        componentTint = at.tint;
+        ExpectComposition(pixels, Compose(sprites, GetParam().composition));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteComponentPixelsTest,
+                         ::testing::Values(SpriteCase{"component_tint", 0, 0, false, false, true, true}),
+                         [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Sprites, SpritePixelsTest,
                          ::testing::Values(SpriteCase{"alpha_blend", 0, 0, false}, SpriteCase{"additive", 2, 2, false},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_material_tex_trans.h"
 #include "engine/render/material/material_tex_trans_controller.h"
+#include "engine/render/i_shader_param.h"
 #include "engine/utils/hashing.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/model_fx.h"
 #include "engine/world/model_objects/model_skeletal.h"
@@ -22,6 +25,7 @@
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/sfx/effect_component.h"
 #include "engine/world/sfx/model_fx_data.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
@@ -273,6 +277,40 @@ TEST_F(SceneSfxModelsTest, TheModelsExtraPassesGiveTheExtensionsTheirItems) {
     effect->SetForegroundBypass(false);
     EXPECT_FALSE(made->IsExtTechniqueShown(15));
     published.renderer.extTechniques.clear();
+    parent->Release();
+    parent = nullptr;
+}
+
+// The description's shader component runs on the model's controller 2 over the effect's life: its
+// "AlphaMtl" curve is the controller's alpha, another float curve a parameter.
+TEST_F(SceneSfxModelsTest, AModelEffectsShaderComponentDrivesItsMaterialController) {
+    constexpr const char* kComponent = R"(<Model><ShaderComponent><Uniforms>
+  <Variables><Var Type="FloatKeyFrame" Name="AlphaMtl" Value="Fade"/><Var Type="FloatKeyFrame" Name="Glow" Value="Ramp"/>
+  </Variables>
+  <Fade><Key Time="0" Value="1"/><Key Time="1" Value="0"/></Fade>
+  <Ramp><Key Time="0" Value="0"/><Key Time="1" Value="10"/></Ramp>
+</Uniforms></ShaderComponent></Model>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(kComponent, std::strlen(kComponent)));
+    ASSERT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", data.shader));
+    ModelFx* effect = NewEffect();
+    data.fxLifeSpan = 2.0f;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    render::IMaterialController* controller = made->GetMeshRenderer().GetMaterialGroup()->GetController(2);
+    ASSERT_NE(controller, nullptr);
+    effect->SetActive(true);
+    for (const float time : {0.5f, 1.5f}) {
+        SCOPED_TRACE(time);
+        group->SetCurTimeDirectly(time);
+        effect->UpdateFrame();
+        const float u = time / 2.0f;
+        EXPECT_NEAR(controller->GetAlpha(), 1.0f - u, 1e-5f);
+        render::IShaderParam* glow = controller->GetParam(common::HashString("Glow"));
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NEAR(glow->GetFloat(), 10.0f * u, 1e-4f);
+    }
     parent->Release();
     parent = nullptr;
 }

@@ -73,5 +73,41 @@ TEST(SmoothControllerTest, TimesAreHeldToTheLifeSpanAndAZeroFadeEndsAtOnce) {
     EXPECT_EQ(instant.GetKeyCount(), 4u);
 }
 
+TEST(SmoothControllerTest, FadeEdgeCases) {
+    // Curves keyed away from 0: a fade walks the keys' own span.
+    math3d::ColorCurve in;
+    in.AddKey(2.0f, 0x00000000);
+    in.AddKey(4.0f, 0xC8C8C8C8);
+    math3d::ColorCurve out;
+    out.AddKey(10.0f, 0xC8C8C8C8);
+    out.AddKey(12.0f, 0x00000000);
+    const math3d::ColorCurve none;
+    const struct {
+        const char* what;
+        bool emptyFadeIn;
+        float fadeIn, fadeOut, life;
+        float start, stop, time;
+        int32_t state;
+        uint32_t expected;
+    } cases[] = {
+        {"fade-in measured from the start", false, 2.0f, 1.0f, 10.0f, 3.0f, 0.0f, 4.0f, 1, 0x64646464},
+        {"fade-out against the raw time", false, 2.0f, 2.0f, 10.0f, 3.0f, 0.0f, 9.0f, 1, 0x64646464},
+        {"empty fade-in leaves the colour", true, 2.0f, 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1, kUnset},
+        {"state 2 replaces the fade-in", false, 2.0f, 2.0f, 10.0f, 0.0f, 0.0f, 1.0f, 2, 0x64646464},
+        {"state 2 from the stop time", false, 0.0f, 2.0f, 10.0f, 0.0f, 5.0f, 6.0f, 2, 0x64646464},
+        {"state 2 with no fade-out is at its end", false, 2.0f, 0.0f, 10.0f, 0.0f, 0.0f, 1.0f, 2, 0x00000000},
+    };
+    for (const auto& row : cases) {
+        SmoothController fade;
+        fade.SetUp(row.fadeIn, row.fadeOut, row.life, false);
+        fade.SetCurves(row.emptyFadeIn ? none : in, out);
+        fade.Start(row.start);
+        fade.BeginStop(row.stop);
+        uint32_t color = kUnset;
+        fade.Evaluate(row.time, row.state, false, color);
+        EXPECT_EQ(color, row.expected) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace zubo::world
