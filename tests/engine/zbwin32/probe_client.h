@@ -50,6 +50,17 @@ inline bool WaitForLines(const std::string& log, const std::string& line, size_t
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
+// Adds the element (one line of XML) to the end of the configuration's root element.
+inline void AddConfigElement(const std::filesystem::path& config, const std::string& element) {
+    std::ifstream in(config);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t end = text.rfind("</lmq3d>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "\t" + element + "\n");
+    std::ofstream(config) << text;
+}
+
 // The test copy of the client on a copy of the sample whose scripts are the probe's
 // (tests/fixtures/mirelui/probe_script), with the UI pixel suites' pictures in res/FOLDER and, when
 // given, another scene for the probe to show.

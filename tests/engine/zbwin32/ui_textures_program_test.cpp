@@ -27,24 +27,13 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
 
-// The sample's configuration with the separate-alpha switch of the UI on.
-void TurnOnSeparateAlphaFiles(const std::filesystem::path& config) {
-    std::ifstream in(config);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const size_t end = text.rfind("</lmq3d>");
-    ASSERT_NE(end, std::string::npos);
-    text.insert(end, "\t<mirelui LoadSeparateAlphaFile='True'/>\n");
-    std::ofstream(config) << text;
-}
-
 TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-textures-test");
     ASSERT_FALSE(scratch.Path().empty());
     zubo::testing::ProbeClient client(scratch, "tex", {"split.dds", "split.alpha.dds", "async.png"},
                                       "sprite tex/split.dds 100 120;async tex/async.png 300 140");
-    TurnOnSeparateAlphaFiles(client.folder / "zubo.xml");
+    zubo::testing::AddConfigElement(client.folder / "zubo.xml", "<mirelui LoadSeparateAlphaFile='True'/>");
     ASSERT_TRUE(client.Start());
     const unsigned long window = client.window;
     const std::string& log = client.log;
