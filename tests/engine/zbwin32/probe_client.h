@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -102,6 +104,31 @@ public:
             return ::testing::AssertionFailure() << ReadTextFile(log);
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // The window against numpy's composition of the items ("image,FILE,X,Y,..." and the like,
+    // tests/fixtures/mirel2d/compose_ui_scene.py) over the frame grabbed before, within 1.
+    void ExpectComposedWindow(int width, int height, const std::string& before,
+                              const std::vector<std::string>& items) const {
+        const std::string composed = (scratch.Path() / "numpy.rgb").string();
+        std::vector<std::string> command = {ZUBO_NUMPY_PYTHON,     ZUBO_UI_SCENE_COMPOSER, composed,
+                                            std::to_string(width), std::to_string(height), "@" + before};
+        command.insert(command.end(), items.begin(), items.end());
+        int status = -1;
+        const std::string output = ProgramOutput(command, &status);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_EQ(mirelui::Differences(GrabWindow(window, (scratch.Path() / "shown.rgb").string()), ReadBytes(composed),
+                                       1, width),
+                  "");
+    }
+
+    // Closes the window: the program ends with code 0 and no error line.
+    void ExpectCleanClose() const {
+        SendCloseRequest(window);
+        const int exit = WaitForProgram(program);
+        EXPECT_TRUE(WIFEXITED(exit)) << exit;
+        EXPECT_EQ(WEXITSTATUS(exit), 0);
+        EXPECT_EQ(ReadTextFile(log).find("[ERROR]"), std::string::npos) << ReadTextFile(log);
     }
 
     const ScratchFolder& scratch;

@@ -3,14 +3,11 @@
 // probe's sprites of those pictures show what they show unpacked: numpy's composition of the pictures
 // over the frame before.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 
-#include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/probe_client.h"
 #include "tests/engine/zbwin32/sample_client.h"
-#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -18,7 +15,6 @@ namespace ui_merged_sprites {
 namespace {
 
 using zubo::testing::ReadTextFile;
-using zubo::testing::WaitForLine;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
@@ -49,23 +45,10 @@ TEST(UiMergedSpritesProgramTest, PackedSpritesDrawAsTheirPictures) {
     EXPECT_NE(text.find("packed/normal.png match regex group probe"), std::string::npos) << text;
     EXPECT_EQ(text.find("addSpriteFrame failed"), std::string::npos) << text;
 
-    const std::string composed = (scratch.Path() / "numpy.rgb").string();
-    int status = -1;
-    const std::string output = zubo::testing::ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
-         "@" + before, "image," + kPictures + "tile.png,100,120,255,0,0,0",
-         "image," + kPictures + "normal.png,300,140,255,0,0,0"},
-        &status);
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, (scratch.Path() / "shown.rgb").string()),
-                                         zubo::testing::ReadBytes(composed), 1, kWidth),
-              "");
-
-    zubo::testing::SendCloseRequest(window);
-    const int exit = zubo::testing::WaitForProgram(client.program);
-    EXPECT_TRUE(WIFEXITED(exit)) << exit;
-    EXPECT_EQ(WEXITSTATUS(exit), 0);
-    EXPECT_EQ(ReadTextFile(log).find("[ERROR]"), std::string::npos) << ReadTextFile(log);
+    client.ExpectComposedWindow(
+        kWidth, kHeight, before,
+        {"image," + kPictures + "tile.png,100,120,255,0,0,0", "image," + kPictures + "normal.png,300,140,255,0,0,0"});
+    client.ExpectCleanClose();
 }
 
 }  // namespace

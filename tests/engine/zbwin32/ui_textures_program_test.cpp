@@ -3,17 +3,13 @@
 // beside its ".alpha" file and a sprite of a picture the texture cache loads on its thread. The window
 // shows numpy's composition of both over the frame before it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/engine/zbwin32/probe_client.h"
-#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -48,23 +44,10 @@ TEST(UiTexturesProgramTest, AlphaFilesAndAsynchronousLoadsShowInTheWindow) {
 
     // The DXT1 colours with the alpha file's red as their alpha (ImageMagick's composition of the
     // two), and the loaded picture, over the frame before.
-    const std::string composed = (scratch.Path() / "numpy.rgb").string();
-    int status = -1;
-    const std::string output = zubo::testing::ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
-         "@" + before, "image," + kPictures + "split_composed.png,100,120,255,0,0,0",
-         "image," + kPictures + "async.png,300,140,255,0,0,0"},
-        &status);
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, (scratch.Path() / "shown.rgb").string()),
-                                         zubo::testing::ReadBytes(composed), 1, kWidth),
-              "");
-
-    zubo::testing::SendCloseRequest(window);
-    const int exit = zubo::testing::WaitForProgram(client.program);
-    EXPECT_TRUE(WIFEXITED(exit)) << exit;
-    EXPECT_EQ(WEXITSTATUS(exit), 0);
-    EXPECT_EQ(ReadTextFile(log).find("[ERROR]"), std::string::npos) << ReadTextFile(log);
+    client.ExpectComposedWindow(kWidth, kHeight, before,
+                                {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
+                                 "image," + kPictures + "async.png,300,140,255,0,0,0"});
+    client.ExpectCleanClose();
 }
 
 }  // namespace
