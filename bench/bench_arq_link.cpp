@@ -40,8 +40,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/arq_benchmark_server.h"
 #include "zorodero/arq/arq_datagrams.h"
-#include "zorodero/arq/arq_server.h"
 #include "zorodero/arq/async_arq_connection.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/net/tcp_listen_connection.h"
@@ -312,24 +312,7 @@ protected:
     }
 };
 
-class arq_echo_server : public async::arq_server {
-public:
-    using arq_server::arq_server;
-    void reset_connection() override {
-        auto made = std::make_shared<arq_echo>(get_io_service(), 0);
-        made_.push_back(made);
-        set_pending(made);
-    }
-    // The loop's thread.
-    void close_all() {
-        for (const auto& each : made_) {
-            each->close();
-        }
-    }
-
-private:
-    std::vector<std::shared_ptr<arq_echo>> made_;
-};
+using arq_echo_server = zubo::bench::arq_benchmark_server<arq_echo>;
 
 class arq_pinger : public async::async_arq_connection {
 public:

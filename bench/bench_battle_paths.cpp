@@ -243,8 +243,11 @@ void BM_DetourCrowdWithPaths(benchmark::State& state) {
 
 BENCHMARK(BM_SearchGrid)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostAstar)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UnitsWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DetourCrowdWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A step's work depends on how far the battle has gone (every unit asks for a path at first): both
+// sides run the same number of steps from the same start.
+constexpr int64_t kSteps = 300;
+BENCHMARK(BM_UnitsWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetourCrowdWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zubo::bench

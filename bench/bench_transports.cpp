@@ -1,6 +1,9 @@
 // Small-frame bursts over loopback TCP: the library's connection (one write in flight, the rest
-// gathered) against a plain Asio sender writing once per message. Then the time from a UDP send
-// to its arrival at a peer built on ENet alone: the library's client against ENet's own.
+// gathered) against a plain Asio sender writing once per message; a burst of one is the time from
+// a TCP send to its arrival. Then the time from a reliable UDP send to its arrival: the library's
+// client to a peer built on ENet alone, and the library's server to an ENet client, against ENet's
+// own send and flush; and from an ARQ send to its arrival at the library's ARQ server, as built and
+// with the fast-flush switch on.
 #include <benchmark/benchmark.h>
 
 #include <enet/enet.h>
@@ -10,8 +13,10 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -22,8 +27,12 @@
 #include <boost/asio/write.hpp>
 
 #include "tests/support/network_test_loop.h"
+#include "bench/arq_benchmark_server.h"
+#include "zorodero/arq/async_arq_connection.h"
+#include "zorodero/common/net_settings.h"
 #include "zorodero/tcp/async_connection.h"
 #include "zorodero/udp/async_udp_connection.h"
+#include "zorodero/udp/udp_server.h"
 
 namespace {
 
@@ -89,7 +98,7 @@ void BM_TcpBurst_Library(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * burst));
     link->async_disconnect();
 }
-BENCHMARK(BM_TcpBurst_Library)->Arg(16)->Arg(256)->UseRealTime();
+BENCHMARK(BM_TcpBurst_Library)->Arg(1)->Arg(16)->Arg(256)->UseRealTime();
 
 // A plain Asio sender: each message is one write, started when the previous one completed.
 class plain_sender {
@@ -147,7 +156,7 @@ void BM_TcpBurst_PlainAsioWritePerMessage(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * burst));
     sender.close();
 }
-BENCHMARK(BM_TcpBurst_PlainAsioWritePerMessage)->Arg(16)->Arg(256)->UseRealTime();
+BENCHMARK(BM_TcpBurst_PlainAsioWritePerMessage)->Arg(1)->Arg(16)->Arg(256)->UseRealTime();
 
 uint16_t free_udp_port() {
     boost::asio::io_context io;
@@ -242,6 +251,129 @@ void BM_UdpSendToArrival_RawEnet(benchmark::State& state) {
     enet_host_destroy(host);
 }
 BENCHMARK(BM_UdpSendToArrival_RawEnet)->UseRealTime();
+
+// The library's server: the connection its peer got sends, its service thread puts the packet
+// on the wire; a raw ENet client counts what arrives.
+class held_udp_server : public async::udp_server {
+public:
+    using udp_server::udp_server;
+    std::shared_ptr<async::udp_listen_connection> taken() {
+        std::lock_guard lock(mutex_);
+        return made_.size() > 1 ? made_.front() : nullptr;
+    }
+
+protected:
+    void reset_connection() override {
+        auto made = std::make_shared<async::udp_listen_connection>(get_io_service());
+        {
+            std::lock_guard lock(mutex_);
+            made_.push_back(made);
+        }
+        set_pending(made);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<async::udp_listen_connection>> made_;
+};
+
+void BM_UdpServerSendToArrival_Library(benchmark::State& state) {
+    enet_initialize();
+    zubo::testing::network_test_loop loop;
+    const uint16_t port = free_udp_port();
+    auto listener = std::make_shared<held_udp_server>(loop.io());
+    listener->bind("127.0.0.1", port);
+    listener->listen();
+    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
+    ENetEvent event{};
+    while (enet_host_service(host, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+    }
+    // The server hears of the peer once the client's acknowledgement goes out.
+    std::shared_ptr<async::udp_listen_connection> link;
+    while ((link = listener->taken()) == nullptr) {
+        enet_host_service(host, &event, 1);
+    }
+    for (auto _ : state) {
+        link->async_write_data(zubo::testing::send_buffer_of("ping"), true, 0);
+        bool arrived = false;
+        while (!arrived) {
+            arrived = enet_host_service(host, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE;
+        }
+        enet_packet_destroy(event.packet);
+    }
+    enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(host);
+    listener->stop();
+}
+BENCHMARK(BM_UdpServerSendToArrival_Library)->UseRealTime();
+
+// ---- ARQ ----
+
+class arq_counter : public async::arq_listen_connection {
+public:
+    using arq_listen_connection::arq_listen_connection;
+    static std::atomic<uint64_t> received;
+
+protected:
+    bool on_message(const uint8_t*, std::size_t) override {
+        received.fetch_add(1);
+        return true;
+    }
+};
+std::atomic<uint64_t> arq_counter::received{0};
+
+using arq_counting_server = zubo::bench::arq_benchmark_server<arq_counter>;
+
+class arq_sender : public async::async_arq_connection {
+public:
+    using async_arq_connection::async_arq_connection;
+    bool ready() const { return connected(); }
+
+protected:
+    void post_close_notification() override {}
+};
+
+// Argument 1: the fast-flush switch on.
+void BM_ArqSendToArrival_Library(benchmark::State& state) {
+    async::set_arq_fast_flush(state.range(0) != 0);
+    zubo::testing::network_test_loop serverLoop;
+    zubo::testing::network_test_loop clientLoop;
+    const uint16_t port = free_udp_port();
+    auto listener = std::make_shared<arq_counting_server>(serverLoop.io());
+    std::promise<void> listening;
+    boost::asio::post(serverLoop.io(), [&] {
+        listener->bind("127.0.0.1", port);
+        listener->listen();
+        listening.set_value();
+    });
+    listening.get_future().wait();
+    auto sender = std::make_shared<arq_sender>(clientLoop.io());
+    sender->connect("127.0.0.1", port);
+    if (!zubo::testing::wait_until([&] { return sender->ready(); })) {
+        state.SkipWithError("the ARQ connection failed");
+    }
+    uint64_t sent = arq_counter::received.load();
+    for (auto _ : state) {
+        sender->async_write_data(zubo::testing::send_buffer_of(std::string(kFrameBytes, 'a')));
+        ++sent;
+        while (arq_counter::received.load() < sent) {
+        }
+    }
+    sender->close();
+    std::promise<void> closed;
+    boost::asio::post(serverLoop.io(), [&] {
+        listener->stop();
+        listener->close_all();
+        closed.set_value();
+    });
+    closed.get_future().wait();
+    async::set_arq_fast_flush(false);
+}
+BENCHMARK(BM_ArqSendToArrival_Library)->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 

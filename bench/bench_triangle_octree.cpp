@@ -15,7 +15,7 @@ namespace {
 
 using zubo::Segment;
 using zubo::Vector3;
-using zubo::world::HitCallBack;
+using zubo::world::ClosestTriangleHit;
 using zubo::world::TriangleBBProxy;
 using zubo::world::TriangleOctree;
 using zubo::world::TriangleSource;
@@ -118,9 +118,7 @@ void BM_OctreeClosestHits(benchmark::State& state) {
         for (const Segment& ray : mesh.rays) {
             float t = 1.0f;
             uint32_t triangle = 0;
-            HitCallBack<0> callback(mesh.source, ray, t, triangle, false);
-            TriangleOctree::QueryContext context{&callback, &ray, 1.0f};
-            tree->RayQuery(context);
+            ClosestTriangleHit(*tree, mesh.source, ray, t, triangle, false);
             benchmark::DoNotOptimize(t);
         }
     }

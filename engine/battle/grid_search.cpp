@@ -17,6 +17,8 @@ constexpr int32_t kDiagonalStepCost = 14;
 
 struct SearchNeighbour {
     int32_t offset;
+    int32_t rows;
+    int32_t columns;
     int32_t cost;
     // The two cells a diagonal step cuts past (0 for a straight step).
     int32_t cornerA;
@@ -25,14 +27,14 @@ struct SearchNeighbour {
 
 // The fixed order in which a node's neighbours are looked at.
 void SearchNeighbours(int32_t w, SearchNeighbour (&out)[8]) {
-    out[0] = {w - 1, kDiagonalStepCost, w, -1};
-    out[1] = {w, kStraightStepCost, 0, 0};
-    out[2] = {w + 1, kDiagonalStepCost, w, 1};
-    out[3] = {1, kStraightStepCost, 0, 0};
-    out[4] = {1 - w, kDiagonalStepCost, -w, 1};
-    out[5] = {-w, kStraightStepCost, 0, 0};
-    out[6] = {-w - 1, kDiagonalStepCost, -w, -1};
-    out[7] = {-1, kStraightStepCost, 0, 0};
+    out[0] = {w - 1, 1, -1, kDiagonalStepCost, w, -1};
+    out[1] = {w, 1, 0, kStraightStepCost, 0, 0};
+    out[2] = {w + 1, 1, 1, kDiagonalStepCost, w, 1};
+    out[3] = {1, 0, 1, kStraightStepCost, 0, 0};
+    out[4] = {1 - w, -1, 1, kDiagonalStepCost, -w, 1};
+    out[5] = {-w, -1, 0, kStraightStepCost, 0, 0};
+    out[6] = {-w - 1, -1, -1, kDiagonalStepCost, -w, -1};
+    out[7] = {-1, 0, -1, kStraightStepCost, 0, 0};
 }
 
 // The heuristic toward one goal, its cell split once. Rounding a float's square root taken in
@@ -40,9 +42,10 @@ void SearchNeighbours(int32_t w, SearchNeighbour (&out)[8]) {
 struct HeuristicToGoal {
     HeuristicToGoal(int32_t goal, int32_t width, float weight)
         : width(width), goalA(goal / width), goalB(goal % width), weight(weight) {}
-    int32_t operator()(int32_t cell) const {
-        const auto da = static_cast<uint32_t>(cell / width - goalA);
-        const auto db = static_cast<uint32_t>(cell % width - goalB);
+    int32_t operator()(int32_t cell) const { return At(cell / width, cell % width); }
+    int32_t At(int32_t row, int32_t column) const {
+        const auto da = static_cast<uint32_t>(row - goalA);
+        const auto db = static_cast<uint32_t>(column - goalB);
         const auto squared = static_cast<int32_t>(da * da + db * db);
         return TruncateToInt32(std::sqrt(static_cast<float>(squared)) * weight);
     }
@@ -52,15 +55,31 @@ struct HeuristicToGoal {
     float weight;
 };
 
+// The neighbour's row and column come from the node's: a step off either side of a row lands on
+// the next or the previous row, as the cell offsets do.
+int32_t HeuristicOfNeighbour(const HeuristicToGoal& heuristic, int32_t width, int32_t row, int32_t column,
+                             const SearchNeighbour& step) {
+    int32_t nextRow = row + step.rows;
+    int32_t nextColumn = column + step.columns;
+    if (nextColumn < 0) {
+        nextColumn += width;
+        --nextRow;
+    } else if (nextColumn >= width) {
+        nextColumn -= width;
+        ++nextRow;
+    }
+    return heuristic.At(nextRow, nextColumn);
+}
+
 template <bool kUntilShape>
 uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSize, int32_t start, int32_t goal,
                 uint8_t mask, SearchContext& context, const IShapeQuery* shape, UnitPath& path) {
     NodePool& pool = context.pool;
     OpenList& open = context.open;
-    pool.Reset();
-    open.Clear();
     const int32_t width = grid.width;
     const int32_t last = width * grid.height - 1;
+    pool.Reset(last + 1);
+    open.Clear();
     // The byte after the last cell is the layer's first obstacle counter; nothing lies before
     // the first cell.
     const auto free = [&](int32_t index) { return index >= 0 && index <= last + 1 && (grid.cells[index] & mask) == 0; };
@@ -98,6 +117,8 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
         }
         const bool hasParent = n->link != 0;
         const int32_t parent = n->cell + n->link;
+        const int32_t row = n->cell / width;
+        const int32_t column = n->cell % width;
         for (const SearchNeighbour& step : neighbours) {
             const int32_t cell = n->cell + step.offset;
             if ((hasParent && cell == parent) || cell < 0 || cell > last || !free(cell)) {
@@ -110,10 +131,14 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
             if (m == nullptr) {
                 continue;
             }
-            const int32_t h = cell == goal ? 0 : heuristic(cell);
+            // A node met before keeps its cell's heuristic as f less g.
+            const bool met = (m->flags & (kNodeOpen | kNodeClosed)) != 0;
+            const int32_t h = met            ? m->f - m->g
+                              : cell == goal ? 0
+                                             : HeuristicOfNeighbour(heuristic, width, row, column, step);
             const int32_t g = n->g + step.cost;
             const int32_t f = g + h;
-            if ((m->flags & (kNodeOpen | kNodeClosed)) != 0 && f >= m->f) {
+            if (met && f >= m->f) {
                 continue;
             }
             m->cell = cell;
@@ -166,21 +191,62 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
 
 }  // namespace
 
+namespace {
+
+// Generations fit the high half of a cell's entry.
+constexpr uint32_t kGenerations = 0x10000;
+// Past this many cells (8 MiB of entries) a grid's cells are found through the hash.
+constexpr int32_t kMostDirectCells = 1 << 21;
+
+// A power of two of at least the buckets asked and two a node.
+int32_t BucketsFor(int32_t capacity, int32_t buckets) {
+    int32_t count = std::max(buckets, 1);
+    while (count < 2 * capacity) {
+        count *= 2;
+    }
+    return count;
+}
+
+}  // namespace
+
 NodePool::NodePool(int32_t capacity, int32_t buckets, uint8_t flag)
     : nodes(static_cast<size_t>(capacity)),
-      heads(static_cast<size_t>(buckets), kEnd),
+      heads(static_cast<size_t>(BucketsFor(capacity, buckets)), kEnd),
+      headGenerations(heads.size(), 0),
       links(static_cast<size_t>(capacity), kEnd),
       capacity(capacity),
-      bucketCount(buckets),
+      bucketCount(BucketsFor(capacity, buckets)),
       flag(flag) {}
 
-void NodePool::Reset() {
-    std::fill(heads.begin(), heads.end(), kEnd);
+void NodePool::Reset(int32_t cells) {
+    if (++generation == kGenerations) {
+        std::fill(headGenerations.begin(), headGenerations.end(), 0);
+        std::fill(byCell.begin(), byCell.end(), 0);
+        generation = 1;
+    }
+    if (cells > static_cast<int32_t>(byCell.size()) && cells <= kMostDirectCells) {
+        byCell.resize(static_cast<size_t>(cells), 0);
+    }
     used = 0;
 }
 
 SearchNode* NodePool::GetOrCreate(int32_t cell) {
+    if (cell >= 0 && cell < static_cast<int32_t>(byCell.size())) {
+        uint32_t& entry = byCell[static_cast<size_t>(cell)];
+        if ((entry >> 16) == generation) {
+            return &nodes[entry & 0xffff];
+        }
+        if (used >= capacity) {
+            return nullptr;
+        }
+        entry = (generation << 16) | static_cast<uint32_t>(used);
+        return Create(cell);
+    }
     const uint32_t bucket = HashCell(cell) & static_cast<uint32_t>(bucketCount - 1);
+    if (headGenerations[bucket] != generation) {
+        headGenerations[bucket] = generation;
+        heads[bucket] = kEnd;
+    }
     for (uint16_t index = heads[bucket]; index != kEnd; index = links[index]) {
         if (nodes[index].cell == cell) {
             return &nodes[index];
@@ -189,53 +255,56 @@ SearchNode* NodePool::GetOrCreate(int32_t cell) {
     if (used >= capacity) {
         return nullptr;
     }
-    const auto index = static_cast<uint16_t>(used++);
-    SearchNode& node = nodes[index];
+    links[static_cast<size_t>(used)] = heads[bucket];
+    heads[bucket] = static_cast<uint16_t>(used);
+    return Create(cell);
+}
+
+SearchNode* NodePool::Create(int32_t cell) {
+    SearchNode& node = nodes[static_cast<size_t>(used++)];
     node.flags &= ~(kNodeOpen | kNodeClosed);
     node.g = 0;
     node.f = 0;
     node.link = 0;
     node.cell = cell;
-    links[index] = heads[bucket];
-    heads[bucket] = index;
     return &node;
 }
 
-OpenList::OpenList(int32_t capacity) : heap(static_cast<size_t>(capacity) + 1, nullptr), capacity(capacity) {}
+OpenList::OpenList(int32_t capacity) : heap(static_cast<size_t>(capacity) + 1, Entry{0, nullptr}), capacity(capacity) {}
 
-void OpenList::SiftUp(int32_t index, SearchNode* node) {
+void OpenList::SiftUp(int32_t index, Entry entry) {
     while (index > 0) {
         const int32_t parent = (index - 1) / 2;
-        if (!(heap[static_cast<size_t>(parent)]->f > node->f)) {
+        if (!(heap[static_cast<size_t>(parent)].f > entry.f)) {
             break;
         }
-        heap[static_cast<size_t>(index)] = heap[static_cast<size_t>(parent)];
+        Place(index, heap[static_cast<size_t>(parent)]);
         index = parent;
     }
-    heap[static_cast<size_t>(index)] = node;
+    Place(index, entry);
 }
 
 void OpenList::Push(SearchNode* node) {
     if (count > capacity) {
         return;  // every open node is a pool node, so this cannot happen
     }
-    SiftUp(count++, node);
+    SiftUp(count++, Entry{node->f, node});
 }
 
 SearchNode* OpenList::PopMin() {
-    SearchNode* top = heap[0];
+    SearchNode* top = heap[0].node;
     --count;
     if (count == 0) {
         return top;
     }
-    SearchNode* moved = heap[static_cast<size_t>(count)];
+    const Entry moved = heap[static_cast<size_t>(count)];
     int32_t hole = 0;
     for (int32_t left = 1; left < count; left = 2 * hole + 1) {
         int32_t child = left;
-        if (left + 1 < count && heap[static_cast<size_t>(left)]->f > heap[static_cast<size_t>(left + 1)]->f) {
+        if (left + 1 < count && heap[static_cast<size_t>(left)].f > heap[static_cast<size_t>(left + 1)].f) {
             child = left + 1;
         }
-        heap[static_cast<size_t>(hole)] = heap[static_cast<size_t>(child)];
+        Place(hole, heap[static_cast<size_t>(child)]);
         hole = child;
     }
     SiftUp(hole, moved);
@@ -243,11 +312,9 @@ SearchNode* OpenList::PopMin() {
 }
 
 void OpenList::Update(SearchNode* node) {
-    for (int32_t index = 0; index < count; ++index) {
-        if (heap[static_cast<size_t>(index)] == node) {
-            SiftUp(index, node);
-            return;
-        }
+    const int32_t index = node->heapIndex;
+    if (index < count && heap[static_cast<size_t>(index)].node == node) {
+        SiftUp(index, Entry{node->f, node});
     }
 }
 

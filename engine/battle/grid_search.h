@@ -21,28 +21,39 @@ struct SearchNode {
     int32_t link = 0;  // cell offset to the parent while searching, to the next cell after
     uint32_t flags = 0;
     int32_t cell = 0;
+    int32_t heapIndex = 0;  // where the open list holds it
 };
 
 // The nodes of one search, found by cell through a hash with 16-bit chains. Holds at most
-// 65,535 nodes (0xffff ends a chain) and never allocates after construction.
+// 65,535 nodes (0xffff ends a chain). The table has at least two buckets a node, whatever the
+// buckets asked, so that chains stay short in a full pool; a reset only moves to the next
+// generation of buckets. A search that names its grid's cell count finds its cells in a table of
+// their own instead, made when a larger grid is first searched.
 class NodePool {
 public:
     static constexpr uint16_t kEnd = 0xffff;
 
     NodePool(int32_t capacity, int32_t buckets, uint8_t flag);
-    void Reset();
+    void Reset(int32_t cells = 0);
     // None when the cell is new and the pool is full.
     SearchNode* GetOrCreate(int32_t cell);
     int32_t Capacity() const { return capacity; }
     int32_t Used() const { return used; }
 
 private:
+    SearchNode* Create(int32_t cell);
+
     std::vector<SearchNode> nodes;
     std::vector<uint16_t> heads;
+    // The generation a bucket's head was set in; an older one means the bucket is empty.
+    std::vector<uint32_t> headGenerations;
     std::vector<uint16_t> links;
+    // By cell: the generation in the high half, the node in the low one.
+    std::vector<uint32_t> byCell;
     int32_t capacity;
     int32_t bucketCount;
     int32_t used = 0;
+    uint32_t generation = 1;
     uint8_t flag;
 };
 
@@ -54,16 +65,26 @@ public:
     void Clear() { count = 0; }
     bool Empty() const { return count == 0; }
     int32_t Count() const { return count; }
-    SearchNode* At(int32_t index) const { return heap[static_cast<size_t>(index)]; }
+    SearchNode* At(int32_t index) const { return heap[static_cast<size_t>(index)].node; }
     void Push(SearchNode* node);
     SearchNode* PopMin();
-    // The node's f fell: it climbs from where a scan finds it.
+    // The node's f fell: it climbs from where it is.
     void Update(SearchNode* node);
 
 private:
-    void SiftUp(int32_t index, SearchNode* node);
+    // A node's f beside it, so that the comparisons stay in the heap's own memory.
+    struct Entry {
+        int32_t f;
+        SearchNode* node;
+    };
 
-    std::vector<SearchNode*> heap;
+    void SiftUp(int32_t index, Entry entry);
+    void Place(int32_t index, Entry entry) {
+        heap[static_cast<size_t>(index)] = entry;
+        entry.node->heapIndex = index;
+    }
+
+    std::vector<Entry> heap;
     int32_t capacity;
     int32_t count = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/client/client_options.h"
@@ -141,6 +142,11 @@ Client2::~Client2() {
 
 bool Client2::Start(game::Game& theGame, toolkit::ZuboApp& theApp) {
     g_current.store(this);
+    // The client itself is never destroyed, but the registry it refers to is a static that goes at exit: a crash
+    // reported while the statics are destroyed must find no current client. Registered after the registry was
+    // made, this runs before it is destroyed.
+    static const bool forgottenAtExit = [] { return std::atexit([] { g_current.store(nullptr); }) == 0; }();
+    (void)forgottenAtExit;
     // libcurl starts once for the process, before any thread transfers.
     common::StartTransfers();
     game = &theGame;

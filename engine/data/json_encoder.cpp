@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "engine/data/json_codec.h"
+#include "engine/data/json_writer.h"
 
+namespace zubo::data::json_writer {
 namespace {
 
 constexpr int kDefaultRecursionLimit = 1024;
 constexpr int kMaxDoublePrecision = 15;
 constexpr size_t kOwnBufferSize = 32768;
-// Worst case of one escaped input byte, and the room of a scalar or the brackets around a value.
-constexpr size_t kEscapedByteSize = 6;
-constexpr size_t kScalarRoom = 258;
 constexpr double kExponentThreshold = 1e16;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -33,17 +32,13 @@ constexpr uint64_t kPowersOf10[] = {1ull,
                                     100000000000000ull,
                                     1000000000000000ull};
 
-void SetError(JsonEncoder* enc, JsonValue value, const char* message) {
-    enc->errorValue = value;
-    enc->errorMessage = message;
-}
-
 size_t Used(const JsonEncoder* enc) { return static_cast<size_t>(enc->offset - enc->start); }
-size_t Room(const JsonEncoder* enc) { return static_cast<size_t>(enc->end - enc->offset); }
+
+}  // namespace
 
 // Growth doubles until the text so far and the need fit; a caller's buffer is copied into the
 // first block of our own.
-[[gnu::noinline]] bool Grow(JsonEncoder* enc, size_t need) {
+bool Grow(JsonEncoder* enc, size_t need) {
     const size_t used = Used(enc);
     size_t size = static_cast<size_t>(enc->end - enc->start);
     if (size == 0) {
@@ -76,16 +71,6 @@ size_t Room(const JsonEncoder* enc) { return static_cast<size_t>(enc->end - enc-
     return true;
 }
 
-// Every value asks for room: the common case, room enough, stays in the caller.
-inline bool Reserve(JsonEncoder* enc, size_t need) { return Room(enc) >= need || Grow(enc, need); }
-
-void Put(JsonEncoder* enc, char c) { *enc->offset++ = c; }
-
-void PutText(JsonEncoder* enc, const char* text, size_t length) {
-    std::memcpy(enc->offset, text, length);
-    enc->offset += length;
-}
-
 void PutUnicodeEscape(JsonEncoder* enc, uint32_t unit) {
     char text[6] = {'\\',
                     'u',
@@ -94,52 +79,6 @@ void PutUnicodeEscape(JsonEncoder* enc, uint32_t unit) {
                     kHexDigits[(unit >> 4) & 15],
                     kHexDigits[unit & 15]};
     PutText(enc, text, sizeof(text));
-}
-
-// "00" to "99": two digits per division.
-struct DigitPairs {
-    char text[200];
-};
-
-constexpr DigitPairs MakeDigitPairs() {
-    DigitPairs pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs.text[2 * i] = static_cast<char>('0' + i / 10);
-        pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}
-
-constexpr DigitPairs kDigitPairs = MakeDigitPairs();
-
-void PutUnsigned(JsonEncoder* enc, uint64_t value) {
-    char digits[20];
-    size_t start = sizeof(digits);
-    while (value >= 100) {
-        const auto pair = static_cast<size_t>(value % 100) * 2;
-        value /= 100;
-        start -= 2;
-        digits[start] = kDigitPairs.text[pair];
-        digits[start + 1] = kDigitPairs.text[pair + 1];
-    }
-    if (value >= 10) {
-        start -= 2;
-        digits[start] = kDigitPairs.text[value * 2];
-        digits[start + 1] = kDigitPairs.text[value * 2 + 1];
-    } else {
-        digits[--start] = static_cast<char>('0' + value);
-    }
-    PutText(enc, digits + start, sizeof(digits) - start);
-}
-
-void PutSigned(JsonEncoder* enc, int64_t value) {
-    if (value < 0) {
-        Put(enc, '-');
-        // The magnitude is taken unsigned so that the 64-bit minimum is written in full.
-        PutUnsigned(enc, 0 - static_cast<uint64_t>(value));
-        return;
-    }
-    PutUnsigned(enc, static_cast<uint64_t>(value));
 }
 
 void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
@@ -193,18 +132,27 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
         Put(enc, '0');
         return;
     }
-    int places = precision;
-    while (frac % 10 == 0) {
-        frac /= 10;
-        --places;
+    // All the places, two digits per division, then the trailing zeros dropped.
+    char digits[kMaxDoublePrecision + 1];
+    int at = precision;
+    while (at >= 2) {
+        const auto pair = static_cast<size_t>(frac % 100) * 2;
+        frac /= 100;
+        at -= 2;
+        digits[at] = kDigitPairs.text[pair];
+        digits[at + 1] = kDigitPairs.text[pair + 1];
     }
-    char digits[kMaxDoublePrecision];
-    for (int i = places - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + frac % 10);
-        frac /= 10;
+    if (at == 1) {
+        digits[0] = static_cast<char>('0' + frac);
+    }
+    int places = precision;
+    while (digits[places - 1] == '0') {
+        --places;
     }
     PutText(enc, digits, static_cast<size_t>(places));
 }
+
+namespace {
 
 // Escapes of the bytes below 128; 0 means the byte is written as it stands.
 char ShortEscape(unsigned char byte) {
@@ -228,6 +176,8 @@ char ShortEscape(unsigned char byte) {
     }
 }
 
+}  // namespace
+
 void PutAsciiByte(JsonEncoder* enc, unsigned char byte) {
     if (const char escape = ShortEscape(byte); escape != 0) {
         Put(enc, '\\');
@@ -243,6 +193,8 @@ void PutAsciiByte(JsonEncoder* enc, unsigned char byte) {
         Put(enc, static_cast<char>(byte));
     }
 }
+
+namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -325,6 +277,8 @@ constexpr PlainTable MakePlainTable() {
 
 constexpr PlainTable kPlain = MakePlainTable();
 
+}  // namespace
+
 // Room is reserved by the caller: six bytes for each input byte. Runs of plain bytes are copied
 // whole; every other byte goes through the escapes below.
 bool PutEscaped(JsonEncoder* enc, JsonValue value, const char* text, size_t length) {
@@ -370,39 +324,18 @@ bool PutQuoted(JsonEncoder* enc, JsonValue value, const char* text, size_t lengt
     return true;
 }
 
-bool PutLineBreak(JsonEncoder* enc) {
-    if (enc->indent <= 0) {
-        return true;
-    }
-    if (!Reserve(enc, 1)) {
+bool PutName(JsonEncoder* enc, JsonValue value, const char* name, size_t length) {
+    if (!PutQuoted(enc, value, name, length) || !Reserve(enc, 2)) {
         return false;
     }
-    Put(enc, '\n');
+    Put(enc, ':');
+    if (enc->indent != 0) {
+        Put(enc, ' ');
+    }
     return true;
 }
 
-bool PutIndent(JsonEncoder* enc, int level) {
-    if (enc->indent <= 0 || level <= 0) {
-        return true;
-    }
-    const size_t count = static_cast<size_t>(level) * static_cast<size_t>(enc->indent);
-    if (!Reserve(enc, count)) {
-        return false;
-    }
-    std::memset(enc->offset, ' ', count);
-    enc->offset += count;
-    return true;
-}
-
-bool PutSeparator(JsonEncoder* enc, char c) {
-    if (!Reserve(enc, 1)) {
-        return false;
-    }
-    Put(enc, c);
-    return true;
-}
-
-void Encode(JsonValue value, JsonEncoder* enc, const char* name, size_t nameLength);
+namespace {
 
 // Arrays, objects and objects from items: items and members come from the iteration callbacks.
 void EncodeContainer(JsonValue value, JsonEncoder* enc, JsonTypeContext* tc, bool named) {
@@ -423,7 +356,7 @@ void EncodeContainer(JsonValue value, JsonEncoder* enc, JsonTypeContext* tc, boo
         if (!PutIndent(enc, enc->level)) {
             return;
         }
-        Encode(item, enc, itemName, itemNameLength);
+        EncodeValue(item, enc, itemName, itemNameLength);
     }
     if (enc->errorMessage != nullptr) {
         return;
@@ -488,7 +421,9 @@ void EncodeText(JsonValue value, JsonEncoder* enc, JsonTypeContext* tc) {
     }
 }
 
-void Encode(JsonValue value, JsonEncoder* enc, const char* name, size_t nameLength) {
+}  // namespace
+
+void EncodeValue(JsonValue value, JsonEncoder* enc, const char* name, size_t nameLength) {
     if (enc->level > enc->recursionMaxDepth) {
         SetError(enc, value, "Maximum recursion level reached");
         return;
@@ -496,14 +431,8 @@ void Encode(JsonValue value, JsonEncoder* enc, const char* name, size_t nameLeng
     if (!Reserve(enc, nameLength * kEscapedByteSize + kScalarRoom) || enc->errorMessage != nullptr) {
         return;
     }
-    if (name != nullptr) {
-        if (!PutQuoted(enc, value, name, nameLength)) {
-            return;
-        }
-        Put(enc, ':');
-        if (enc->indent != 0) {
-            Put(enc, ' ');
-        }
+    if (name != nullptr && !PutName(enc, value, name, nameLength)) {
+        return;
     }
     JsonTypeContext tc{};
     tc.encoderPrv = enc->prv;
@@ -533,9 +462,7 @@ void Encode(JsonValue value, JsonEncoder* enc, const char* name, size_t nameLeng
     enc->level--;
 }
 
-}  // namespace
-
-extern "C" char* JSON_EncodeObject(JsonValue value, JsonEncoder* enc, char* buffer, size_t bufferSize) {
+bool BeginEncoding(JsonValue value, JsonEncoder* enc, char* buffer, size_t bufferSize) {
     enc->errorMessage = nullptr;
     enc->errorValue = nullptr;
     if (enc->allocate == nullptr) {
@@ -563,12 +490,15 @@ extern "C" char* JSON_EncodeObject(JsonValue value, JsonEncoder* enc, char* buff
         enc->start = static_cast<char*>(enc->allocate(kOwnBufferSize));
         if (enc->start == nullptr) {
             SetError(enc, value, "Could not reserve memory block");
-            return nullptr;
+            return false;
         }
         enc->end = enc->start + kOwnBufferSize;
     }
     enc->offset = enc->start;
-    Encode(value, enc, nullptr, 0);
+    return true;
+}
+
+char* EndEncoding(JsonEncoder* enc) {
     if (enc->errorMessage == nullptr && Reserve(enc, 1)) {
         Put(enc, '\0');
     }
@@ -579,4 +509,14 @@ extern "C" char* JSON_EncodeObject(JsonValue value, JsonEncoder* enc, char* buff
         return nullptr;
     }
     return enc->start;
+}
+
+}  // namespace zubo::data::json_writer
+
+extern "C" char* JSON_EncodeObject(JsonValue value, JsonEncoder* enc, char* buffer, size_t bufferSize) {
+    if (!zubo::data::json_writer::BeginEncoding(value, enc, buffer, bufferSize)) {
+        return nullptr;
+    }
+    zubo::data::json_writer::EncodeValue(value, enc, nullptr, 0);
+    return zubo::data::json_writer::EndEncoding(enc);
 }

@@ -3,12 +3,14 @@
 #include <Python.h>
 #include <datetime.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
 
+#include "engine/data/script_error_pending.h"
+#include "engine/data/script_prefetch.h"
 #include "engine/data/script_ref.h"
+#include "engine/data/script_unicode_utf8.h"
 
 namespace zubo::data {
 namespace {
@@ -79,55 +81,10 @@ bool SetText(ValueContext& ctx, PyObject* bytes) {
     return true;
 }
 
-// As the interpreter's own UTF-8 codec writes a unicode: a high surrogate followed by a low one
-// makes one four-byte sequence, any other surrogate its three bytes. False, with the script's
-// MemoryError, when the copy cannot be had.
-bool EncodeUtf8(PyObject* value, std::string& out) {
-    const Py_UNICODE* characters = PyUnicode_AS_UNICODE(value);
-    const auto count = static_cast<size_t>(PyUnicode_GET_SIZE(value));
-    try {
-        out.resize(count * 4);
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-        return false;
-    }
-    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-    size_t at = 0;
-    for (size_t i = 0; i < count;) {
-        uint32_t c = static_cast<uint32_t>(characters[i++]);
-        if (c < 0x80) {
-            bytes[at++] = static_cast<unsigned char>(c);
-            continue;
-        }
-        if (c < 0x800) {
-            bytes[at++] = static_cast<unsigned char>(0xC0 | (c >> 6));
-            bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (c < 0x10000) {
-            const bool paired =
-                c >= 0xD800 && c <= 0xDBFF && i < count && characters[i] >= 0xDC00 && characters[i] <= 0xDFFF;
-            if (!paired) {
-                bytes[at++] = static_cast<unsigned char>(0xE0 | (c >> 12));
-                bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-                bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-                continue;
-            }
-            c = (((c - 0xD800) << 10) | (static_cast<uint32_t>(characters[i++]) - 0xDC00)) + 0x10000;
-        }
-        bytes[at++] = static_cast<unsigned char>(0xF0 | (c >> 18));
-        bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    out.resize(at);
-    return true;
-}
-
 // A str as it stands, a unicode as UTF-8; the bytes live in ctx.utf8 or in value itself.
 bool SetStringOrUnicode(ValueContext& ctx, PyObject* value) {
     if (PyUnicode_Check(value)) {
-        if (!EncodeUtf8(value, ctx.utf8)) {
+        if (!UnicodeToUtf8(value, ctx.utf8)) {
             return false;
         }
         ctx.text = ctx.utf8.data();
@@ -187,28 +144,6 @@ int SetLong(ValueContext& ctx, PyObject* value) {
         return kJsonInvalid;
     }
     return kJsonUnsignedLong;
-}
-
-// Writing a value takes long enough that the next one's header is not fetched ahead: a small
-// container's items are asked for at once, so that they arrive while the first ones are written.
-constexpr Py_ssize_t kPrefetchedItems = 64;
-
-void PrefetchItems(PyObject* const* items, Py_ssize_t count) {
-    for (Py_ssize_t i = 0; i < std::min(count, kPrefetchedItems); ++i) {
-        __builtin_prefetch(items[i]);
-    }
-}
-
-void PrefetchDictValues(PyObject* dict) {
-    const auto* table = reinterpret_cast<PyDictObject*>(dict);
-    if (table->ma_mask >= kPrefetchedItems) {
-        return;
-    }
-    for (Py_ssize_t i = 0; i <= table->ma_mask; ++i) {
-        if (table->ma_table[i].me_value != nullptr) {
-            __builtin_prefetch(table->ma_table[i].me_value);
-        }
-    }
 }
 
 int StartDict(ValueContext& ctx, PyObject* dict, bool sortKeys) {
@@ -352,9 +287,6 @@ int StartScalar(ValueContext& ctx, PyObject* value, PyObject* decimalType) {
     return -1;
 }
 
-// The error test of the interpreter, without the call: every value asks it.
-bool ScriptErrorPending() { return PyThreadState_GET()->curexc_type != nullptr; }
-
 // The plain scalar types most values are, as the tests below would classify them; -1 for others.
 int ClassifyExactScalar(ValueContext& ctx, PyObject* value) {
     PyTypeObject* type = Py_TYPE(value);
@@ -422,7 +354,7 @@ int Classify(ValueContext& ctx, PyObject* value, PyObject* decimalType, bool sor
 // text lives in ctx.nameUtf8 or in the str ctx.name holds.
 bool SetName(ValueContext& ctx, PyObject* key) {
     if (PyUnicode_Check(key)) {
-        if (!EncodeUtf8(key, ctx.nameUtf8)) {
+        if (!UnicodeToUtf8(key, ctx.nameUtf8)) {
             return false;
         }
         ctx.nameText = ctx.nameUtf8.data();

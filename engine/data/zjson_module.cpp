@@ -6,6 +6,7 @@
 #include "engine/data/script_ref.h"
 #include "engine/data/zjson_decode_callbacks.h"
 #include "engine/data/zjson_encode_context.h"
+#include "engine/data/zjson_script_writer.h"
 #include "engine/python/script_module_table.h"
 
 namespace zubo::data {
@@ -67,7 +68,7 @@ PyObject* Encode(PyObject*, PyObject* args, PyObject* kwargs) {
     ScriptEncodeState state(encoder);
     SetScriptEncoderCallbacks(encoder, state);
     char buffer[kStackBufferSize];
-    char* text = JSON_EncodeObject(value, &encoder, buffer, sizeof(buffer));
+    char* text = EncodeScriptValue(value, encoder, buffer, sizeof(buffer));
     // A script error comes first: the output of a skipped value is void.
     if (PyErr_Occurred()) {
         if (text != nullptr && encoder.heap) {

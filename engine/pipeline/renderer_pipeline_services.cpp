@@ -4,6 +4,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/material/i_draw_host.h"
 #include "engine/render/material/material_instance.h"
+#include "engine/render/material/material_values.h"
 #include "engine/pipeline/effect_quad_drawer.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/depth_buffer_step.h"

@@ -3,7 +3,11 @@
 #include <Python.h>
 
 #include <cmath>
+#include <tuple>
 
+#include "engine/python/bind/class_type.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 #include "engine/world/space/camera.h"
 #include "engine/python_world/py_space_object.h"
 #include "engine/python_world/space_object_kinds.h"
@@ -14,7 +18,13 @@
 #include "engine/python_world/script_vector.h"
 
 namespace zubo::world {
+namespace camera_script {
 namespace {
+
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
 
 PyTypeObject g_cameraType;
 bool g_cameraMade = false;
@@ -24,59 +34,39 @@ constexpr int kMainTarget = 255;
 // What world_to_screen answers for a point it cannot project.
 constexpr float kUnprojectable = -99999.0f;
 
+// Methods and properties alike look for the camera first.
+struct CameraOwner {
+    using Native = ICamera;
+    static constexpr bool kFindFirst = true;
+    static ICamera* Find(PyObject* self) {
+        ICamera* camera = CameraOfScript(self);
+        if (camera == nullptr)
+            PyErr_SetString(PyExc_RuntimeError, kCameraDestroyed);
+        return camera;
+    }
+};
+
 // NaN and either infinity are refused: none of them gives a usable projection or distance.
 bool IsValidFloat(float value) { return std::isfinite(value); }
 
-// The wrapper's camera; null with the error raised.
-ICamera* GuardedCamera(PyObject* self) {
-    ICamera* camera = CameraOfScript(self);
-    if (camera == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kCameraDestroyed);
-    return camera;
-}
+void RotateX(ICamera& camera, float angle, float distance) { camera.RotateX(angle, distance); }
+void RotateY(ICamera& camera, float angle, float distance) { camera.RotateY(angle, distance); }
 
-PyObject* Orbit(PyObject* self, PyObject* args, bool aboutX) {
-    ICamera* camera = GuardedCamera(self);
-    float angle = 0.0f, distance = 0.0f;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "f|f", &angle, &distance))
-        return nullptr;
-    if (aboutX)
-        camera->RotateX(angle, distance);
-    else
-        camera->RotateY(angle, distance);
-    Py_RETURN_NONE;
-}
-
-PyObject* RotateX(PyObject* self, PyObject* args) { return Orbit(self, args, true); }
-PyObject* RotateY(PyObject* self, PyObject* args) { return Orbit(self, args, false); }
-
-PyObject* SetPerspect(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
-    float fov = 0.0f, aspect = 0.0f, nearZ = 0.0f, farZ = 0.0f;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "ff|ff", &fov, &aspect, &nearZ, &farZ))
-        return nullptr;
+PyObject* SetPerspect(ICamera& camera, float fov, float aspect, float nearZ, float farZ) {
     if (!IsValidFloat(aspect)) {
         PyErr_SetString(PyExc_ValueError, "aspect is invalid!");
         return nullptr;
     }
-    camera->SetPerspective(fov, aspect, nearZ, farZ);
+    camera.SetPerspective(fov, aspect, nearZ, farZ);
     Py_RETURN_NONE;
 }
 
-PyObject* SetOrtho(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
-    float width = 0.0f, height = 0.0f, nearZ = 0.0f, farZ = 0.0f;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "ffff", &width, &height, &nearZ, &farZ))
-        return nullptr;
-    camera->SetOrtho(width, height, nearZ, farZ);
-    Py_RETURN_NONE;
+void SetOrtho(ICamera& camera, float width, float height, float nearZ, float farZ) {
+    camera.SetOrtho(width, height, nearZ, farZ);
 }
 
-// The one vector argument; false with the error raised.
-bool CameraVectorArgument(PyObject* args, Vector3& out, const char* notVector) {
-    PyObject* object = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &object))
-        return false;
+// False with the type error raised for anything but a math3d.vector.
+bool ReadVector(PyObject* object, Vector3& out, const char* notVector) {
     if (!IsScriptVector(object)) {
         PyErr_SetString(PyExc_TypeError, notVector);
         return false;
@@ -85,46 +75,37 @@ bool CameraVectorArgument(PyObject* args, Vector3& out, const char* notVector) {
     return true;
 }
 
-PyObject* ConvertPoint(PyObject* self, PyObject* args, bool toCamera) {
-    ICamera* camera = GuardedCamera(self);
+PyObject* WorldToCamera(ICamera& camera, PyObject* object) {
     Vector3 point;
-    if (camera == nullptr || !CameraVectorArgument(args, point, "a math3d.vector is required!"))
+    if (!ReadVector(object, point, "a math3d.vector is required!"))
         return nullptr;
     Vector3 out = point;
-    if (toCamera)
-        camera->WorldToCamera(point, out);
-    else
-        camera->CameraToWorld(point, out);
+    camera.WorldToCamera(point, out);
     return NewScriptVector(out);
 }
 
-PyObject* WorldToCamera(PyObject* self, PyObject* args) { return ConvertPoint(self, args, true); }
-PyObject* CameraToWorld(PyObject* self, PyObject* args) { return ConvertPoint(self, args, false); }
+PyObject* CameraToWorld(ICamera& camera, PyObject* object) {
+    Vector3 point;
+    if (!ReadVector(object, point, "a math3d.vector is required!"))
+        return nullptr;
+    Vector3 out = point;
+    camera.CameraToWorld(point, out);
+    return NewScriptVector(out);
+}
 
-PyObject* WorldToScreen(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
-    PyObject* object = nullptr;
-    int target = kMainTarget;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "O|i", &object, &target))
+PyObject* WorldToScreen(ICamera& camera, PyObject* object, int target) {
+    Vector3 point;
+    if (!ReadVector(object, point, "a math3d.vector is required!"))
         return nullptr;
-    if (!IsScriptVector(object)) {
-        PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
-        return nullptr;
-    }
     Vector2 screen{kUnprojectable, kUnprojectable};
-    if (!camera->WorldToScreen(ScriptVectorValue(object), screen, static_cast<uint8_t>(target)))
+    if (!camera.WorldToScreen(point, screen, static_cast<uint8_t>(target)))
         screen = {kUnprojectable, kUnprojectable};
     return Py_BuildValue("(ii)", static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
-PyObject* ScreenToWorld(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
-    float x = 0.0f, y = 0.0f;
-    int target = kMainTarget;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "ff|i", &x, &y, &target))
-        return nullptr;
+PyObject* ScreenToWorld(ICamera& camera, float x, float y, int target) {
     render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    camera->ScreenToWorld({x, y}, ray, static_cast<uint8_t>(target));
+    camera.ScreenToWorld({x, y}, ray, static_cast<uint8_t>(target));
     PyObject* origin = NewScriptVector(ray.origin);
     PyObject* direction = origin != nullptr ? NewScriptVector(ray.direction) : nullptr;
     PyObject* pair = direction != nullptr ? PyTuple_Pack(2, origin, direction) : nullptr;
@@ -133,151 +114,126 @@ PyObject* ScreenToWorld(PyObject* self, PyObject* args) {
     return pair;
 }
 
-PyObject* IsInside(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
+PyObject* IsInside(ICamera& camera, PyObject* object) {
     Vector3 point;
-    if (camera == nullptr || !CameraVectorArgument(args, point, "arg supposed to be math3d.vector"))
+    if (!ReadVector(object, point, "arg supposed to be math3d.vector"))
         return nullptr;
-    return PyBool_FromLong(!camera->GetFrustum().CullsSphere(point, 0.0f));
+    // The view volume follows the node at the frame's update; a script may have moved it since.
+    camera.NotifyMoved();
+    return PyBool_FromLong(!camera.GetFrustum().CullsSphere(point, 0.0f));
 }
 
-PyObject* SetShadowDistance(PyObject* self, PyObject* args) {
-    ICamera* camera = GuardedCamera(self);
-    float distance = 0.0f;
-    if (camera == nullptr || !PyArg_ParseTuple(args, "f", &distance))
-        return nullptr;
+PyObject* SetShadowDistance(ICamera& camera, float distance) {
     if (!IsValidFloat(distance)) {
         PyErr_SetString(PyExc_ValueError, "dis is invalid!");
         return nullptr;
     }
-    camera->SetShadowDistance(distance);
+    camera.SetShadowDistance(distance);
     Py_RETURN_TRUE;
 }
 
-PyObject* GetAspect(PyObject* self, void*) {
-    ICamera* camera = GuardedCamera(self);
-    return camera != nullptr ? PyFloat_FromDouble(camera->GetAspect()) : nullptr;
-}
+double GetAspect(ICamera& camera) { return camera.GetAspect(); }
 
-int SetAspect(PyObject* self, PyObject* value, void*) {
-    ICamera* camera = GuardedCamera(self);
+bool SetAspect(ICamera& camera, PyObject* value) {
     float aspect = 0.0f;
-    if (camera == nullptr || value == nullptr || !ScriptFloat(value, aspect))
-        return -1;
+    if (!ScriptFloat(value, aspect))
+        return false;
     if (!IsValidFloat(aspect)) {
         PyErr_SetString(PyExc_ValueError, "aspect is invalid!");
-        return -1;
+        return false;
     }
-    camera->SetAspect(aspect);
-    return 0;
+    camera.SetAspect(aspect);
+    return true;
 }
 
-PyObject* GetFov(PyObject* self, void*) {
-    ICamera* camera = GuardedCamera(self);
-    return camera != nullptr ? PyFloat_FromDouble(camera->GetFov()) : nullptr;
-}
+double GetFov(ICamera& camera) { return camera.GetFov(); }
 
-int SetFov(PyObject* self, PyObject* value, void*) {
-    ICamera* camera = GuardedCamera(self);
+bool SetFov(ICamera& camera, PyObject* value) {
     float fov = 0.0f;
-    if (camera == nullptr || value == nullptr || !ScriptFloat(value, fov))
-        return -1;
-    camera->SetPerspective(fov, camera->GetAspect(), 0.0f, 0.0f);
-    return 0;
+    if (!ScriptFloat(value, fov))
+        return false;
+    camera.SetPerspective(fov, camera.GetAspect(), 0.0f, 0.0f);
+    return true;
 }
 
-PyObject* GetZRange(PyObject* self, void*) {
-    ICamera* camera = GuardedCamera(self);
-    if (camera == nullptr)
-        return nullptr;
+std::tuple<float, float> GetZRange(ICamera& camera) {
     float nearZ = 0.0f, farZ = 0.0f;
-    camera->GetZRange(nearZ, farZ);
-    return Py_BuildValue("(ff)", nearZ, farZ);
+    camera.GetZRange(nearZ, farZ);
+    return {nearZ, farZ};
 }
 
-int SetZRange(PyObject* self, PyObject* value, void*) {
-    ICamera* camera = GuardedCamera(self);
-    if (camera == nullptr || value == nullptr)
-        return -1;
+bool SetZRange(ICamera& camera, PyObject* value) {
     float nearZ = 0.0f, farZ = 0.0f;
     if (!ScriptZRange(value, nearZ, farZ))
-        return -1;
-    camera->SetZRange(nearZ, farZ);
-    return 0;
+        return false;
+    camera.SetZRange(nearZ, farZ);
+    return true;
 }
 
-PyObject* GetTransformMatrix(PyObject* self, void*) {
-    if (GuardedCamera(self) != nullptr)
-        PyErr_SetString(PyExc_TypeError, "use camera.transformation instead please!");
+// The camera's placement is its node's: the old matrix property only points there.
+PyObject* GetTransformMatrix(ICamera&) {
+    PyErr_SetString(PyExc_TypeError, "use camera.transformation instead please!");
     return nullptr;
 }
 
-int SetTransformMatrix(PyObject* self, PyObject*, void*) {
-    if (GuardedCamera(self) != nullptr)
-        PyErr_SetString(PyExc_TypeError, "use camera.transformation instead please!");
-    return -1;
+bool SetTransformMatrix(ICamera&, PyObject*) {
+    PyErr_SetString(PyExc_TypeError, "use camera.transformation instead please!");
+    return false;
 }
 
-PyObject* GetProjectionMatrix(PyObject* self, void*) {
-    ICamera* camera = GuardedCamera(self);
-    return camera != nullptr ? NewScriptMatrix(camera->GetProjectionMatrix()) : nullptr;
-}
+PyObject* GetProjectionMatrix(ICamera& camera) { return NewScriptMatrix(camera.GetProjectionMatrix()); }
 
-int SetProjectionMatrix(PyObject* self, PyObject* value, void*) {
-    ICamera* camera = GuardedCamera(self);
-    if (camera == nullptr || value == nullptr)
-        return -1;
+bool SetProjectionMatrix(ICamera& camera, PyObject* value) {
     if (!IsScriptMatrix(value)) {
         PyErr_SetString(PyExc_TypeError, "project_matrix is a math3d.matrix!");
-        return -1;
+        return false;
     }
-    camera->SetProjectionMatrix(ScriptMatrixValue(value));
-    return 0;
+    camera.SetProjectionMatrix(ScriptMatrixValue(value));
+    return true;
 }
 
-PyObject* GetLookAt(PyObject* self, void*) {
-    ICamera* camera = GuardedCamera(self);
-    return camera != nullptr ? NewScriptVector(camera->GetLookAt()) : nullptr;
-}
+PyObject* GetLookAt(ICamera& camera) { return NewScriptVector(camera.GetLookAt()); }
 
-int SetLookAt(PyObject* self, PyObject* value, void*) {
-    ICamera* camera = GuardedCamera(self);
-    if (camera == nullptr || value == nullptr)
-        return -1;
-    if (!IsScriptVector(value)) {
-        PyErr_SetString(PyExc_TypeError, "lookat is a math3d.vector!");
-        return -1;
-    }
-    camera->SetLookAt(ScriptVectorValue(value));
-    return 0;
+bool SetLookAt(ICamera& camera, PyObject* value) {
+    Vector3 point;
+    if (!ReadVector(value, point, "lookat is a math3d.vector!"))
+        return false;
+    camera.SetLookAt(point);
+    return true;
 }
 
 PyMethodDef g_cameraMethods[] = {
-    {"rotate_x", RotateX, METH_VARARGS, "rotate_x(angle, dist=0): orbits about the x axis dist ahead."},
-    {"rotate_y", RotateY, METH_VARARGS, "rotate_y(angle, dist=0): orbits about the y axis dist ahead."},
-    {"set_perspect", SetPerspect, METH_VARARGS, "set_perspect(angle, aspect, min_z=0, max_z=0)"},
-    {"set_ortho", SetOrtho, METH_VARARGS, "set_ortho(width, height, min_z, max_z)"},
-    {"world_to_camera", WorldToCamera, METH_VARARGS, "world_to_camera(world_pos) -> math3d.vector"},
-    {"camera_to_world", CameraToWorld, METH_VARARGS, "camera_to_world(camera_pos) -> math3d.vector"},
-    {"world_to_screen", WorldToScreen, METH_VARARGS,
-     "world_to_screen(world_pos, rt_id=render.BACKBUFFER_ID) -> (x, y); (-99999, -99999) when it cannot project."},
-    {"screen_to_world", ScreenToWorld, METH_VARARGS,
-     "screen_to_world(screen_x, screen_y, rt_id=render.BACKBUFFER_ID) -> (origin, direction)"},
-    {"is_inside", IsInside, METH_VARARGS, "is_inside(point): whether the point is in the view volume."},
-    {"set_shadow_distance", SetShadowDistance, METH_VARARGS, "set_shadow_distance(dis)"},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"rotate_x", "f|f", CameraOwner, &RotateX, 0.0f>(
+        "rotate_x(angle, dist=0): orbits about the x axis dist ahead."),
+    TargetFunction<"rotate_y", "f|f", CameraOwner, &RotateY, 0.0f>(
+        "rotate_y(angle, dist=0): orbits about the y axis dist ahead."),
+    TargetFunction<"set_perspect", "ff|ff", CameraOwner, &SetPerspect, 0.0f, 0.0f>(
+        "set_perspect(angle, aspect, min_z=0, max_z=0)"),
+    TargetFunction<"set_ortho", "ffff", CameraOwner, &SetOrtho>("set_ortho(width, height, min_z, max_z)"),
+    TargetFunction<"world_to_camera", "O", CameraOwner, &WorldToCamera>("world_to_camera(world_pos) -> math3d.vector"),
+    TargetFunction<"camera_to_world", "O", CameraOwner, &CameraToWorld>("camera_to_world(camera_pos) -> math3d.vector"),
+    TargetFunction<"world_to_screen", "O|i", CameraOwner, &WorldToScreen, kMainTarget>(
+        "world_to_screen(world_pos, rt_id=render.BACKBUFFER_ID) -> (x, y); (-99999, -99999) when it cannot project."),
+    TargetFunction<"screen_to_world", "ff|i", CameraOwner, &ScreenToWorld, kMainTarget>(
+        "screen_to_world(screen_x, screen_y, rt_id=render.BACKBUFFER_ID) -> (origin, direction)"),
+    TargetFunction<"is_inside", "O", CameraOwner, &IsInside>(
+        "is_inside(point): whether the point is in the view volume."),
+    TargetFunction<"set_shadow_distance", "f", CameraOwner, &SetShadowDistance>("set_shadow_distance(dis)"),
+    kEndOfTable,
 };
 
 PyGetSetDef g_cameraProperties[] = {
-    {const_cast<char*>("aspect"), GetAspect, SetAspect, const_cast<char*>("The aspect ratio."), nullptr},
-    {const_cast<char*>("fov"), GetFov, SetFov, const_cast<char*>("The vertical field of view in degrees."), nullptr},
-    {const_cast<char*>("z_range"), GetZRange, SetZRange, const_cast<char*>("(min_z, max_z)"), nullptr},
-    {const_cast<char*>("transform_matrix"), GetTransformMatrix, SetTransformMatrix,
-     const_cast<char*>("Use camera.transformation."), nullptr},
-    {const_cast<char*>("projection_matrix"), GetProjectionMatrix, SetProjectionMatrix,
-     const_cast<char*>("The projection matrix."), nullptr},
-    {const_cast<char*>("look_at"), GetLookAt, SetLookAt, const_cast<char*>("The point looked at."), nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    TargetProperty<"aspect", CameraOwner, &GetAspect, &SetAspect>("aspect (float, read and write): the aspect ratio."),
+    TargetProperty<"fov", CameraOwner, &GetFov, &SetFov>(
+        "fov (float, read and write): the vertical field of view in degrees."),
+    TargetProperty<"z_range", CameraOwner, &GetZRange, &SetZRange>("z_range ((min_z, max_z), read and write)"),
+    TargetProperty<"transform_matrix", CameraOwner, &GetTransformMatrix, &SetTransformMatrix>(
+        "transform_matrix: use camera.transformation."),
+    TargetProperty<"projection_matrix", CameraOwner, &GetProjectionMatrix, &SetProjectionMatrix>(
+        "projection_matrix (math3d.matrix, read and write): the projection matrix."),
+    TargetProperty<"look_at", CameraOwner, &GetLookAt, &SetLookAt>(
+        "look_at (math3d.vector, read and write): the point looked at."),
+    kEndOfProperties,
 };
 
 int InitCamera(PyObject* self, PyObject* args, PyObject* keywords) {
@@ -319,6 +275,14 @@ PyObject* RepresentCamera(PyObject* self) {
 }
 
 }  // namespace
+}  // namespace camera_script
+
+using camera_script::g_cameraMade;
+using camera_script::g_cameraMethods;
+using camera_script::g_cameraProperties;
+using camera_script::g_cameraType;
+using camera_script::InitCamera;
+using camera_script::RepresentCamera;
 
 PyTypeObject* CameraScriptType() { return g_cameraMade ? &g_cameraType : nullptr; }
 

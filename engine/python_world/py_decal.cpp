@@ -2,7 +2,12 @@
 
 #include <Python.h>
 
+#include <tuple>
+
 #include "engine/math3d/matrix4.h"
+#include "engine/python/bind/class_type.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_decal_object.h"
@@ -13,53 +18,40 @@
 #include "engine/python_world/script_vector.h"
 
 namespace zubo::world {
+namespace decal_script {
 namespace {
+
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
 
 PyTypeObject g_decalType;
 bool g_decalMade = false;
 
-constexpr const char* kDecalDestroyed = "Decal object has been destroy already!";
+// The methods read their arguments before they look for the decal.
+struct DecalOwner {
+    using Native = IDecalObject;
+    static constexpr bool kFindFirst = false;
+    static IDecalObject* Find(PyObject* self) {
+        IDecalObject* decal = DecalOfScript(self);
+        if (decal == nullptr)
+            PyErr_SetString(PyExc_RuntimeError, "Decal object has been destroy already!");
+        return decal;
+    }
+};
 
-IDecalObject* GuardedDecal(PyObject* self) {
-    IDecalObject* decal = DecalOfScript(self);
-    if (decal == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kDecalDestroyed);
-    return decal;
-}
-
-PyObject* DecalSetPerspect(PyObject* self, PyObject* args) {
-    float angle = 0.0f, aspect = 0.0f, nearZ = 0.0f, farZ = 0.0f;
-    if (!PyArg_ParseTuple(args, "ff|ff", &angle, &aspect, &nearZ, &farZ))
-        return nullptr;
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr)
-        return nullptr;
-    if (render::ICameraBase* projector = decal->GetProjector())
+void SetPerspect(IDecalObject& decal, float angle, float aspect, float nearZ, float farZ) {
+    if (render::ICameraBase* projector = decal.GetProjector())
         projector->SetPerspective(angle, aspect, nearZ, farZ);
-    Py_RETURN_NONE;
 }
 
-PyObject* DecalSetOrtho(PyObject* self, PyObject* args) {
-    float width = 0.0f, height = 0.0f, nearZ = 0.0f, farZ = 0.0f;
-    if (!PyArg_ParseTuple(args, "ffff", &width, &height, &nearZ, &farZ))
-        return nullptr;
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr)
-        return nullptr;
-    if (render::ICameraBase* projector = decal->GetProjector())
+void SetOrtho(IDecalObject& decal, float width, float height, float nearZ, float farZ) {
+    if (render::ICameraBase* projector = decal.GetProjector())
         projector->SetOrthographic(width, height, nearZ, farZ);
-    Py_RETURN_NONE;
 }
 
-PyObject* DecalSetPlacement(PyObject* self, PyObject* args) {
-    PyObject* position = nullptr;
-    PyObject* forward = nullptr;
-    PyObject* up = nullptr;
-    if (!PyArg_ParseTuple(args, "OOO", &position, &forward, &up))
-        return nullptr;
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr)
-        return nullptr;
+PyObject* SetPlacement(IDecalObject& decal, PyObject* position, PyObject* forward, PyObject* up) {
     if (!IsScriptVector(position) || !IsScriptVector(forward) || !IsScriptVector(up)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
         return nullptr;
@@ -72,112 +64,90 @@ PyObject* DecalSetPlacement(PyObject* self, PyObject* args) {
     }
     Matrix placement = Matrix::FromDirectionAndUp(direction, upward);
     placement.SetTranslation(ScriptVectorValue(position));
-    if (render::ICameraBase* projector = decal->GetProjector())
+    if (render::ICameraBase* projector = decal.GetProjector())
         projector->SetWorldMatrix(placement);
     Py_RETURN_NONE;
 }
 
-PyObject* DecalGetAspect(PyObject* self, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr)
-        return nullptr;
-    const render::ICameraBase* projector = decal->GetProjector();
-    return PyFloat_FromDouble(projector != nullptr ? projector->GetAspect() : 0.0);
+double GetAspect(IDecalObject& decal) {
+    const render::ICameraBase* projector = decal.GetProjector();
+    return projector != nullptr ? projector->GetAspect() : 0.0;
 }
 
-int DecalSetAspect(PyObject* self, PyObject* value, void*) {
-    IDecalObject* decal = GuardedDecal(self);
+bool SetAspect(IDecalObject& decal, PyObject* value) {
     float aspect = 0.0f;
-    if (decal == nullptr || value == nullptr || !ScriptFloat(value, aspect))
-        return -1;
-    if (render::ICameraBase* projector = decal->GetProjector())
+    if (!ScriptFloat(value, aspect))
+        return false;
+    if (render::ICameraBase* projector = decal.GetProjector())
         projector->SetAspect(aspect);
-    return 0;
+    return true;
 }
 
-PyObject* DecalGetZRange(PyObject* self, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr)
-        return nullptr;
+std::tuple<float, float> GetZRange(IDecalObject& decal) {
     float nearZ = 0.0f, farZ = 0.0f;
-    if (const render::ICameraBase* projector = decal->GetProjector())
+    if (const render::ICameraBase* projector = decal.GetProjector())
         projector->GetNearFar(nearZ, farZ);
-    return Py_BuildValue("(ff)", nearZ, farZ);
+    return {nearZ, farZ};
 }
 
-int DecalSetZRange(PyObject* self, PyObject* value, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr || value == nullptr)
-        return -1;
+bool SetZRange(IDecalObject& decal, PyObject* value) {
     float nearZ = 0.0f, farZ = 0.0f;
     if (!ScriptZRange(value, nearZ, farZ))
-        return -1;
-    if (render::ICameraBase* projector = decal->GetProjector())
+        return false;
+    if (render::ICameraBase* projector = decal.GetProjector())
         projector->SetNearFar(nearZ, farZ);
-    return 0;
+    return true;
 }
 
-int DecalSetBlendMode(PyObject* self, PyObject* value, void*) {
-    if (GuardedDecal(self) == nullptr || value == nullptr)
-        return -1;
+bool SetBlendMode(IDecalObject&, PyObject*) {
     common::LogWarning("decal.blend_mode property has been removed!!");
-    return 0;
+    return true;
 }
 
-PyObject* DecalGetAlpha(PyObject* self, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    return decal != nullptr ? PyInt_FromLong(static_cast<long>(decal->GetColor() >> 24)) : nullptr;
-}
+uint32_t GetAlpha(IDecalObject& decal) { return decal.GetColor() >> 24; }
 
-int DecalSetAlpha(PyObject* self, PyObject* value, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr || value == nullptr)
-        return -1;
+// The value's low byte replaces the colour's top byte, as a shift by 24 leaves it.
+bool SetAlpha(IDecalObject& decal, PyObject* value) {
     if (!PyInt_Check(value) && !PyLong_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "an int is required!");
-        return -1;
+        return false;
     }
     const unsigned long alpha = PyInt_AsUnsignedLongMask(value);
     if (PyErr_Occurred())
-        return -1;
-    decal->SetColor((decal->GetColor() & 0xFFFFFF) | static_cast<uint32_t>(alpha) << 24);
-    return 0;
+        return false;
+    decal.SetColor((decal.GetColor() & 0xFFFFFF) | static_cast<uint32_t>(alpha) << 24);
+    return true;
 }
 
-PyObject* DecalGetDebugDraw(PyObject* self, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    return decal != nullptr ? PyBool_FromLong(decal->IsDebugDraw()) : nullptr;
-}
+bool GetDebugDraw(IDecalObject& decal) { return decal.IsDebugDraw(); }
 
-int DecalSetDebugDraw(PyObject* self, PyObject* value, void*) {
-    IDecalObject* decal = GuardedDecal(self);
-    if (decal == nullptr || value == nullptr)
-        return -1;
-    decal->SetDebugDraw(value == Py_True);
-    return 0;
+bool SetDebugDraw(IDecalObject& decal, PyObject* value) {
+    decal.SetDebugDraw(value == Py_True);
+    return true;
 }
 
 PyMethodDef g_decalMethods[] = {
-    {"set_perspect", DecalSetPerspect, METH_VARARGS,
-     "set_perspect(angle, aspect, min_z=0, max_z=0): a perspective projector."},
-    {"set_ortho", DecalSetOrtho, METH_VARARGS, "set_ortho(width, height, min_z, max_z): an orthographic projector."},
-    {"set_placement", DecalSetPlacement, METH_VARARGS, "set_placement(pos, forward, up): the projector's placement."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"set_perspect", "ff|ff", DecalOwner, &SetPerspect, 0.0f, 0.0f>(
+        "set_perspect(angle, aspect, min_z=0, max_z=0): a perspective projector."),
+    TargetFunction<"set_ortho", "ffff", DecalOwner, &SetOrtho>(
+        "set_ortho(width, height, min_z, max_z): an orthographic projector."),
+    TargetFunction<"set_placement", "OOO", DecalOwner, &SetPlacement>(
+        "set_placement(pos, forward, up): the projector's placement."),
+    kEndOfTable,
 };
-
-#define ZUBO_DECAL_PROPERTY(name, get, set, doc) \
-    { const_cast<char*>(name), get, set, const_cast<char*>(doc), nullptr }
 
 PyGetSetDef g_decalProperties[] = {
-    ZUBO_DECAL_PROPERTY("aspect", DecalGetAspect, DecalSetAspect, "The projector's aspect ratio."),
-    ZUBO_DECAL_PROPERTY("z_range", DecalGetZRange, DecalSetZRange, "(min_z, max_z) of the projector."),
-    ZUBO_DECAL_PROPERTY("blend_mode", nullptr, DecalSetBlendMode, "Removed; writing it only warns."),
-    ZUBO_DECAL_PROPERTY("alpha", DecalGetAlpha, DecalSetAlpha, "The colour's alpha, 0 to 255."),
-    ZUBO_DECAL_PROPERTY("debug_draw", DecalGetDebugDraw, DecalSetDebugDraw, "Whether the box is drawn in lines."),
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    TargetProperty<"aspect", DecalOwner, &GetAspect, &SetAspect>(
+        "aspect (float, read and write): the projector's aspect ratio."),
+    TargetProperty<"z_range", DecalOwner, &GetZRange, &SetZRange>(
+        "z_range ((min_z, max_z), read and write): the projector's depth range."),
+    TargetProperty<"blend_mode", DecalOwner, nullptr, &SetBlendMode>("blend_mode: removed; writing it only warns."),
+    TargetProperty<"alpha", DecalOwner, &GetAlpha, &SetAlpha>(
+        "alpha (int, read and write): the colour's alpha, 0 to 255."),
+    TargetProperty<"debug_draw", DecalOwner, &GetDebugDraw, &SetDebugDraw>(
+        "debug_draw (bool, read and write): whether the box is drawn in lines; only True turns it on."),
+    kEndOfProperties,
 };
-
-#undef ZUBO_DECAL_PROPERTY
 
 int InitDecal(PyObject*, PyObject*, PyObject*) {
     PyErr_SetString(PyExc_TypeError, "render.decal can't be instantiated alone!");
@@ -194,6 +164,14 @@ PyObject* RepresentDecal(PyObject* self) {
 }
 
 }  // namespace
+}  // namespace decal_script
+
+using decal_script::g_decalMade;
+using decal_script::g_decalMethods;
+using decal_script::g_decalProperties;
+using decal_script::g_decalType;
+using decal_script::InitDecal;
+using decal_script::RepresentDecal;
 
 PyTypeObject* DecalScriptType() { return g_decalMade ? &g_decalType : nullptr; }
 

@@ -3,7 +3,12 @@
 #include <Python.h>
 
 #include <array>
+#include <string>
+#include <tuple>
 
+#include "engine/python/bind/class_type.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 #include "engine/render/i_light_base.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/lighting/light.h"
@@ -17,20 +22,30 @@
 #include "engine/world/service/world.h"
 
 namespace zubo::world {
+namespace light_script {
 namespace {
+
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
 
 PyTypeObject g_lightType;
 bool g_lightMade = false;
 
-constexpr const char* kLightDestroyed = "Invalid light which has been destroyed!";
 constexpr const char* kNoShadowMap = "GetShadowCasterInfo of light not enable shadowmap";
 
-Light* GuardedLight(PyObject* self) {
-    Light* light = LightOfScript(self);
-    if (light == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kLightDestroyed);
-    return light;
-}
+// Methods and properties alike look for the light first.
+struct LightOwner {
+    using Native = Light;
+    static constexpr bool kFindFirst = true;
+    static Light* Find(PyObject* self) {
+        Light* light = LightOfScript(self);
+        if (light == nullptr)
+            PyErr_SetString(PyExc_RuntimeError, "Invalid light which has been destroyed!");
+        return light;
+    }
+};
 
 // Only the object True is true.
 bool LightBool(PyObject* value) { return value == Py_True; }
@@ -38,10 +53,10 @@ bool LightBool(PyObject* value) { return value == Py_True; }
 // A written colour: 0xAARRGGBB, or (r, g, b) in 0..255 with alpha 0.
 bool ColorValue(PyObject* value, ColorF& out) {
     if (PyInt_Check(value) || PyLong_Check(value)) {
-        const unsigned long packed = PyInt_AsUnsignedLongMask(value);
-        if (PyErr_Occurred())
+        uint32_t packed = 0;
+        if (!ScriptUnsignedWord(value, packed))
             return false;
-        out = ColorF(static_cast<uint32_t>(packed));
+        out = ColorF(packed);
         return true;
     }
     if (!PyTuple_Check(value)) {
@@ -61,37 +76,51 @@ bool ColorValue(PyObject* value, ColorF& out) {
     return true;
 }
 
-PyObject* ColorTuple(const ColorF& color) {
-    return Py_BuildValue("(iii)", static_cast<int>(color.r * 255.0f), static_cast<int>(color.g * 255.0f),
-                         static_cast<int>(color.b * 255.0f));
+std::tuple<int, int, int> ColorTuple(const ColorF& color) {
+    return {static_cast<int>(color.r * 255.0f), static_cast<int>(color.g * 255.0f), static_cast<int>(color.b * 255.0f)};
 }
 
-// Properties are declared through these two shapes: a getter and a setter of the light.
-template <PyObject* (*Get)(Light&)>
-PyObject* Getter(PyObject* self, void*) {
-    Light* light = GuardedLight(self);
-    return light != nullptr ? Get(*light) : nullptr;
-}
+// A property of a bool switch, written the lights' way.
+template <auto Get, auto Set>
+struct SwitchProperty {
+    static bool Read(Light& light) { return (light.*Get)(); }
+    static bool Write(Light& light, PyObject* value) {
+        (light.*Set)(LightBool(value));
+        return true;
+    }
+};
 
-template <bool (*Set)(Light&, PyObject*)>
-int Setter(PyObject* self, PyObject* value, void*) {
-    Light* light = GuardedLight(self);
-    if (light == nullptr || value == nullptr)
-        return -1;
-    return Set(*light, value) ? 0 : -1;
-}
+// The float properties forwarded as they are.
+template <auto Get, auto Set>
+struct FloatProperty {
+    static double Read(Light& light) { return (light.*Get)(); }
+    static bool Write(Light& light, PyObject* value) {
+        float number = 0.0f;
+        if (!ScriptFloat(value, number))
+            return false;
+        (light.*Set)(number);
+        return true;
+    }
+};
 
-PyObject* GetEnable(Light& light) { return PyBool_FromLong(light.IsEnabled()); }
-bool SetEnable(Light& light, PyObject* value) {
-    light.SetEnable(LightBool(value));
-    return true;
-}
+// The colour properties: read at time 0, written as a word or a tuple.
+template <auto Get, auto Set>
+struct ColorProperty {
+    static std::tuple<int, int, int> Read(Light& light) { return ColorTuple((light.*Get)(0.0f)); }
+    static bool Write(Light& light, PyObject* value) {
+        ColorF color;
+        if (!ColorValue(value, color))
+            return false;
+        (light.*Set)(color, 0.0f);
+        return true;
+    }
+};
 
-PyObject* GetType(Light& light) { return PyInt_FromLong(light.GetLightType()); }
+int GetType(Light& light) { return light.GetLightType(); }
 
-PyObject* GetIndex(Light&) {
+int GetIndex(Light&) {
     common::LogWarning("We don't support light index anymore!");
-    return PyInt_FromLong(0);
+    return 0;
 }
 
 PyObject* GetDirection(Light& light) { return NewScriptVector(light.GetDirection()); }
@@ -109,44 +138,9 @@ bool SetDirection(Light& light, PyObject* value) {
     return true;
 }
 
-PyObject* GetDiffuse(Light& light) { return ColorTuple(light.GetDiffuse(0.0f)); }
-bool SetDiffuse(Light& light, PyObject* value) {
-    ColorF color;
-    if (!ColorValue(value, color))
-        return false;
-    light.SetDiffuse(color, 0.0f);
-    return true;
-}
-
-PyObject* GetAmbient(Light& light) { return ColorTuple(light.GetAmbient(0.0f)); }
-bool SetAmbient(Light& light, PyObject* value) {
-    ColorF color;
-    if (!ColorValue(value, color))
-        return false;
-    light.SetAmbient(color, 0.0f);
-    return true;
-}
-
-bool SetSpecular(Light& light, PyObject* value) {
-    ColorF color;
-    if (!ColorValue(value, color))
-        return false;
-    light.SetSpecular(color, 0.0f);
-    return true;
-}
-
-PyObject* GetIntensity(Light& light) { return PyFloat_FromDouble(light.GetIntensity()); }
-bool SetIntensity(Light& light, PyObject* value) {
-    float intensity = 0.0f;
-    if (!ScriptFloat(value, intensity))
-        return false;
-    light.SetIntensity(intensity);
-    return true;
-}
-
-PyObject* GetCustomAttr(Light& light) {
+std::tuple<float, float, float> GetCustomAttr(Light& light) {
     const std::array<float, 4> attribute = light.GetCustomAttr();
-    return Py_BuildValue("(fff)", attribute[0], attribute[1], attribute[2]);
+    return {attribute[0], attribute[1], attribute[2]};
 }
 bool SetCustomAttr(Light& light, PyObject* value) {
     std::array<float, 4> attribute{0.0f, 0.0f, 0.0f, 0.0f};
@@ -179,7 +173,7 @@ bool SetColor(Light&, PyObject*) {
     return true;
 }
 
-PyObject* GetRange(Light& light) { return PyFloat_FromDouble(light.GetRenderLight()->GetRange()); }
+double GetRange(Light& light) { return light.GetRenderLight()->GetRange(); }
 bool SetRange(Light& light, PyObject* value) {
     float range = 0.0f;
     if (!ScriptFloat(value, range))
@@ -200,9 +194,9 @@ bool SetAttenuation(Light& light, PyObject* value) {
     return true;
 }
 
-PyObject* GetName(Light& light) { return PyString_FromString(light.GetName().c_str()); }
+std::string GetName(Light& light) { return light.GetName(); }
 
-PyObject* GetEnableShadow(Light& light) { return PyBool_FromLong(light.CastsShadow()); }
+bool GetEnableShadow(Light& light) { return light.CastsShadow(); }
 bool SetEnableShadow(Light& light, PyObject* value) {
     const bool on = LightBool(value);
     const uint32_t flags = light.GetUsageFlags();
@@ -216,7 +210,7 @@ bool SetHighPrecisionShadow(Light& light, PyObject* value) {
     return true;
 }
 
-PyObject* GetEnableLit(Light& light) { return PyBool_FromLong(light.IsLit()); }
+bool GetEnableLit(Light& light) { return light.IsLit(); }
 bool SetEnableLit(Light& light, PyObject* value) {
     const uint32_t flags = light.GetUsageFlags();
     light.SetUsageFlags(LightBool(value) ? flags & ~ILight::kUnlit : flags | ILight::kUnlit);
@@ -237,7 +231,7 @@ bool SetShadowBias(Light& light, PyObject* value) {
     return true;
 }
 
-PyObject* GetShadowQuality(Light& light) { return PyInt_FromLong(light.GetShadowQuality()); }
+int GetShadowQuality(Light& light) { return light.GetShadowQuality(); }
 bool SetShadowQuality(Light& light, PyObject* value) {
     const long quality = PyInt_AsLong(value);
     if (quality == -1 && PyErr_Occurred())
@@ -246,86 +240,48 @@ bool SetShadowQuality(Light& light, PyObject* value) {
     return true;
 }
 
-// The float properties forwarded as they are.
-template <float (Light::*Get)(), void (Light::*Set)(float)>
-struct FloatProperty {
-    static PyObject* Read(Light& light) { return PyFloat_FromDouble((light.*Get)()); }
-    static bool Write(Light& light, PyObject* value) {
-        float number = 0.0f;
-        if (!ScriptFloat(value, number))
-            return false;
-        (light.*Set)(number);
-        return true;
-    }
-};
+uint32_t GetLightChannel(Light& light) { return static_cast<uint32_t>(light.GetLightChannel()); }
+bool SetLightChannel(Light& light, PyObject* value) {
+    uint32_t channel = 0;
+    if (!ScriptUnsignedWord(value, channel))
+        return false;
+    light.SetLightChannel(static_cast<int32_t>(channel));
+    return true;
+}
+
+using Enable = SwitchProperty<&Light::IsEnabled, &Light::SetEnable>;
+using ShadowBlendAll = SwitchProperty<&Light::IsShadowBlendAll, &Light::SetShadowBlendAll>;
+using IsGlobal = SwitchProperty<&Light::IsGlobal, &Light::SetGlobal>;
 using ShadowWidth = FloatProperty<&Light::GetShadowWidth, &Light::SetShadowWidth>;
 using ShadowAlpha = FloatProperty<&Light::GetShadowAlpha, &Light::SetShadowAlpha>;
 using CutoffPower = FloatProperty<&Light::GetCutoffPower, &Light::SetCutoffPower>;
+using Intensity = FloatProperty<&Light::GetIntensity, &Light::SetIntensity>;
+using Diffuse = ColorProperty<&Light::GetDiffuse, &Light::SetDiffuse>;
+using Ambient = ColorProperty<&Light::GetAmbient, &Light::SetAmbient>;
+using Specular = ColorProperty<&Light::GetSpecular, &Light::SetSpecular>;
 
-PyObject* GetShadowBlendAll(Light& light) { return PyBool_FromLong(light.IsShadowBlendAll()); }
-bool SetShadowBlendAll(Light& light, PyObject* value) {
-    light.SetShadowBlendAll(LightBool(value));
-    return true;
-}
-
-PyObject* GetIsGlobal(Light& light) { return PyBool_FromLong(light.IsGlobal()); }
-bool SetIsGlobal(Light& light, PyObject* value) {
-    light.SetGlobal(LightBool(value));
-    return true;
-}
-
-PyObject* GetLightChannel(Light& light) {
-    return PyLong_FromUnsignedLong(static_cast<uint32_t>(light.GetLightChannel()));
-}
-bool SetLightChannel(Light& light, PyObject* value) {
-    const unsigned long channel = PyInt_AsUnsignedLongMask(value);
-    if (PyErr_Occurred())
-        return false;
-    light.SetLightChannel(static_cast<int32_t>(static_cast<uint32_t>(channel)));
-    return true;
-}
-
-PyObject* SetShadowCasterInfo(PyObject* self, PyObject* args) {
-    Light* light = GuardedLight(self);
-    float center = 0.0f, radius = 0.0f;
-    unsigned char fixed = 0;
-    if (light == nullptr || !PyArg_ParseTuple(args, "ffb", &center, &radius, &fixed))
-        return nullptr;
-    if (!light->SetShadowCasterInfo(center, radius, fixed != 0)) {
+PyObject* SetShadowCasterInfo(Light& light, float center, float radius, unsigned char fixed) {
+    if (!light.SetShadowCasterInfo(center, radius, fixed != 0)) {
         common::LogError(kNoShadowMap);
         Py_RETURN_FALSE;
     }
     Py_RETURN_TRUE;
 }
 
-PyObject* GetShadowCasterInfo(PyObject* self, PyObject*) {
-    Light* light = GuardedLight(self);
-    if (light == nullptr)
-        return nullptr;
+PyObject* GetShadowCasterInfo(Light& light) {
     float center = 0.0f, radius = 0.0f;
     bool fixed = false;
-    if (!light->GetShadowCasterInfo(center, radius, fixed)) {
+    if (!light.GetShadowCasterInfo(center, radius, fixed)) {
         common::LogError(kNoShadowMap);
         return Py_BuildValue("(OO)", Py_None, Py_None);
     }
     return Py_BuildValue("(ff)", center, radius);
 }
 
-PyObject* SetPriority(PyObject* self, PyObject* args) {
-    Light* light = GuardedLight(self);
-    int priority = 0;
-    if (light == nullptr || !PyArg_ParseTuple(args, "i", &priority))
-        return nullptr;
-    light->SetPriority(priority);
-    Py_RETURN_NONE;
-}
+void SetPriority(Light& light, int priority) { light.SetPriority(priority); }
 
-PyObject* SetShadowRangeScale(PyObject* self, PyObject* args) {
-    Light* light = GuardedLight(self);
-    float scale = 1.0f;
-    if (light == nullptr || !PyArg_ParseTuple(args, "f", &scale))
-        return nullptr;
-    if (!light->SetShadowRangeScale(scale)) {
+PyObject* SetShadowRangeScale(Light& light, float scale) {
+    if (!light.SetShadowRangeScale(scale)) {
         common::LogError(kNoShadowMap);
         Py_RETURN_FALSE;
     }
@@ -333,51 +289,61 @@ PyObject* SetShadowRangeScale(PyObject* self, PyObject* args) {
 }
 
 PyMethodDef g_lightMethods[] = {
-    {"set_shadow_caster_info", SetShadowCasterInfo, METH_VARARGS,
-     "set_shadow_caster_info(center, radius, radius_fixed): the range of the shadow casters."},
-    {"get_shadow_caster_info", GetShadowCasterInfo, METH_NOARGS, "(center, radius) of the shadow casters."},
-    {"set_priority", SetPriority, METH_VARARGS, "set_priority(priority)"},
-    {"set_shadow_range_scale", SetShadowRangeScale, METH_VARARGS, "set_shadow_range_scale(scale)"},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"set_shadow_caster_info", "ffb", LightOwner, &SetShadowCasterInfo>(
+        "set_shadow_caster_info(center, radius, radius_fixed): the range of the shadow casters."),
+    TargetFunction<"get_shadow_caster_info", "", LightOwner, &GetShadowCasterInfo>(
+        "get_shadow_caster_info() -> (center, radius) of the shadow casters."),
+    TargetFunction<"set_priority", "i", LightOwner, &SetPriority>("set_priority(priority)"),
+    TargetFunction<"set_shadow_range_scale", "f", LightOwner, &SetShadowRangeScale>("set_shadow_range_scale(scale)"),
+    kEndOfTable,
 };
-
-#define ZUBO_LIGHT_PROPERTY(name, get, set, doc) \
-    { const_cast<char*>(name), get, set, const_cast<char*>(doc), nullptr }
 
 PyGetSetDef g_lightProperties[] = {
-    ZUBO_LIGHT_PROPERTY("enable", Getter<GetEnable>, Setter<SetEnable>, "Whether the light shines."),
-    ZUBO_LIGHT_PROPERTY("type", Getter<GetType>, nullptr, "LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION."),
-    ZUBO_LIGHT_PROPERTY("index", Getter<GetIndex>, nullptr, "Always 0."),
-    ZUBO_LIGHT_PROPERTY("direction", Getter<GetDirection>, Setter<SetDirection>, "A non-zero math3d.vector."),
-    ZUBO_LIGHT_PROPERTY("diffuse", Getter<GetDiffuse>, Setter<SetDiffuse>, "(r, g, b) or 0xAARRGGBB."),
-    ZUBO_LIGHT_PROPERTY("intensity", Getter<GetIntensity>, Setter<SetIntensity>, "The colours' multiplier."),
-    ZUBO_LIGHT_PROPERTY("ambient", Getter<GetAmbient>, Setter<SetAmbient>, "(r, g, b) or 0xAARRGGBB."),
-    ZUBO_LIGHT_PROPERTY("specular", nullptr, Setter<SetSpecular>, "(r, g, b) or 0xAARRGGBB."),
-    ZUBO_LIGHT_PROPERTY("custom_attr", Getter<GetCustomAttr>, Setter<SetCustomAttr>, "Three floats for the shaders."),
-    ZUBO_LIGHT_PROPERTY("color", nullptr, Setter<SetColor>, "Use diffuse, ambient and specular."),
-    ZUBO_LIGHT_PROPERTY("range", Getter<GetRange>, Setter<SetRange>, "The light's reach."),
-    ZUBO_LIGHT_PROPERTY("attenuation", nullptr, Setter<SetAttenuation>, "(constant, linear, quadratic)"),
-    ZUBO_LIGHT_PROPERTY("name", Getter<GetName>, nullptr, "The light's name."),
-    ZUBO_LIGHT_PROPERTY("enable_shadow", Getter<GetEnableShadow>, Setter<SetEnableShadow>, "Whether it casts shadow."),
-    ZUBO_LIGHT_PROPERTY("enable_high_precision_shadow", nullptr, Setter<SetHighPrecisionShadow>,
-                        "The second, precise shadow map of a directional light."),
-    ZUBO_LIGHT_PROPERTY("enable_lit", Getter<GetEnableLit>, Setter<SetEnableLit>, "Whether it lights."),
-    ZUBO_LIGHT_PROPERTY("shadow_bias", Getter<GetShadowBias>, Setter<SetShadowBias>, "A math3d.vector."),
-    ZUBO_LIGHT_PROPERTY("shadow_quality", Getter<GetShadowQuality>, Setter<SetShadowQuality>,
-                        "SHADOWMAP_QUALITY_LOW, SHADOWMAP_QUALITY_MIDDLE or SHADOWMAP_QUALITY_HIGH."),
-    ZUBO_LIGHT_PROPERTY("shadow_width", Getter<ShadowWidth::Read>, Setter<ShadowWidth::Write>,
-                        "The shadow's softness."),
-    ZUBO_LIGHT_PROPERTY("shadow_alpha", Getter<ShadowAlpha::Read>, Setter<ShadowAlpha::Write>, "The shadow's alpha."),
-    ZUBO_LIGHT_PROPERTY("cutoff_power", Getter<CutoffPower::Read>, Setter<CutoffPower::Write>,
-                        "The shaders' fall-off factor."),
-    ZUBO_LIGHT_PROPERTY("shadow_blend_all", Getter<GetShadowBlendAll>, Setter<SetShadowBlendAll>,
-                        "Whether the shadow blends over everything."),
-    ZUBO_LIGHT_PROPERTY("is_global", Getter<GetIsGlobal>, Setter<SetIsGlobal>, "Whether it lights the whole scene."),
-    ZUBO_LIGHT_PROPERTY("light_channel", Getter<GetLightChannel>, Setter<SetLightChannel>, "The light's channel."),
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    TargetProperty<"enable", LightOwner, &Enable::Read, &Enable::Write>(
+        "enable (bool, read and write): whether the light shines; only True switches it on."),
+    TargetProperty<"type", LightOwner, &GetType>(
+        "type (int, read): LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION."),
+    TargetProperty<"index", LightOwner, &GetIndex>("index (int, read): always 0."),
+    TargetProperty<"direction", LightOwner, &GetDirection, &SetDirection>(
+        "direction (math3d.vector, read and write): non-zero."),
+    TargetProperty<"diffuse", LightOwner, &Diffuse::Read, &Diffuse::Write>(
+        "diffuse ((r, g, b) read; (r, g, b) or 0xAARRGGBB written)"),
+    TargetProperty<"intensity", LightOwner, &Intensity::Read, &Intensity::Write>(
+        "intensity (float, read and write): the colours' multiplier."),
+    TargetProperty<"ambient", LightOwner, &Ambient::Read, &Ambient::Write>(
+        "ambient ((r, g, b) read; (r, g, b) or 0xAARRGGBB written)"),
+    TargetProperty<"specular", LightOwner, nullptr, &Specular::Write>("specular ((r, g, b) or 0xAARRGGBB, write only)"),
+    TargetProperty<"custom_attr", LightOwner, &GetCustomAttr, &SetCustomAttr>(
+        "custom_attr (three floats or a non-zero math3d.vector, read and write): for the shaders."),
+    TargetProperty<"color", LightOwner, nullptr, &SetColor>("color: use diffuse, ambient and specular."),
+    TargetProperty<"range", LightOwner, &GetRange, &SetRange>("range (float, read and write): the light's reach."),
+    TargetProperty<"attenuation", LightOwner, nullptr, &SetAttenuation>(
+        "attenuation ((constant, linear, quadratic), write only)"),
+    TargetProperty<"name", LightOwner, &GetName>("name (str, read): the light's name."),
+    TargetProperty<"enable_shadow", LightOwner, &GetEnableShadow, &SetEnableShadow>(
+        "enable_shadow (bool, read and write): whether it casts shadow."),
+    TargetProperty<"enable_high_precision_shadow", LightOwner, nullptr, &SetHighPrecisionShadow>(
+        "enable_high_precision_shadow (bool, write only): a directional light's second, precise shadow map."),
+    TargetProperty<"enable_lit", LightOwner, &GetEnableLit, &SetEnableLit>(
+        "enable_lit (bool, read and write): whether it lights."),
+    TargetProperty<"shadow_bias", LightOwner, &GetShadowBias, &SetShadowBias>(
+        "shadow_bias (math3d.vector, read and write)"),
+    TargetProperty<"shadow_quality", LightOwner, &GetShadowQuality, &SetShadowQuality>(
+        "shadow_quality (int, read and write): SHADOWMAP_QUALITY_LOW, _MIDDLE or _HIGH."),
+    TargetProperty<"shadow_width", LightOwner, &ShadowWidth::Read, &ShadowWidth::Write>(
+        "shadow_width (float, read and write): the shadow's softness."),
+    TargetProperty<"shadow_alpha", LightOwner, &ShadowAlpha::Read, &ShadowAlpha::Write>(
+        "shadow_alpha (float, read and write): the shadow's alpha."),
+    TargetProperty<"cutoff_power", LightOwner, &CutoffPower::Read, &CutoffPower::Write>(
+        "cutoff_power (float, read and write): the shaders' fall-off factor."),
+    TargetProperty<"shadow_blend_all", LightOwner, &ShadowBlendAll::Read, &ShadowBlendAll::Write>(
+        "shadow_blend_all (bool, read and write): whether the shadow blends over everything."),
+    TargetProperty<"is_global", LightOwner, &IsGlobal::Read, &IsGlobal::Write>(
+        "is_global (bool, read and write): whether it lights the whole scene."),
+    TargetProperty<"light_channel", LightOwner, &GetLightChannel, &SetLightChannel>(
+        "light_channel (unsigned 32-bit int, read and write): the light's channel."),
+    kEndOfProperties,
 };
-
-#undef ZUBO_LIGHT_PROPERTY
 
 int InitLight(PyObject* self, PyObject* args, PyObject*) {
     PyObject* kind = nullptr;
@@ -418,6 +384,14 @@ int InitLight(PyObject* self, PyObject* args, PyObject*) {
 PyObject* RepresentLight(PyObject*) { return PyString_FromString("light"); }
 
 }  // namespace
+}  // namespace light_script
+
+using light_script::g_lightMade;
+using light_script::g_lightMethods;
+using light_script::g_lightProperties;
+using light_script::g_lightType;
+using light_script::InitLight;
+using light_script::RepresentLight;
 
 PyTypeObject* LightScriptType() { return g_lightMade ? &g_lightType : nullptr; }
 

@@ -2,12 +2,14 @@
 # game has started. The frame calls the attributes logic, post_logic, render, post_world_render and
 # end_of_frame of the engine's render module, which the scripts assign.
 import battle
-import collision
+import collision_map
 import frame_counter
 import game3d
 import lamps
+import physics
 import platform_services
 import render
+import view
 
 
 def init(name):
@@ -32,6 +34,8 @@ def start():
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
     lamps.start(scene)
+    view.start(scene)
     battle.start()
-    collision.start()
+    collision_map.start()
+    physics.start(scene)
     platform_services.start()

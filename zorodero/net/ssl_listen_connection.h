@@ -15,13 +15,15 @@
 namespace async::common {
 
 // A connection over TLS on one TCP socket, whichever side opened it: the handshake, reads into a
-// fixed 128-byte buffer, a queue of whole buffers with one write in flight, and the close. The
+// fixed buffer, a queue of whole buffers with one write in flight, and the close. The
 // SSL context, with its verification, belongs to whoever made the connection. Every step after
 // start runs on the strand. The client side (ssl_connect_connection) is the one this program
 // starts; no server accepts over TLS.
 class ssl_listen_connection : public connection {
 public:
-    static constexpr std::size_t read_buffer_size = 128;
+    // One TLS record's plaintext: a read takes what the TLS layer holds in one call, where small
+    // reads would pay a strand pass and an SSL call for every few bytes.
+    static constexpr std::size_t read_buffer_size = 16384;
     using ssl_stream = boost::asio::ssl::stream<boost::asio::ip::tcp::socket>;
 
     ssl_listen_connection(boost::asio::io_context& io, boost::asio::ssl::context& context);

@@ -137,6 +137,13 @@ void async_udp_connection::async_write(std::string_view data, bool reliable, uin
     async_write_data(std::move(buffer), reliable, channel);
 }
 
+void async_udp_connection::do_async_write_data(send_buffer buffer, bool reliable, uint8_t channel) {
+    udp_listen_connection::do_async_write_data(std::move(buffer), reliable, channel);
+    if (client_ != nullptr && peer() != nullptr) {
+        enet_host_flush(client_);
+    }
+}
+
 void async_udp_connection::disconnect() {
     if (const std::shared_ptr<service> bound = service_.current()) {
         bound->disconnect();

@@ -32,6 +32,9 @@ public:
 
     void start() override;
     void handle_packet(const ENetEvent& event) override;
+    // Strand: a client's packet leaves at once, not at the next service pass.
+    void do_async_write_data(send_buffer buffer, bool reliable, uint8_t channel) override;
+    using udp_listen_connection::do_async_write_data;
     bool connected() const { return connected_.load(); }
     std::shared_ptr<service> bound_service() const { return service_.current(); }
     uint32_t timeout_ms() const { return timeoutMs_.load(); }

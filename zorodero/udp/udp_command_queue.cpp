@@ -1,6 +1,11 @@
 #include "zorodero/udp/udp_command_queue.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <boost/lockfree/queue.hpp>
+
+#include <cstdint>
 
 namespace async {
 
@@ -14,12 +19,16 @@ struct udp_command_queue::queue : boost::lockfree::queue<udp_command*> {
     queue() : boost::lockfree::queue<udp_command*>(kReservedNodes) {}
 };
 
-udp_command_queue::udp_command_queue() : queue_(std::make_unique<queue>()) {}
+udp_command_queue::udp_command_queue()
+    : queue_(std::make_unique<queue>()), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 udp_command_queue::~udp_command_queue() {
     udp_command* left = nullptr;
     while (queue_->pop(left)) {
         delete left;
+    }
+    if (wake_ >= 0) {
+        close(wake_);
     }
 }
 
@@ -28,7 +37,19 @@ bool udp_command_queue::push(std::unique_ptr<udp_command> command) {
         return false;
     }
     command.release();
+    if (wake_ >= 0) {
+        const uint64_t one = 1;
+        // A full counter is still readable: the wake is not lost.
+        [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    }
     return true;
+}
+
+void udp_command_queue::clear_wake() {
+    if (wake_ >= 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read_bytes = read(wake_, &count, sizeof count);
+    }
 }
 
 std::unique_ptr<udp_command> udp_command_queue::pop() {

@@ -29,7 +29,8 @@ struct udp_command {
 };
 
 // Many producers, the host thread consumes. Commands left at destruction are freed with their
-// packets.
+// packets. Each push also makes the wake descriptor readable, so that the host thread, waiting on
+// it beside its socket, sends at once rather than after its idle wait.
 class udp_command_queue {
 public:
     udp_command_queue();
@@ -41,9 +42,15 @@ public:
     bool push(std::unique_ptr<udp_command> command);
     std::unique_ptr<udp_command> pop();
 
+    // Readable from a push until the next clear; -1 when none could be had (the host thread then
+    // finds the commands after its idle wait).
+    int wake_descriptor() const { return wake_; }
+    void clear_wake();
+
 private:
     struct queue;
     std::unique_ptr<queue> queue_;
+    int wake_ = -1;
 };
 
 }  // namespace async

@@ -1,5 +1,7 @@
 #include "zorodero/udp/udp_server.h"
 
+#include <poll.h>
+
 #include <boost/asio/post.hpp>
 
 #include "zorodero/common/cache_log_stream.h"
@@ -108,11 +110,23 @@ void udp_server::close_host() {
     enet_deinitialize();
 }
 
+void udp_server::wait_for_work() {
+    pollfd watched[2] = {{static_cast<int>(enetHost_->socket), POLLIN, 0}, {commands_->wake_descriptor(), POLLIN, 0}};
+    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+    if (poll(watched, count, static_cast<int>(kServiceWaitMs)) > 0 && count == 2 &&
+        (watched[1].revents & POLLIN) != 0) {
+        commands_->clear_wake();
+    }
+}
+
 void udp_server::service_loop() {
     while (get_state() == running) {
         run_commands();
         ENetEvent event{};
-        if (enet_host_service(enetHost_, &event, kServiceWaitMs) <= 0) {
+        // One pass sends what the commands queued and takes what arrived; with nothing to hand on,
+        // the thread sleeps until a datagram or a command comes, or the wait ends.
+        if (enet_host_service(enetHost_, &event, 0) <= 0) {
+            wait_for_work();
             continue;
         }
         switch (event.type) {

@@ -18,7 +18,8 @@ class udp_listen_connection;
 
 // Listens for ENet peers. A thread of its own services the host: it gives each connecting peer
 // the pending connection, hands packets and disconnects to the peers' connections, and carries
-// out the sends and disconnects the connections queue. No other thread calls the host.
+// out the sends and disconnects the connections queue. No other thread calls the host. A queued
+// command wakes the thread from its idle wait.
 class udp_server : public server {
 public:
     static constexpr uint32_t kDefaultTimeoutMs = 10000;
@@ -47,6 +48,8 @@ protected:
 private:
     void handle_start_server();
     void service_loop();
+    // The idle wait: up to the service wait, less when the socket or the command queue wakes it.
+    void wait_for_work();
     void run_commands();
     void take_peer(ENetPeer* peer);
     void close_host();

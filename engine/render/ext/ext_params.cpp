@@ -1,6 +1,7 @@
 #include "engine/render/ext/ext_params.h"
 
 #include "engine/render/material/material.h"
+#include "engine/render/material/material_values.h"
 #include "engine/render/material/param_table.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
@@ -11,13 +12,6 @@ namespace {
 const ParamTable* AsParamTable(IParamTable* table) { return dynamic_cast<ParamTable*>(table); }
 
 }  // namespace
-
-MaterialInstance* ValuesOf(IMaterial* material) {
-    if (auto* shared = dynamic_cast<Material*>(material)) {
-        return &shared->GetDefaultInstance();
-    }
-    return dynamic_cast<MaterialInstance*>(material);
-}
 
 void CopyParamsInto(IMaterial* material, IParamTable* table) {
     MaterialInstance* values = ValuesOf(material);

@@ -7,11 +7,6 @@ namespace zubo::render {
 class IMaterial;
 class IParamTable;
 class ITechnique;
-class MaterialInstance;
-
-// The instance that holds a material's values: a shared material's own, or the instance itself; null
-// for stand-ins.
-MaterialInstance* ValuesOf(IMaterial* material);
 
 // The table's values copied into the material's own parameters; nothing for a material that keeps
 // none of its own.

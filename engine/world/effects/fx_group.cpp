@@ -487,6 +487,18 @@ void FxGroup::SetForegroundBypass(bool on) {
     ForEachMember([on](SfxBase& member) { member.SetForegroundBypass(on); });
 }
 
+void FxGroup::SetShakePercent(float percent) {
+    ForEachMember([percent](SfxBase& member) { member.SetShakePercent(percent); });
+}
+
+void FxGroup::SetShakeDuration(float seconds) {
+    ForEachMember([seconds](SfxBase& member) { member.SetShakeDuration(seconds); });
+}
+
+void FxGroup::SetShakeFrequence(float frequency) {
+    ForEachMember([frequency](SfxBase& member) { member.SetShakeFrequence(frequency); });
+}
+
 void FxGroup::SetKindFlag(uint8_t flag) {
     SfxBase::SetKindFlag(flag);
     for (SfxTrackLink* link : children)

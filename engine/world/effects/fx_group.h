@@ -72,6 +72,9 @@ public:
     void SetVolume(float volume) override;
     void SetFirstPerson(bool on) override;
     void SetForegroundBypass(bool on) override;
+    void SetShakePercent(float percent) override;
+    void SetShakeDuration(float seconds) override;
+    void SetShakeFrequence(float frequency) override;
     void SetKindFlag(uint8_t flag) override;
     void EnableFrameSkipping(bool on) override;
     bool IsFacingCaster() const override;

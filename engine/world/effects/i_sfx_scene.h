@@ -9,18 +9,22 @@
 
 namespace zubo::world {
 
+class CameraShakeController;
+class ILight;
 class IVegHitterHost;
 class SfxBase;
 
-// What effects ask of the scene they are in: its active camera, its level-of-detail group, its shader
-// macros, its effect manager's queue of shut-down notices, its object-display switch and its vegetation
-// hitters. Main thread.
+// What effects ask of the scene they are in: its active camera and the shakes acting on it, its
+// level-of-detail group, its shader macros, its effect manager's queue of shut-down notices, its
+// object-display switch, its vegetation hitters and new lights. Main thread.
 class ISfxSceneServices {
 public:
     // False without an active camera.
     virtual bool GetCameraPosition(Vector3& out) = 0;
     // The camera's 3x3 rotation; its third row is the viewing direction.
     virtual bool GetCameraRotation(math3d::Matrix3& out) = 0;
+    // The shake list of the active camera; null without one.
+    virtual CameraShakeController* GetCameraShakes() = 0;
     // False when the group refuses the effect.
     virtual bool AddToLodGroup(SfxBase* effect) = 0;
     virtual void RemoveFromLodGroup(SfxBase* effect) = 0;
@@ -32,13 +36,15 @@ public:
     virtual bool IsObjectDisplayOn() = 0;
     // Where the effects' vegetation hitters are registered; null when the scene has no vegetation.
     virtual IVegHitterHost* GetVegHitterHost() = 0;
+    // A light of the kind on no node yet, for the caller to hang and release; null when none is made.
+    virtual ILight* CreateLight(int32_t kind) = 0;
 
 protected:
     ~ISfxSceneServices() = default;
 };
 
 // A model as the effects on its nodes read it: its sockets and bones by name with their world matrices,
-// and its hidden and script flags. Main thread.
+// its hidden, script and first-person flags, its node's scene flags, and its animation rate. Main thread.
 class ISfxHostModel {
 public:
     // Negative when the model has no socket or bone of that name.
@@ -48,6 +54,12 @@ public:
     virtual bool GetBoneWorldMatrix(int32_t bone, Matrix& out) = 0;
     virtual bool IsHidden() = 0;
     virtual bool IsScriptFlagged() = 0;
+    virtual bool IsFirstPerson() const = 0;
+    // The flags of the model's node.
+    virtual int32_t GetSceneFlag() = 0;
+    // The rate of the animation (0xFFFF: the current one) of the kind; a model without animation
+    // ignores it.
+    virtual void SetAnimRate(float rate, uint16_t animation, int32_t kind) = 0;
 
 protected:
     ~ISfxHostModel() = default;

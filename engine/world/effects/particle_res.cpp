@@ -260,6 +260,10 @@ void ParticleRes::SetForegroundBypass(bool on) {
     ForEachEffect([on](SfxBase& effect) { effect.SetForegroundBypass(on); });
 }
 
+void ParticleRes::SetShakePercent(float percent) {
+    ForEachEffect([percent](SfxBase& effect) { effect.SetShakePercent(percent); });
+}
+
 void ParticleRes::EnableFrameSkipping(bool on) {
     Emitter::EnableFrameSkipping(on);
     ForEachEffect([on](SfxBase& effect) {

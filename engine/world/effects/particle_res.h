@@ -49,6 +49,7 @@ public:
     void SetFrameRate(float rate) override;
     void SetFirstPerson(bool on) override;
     void SetForegroundBypass(bool on) override;
+    void SetShakePercent(float percent) override;
     void EnableFrameSkipping(bool on) override;
     uint32_t GetMemSize() const override;
 

@@ -232,6 +232,14 @@ void SfxBase::ChangeState(int32_t newState) {
     }
 }
 
+void SfxBase::Shutdown(bool directly) { ChangeState(gracefulStop && !directly ? kShuttingDown : kShutdown); }
+
+void SfxBase::SetFogSky(bool fog, bool sky) {
+    fogOn = fog;
+    skyOn = sky;
+    ApplyFogSky(fog, sky);
+}
+
 void SfxBase::SetState(int32_t newState) {
     if (newState == kShutdown) {
         Shutdown(false);
@@ -437,7 +445,8 @@ bool SfxBase::CanDrawInScene() {
 }
 
 ISfxHostModel* SfxBase::FindHostModel() const {
-    ISpaceNode* node = GetSpaceNode();
+    // A member without a node of its own sits where its group does.
+    ISpaceNode* node = GetSpaceNode() != nullptr || group == nullptr ? GetSpaceNode() : group->GetSpaceNode();
     for (ISpaceNode* up = node != nullptr ? node->GetParent() : nullptr; up != nullptr; up = up->GetParent()) {
         ISpaceObject* object = up->GetObject();
         if (object != nullptr && object->GetType() == kModelObject)
@@ -637,15 +646,17 @@ uint32_t SfxBase::GetMemSize() const {
     return size;
 }
 
-void SfxBase::DumpInfo(utils::IXmlDoc& parent) {
-    XmlView element{parent.AddChild("Fx")};
+void SfxBase::DumpInfo(utils::IXmlDoc& parent) { DumpElement(parent, "Fx", true); }
+
+void SfxBase::DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement) {
+    XmlView element{parent.AddChild(elementName)};
     if (element == nullptr)
         return;
     element->SetAttrString("", "name", name);
     element->SetAttrString("", "type", std::to_string(kind).c_str());
     const SfxTrackLink* link = GetTrackLink();
     ISpaceNode* node = GetSpaceNode();
-    if (link != nullptr || node != nullptr) {
+    if (withPlacement && (link != nullptr || node != nullptr)) {
         const Vector3 position = link != nullptr ? link->GetLocal().translation : node->GetPosition();
         const Vector3 world = link != nullptr ? link->GetWorld().translation : node->GetWorldPosition();
         element->SetAttrString("", "position", math3d::FloatsToString(&position.x, 3).c_str());

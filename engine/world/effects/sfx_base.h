@@ -117,7 +117,8 @@ public:
     bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
     void SetActive(bool on) override;
     void Restart() override;
-    void Shutdown(bool directly) override { ChangeState(kShutdown); }
+    // An effect that can finish gracefully goes to shutting down unless told to stop directly.
+    void Shutdown(bool directly) override;
     int32_t GetState() const override { return state; }
     void SetState(int32_t newState) override;
     void SetLoop(bool on) override { loop = on; }
@@ -153,6 +154,17 @@ public:
     virtual void SetFirstPerson(bool on) { firstPerson = on; }
     bool IsFirstPerson() const { return firstPerson; }
     virtual void SetForegroundBypass(bool on) { foregroundBypass = on; }
+    // The camera shake's settings; the other kinds shake nothing.
+    virtual void SetShakePercent(float) {}
+    virtual void SetShakeDuration(float) {}
+    virtual void SetShakeFrequence(float) {}
+    // Stores the flags, then lets the kind apply them to its material.
+    void SetFogSky(bool fog, bool sky);
+    virtual void ApplyFogSky(bool, bool) {}
+    bool IsFogOn() const { return fogOn; }
+    bool IsSkyOn() const { return skyOn; }
+    // Set by a kind at initialisation when it can finish by itself once put into shutting down.
+    bool IsGracefulStop() const { return gracefulStop; }
     bool IsForegroundBypass() const { return foregroundBypass; }
     virtual void SetKindFlag(uint8_t flag) { kindFlag = flag; }
     void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
@@ -205,7 +217,7 @@ public:
     bool IsLevelVisible() const;
     bool CanDrawInScene();
     bool IsCulledByDistance() const { return distanceAlpha == 0.0f; }
-    // The first model above the effect's node; null without one.
+    // The first model above the effect's node (its group's for a member without one); null without one.
     ISfxHostModel* FindHostModel() const;
     void ApplyFakeDecalLevel();
     void ApplyDecalFlag();
@@ -259,6 +271,9 @@ protected:
 
     ~SfxBase() override = default;
 
+    // A child element of the name with the effect's name, kind, placement when asked, visibility, state,
+    // rate and time.
+    void DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement);
     // The level byte before (0x60) or after (0xD0) post-processing, plus the render bias.
     void WriteLevel(bool beforePostProcess);
     // Whether the level fits the global level and both caps.
@@ -284,6 +299,9 @@ protected:
     int32_t state = kInactive;
     Vector3 posOffset;
     bool keepVisibleAfterShutdown = false;
+    bool gracefulStop = false;
+    bool fogOn = true;
+    bool skyOn = false;
     int32_t kind = 14;
     int32_t trackType = 0;
     char name[kNameField] = {};

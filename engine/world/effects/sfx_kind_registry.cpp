@@ -3,14 +3,17 @@
 #include <map>
 #include <utility>
 
+#include "engine/world/effects/camera_shake_sfx.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/gpu_particle_poly.h"
 #include "engine/world/effects/leading_ex_fx.h"
 #include "engine/world/effects/leading_fx.h"
+#include "engine/world/effects/lighting_fx.h"
 #include "engine/world/effects/model_fx.h"
 #include "engine/world/effects/particle_model.h"
 #include "engine/world/effects/particle_poly.h"
 #include "engine/world/effects/particle_poly_tube.h"
+#include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/particle_res.h"
 #include "engine/world/effects/veg_collision_sfx.h"
@@ -40,6 +43,9 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
         {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},
         {SfxBaseData::kLeadingEx, [] { return static_cast<SfxBase*>(new LeadingExFx); }},
+        {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
+        {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
+        {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_light.h"
-#include "engine/world/space/i_space_node.h"
+#include "engine/world/lighting/dynamic_gi_map.h"
 #include "engine/world/lighting/i_view_scene.h"
 #include "engine/world/model_objects/model_instance_renderer.h"
 #include "engine/world/lighting/render_view.h"
@@ -15,35 +14,18 @@
 namespace zubo::world {
 namespace {
 
-// Where a light stands for the camera distance of the light order.
-Vector3 LightPosition(ILight& light) {
-    ISpaceNode* node = light.GetSpaceNode();
-    return node != nullptr ? node->GetWorldPosition() : Vector3();
-}
-
 Vector3 ToVector(const render::LightVec3& value) { return {value[0], value[1], value[2]}; }
 
 }  // namespace
 
 void ForwardLightProcessor::Process(RenderView& view) {
-    std::vector<ISpaceObject*>& lightObjects = view.GetLightLists()[0];
-    const render::ICameraBase* camera = view.GetCamera();
-    const Vector3 eye = camera != nullptr ? camera->GetWorldMatrix().GetTranslation() : Vector3();
+    ForwardLightLists& lightLists = view.GetLightLists();
+    lightLists.Sort(ForwardLightLists::kFirst);
     lights.clear();
-    for (ISpaceObject* object : lightObjects) {
-        auto* light = static_cast<ILight*>(object->AsVisibleObject());
+    for (ILight* light : lightLists[0]) {
         if (light->GetRenderLight() != nullptr)
             lights.push_back(light);
     }
-    std::stable_sort(lights.begin(), lights.end(), [&eye](ILight* a, ILight* b) {
-        if (a->GetSortPriority() != b->GetSortPriority())
-            return a->GetSortPriority() > b->GetSortPriority();
-        const bool aDirectional = a->GetLightType() == ILight::kDirectional;
-        const bool bDirectional = b->GetLightType() == ILight::kDirectional;
-        if (aDirectional != bDirectional)
-            return aDirectional;
-        return (LightPosition(*a) - eye).LengthSquared() < (LightPosition(*b) - eye).LengthSquared();
-    });
 
     render::LightUsage& usage = view.GetLightUsage();
     usage.Clear();
@@ -57,6 +39,7 @@ void ForwardLightProcessor::Process(RenderView& view) {
 
     const uint32_t word = view.GetLightUsageWord();
     IViewScene* scene = view.GetScene();
+    const DynamicGIMap* giMap = scene != nullptr ? scene->GetDynamicGIMap() : nullptr;
     for (ISpaceObject* object : view.GetVisibleObjects()) {
         const auto kind = static_cast<uint32_t>(object->GetType());
         if ((kind & kProcessedKinds) == 0)
@@ -74,7 +57,13 @@ void ForwardLightProcessor::Process(RenderView& view) {
         ChooseLights(*model);
         const uint32_t key = usage.RegisterIndices(indices);
         model->SetSortKeys(word, key);
-        BuildAmbientBlock(*model, view, key);
+        const ModelLightNeeds needs = model->GetLightNeeds();
+        BuildAmbientBlock(*model, needs, view, key);
+        if (needs.dynamicGi && giMap != nullptr) {
+            AmbientBlock cube;
+            giMap->Sample(model->GetWorldBox(), &cube);
+            model->SetAmbientCube(cube);
+        }
         if (scene != nullptr)
             model->SetRenderWord(scene->GetIrradianceWord());
         if (model->IsProbeLightingEnabled())
@@ -131,8 +120,8 @@ void ForwardLightProcessor::ChooseLights(IInstancingModel& model) {
         indices.push_back(static_cast<uint8_t>(candidates[i].index));
 }
 
-void ForwardLightProcessor::BuildAmbientBlock(IInstancingModel& model, RenderView& view, uint32_t key) {
-    const ModelLightNeeds needs = model.GetLightNeeds();
+void ForwardLightProcessor::BuildAmbientBlock(IInstancingModel& model, const ModelLightNeeds& needs, RenderView& view,
+                                              uint32_t key) {
     if (!needs.sceneAmbient && !needs.addLights)
         return;
     const math3d::BoundingBox box = model.GetWorldBox();

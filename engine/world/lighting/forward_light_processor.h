@@ -16,11 +16,12 @@ namespace zubo::world {
 
 class IInstancingModel;
 class ILight;
+struct ModelLightNeeds;
 
 // Chooses, for every visible object of a view, the view's lights that light it, registers the choice
-// as a light combination with the view's light usage and hands each model its sort words and its
-// six-direction ambient block. The candidate and index vectors keep their storage from object to
-// object and frame to frame. Main thread.
+// as a light combination with the view's light usage and hands each model its sort words, its
+// six-direction ambient block and, when its materials ask, the scene's dynamic GI cube for its box. The candidate and
+// index vectors keep their storage from object to object and frame to frame. Main thread.
 class ForwardLightProcessor final : public ILightProcessor {
 public:
     // Lights looked at per object; lights chosen in nearest-light mode and in the default combination;
@@ -44,7 +45,7 @@ private:
     };
 
     void ChooseLights(IInstancingModel& model);
-    void BuildAmbientBlock(IInstancingModel& model, RenderView& view, uint32_t key);
+    void BuildAmbientBlock(IInstancingModel& model, const ModelLightNeeds& needs, RenderView& view, uint32_t key);
     void SampleProbes(IInstancingModel& model, RenderView& view);
 
     std::vector<Candidate> candidates;

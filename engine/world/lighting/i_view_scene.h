@@ -7,12 +7,13 @@
 
 namespace zubo::world {
 
+class DynamicGIMap;
 class IAmbientLighting;
 class ModelInstanceRenderer;
 class IQuery;
 
 // The scene as its render views use it: the walk of its objects, its instancing front end, its
-// ambient lighting and the word of its irradiance volumes. Main thread.
+// ambient lighting, its dynamic GI map and the word of its irradiance volumes. Main thread.
 class IViewScene {
 public:
     // Offers the query every object the frustum keeps and tells it those it rejects.
@@ -26,6 +27,8 @@ public:
     virtual void SetSceneSortKeys(uint32_t first, uint32_t second) = 0;
     // The probe set the scene's models sample.
     virtual const std::string& GetProbeSetName() = 0;
+    // The map the models whose materials ask for dynamic GI sample; null without one.
+    virtual DynamicGIMap* GetDynamicGIMap() = 0;
 
 protected:
     ~IViewScene() = default;

@@ -46,8 +46,7 @@ void RenderView::SetQueryParams(ICulling* fog, ICulling* visibility, ICulling* t
 void RenderView::Update() {
     if (camera != nullptr) {
         visibleObjects.clear();
-        lightLists[0].clear();
-        lightLists[1].clear();
+        lightLists.Clear();
         if (scene != nullptr && query != nullptr)
             scene->QueryFrustum(camera->GetFrustum(), *query);
     }

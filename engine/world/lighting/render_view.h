@@ -55,7 +55,7 @@ public:
     ILightProcessor* GetLightProcessor() const { return lightProcessor.get(); }
     ModelInstanceRenderer* GetInstanceRenderer() const { return instanceRenderer; }
     render::LightUsage& GetLightUsage() { return lightUsage; }
-    SceneRenderingQuery::LightLists& GetLightLists() { return lightLists; }
+    ForwardLightLists& GetLightLists() { return lightLists; }
     // The word the view's light usage goes by in sort words.
     uint32_t GetLightUsageWord() const { return viewId; }
 
@@ -63,7 +63,7 @@ private:
     uint8_t flag;
     std::unique_ptr<SceneRenderingQuery> query;
     std::unique_ptr<ILightProcessor> lightProcessor;
-    SceneRenderingQuery::LightLists lightLists;
+    ForwardLightLists lightLists;
     render::LightUsage lightUsage{0};
     ModelInstanceRenderer* instanceRenderer = nullptr;
     std::vector<ISpaceObject*> individualObjects;

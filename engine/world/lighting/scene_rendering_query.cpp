@@ -15,7 +15,7 @@ bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr &&
 
 }  // namespace
 
-void SceneRenderingQuery::Bind(std::vector<ISpaceObject*>& visibleObjects, LightLists& lists) {
+void SceneRenderingQuery::Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lists) {
     visibleObjects.reserve(kReservedObjects);
     objects = &visibleObjects;
     lightLists = &lists;
@@ -40,9 +40,9 @@ void SceneRenderingQuery::Visit(ISpaceObject* object) {
             return;
         const uint32_t flags = light->GetUsageFlags();
         if ((flags & kFirstLightFlag) != 0)
-            (*lightLists)[0].push_back(object);
+            (*lightLists)[0].push_back(light);
         if ((flags & kSecondLightFlag) != 0)
-            (*lightLists)[1].push_back(object);
+            (*lightLists)[1].push_back(light);
         return;
     }
     if (kind == kModelObject) {

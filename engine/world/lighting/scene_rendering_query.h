@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/world/lighting/forward_light_lists.h"
 #include "engine/world/space/frustum_query.h"
 
 namespace zubo::world {
@@ -23,19 +24,17 @@ public:
     // Models of nodes with this scene flag are tested by the fog filter.
     static constexpr int32_t kFogCulledFlag = 0x1000;
 
-    using LightLists = std::array<std::vector<ISpaceObject*>, 2>;
-
     void Visit(ISpaceObject* object) override;
     void OnCulled(ISpaceObject* object) override;
 
     // Reserves 512 entries of the view's list once.
-    void Bind(std::vector<ISpaceObject*>& visibleObjects, LightLists& lightLists);
+    void Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lightLists);
     void SetSink(IModelInstanceRenderer* sink) { culledModelSink = sink; }
     IModelInstanceRenderer* GetSink() const { return culledModelSink; }
     void SetFilters(ICulling* fog, ICulling* visibility, ICulling* third);
 
 private:
-    LightLists* lightLists = nullptr;
+    ForwardLightLists* lightLists = nullptr;
     IModelInstanceRenderer* culledModelSink = nullptr;
     ICulling* visibilityFilter = nullptr;
     ICulling* fogFilter = nullptr;

@@ -194,6 +194,9 @@ bool MeshSegment::TestSubMesh(uint32_t index, const Segment& ray, float& t, uint
         record.SetOctree(std::move(tree));
     }
     if (const TriangleOctree* tree = record.GetOctree()) {
+        // The layout holds the boxes of the data's own streams, which the tree was built over.
+        if (closest && !own)
+            return ClosestTriangleHit(*tree, source, ray, t, triangle, cull);
         TriangleOctree::QueryContext context{nullptr, &ray, t};
         if (closest) {
             HitCallBack<0> callback(source, ray, t, triangle, cull);

@@ -1,6 +1,7 @@
 #include "engine/world/model/octree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zubo::world {
 namespace {
@@ -33,6 +34,8 @@ void Octree<Element, Capacity>::Reset() {
 
 template <typename Element, uint32_t Capacity>
 void Octree<Element, Capacity>::Insert(Element element) {
+    hierarchy.Clear();
+    visitOrder.clear();
     math3d::BoundingBox box;
     proxy->GetBoundingBox(box, element);
     File(kDepthBudget, 0, rootCenter, rootHalfSize, element, box);
@@ -96,9 +99,18 @@ void Octree<Element, Capacity>::Split(int depth, uint16_t node, const Vector3& c
 
 template <typename Element, uint32_t Capacity>
 void Octree<Element, Capacity>::Rebuild(float threshold) {
-    if (rebuilt || elements.empty())
+    if (elements.empty()) {
         return;
-    rebuilt = true;
+    }
+    if (!rebuilt) {
+        rebuilt = true;
+        Widen(threshold);
+    }
+    LayOutNearest();
+}
+
+template <typename Element, uint32_t Capacity>
+void Octree<Element, Capacity>::Widen(float threshold) {
     const float share = static_cast<float>(nodes[0].elements.size()) / static_cast<float>(elements.size());
     if (share < threshold)
         return;
@@ -124,6 +136,39 @@ void Octree<Element, Capacity>::Rebuild(float threshold) {
     again.swap(elements);
     for (Element element : again)
         Insert(element);
+}
+
+template <typename Element, uint32_t Capacity>
+void Octree<Element, Capacity>::Rank(uint16_t node) {
+    for (Element element : nodes[node].elements)
+        visitOrder.push_back(element);
+    for (uint16_t child : nodes[node].children) {
+        if (child != kNoChild)
+            Rank(child);
+    }
+}
+
+template <typename Element, uint32_t Capacity>
+void Octree<Element, Capacity>::LayOutNearest() {
+    visitOrder.clear();
+    visitOrder.reserve(elements.size());
+    Rank(0);
+    std::vector<BoxHierarchy::SlotBox> boxes(visitOrder.size());
+    for (size_t rank = 0; rank < visitOrder.size(); ++rank) {
+        math3d::BoundingBox box;
+        proxy->GetBoundingBox(box, visitOrder[rank]);
+        for (int axis = 0; axis < 3; ++axis) {
+            // A box the slabs cannot order is left to the octant walk.
+            if (!std::isfinite(box.min[axis]) || !std::isfinite(box.max[axis])) {
+                hierarchy.Clear();
+                visitOrder.clear();
+                return;
+            }
+            boxes[rank].lower[axis] = box.min[axis];
+            boxes[rank].upper[axis] = box.max[axis];
+        }
+    }
+    hierarchy.Build(boxes);
 }
 
 template <typename Element, uint32_t Capacity>

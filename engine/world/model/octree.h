@@ -6,13 +6,16 @@
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/segment.h"
+#include "engine/world/model/box_hierarchy.h"
 
 namespace zubo::world {
 
 // A spatial index of elements by their boxes for ray queries: a cube root cell over the bounds, a
 // leaf splitting into its eight octants once it holds `Capacity` elements, elements that straddle a
 // cell's centre planes staying in that cell, at most four levels below the root. Nodes are only ever
-// appended and keep their numbers. Built once, then read; main thread.
+// appended and keep their numbers. Built once, then read; main thread. The rebuild also lays the
+// elements out for closest-hit walks: each element's rank is its place in the order the octant
+// walk offers them, and a box hierarchy over their boxes finds them nearest first.
 template <typename Element, uint32_t Capacity>
 class Octree {
 public:
@@ -51,11 +54,22 @@ public:
     void Insert(Element element);
     // Once, right after the last insertion: when the root itself keeps at least `threshold` of the
     // elements, the bounds double along the axis most elements straddle and the tree is built again.
+    // Then the elements are laid out for NearestFirst.
     void Rebuild(float threshold);
     // False when a callback ended the query.
     bool RayQuery(uint16_t node, const Vector3& center, float halfSize, QueryContext& context) const;
     // From the root.
     bool RayQuery(QueryContext& context) const { return RayQuery(0, rootCenter, rootHalfSize, context); }
+
+    // Whether the elements are laid out for NearestFirst: from the rebuild until the next insertion,
+    // unless an element's box is not finite.
+    bool HasNearestLayout() const { return !hierarchy.Empty(); }
+    // Calls visit(element, rank) for the elements whose boxes the ray may meet at a parameter from
+    // 0 to `farthest`, nearer boxes first; `farthest` is read again as the visitor narrows it.
+    template <typename Visit>
+    void NearestFirst(const Segment& ray, const float& farthest, Visit&& visit) const {
+        hierarchy.Walk(ray, farthest, [&](uint32_t rank) { visit(visitOrder[rank], rank); });
+    }
 
     const math3d::BoundingBox& GetBounds() const { return bounds; }
     const Vector3& GetRootCenter() const { return rootCenter; }
@@ -71,6 +85,9 @@ private:
     bool FileIntoChild(int depth, uint16_t node, const Vector3& center, float halfSize, Element element,
                        const math3d::BoundingBox& box);
     void Split(int depth, uint16_t node, const Vector3& center, float halfSize);
+    void Widen(float threshold);
+    void LayOutNearest();
+    void Rank(uint16_t node);
 
     Vector3 rootCenter;
     float rootHalfSize = 0.0f;
@@ -79,6 +96,9 @@ private:
     std::deque<Element> elements;
     IBoundingBoxProxy* proxy;
     bool rebuilt = false;
+    // The elements by rank, and the hierarchy over their boxes by the same numbers.
+    std::vector<Element> visitOrder;
+    BoxHierarchy hierarchy;
 };
 
 // The octree of one sub-mesh's triangles, by their number from the sub-mesh's first triangle.

@@ -57,4 +57,11 @@ private:
     bool hit = false;
 };
 
+// The closest hit of HitCallBack<0> over the octree's octant walk, the same triangle at the same
+// parameter (of equally near hits the walk's last one, or its first at parameter 0), found through
+// the nearest-first layout when the tree has one. The source must be the one the tree was built
+// over. False without a hit; t and triangle are then unchanged.
+bool ClosestTriangleHit(const TriangleOctree& tree, const TriangleSource& source, const Segment& ray, float& t,
+                        uint32_t& triangle, bool cull);
+
 }  // namespace zubo::world

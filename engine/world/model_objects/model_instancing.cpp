@@ -3,6 +3,8 @@
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/material/material_instance.h"
+#include "engine/render/material/material_values.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/i_instance_info.h"
 #include "engine/utils/hashing.h"
@@ -79,6 +81,23 @@ Matrix Model::GetWorldMatrix() {
 void Model::SetLightBlock(const AmbientBlock& block) {
     for (SubMesh* record : subMeshes)
         record->GetRenderContext().SetInstanceData(block.data());
+}
+
+ModelLightNeeds Model::GetLightNeeds() {
+    ModelLightNeeds needs;
+    for (SubMesh* record : subMeshes) {
+        const render::MaterialInstance* values = render::ValuesOf(record->GetMaterial());
+        needs.dynamicGi = needs.dynamicGi || (values != nullptr && values->HasDynamicGi());
+    }
+    return needs;
+}
+
+void Model::SetAmbientCube(const AmbientBlock& cube) {
+    for (SubMesh* record : subMeshes) {
+        auto& faces = record->GetRenderContext().GetDrawInputs().ambientCube;
+        for (size_t face = 0; face < faces.size(); ++face)
+            std::copy_n(&cube[face * 3], 3, faces[face].begin());
+    }
 }
 
 void Model::RefreshSubMeshInstancing() {

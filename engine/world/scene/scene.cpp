@@ -541,6 +541,7 @@ void Scene::UpdateSteps() {
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
+    UpdateObjects();
     if (loadMgr != nullptr)
         loadMgr->Update();
     FlushChangedNodes();
@@ -553,6 +554,17 @@ void Scene::UpdateSteps() {
     viewerPosition = camera->GetWorldPosition();
     CompactLists();
     lodManager.Tick(viewerPosition);
+}
+
+void Scene::UpdateObjects() {
+    // Shallow depths first. An update may add objects (read the lengths again) or drop them (their
+    // entries are cleared, and skipped).
+    for (uint32_t depth = 0; depth < updateLists.GetDepthCount(); ++depth) {
+        for (size_t i = 0; i < updateLists.GetSlotCount(depth); ++i) {
+            if (ISpaceObject* object = updateLists.Get(depth, i))
+                object->Update();
+        }
+    }
 }
 
 void Scene::CompactLists() {

@@ -26,6 +26,7 @@
 #include "engine/world/space/i_object_scene.h"
 #include "engine/world/space/i_triggers_callback.h"
 #include "engine/world/space/i_scene_content_host.h"
+#include "engine/world/lighting/dynamic_gi_map.h"
 #include "engine/world/lighting/i_view_scene.h"
 #include "engine/world/space/lod_group.h"
 #include "engine/world/space/occlude_id_map.h"
@@ -341,6 +342,7 @@ public:
     // The vegetation takes the words.
     void SetSceneSortKeys(uint32_t first, uint32_t second) override;
     const std::string& GetProbeSetName() override { return probeSetName; }
+    DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
     const FogCulling* GetFogCulling() const { return fogCulling.get(); }
@@ -572,12 +574,16 @@ public:
     ISpaceObject* FindObject(uint32_t kind, const char* name) const;
     // The first light of the main view's first light list; null without one.
     ILight* GetMainLight() const;
-    // The six-direction ambient colours: six RGB triples, +X, -X, +Y, -Y, +Z, -Z.
-    void GetAmbientColorSet(AmbientBlock& out) const;
-    void SetAmbientColorSet(const AmbientBlock& colors);
+    // The default radiance, used wherever no volume of the dynamic GI map applies: six RGB triples, +X,
+    // -X, +Y, -Y, +Z, -Z. Setting it sets the scene's own six directional colours too.
+    void SetDefaultRadianceCube(const AmbientBlock& cube);
+    void GetDefaultRadianceCube(AmbientBlock& out) const;
+    // Six 0xAARRGGBB colours: the cube of their red, green and blue.
+    void SetDefaultRadiance(const std::array<uint32_t, 6>& colors);
     // The sky box's first material; null without one.
     render::IMaterial* GetSkyMaterial() const;
-    // The dynamic global-illumination store (not owned); without one its maps are not read.
+    // The store the description's dynamic GI map and radiance go to: the scene's own map unless another
+    // is given (not owned); without one they are not read.
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
@@ -857,7 +863,9 @@ private:
     std::unique_ptr<ITriggersCallback> scriptTriggerCallback;
     ISpeakerMgr* speakerMgr = nullptr;
     IOpenWorldLod* openWorldLod = nullptr;
-    IDynamicGiStore* dynamicGi = nullptr;
+    // Emptied when the scene context is released.
+    DynamicGIMap dynamicGiMap;
+    IDynamicGiStore* dynamicGi = &dynamicGiMap;
     std::string contentPath;
     SceneDescriptionResources described;
     std::unique_ptr<SceneSfxServices> sfxServices;
@@ -873,6 +881,8 @@ private:
     void UpdateBindings();
     // An object that leaves the scene takes its bindings, as bound object or as target, with it.
     void DropBindingsOf(ISpaceObject* object);
+    // Every object that asks for a per-frame update, depth by depth.
+    void UpdateObjects();
     void CompactLists();
     ISpaceObject* listener = nullptr;
     std::vector<SceneMacro> sceneMacros;

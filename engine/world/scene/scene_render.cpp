@@ -2,6 +2,7 @@
 // its context is drawn in.
 #include <vector>
 
+#include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
@@ -87,16 +88,22 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             const auto found = drawnObjects.find(object);
             if (found == drawnObjects.end())
                 continue;
-            if (found->second.model != nullptr)
-                found->second.model->SubmitToQueue(*step->context);
-            else if (found->second.drawable != nullptr)
+            if (Model* model = found->second.model) {
+                model->SubmitToQueue(*step->context);
+                // The skin cache takes the bones the draws carry; the extensions take the placed items.
+                model->SubmitSkinCache(*step->context);
+                model->DrawExtraPasses(*step->context);
+            } else if (found->second.drawable != nullptr) {
                 found->second.drawable->Submit(*step->context, frameLights);
+            }
         }
         // The merged pixel decals the objects handed over, one item a group, then the batches of like
         // effects.
         PixelDecalMerger::Instance().DrawAll(*step->context);
         SfxRenderMerger::Instance().DrawAndReset(*step->context);
     }
+    if (collisionScene != nullptr)
+        collisionScene->DebugDraw();
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);
@@ -255,6 +262,7 @@ void Scene::ReleaseSceneContext() {
     if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
         renderer->DeferRelease(std::move(step));
     step.reset();
+    dynamicGiMap.Reset();
 }
 
 }  // namespace zubo::world

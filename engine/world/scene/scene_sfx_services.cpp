@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/world/lighting/light.h"
+#include "engine/world/space/camera.h"
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/i_lod_groups.h"
 #include "engine/world/space/i_space_node.h"
@@ -43,6 +45,11 @@ bool SceneSfxServices::GetCameraRotation(math3d::Matrix3& out) {
     return true;
 }
 
+CameraShakeController* SceneSfxServices::GetCameraShakes() {
+    auto* camera = dynamic_cast<Camera*>(scene.GetActiveCamera());
+    return camera != nullptr ? &camera->GetShakeController() : nullptr;
+}
+
 bool SceneSfxServices::AddToLodGroup(SfxBase* effect) {
     ILodGroups* groups = scene.GetLodGroups();
     if (groups == nullptr)
@@ -69,5 +76,7 @@ void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
 }
 
 IVegHitterHost* SceneSfxServices::GetVegHitterHost() { return &scene.GetVegetationMgr(); }
+
+ILight* SceneSfxServices::CreateLight(int32_t kind) { return LightFactory::Instance().Create(kind); }
 
 }  // namespace zubo::world

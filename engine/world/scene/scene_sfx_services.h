@@ -6,15 +6,17 @@ namespace zubo::world {
 
 class Scene;
 
-// What effects ask of their scene, answered by the scene: its active camera, its level-of-detail
-// groups, its shader macros, its effect manager's shut-down queue. The scene shows every object, so
-// effects get an object-display switch that is on. Owned by its scene. Main thread.
+// What effects ask of their scene, answered by the scene: its active camera and its shakes, its
+// level-of-detail groups, its shader macros, its effect manager's shut-down queue, and lights of the
+// light factory. The scene shows every object, so effects get an object-display switch that is on.
+// Owned by its scene. Main thread.
 class SceneSfxServices final : public ISfxSceneServices {
 public:
     explicit SceneSfxServices(Scene& scene) : scene(scene) {}
 
     bool GetCameraPosition(Vector3& out) override;
     bool GetCameraRotation(math3d::Matrix3& out) override;
+    CameraShakeController* GetCameraShakes() override;
     bool AddToLodGroup(SfxBase* effect) override;
     void RemoveFromLodGroup(SfxBase* effect) override;
     // Null when the scene has none.
@@ -23,6 +25,7 @@ public:
     void QueueShutdownNotice(SfxBase* effect) override;
     bool IsObjectDisplayOn() override { return true; }
     IVegHitterHost* GetVegHitterHost() override;
+    ILight* CreateLight(int32_t kind) override;
 
 private:
     Scene& scene;

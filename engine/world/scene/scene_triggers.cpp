@@ -5,6 +5,7 @@
 
 #include "engine/world/space/i_light.h"
 #include "engine/world/space/i_sky_base.h"
+#include "engine/math3d/color_f.h"
 #include "engine/world/space/i_dynamic_gi_store.h"
 #include "engine/world/lighting/render_view.h"
 #include "engine/world/scene/scene.h"
@@ -94,20 +95,28 @@ void Scene::EnableAllTriggerEvents(int32_t type, bool on) {
 ILight* Scene::GetMainLight() const {
     if (renderView == nullptr)
         return nullptr;
-    const std::vector<ISpaceObject*>& lights = renderView->GetLightLists()[0];
-    return lights.empty() ? nullptr : dynamic_cast<ILight*>(lights.front());
+    const std::vector<ILight*>& lights = renderView->GetLightLists()[0];
+    return lights.empty() ? nullptr : lights.front();
 }
 
-void Scene::GetAmbientColorSet(AmbientBlock& out) const {
-    for (size_t i = 0; i < env.radiance.size(); ++i)
-        std::memcpy(&out[i * 3], env.radiance[i].data(), sizeof(env.radiance[i]));
-}
+void Scene::GetDefaultRadianceCube(AmbientBlock& out) const { dynamicGiMap.GetDefaultCube(out); }
 
-void Scene::SetAmbientColorSet(const AmbientBlock& colors) {
+void Scene::SetDefaultRadianceCube(const AmbientBlock& cube) {
     for (size_t i = 0; i < env.radiance.size(); ++i)
-        std::memcpy(env.radiance[i].data(), &colors[i * 3], sizeof(env.radiance[i]));
+        std::memcpy(env.radiance[i].data(), &cube[i * 3], sizeof(env.radiance[i]));
     if (dynamicGi != nullptr)
         dynamicGi->SetRadiance(env.radiance);
+}
+
+void Scene::SetDefaultRadiance(const std::array<uint32_t, 6>& colors) {
+    AmbientBlock cube;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        const ColorF color(colors[i]);
+        cube[i * 3] = color.r;
+        cube[i * 3 + 1] = color.g;
+        cube[i * 3 + 2] = color.b;
+    }
+    SetDefaultRadianceCube(cube);
 }
 
 render::IMaterial* Scene::GetSkyMaterial() const {

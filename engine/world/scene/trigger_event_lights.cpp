@@ -177,7 +177,7 @@ void SceneAdvancedLightEvent::OnEnter(Scene& scene) {
         return;
     }
     source = light->GetDiffuse(0.0f);
-    scene.GetAmbientColorSet(sourceSet);
+    scene.GetDefaultRadianceCube(sourceSet);
     targetSet = fileSet;
     destination = fileColor;
     active = 1;
@@ -219,7 +219,7 @@ bool SceneAdvancedLightEvent::Update(Scene& scene) {
     }
     light->SetDiffuse(currentColor, 0.0f);
     light->SetSpecular(currentColor, 0.0f);
-    scene.SetAmbientColorSet(currentSet);
+    scene.SetDefaultRadianceCube(currentSet);
     return active != 0;
 }
 
@@ -229,10 +229,10 @@ void SceneAdvancedLightEvent::Reset(Scene& scene, bool entered) {
         return;
     if (entered) {
         light->SetDiffuse(source, 0.0f);
-        scene.SetAmbientColorSet(sourceSet);
+        scene.SetDefaultRadianceCube(sourceSet);
     } else if (active != 0) {
         light->SetDiffuse(destination, 0.0f);
-        scene.SetAmbientColorSet(targetSet);
+        scene.SetDefaultRadianceCube(targetSet);
     }
 }
 

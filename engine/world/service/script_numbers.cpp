@@ -40,6 +40,32 @@ bool ScriptFloat(PyObject* value, float& out) {
     return true;
 }
 
+bool ScriptUnsignedWord(PyObject* value, uint32_t& out) {
+    if (!PyInt_Check(value) && !PyLong_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "an integer is required");
+        return false;
+    }
+    PyObject* number = PyNumber_Long(value);
+    if (number == nullptr)
+        return false;
+    const int sign = _PyLong_Sign(number);
+    const unsigned long long word = sign < 0 ? 0 : PyLong_AsUnsignedLongLong(number);
+    const bool failed = sign >= 0 && word == static_cast<unsigned long long>(-1) && PyErr_Occurred() != nullptr;
+    Py_DECREF(number);
+    if (failed)
+        PyErr_Clear();
+    if (sign < 0) {
+        PyErr_SetString(PyExc_OverflowError, "can't convert negative value to unsigned long");
+        return false;
+    }
+    if (failed || word > UINT32_MAX) {
+        PyErr_SetString(PyExc_OverflowError, "long int too large to convert");
+        return false;
+    }
+    out = static_cast<uint32_t>(word);
+    return true;
+}
+
 bool ScriptZRange(PyObject* value, float& nearZ, float& farZ) {
     if (!PyTuple_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "a tuple is required!");

@@ -38,8 +38,12 @@ void Camera::OnLeaveScene(INodeScene* scene) {
 
 void Camera::Update() {
     shakes->AccumulateShakes();
-    if (!shakes->IsShakeNeutral())
+    const bool neutral = shakes->IsShakeNeutral();
+    // A shake whose values went back to neutral while it stays registered (out of its reach) gives the
+    // plain view back once, rather than leaving the last shaken one.
+    if (!neutral || shaken)
         NotifyMoved();
+    shaken = !neutral;
 }
 
 void Camera::NotifyMoved() {
@@ -129,7 +133,10 @@ bool Camera::WorldToScreen(const Vector3& point, Vector2& out, uint8_t target) {
     if (node == nullptr)
         return false;
     NotifyMoved();
-    return renderCamera->ViewToScreenOnTarget(node->WorldToLocal(point), out, target);
+    // While shakes move the view, the point lands where the shaken view draws it.
+    Matrix view = node->GetWorldMatrix() * shakes->offsetMatrix;
+    const Vector3 local = shaken && view.Inverse() ? point * view : node->WorldToLocal(point);
+    return renderCamera->ViewToScreenOnTarget(local, out, target);
 }
 
 void Camera::ScreenToWorld(const Vector2& screen, render::Ray& out, uint8_t target) {

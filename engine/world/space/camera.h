@@ -74,6 +74,8 @@ private:
     render::ICameraBase* renderCamera;
     std::unique_ptr<CameraShakeController> shakes;
     float baseFov = kDefaultFov;
+    // The last update applied a shaken view.
+    bool shaken = false;
     Vector3 lookAt{0.0f, 0.0f, 0.0f};
 };
 

@@ -48,6 +48,8 @@ struct ModelLightNeeds {
     bool sceneAmbient = false;
     bool addLights = false;
     bool probeLighting = false;
+    // The ambient cube of the scene's dynamic GI map where the model stands.
+    bool dynamicGi = false;
 };
 
 // A model as the rendering query, the light processor and the instance baskets see it: its frame
@@ -68,6 +70,8 @@ public:
     virtual Vector3 GetWorldPosition() = 0;
     virtual void SetRenderWord(uint32_t word) = 0;
     virtual void SetLightBlock(const AmbientBlock& block) = 0;
+    // The dynamic GI map's cube for the model's box, for its draws' "DynamicGi".
+    virtual void SetAmbientCube(const AmbientBlock& cube) = 0;
     virtual bool IsProbeLightingEnabled() = 0;
     // (frame + offset) modulo the model's update rate is 0.
     virtual bool IsProbeUpdateDue() = 0;

@@ -88,6 +88,41 @@ TEST(GridSearchTest, OpenListTieRules) {
     EXPECT_EQ(open.PopMin(), &nodes[2]);
 }
 
+// Cells found through the table of a named grid or through the hash give the same nodes in the
+// same order; a reset empties both, and a full pool refuses a new cell either way.
+TEST(GridSearchTest, NodePoolFindsCellsAlikeByTableAndByHash) {
+    NodePool byTable(3, 2, 0);
+    NodePool byHash(3, 2, 0);
+    for (int run = 0; run < 3; ++run) {
+        byTable.Reset(1000);
+        byHash.Reset();
+        std::vector<int32_t> seen;
+        for (const int32_t cell : {7, 999, 7, 0, 999, 12, 0}) {
+            SearchNode* a = byTable.GetOrCreate(cell);
+            SearchNode* b = byHash.GetOrCreate(cell);
+            ASSERT_EQ(a == nullptr, b == nullptr) << cell;
+            if (a == nullptr) {
+                seen.push_back(-1);
+                continue;
+            }
+            EXPECT_EQ(a->cell, cell);
+            EXPECT_EQ(b->cell, cell);
+            seen.push_back(static_cast<int32_t>(byTable.Used()));
+            a->g = run + 1;
+        }
+        EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 2, 3, 3, -1, 3})) << run;
+        // A cell past the table goes through the hash.
+        EXPECT_EQ(byTable.GetOrCreate(5000), nullptr);
+    }
+    // Every reset gives new nodes, also when the generations start again.
+    for (int32_t reset = 0; reset < 0x10000 + 10; ++reset) {
+        byTable.Reset(1000);
+        SearchNode* node = byTable.GetOrCreate(7);
+        ASSERT_EQ(node->g, 0) << reset;
+        node->g = 1;
+    }
+}
+
 TEST(GridSearchTest, SmallGridCases) {
     SearchContext context(2048, 2048, 0);
     UnitPath path;

@@ -130,12 +130,33 @@ TEST_F(DecalScriptTest, TheProjectorTakesProjectionRangeAndPlacement) {
     EXPECT_EQ(Eval("d.debug_draw"), "False");
 }
 
+// A decal is drawn: the visible object's four properties reach it.
+TEST_F(DecalScriptTest, TheVisibleObjectsPropertiesReachTheDecal) {
+    EXPECT_EQ(Eval("isinstance(d, world.visibleobject)"), "True");
+    ASSERT_TRUE(Run("d.visible = 1\n"));
+    EXPECT_FALSE(maker.made->IsVisible()) << "1 is not True";
+    ASSERT_TRUE(Run("d.visible = True\nd.render_level = 5\nd.render_level = 9\nd.bias_offset = 0.25\n"));
+    EXPECT_TRUE(maker.made->IsVisible());
+    EXPECT_EQ(maker.made->GetRenderLevel(), 5) << "9 lies outside -8 to 7";
+    EXPECT_EQ(Eval("(d.visible, d.render_level, d.bias_offset)"), "(True, 5, 0.25)");
+    ASSERT_TRUE(Run("d.render_level = -7.9\nd.affect_by_camera = True\n"));
+    EXPECT_EQ(maker.made->GetRenderLevel(), -7);
+    EXPECT_TRUE(maker.made->IsAffectedByCamera());
+    EXPECT_NE(Eval("setattr(d, 'render_level', 'x')").find("TypeError"), std::string::npos);
+    EXPECT_EQ(maker.made->GetRenderLevel(), -7);
+}
+
 TEST_F(DecalScriptTest, ADestroyedDecalRaises) {
     IDecalObject* decal = maker.made;
     ASSERT_TRUE(decal->GetSpaceNode() != nullptr);
     decal->GetSpaceNode()->Release();
     EXPECT_NE(Eval("d.alpha").find("Decal object has been destroy already!"), std::string::npos);
     EXPECT_NE(Eval("repr(d)").find("Invalid decal which has been destroyed!"), std::string::npos);
+    EXPECT_NE(Eval("setattr(d, 'alpha', 3)").find("Decal object has been destroy already!"), std::string::npos);
+    EXPECT_NE(Eval("d.set_ortho(1, 1, 1, 1)").find("Decal object has been destroy already!"), std::string::npos);
+    // The arguments are read before the decal is looked for.
+    EXPECT_NE(Eval("d.set_ortho(1)").find("TypeError"), std::string::npos);
+    EXPECT_NE(Eval("d.visible").find("Invalid visible object!"), std::string::npos);
 }
 
 }  // namespace

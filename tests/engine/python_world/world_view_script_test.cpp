@@ -59,6 +59,10 @@ TEST_F(WorldViewScriptTest, CamerasJoinTheirSceneAndItsActiveCamera) {
     ASSERT_TRUE(Run("cam = world.camera(False, scene)\nother = world.camera(True, scene)\nlone = world.camera()\n"));
     ExpectShown({
         {"scene.active_camera is other", "True"},
+        {"cam.get_scene() is scene", "True"},
+        {"lone.get_scene()", "None"},
+        {"world.camera(True, 5).get_scene()", "None"},
+        {"world.camera('x')", "<error: exceptions.TypeError: an integer is required>"},
         {"isinstance(cam, world.space_object)", "True"},
         {"str(cam).startswith('camera_')", "True"},
         {"setattr(scene, 'active_camera', None)", "None"},
@@ -68,7 +72,7 @@ TEST_F(WorldViewScriptTest, CamerasJoinTheirSceneAndItsActiveCamera) {
         {"setattr(scene, 'active_camera', 3)", "<error: exceptions.TypeError: a render.camera is required!>"},
         {"scene.create_camera(True) is scene.active_camera", "True"},
     });
-    EXPECT_EQ(renderer.camerasMade, 4);
+    EXPECT_EQ(renderer.camerasMade, 5);
 }
 
 TEST_F(WorldViewScriptTest, CameraPropertiesCheckWhatTheyAreGiven) {
@@ -108,8 +112,12 @@ TEST_F(WorldViewScriptTest, CameraPropertiesCheckWhatTheyAreGiven) {
         {"cam.is_inside(0)", "<error: exceptions.TypeError: arg supposed to be math3d.vector>"},
     });
     ASSERT_TRUE(Run("cam.destroy()\n"));
-    ExpectShown({{"cam.fov", "<error: exceptions.RuntimeError: Invalid camera which has been destroy!>"},
-                 {"str(cam)", "<error: exceptions.RuntimeError: Invalid camera which has been destroyed!>"}});
+    ExpectShown(
+        {{"cam.fov", "<error: exceptions.RuntimeError: Invalid camera which has been destroy!>"},
+         {"setattr(cam, 'z_range', 5)", "<error: exceptions.RuntimeError: Invalid camera which has been destroy!>"},
+         {"cam.rotate_x()", "<error: exceptions.RuntimeError: Invalid camera which has been destroy!>"},
+         {"cam.transform_matrix", "<error: exceptions.RuntimeError: Invalid camera which has been destroy!>"},
+         {"str(cam)", "<error: exceptions.RuntimeError: Invalid camera which has been destroyed!>"}});
 }
 
 TEST_F(WorldViewScriptTest, LightsTakeColoursAndSwitchesAsTheScriptsWriteThem) {
@@ -128,12 +136,37 @@ TEST_F(WorldViewScriptTest, LightsTakeColoursAndSwitchesAsTheScriptsWriteThem) {
         {"lamp.diffuse", "(255, 0, 0)"},
         {"setattr(lamp, 'diffuse', (1, 2))", "<error: exceptions.ValueError: tuple size must be 3!>"},
         {"setattr(lamp, 'diffuse', 'red')", "<error: exceptions.TypeError: a dword or tuple is required!>"},
+        // A colour word is an unsigned 32-bit value, whether an int or a long brings it.
+        {"setattr(lamp, 'ambient', 0xFFFFFFFF)", "None"},
+        {"lamp.ambient", "(255, 255, 255)"},
+        {"setattr(lamp, 'ambient', 0x00102030L)", "None"},
+        {"lamp.ambient", "(16, 32, 48)"},
+        {"setattr(lamp, 'ambient', 2 ** 32)", "<error: exceptions.OverflowError: long int too large to convert>"},
+        {"setattr(lamp, 'ambient', 2 ** 70)", "<error: exceptions.OverflowError: long int too large to convert>"},
+        {"setattr(lamp, 'ambient', -1)",
+         "<error: exceptions.OverflowError: can't convert negative value to unsigned long>"},
+        {"lamp.ambient", "(16, 32, 48)"},
+        {"setattr(lamp, 'specular', (255, 255, 255))", "None"},
+        {"lamp.specular",
+         "<error: exceptions.AttributeError: attribute 'specular' of 'world.light' objects is not readable>"},
+        {"setattr(lamp, 'light_channel', 0xFFFFFFFF)", "None"},
+        {"lamp.light_channel", "4294967295L"},
+        {"setattr(lamp, 'light_channel', 2 ** 32)", "<error: exceptions.OverflowError: long int too large to convert>"},
+        {"setattr(lamp, 'light_channel', 1.0)", "<error: exceptions.TypeError: an integer is required>"},
+        {"lamp.light_channel", "4294967295L"},
+        {"delattr(lamp, 'diffuse')", "<error: exceptions.AttributeError: can't delete attribute>"},
         {"setattr(lamp, 'enable', 1)", "None"},
         {"lamp.enable", "False"},
         {"setattr(lamp, 'enable', True)", "None"},
         {"lamp.enable", "True"},
         {"setattr(lamp, 'enable_lit', False)", "None"},
         {"lamp.enable_lit", "False"},
+        {"setattr(lamp, 'enable_lit', 1)", "None"},
+        {"lamp.enable_lit", "False"},
+        {"setattr(lamp, 'enable_lit', True)", "None"},
+        {"lamp.enable_lit", "True"},
+        {"lamp.get_shadow_caster_info(1)",
+         "<error: exceptions.TypeError: function takes exactly 0 arguments (1 given)>"},
         {"lamp.index", "0"},
         {"setattr(lamp, 'direction', math3d.vector(0, 0, 0))",
          "<error: exceptions.TypeError: direction must be a non-zero vector!>"},
@@ -157,7 +190,11 @@ TEST_F(WorldViewScriptTest, LightsTakeColoursAndSwitchesAsTheScriptsWriteThem) {
     EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] GetShadowCasterInfo of light not enable shadowmap"));
     EXPECT_TRUE(log.Has(common::kLogLevelWarning, "[WARNING] We don't support light index anymore!"));
     ASSERT_TRUE(Run("lamp.destroy()\n"));
-    ExpectShown({{"lamp.range", "<error: exceptions.RuntimeError: Invalid light which has been destroyed!>"}});
+    ExpectShown({{"lamp.range", "<error: exceptions.RuntimeError: Invalid light which has been destroyed!>"},
+                 {"setattr(lamp, 'diffuse', 'red')",
+                  "<error: exceptions.RuntimeError: Invalid light which has been destroyed!>"},
+                 {"lamp.set_priority()", "<error: exceptions.RuntimeError: Invalid light which has been destroyed!>"},
+                 {"str(lamp)", "'light'"}});
 }
 
 TEST_F(WorldViewScriptTest, HideModelsWantsAVector) {

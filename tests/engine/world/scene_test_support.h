@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,18 @@ public:
     int32_t GetType() const override { return kind; }
     bool NeedsUpdate() const override { return updates; }
     void NotifyMoved() override { journal.push_back(GetName() + " moved"); }
+    void Update() override {
+        journal.push_back(GetName() + " updated");
+        if (onUpdate)
+            onUpdate();
+    }
     void Release() override {
         journal.push_back(GetName() + " released");
         SpaceObject::Release();
     }
+
+    // Run after the update is noted.
+    std::function<void()> onUpdate;
 
 private:
     Journal& journal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +39,7 @@ public:
         out = cameraRotation;
         return hasCamera;
     }
+    CameraShakeController* GetCameraShakes() override { return hasCamera ? shakes : nullptr; }
     bool AddToLodGroup(SfxBase* effect) override {
         if (refuseLod)
             return false;
@@ -50,12 +52,15 @@ public:
     void QueueShutdownNotice(SfxBase* effect) override { notices.push_back(effect); }
     bool IsObjectDisplayOn() override { return objectDisplay; }
     IVegHitterHost* GetVegHitterHost() override { return vegetation; }
+    ILight* CreateLight(int32_t kind) override { return lightMaker ? lightMaker(kind) : nullptr; }
 
     bool hasCamera = true;
     int serviceLookups = 0;
     Vector3 camera;
     math3d::Matrix3 cameraRotation;
     IVegHitterHost* vegetation = nullptr;
+    CameraShakeController* shakes = nullptr;
+    std::function<ILight*(int32_t)> lightMaker;
     bool refuseLod = false;
     std::set<SfxBase*> lod;
     std::vector<SceneMacro> macros;
@@ -63,7 +68,8 @@ public:
     bool objectDisplay = true;
 };
 
-// A model with named sockets and bones and its hidden and script flags.
+// A model with named sockets and bones, its hidden, script and first-person flags, its node's flags and
+// the animation rates it was given.
 class RecordingHostModel final : public VisibleObject<IVisibleObject>, public ISfxHostModel {
 public:
     int32_t GetType() const override { return kModelObject; }
@@ -73,7 +79,19 @@ public:
     bool GetBoneWorldMatrix(int32_t bone, Matrix& out) override { return MatrixAt(bones, bone, out); }
     bool IsHidden() override { return hidden; }
     bool IsScriptFlagged() override { return scriptFlag; }
+    bool IsFirstPerson() const override { return firstPersonModel; }
+    int32_t GetSceneFlag() override { return GetSpaceNode() != nullptr ? GetSpaceNode()->GetSceneFlag() : 0; }
+    void SetAnimRate(float rate, uint16_t animation, int32_t kind) override {
+        animRates.push_back({rate, animation, kind});
+    }
 
+    struct AnimRate {
+        float rate;
+        uint16_t animation;
+        int32_t kind;
+    };
+    std::vector<AnimRate> animRates;
+    bool firstPersonModel = false;
     std::vector<std::pair<std::string, Matrix>> sockets;
     std::vector<std::pair<std::string, Matrix>> bones;
     bool hidden = false;
@@ -100,8 +118,7 @@ private:
 // without a node.
 class LingeringFx final : public SfxBase {
 public:
-    LingeringFx() : SfxBase(6) {}
-    void Shutdown(bool directly) override { ChangeState(directly ? kShutdown : kShuttingDown); }
+    LingeringFx() : SfxBase(6) { gracefulStop = true; }
 };
 
 class FailingFx final : public SfxBase {
@@ -133,8 +150,8 @@ public:
     ~TestKinds() {
         RegisterSfxDataKind(common::HashString("Lingering"), nullptr);
         RegisterSfxDataKind(common::HashString("Failing"), nullptr);
-        for (int32_t kind : {4, 6, 16})
-            RegisterSfxKind(kind, nullptr);
+        // The program's kinds come back, the sprite (6) and the speed rate (16) among them.
+        RegisterSfxCreators();
     }
     TestKinds(const TestKinds&) = delete;
     TestKinds& operator=(const TestKinds&) = delete;

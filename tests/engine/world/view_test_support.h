@@ -64,6 +64,10 @@ public:
         block = value;
         ++blocksSet;
     }
+    void SetAmbientCube(const AmbientBlock& value) override {
+        cube = value;
+        ++cubesSet;
+    }
     bool IsProbeLightingEnabled() override { return false; }
     bool IsProbeUpdateDue() override { return false; }
     void BlendProbeLighting(const render::ProbeLighting&) override {}
@@ -155,6 +159,8 @@ public:
     uint32_t renderWord = 0;
     AmbientBlock block{};
     int blocksSet = 0;
+    AmbientBlock cube{};
+    int cubesSet = 0;
     std::array<uint32_t, 2> sortKeys{};
     uint64_t wholeKey = 0x55;
     std::vector<uint64_t> keys;
@@ -193,7 +199,7 @@ public:
 };
 
 // A scene whose walk offers the listed objects (and tells the query the culled ones), with the front
-// end, ambient lighting and irradiance word a test gives it.
+// end, ambient lighting, dynamic GI map and irradiance word a test gives it.
 class ViewScene final : public IViewScene {
 public:
     void QueryFrustum(const math3d::Frustum&, IQuery& query) override {
@@ -208,6 +214,7 @@ public:
     uint32_t GetIrradianceWord() override { return irradianceWord; }
     void SetSceneSortKeys(uint32_t first, uint32_t second) override { sceneSortKeys = {first, second}; }
     const std::string& GetProbeSetName() override { return probeSet; }
+    DynamicGIMap* GetDynamicGIMap() override { return giMap; }
 
     std::vector<ISpaceObject*> offered;
     std::vector<ISpaceObject*> culled;
@@ -216,6 +223,7 @@ public:
     uint32_t irradianceWord = 0;
     std::array<uint32_t, 2> sceneSortKeys{};
     std::string probeSet;
+    DynamicGIMap* giMap = nullptr;
     int walks = 0;
 };
 

@@ -95,22 +95,27 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's lamp walks across the scene carrying the second one, turned a quarter about y.
     EXPECT_TRUE(WaitForLine(logFile, "sample: carrier arrived, the carried lamp at (23.0, 12.0, -1.0)"))
         << ReadFile(logFile);
+    // The sample's camera looks down on the scene's middle through its own projection: the spot beside it
+    // lies where a 50 degree perspective of 960 x 600 puts it.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)")) << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
-    const std::vector<std::string> inOrder = {"Initializing client....",
-                                              "Call script init.init().",
-                                              "sample: init(",
-                                              "Call script init.start().",
-                                              "sample: start",
-                                              "sample: scene 1 is current",
-                                              "sample: unit 1 walks to (480, 480)",
-                                              "sample: collision map sector [2] rect [4] touching [5]",
-                                              "sample: frame 1",
-                                              "sample: unit 1 arrived at",
-                                              "Call script game.on_exit().",
-                                              "sample: exit after"};
+    const std::vector<std::string> inOrder = {
+        "Initializing client....",
+        "Call script init.init().",
+        "sample: init(",
+        "Call script init.start().",
+        "sample: start",
+        "sample: scene 1 is current",
+        "sample: unit 1 walks to (480, 480)",
+        "sample: collision map sector [2] rect [4] touching [5]",
+        "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
+        "sample: frame 1",
+        "sample: unit 1 arrived at",
+        "Call script game.on_exit().",
+        "sample: exit after"};
     ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming

@@ -2,7 +2,10 @@
 // sample whose scripts show a UI scene through mirelui_probe over the sample's world scene. The
 // window shows numpy's composition of the scene over the frame before it; a click on the second
 // item, keys and typed text reach the scene through the game's input layers; the scripts' mock
-// touches activate the first item; and the window's close ends the program with code 0.
+// touches activate the first item; and the window's close ends the program with code 0. A skeleton
+// animation of the probe shows numpy's picture of its pose; with "LoadSeparateAlphaFile" on, a DXT1
+// sprite beside its ".alpha" file and a sprite of an asynchronously loaded picture show numpy's
+// composition of them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,7 +19,6 @@
 
 #include "tests/engine/mirelui/frame_differences.h"
 #include "tests/engine/zbwin32/sample_client.h"
-#include "tests/engine/zbwin32/probe_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -24,14 +26,25 @@
 namespace {
 
 using zubo::testing::ProgramOutput;
-using zubo::testing::ReadBytes;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
-using zubo::testing::WaitForLines;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The window's picture as ImageMagick's import grabs it, RGB top row first, kept in the file.
+std::vector<uint8_t> Grab(unsigned long window, const std::string& path) {
+    int status = -1;
+    ProgramOutput({"/usr/bin/import", "-window", std::to_string(window), "-depth", "8", "rgb:" + path}, &status);
+    EXPECT_EQ(status, 0);
+    return ReadBytes(path);
+}
 
 // numpy's picture of the probe script's scene over the frame before it, the label showing the
 // digits (tests/fixtures/mirel2d/compose_ui_scene.py).
@@ -57,44 +70,137 @@ std::vector<uint8_t> Composed(const std::string& before, const std::string& digi
     return ReadBytes(out);
 }
 
+// The line's count in the log once it has appeared that many times (30 seconds at most).
+bool WaitForLines(const std::string& log, const std::string& line, size_t count) {
+    return zubo::testing::WaitFor(
+        [&] {
+            const std::string text = ReadTextFile(log);
+            size_t seen = 0;
+            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+                ++seen;
+            }
+            return seen >= count;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+void Key(unsigned long window, const std::string& key) {
+    ProgramOutput({"xdotool", "key", "--window", std::to_string(window), key});
+}
+
+// The sample copied with the probe's scripts and the UI pictures (and a scene of the test's own
+// and "mirelui" options when given), started in the test copy of the client, and its window and log
+// once the scripts say the frame before the scene is there.
+struct ProbeRun {
+    explicit ProbeRun(const std::string& scene = "", const std::vector<std::string>& extraFiles = {},
+                      const std::string& options = "", const std::string& elements = "") {
+        if (scratch.Path().empty()) {
+            return;
+        }
+        folder = zubo::testing::CopySample(scratch);
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        for (const char* script : {"init.py", "game.py"}) {
+            std::filesystem::copy_file(std::string(ZUBO_MIRELUI_FIXTURES "probe_script/") + script,
+                                       folder / "script" / script, overwrite);
+        }
+        if (!scene.empty()) {
+            std::ofstream(folder / "script" / "probe_scene.txt") << scene;
+        }
+        std::filesystem::create_directories(folder / "res" / "ui");
+        for (const char* picture : {"tile.png", "digits.png", "normal.png", "selected.png"}) {
+            std::filesystem::copy_file(kPictures + picture, folder / "res" / "ui" / picture, overwrite);
+        }
+        for (const std::string& file : extraFiles) {
+            std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(), overwrite);
+        }
+        if (!options.empty() || !elements.empty()) {
+            std::ifstream in(folder / "zubo.xml");
+            std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            const std::string section = elements.empty() ? "\t<mirelui " + options + "/>\n"
+                                                         : "\t<mirelui " + options + ">" + elements + "</mirelui>\n";
+            config.insert(config.rfind("</lmq3d>"), section);
+            std::ofstream(folder / "zubo.xml") << config;
+        }
+        if (!elsewhere.Holds()) {
+            return;
+        }
+        program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()},
+                                              ZUBO_PROBE_PROGRAM);
+        window = program > 0 ? zubo::testing::FindWindowByTitle("Zubo Sample") : 0;
+        log = (folder / "log" / "log.txt").string();
+        started = window != 0 && WaitForLine(log, "probe: before");
+    }
+
+    const zubo::testing::ScratchFolder scratch{"zubo-ui-program-test"};
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    std::filesystem::path folder;
+    pid_t program = -1;
+    unsigned long window = 0;
+    std::string log;
+    bool started = false;
+};
+
+// The window against numpy's composition of the items over the frame grabbed before, within 1.
+void ExpectComposedWindow(const ProbeRun& run, const std::string& before, const std::vector<std::string>& items) {
+    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
+    std::vector<std::string> command = {ZUBO_NUMPY_PYTHON,      ZUBO_UI_SCENE_COMPOSER,  composed,
+                                        std::to_string(kWidth), std::to_string(kHeight), "@" + before};
+    command.insert(command.end(), items.begin(), items.end());
+    int status = -1;
+    const std::string output = ProgramOutput(command, &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(zubo::mirelui::Differences(Grab(run.window, (run.scratch.Path() / "shown.rgb").string()),
+                                         ReadBytes(composed), 1, kWidth),
+              "");
+}
+
+// The window's close ends the program with code 0 and no error line.
+void ExpectCleanClose(const ProbeRun& run) {
+    zubo::testing::SendCloseRequest(run.window);
+    const int exit = zubo::testing::WaitForProgram(run.program);
+    EXPECT_TRUE(WIFEXITED(exit)) << exit;
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
+}
+
 TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
     ZUBO_REQUIRE_DISPLAY();
-    const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
-    ASSERT_FALSE(scratch.Path().empty());
-    zubo::testing::ProbeClient client(scratch, "ui", {"tile.png", "digits.png", "normal.png", "selected.png"});
-    ASSERT_TRUE(client.Start());
-    const unsigned long window = client.window;
-    const pid_t program = client.program;
-    const std::string& log = client.log;
+    const ProbeRun run;
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const zubo::testing::ScratchFolder& scratch = run.scratch;
+    const pid_t program = run.program;
+    const unsigned long window = run.window;
+    const std::string& log = run.log;
 
     // The scene over the frame before it, drawn in the 2D projection: numpy's picture within a step.
     const std::string before = (scratch.Path() / "before.rgb").string();
-    ASSERT_EQ(zubo::testing::GrabWindow(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
-    zubo::testing::PressKey(window, "F5");
+    ASSERT_EQ(Grab(window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(window, "F5");
     ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos);
     const std::string shown = (scratch.Path() / "shown.rgb").string();
-    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, shown),
+    EXPECT_EQ(zubo::mirelui::Differences(Grab(window, shown),
                                          Composed(before, "0123", (scratch.Path() / "numpy.rgb").string()), 1, kWidth),
               "");
 
     // A click on the second item (window pixels, y down) logs its line; its label text shows.
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "274", "140", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "probe: item second")) << ReadTextFile(log);
-    zubo::testing::PressKey(window, "F7");
+    Key(window, "F7");
     ASSERT_TRUE(WaitForLines(log, "probe: settled", 2)) << ReadTextFile(log);
-    EXPECT_EQ(zubo::mirelui::Differences(zubo::testing::GrabWindow(window, (scratch.Path() / "clicked.rgb").string()),
+    EXPECT_EQ(zubo::mirelui::Differences(Grab(window, (scratch.Path() / "clicked.rgb").string()),
                                          Composed(before, "3210", (scratch.Path() / "numpy2.rgb").string()), 1, kWidth),
               "");
 
     // Keys as the toolkit's codes, typed text as its UTF-8 bytes, backspace as a deletion.
-    zubo::testing::PressKey(window, "F1");
+    Key(window, "F1");
     ProgramOutput({"xdotool", "type", "--delay", "200", "--window", std::to_string(window), "a\u00e9"});
-    zubo::testing::PressKey(window, "BackSpace");
+    Key(window, "BackSpace");
     ASSERT_TRUE(WaitForLine(log, "probe: delete")) << ReadTextFile(log);
 
     // The scripts' mock touches on the first item.
-    zubo::testing::PressKey(window, "F6");
+    Key(window, "F6");
     ASSERT_TRUE(WaitForLine(log, "probe: item first")) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
@@ -109,6 +215,48 @@ TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
     }
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+}
+
+// A skeleton animation of the probe, stepped 0.4 s into its animation and paused, shows over the
+// frame before it the picture numpy rasterises of the triangles numpy poses from the same file.
+TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::string skeletons = ZUBO_SKELETON_FIXTURES;
+    const ProbeRun run("skeleton ui/probe.json ui/rig.atlas probe 0.4 480 300",
+                       {skeletons + "probe.json", skeletons + "rig.atlas", skeletons + "page.png"});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    ExpectComposedWindow(run, before,
+                         {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
+                          "image," + kPictures + "async.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
+}
+
+// A "MergeSprite" group packs the probe's sprites of its pictures into one page (the log's match
+// lines); they draw what they draw unpacked, numpy's composition of the pictures over the frame before.
+TEST(UiProgramTest, TheTestClientShowsPackedSpritesAsTheirPictures) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("sprite ui/tile.png 100 120;sprite ui/normal.png 300 140", {}, "LogLevel='0'",
+                       "<MergeSprite Enabled='True' RegexDebug='True'><Group Name='probe' Regex='.*ui/.*' "
+                       "Algorithm='Lines_ForIcon' TextureSize='512'/></MergeSprite>");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    const std::string text = ReadTextFile(run.log);
+    EXPECT_NE(text.find("probe: scene shown True"), std::string::npos) << text;
+    EXPECT_NE(text.find("ui/tile.png match regex group probe"), std::string::npos) << text;
+    EXPECT_NE(text.find("ui/normal.png match regex group probe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("addSpriteFrame failed"), std::string::npos) << text;
+    ExpectComposedWindow(
+        run, before,
+        {"image," + kPictures + "tile.png,100,120,255,0,0,0", "image," + kPictures + "normal.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.

@@ -13,6 +13,9 @@
 //                                            first one the character code FIRST
 //   item NORMAL SELECTED X Y NAME TEXT       an item of the scene's menu: activated, it logs
 //                                            "probe: item NAME" and the label shows TEXT
+//   skeleton FILE ATLAS ANIMATION TIME X Y   a skeleton animation node of the JSON skeleton file
+//                                            over the atlas file, its skeleton's origin at X Y,
+//                                            stepped TIME seconds into ANIMATION and paused there
 // The scene is drawn in the director's 2D projection. Once a scene runs, the keys pressed log "probe: key CODE" (the
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
@@ -34,6 +37,7 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
+#include "engine/mirel2d/spine/nodes/skeleton_animation.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 #include "engine/utils/log_front.h"
@@ -137,6 +141,19 @@ bool AddStep(const std::string& step, mirel2d::Scene* scene, mirel2d::LabelAtlas
         item->setAnchorPoint(mirel2d::Vec2(0, 0));
         item->setPosition(x, y);
         items->pushBack(item);
+        return true;
+    } else if (kind == "skeleton") {
+        std::string file, atlas, animation;
+        float time = 0.0f;
+        words >> file >> atlas >> animation >> time >> x >> y;
+        spine::SkeletonAnimation* skeleton = spine::SkeletonAnimation::createWithFile(file, atlas);
+        if (skeleton == nullptr || skeleton->setAnimation(0, animation, false) == nullptr) {
+            return false;
+        }
+        skeleton->update(time);
+        skeleton->setTimeScale(0.0f);
+        skeleton->setPosition(x, y);
+        scene->addChild(skeleton);
         return true;
     } else {
         return false;

@@ -68,7 +68,7 @@ protected:
     static inline fs::path folder_;
 };
 
-TEST_F(HttpsClientTest, ATrustedServerAnswersInManySmallReads) {
+TEST_F(HttpsClientTest, ATrustedServerAnswersByNameAndByAddress) {
     zubo::testing::network_test_loop loop;
     line_process server(s_server("server", 2), "ACCEPT");
     http_client_manager manager(loop.io());
@@ -85,7 +85,7 @@ TEST_F(HttpsClientTest, ATrustedServerAnswersInManySmallReads) {
         ASSERT_EQ(entry.reply->content.size(), 1000u) << host;
         EXPECT_EQ(entry.reply->content.substr(0, 3), "abc") << host;
     }
-    // The reads' byte counter went up by at least the two pages, 128 bytes at most per read.
+    // The reads' byte counter went up by at least the two pages.
     EXPECT_GE(async::connection_manager::instance().get_read_bytes() - readBefore, 2000u);
 }
 

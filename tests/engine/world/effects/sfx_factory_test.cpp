@@ -61,7 +61,8 @@ TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
               (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleModel, SfxBaseData::kParticleRes,
                                     SfxBaseData::kParticlePolyTube, SfxBaseData::kModel, SfxBaseData::kVegCollision,
                                     SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
-                                    SfxBaseData::kDummy, SfxBaseData::kGroup}))
+                                    SfxBaseData::kLighting, SfxBaseData::kDummy, SfxBaseData::kGroup,
+                                    SfxBaseData::kSpeedRate, SfxBaseData::kCameraShake}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
     EXPECT_EQ(CreateSfxByKind(13), nullptr);

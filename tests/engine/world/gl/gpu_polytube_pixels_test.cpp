@@ -28,14 +28,21 @@ using GpuPolyTubePixelsTest = EffectPixelsTest;
 TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     ASSERT_TRUE(GpuPolyTubeMeshes::Instance().Start());
     PolytubeFxData data;
+    // The scene steps the effect each frame: a time inside its life keeps it active, and without a group
+    // its clock stands still.
+    data.fxLifeSpan = 100.0f;
     data.dist.AddKey(0.0f, 0.0f);
     data.color.AddKey(0.0f, 0xFFFFFFFFu);
     std::strcpy(data.texture, kTextureName);
+    // The scene's update steps the effect, alone in no group, before each frame: started before its clock
+    // and endless, it stays active.
+    data.fxStartTime = -1.0f;
+    data.inheritEndLessPlay = true;
     auto* effect = new GpuPolyTubeFx;
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     ASSERT_TRUE(effect->IsGpuEnabled());
     ASSERT_TRUE(scene->AddObject(effect));
-    effect->SetActive(true);
+    effect->SetCurTime(1.0f);
     const Vector3 forward = Vector3{0.0f, -0.1f, 1.0f}.Normalized();
     effect->cameraForward = forward;
     effect->ResizeRing(4);
@@ -73,9 +80,9 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     EXPECT_EQ(effect->GetGpuMaterial(), nullptr);
     Frame();
     EXPECT_EQ(effect->GetDrawnInstances(), 0u);
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     ASSERT_TRUE(effect->IsGpuEnabled());
-    effect->SetActive(true);
+    effect->SetCurTime(1.0f);
     Frame();
     const std::vector<uint8_t> again = Frame();
     EXPECT_EQ(effect->GetDrawnInstances(), 1u);
@@ -119,8 +126,12 @@ TEST_F(GpuPolyTubePixelsTest, AnEligibleTubeGetsItsMaterialOfTheShader) {
     PolytubeFxData data;
     data.dist.AddKey(0.0f, 0.0f);
     data.midIntrpSum = 2;
+    // The scene's update steps the effect, alone in no group, before each frame: started before its clock
+    // and endless, it stays active.
+    data.fxStartTime = -1.0f;
+    data.inheritEndLessPlay = true;
     auto* effect = new GpuPolyTubeFx;
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     EXPECT_TRUE(effect->IsGpuEnabled());
     ASSERT_NE(effect->GetGpuMaterial(), nullptr);
     render::ITechnique* technique = effect->GetGpuMaterial()->GetTechnique();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +145,92 @@ inline std::vector<float> RunPictureReference(const char* script, const std::str
     in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
     EXPECT_TRUE(in.good());
     return reference;
+}
+
+// How a frame compares with lit_cube_reference.py's picture: the pixels compared (away from the faces'
+// edges), those on the cube, and the channels more than a level off (the background colour off the cube).
+struct LitCubeComparison {
+    int compared = 0;
+    int covered = 0;
+    int wrong = 0;
+};
+
+inline LitCubeComparison CountAgainstLitCube(const std::vector<uint8_t>& pixels, const std::vector<float>& reference,
+                                             const float (&background)[3]) {
+    LitCubeComparison result;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++result.compared;
+        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
+        result.covered += onCube ? 1 : 0;
+        for (int c = 0; c < 3; ++c) {
+            const float want = onCube ? reference[i + c] : background[c];
+            result.wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
+        }
+    }
+    return result;
+}
+
+// The frame against lit_cube_reference.py's picture: within a level on the cube, the background colour off it.
+inline void ExpectTheLitCube(const std::vector<uint8_t>& pixels, const std::vector<float>& reference,
+                             const float (&background)[3]) {
+    const LitCubeComparison result = CountAgainstLitCube(pixels, reference, background);
+    EXPECT_GT(result.compared, kWidth * kHeight * 9 / 10);
+    EXPECT_GT(result.covered, 500);
+    EXPECT_EQ(result.wrong, 0);
+}
+
+// The frame against decal_reference.py's picture over the background: within six levels, the falloff's
+// middle well darkened.
+inline void ExpectTheQuadDecal(const std::vector<uint8_t>& pixels, const std::vector<float>& reference,
+                               const float (&background)[3]) {
+    int compared = 0, darkened = 0, wrong = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
+    EXPECT_GT(darkened, 800);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Where world segments fall through the camera, with numpy (line_reference.py): per pixel, top row first, the
+// distance of its centre to the nearest projected segment, and how many pixels one-pixel lines along the
+// segments cover at the least.
+struct SegmentProjection {
+    std::vector<float> distance;
+    int least = 0;
+};
+inline SegmentProjection ProjectSegments(render::ICameraBase& view,
+                                         const std::vector<std::array<Vector3, 2>>& segments) {
+    const float size[2] = {kWidth, kHeight};
+    const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
+    const std::string distances = zubo::testing::TempPath("line_distances.bin");
+    const std::string least = zubo::testing::TempPath("line_least.txt");
+    std::ofstream out(inputs);
+    out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+        << Line("size", size, 2);
+    for (const auto& [a, b] : segments) {
+        const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+        out << Line("segment", ends, 6);
+    }
+    out.close();
+    const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
+                                inputs + " " + distances + " " + least;
+    SegmentProjection projection;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(distances, std::ios::binary);
+    projection.distance.resize(size_t{kWidth} * kHeight);
+    in.read(reinterpret_cast<char*>(projection.distance.data()),
+            static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
+    EXPECT_TRUE(in.good());
+    std::ifstream(least) >> projection.least;
+    return projection;
 }
 
 class ScenePixelsTest : public ::testing::Test {

@@ -11,9 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/client/render_system_fonts.h"
@@ -25,6 +28,7 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/i_light_base.h"
@@ -43,12 +47,14 @@
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/objects/road_mgr.h"
 #include "engine/world/space/world_services.h"
 #include "engine/world/effects/decal_factory.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/lighting_fx.h"
 #include "engine/world/effects/model_fx.h"
 #include "engine/world/effects/sfx_factory.h"
 #include "engine/world/effects/sfx_kind_registry.h"
@@ -64,7 +70,9 @@
 #include "engine/world/sfx/sfx_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/object_group.h"
 #include "engine/world/objects/sim_ui_object.h"
 #include "engine/world/objects/sim_ui_unit.h"
 #include "engine/world/objects/space_lines.h"
@@ -73,6 +81,8 @@
 #include "engine/world/objects/text_object.h"
 #include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/world/gl/lit_cube.h"
+#include "tests/engine/world/gl/model_scene_fixture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
@@ -86,81 +96,26 @@ namespace {
 
 using namespace gl;
 
-// The cube of half size 1: per face two triangles of (position, normal) vertices.
-std::vector<float> CubeVertices() {
-    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    std::vector<float> out;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {1.0f, -1.0f}) {
-            for (const auto& corner : corners) {
-                float position[3] = {};
-                float normal[3] = {};
-                position[axis] = normal[axis] = sign;
-                position[(axis + 1) % 3] = corner[0];
-                position[(axis + 2) % 3] = corner[1];
-                out.insert(out.end(), position, position + 3);
-                out.insert(out.end(), normal, normal + 3);
-            }
-        }
-    }
-    return out;
-}
-
-// Draws the cube's 36 vertices from one buffer.
-class CubeGeometry final : public render::IGeometryRenderer {
-public:
-    explicit CubeGeometry(device::ZuboDevice& device) : device(device) {
-        const std::vector<float> vertices = CubeVertices();
-        buffer = RefPtr<device::DeviceVertexBuffer>(
-            device.CreateVertexBuffer(static_cast<unsigned>(vertices.size() * sizeof(float)), 0));
-        buffer->Init(vertices.data());
-        device::VertexDeclaration declaration;
-        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 3, 0, false, false);
-        declaration.AddElement(device::kUsageNormal, device::kComponentFloat, 3, 0, false, false);
-        format = device.GetVertexFormat(device::VertexLayout(declaration));
-    }
-    bool Draw(const render::RenderGeometry&, uint32_t) override {
-        device::StreamBoundState streams;
-        streams.vertexFormat = format;
-        streams.streams[0].buffer = buffer.Get();
-        streams.primitiveType = device::PrimitiveType::TriangleList;
-        streams.primitiveCount = 12;
-        device.Draw(&streams);
-        return true;
-    }
-
-private:
-    device::ZuboDevice& device;
-    RefPtr<device::DeviceVertexBuffer> buffer;
-    device::DeviceVertexFormat* format = nullptr;
-};
-
-// The cube as a scene object: each frame the view keeps it, it hands one draw item to the scene's context.
-class LitCube final : public VisibleObject<IVisibleObject>, public ISceneDrawable {
-public:
-    LitCube(render::ITechnique* technique, device::ZuboDevice& device) : technique(technique), geometry(device) {
-        SetName("cube");
-    }
-    int32_t GetType() const override { return 0x100000; }
-    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override {
-        item.SetTechnique(technique);
-        item.GetDrawInputs().geometryRenderer = &geometry;
-        item.GetDrawInputs().lights = &lights;
-        item.GetDrawInputs().lightCount = static_cast<uint32_t>(lights.size());
-        item.SetWorldMatrix(GetSpaceNode()->GetWorldMatrix().Data());
-        context.AddRenderContext(&item);
-    }
-    ~LitCube() override { item.SetTechnique(nullptr); }
-
-    render::ITechnique* technique;
-    CubeGeometry geometry;
-    render::RenderContext item;
-};
-
 struct CameraCase {
     const char* name;
     bool orthographic;
 };
+
+// A frame against numpy's lit cube (lit_cube_reference.py) for the cube's world matrix, the camera, the
+// light line (direction the light shines along, colour) and the ambient colour. Off the cube the step's
+// clear colour 0x405060 shows.
+LitCubeComparison CompareWithLitCube(const std::vector<uint8_t>& pixels, const Matrix& world, ICamera& camera,
+                                     const float (&light)[6], const float (&ambient)[3]) {
+    render::ICameraBase& view = *camera.GetRenderCamera();
+    const float size[2] = {kWidth, kHeight};
+    const std::string inputs = zubo::testing::TempPath("lit_cube_inputs.txt");
+    std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
+                          << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
+                          << Line("light", light, 6) << Line("ambient", ambient, 3);
+    const std::vector<float> reference =
+        RunPictureReference("lit_cube_reference.py", inputs, zubo::testing::TempPath("lit_cube_expected.bin"));
+    return CountAgainstLitCube(pixels, reference, {0x40, 0x50, 0x60});
+}
 
 TEST_F(ScenePixelsTest, TheSceneStepClearsToTheBackgroundColour) {
     scene->GetEnvironment().backgroundColor = 0xFF3366CC;
@@ -198,41 +153,112 @@ TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
     Frame();
     const std::vector<uint8_t> pixels = Frame();
 
-    render::ICameraBase& view = *camera->GetRenderCamera();
-    const Matrix& world = cube->GetSpaceNode()->GetWorldMatrix();
     const render::LightVec3& direction = sun->GetRenderLight()->GetDirection();
     const float light[6] = {direction[0], direction[1], direction[2], 0.9f, 0.7f, 0.5f};
     const float ambient[3] = {0x20 / 255.0f, 0x28 / 255.0f, 0x30 / 255.0f};
-    const float size[2] = {kWidth, kHeight};
-    const std::string inputs = zubo::testing::TempPath("lit_cube_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("lit_cube_expected.bin");
-    std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
-                          << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
-                          << Line("light", light, 6) << Line("ambient", ambient, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/lit_cube_reference.py " + inputs + " " + expected;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(expected, std::ios::binary);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    ASSERT_TRUE(in.good());
-    int compared = 0, covered = 0, wrong = 0;
-    // Off the cube the step's clear colour shows.
-    const float background[3] = {0x40, 0x50, 0x60};
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
-        covered += onCube ? 1 : 0;
-        for (int c = 0; c < 3; ++c) {
-            const float want = onCube ? reference[i + c] : background[c];
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
-        }
+    const LitCubeComparison result =
+        CompareWithLitCube(pixels, cube->GetSpaceNode()->GetWorldMatrix(), *camera, light, ambient);
+    EXPECT_GT(result.compared, kWidth * kHeight * 9 / 10);
+    EXPECT_GT(result.covered, 500);
+    EXPECT_EQ(result.wrong, 0);
+    technique->Release();
+}
+
+// The cube flat-lit per face by the first point light, from the light's position towards the cube's
+// origin, over the scene's ambient colour: numpy's lit cube with the direction from the light to the cube.
+// The fixture's effect with the point lights' records and this pixel shader.
+std::string PointLitEffect() {
+    std::string effect = kEffect;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"DirLightAttr", "PointLightAttrs"},
+                                   std::pair<std::string, std::string>{"\"cube.ps\"", "\"point_cube.ps\""}}) {
+        for (size_t at = effect.find(from); at != std::string::npos; at = effect.find(from, at + to.size()))
+            effect.replace(at, from.size(), to);
     }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(covered, 500);
-    EXPECT_EQ(wrong, 0);
+    return effect;
+}
+constexpr char kPointPixelShader[] = R"(precision highp float;
+uniform mat4 World;
+uniform vec4 Ambient;
+uniform vec4 PointLightAttrs[5];
+varying vec3 worldNormal;
+void PSMain() {
+    vec3 towards = normalize(PointLightAttrs[3].xyz - (World * vec4(0.0, 0.0, 0.0, 1.0)).xyz);
+    float lit = max(dot(normalize(worldNormal), towards), 0.0);
+    gl_FragColor = vec4(clamp(Ambient.rgb + PointLightAttrs[1].rgb * lit, 0.0, 1.0), 1.0);
+})";
+
+// An effect file's lighting member hangs its light on its node: a cube lit by it shows the light's colour
+// curve, from red to blue, as numpy shades the cube for the light's place, at two times of the effect.
+TEST_F(ScenePixelsTest, ALightingEffectLightsACubeAsNumpyShadesIt) {
+    res->Write("fx/point_cube.zfx", PointLitEffect(), 0);
+    res->Write("fx/point_cube_gl.ps", kPointPixelShader, 0);
+    // An empty "Intensity" curve gives 0, which the renderer multiplies into the colour: the curve holds 1.
+    res->Write("fx/glow.sfx",
+               "<Effect Name=\"root\" FxLifeSpan=\"2\"><LightingFx Name=\"glow\" FxLifeSpan=\"2\">"
+               "<LightColor><Key Time=\"0\" Value=\"255,255,0,0\"/><Key Time=\"1\" Value=\"255,0,0,255\"/></LightColor>"
+               "<LightRange><Key Time=\"0\" Value=\"100\"/></LightRange>"
+               "<Intensity><Key Time=\"0\" Value=\"1\"/></Intensity></LightingFx></Effect>",
+               0);
+    render::ITechnique* technique = renderer->CreateTechnique("fx/point_cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    ASSERT_FALSE(technique->IsPlaceholder());
+    scene->GetEnvironment().backgroundColor = 0xFF405060;
+    scene->GetEnvironment().ambientColor = 0xFF202830;
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    cube->GetSpaceNode()->SetPosition({0.3f, -0.2f, 0.5f});
+    cube->GetSpaceNode()->RotateY(0.6f);
+    cube->GetSpaceNode()->RotateX(0.3f);
+    cube->GetSpaceNode()->SetBoundingBox(math3d::BoundingBox::FromCenter({}, {1.0f, 1.0f, 1.0f}), kLocalSpace);
+    camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({2.0f, 1.5f, -7.0f}, Vector3{-0.25f, -0.2f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+
+    zubo::world::testing::RecordingSfxSettings settings;
+    settings.frameTimeMs = 0.0f;
+    RegisterSfxCreators();
+    auto* group = dynamic_cast<FxGroup*>(SfxFactory::Instance().CreateSfx("fx/glow.sfx", false, 0));
+    ASSERT_NE(group, nullptr);
+    auto* effect = dynamic_cast<LightingFx*>(group->GetSubFx(0));
+    ASSERT_NE(effect, nullptr) << "kind 9 from the \"LightingFx\" element";
+    ASSERT_TRUE(scene->AddObject(group));
+    const Vector3 place{-1.5f, 3.0f, -4.0f};
+    group->GetSpaceNode()->SetPosition(place);
+    ILight* light = effect->GetLight();
+    ASSERT_NE(light, nullptr) << "made as the effect entered the scene";
+
+    struct Moment {
+        float time;
+        float red, blue;
+    };
+    // The colour at time / life span: red fades into blue.
+    for (const Moment moment : {Moment{0.5f, 0.75f, 0.25f}, Moment{1.5f, 0.25f, 0.75f}}) {
+        group->SetActive(true);
+        group->Update();
+        group->SetCurTimeDirectly(moment.time);
+        effect->Update();
+        Frame();
+        const std::vector<uint8_t> pixels = Frame();
+
+        render::ILightBase& lamp = *light->GetRenderLight();
+        const render::LightVec4& colour = lamp.GetDiffuse();
+        EXPECT_NEAR(colour[0], moment.red, 1.0f / 255.0f);
+        EXPECT_NEAR(colour[2], moment.blue, 1.0f / 255.0f);
+        const render::LightVec3& position = lamp.GetPosition();
+        EXPECT_NEAR(position[0], place.x, 1e-4f);
+        EXPECT_NEAR(position[1], place.y, 1e-4f);
+        EXPECT_NEAR(position[2], place.z, 1e-4f);
+        const Matrix& world = cube->GetSpaceNode()->GetWorldMatrix();
+        const Vector3 towards = (world.GetTranslation() - Vector3{position[0], position[1], position[2]}).Normalized();
+        const float lightLine[6] = {towards.x, towards.y, towards.z, colour[0], colour[1], colour[2]};
+        const float ambient[3] = {0x20 / 255.0f, 0x28 / 255.0f, 0x30 / 255.0f};
+        const LitCubeComparison result = CompareWithLitCube(pixels, world, *camera, lightLine, ambient);
+        EXPECT_GT(result.covered, 500) << "at " << moment.time;
+        EXPECT_EQ(result.wrong, 0) << "at " << moment.time;
+    }
+    ASSERT_TRUE(scene->RemoveObject(group));
+    SfxFactory::Instance().DestroyAll();
+    SfxDataMgr::Instance().DeleteAll();
     technique->Release();
 }
 
@@ -329,44 +355,18 @@ protected:
         return lines;
     }
 
-    // Per pixel, top row first, the distance of its centre to the nearest projected segment of the lines.
-    struct Projection {
-        std::vector<float> distance;
-        // How many pixels one-pixel lines along the segments cover at the least.
-        int least = 0;
-    };
-    Projection Project(const std::vector<SpaceLines*>& objects) {
-        render::ICameraBase& view = *camera->GetRenderCamera();
-        const float size[2] = {kWidth, kHeight};
-        const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
-        const std::string distances = zubo::testing::TempPath("line_distances.bin");
-        const std::string least = zubo::testing::TempPath("line_least.txt");
-        std::ofstream out(inputs);
-        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2);
+    // The lines' segments in the world, as numpy projects them.
+    SegmentProjection Project(const std::vector<SpaceLines*>& objects) {
+        std::vector<std::array<Vector3, 2>> segments;
         for (SpaceLines* lines : objects) {
             const Matrix& world = lines->GetSpaceNode()->GetWorldMatrix();
             for (uint32_t i = 0; i < lines->GetSegmentCount(); ++i) {
                 Vector3 a, b;
                 lines->GetSegment(i, &a, &b);
-                a = a.TransformAffine(world);
-                b = b.TransformAffine(world);
-                const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-                out << Line("segment", ends, 6);
+                segments.push_back({a.TransformAffine(world), b.TransformAffine(world)});
             }
         }
-        out.close();
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
-                                    inputs + " " + distances + " " + least;
-        Projection projection;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(distances, std::ios::binary);
-        projection.distance.resize(size_t{kWidth} * kHeight);
-        in.read(reinterpret_cast<char*>(projection.distance.data()),
-                static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        std::ifstream(least) >> projection.least;
-        return projection;
+        return ProjectSegments(*camera->GetRenderCamera(), segments);
     }
 };
 
@@ -380,7 +380,7 @@ TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
     grid->GetSpaceNode()->SetPosition({1.0f, -1.2f, 0.5f});
     Frame();
     const std::vector<uint8_t> pixels = Frame();
-    const Projection expected = Project({box, grid});
+    const SegmentProjection expected = Project({box, grid});
     int lit = 0, stray = 0;
     for (size_t i = 0; i < expected.distance.size(); ++i) {
         if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
@@ -420,10 +420,10 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     onTop->SetAlwaysOnTop(true);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
-    const Projection nearHidden = Project({hidden});
-    const Projection nearOnTop = Project({onTop});
+    const SegmentProjection nearHidden = Project({hidden});
+    const SegmentProjection nearOnTop = Project({onTop});
     // The lines run across the screen: in each column the one pixel nearest the projected line is drawn.
-    auto nearest = [](const Projection& projection, int x) {
+    auto nearest = [](const SegmentProjection& projection, int x) {
         int best = 0;
         for (int y = 1; y < kHeight; ++y) {
             if (projection.distance[size_t{kWidth} * y + x] < projection.distance[size_t{kWidth} * best + x])
@@ -679,30 +679,14 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
     const float size[2] = {kWidth, kHeight};
     const float background[3] = {0xC8, 0xA0, 0x70};
     const std::string inputs = zubo::testing::TempPath("decal_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("decal_expected.bin");
     std::ofstream(inputs) << Line("world", node.GetWorldMatrix().Data(), 16)
                           << Line("view", view.GetViewMatrix().Data(), 16)
                           << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
                           << Line("background", background, 3);
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/decal_reference.py " + inputs + " " + expected;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<float> reference(size_t{4} * kWidth * kHeight);
-    std::ifstream in(expected, std::ios::binary);
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
-    ASSERT_TRUE(in.good());
-    int compared = 0, darkened = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
-    EXPECT_GT(darkened, 800);
-    EXPECT_EQ(wrong, 0);
+    const std::vector<float> reference =
+        RunPictureReference("decal_reference.py", inputs, zubo::testing::TempPath("decal_expected.bin"));
+    ASSERT_FALSE(HasFailure());
+    ExpectTheQuadDecal(pixels, reference, background);
 }
 
 // Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
@@ -710,122 +694,6 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
 // sharing the vertex data at their placements, and the same with static merging baking the placements.
 // The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
 // rasterised by the vertex-pool tests' numpy rasteriser.
-// The window pixels (x, y from the top left) of world points placed by the matrix and seen by the camera,
-// as numpy projects them (tests/engine/render/material/project_points.py).
-std::vector<float> ProjectedPoints(const Matrix& world, render::ICameraBase& view, const float* points, size_t count) {
-    std::ostringstream corners;
-    const float size[2] = {kWidth, kHeight};
-    corners << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
-            << Line("projection", view.GetProjection(false).Data(), 16) << Line("points", points, 3 * count)
-            << Line("size", size, 2);
-    const std::string path = zubo::testing::TempPath("projected_corners.txt");
-    std::ofstream(path) << corners.str();
-    std::istringstream projected(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
-                                                              ZUBO_MATERIAL_TESTS "/project_points.py " + path));
-    std::vector<float> screen;
-    float x = 0.0f, y = 0.0f;
-    while (screen.size() < 2 * count && projected >> x >> y)
-        screen.insert(screen.end(), {x, y});
-    return screen;
-}
-
-// The frame against numpy's rasterisation of flat triangles (inputs as triangle_raster_reference.py takes
-// them): the pixels compared, those inside a triangle, and the channels further than the tolerance off.
-struct RasterComparison {
-    int compared = 0;
-    int coloured = 0;
-    int wrong = 0;
-};
-
-RasterComparison CompareWithRaster(const std::vector<uint8_t>& pixels, const std::vector<float>& inputs,
-                                   int tolerance) {
-    const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
-    RasterComparison out;
-    if (reference.size() != size_t{4} * kWidth * kHeight || pixels.size() != reference.size()) {
-        out.wrong = -1;
-        return out;
-    }
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++out.compared;
-        out.coloured += reference[i] != 0.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            out.wrong += std::abs(pixels[i + c] - static_cast<int>(reference[i + c])) > tolerance ? 1 : 0;
-    }
-    return out;
-}
-
-class ModelScenePixelsTest : public ScenePixelsTest {
-protected:
-    void SetUp() override {
-        ScenePixelsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* name : {"half_tri.gim", "half_tri.mesh"})
-            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
-        ServeFixtureFiles(*res, "fx", {"flat.zfx", "flat.vs", "flat.ps", "blend.zfx", "blend.ps"});
-        res->Write("half_tri.mtg",
-                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
-                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-                   "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='fx/flat.zfx::Main'/>"
-                   "<ParamTable/></Material></Material_0></MaterialGroup>",
-                   0);
-    }
-    void TearDown() override {
-        scene.reset();
-        ModelFactory::Instance().Clear();
-        MeshDataMgr::Instance().ClearAll();
-        GetWorldSwitches() = saved;
-        ScenePixelsTest::TearDown();
-    }
-
-    // An orthographic camera of 12 pixels a unit looking along +z at the models, over a black frame.
-    void LookAtTheModels() {
-        constexpr float kScale = 12.0f;
-        camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-        static_cast<SpaceNode*>(camera->GetSpaceNode())
-            ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-        scene->GetEnvironment().backgroundColor = 0xFF000000;
-    }
-
-    // The world's step runs the pools' maintenance before each frame.
-    std::vector<uint8_t> WorldFrame() {
-        render::VertexBufferMgr::Instance().Update();
-        return Frame();
-    }
-
-    // The triangle's material group through the technique that blends the material's "AlphaMtl".
-    void WriteBlendingMaterials() {
-        res->Write("half_tri.mtg",
-                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
-                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-                   "<Material Version='0,0,1,3' Name='Blend'><Technique Type='Effect' TechName='fx/blend.zfx::Main'/>"
-                   "<ParamTable/></Material></Material_0></MaterialGroup>",
-                   0);
-    }
-
-    // The model, visible, draws numpy's rasterisation of its corners in half the flat colour over black.
-    void ExpectTheHalfColouredTriangle(Model& model) {
-        ASSERT_TRUE(model.IsVisible());
-        WorldFrame();
-        const std::vector<uint8_t> pixels = WorldFrame();
-        const std::vector<float> screen =
-            ProjectedPoints(model.GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
-                            model.GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
-        ASSERT_EQ(screen.size(), 6u);
-        std::vector<float> inputs = {kWidth, kHeight};
-        inputs.insert(inputs.end(), screen.begin(), screen.end());
-        inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
-        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
-        EXPECT_GT(compared, kWidth * kHeight / 2);
-        EXPECT_GT(coloured, 1000);
-        EXPECT_EQ(wrong, 0);
-    }
-
-    const WorldSwitches saved = GetWorldSwitches();
-};
-
 TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
     LookAtTheModels();
     for (const bool merged : {false, true}) {
@@ -864,6 +732,91 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
     }
 }
 
+// The most frequent colour of the frame other than black, and how many pixels have it.
+std::pair<std::array<int, 3>, int> CommonestColour(const std::vector<uint8_t>& pixels) {
+    std::map<std::array<int, 3>, int> counts;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const std::array<int, 3> colour = {pixels[i], pixels[i + 1], pixels[i + 2]};
+        if (colour != std::array<int, 3>{})
+            ++counts[colour];
+    }
+    std::pair<std::array<int, 3>, int> best{{}, 0};
+    for (const auto& [colour, count] : counts) {
+        if (count > best.second)
+            best = {colour, count};
+    }
+    return best;
+}
+
+// A model whose material (of a material tool's effect, which takes the document's macros) switches dynamic GI
+// on, standing across the two cells of a map that Python's struct wrote, draws the +Y term numpy averages from
+// the file's halves for the model's box (tests/fixtures/world/make_dynamic_gi_maps.py, dynamic_gi_reference.py);
+// read from a folder without the file, the map gives the scene's default radiance.
+TEST_F(ModelScenePixelsTest, AModelAskingForDynamicGiDrawsTheMapsCubeForItsBox) {
+    LookAtTheModels();
+    ServeFixtureFiles(*res, "fx", {"dynamic_gi.qrx", "dynamic_gi.ps"});
+    res->Write("half_tri.mtg",
+               "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+               "<Material Version='0,0,1,3' Name='Gi'><ShaderMacro><Macro0 Key='DYNAMIC_GI_ENABLE' Val='TRUE'/>"
+               "</ShaderMacro><Technique Type='Effect' TechName='fx/dynamic_gi.qrx::Main'/>"
+               "<ParamTable/></Material></Material_0></MaterialGroup>",
+               0);
+    const std::filesystem::path folder = res->folder.File("gi");
+    std::filesystem::create_directories(folder);
+    const std::string maker = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS +
+                              "/../../../fixtures/world/make_dynamic_gi_maps.py " +
+                              zubo::testing::TempPath("gi_maps.inc") + " " + folder.string();
+    ASSERT_EQ(std::system(maker.c_str()), 0);
+    const auto loadEnvironment = [this](const std::string& path) {
+        utils::XmlDocHandle doc;
+        doc.CreateTextDoc();
+        const std::string text =
+            "<Global><DynamicGiMap Path='" + path + "'/><SceneRadiance PY='0.2,0.4,0.6'/></Global>";
+        ASSERT_TRUE(doc->ParseText(text.c_str()));
+        scene->LoadEnv(*doc.Get(), "gi.scn");
+    };
+
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_TRUE(model->GetLightNeeds().dynamicGi);
+    // Turned about x, the flat triangle's box has depth; it straddles the cells' border at x = 1.
+    const float c = std::sqrt(0.5f);
+    math3d::Matrix3 turn;
+    turn.SetRow(1, {0, c, c});
+    turn.SetRow(2, {0, -c, c});
+    ISpaceNode* node = model->GetSpaceNode();
+    node->SetRotation(turn);
+    node->SetScale({0.5f, 0.5f, 0.5f});
+    node->SetPosition({1.0f, 0.5f, 0.5f});
+
+    loadEnvironment("nogi");
+    WorldFrame();
+    auto [colour, count] = CommonestColour(WorldFrame());
+    EXPECT_GT(count, 300);
+    const std::array<int, 3> radiance = {51, 102, 153};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(colour[i], radiance[i], 1) << "the default radiance, channel " << i;
+
+    loadEnvironment("gi");
+    ASSERT_TRUE(scene->GetDynamicGIMap()->IsLoaded());
+    WorldFrame();
+    std::tie(colour, count) = CommonestColour(WorldFrame());
+    const math3d::BoundingBox box = model->GetWorldBox();
+    std::ostringstream reference;
+    reference << ZUBO_NUMPY_PYTHON << " " << ZUBO_WORLD_GL_TESTS "/dynamic_gi_reference.py " << folder.string()
+              << "/dynamicGiMap.bin " << box.min.x << ' ' << box.min.y << ' ' << box.min.z << ' ' << box.max.x << ' '
+              << box.max.y << ' ' << box.max.z;
+    std::istringstream expected(zubo::testing::CommandOutput(reference.str()));
+    float rgb[3] = {-1, -1, -1};
+    expected >> rgb[0] >> rgb[1] >> rgb[2];
+    EXPECT_GT(count, 300);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(colour[i], rgb[i], 1.5f) << "numpy's average, channel " << i;
+    ASSERT_TRUE(scene->RemoveObject(model));
+}
+
 // A model effect in the scene whose alpha curve gives 0.5 to channel 2 of its model's material set and
 // whose transparent mode 2 blends it: its triangle, drawn by the model pass with a technique that
 // blends the material's "AlphaMtl" over the black frame, is numpy's rasterisation of the corners in half
@@ -899,6 +852,81 @@ TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     group->Release();
     data.mesh->Release();
     data.mesh = nullptr;
+}
+
+// A sub-mesh takes the render layer its material's technique asks for through the renderer: layer 4 keeps
+// the opaque triangle's order at its floor of 72, where the plain technique leaves it at 48.
+TEST_F(ModelScenePixelsTest, ASubMeshTakesTheRenderLayerOfItsMaterialsTechnique) {
+    res->Write("fx/layered.zfx",
+               "matrix4 WorldViewProjection : WorldViewProjection;\n"
+               "technique Main < int RenderLayer = 4; > { pass Flat { EnableZTest = false; CullMode = CullNone;\n"
+               "VertexShader = \"flat.vs\" vs_3_0 VSMain; PixelShader = \"flat.ps\" ps_3_0 PSMain; } }\n",
+               0);
+    for (const auto& [technique, layer, order] :
+         {std::tuple{"fx/flat.zfx::Main", 0u, 48}, std::tuple{"fx/layered.zfx::Main", 4u, 72}}) {
+        SCOPED_TRACE(technique);
+        res->Write("half_tri.mtg",
+                   std::string("<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                               "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='") +
+                       technique + "'/><ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+        Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(scene->AddObject(model));
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), layer);
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderOrder(), order);
+        ASSERT_TRUE(scene->RemoveObject(model));
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+// The hiding volume fades a real model of an "autohide" group through its sub-mesh's material: with 20 ms
+// between frames at speed 1 its alpha falls by 10 a frame from 255 to the minimum of 100, the drawn
+// colour blended by it over black; clear of the volume it rises again and, at 255, gets its own blend
+// mode back.
+TEST_F(ModelScenePixelsTest, AModelInTheHidingVolumeFadesAsTheSceneSteps) {
+    LookAtTheModels();
+    WriteBlendingMaterials();
+    static double now = 1000.0;
+    Scene::SetClock([] { return now; });
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_TRUE(scene->GetObjectGroup("autohide", true)->AddMember(model));
+    render::IMaterial* material = model->GetSubMesh(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    const uint8_t ownMode = material->GetTransparentMode();
+    ASSERT_EQ(ownMode, 1);
+    // Towards a point past the model, along the camera's axis.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, 10.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    auto expectAlpha = [&](int alpha, bool drawn) {
+        SCOPED_TRACE(alpha);
+        now += 20.0;
+        const std::vector<uint8_t> pixels = WorldFrame();
+        uint8_t read = 0;
+        ASSERT_TRUE(material->FindAlpha(&read));
+        EXPECT_EQ(read, alpha);
+        const float share = static_cast<float>(alpha) / 255.0f;
+        if (drawn)
+            ExpectTheTriangleIn(pixels, *model, {200.0f * share, 100.0f * share, 50.0f * share});
+    };
+    // Numpy's pixels on some frames: the frame that switches the material to blending draws nothing, as
+    // the technique it rebuilds serves from the next one.
+    for (int frame = 1; frame <= 17; ++frame)
+        expectAlpha(std::max(100, 255 - 10 * frame), frame == 2 || frame == 9 || frame == 17);
+    EXPECT_EQ(material->GetTransparentMode(), 2);
+    EXPECT_TRUE(model->IsVisible());
+    // The volume turned away from the model: it fades back in.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, -40.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    for (int frame = 1; frame < 16; ++frame)
+        expectAlpha(100 + 10 * frame, frame == 1 || frame == 15);
+    now += 20.0;
+    ExpectTheTriangleIn(WorldFrame(), *model, {200.0f, 100.0f, 50.0f});
+    EXPECT_EQ(material->GetTransparentMode(), ownMode);
+    ASSERT_TRUE(scene->RemoveObject(model));
+    Scene::SetClock(nullptr);
 }
 
 // The same model effect as an effect file's "Model" member, made by the program's effect factory and

@@ -12,6 +12,7 @@
 #include "engine/world/model_objects/model_instance_renderer.h"
 #include "engine/world/lighting/render_view.h"
 #include "engine/world/space/space_node.h"
+#include "tests/engine/world/lighting/lit_scene.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/view_expectations.h"
 #include "tests/engine/world/view_test_support.h"
@@ -49,26 +50,11 @@ protected:
         view->SetScene(&scene);
         view->SetCamera(&camera);
     }
-    ~ForwardLightProcessorTest() override {
-        for (Light* light : lights) {
-            auto* node = static_cast<SpaceNode*>(light->GetSpaceNode());
-            node->DetachObject();
-            root->RemoveChild(node);
-            node->Release();
-            light->Release();
-        }
-        root->Release();
-    }
-    // A light on a node at the position, of channel 1.
+    // A light on a node of the lit scene at the position, of channel 1.
     Light* AddLight(int32_t kind, const Vector3& at, float range = 100.0f, int32_t priority = 0) {
-        Light* light = LightFactory::Instance().Create(kind);
-        SpaceNode* node = SpaceNode::Create("light");
-        node->AttachObject(light);
-        root->AddChild(static_cast<ISpaceNode*>(node), false);
-        node->SetPosition(at);
+        Light* light = lit.AddLight(kind, at, priority);
         light->GetRenderLight()->SetPosition({at.x, at.y, at.z});
         light->SetRange(range);
-        light->SetPriority(priority);
         light->SetLightChannel(1);
         lights.push_back(light);
         scene.offered.push_back(light);
@@ -83,8 +69,8 @@ protected:
     RenderViewDesc desc;
     std::unique_ptr<RenderView> view;
     std::vector<Light*> lights;
-    // Nodes place their objects under a parent.
-    SpaceNode* root = SpaceNode::Create("root");
+    // Its active camera stands at the origin, as the view's camera does.
+    testing::LitScene lit;
 };
 
 TEST_F(ForwardLightProcessorTest, OrdinaryModeTakesEveryMatchingLightAndTheDefaultHoldsSix) {

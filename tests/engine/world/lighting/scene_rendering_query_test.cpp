@@ -45,7 +45,7 @@ protected:
     testing::RenderStandIn renderer;
     SceneRenderingQuery query;
     std::vector<ISpaceObject*> objects;
-    SceneRenderingQuery::LightLists lights;
+    ForwardLightLists lights;
 };
 
 TEST_F(SceneRenderingQueryTest, LightsGoToTheListsOfTheirFlags) {

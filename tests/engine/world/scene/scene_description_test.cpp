@@ -231,6 +231,34 @@ TEST_P(SceneDescriptionTest, TheDynamicGiStoreGetsItsMapAndTheRadiance) {
     common::SetEngineLog(nullptr);
 }
 
+// The scene's own map: a file of no volumes loads, the radiance becomes its default cube, and the scene's
+// default-radiance operations reach it.
+TEST_P(SceneDescriptionTest, TheScenesOwnMapTakesTheFileAndTheDefaultRadiance) {
+    zubo::testing::ScratchFolder folder("scene-own-gi");
+    std::filesystem::create_directories(folder.Path() / "gi");
+    std::ofstream(folder.Path() / "gi" / "dynamicGiMap.bin", std::ios::binary).write("\0\0\0\0\0\0\0\0", 8);
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    DynamicGIMap& map = *scene->GetDynamicGIMap();
+    AmbientBlock cube;
+    cube.fill(-1.0f);
+    LoadGlobal("", R"(<DynamicGiMap Path="gi"/><SceneRadiance PX="1,0.5,0"/>)");
+    EXPECT_TRUE(map.IsLoaded());
+    scene->GetDefaultRadianceCube(cube);
+    EXPECT_EQ(cube, (AmbientBlock{1, 0.5f, 0}));
+    // Without the child the default is all zero.
+    LoadGlobal("", "");
+    scene->GetDefaultRadianceCube(cube);
+    EXPECT_EQ(cube, AmbientBlock{});
+    scene->SetDefaultRadiance({0xFFFF0000u, 0x00008000u, 0x80000033u, 0, 0, 0xFFFFFFFFu});
+    scene->GetDefaultRadianceCube(cube);
+    const AmbientBlock expected = {1, 0, 0, 0, 128 / 255.0f, 0, 0, 0, 51 / 255.0f, 0, 0, 0, 0, 0, 0, 1, 1, 1};
+    for (size_t i = 0; i < cube.size(); ++i)
+        EXPECT_FLOAT_EQ(cube[i], expected[i]) << i;
+    EXPECT_FLOAT_EQ(Env().radiance[1][1], 128 / 255.0f) << "the scene's own colours follow";
+    map.GetDefaultCube(cube);
+    EXPECT_FLOAT_EQ(cube[15], 1.0f);
+}
+
 TEST_P(SceneDescriptionTest, EnvironmentAndIrradianceMapsAreTheRenderersTextures) {
     LoadGlobal("", R"(<DefaultEnvMap Tex="env/sky.dds"/><IrradianceMap Tex0="env/day_cube.dds" Tex1="env/flat.dds"/>)");
     ASSERT_NE(scene->GetEnvironmentMap(), nullptr);

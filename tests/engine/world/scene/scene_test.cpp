@@ -267,6 +267,27 @@ TEST_F(SceneTest, UpdateListHolesAreRefilledAtTheirDepth) {
     objects[1]->GetSpaceNode()->Release();
 }
 
+TEST_F(SceneTest, TheUpdateStepsEveryUpdatingObjectShallowFirstAndSkipsOnesDroppedMeanwhile) {
+    auto* deep = new KindObject(journal, kDecal, "deep", true);
+    auto* parent = new KindObject(journal, kDecal, "parent", true);
+    auto* dropped = new KindObject(journal, kDecal, "dropped", true);
+    auto* still = new KindObject(journal, kDecal, "still", false);
+    scene->AddObject(parent);
+    scene->AddObject(dropped);
+    scene->AddObject(still);
+    parent->GetSpaceNode()->AddChild(deep, false);
+    parent->onUpdate = [&] { scene->RemoveObject(dropped); };
+    journal.clear();
+    scene->Update();
+    Journal updates;
+    for (const std::string& line : journal) {
+        if (line.find(" updated") != std::string::npos)
+            updates.push_back(line);
+    }
+    EXPECT_EQ(updates, (Journal{"parent updated", "deep updated"}));
+    dropped->GetSpaceNode()->Release();
+}
+
 TEST_F(SceneTest, ChangedNodeHolesAreRefilledAndQueuedOnce) {
     SpaceNode* a = SpaceNode::Create("a");
     SpaceNode* b = SpaceNode::Create("b");

@@ -480,7 +480,7 @@ TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFi
     scene->GetRenderView()->GetLightLists()[0].push_back(sun);
     AmbientBlock start;
     std::copy(std::begin(kAdvancedStartSet), std::end(kAdvancedStartSet), start.begin());
-    scene->SetAmbientColorSet(start);
+    scene->SetDefaultRadianceCube(start);
     SceneTrigger& trigger = Load(R"(<e type="12"/>)");
     auto& event = static_cast<SceneAdvancedLightEvent&>(*trigger.GetEvent(0));
     const char* names[7] = {"Sun", "Amb0", "Amb1", "Amb2", "Amb3", "Amb4", "Amb5"};
@@ -499,16 +499,16 @@ TEST_F(TriggerEventsTest, TheAdvancedLightBlendsTheMainLightAndAmbientSetToTheFi
     EXPECT_NEAR(c.b, kAdvancedColorAt1000[2], 1e-6f);
     EXPECT_NEAR(sun->GetSpecular(0.0f).g, kAdvancedColorAt1000[1], 1e-6f);
     AmbientBlock now;
-    scene->GetAmbientColorSet(now);
+    scene->GetDefaultRadianceCube(now);
     for (size_t i = 0; i < now.size(); ++i)
         EXPECT_NEAR(now[i], kAdvancedSetAt1000[i], 1e-6f) << i;
     At(5000.0, true);
-    scene->GetAmbientColorSet(now);
+    scene->GetDefaultRadianceCube(now);
     for (size_t i = 0; i < now.size(); ++i)
         EXPECT_NEAR(now[i], kAdvancedFileSet[i], 1e-6f) << i;
     At(5000.0, false);
     At(9001.0, false);
-    scene->GetAmbientColorSet(now);
+    scene->GetDefaultRadianceCube(now);
     for (size_t i = 0; i < now.size(); ++i)
         EXPECT_NEAR(now[i], kAdvancedStartSet[i], 1e-6f) << i;
     EXPECT_NEAR(sun->GetDiffuse(0.0f).g, 1.0f, 1e-6f);
@@ -551,7 +551,7 @@ TEST_F(TriggerEventsTest, LightsSwitchedInsideTheZoneEndWithTheColoursThereWereB
         ASSERT_NE(sun, nullptr);
         sun->SetDiffuse(before, 0.0f);
         scene->GetRenderView()->GetLightLists()[0].push_back(sun);
-        scene->SetAmbientColorSet(beforeSet);
+        scene->SetDefaultRadianceCube(beforeSet);
         SceneTrigger& trigger =
             Load("<e type=\"4\" target=\"lamp\" value0=\"" + std::to_string(static_cast<int32_t>(0xFF336699u)) +
                  "\" value1=\"" + std::to_string(Bits(5.0f)) + "\"/><e type=\"12\"/>");
@@ -577,7 +577,7 @@ TEST_F(TriggerEventsTest, LightsSwitchedInsideTheZoneEndWithTheColoursThereWereB
         EXPECT_FLOAT_EQ(lamp->GetIntensity(), 2.0f) << name;
         expectColor(sun->GetDiffuse(0.0f), before, name + ": the sun after the exit");
         AmbientBlock now;
-        scene->GetAmbientColorSet(now);
+        scene->GetDefaultRadianceCube(now);
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_NEAR(now[i], beforeSet[i], 1e-6f) << name << ": ambient " << i;
         scene->GetRenderView()->GetLightLists()[0].clear();

@@ -181,13 +181,20 @@ TEST_P(CameraTest, ANeutralShakeResultStopsTheRefresh) {
     shake.Attach(camera->GetShakeController());
     camera->Update();
     EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 90.0f);
-    // Set by hand, the zoom is rebuilt from the shakes and the view stays.
+    // Set by hand, the zoom is rebuilt from the shakes; a shake back at neutral while it stays gives the
+    // plain view back once.
     shake.zoom = 1.0f;
     camera->GetShakeController().zoomFactor = 0.5f;
     camera->Update();
-    EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 90.0f);
+    EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 45.0f);
+    // Later neutral updates leave the view alone: a field of view set meanwhile stays.
+    camera->GetRenderCamera()->SetPerspective(60.0f, camera->GetRenderCamera()->GetAspect(), 0.0f, 0.0f);
+    camera->Update();
+    EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 60.0f);
     // Losing a shake re-applies the view once, then the camera is neutral again.
     shake.zoom = 2.0f;
+    camera->Update();
+    EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 90.0f);
     shake.Detach();
     camera->Update();
     EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 45.0f);

@@ -1,0 +1,55 @@
+#include "engine/data/zjson_written_names.h"
+
+#include <Python.h>
+
+#include <new>
+
+namespace zubo::data {
+
+WrittenNames::~WrittenNames() {
+    for (const Slot& slot : slots) {
+        Py_XDECREF(slot.key);
+    }
+}
+
+size_t WrittenNames::SlotOf(const PyObject* key) {
+    // Objects are at least 16-byte aligned: the low bits say nothing.
+    return (reinterpret_cast<uintptr_t>(key) >> 4) % kSlots;
+}
+
+const std::string_view* WrittenNames::Find(PyObject* key) const {
+    for (size_t at = SlotOf(key);; at = (at + 1) % kSlots) {
+        const Slot& slot = slots[at];
+        if (slot.key == key) {
+            return &slot.text;
+        }
+        if (slot.key == nullptr) {
+            return nullptr;
+        }
+    }
+}
+
+void WrittenNames::Keep(PyObject* key, const char* text, size_t length) {
+    if (kept == kMostKept || length > kLongestKept || (!PyString_CheckExact(key) && !PyUnicode_CheckExact(key))) {
+        return;
+    }
+    size_t at = SlotOf(key);
+    while (slots[at].key != nullptr) {
+        if (slots[at].key == key) {
+            return;
+        }
+        at = (at + 1) % kSlots;
+    }
+    std::string& copy = texts[kept];
+    try {
+        copy.assign(text, length);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    Py_INCREF(key);
+    slots[at].key = key;
+    slots[at].text = copy;
+    ++kept;
+}
+
+}  // namespace zubo::data

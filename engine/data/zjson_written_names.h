@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+typedef struct _object PyObject;
+
+namespace zubo::data {
+
+// The written form (quoted, escaped, with its colon) of the member names one encoding meets again
+// and again. Only str and unicode keys are kept, which cannot change; each is held until the
+// encoding ends, so that no other key can take its address.
+class WrittenNames {
+public:
+    WrittenNames() = default;
+    ~WrittenNames();
+    WrittenNames(const WrittenNames&) = delete;
+    WrittenNames& operator=(const WrittenNames&) = delete;
+
+    // Null when the key's name is not kept.
+    const std::string_view* Find(PyObject* key) const;
+    // Keeps what the key's name was written as, when there is room for it.
+    void Keep(PyObject* key, const char* text, size_t length);
+
+private:
+    static constexpr size_t kSlots = 256;
+    static constexpr size_t kMostKept = kSlots / 2;
+    static constexpr size_t kLongestKept = 128;
+
+    struct Slot {
+        PyObject* key = nullptr;
+        std::string_view text;
+    };
+
+    static size_t SlotOf(const PyObject* key);
+
+    std::array<Slot, kSlots> slots{};
+    size_t kept = 0;
+    // The texts, in blocks that never move once written.
+    std::array<std::string, kMostKept> texts;
+};
+
+}  // namespace zubo::data

@@ -1,0 +1,173 @@
+// Scenes a script sets up through the world module, drawn by the render module's renderer on llvmpipe: a
+// cube lit by the script's directional light and seen through the script's camera shades as numpy computes
+// (tests/engine/world/gl/lit_cube_reference.py), and a decal the script places over the background is
+// numpy's composition of the falloff texture (tests/engine/world/gl/decal_reference.py).
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/python/binding/math3d_module.h"
+#include "engine/python/binding/script_texture.h"
+#include "engine/python_world/py_camera.h"
+#include "engine/python_world/py_light.h"
+#include "engine/python_world/py_scene.h"
+#include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_world_module.h"
+#include "engine/render/decal/decal_mgr.h"
+#include "engine/world/effects/decal_factory.h"
+#include "engine/world/lighting/light.h"
+#include "engine/world/scene/scene_registry.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/gl/lit_cube.h"
+#include "tests/engine/world/gl/scene_pixels_fixture.h"
+
+namespace zubo::world {
+namespace {
+
+PyObject* MainGlobal(const char* name) {
+    return PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name);
+}
+
+// The fixture's frame over the scene and camera a script made in place of the fixture's own.
+class ScriptedScenePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!Py_IsInitialized())
+            Py_Initialize();
+        python::InitMath3dModule();
+        ASSERT_TRUE(InitWorldModule());
+        scene.reset();
+        ASSERT_TRUE(
+            python::testing::Exec("import world, math3d\nscene = world.scene()\ncam = world.camera(True, scene)\n"));
+        scene.reset(SceneOfScript(MainGlobal("scene")));
+        camera = CameraOfScript(MainGlobal("cam"));
+        ASSERT_NE(camera, nullptr);
+    }
+    void TearDown() override {
+        // The script's handle owns its scene.
+        (void)scene.release();
+        if (Py_IsInitialized()) {
+            EXPECT_TRUE(python::testing::Exec(
+                "for name in ('scene', 'cam', 'sun', 'd', 'tex'):\n    globals().pop(name, None)\n"));
+            SceneRegistry::Instance().Clear();
+        }
+        ScenePixelsTest::TearDown();
+    }
+    std::vector<float> Reference(const char* script, const std::string& lines) {
+        const std::string inputs = zubo::testing::TempPath(std::string(script) + "_inputs.txt");
+        std::ofstream(inputs) << lines;
+        return RunPictureReference(script, inputs, zubo::testing::TempPath(std::string(script) + "_expected.bin"));
+    }
+    std::string ViewLines() {
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        const float size[2] = {kWidth, kHeight};
+        return Line("view", view.GetViewMatrix().Data(), 16) +
+               Line("projection", view.GetProjection(false).Data(), 16) + Line("size", size, 2);
+    }
+};
+
+struct ScriptCameraCase {
+    const char* name;
+    const char* projection;
+};
+
+class ScriptLitCubePixelsTest : public ScriptedScenePixelsTest,
+                                public ::testing::WithParamInterface<ScriptCameraCase> {};
+
+TEST_P(ScriptLitCubePixelsTest, TheScriptsLightAndCameraShadeTheCubeAsNumpyComputes) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    scene->GetEnvironment().backgroundColor = 0xFF405060;
+    scene->GetEnvironment().ambientColor = 0xFF202830;
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    cube->GetSpaceNode()->SetPosition({0.3f, -0.2f, 0.5f});
+    cube->GetSpaceNode()->RotateY(0.6f);
+    cube->GetSpaceNode()->RotateX(0.3f);
+    ASSERT_TRUE(
+        python::testing::Exec(std::string("sun = world.light(world.LIGHT_TYPE_DIRECTION, scene)\n"
+                                          "sun.direction = math3d.vector(0.3, -0.8, 0.5)\n"
+                                          "sun.diffuse = (229.5, 178.5, 127.5)\n") +
+                              GetParam().projection +
+                              "\nahead = math3d.vector(-0.25, -0.2, 1.0)\nahead.normalize()\n"
+                              "cam.set_placement(math3d.vector(2.0, 1.5, -7.0), ahead, math3d.vector(0, 1, 0))\n"));
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+
+    Light* sun = LightOfScript(MainGlobal("sun"));
+    ASSERT_NE(sun, nullptr);
+    const render::LightVec3& direction = sun->GetRenderLight()->GetDirection();
+    const float light[6] = {direction[0], direction[1], direction[2], 0.9f, 0.7f, 0.5f};
+    const float ambient[3] = {0x20 / 255.0f, 0x28 / 255.0f, 0x30 / 255.0f};
+    const std::vector<float> reference =
+        Reference("lit_cube_reference.py", Line("world", cube->GetSpaceNode()->GetWorldMatrix().Data(), 16) +
+                                               ViewLines() + Line("light", light, 6) + Line("ambient", ambient, 3));
+    ASSERT_FALSE(HasFailure());
+    ExpectTheLitCube(pixels, reference, {0x40, 0x50, 0x60});
+    technique->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, ScriptLitCubePixelsTest,
+    ::testing::Values(ScriptCameraCase{"Perspective", "cam.set_perspect(60.0, 256.0 / 192.0, 1.0, 50.0)"},
+                      ScriptCameraCase{"Orthographic", "cam.set_ortho(8.0, 6.0, 1.0, 50.0)"}),
+    [](const ::testing::TestParamInfo<ScriptCameraCase>& info) { return std::string(info.param.name); });
+
+// Quad decals draw with the sample's simple technique.
+class ScriptDecalPixelsTest : public ScriptedScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScriptedScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(render::DecalMgr::Instance().Init(*renderer));
+        DecalObjFactory::Instance().SetPixelDecal(false);
+    }
+    void ServeFiles() override {
+        ServeSampleFiles(
+            *res, "common/shader",
+            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
+    }
+    void TearDown() override {
+        DecalObjFactory::Instance().SetPixelDecal(true);
+        ScriptedScenePixelsTest::TearDown();
+    }
+};
+
+TEST_F(ScriptDecalPixelsTest, ADecalTheScriptPlacesIsNumpysCompositionOfTheFalloffTexture) {
+    render::ITexture* falloff = renderer->GetDecalFalloffTexture();
+    ASSERT_NE(falloff, nullptr);
+    scene->GetEnvironment().backgroundColor = 0xFFC8A070;
+    PyObject* texture = python::NewScriptTexture(falloff);
+    ASSERT_NE(texture, nullptr);
+    PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "tex", texture);
+    Py_DECREF(texture);
+    ASSERT_TRUE(python::testing::Exec(
+        "cam.set_perspect(60.0, 256.0 / 192.0, 1.0, 50.0)\n"
+        "ahead = math3d.vector(0.0, -0.15, 1.0)\nahead.normalize()\n"
+        "cam.set_placement(math3d.vector(0.0, 1.0, -6.0), ahead, math3d.vector(0, 1, 0))\n"
+        "d = scene.create_decal(tex)\n"
+        "d.position = math3d.vector(0.2, -0.6, 0.5)\nd.rotate_y(0.4)\nd.scale = math3d.vector(4.0, 1.0, 3.5)\n"
+        "d.visible = True\n"));
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+
+    PyObject* decal = MainGlobal("d");
+    ASSERT_NE(decal, nullptr);
+    const float background[3] = {0xC8, 0xA0, 0x70};
+    const std::vector<float> reference = Reference(
+        "decal_reference.py", Line("world", SpaceObjectOf(decal)->GetSpaceNode()->GetWorldMatrix().Data(), 16) +
+                                  ViewLines() + Line("background", background, 3));
+    ASSERT_FALSE(HasFailure());
+    ExpectTheQuadDecal(pixels, reference, background);
+}
+
+}  // namespace
+}  // namespace zubo::world
