@@ -230,6 +230,37 @@ TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
     Key(run.window, "F5");
     ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
     EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
+    int status = -1;
+    const std::string output = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
+         "@" + before, "triangles," + skeletons + "page.png," + skeletons + "probe_pose.bin,480,300"},
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::vector<uint8_t> shown = Grab(run.window, (run.scratch.Path() / "shown.rgb").string());
+    EXPECT_NE(shown, ReadBytes(before)) << "the skeleton is drawn";
+    EXPECT_EQ(zubo::mirelui::WithinAPixel(shown, ReadBytes(composed), kWidth, kHeight), "");
+    ExpectCleanClose(run);
+}
+
+// With the separate-alpha switch on, a DXT1 sprite takes its alpha from the ".alpha" file beside it
+// (ImageMagick composes the two for numpy), and a picture the texture cache loads on its thread
+// arrives as a sprite; both show over the frame before.
+TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("sprite ui/split.dds 100 120;async ui/async.png 300 140",
+                       {kPictures + "split.dds", kPictures + "split.alpha.dds", kPictures + "async.png"},
+                       "LoadSeparateAlphaFile='True'");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    // The scene settles once after it is shown; a later wait settles again after the picture arrived.
+    ASSERT_TRUE(WaitForLine(run.log, "probe: async ui/async.png loaded")) << ReadTextFile(run.log);
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    Key(run.window, "F7");
+    ASSERT_TRUE(WaitForLines(run.log, "probe: settled", 2)) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
     ExpectComposedWindow(run, before,
                          {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
                           "image," + kPictures + "async.png,300,140,255,0,0,0"});
