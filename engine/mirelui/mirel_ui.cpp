@@ -17,6 +17,7 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
@@ -144,6 +145,7 @@ bool MirelUI::Init() {
         "MirelUI", mirel2d::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 1.0f);
     director->setOpenGLView(view);
     director->useOptRenderer(false);
+    InstallMergedFrames();
     renderStep = std::make_shared<MirelUIRenderStep>(*this);
     if (auto* service = GetEngineInterface<device::ID3DDevice>(EngineInterface::kD3DDevice)) {
         service->AddDeviceCallback(this);
@@ -153,6 +155,27 @@ bool MirelUI::Init() {
     return true;
 }
 
+void MirelUI::InstallMergedFrames() {
+    mergedFrames = new mirel2d::PackingSpriteFrameMgr();
+    mergedFrames->setMatchLogging(MergeSprites().regexDebug);
+    for (const MergeSpriteGroup& group : MergeSprites().groups) {
+        mergedFrames->registerGroup(group.name, group.regex, group.algorithm, static_cast<int32_t>(group.textureSize));
+    }
+    mirel2d::MergedSpriteFrameMgr::setInstance(mergedFrames);
+}
+
+void MirelUI::RemoveMergedFrames() {
+    if (mergedFrames == nullptr) {
+        return;
+    }
+    if (mirel2d::MergedSpriteFrameMgr::getInstance() == mergedFrames) {
+        mirel2d::MergedSpriteFrameMgr::setInstance(nullptr);
+    }
+    // Its pages go while their device layer still exists.
+    mergedFrames->release();
+    mergedFrames = nullptr;
+}
+
 void MirelUI::Shutdown() {
     DetachAllRenderSteps();
     DetachAllRenderSteps0();
@@ -160,6 +183,7 @@ void MirelUI::Shutdown() {
         deviceService->RemoveDeviceCallback(this);
         deviceService = nullptr;
     }
+    RemoveMergedFrames();
     if (director != nullptr) {
         // The end empties the director; outside its own steps it goes at once, its texture cache
         // with it.
@@ -365,8 +389,12 @@ void MirelUI::DumpTextureInfo(utils::IXmlDoc* document) {
             element->Release();
         }
     }
-    // Nothing makes merged sprite pages or shared font textures yet: there are none of either.
-    const size_t merged = 0;
+    uint32_t merged = 0;
+    if (mergedFrames != nullptr) {
+        std::string lines;
+        mergedFrames->getCachedTextureInfo(lines, merged, bytes);
+    }
+    // Nothing makes shared font textures yet.
     const size_t sharedFonts = 0;
     SetAttribute(*section, "mirelui_texture_cache_count", std::to_string(cached));
     SetAttribute(*section, "mirelui_merge_sprite_texture_count", std::to_string(merged));

@@ -13,6 +13,7 @@
 namespace mirel2d {
 class Director;
 class GLViewImpl;
+class PackingSpriteFrameMgr;
 }  // namespace mirel2d
 
 namespace zubo::device {
@@ -134,6 +135,9 @@ public:
     void SetMouseAsTouch(bool value) { mouseAsTouch = value; }
 
 private:
+    // The manager of the configured groups becomes the toolkit's; it goes before the director.
+    void InstallMergedFrames();
+    void RemoveMergedFrames();
     MirelUI();
     ~MirelUI() override;
 
@@ -148,6 +152,8 @@ private:
     mirel2d::GLViewImpl* view = nullptr;
     std::unique_ptr<ZuboMirelRenderer> deviceLayer;
     std::unique_ptr<MirelEngineCaches> caches;
+    // The merged sprite frames' pages, installed while the director lives.
+    mirel2d::PackingSpriteFrameMgr* mergedFrames = nullptr;
     device::ID3DDevice* deviceService = nullptr;
     bool mouseAsTouch = true;
     bool mouseTouchActive = false;

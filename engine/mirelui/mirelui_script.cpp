@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
+#include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
@@ -63,6 +64,9 @@ void AddMergedSpriteGroup(std::string name, std::string regex, std::string algor
     group.algorithm = std::move(algorithm);
     group.textureSize = static_cast<uint32_t>(textureSize);
     group.packingTextureLimit = 1;
+    if (auto* manager = dynamic_cast<mirel2d::PackingSpriteFrameMgr*>(mirel2d::MergedSpriteFrameMgr::getInstance())) {
+        manager->registerGroup(group.name, group.regex, group.algorithm, textureSize);
+    }
     MergeSprites().groups.push_back(std::move(group));
 }
 

@@ -56,6 +56,11 @@ public:
     PixelFormat GetColourFormat() const { return colourFormat; }
     PixelFormat GetAlphaFormat() const { return alphaFormat; }
     uint64_t GetTotalSize() const { return totalSize; }
+    // The colour blocks row by row as stored, and the alpha image (null and 0 when there is none).
+    const uint8_t* GetColourBlocks() const { return buffer.get() + dataOffset; }
+    uint64_t GetColourSize() const { return colourSize; }
+    const uint8_t* GetAlphaData() const { return alphaSize != 0 ? buffer.get() + alphaOffset : nullptr; }
+    uint64_t GetAlphaSize() const { return alphaSize; }
 
 private:
     // Checks the shape against the block grid and the sizes against the buffer, filling the derived fields.

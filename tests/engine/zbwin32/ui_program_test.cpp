@@ -93,7 +93,7 @@ void Key(unsigned long window, const std::string& key) {
 // once the scripts say the frame before the scene is there.
 struct ProbeRun {
     explicit ProbeRun(const std::string& scene = "", const std::vector<std::string>& extraFiles = {},
-                      const std::string& options = "") {
+                      const std::string& options = "", const std::string& elements = "") {
         if (scratch.Path().empty()) {
             return;
         }
@@ -113,11 +113,13 @@ struct ProbeRun {
         for (const std::string& file : extraFiles) {
             std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(), overwrite);
         }
-        if (!options.empty()) {
+        if (!options.empty() || !elements.empty()) {
             std::ifstream in(folder / "zubo.xml");
             std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             in.close();
-            config.insert(config.rfind("</lmq3d>"), "\t<mirelui " + options + "/>\n");
+            const std::string section = elements.empty() ? "\t<mirelui " + options + "/>\n"
+                                                         : "\t<mirelui " + options + ">" + elements + "</mirelui>\n";
+            config.insert(config.rfind("</lmq3d>"), section);
             std::ofstream(folder / "zubo.xml") << config;
         }
         if (!elsewhere.Holds()) {
@@ -138,6 +140,29 @@ struct ProbeRun {
     std::string log;
     bool started = false;
 };
+
+// The window against numpy's composition of the items over the frame grabbed before, within 1.
+void ExpectComposedWindow(const ProbeRun& run, const std::string& before, const std::vector<std::string>& items) {
+    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
+    std::vector<std::string> command = {ZUBO_NUMPY_PYTHON,      ZUBO_UI_SCENE_COMPOSER,  composed,
+                                        std::to_string(kWidth), std::to_string(kHeight), "@" + before};
+    command.insert(command.end(), items.begin(), items.end());
+    int status = -1;
+    const std::string output = ProgramOutput(command, &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(zubo::mirelui::Differences(Grab(run.window, (run.scratch.Path() / "shown.rgb").string()),
+                                         ReadBytes(composed), 1, kWidth),
+              "");
+}
+
+// The window's close ends the program with code 0 and no error line.
+void ExpectCleanClose(const ProbeRun& run) {
+    zubo::testing::SendCloseRequest(run.window);
+    const int exit = zubo::testing::WaitForProgram(run.program);
+    EXPECT_TRUE(WIFEXITED(exit)) << exit;
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
+}
 
 TEST(UiProgramTest, TheTestClientShowsAUiSceneThatTakesTheWindowsInput) {
     ZUBO_REQUIRE_DISPLAY();
@@ -215,11 +240,7 @@ TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
     const std::vector<uint8_t> shown = Grab(run.window, (run.scratch.Path() / "shown.rgb").string());
     EXPECT_NE(shown, ReadBytes(before)) << "the skeleton is drawn";
     EXPECT_EQ(zubo::mirelui::WithinAPixel(shown, ReadBytes(composed), kWidth, kHeight), "");
-    zubo::testing::SendCloseRequest(run.window);
-    const int exit = zubo::testing::WaitForProgram(run.program);
-    EXPECT_TRUE(WIFEXITED(exit)) << exit;
-    EXPECT_EQ(WEXITSTATUS(exit), 0);
-    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
+    ExpectCleanClose(run);
 }
 
 // With the separate-alpha switch on, a DXT1 sprite takes its alpha from the ".alpha" file beside it
@@ -240,22 +261,33 @@ TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
     Key(run.window, "F7");
     ASSERT_TRUE(WaitForLines(run.log, "probe: settled", 2)) << ReadTextFile(run.log);
     EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
-    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
-    int status = -1;
-    const std::string output = ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
-         "@" + before, "image," + kPictures + "split_composed.png,100,120,255,0,0,0",
-         "image," + kPictures + "async.png,300,140,255,0,0,0"},
-        &status);
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_EQ(zubo::mirelui::Differences(Grab(run.window, (run.scratch.Path() / "shown.rgb").string()),
-                                         ReadBytes(composed), 1, kWidth),
-              "");
-    zubo::testing::SendCloseRequest(run.window);
-    const int exit = zubo::testing::WaitForProgram(run.program);
-    EXPECT_TRUE(WIFEXITED(exit)) << exit;
-    EXPECT_EQ(WEXITSTATUS(exit), 0);
-    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
+    ExpectComposedWindow(run, before,
+                         {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
+                          "image," + kPictures + "async.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
+}
+
+// A "MergeSprite" group packs the probe's sprites of its pictures into one page (the log's match
+// lines); they draw what they draw unpacked, numpy's composition of the pictures over the frame before.
+TEST(UiProgramTest, TheTestClientShowsPackedSpritesAsTheirPictures) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("sprite ui/tile.png 100 120;sprite ui/normal.png 300 140", {}, "LogLevel='0'",
+                       "<MergeSprite Enabled='True' RegexDebug='True'><Group Name='probe' Regex='.*ui/.*' "
+                       "Algorithm='Lines_ForIcon' TextureSize='512'/></MergeSprite>");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    const std::string text = ReadTextFile(run.log);
+    EXPECT_NE(text.find("probe: scene shown True"), std::string::npos) << text;
+    EXPECT_NE(text.find("ui/tile.png match regex group probe"), std::string::npos) << text;
+    EXPECT_NE(text.find("ui/normal.png match regex group probe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("addSpriteFrame failed"), std::string::npos) << text;
+    ExpectComposedWindow(
+        run, before,
+        {"image," + kPictures + "tile.png,100,120,255,0,0,0", "image," + kPictures + "normal.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.

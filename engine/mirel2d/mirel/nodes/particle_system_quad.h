@@ -10,6 +10,7 @@
 
 namespace mirel2d {
 
+class EventCustom;
 class SpriteFrame;
 
 // A particle system drawn as one textured, coloured, rotated square per live particle. Alone it
@@ -40,6 +41,8 @@ public:
     void setTextureWithRect(Texture2D* value, const Rect& rect);
     void setDisplayFrame(SpriteFrame* frame);
     void refreshTexCoords();
+    // The quads live in processor memory, so a recreated renderer leaves nothing to rebuild.
+    void listenRendererRecreated(EventCustom* /*event*/) {}
 
     const V3F_C4B_T2F_Quad* getQuads() const { return quads; }
 

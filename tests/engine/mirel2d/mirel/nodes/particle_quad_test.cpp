@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/mirel2d/mirel/nodes/particle_batch_node.h"
 #include "engine/mirel2d/mirel/renderer/batch_command.h"
@@ -106,6 +107,13 @@ TEST_F(MirelParticleQuadTest, TextureCoordinatesCoverTheRectOnEveryQuad) {
     }
     EXPECT_EQ(system->getTexture(), texture);
     EXPECT_EQ(system->getDescription(), "<ParticleSystemQuad | Tag = -1, Total Particles = 3>");
+    // The renderer's recreation changes none of the quads.
+    const std::vector<V3F_C4B_T2F_Quad> kept(system->getQuads(), system->getQuads() + 3);
+    system->listenRendererRecreated(nullptr);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::memcmp(&kept[static_cast<size_t>(i)], &system->getQuads()[i], sizeof(V3F_C4B_T2F_Quad)), 0);
+    }
+    EXPECT_EQ(system->getTexture(), texture);
 }
 
 TEST_F(MirelParticleQuadTest, ASystemDrawsItsLiveParticlesInOneCommand) {
