@@ -30,7 +30,9 @@ if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
 phase tests
-"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
+# signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
+"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
 # The suites whose tests run threads once more under ThreadSanitizer, in a build of their own (the
 # driver's own threads in the window tests are not ours): tools/tsan-suites.txt names them.
 tsan="$root/build/tsan"

@@ -1,5 +1,5 @@
 # The physics of the sample's scene through the module collision (collision.dll): a crate in the scene's
-# collision world, drawn as debug lines, and a ray dropped onto it from above; the log names where the ray
+# collision world and a ray dropped onto it from above; the log names where the ray
 # hit and what.
 import game3d
 import math3d
@@ -16,9 +16,6 @@ def start(scene):
     crate = collision.col_object(collision.BOX, math3d.vector(1.0, 1.0, 1.0))
     crate.position = math3d.vector(1.0, -1.0, 8.0)
     world.add_object(crate)
-    # The world draws its debug lines about the crate, so the crate's edges show in the scene.
-    world.drawing = True
-    world.drawing_center = crate.position
     hit, point, normal, fraction, color, obj = world.hit_by_ray(
         math3d.vector(1.0, 10.0, 8.0), math3d.vector(1.0, -10.0, 8.0))
     if not hit:
