@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 std::string ReadFile(const fs::path& path) { return zubo::testing::ReadTextFile(path.string()); }
 
 // How the test ends the run once the game's first frame is logged, or that it ends by itself; the
-// window destroyed while loading goes as soon as it shows, the game still starting.
+// window destroyed while loading goes once the scripts' start is called, the scene still loading.
 enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kWindowDestroyedWhileLoading, kClientKilled, kSigterm };
 
 struct WayOut {
@@ -204,9 +204,9 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     if (way.ending != Ending::kByItself) {
         const unsigned long window = zubo::testing::FindWindowByTitle(TitleOf(way));
         EXPECT_NE(window, 0u);
-        if (way.ending != Ending::kWindowDestroyedWhileLoading) {
-            EXPECT_TRUE(zubo::testing::WaitForLine(log.string(), "sample: frame 1")) << ReadFile(log);
-        }
+        const char* cue =
+            way.ending == Ending::kWindowDestroyedWhileLoading ? "Call script init.start()." : "sample: frame 1";
+        EXPECT_TRUE(zubo::testing::WaitForLine(log.string(), cue)) << ReadFile(log);
         switch (way.ending) {
             case Ending::kCloseRequest:
                 zubo::testing::SendCloseRequest(window);
