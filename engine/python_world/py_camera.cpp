@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -93,6 +94,14 @@ PyObject* CameraToWorld(ICamera& camera, PyObject* object) {
     return NewScriptVector(out);
 }
 
+// A point near the eye's plane projects far off the screen, a NaN nowhere: held to what an int can say, as
+// converting a float beyond it is undefined.
+int ScreenCoordinate(float value) {
+    if (std::isnan(value))
+        return static_cast<int>(kUnprojectable);
+    return static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
 PyObject* WorldToScreen(ICamera& camera, PyObject* object, int target) {
     Vector3 point;
     if (!ReadVector(object, point, "a math3d.vector is required!"))
@@ -100,7 +109,7 @@ PyObject* WorldToScreen(ICamera& camera, PyObject* object, int target) {
     Vector2 screen{kUnprojectable, kUnprojectable};
     if (!camera.WorldToScreen(point, screen, static_cast<uint8_t>(target)))
         screen = {kUnprojectable, kUnprojectable};
-    return Py_BuildValue("(ii)", static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return Py_BuildValue("(ii)", ScreenCoordinate(screen.x), ScreenCoordinate(screen.y));
 }
 
 PyObject* ScreenToWorld(ICamera& camera, float x, float y, int target) {

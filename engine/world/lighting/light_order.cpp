@@ -1,6 +1,8 @@
 #include "engine/world/lighting/light_order.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/math3d/vector3.h"
 #include "engine/world/space/i_camera.h"
@@ -34,6 +36,13 @@ Placement PlacementOf(ILight& light) {
     return placement;
 }
 
+// The squared distance, a light placed at NaN as far as can be: NaN compares with nothing and would leave the
+// order no order at all, which sorting may not be given.
+float Farness(const Vector3& offset) {
+    const float squared = offset.LengthSquared();
+    return std::isnan(squared) ? std::numeric_limits<float>::infinity() : squared;
+}
+
 }  // namespace
 
 bool LightOrder(ILight* a, ILight* b) {
@@ -52,7 +61,7 @@ bool LightOrder(ILight* a, ILight* b) {
     const bool bDirectional = b->GetLightType() == ILight::kDirectional;
     if (aDirectional != bDirectional)
         return aDirectional;
-    return (pa.eye - pb.position).LengthSquared() > (pa.eye - pa.position).LengthSquared();
+    return Farness(pa.eye - pb.position) > Farness(pa.eye - pa.position);
 }
 
 }  // namespace zubo::world

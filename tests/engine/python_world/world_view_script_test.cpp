@@ -106,6 +106,9 @@ TEST_F(WorldViewScriptTest, CameraPropertiesCheckWhatTheyAreGiven) {
         {"cam.set_shadow_distance(50)", "True"},
         {"cam.world_to_screen(math3d.vector(0, 0, -10))", "(-99999, -99999)"},
         {"cam.world_to_screen(1)", "<error: exceptions.TypeError: a math3d.vector is required!>"},
+        // Far off the screen, or nowhere: held to what an int can say.
+        {"cam.world_to_screen(math3d.vector(1e30, 0, 1))[0]", "2147483520"},
+        {"cam.world_to_screen(math3d.vector(float('nan'), 0, 1))[0]", "-99999"},
         {"len(cam.screen_to_world(320, 240))", "2"},
         {"cam.is_inside(math3d.vector(0, 0, 100))", "True"},
         {"cam.is_inside(math3d.vector(0, 0, -100))", "False"},

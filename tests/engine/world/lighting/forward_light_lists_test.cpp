@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,10 @@ TEST_F(LightOrderTest, IsAStrictWeakOrderOverAMixedSet) {
         lights.push_back(Add(spec));
     lights.push_back(other.AddLight(ILight::kPoint, {0, 0, 1}));
     lights.push_back(other.AddLight(ILight::kDirectional, {0, 0, 4}));
+    // A script may place a light at NaN: it is as far as can be, not tied with every other.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    lights.push_back(Add({ILight::kPoint, {nan, 0, 0}}));
+    lights.push_back(Add({ILight::kPoint, {0, nan, 3}}));
     const auto less = [](ILight* a, ILight* b) { return LightOrder(a, b); };
     const auto tied = [&less](ILight* a, ILight* b) { return !less(a, b) && !less(b, a); };
     for (ILight* a : lights) {
