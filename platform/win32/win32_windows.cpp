@@ -14,6 +14,7 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/window_picture.h"
 #include "platform/win32/window_table.h"
+#include "platform/win32/x11_watch.h"
 
 namespace winapi {
 
@@ -177,6 +178,7 @@ BOOL DestroyWindow(HWND window) {
         SDL_CaptureMouse(SDL_FALSE);
     }
     if (record->sdl != nullptr) {
+        detail::EndGoneX11Window(record->sdl);
         SDL_DestroyWindow(record->sdl);
         record->sdl = nullptr;
     }
@@ -191,6 +193,10 @@ BOOL ShowWindow(HWND window, int32_t command) {
         return 0;
     }
     const BOOL wasVisible = (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_SHOWN) != 0 ? 1 : 0;
+    // A window the server destroyed is shown or hidden no more: the pump destroys it here too.
+    if (detail::X11WindowGone(record->sdl)) {
+        return wasVisible;
+    }
     switch (command) {
         case SW_HIDE:
             SDL_HideWindow(record->sdl);
@@ -315,7 +321,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t w
             SDL_RaiseWindow(record->sdl);
         }
     }
-    if ((flags & SWP_SHOWWINDOW) != 0) {
+    if ((flags & SWP_SHOWWINDOW) != 0 && !detail::X11WindowGone(record->sdl)) {
         SDL_ShowWindow(record->sdl);
     }
     ReportGeometry(record, clientX, clientY, clientWidth, clientHeight);

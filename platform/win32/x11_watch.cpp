@@ -39,13 +39,19 @@ int EndOnLostDisplay(Display*) {
     _exit(1);
 }
 
+bool X11InfoOf(SDL_Window* window, SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, info) == SDL_TRUE && info->subsystem == SDL_SYSWM_X11;
+}
+
 unsigned long X11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return 0;
-    }
-    return info.info.x11.window;
+    return X11InfoOf(window, &info) ? info.info.x11.window : 0;
+}
+
+bool Gone(const SDL_SysWMinfo& info) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0;
 }
 
 }  // namespace
@@ -58,6 +64,25 @@ void WatchX11() {
     XSetErrorHandler(&PassOverXError);
     XSetIOErrorHandler(&EndOnLostDisplay);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool X11WindowGone(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11InfoOf(window, &info) && Gone(info);
+}
+
+void EndGoneX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11InfoOf(window, &info) || !Gone(info)) {
+        return;
+    }
+    // Left in the queue when SDL does not wait for it, it names a window no one knows and is passed over.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = info.info.x11.display;
+    unmapped.xunmap.event = info.info.x11.window;
+    unmapped.xunmap.window = info.info.x11.window;
+    XPutBackEvent(info.info.x11.display, &unmapped);
 }
 
 void TranslateX11Event(const SDL_SysWMmsg& message) {

@@ -13,6 +13,15 @@ namespace winapi::detail {
 // pump hears of the server's window events.
 void WatchX11();
 
+// Whether the server destroyed the window's X window (false for other video drivers). SDL, asked to
+// show or hide such a window, reads its state from a request that failed and may wait for ever for
+// the server to map or unmap it.
+bool X11WindowGone(SDL_Window* window);
+
+// Before SDL_DestroyWindow: SDL hides a window it believes shown and waits for the server's
+// UnmapNotify, which never comes for a window already gone; one is queued for it here.
+void EndGoneX11Window(SDL_Window* window);
+
 // The pump's part, for an SDL_SYSWMEVENT: a window of ours the server destroyed is destroyed.
 void TranslateX11Event(const SDL_SysWMmsg& message);
 

@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) { return zubo::testing::ReadTextFile(path.string()); }
 
-// How the test ends the run once the game's first frame is logged, or that it ends by itself.
-enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kClientKilled, kSigterm };
+// How the test ends the run once the game's first frame is logged, or that it ends by itself; the
+// window destroyed while loading goes once the scripts' start is called, the scene still loading.
+enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kWindowDestroyedWhileLoading, kClientKilled, kSigterm };
 
 struct WayOut {
     const char* name;
@@ -115,6 +116,12 @@ const std::vector<WayOut>& WaysOut() {
          false,
          0,
          {"sample: frame 1", "Call script game.on_exit().", "Prerelease render.dll"}},
+        {"window destroyed while loading",
+         &CopySample,
+         Ending::kWindowDestroyedWhileLoading,
+         false,
+         0,
+         {"Call script game.on_exit().", "Prerelease render.dll"}},
         {"script exit",
          &GameThatExits,
          Ending::kByItself,
@@ -197,12 +204,15 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     if (way.ending != Ending::kByItself) {
         const unsigned long window = zubo::testing::FindWindowByTitle(TitleOf(way));
         EXPECT_NE(window, 0u);
-        EXPECT_TRUE(zubo::testing::WaitForLine(log.string(), "sample: frame 1")) << ReadFile(log);
+        const char* cue =
+            way.ending == Ending::kWindowDestroyedWhileLoading ? "Call script init.start()." : "sample: frame 1";
+        EXPECT_TRUE(zubo::testing::WaitForLine(log.string(), cue)) << ReadFile(log);
         switch (way.ending) {
             case Ending::kCloseRequest:
                 zubo::testing::SendCloseRequest(window);
                 break;
             case Ending::kWindowDestroyed:
+            case Ending::kWindowDestroyedWhileLoading:
                 // Another client destroys the window; the server then answers the program's requests
                 // about it with errors.
                 zubo::testing::ProgramOutput({"xdotool", "windowclose", std::to_string(window)});

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win32/win32_constants.h"
+#include "platform/win32/win32_windows.h"
 #include "tests/platform/win32/recording_window.h"
 #include "tests/support/x_display.h"
 
@@ -16,6 +19,29 @@ TEST(X11Window, HandleLeadsToTheXWindowOfThatTitle) {
     ASSERT_TRUE(GetX11Window(window.handle(), &x11));
     EXPECT_NE(x11.display, nullptr);
     EXPECT_EQ(x11.window, zubo::testing::FindWindowByTitle("x11-lookup"));
+}
+
+// Another client destroys the X window before the program hears of it, and the program shows or hides
+// the window meanwhile (a start still loading): nothing waits for the server to map or unmap a window
+// that is gone, and the window still ends with WM_DESTROY.
+TEST(X11Window, WindowDestroyedFromOutsideEndsWhateverTheProgramDoesMeanwhile) {
+    ZUBO_REQUIRE_DISPLAY();
+    struct Case {
+        DWORD style;
+        int32_t command;
+    };
+    for (const Case& step : {Case{WS_POPUP, SW_SHOW}, Case{WS_POPUP | WS_VISIBLE, SW_SHOW},
+                             Case{WS_POPUP | WS_VISIBLE, SW_HIDE}, Case{WS_POPUP, SW_SHOWMAXIMIZED}}) {
+        SCOPED_TRACE(std::to_string(step.style) + " " + std::to_string(step.command));
+        testing::RecordingWindow window("x11-gone", step.style, 0, 0, 40, 30);
+        X11WindowRef x11{};
+        ASSERT_TRUE(GetX11Window(window.handle(), &x11));
+        zubo::testing::ProgramOutput({"xdotool", "windowclose", std::to_string(x11.window)});
+        ShowWindow(window.handle(), step.command);
+        const HWND handle = window.handle();
+        EXPECT_TRUE(window.PumpUntil([handle] { return IsWindow(handle) == 0; }));
+        EXPECT_TRUE(window.Saw(WM_DESTROY));
+    }
 }
 
 TEST(X11Window, UnknownHandleFails) {
