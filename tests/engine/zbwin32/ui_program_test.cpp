@@ -5,8 +5,9 @@
 // touches activate the first item; and the window's close ends the program with code 0. A skeleton
 // animation of the probe shows numpy's picture of its pose; with "LoadSeparateAlphaFile" on, a DXT1
 // sprite beside its ".alpha" file and a sprite of an asynchronously loaded picture show numpy's
-// composition of them.
+// composition of them; a widget inside a clipping layout takes the window's mouse only inside the clip.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -70,18 +71,19 @@ std::vector<uint8_t> Composed(const std::string& before, const std::string& digi
     return ReadBytes(out);
 }
 
+// How many times the line is in the text.
+size_t Count(const std::string& text, const std::string& line) {
+    size_t seen = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++seen;
+    }
+    return seen;
+}
+
 // The line's count in the log once it has appeared that many times (30 seconds at most).
 bool WaitForLines(const std::string& log, const std::string& line, size_t count) {
-    return zubo::testing::WaitFor(
-        [&] {
-            const std::string text = ReadTextFile(log);
-            size_t seen = 0;
-            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-                ++seen;
-            }
-            return seen >= count;
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    return zubo::testing::WaitFor([&] { return Count(ReadTextFile(log), line) >= count; },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
 void Key(unsigned long window, const std::string& key) {
@@ -127,10 +129,22 @@ struct ProbeRun {
         }
         program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()},
                                               ZUBO_PROBE_PROGRAM);
-        window = program > 0 ? zubo::testing::FindWindowByTitle("Zubo Sample") : 0;
+        // A program another test left behind may show a window of the same title.
+        window = program > 0 ? zubo::testing::FindWindowOfProcess(program, "Zubo Sample") : 0;
         log = (folder / "log" / "log.txt").string();
         started = window != 0 && WaitForLine(log, "probe: before");
     }
+
+    // A test that stops before the program's end takes the program with it: a window left behind
+    // would take the keys of the tests after it.
+    ~ProbeRun() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    ProbeRun(const ProbeRun&) = delete;
+    ProbeRun& operator=(const ProbeRun&) = delete;
 
     const zubo::testing::ScratchFolder scratch{"zubo-ui-program-test"};
     const zubo::testing::ClientRunningElsewhere elsewhere;
@@ -288,6 +302,72 @@ TEST(UiProgramTest, TheTestClientShowsPackedSpritesAsTheirPictures) {
         run, before,
         {"image," + kPictures + "tile.png,100,120,255,0,0,0", "image," + kPictures + "normal.png,300,140,255,0,0,0"});
     ExpectCleanClose(run);
+}
+
+// The window is 600 pixels high, the UI's points equal to its pixels with y up. The layout covers
+// (100, 100)-(300, 250), the widget (150, 150)-(450, 210) of which the layout clips the right part.
+const char* const kWidgetScene = "layout 100 100 200 150 scissor 40 120 200;widget pad 50 50 300 60";
+
+// One xdotool run of the steps, so their order and spacing hold.
+void Mouse(const std::vector<std::string>& steps) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), steps.begin(), steps.end());
+    ProgramOutput(command);
+}
+
+std::vector<std::string> MoveTo(unsigned long window, int x, int uiY) {
+    return {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(600 - uiY)};
+}
+
+// Pressed inside the clip, dragged off the widget and released: BEGAN, MOVED, CANCELED and no
+// click. A press on the widget's part outside the clip is not taken; a press released inside
+// clicks.
+TEST(UiProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run(kWidgetScene);
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const unsigned long window = run.window;
+    const std::string& log = run.log;
+    Key(window, "F5");
+    ASSERT_TRUE(WaitForLine(log, "probe: settled")) << ReadTextFile(log);
+    ASSERT_NE(ReadTextFile(log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(log);
+
+    std::vector<std::string> drag = MoveTo(window, 200, 180);
+    for (const std::vector<std::string>& step : {std::vector<std::string>{"mousedown", "1"}, MoveTo(window, 200, 300),
+                                                 MoveTo(window, 200, 400), std::vector<std::string>{"mouseup", "1"}}) {
+        drag.insert(drag.end(), step.begin(), step.end());
+        drag.insert(drag.end(), {"sleep", "0.2"});
+    }
+    Mouse(drag);
+    ASSERT_TRUE(WaitForLine(log, "probe: widget pad CANCELED")) << ReadTextFile(log);
+
+    std::vector<std::string> outside = MoveTo(window, 350, 180);
+    for (const char* step : {"mousedown", "mouseup"}) {
+        outside.insert(outside.end(), {"sleep", "0.2", step, "1"});
+    }
+    Mouse(outside);
+    std::vector<std::string> inside = MoveTo(window, 250, 160);
+    for (const char* step : {"mousedown", "mouseup"}) {
+        inside.insert(inside.end(), {"sleep", "0.2", step, "1"});
+    }
+    Mouse(inside);
+    ASSERT_TRUE(WaitForLine(log, "probe: widget pad click")) << ReadTextFile(log);
+
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(run.program);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = ReadTextFile(log);
+    size_t at = 0;
+    for (const char* line : {"probe: widget pad BEGAN", "probe: widget pad MOVED", "probe: widget pad CANCELED",
+                             "probe: widget pad BEGAN", "probe: widget pad ENDED", "probe: widget pad click"}) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+        ++at;
+    }
+    EXPECT_EQ(Count(text, "probe: widget pad BEGAN"), 2u) << "the press outside the clip is not taken\n" << text;
+    EXPECT_EQ(Count(text, "probe: widget pad click"), 1u) << text;
+    EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.
