@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "engine/mirel2d/spine/attachment_loader.h"
 #include "engine/mirel2d/spine/kit_log.h"
@@ -54,9 +55,23 @@ private:
     // A key's time, appended to times; false for a key that is not an object or goes back in time.
     bool keyTime(const Value& frame, std::vector<float>* times, float* duration);
 
+    // The index of the first bone, slot or event of a name: every reference of the file is looked up once, and
+    // scanning the lists for each would cost a file of n bones n² compares.
+    template <typename Map>
+    static auto lookUp(const Map& map, const std::string& name, typename Map::mapped_type missing) {
+        const auto found = map.find(name);
+        return found != map.end() ? found->second : missing;
+    }
+    int boneIndex(const std::string& name) const { return lookUp(bonesByName, name, -1); }
+    int slotIndex(const std::string& name) const { return lookUp(slotsByName, name, -1); }
+    const EventData* event(const std::string& name) const { return lookUp(eventsByName, name, nullptr); }
+
     AttachmentLoader& loader;
     float scale;
     std::unique_ptr<SkeletonData> data = std::make_unique<SkeletonData>();
+    std::unordered_map<std::string, int> bonesByName;
+    std::unordered_map<std::string, int> slotsByName;
+    std::unordered_map<std::string, const EventData*> eventsByName;
     std::string fault;
 };
 
@@ -161,7 +176,7 @@ void Builder::readBones(const Value& root) {
         const std::string parent = text(map, "parent");
         if (!parent.empty()) {
             // Only an earlier bone: parents come first, and no chain loops.
-            bone.parent = data->findBone(parent);
+            bone.parent = boneIndex(parent);
             if (bone.parent < 0) {
                 fail("the parent " + parent + " of bone " + bone.name + " is not an earlier bone");
                 return;
@@ -190,6 +205,7 @@ void Builder::readBones(const Value& root) {
             return;
         }
         bone.inherit = kind->second;
+        bonesByName.emplace(bone.name, bone.index);
         data->bones.push_back(std::move(bone));
     }
 }
@@ -208,7 +224,7 @@ void Builder::readSlots(const Value& root) {
         slot.index = static_cast<int>(data->slots.size());
         slot.name = text(map, "name");
         const std::string bone = text(map, "bone");
-        slot.bone = data->findBone(bone);
+        slot.bone = boneIndex(bone);
         if (slot.bone < 0) {
             fail("the bone " + bone + " of slot " + slot.name + " is not in the file");
             return;
@@ -224,6 +240,7 @@ void Builder::readSlots(const Value& root) {
             return;
         }
         slot.blendMode = blend.empty() ? BlendMode::kNormal : static_cast<BlendMode>(kind - std::begin(kBlends));
+        slotsByName.emplace(slot.name, slot.index);
         data->slots.push_back(std::move(slot));
     }
 }
@@ -243,6 +260,7 @@ void Builder::readEvents(const Value& root) {
         event->intValue = static_cast<int>(std::clamp(number(entry.value, "int", 0.0f), -2.0e9f, 2.0e9f));
         event->floatValue = number(entry.value, "float", 0.0f);
         event->stringValue = text(entry.value, "string");
+        eventsByName.emplace(event->name, event.get());
         data->events.push_back(std::move(event));
     }
 }
@@ -260,7 +278,7 @@ void Builder::readSkins(const Value& root) {
         auto skin = std::make_unique<Skin>(text(map, "name"));
         if (const Value* slots = member(map, "attachments", &Value::IsObject)) {
             for (const auto& slotEntry : slots->GetObject()) {
-                const int slot = data->findSlot(slotEntry.name.GetString());
+                const int slot = slotIndex(slotEntry.name.GetString());
                 if (slot < 0 || !slotEntry.value.IsObject()) {
                     fail(std::string("the skin's slot ") + slotEntry.name.GetString() + " is not in the file");
                     return;
@@ -355,7 +373,7 @@ std::unique_ptr<Attachment> Builder::readAttachment(Skin& skin, int slot, const 
             std::unique_ptr<ClippingAttachment> clipping = loader.newClippingAttachment(skin, name);
             if (clipping != nullptr) {
                 const std::string end = text(map, "end");
-                clipping->endSlot = data->findSlot(end);
+                clipping->endSlot = slotIndex(end);
                 if (clipping->endSlot < slot) {
                     fail("the clipping end slot " + end + " is not a later slot of the file");
                     return nullptr;
@@ -472,7 +490,7 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
     static constexpr const char* kRGBA[] = {"r", "g", "b", "a"};
     if (const Value* bones = member(map, "bones", &Value::IsObject)) {
         for (const auto& boneEntry : bones->GetObject()) {
-            const int bone = data->findBone(boneEntry.name.GetString());
+            const int bone = boneIndex(boneEntry.name.GetString());
             if (bone < 0 || !boneEntry.value.IsObject()) {
                 fail(std::string("the animated bone ") + boneEntry.name.GetString() + " is not in the file");
                 return nullptr;
@@ -505,7 +523,7 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
     }
     if (const Value* slots = member(map, "slots", &Value::IsObject)) {
         for (const auto& slotEntry : slots->GetObject()) {
-            const int slot = data->findSlot(slotEntry.name.GetString());
+            const int slot = slotIndex(slotEntry.name.GetString());
             if (slot < 0 || !slotEntry.value.IsObject()) {
                 fail(std::string("the animated slot ") + slotEntry.name.GetString() + " is not in the file");
                 return nullptr;
@@ -548,7 +566,7 @@ std::unique_ptr<Animation> Builder::readAnimation(const std::string& name, const
             if (!keyTime(frame, &times, &duration)) {
                 return nullptr;
             }
-            const EventData* eventData = data->findEvent(text(frame, "name"));
+            const EventData* eventData = event(text(frame, "name"));
             if (eventData == nullptr) {
                 fail("an animation fires an event the file does not declare");
                 return nullptr;
