@@ -169,5 +169,84 @@ TEST_F(ScriptDecalPixelsTest, ADecalTheScriptPlacesIsNumpysCompositionOfTheFallo
     ExpectTheQuadDecal(pixels, reference, background);
 }
 
+// Primitives the script builds draw with the renderer's built-in material of their layout.
+class ScriptPrimitivesPixelsTest : public ScriptedScenePixelsTest {
+protected:
+    void ServeFiles() override {
+        ServeSampleFiles(
+            *res, "common/shader",
+            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
+    }
+    void SetUp() override {
+        ScriptedScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        scene->GetEnvironment().backgroundColor = 0xFF102030;
+        ASSERT_TRUE(
+            python::testing::Exec("cam.set_perspect(60.0, 256.0 / 192.0, 1.0, 50.0)\n"
+                                  "ahead = math3d.vector(0.0, -0.1, 1.0)\nahead.normalize()\n"
+                                  "cam.set_placement(math3d.vector(0.0, 0.5, -6.0), ahead, math3d.vector(0, 1, 0))\n"
+                                  "p = world.primitives(scene)\n"));
+    }
+    void TearDown() override {
+        if (Py_IsInitialized())
+            EXPECT_TRUE(python::testing::Exec("globals().pop('p', None)\n"));
+        ScriptedScenePixelsTest::TearDown();
+    }
+};
+
+TEST_F(ScriptPrimitivesPixelsTest, AWhiteLineListLiesWhereNumpyProjectsItsSegments) {
+    ASSERT_TRUE(python::testing::Exec(
+        "a, b, c = math3d.vector(-2, -1, 0), math3d.vector(2, 1, 1), math3d.vector(1.5, -1.5, 0.5)\n"
+        "p.create_line([((a,), (b,), 0xFFFFFFFF), ((b,), (c,), 0xFFFFFFFF)])\n"));
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const SegmentProjection expected =
+        ProjectSegments(*camera->GetRenderCamera(),
+                        {{Vector3{-2, -1, 0}, Vector3{2, 1, 1}}, {Vector3{2, 1, 1}, Vector3{1.5f, -1.5f, 0.5f}}});
+    int lit = 0, stray = 0;
+    for (size_t i = 0; i < expected.distance.size(); ++i) {
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
+            continue;
+        ++lit;
+        stray += expected.distance[i] > 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(expected.least, 150);
+    EXPECT_GE(lit, expected.least * 9 / 10);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(ScriptPrimitivesPixelsTest, ScriptTrianglesEqualNumpysRasterisation) {
+    // A quad of two triangles; the second triangle's corners take the tuple's colour.
+    ASSERT_TRUE(python::testing::Exec(
+        "p.create_poly3([((-1.5, -1, 0, 0xFFFF0000), (1.5, -1, 0, 0xFF00FF00), (1.5, 1, 0, 0xFF0000FF), 0),\n"
+        "                ((-1.5, -1, 0), (1.5, 1, 0), (-1.5, 1, 0), 0xFFFFFF00)])\n"));
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const std::string white = zubo::testing::TempPath("script_prim_white.rgba");
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    std::ofstream(white, std::ios::binary).write(reinterpret_cast<const char*>(texel), sizeof texel);
+    const float background[3] = {0x10, 0x20, 0x30};
+    const std::string triangles =
+        "triangle 0 -1.5 -1 0 255 0 0 255 0.5 0.5 1.5 -1 0 0 255 0 255 0.5 0.5 1.5 1 0 0 0 255 255 0.5 0.5\n"
+        "triangle 0 -1.5 -1 0 255 255 0 255 0.5 0.5 1.5 1 0 255 255 0 255 0.5 0.5 -1.5 1 0 255 255 0 255 0.5 0.5\n";
+    const std::vector<float> reference =
+        Reference("triangle_reference.py",
+                  ViewLines() + Line("background", background, 3) + "texture 1 1 " + white + "\n" + triangles);
+    ASSERT_FALSE(HasFailure());
+    int compared = 0, covered = 0, wrong = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        covered += std::abs(reference[i] - background[0]) + std::abs(reference[i + 2] - background[2]) > 2.0f;
+        for (int c = 0; c < 3; ++c)
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
+    EXPECT_GT(covered, 2000);
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace zubo::world
