@@ -357,15 +357,9 @@ int InitPrimitives(PyObject* self, PyObject* args, PyObject*) {
         PyErr_SetString(PyExc_RuntimeError, "the primitives are bound already!");
         return -1;
     }
-    if (!IsSceneScript(sceneObject)) {
-        PyErr_SetString(PyExc_TypeError, "Invalid scene!");
+    Scene* scene = ConstructorScene(sceneObject);
+    if (scene == nullptr)
         return -1;
-    }
-    Scene* scene = SceneOfScript(sceneObject);
-    if (scene == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "invalid scene !");
-        return -1;
-    }
     PrimObject* made = scene->CreatePrimObject(0, 0, transformed, true);
     if (made == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "the scene could not make the primitives!");

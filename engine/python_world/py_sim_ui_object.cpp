@@ -299,17 +299,8 @@ int InitSimUiObject(PyObject* self, PyObject* args, PyObject*) {
         return -1;
     }
     Scene* scene = nullptr;
-    if (sceneObject != Py_None) {
-        if (!IsSceneScript(sceneObject)) {
-            PyErr_SetString(PyExc_TypeError, "Invalid scene!");
-            return -1;
-        }
-        scene = SceneOfScript(sceneObject);
-        if (scene == nullptr) {
-            PyErr_SetString(PyExc_TypeError, "invalid scene !");
-            return -1;
-        }
-    }
+    if (sceneObject != Py_None && (scene = ConstructorScene(sceneObject)) == nullptr)
+        return -1;
     SimUiObjectFactory& factory = SimUiObjectFactory::Instance();
     SimUiObject* made = nullptr;
     if (isTexture) {

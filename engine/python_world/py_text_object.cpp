@@ -148,17 +148,8 @@ int InitTextObject(PyObject* self, PyObject* args, PyObject*) {
         return -1;
     }
     Scene* scene = nullptr;
-    if (sceneObject != nullptr) {
-        if (!IsSceneScript(sceneObject)) {
-            PyErr_SetString(PyExc_TypeError, "Invalid scene!");
-            return -1;
-        }
-        scene = SceneOfScript(sceneObject);
-        if (scene == nullptr) {
-            PyErr_SetString(PyExc_TypeError, "invalid scene !");
-            return -1;
-        }
-    }
+    if (sceneObject != nullptr && (scene = ConstructorScene(sceneObject)) == nullptr)
+        return -1;
     render::IRenderer* renderer = EngineRenderer();
     render::IFont* font = renderer != nullptr ? renderer->FindFont(fontName) : nullptr;
     const auto flags = static_cast<uint32_t>(encoding);

@@ -186,6 +186,15 @@ TEST_F(SceneUiObjectsScriptTest, SimUiObjectsAddImagesAndTextsAndReadThemBack) {
     });
 }
 
+TEST_F(SceneUiObjectsScriptTest, TheKindsRefuseAScenesHandleWhoseSceneIsGone) {
+    ASSERT_TRUE(Run("gone = world.scene()\ngone.destroy()\n"));
+    ExpectShown({
+        {"world.primitives(gone)", "<error: exceptions.TypeError: invalid scene !>"},
+        {"world.textobject('x', 'plate', gone)", "<error: exceptions.TypeError: invalid scene !>"},
+        {"world.simuiobject(tex, gone)", "<error: exceptions.TypeError: invalid scene !>"},
+    });
+}
+
 // The vertex records of the object's first stream.
 std::string StreamBytes(PyObject* wrapper) {
     IPrimObject* object = PrimObjectOfScript(wrapper);

@@ -213,16 +213,10 @@ TEST_F(ScriptPrimitivesPixelsTest, AWhiteLineListLiesWhereNumpyProjectsItsSegmen
     const SegmentProjection expected =
         ProjectSegments(*camera->GetRenderCamera(),
                         {{Vector3{-2, -1, 0}, Vector3{2, 1, 1}}, {Vector3{2, 1, 1}, Vector3{1.5f, -1.5f, 0.5f}}});
-    int lit = 0, stray = 0;
-    for (size_t i = 0; i < expected.distance.size(); ++i) {
-        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
-            continue;
-        ++lit;
-        stray += expected.distance[i] > 1.0f ? 1 : 0;
-    }
+    const SegmentCoverage coverage = CountAlongSegments(pixels, expected);
     EXPECT_GT(expected.least, 150);
-    EXPECT_GE(lit, expected.least * 9 / 10);
-    EXPECT_EQ(stray, 0);
+    EXPECT_GE(coverage.lit, expected.least * 9 / 10);
+    EXPECT_EQ(coverage.stray, 0);
 }
 
 TEST_F(ScriptPrimitivesPixelsTest, ScriptTrianglesEqualNumpysRasterisation) {
