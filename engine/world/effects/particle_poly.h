@@ -118,6 +118,8 @@ public:
     // The record of where this data's particles can reach: its box becomes the node's (an empty box
     // with DisableBB). Null takes it back.
     void SetPathBounds(EmitterPathBounds* bounds) override;
+    // "FOG_ENABLE" and "SKY_ENABLE" of the draw item's material (each new one takes the effect's switches).
+    void ApplyFogSky(bool fog, bool sky) override;
     const EmitterPathBounds* GetPathBounds() const { return pathBounds; }
     float GetSortDepth(const Vector3& point, const Vector3& direction) override;
     float GetSortDistance(const Vector3& point) override;
