@@ -13,6 +13,7 @@
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
+#include "engine/collision/bullet/scene_character.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {
@@ -75,6 +76,36 @@ void SceneCol::RemoveAllObjects() {
         object->Release();
     }
     objects.clear();
+    // The list is emptied first: a character's last reference may run script code.
+    std::vector<SceneCharacter*> leaving;
+    leaving.swap(characters);
+    for (SceneCharacter* character : leaving) {
+        character->RemoveFromWorld(*this);
+        character->DropReference();
+    }
+}
+
+bool SceneCol::AddCharacter(SceneCharacter* character) {
+    if (character == nullptr || RefusedWhileBusy("Physics is simulating!"))
+        return false;
+    if (std::find(characters.begin(), characters.end(), character) != characters.end())
+        return false;
+    character->HoldReference();
+    character->AddToWorld(*this);
+    characters.push_back(character);
+    return true;
+}
+
+bool SceneCol::RemoveCharacter(SceneCharacter* character) {
+    if (character == nullptr || RefusedWhileBusy("Physics is simulating!"))
+        return false;
+    const auto found = std::find(characters.begin(), characters.end(), character);
+    if (found == characters.end())
+        return false;
+    characters.erase(found);
+    character->RemoveFromWorld(*this);
+    character->DropReference();
+    return true;
 }
 
 bool SceneCol::IsBusy() const { return simulating.load(std::memory_order_acquire) || system.IsStepInProgress(); }
@@ -97,6 +128,14 @@ void SceneCol::Step(float dt) {
 void SceneCol::PostStep() {
     if (!interestIds.empty())
         RecordInterestContacts();
+    // A callback may add or remove characters: the pass walks a copy, each held for its call.
+    const std::vector<SceneCharacter*> stepped = characters;
+    for (SceneCharacter* character : stepped)
+        character->HoldReference();
+    for (SceneCharacter* character : stepped)
+        character->PostStep();
+    for (SceneCharacter* character : stepped)
+        character->DropReference();
 }
 
 void SceneCol::RecordInterestContacts() {

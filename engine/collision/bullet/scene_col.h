@@ -29,6 +29,7 @@ namespace zubo::collision {
 class ColDebugDraw;
 class ColObject;
 class ColSystem;
+class SceneCharacter;
 
 // The physics world of one scene: a Bullet dynamics world with the collision objects placed in it,
 // queries into one reused result, impulse and explosion commands queued for the start of the next step,
@@ -96,6 +97,11 @@ public:
     // Puts the body back when it is out and wakes it.
     void EnableBody(world::ICollisionBody* body) override;
 
+    // Characters, each held by one reference while listed; false for one already in (or a busy world).
+    bool AddCharacter(SceneCharacter* character);
+    bool RemoveCharacter(SceneCharacter* character);
+    int32_t GetCharacterCount() const { return static_cast<int32_t>(characters.size()); }
+
     // Raw library bodies and constraints (ragdolls, vehicles), with the library's default filter.
     void AddRigidBody(btRigidBody* body);
     void RemoveRigidBody(btRigidBody* body);
@@ -128,6 +134,7 @@ private:
 
     ColSystem& system;
     std::vector<ColObject*> objects;
+    std::vector<SceneCharacter*> characters;
     // Declared so that the world goes first and the pair cache and its ghost callback last.
     std::unique_ptr<btHashedOverlappingPairCache> pairCache;
     std::unique_ptr<btGhostPairCallback> ghostPairs;

@@ -5,6 +5,7 @@
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/collision_options.h"
 #include "engine/collision/bullet/module_values.h"
+#include "engine/collision/python/character.h"
 #include "engine/collision/python/col_object_script.h"
 #include "engine/collision/python/scene_col_script.h"
 #include "engine/python/bind/module.h"
@@ -94,7 +95,7 @@ bool InitCollisionScriptModule() {
         return false;
     if (PyModule_AddObject(module, "tolerance", PyFloat_FromDouble(ReadCollisionOptions().physxTolerance)) != 0)
         return false;
-    return AddColObjectType(module) && AddSceneColType(module);
+    return AddColObjectType(module) && AddSceneColType(module) && AddCharacterType(module);
 }
 
 }  // namespace zubo::collision
