@@ -194,11 +194,13 @@ void Character::AddToWorld(SceneCol& scene) {
         return;
     world = &scene;
     btDiscreteDynamicsWorld& dynamics = scene.GetDynamicsWorld();
+    // Reset first: it empties the ghost's pair cache, and pairs found as the ghost goes in would be lost
+    // to it (the broadphase reports a pair once) and with them the recovery from what it stands in.
+    controller->reset(&dynamics);
     dynamics.addCollisionObject(ghost.get(), group, filter);
     dynamics.addAction(controller.get());
     dynamics.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(ghost->getBroadphaseHandle(),
                                                                              dynamics.getDispatcher());
-    controller->reset(&dynamics);
     updatePosition();
     inWorld = true;
 }

@@ -40,12 +40,11 @@ public:
         ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
         controller = std::make_unique<Controller>(&ghost, &shape, kStepHeight);
         controller->setUseGhostSweepTest(false);
-        // Added away from everything: pairs found before the reset are lost to the ghost.
-        controller->warp(btVector3(0, 1000, 0));
+        // As a character goes into its world: reset before the ghost's pairs are found.
+        controller->warp(at);
+        controller->reset(&this->world);
         this->world.addCollisionObject(&ghost, 32, 3);
         this->world.addAction(controller.get());
-        controller->reset(&this->world);
-        controller->warp(at);
     }
     ~Walker() {
         world.removeAction(controller.get());

@@ -89,7 +89,18 @@ PyObject* SaveWorld(PyObject*, PyObject* args) {
 
 PyObject* SceneCount(PyObject*, PyObject*) { return PyInt_FromLong(ColSystem::Instance().GetSceneCount()); }
 
+// step(seconds): the collision system's frame, stepping every world by that time and post-stepping it.
+PyObject* Step(PyObject*, PyObject* args) {
+    float seconds = 0.0f;
+    if (!PyArg_ParseTuple(args, "f", &seconds))
+        return nullptr;
+    ColSystem::Instance().Update(seconds);
+    ColSystem::Instance().Update(0.0f);
+    Py_RETURN_NONE;
+}
+
 PyMethodDef g_testFunctions[] = {
+    {"step", Step, METH_VARARGS, nullptr},
     {"logged", CountLogged, METH_VARARGS, nullptr},
     {"logged_lines", LoggedLines, METH_VARARGS, nullptr},
     {"default_margin", DefaultMargin, METH_NOARGS, nullptr},
@@ -158,6 +169,8 @@ TEST_F(CollisionScriptTest, CollisionObjects) { EXPECT_TRUE(RunUnittestModule("t
 TEST_F(CollisionScriptTest, SceneWorlds) { EXPECT_TRUE(RunUnittestModule("test_scene_col")); }
 
 TEST_F(CollisionScriptTest, CollisionFiles) { EXPECT_TRUE(RunUnittestModule("test_collision_files")); }
+
+TEST_F(CollisionScriptTest, Characters) { EXPECT_TRUE(RunUnittestModule("test_character")); }
 
 // The bridge: a scene world wrapped once, unwrapping only col_objects, and a released wrapper forgetting
 // the world without destroying it.
