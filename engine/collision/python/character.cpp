@@ -16,9 +16,8 @@
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/collision/bullet/scene_col.h"
-#include "engine/game/engine_interfaces.h"
 #include "engine/python/binding/script_vector.h"
-#include "engine/python/i_python.h"
+#include "engine/python_game/script_host.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {
@@ -26,30 +25,9 @@ namespace {
 
 constexpr float kMoveReported = 0.0001f;
 
-// The interpreter lock for engine calls that come without it; a test or a script call already holds it.
-class ScriptLock {
-public:
-    ScriptLock() : host(GetEngineInterface<python::IPython>(EngineInterface::kPython)) {
-        if (host != nullptr && host->IsInitialized())
-            state = host->EnsureGIL();
-        else
-            host = nullptr;
-    }
-    ~ScriptLock() {
-        if (host != nullptr)
-            host->ReleaseGIL(state);
-    }
-    ScriptLock(const ScriptLock&) = delete;
-    ScriptLock& operator=(const ScriptLock&) = delete;
-
-private:
-    python::IPython* host;
-    int32_t state = 0;
-};
-
 // A failed callback is reported and cleared here, so that the next callback and character run clean.
 void ReportCallbackFailure(const char* text) {
-    if (auto* host = GetEngineInterface<python::IPython>(EngineInterface::kPython))
+    if (python::IPython* host = pyclient::ScriptHost())
         host->PrintError();
     PyErr_Clear();
     common::LogError("%s", text);
@@ -216,7 +194,7 @@ void Character::RemoveFromWorld(SceneCol& scene) {
 }
 
 void Character::PostStep() {
-    ScriptLock lock;
+    pyclient::ScriptLock lock(pyclient::RunningScriptHost());
     if (!inWorld)
         return;
     updatePosition();
@@ -237,7 +215,7 @@ void Character::PostStep() {
 }
 
 void Character::HoldReference() {
-    ScriptLock lock;
+    pyclient::ScriptLock lock(pyclient::RunningScriptHost());
     IncRef();
 }
 
@@ -245,7 +223,7 @@ void Character::DropReference() {
     // After the interpreter ended nothing of a script object may be touched.
     if (!Py_IsInitialized())
         return;
-    ScriptLock lock;
+    pyclient::ScriptLock lock(pyclient::RunningScriptHost());
     DecRef();
 }
 
