@@ -270,6 +270,24 @@ class SteppedCharacterTest(unittest.TestCase):
         probe.step(STEP)
         self.assertGreater(self.c.position.y, ignored)
 
+    def test_a_callback_may_end_its_world_and_the_next_world_still_steps(self):
+        worlds = [collision.scene_col()]
+        floor = solid(collision.BOX, V(20, 1, 20), V(0, -1, 0))
+        worlds[0].add_object(floor)
+        later = Recorder()
+        self.c.setOnTouchGroundCallback(lambda *arguments: worlds.pop())
+        worlds[0].add_character(self.c)
+        other = collision.Character(0.3, 1.0, 0.35)
+        other.setOnTouchGroundCallback(later)
+        self.space.add_character(other)
+        self.c.position = V(0, 2, 0)
+        other.position = V(0, 2, 0)
+        steps(90)
+        self.assertEqual(worlds, [])
+        self.assertIs(self.c.staticTest(1, 0xFFFF), False, 'in no world any more')
+        self.assertEqual(len(later.calls), 1)
+        self.space.remove_character(other)
+
     def test_failing_callbacks_are_reported_and_the_next_still_runs(self):
         def fail(*arguments):
             raise ValueError('callback')
