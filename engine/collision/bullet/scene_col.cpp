@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_debug_draw.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
@@ -76,6 +77,8 @@ void SceneCol::RemoveAllObjects() {
         object->Release();
     }
     objects.clear();
+    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(boundVehicles))
+        vehicle->OnWorldDestroyed();
     // The list is emptied first: a character's last reference may run script code.
     std::vector<SceneCharacter*> leaving;
     leaving.swap(characters);
@@ -83,6 +86,39 @@ void SceneCol::RemoveAllObjects() {
         character->RemoveFromWorld(*this);
         character->DropReference();
     }
+}
+
+void SceneCol::AddVehicle(BulletVehicle* vehicle) {
+    if (vehicle == nullptr || vehicle->GetRaycastVehicle() == nullptr ||
+        std::find(vehicles.begin(), vehicles.end(), vehicle) != vehicles.end())
+        return;
+    world->addAction(vehicle->GetRaycastVehicle());
+    vehicles.push_back(vehicle);
+}
+
+void SceneCol::RemoveVehicle(BulletVehicle* vehicle) {
+    const auto found = std::find(vehicles.begin(), vehicles.end(), vehicle);
+    if (found == vehicles.end())
+        return;
+    world->removeAction(vehicle->GetRaycastVehicle());
+    vehicles.erase(found);
+}
+
+void SceneCol::BindVehicle(BulletVehicle* vehicle) {
+    if (std::find(boundVehicles.begin(), boundVehicles.end(), vehicle) == boundVehicles.end())
+        boundVehicles.push_back(vehicle);
+}
+
+void SceneCol::UnbindVehicle(BulletVehicle* vehicle) {
+    boundVehicles.erase(std::remove(boundVehicles.begin(), boundVehicles.end(), vehicle), boundVehicles.end());
+}
+
+BulletVehicle* SceneCol::FindVehicleById(uint16_t id) const {
+    for (BulletVehicle* vehicle : vehicles) {
+        if (vehicle->GetUserData().id == id)
+            return vehicle;
+    }
+    return nullptr;
 }
 
 bool SceneCol::AddCharacter(SceneCharacter* character) {
@@ -128,6 +164,9 @@ void SceneCol::Step(float dt) {
 void SceneCol::PostStep() {
     if (!interestIds.empty())
         RecordInterestContacts();
+    // A vehicle's update runs no script.
+    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(vehicles))
+        vehicle->Update();
     // A callback may add or remove characters: the pass walks a copy, each held for its call.
     const std::vector<SceneCharacter*> stepped = characters;
     for (SceneCharacter* character : stepped)
