@@ -65,6 +65,8 @@ void SceneCol::Destroy() {
     scriptWrapper.Detach();
     RemoveDebugDrawer();
     RunCommands();
+    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(boundVehicles))
+        vehicle->OnWorldDestroyed();
     RemoveAllObjects();
     system.RemoveScene(this);
     delete this;
@@ -77,8 +79,6 @@ void SceneCol::RemoveAllObjects() {
         object->Release();
     }
     objects.clear();
-    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(boundVehicles))
-        vehicle->OnWorldDestroyed();
     // The list is emptied first: a character's last reference may run script code.
     std::vector<SceneCharacter*> leaving;
     leaving.swap(characters);

@@ -8,6 +8,7 @@
 #include "engine/collision/python/character.h"
 #include "engine/collision/python/col_object_script.h"
 #include "engine/collision/python/scene_col_script.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/python/bind/module.h"
 
 namespace zubo::collision {
@@ -95,7 +96,7 @@ bool InitCollisionScriptModule() {
         return false;
     if (PyModule_AddObject(module, "tolerance", PyFloat_FromDouble(ReadCollisionOptions().physxTolerance)) != 0)
         return false;
-    return AddColObjectType(module) && AddSceneColType(module) && AddCharacterType(module);
+    return AddColObjectType(module) && AddSceneColType(module) && AddCharacterType(module) && AddVehicleType(module);
 }
 
 }  // namespace zubo::collision

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/python/character.h"
 #include "engine/collision/python/col_object_script.h"
 #include "engine/collision/python/scene_col_script.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
@@ -197,6 +199,8 @@ PyObject* InterestContactInfos(SceneCol& scene, int id) {
 
 // Only objects that have a script object already are found; no vehicle type exists to look through.
 PyObject* InterestObject(SceneCol& scene, int id) {
+    if (BulletVehicle* vehicle = scene.FindVehicleById(static_cast<uint16_t>(id)))
+        return ExistingVehicleScript(vehicle);
     return ExistingColObjectScript(scene.FindObjectById(static_cast<uint16_t>(id)));
 }
 
@@ -291,7 +295,7 @@ PyMethodDef g_methods[] = {
     TargetFunctionRaising<"get_interest_contactinfos", "i", Owner, InterestContactInfos, Refuse<kInvalidParameter>>(
         "get_interest_contactinfos(id): [other id, contact index] pairs of the last step, or None."),
     TargetFunctionRaising<"get_interest_obj", "i", Owner, InterestObject, Refuse<kInvalidParameter>>(
-        "get_interest_obj(id): the col_object of that id that has a script object, or None."),
+        "get_interest_obj(id): the vehicle, else the col_object, of that id that has a script object, or None."),
     python::bind::kEndOfTable,
 };
 
