@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/module_values.h"
 #include "engine/collision/interface/i_col_object.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/python/collision_python_bridge.h"
 #include "engine/collision/python/collision_script_module.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/binding/math3d_module.h"
@@ -99,7 +101,71 @@ PyObject* Step(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+BulletVehicle* VehicleArgument(PyObject* args) {
+    PyObject* script = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &script))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        PyErr_SetString(PyExc_TypeError, "a live collision.vehicle is needed");
+    return vehicle;
+}
+
+// vehicle_wheels(v): (steering, suspension stiffness, roll influence, maximum suspension force, front, in
+// contact, suspension length) of each wheel of the library's vehicle.
+PyObject* VehicleWheels(PyObject*, PyObject* args) {
+    BulletVehicle* vehicle = VehicleArgument(args);
+    if (vehicle == nullptr)
+        return nullptr;
+    PyObject* wheels = PyList_New(0);
+    for (int i = 0; i < vehicle->GetNumWheels(); ++i) {
+        const btWheelInfo& wheel = vehicle->GetRaycastVehicle()->getWheelInfo(i);
+        PyObject* item = Py_BuildValue("(ddddOOd)", double(vehicle->GetSteeringValue(i)),
+                                       double(wheel.m_suspensionStiffness), double(wheel.m_rollInfluence),
+                                       double(wheel.m_maxSuspensionForce), wheel.m_bIsFrontWheel ? Py_True : Py_False,
+                                       wheel.m_raycastInfo.m_isInContact ? Py_True : Py_False,
+                                       double(wheel.m_raycastInfo.m_suspensionLength));
+        PyList_Append(wheels, item);
+        Py_DECREF(item);
+    }
+    return wheels;
+}
+
+// enable_vehicle(v, on): the model's physics switching its listener.
+PyObject* EnableVehicle(PyObject*, PyObject* args) {
+    PyObject* script = nullptr;
+    int on = 0;
+    if (!PyArg_ParseTuple(args, "Oi", &script, &on))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        return nullptr;
+    vehicle->SetEnabled(on != 0);
+    return PyBool_FromLong(vehicle->IsPhysicsEnabled() ? 1 : 0);
+}
+
+// vehicle_impulses(v, kmh): the (downward, drag) impulses the update gives at that speed.
+PyObject* VehicleImpulses(PyObject*, PyObject* args) {
+    PyObject* script = nullptr;
+    float speed = 0.0f;
+    if (!PyArg_ParseTuple(args, "Of", &script, &speed))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        return nullptr;
+    return Py_BuildValue("(dd)", double(vehicle->VerticalImpulseAt(speed)), double(vehicle->DragImpulseAt(speed)));
+}
+
+PyObject* VehicleText(PyObject*, PyObject* args) {
+    BulletVehicle* vehicle = VehicleArgument(args);
+    return vehicle != nullptr ? PyString_FromString(vehicle->GetDebugText().c_str()) : nullptr;
+}
+
 PyMethodDef g_testFunctions[] = {
+    {"vehicle_wheels", VehicleWheels, METH_VARARGS, nullptr},
+    {"enable_vehicle", EnableVehicle, METH_VARARGS, nullptr},
+    {"vehicle_impulses", VehicleImpulses, METH_VARARGS, nullptr},
+    {"vehicle_text", VehicleText, METH_VARARGS, nullptr},
     {"step", Step, METH_VARARGS, nullptr},
     {"logged", CountLogged, METH_VARARGS, nullptr},
     {"logged_lines", LoggedLines, METH_VARARGS, nullptr},
@@ -171,6 +237,8 @@ TEST_F(CollisionScriptTest, SceneWorlds) { EXPECT_TRUE(RunUnittestModule("test_s
 TEST_F(CollisionScriptTest, CollisionFiles) { EXPECT_TRUE(RunUnittestModule("test_collision_files")); }
 
 TEST_F(CollisionScriptTest, Characters) { EXPECT_TRUE(RunUnittestModule("test_character")); }
+
+TEST_F(CollisionScriptTest, Vehicles) { EXPECT_TRUE(RunUnittestModule("test_vehicle")); }
 
 // The bridge: a scene world wrapped once, unwrapping only col_objects, and a released wrapper forgetting
 // the world without destroying it.
