@@ -6,6 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <tuple>
+
 #include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/module_values.h"
@@ -286,6 +293,84 @@ TEST_F(CollisionScriptTest, TheScenesCollisionWorldGoesWithTheScene) {
     ASSERT_TRUE(
         Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
+}
+
+}  // namespace
+}  // namespace zubo::collision
+
+namespace zubo::collision {
+namespace {
+
+// With smoothing off a vehicle's chassis takes the path of the library's own vehicle over its default ray
+// caster, built the same way in a world of its own and stepped by the same frames.
+TEST_F(CollisionScriptTest, AVehicleDrivesAsTheLibrarysOwnVehicle) {
+    ASSERT_TRUE(
+        Exec("import world, collision, math3d\nV = math3d.vector\nscene = world.scene()\nspace = scene.scene_col\n"
+             "floor = collision.col_object(collision.BOX, V(50, 1, 50), 0xFFFF, 1)\nfloor.position = V(0, -1, 0)\n"
+             "space.add_object(floor)\nbody = world.model('models/crate.gim', scene)\nbody.position = V(0, 1.5, 0)\n"
+             "car = collision.vehicle(body)\ncar.add_sub_shape(1, V(0, 0, 0), V(1, 0.2, 2))\ncar.set_mass(800)\n"
+             "for x, z, front in ((1, 1.5, True), (-1, 1.5, True), (1, -1.5, False), (-1, -1.5, False)):\n"
+             "    car.create_wheel(body, V(x, -0.2, z), 0.4, 0.6, front)\n"
+             "car.set_coordinate(V(0, 1, 0))\n"));
+    BulletVehicle* ours =
+        VehicleOfScript(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "car"));
+    ASSERT_NE(ours, nullptr);
+    ours->SetEnabled(true);
+
+    ColSystem& system = ColSystem::Instance();
+    auto* plainScene = static_cast<SceneCol*>(system.CreateSceneCol());
+    IColObject* plainFloor = system.CreateBox(50, 1, 50, 0);
+    plainFloor->SetPosition({0, -1, 0});
+    plainFloor->SetMask(0xFFFF);
+    plainFloor->SetGroup(1);
+    plainScene->AddObject(plainFloor);
+    plainFloor->Release();
+    btCompoundShape shape(true, 0);
+    btBoxShape box(btVector3(1, 0.2f, 2));
+    shape.addChildShape(btTransform::getIdentity(), &box);
+    btVector3 inertia(0, 0, 0);
+    shape.calculateLocalInertia(800, inertia);
+    btRigidBody chassis(800, nullptr, &shape, inertia);
+    chassis.setWorldTransform(ours->GetChassis()->getWorldTransform());
+    plainScene->AddRigidBody(&chassis);
+    chassis.forceActivationState(DISABLE_DEACTIVATION);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = 5.88f;
+    tuning.m_suspensionCompression = 0.83f;
+    tuning.m_suspensionDamping = 0.88f;
+    tuning.m_maxSuspensionTravelCm = 500;
+    tuning.m_frictionSlip = 10.5f;
+    tuning.m_maxSuspensionForce = 6000;
+    btDefaultVehicleRaycaster caster(&plainScene->GetDynamicsWorld());
+    btRaycastVehicle plain(tuning, &chassis, &caster);
+    plain.setCoordinateSystem(0, 1, 2);
+    for (const auto& [x, z, front] : {std::tuple{1.0f, 1.5f, true}, std::tuple{-1.0f, 1.5f, true},
+                                      std::tuple{1.0f, -1.5f, false}, std::tuple{-1.0f, -1.5f, false}}) {
+        btWheelInfo& wheel =
+            plain.addWheel(btVector3(x, -0.2f, -z), btVector3(0, -1, 0), btVector3(1, 0, 0), 0.6f, 0.4f, tuning, front);
+        wheel.m_rollInfluence = 0.1f;
+        wheel.m_maxSuspensionForce = 100000;
+    }
+    plainScene->GetDynamicsWorld().addAction(&plain);
+    for (int wheel : {2, 3}) {
+        ours->ApplyEngineForce(2000, wheel);
+        plain.applyEngineForce(2000, wheel);
+    }
+    ours->SetSteeringValue(10, 0);
+    plain.setSteeringValue(10 * 0.017453292f, 0);
+    for (int frame = 0; frame < 180; ++frame) {
+        system.Update(1.0f / 60);
+        const btTransform& a = ours->GetChassis()->getWorldTransform();
+        const btTransform& b = chassis.getWorldTransform();
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_EQ(a.getOrigin()[axis], b.getOrigin()[axis]) << frame << " " << axis;
+            ASSERT_EQ(a.getRotation()[axis], b.getRotation()[axis]) << frame << " " << axis;
+        }
+    }
+    EXPECT_GT(ours->GetSpeedKmh(), 5.0f);
+    plainScene->GetDynamicsWorld().removeAction(&plain);
+    plainScene->RemoveRigidBody(&chassis);
+    plainScene->Destroy();
 }
 
 }  // namespace
