@@ -1,6 +1,7 @@
 # The physics of the sample's scene through the module collision (collision.dll): a crate in the scene's
 # collision world and a ray dropped onto it from above; the log names where the ray hit and what. Beside
-# the crate a floor, onto which a character drops, lands and walks a metre.
+# the crate a floor, onto which a character drops, lands and walks a metre; far off, the walker model made
+# a ray-cast car with four wheels, which waits for the model's physics switch to drive.
 import game3d
 import math3d
 
@@ -8,6 +9,7 @@ import math3d
 crate = None
 floor = None
 walker = None
+car = None
 WALK_TO_X = -4.0
 
 
@@ -36,6 +38,24 @@ def start(scene):
     walker.setPositionChangedCallback(moved)
     world.add_character(walker)
     walker.position = math3d.vector(-5.0, 2.0, 8.0)
+    make_car(scene, collision)
+
+
+def make_car(scene, collision):
+    global car
+    import world as engine_world
+    body = engine_world.model('character/walker.gim', scene)
+    body.position = math3d.vector(-40.0, 1.0, 40.0)
+    car = collision.vehicle(body)
+    car.add_sub_shape(collision.BOX, math3d.vector(0.0, 0.0, 0.0), math3d.vector(1.0, 0.2, 2.0))
+    car.set_mass(800.0)
+    car.set_coordinate(math3d.vector(0.0, 1.0, 0.0))
+    wheels = 0
+    for x, z, front in ((1.0, 1.5, True), (-1.0, 1.5, True), (1.0, -1.5, False), (-1.0, -1.5, False)):
+        if car.create_wheel(body, math3d.vector(x, -0.2, z), 0.4, 0.6, front):
+            wheels += 1
+    print 'sample: a car of %d wheels, speed %.1f km/h, forward (%.1f, %.1f, %.1f)' % (
+        wheels, car.get_speed_kmh(), plain(car.forward.x), plain(car.forward.y), plain(car.forward.z))
 
 
 def plain(value):

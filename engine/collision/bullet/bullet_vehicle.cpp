@@ -15,6 +15,8 @@
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/bullet/vehicle_raycaster.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_node_scene.h"
@@ -31,6 +33,9 @@ constexpr float kDragScale = 0.0625f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr btScalar kWheelRollInfluence = btScalar(0.1);
 constexpr btScalar kWheelMaxSuspensionForce = btScalar(100000);
+constexpr uint32_t kDebugTextColour = 0xFF00FF00;
+constexpr float kDebugTextX = 10.0f;
+constexpr float kDebugTextY = 60.0f;
 
 btQuaternion ToPhysics(const Quaternion& q) { return btQuaternion(-q.x, -q.y, q.z, q.w); }
 
@@ -64,10 +69,14 @@ BulletVehicle::BulletVehicle(world::Model* owner, std::unique_ptr<btCompoundShap
     box = math3d::BoundingBox::FromCenter({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
     if (SceneCol* world = FindScene())
         MakeVehicle(world);
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        debugTextObject = renderer->CreateText("", kDebugTextColour, kDebugTextX, kDebugTextY, 1, 2);
 }
 
 BulletVehicle::~BulletVehicle() {
     scriptWrapper.Detach();
+    if (debugTextObject != nullptr)
+        debugTextObject->Release();
     if (added)
         RemoveFromWorld();
     LeaveScene();
@@ -358,6 +367,8 @@ void BulletVehicle::Update() {
         text, sizeof(text), "Vehicle Speed(km/h): %f FrontEng: %.2f BackEng: %.2f FrontBrake: %.2f BackBrake: %.2f",
         double(GetSpeedKmh()), double(frontEngine), double(backEngine), double(frontBrake), double(backBrake));
     debugText = text;
+    if (debugTextObject != nullptr)
+        debugTextObject->SetText(text);
 }
 
 void BulletVehicle::ApplyToModel() {

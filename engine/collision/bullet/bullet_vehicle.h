@@ -19,6 +19,9 @@ class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
 
+namespace zubo::render {
+class ITextObject;
+}
 namespace zubo::world {
 class Model;
 }
@@ -138,6 +141,8 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::map<int, WheelModel> wheels;
     std::string debugText;
+    // The speed line on the screen, made through the renderer when there is one.
+    render::ITextObject* debugTextObject = nullptr;
     ScriptWrapperSlot scriptWrapper;
 };
 

@@ -114,6 +114,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "sample: unit 1 walks to (480, 480)",
         "sample: collision map sector [2] rect [4] touching [5]",
         "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
+        "sample: a car of 4 wheels, speed 0.0 km/h, forward (0.0, 0.0, -1.0)",
         "sample: frame 1",
         "sample: unit 1 arrived at",
         "Call script game.on_exit().",
