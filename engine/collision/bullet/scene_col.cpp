@@ -15,6 +15,7 @@
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/collision/bullet/scene_character.h"
+#include "engine/collision/bullet/script_scope.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {
@@ -164,9 +165,13 @@ void SceneCol::Step(float dt) {
 void SceneCol::PostStep() {
     if (!interestIds.empty())
         RecordInterestContacts();
-    // A vehicle's update runs no script.
-    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(vehicles))
-        vehicle->Update();
+    // Scripts change vehicles under the interpreter lock, so their updates take it too.
+    if (!vehicles.empty()) {
+        RunInScriptScope([this] {
+            for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(vehicles))
+                vehicle->Update();
+        });
+    }
     // A callback may add or remove characters: the pass walks a copy, each held for its call.
     const std::vector<SceneCharacter*> stepped = characters;
     for (SceneCharacter* character : stepped)
