@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/nodes/polygon_info.h"
@@ -30,8 +31,14 @@ struct HalfPlane {
 };
 
 // The lists live on between calls so that slicing allocates only when one grows (UI thread only).
+using CellIndex = std::unordered_map<int64_t, std::vector<uint32_t>>;
+
 struct Scratch {
     std::vector<Triangle> current;
+    CellIndex triangleCells;
+    CellIndex vertexCells;
+    std::vector<bool> removed;
+    std::vector<uint32_t> candidates;
     std::vector<Triangle> next;
     std::vector<Vertex> expanded;
     std::vector<Vertex> vertices;
@@ -155,19 +162,83 @@ bool mergeInto(Triangle* t, const Triangle& later) {
     return false;
 }
 
-void cleanTriangles(std::vector<Triangle>* list) {
+// Points within the tolerance of each other fall in the same or neighbouring cells of this grid.
+int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+int64_t cellOf(float value) { return static_cast<int64_t>(std::floor(value / kTolerance)); }
+
+// Indices of the entries filed under the cells around a point.
+template <typename Visit>
+void aroundPoint(const CellIndex& index, const Vertex& v, Visit visit) {
+    const int64_t cx = cellOf(v.vertices.x);
+    const int64_t cy = cellOf(v.vertices.y);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+            auto found = index.find(cellKey(cx + dx, cy + dy));
+            if (found != index.end()) {
+                for (uint32_t entry : found->second) {
+                    visit(entry);
+                }
+            }
+        }
+    }
+}
+
+void file(CellIndex* index, const Vertex& v, uint32_t entry) {
+    (*index)[cellKey(cellOf(v.vertices.x), cellOf(v.vertices.y))].push_back(entry);
+}
+
+// Empties the cells, keeping them for the next slicing unless the grid has grown large.
+void clearIndex(CellIndex* index) {
+    constexpr size_t kKeptCells = 1 << 16;
+    if (index->size() > kKeptCells) {
+        index->clear();
+        return;
+    }
+    for (auto& cell : *index) {
+        cell.second.clear();
+    }
+}
+
+// Walks the list from the front, dropping degenerate triangles and joining into each triangle
+// every later one it can merge with, earliest first. Only triangles with a vertex near one of
+// the current triangle's can merge, so the later ones are found through a grid of their vertices
+// (a later triangle keeps its vertices until its own turn).
+void cleanTriangles(std::vector<Triangle>* list, Scratch* lists) {
+    clearIndex(&lists->triangleCells);
+    lists->removed.assign(list->size(), false);
+    for (uint32_t i = 0; i < list->size(); ++i) {
+        for (const Vertex& v : (*list)[i]) {
+            file(&lists->triangleCells, v, i);
+        }
+    }
     size_t kept = 0;
-    for (size_t i = 0; i < list->size(); ++i) {
+    for (uint32_t i = 0; i < list->size(); ++i) {
+        if (lists->removed[i]) {
+            continue;
+        }
         Triangle current = (*list)[i];
         if (degenerate(current)) {
             continue;
         }
-        for (size_t j = i + 1; j < list->size();) {
-            if (mergeInto(&current, (*list)[j])) {
-                list->erase(list->begin() + static_cast<ptrdiff_t>(j));
-                j = i + 1;
-            } else {
-                ++j;
+        for (bool merged = true; merged;) {
+            merged = false;
+            lists->candidates.clear();
+            for (const Vertex& v : current) {
+                aroundPoint(lists->triangleCells, v, [&](uint32_t j) {
+                    if (j > i && !lists->removed[j]) {
+                        lists->candidates.push_back(j);
+                    }
+                });
+            }
+            std::sort(lists->candidates.begin(), lists->candidates.end());
+            lists->candidates.erase(std::unique(lists->candidates.begin(), lists->candidates.end()),
+                                    lists->candidates.end());
+            for (uint32_t j : lists->candidates) {
+                if (mergeInto(&current, (*list)[j])) {
+                    lists->removed[j] = true;
+                    merged = true;
+                    break;
+                }
             }
         }
         (*list)[kept++] = current;
@@ -175,21 +246,25 @@ void cleanTriangles(std::vector<Triangle>* list) {
     list->resize(kept);
 }
 
-bool weld(const std::vector<Triangle>& list, std::vector<Vertex>* vertices, std::vector<uint16_t>* indices) {
+// Reuses the latest output vertex within the tolerance of each vertex, found through a grid.
+bool weld(const std::vector<Triangle>& list, Scratch* lists, std::vector<Vertex>* vertices,
+          std::vector<uint16_t>* indices) {
+    clearIndex(&lists->vertexCells);
     for (const Triangle& t : list) {
         for (const Vertex& v : t) {
-            size_t found = vertices->size();
-            for (size_t k = vertices->size(); k-- > 0;) {
-                if (coincide((*vertices)[k], v)) {
+            int64_t found = -1;
+            aroundPoint(lists->vertexCells, v, [&](uint32_t k) {
+                if (static_cast<int64_t>(k) > found && coincide((*vertices)[k], v)) {
                     found = k;
-                    break;
                 }
-            }
-            if (found == vertices->size()) {
+            });
+            if (found < 0) {
                 if (vertices->size() > std::numeric_limits<uint16_t>::max()) {
                     return false;
                 }
+                found = static_cast<int64_t>(vertices->size());
                 vertices->push_back(v);
+                file(&lists->vertexCells, v, static_cast<uint32_t>(found));
             }
             indices->push_back(static_cast<uint16_t>(found));
         }
@@ -222,8 +297,8 @@ bool clipTrianglesToRect(const Rect& imageRect, const Rect& pieceRect, const std
         }
         std::swap(lists.current, lists.next);
     }
-    cleanTriangles(&lists.current);
-    if (!weld(lists.current, vertices, indices)) {
+    cleanTriangles(&lists.current, &lists);
+    if (!weld(lists.current, &lists, vertices, indices)) {
         vertices->clear();
         indices->clear();
         return false;
