@@ -5,12 +5,16 @@
 // touches activate the first item; and the window's close ends the program with code 0. A skeleton
 // animation of the probe shows numpy's picture of its pose; with "LoadSeparateAlphaFile" on, a DXT1
 // sprite beside its ".alpha" file and a sprite of an asynchronously loaded picture show numpy's
-// composition of them; a widget inside a clipping layout takes the window's mouse only inside the clip.
+// composition of them; a widget inside a clipping layout takes the window's mouse only inside the clip;
+// nine-slice sprites show numpy's stretch of their pieces, and a dragged slider logs the pointer's
+// percentages.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -368,6 +372,99 @@ TEST(UiProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
     EXPECT_EQ(Count(text, "probe: widget pad BEGAN"), 2u) << "the press outside the clip is not taken\n" << text;
     EXPECT_EQ(Count(text, "probe: widget pad click"), 1u) << text;
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+}
+
+// Nine-slice sprites of one picture at its own size and two larger ones: the corners keep their
+// pixels, the edges and the centre stretch; each piece shows numpy's bilinear stretch of its part
+// of the picture over the frame before.
+TEST(UiProgramTest, NineSliceSpritesShowTheirPiecesStretched) {
+    ZUBO_REQUIRE_DISPLAY();
+    struct Placed {
+        int x, y, width, height;
+    };
+    const Placed placed[] = {{100, 100, 30, 24}, {200, 120, 90, 40}, {400, 150, 160, 100}};
+    std::string scene;
+    std::vector<std::string> pieces;
+    // The picture is 30 x 24, cut at x 8 and 22 and y 6 and 18 (from its top).
+    const int columns[3][2] = {{0, 8}, {8, 14}, {22, 8}};
+    const int rows[3][2] = {{18, 6}, {6, 12}, {0, 6}};  // bottom, middle and top rows of the node
+    for (const Placed& p : placed) {
+        scene += (scene.empty() ? "" : ";") + std::string("nine ui/frame9.png ") + std::to_string(p.x) + " " +
+                 std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + " 8 6 14 12";
+        const int xs[4] = {p.x, p.x + 8, p.x + p.width - 8, p.x + p.width};
+        const int ys[4] = {p.y, p.y + 6, p.y + p.height - 6, p.y + p.height};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                pieces.push_back("stretch," + kPictures + "frame9.png," + std::to_string(xs[column]) + "," +
+                                 std::to_string(ys[row]) + "," + std::to_string(xs[column + 1]) + "," +
+                                 std::to_string(ys[row + 1]) + "," + std::to_string(columns[column][0]) + "," +
+                                 std::to_string(rows[row][0]) + "," + std::to_string(columns[column][1]) + "," +
+                                 std::to_string(rows[row][1]));
+            }
+        }
+    }
+    const ProbeRun run(scene, {kPictures + "frame9.png"});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    ExpectComposedWindow(run, before, pieces);
+    ExpectCleanClose(run);
+}
+
+// The percentages a slider's lines give, in order.
+std::vector<float> SliderPercents(const std::string& text, const std::string& name) {
+    std::vector<float> percents;
+    const std::string line = "probe: slider " + name + " changed ";
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        percents.push_back(std::stof(text.substr(at + line.size())));
+    }
+    return percents;
+}
+
+// The slider's bar runs from x 100 to 300 at y 300, 16 high; its ball, 20 x 20, starts at the bar's
+// left end. Pressed on the ball and dragged (off the ball, the bar and past its end), the slider
+// logs the percentage of the pointer's x along the bar, clamped to 0..100, and the release.
+TEST(UiProgramTest, DraggingTheSliderLogsThePointersPercentages) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("slider ui/bar.png ui/ball.png 100 300 s", {kPictures + "bar.png", kPictures + "ball.png"});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+
+    // A press on the bar beside the ball is not the slider's.
+    std::vector<std::string> beside = MoveTo(run.window, 200, 308);
+    for (const char* step : {"mousedown", "mouseup"}) {
+        beside.insert(beside.end(), {"sleep", "0.2", step, "1"});
+    }
+    Mouse(beside);
+    const std::pair<int, int> pointer[] = {{104, 308}, {150, 308}, {250, 200}, {400, 308}, {180, 320}};
+    std::vector<std::string> drag = MoveTo(run.window, pointer[0].first, pointer[0].second);
+    drag.insert(drag.end(), {"sleep", "0.2", "mousedown", "1"});
+    for (size_t i = 1; i < std::size(pointer); ++i) {
+        drag.insert(drag.end(), {"sleep", "0.2"});
+        const std::vector<std::string> move = MoveTo(run.window, pointer[i].first, pointer[i].second);
+        drag.insert(drag.end(), move.begin(), move.end());
+    }
+    drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
+    Mouse(drag);
+    ASSERT_TRUE(WaitForLine(run.log, "probe: slider s released")) << ReadTextFile(run.log);
+
+    const std::vector<float> logged = SliderPercents(ReadTextFile(run.log), "s");
+    size_t next = 0;
+    for (const auto& [x, y] : pointer) {
+        const float predicted = std::clamp((static_cast<float>(x) - 100.0f) / 200.0f * 100.0f, 0.0f, 100.0f);
+        // The pointer's motion may come as more than one event; each lands on a predicted value.
+        while (next < logged.size() && std::abs(logged[next] - predicted) > 0.5f) {
+            ++next;
+        }
+        ASSERT_LT(next, logged.size()) << "no line near " << predicted << " at x " << x;
+    }
+    EXPECT_NEAR(logged.front(), 2.0f, 0.5f) << "the press jumps to the pointer";
+    ExpectCleanClose(run);
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.
