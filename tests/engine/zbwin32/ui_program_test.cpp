@@ -374,6 +374,41 @@ TEST(UiProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
 }
 
+// numpy's steps for frame9.png (30 x 24, cut at x 8 and 22 and y 6 and 18 from its top) nine-sliced
+// over the rectangle: each piece the bilinear stretch of its part of the picture.
+std::vector<std::string> NinePieces(int x, int y, int width, int height) {
+    const int columns[3][2] = {{0, 8}, {8, 14}, {22, 8}};
+    const int rows[3][2] = {{18, 6}, {6, 12}, {0, 6}};  // the node's bottom, middle and top rows
+    const int xs[4] = {x, x + 8, x + width - 8, x + width};
+    const int ys[4] = {y, y + 6, y + height - 6, y + height};
+    std::vector<std::string> pieces;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            pieces.push_back("stretch," + kPictures + "frame9.png," + std::to_string(xs[column]) + "," +
+                             std::to_string(ys[row]) + "," + std::to_string(xs[column + 1]) + "," +
+                             std::to_string(ys[row + 1]) + "," + std::to_string(columns[column][0]) + "," +
+                             std::to_string(rows[row][0]) + "," + std::to_string(columns[column][1]) + "," +
+                             std::to_string(rows[row][1]));
+        }
+    }
+    return pieces;
+}
+
+// Starts the probe on the scene, shows it and expects numpy's composition of the items over the
+// frame before, then closes the window.
+void ExpectSceneComposed(const std::string& scene, const std::vector<std::string>& files,
+                         const std::vector<std::string>& items) {
+    const ProbeRun run(scene, files);
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    ExpectComposedWindow(run, before, items);
+    ExpectCleanClose(run);
+}
+
 // Nine-slice sprites of one picture at its own size and two larger ones: the corners keep their
 // pixels, the edges and the centre stretch; each piece shows numpy's bilinear stretch of its part
 // of the picture over the frame before.
@@ -382,36 +417,25 @@ TEST(UiProgramTest, NineSliceSpritesShowTheirPiecesStretched) {
     struct Placed {
         int x, y, width, height;
     };
-    const Placed placed[] = {{100, 100, 30, 24}, {200, 120, 90, 40}, {400, 150, 160, 100}};
     std::string scene;
-    std::vector<std::string> pieces;
-    // The picture is 30 x 24, cut at x 8 and 22 and y 6 and 18 (from its top).
-    const int columns[3][2] = {{0, 8}, {8, 14}, {22, 8}};
-    const int rows[3][2] = {{18, 6}, {6, 12}, {0, 6}};  // bottom, middle and top rows of the node
-    for (const Placed& p : placed) {
+    std::vector<std::string> items;
+    for (const Placed& p : {Placed{100, 100, 30, 24}, Placed{200, 120, 90, 40}, Placed{400, 150, 160, 100}}) {
         scene += (scene.empty() ? "" : ";") + std::string("nine ui/frame9.png ") + std::to_string(p.x) + " " +
                  std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + " 8 6 14 12";
-        const int xs[4] = {p.x, p.x + 8, p.x + p.width - 8, p.x + p.width};
-        const int ys[4] = {p.y, p.y + 6, p.y + p.height - 6, p.y + p.height};
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                pieces.push_back("stretch," + kPictures + "frame9.png," + std::to_string(xs[column]) + "," +
-                                 std::to_string(ys[row]) + "," + std::to_string(xs[column + 1]) + "," +
-                                 std::to_string(ys[row + 1]) + "," + std::to_string(columns[column][0]) + "," +
-                                 std::to_string(rows[row][0]) + "," + std::to_string(columns[column][1]) + "," +
-                                 std::to_string(rows[row][1]));
-            }
-        }
+        const std::vector<std::string> pieces = NinePieces(p.x, p.y, p.width, p.height);
+        items.insert(items.end(), pieces.begin(), pieces.end());
     }
-    const ProbeRun run(scene, {kPictures + "frame9.png"});
-    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
-    const std::string before = (run.scratch.Path() / "before.rgb").string();
-    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
-    Key(run.window, "F5");
-    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
-    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
-    ExpectComposedWindow(run, before, pieces);
-    ExpectCleanClose(run);
+    ExpectSceneComposed(scene, {kPictures + "frame9.png"}, items);
+}
+
+// A clipping layout's background image, nine-sliced to the layout's size over its colour.
+TEST(UiProgramTest, ALayoutsBackgroundImageIsNineSlicedToItsSize) {
+    ZUBO_REQUIRE_DISPLAY();
+    std::vector<std::string> items = {"rect,100,100,300,250,287828FF"};
+    const std::vector<std::string> pieces = NinePieces(100, 100, 200, 150);
+    items.insert(items.end(), pieces.begin(), pieces.end());
+    ExpectSceneComposed("layout 100 100 200 150 scissor 40 120 40;backimage ui/frame9.png 8 6 14 12",
+                        {kPictures + "frame9.png"}, items);
 }
 
 // The percentages a slider's lines give, in order.

@@ -22,6 +22,8 @@
 //                                            in it): its touch events log "probe: widget NAME
 //                                            BEGAN" (MOVED, ENDED, CANCELED) and its clicks
 //                                            "probe: widget NAME click"
+//   backimage FILE L T CW CH                 the last layout's background image, nine-sliced by
+//                                            the cap insets to the layout's size
 //   nine FILE X Y W H L T CW CH               a nine-slice sprite of the picture, W x H, cut by the
 //                                            cap insets L T CW CH (pixels from its top left)
 //   slider BAR BALL X Y NAME                 a slider of the bar and ball pictures: its changes log
@@ -147,6 +149,19 @@ bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::
             scene->addChild(widget);
         }
         *made = true;
+        return true;
+    }
+    if (kind == "backimage") {
+        std::string file;
+        float left = 0.0f, top = 0.0f, centreWidth = 0.0f, centreHeight = 0.0f;
+        words >> file >> left >> top >> centreWidth >> centreHeight;
+        *made = *layout != nullptr;
+        if (*made) {
+            (*layout)->setBackGroundImageScale9Enabled(true);
+            (*layout)->setBackGroundImage(file);
+            (*layout)->setBackGroundImageCapInsets(mirel2d::Rect(left, top, centreWidth, centreHeight));
+            *made = (*layout)->getBackGroundImageTextureSize().width > 0.0f;
+        }
         return true;
     }
     if (kind == "nine") {
