@@ -73,6 +73,8 @@ public:
         // One thread: the peer builds and queries on the caller's.
         device = rtcNewDevice("threads=1");
         scene = rtcNewScene(device);
+        // AllHits notes every hit through a filter of its query.
+        rtcSetSceneFlags(scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
         RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
         auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
             geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), positions.size() / 3));
@@ -113,6 +115,37 @@ public:
             hit.triangle = query.hit.primID;
         }
         return hit;
+    }
+
+    // Every hit along the ray, in the order Embree meets them: a filter notes each and turns it
+    // down so the walk goes on.
+    std::vector<PeerHit> AllHits(const Segment& ray) const {
+        struct Noting {
+            RTCIntersectContext context;
+            std::vector<PeerHit>* hits;
+        } noting{};
+        std::vector<PeerHit> hits;
+        rtcInitIntersectContext(&noting.context);
+        noting.hits = &hits;
+        noting.context.filter = [](const RTCFilterFunctionNArguments* arguments) {
+            auto* owner = reinterpret_cast<Noting*>(arguments->context);
+            owner->hits->push_back(
+                {RTCRayN_tfar(arguments->ray, arguments->N, 0), RTCHitN_primID(arguments->hit, arguments->N, 0)});
+            arguments->valid[0] = 0;
+        };
+        RTCRayHit query{};
+        query.ray.org_x = ray.origin.x;
+        query.ray.org_y = ray.origin.y;
+        query.ray.org_z = ray.origin.z;
+        query.ray.dir_x = ray.direction.x;
+        query.ray.dir_y = ray.direction.y;
+        query.ray.dir_z = ray.direction.z;
+        query.ray.tnear = 0.0f;
+        query.ray.tfar = 1.0f;
+        query.ray.mask = 0xFFFFFFFFu;
+        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rtcIntersect1(scene, &noting.context, &query);
+        return hits;
     }
 
 private:
