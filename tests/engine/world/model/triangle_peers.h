@@ -97,17 +97,7 @@ public:
     PeerHit Intersect(const Segment& ray) const {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
-        RTCRayHit query{};
-        query.ray.org_x = ray.origin.x;
-        query.ray.org_y = ray.origin.y;
-        query.ray.org_z = ray.origin.z;
-        query.ray.dir_x = ray.direction.x;
-        query.ray.dir_y = ray.direction.y;
-        query.ray.dir_z = ray.direction.z;
-        query.ray.tnear = 0.0f;
-        query.ray.tfar = 1.0f;
-        query.ray.mask = 0xFFFFFFFFu;
-        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        RTCRayHit query = Query(ray);
         rtcIntersect1(scene, &context, &query);
         PeerHit hit;
         if (query.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
@@ -133,6 +123,14 @@ public:
                 {RTCRayN_tfar(arguments->ray, arguments->N, 0), RTCHitN_primID(arguments->hit, arguments->N, 0)});
             arguments->valid[0] = 0;
         };
+        RTCRayHit query = Query(ray);
+        rtcIntersect1(scene, &noting.context, &query);
+        return hits;
+    }
+
+private:
+    // The segment as Embree's ray, its parameter from 0 to 1.
+    static RTCRayHit Query(const Segment& ray) {
         RTCRayHit query{};
         query.ray.org_x = ray.origin.x;
         query.ray.org_y = ray.origin.y;
@@ -144,11 +142,9 @@ public:
         query.ray.tfar = 1.0f;
         query.ray.mask = 0xFFFFFFFFu;
         query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &noting.context, &query);
-        return hits;
+        return query;
     }
 
-private:
     RTCDevice device;
     RTCScene scene;
 };
