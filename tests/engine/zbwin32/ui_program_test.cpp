@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/engine/mirelui/frame_differences.h"
+#include "tests/engine/mirelui/nine_slice_steps.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -374,26 +375,6 @@ TEST(UiProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
 }
 
-// numpy's steps for frame9.png (30 x 24, cut at x 8 and 22 and y 6 and 18 from its top) nine-sliced
-// over the rectangle: each piece the bilinear stretch of its part of the picture.
-std::vector<std::string> NinePieces(int x, int y, int width, int height) {
-    const int columns[3][2] = {{0, 8}, {8, 14}, {22, 8}};
-    const int rows[3][2] = {{18, 6}, {6, 12}, {0, 6}};  // the node's bottom, middle and top rows
-    const int xs[4] = {x, x + 8, x + width - 8, x + width};
-    const int ys[4] = {y, y + 6, y + height - 6, y + height};
-    std::vector<std::string> pieces;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            pieces.push_back("stretch," + kPictures + "frame9.png," + std::to_string(xs[column]) + "," +
-                             std::to_string(ys[row]) + "," + std::to_string(xs[column + 1]) + "," +
-                             std::to_string(ys[row + 1]) + "," + std::to_string(columns[column][0]) + "," +
-                             std::to_string(rows[row][0]) + "," + std::to_string(columns[column][1]) + "," +
-                             std::to_string(rows[row][1]));
-        }
-    }
-    return pieces;
-}
-
 // Starts the probe on the scene, shows it and expects numpy's composition of the items over the
 // frame before, then closes the window.
 void ExpectSceneComposed(const std::string& scene, const std::vector<std::string>& files,
@@ -422,7 +403,8 @@ TEST(UiProgramTest, NineSliceSpritesShowTheirPiecesStretched) {
     for (const Placed& p : {Placed{100, 100, 30, 24}, Placed{200, 120, 90, 40}, Placed{400, 150, 160, 100}}) {
         scene += (scene.empty() ? "" : ";") + std::string("nine ui/frame9.png ") + std::to_string(p.x) + " " +
                  std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + " 8 6 14 12";
-        const std::vector<std::string> pieces = NinePieces(p.x, p.y, p.width, p.height);
+        const std::vector<std::string> pieces =
+            zubo::mirelui::NineSlicePieces(kPictures + "frame9.png", p.x, p.y, p.width, p.height);
         items.insert(items.end(), pieces.begin(), pieces.end());
     }
     ExpectSceneComposed(scene, {kPictures + "frame9.png"}, items);
@@ -432,7 +414,8 @@ TEST(UiProgramTest, NineSliceSpritesShowTheirPiecesStretched) {
 TEST(UiProgramTest, ALayoutsBackgroundImageIsNineSlicedToItsSize) {
     ZUBO_REQUIRE_DISPLAY();
     std::vector<std::string> items = {"rect,100,100,300,250,287828FF"};
-    const std::vector<std::string> pieces = NinePieces(100, 100, 200, 150);
+    const std::vector<std::string> pieces =
+        zubo::mirelui::NineSlicePieces(kPictures + "frame9.png", 100, 100, 200, 150);
     items.insert(items.end(), pieces.begin(), pieces.end());
     ExpectSceneComposed("layout 100 100 200 150 scissor 40 120 40;backimage ui/frame9.png 8 6 14 12",
                         {kPictures + "frame9.png"}, items);
