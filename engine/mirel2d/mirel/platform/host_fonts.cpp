@@ -4,7 +4,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace mirel2d::HostFonts {
@@ -54,9 +57,10 @@ std::string findFamilyFile(const std::string& name) {
         return {};
     }
     FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet* fonts = pattern != nullptr && objects != nullptr ? FcFontList(config(), pattern, objects) : nullptr;
-    std::vector<std::string> matches;
+    // The family's upright face of regular weight and width first, then by path.
+    std::vector<std::pair<std::tuple<int, int, int>, std::string>> matches;
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
@@ -65,7 +69,13 @@ std::string findFamilyFile(const std::string& name) {
         FcChar8* listed = nullptr;
         for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &listed) == FcResultMatch; ++n) {
             if (strcasecmp(reinterpret_cast<const char*>(listed), family.c_str()) == 0) {
-                matches.emplace_back(reinterpret_cast<const char*>(file));
+                int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
+                FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight);
+                FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
+                FcPatternGetInteger(fonts->fonts[i], FC_WIDTH, 0, &width);
+                matches.emplace_back(std::make_tuple(std::abs(weight - FC_WEIGHT_REGULAR), slant,
+                                                     std::abs(width - FC_WIDTH_NORMAL)),
+                                     reinterpret_cast<const char*>(file));
                 break;
             }
         }
@@ -79,8 +89,7 @@ std::string findFamilyFile(const std::string& name) {
     if (pattern != nullptr) {
         FcPatternDestroy(pattern);
     }
-    // A family of several files (its styles) answers with the same one every time.
-    return matches.empty() ? std::string() : *std::min_element(matches.begin(), matches.end());
+    return matches.empty() ? std::string() : std::min_element(matches.begin(), matches.end())->second;
 }
 
 FaceFile matchFace(const std::string& name) {
