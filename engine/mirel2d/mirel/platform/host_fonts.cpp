@@ -73,9 +73,9 @@ std::string findFamilyFile(const std::string& name) {
                 FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight);
                 FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
                 FcPatternGetInteger(fonts->fonts[i], FC_WIDTH, 0, &width);
-                matches.emplace_back(std::make_tuple(std::abs(weight - FC_WEIGHT_REGULAR), slant,
-                                                     std::abs(width - FC_WIDTH_NORMAL)),
-                                     reinterpret_cast<const char*>(file));
+                matches.emplace_back(
+                    std::make_tuple(std::abs(weight - FC_WEIGHT_REGULAR), slant, std::abs(width - FC_WIDTH_NORMAL)),
+                    reinterpret_cast<const char*>(file));
                 break;
             }
         }

@@ -70,7 +70,9 @@ TEST(MirelStringUtilsTest, CharacterCountsStopAtTheFirstBadSequence) {
         std::string text;
         int count;
     } cases[] = {
-        {"", 0}, {"ab", 2}, {"ab\xe4\xb8", 2}, {"\xe4\xb8\xad\xe6\x96\x87", 2}, {"a\xc0\x80z", 1}, {"\xf0\x9f\x98\x80!", 2},
+        {"", 0},           {"ab", 2},
+        {"ab\xe4\xb8", 2}, {"\xe4\xb8\xad\xe6\x96\x87", 2},
+        {"a\xc0\x80z", 1}, {"\xf0\x9f\x98\x80!", 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(su::getCharacterCountInUTF8String(c.text), c.count) << Hex(c.text);
