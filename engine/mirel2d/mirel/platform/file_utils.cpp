@@ -37,7 +37,8 @@ void endWithSlash(std::string& path) {
 // what was read when asked; null when the path is not a regular file that opens.
 unsigned char* readWholeFile(const std::string& path, const char* mode, bool terminate, size_t* read) {
     *read = 0;
-    errno = 0;
+    // A name the search did not find is a missing file.
+    errno = path.empty() ? ENOENT : 0;
     FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
     if (file == nullptr) {
         return nullptr;
