@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/engine/mirelui/frame_differences.h"
@@ -278,6 +279,35 @@ TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
     ExpectComposedWindow(run, before,
                          {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
                           "image," + kPictures + "async.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
+}
+
+// A sprite of a texture made from text in a system font shows python3-freetype's drawing of the text
+// in the face fc-match names (tests/fixtures/mirel2d/compose_system_text.py) over the frame before.
+TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
+    ZUBO_REQUIRE_DISPLAY();
+    // "Hello, 世界" in UTF-8.
+    const std::string hex = "48656c6c6f2c20e4b896e7958c";
+    const ProbeRun run("text DejaVu_Sans 24 300 200 " + hex + ";text WenQuanYi_Micro_Hei 30 300 300 " + hex);
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    std::vector<std::string> items;
+    for (const auto& [font, size, y] : {std::tuple<std::string, int, int>{"DejaVu Sans", 24, 200},
+                                        std::tuple<std::string, int, int>{"WenQuanYi Micro Hei", 30, 300}}) {
+        const std::string png = (run.scratch.Path() / (std::to_string(size) + ".png")).string();
+        int status = -1;
+        const std::string output =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SYSTEM_TEXT_COMPOSER, png, font, std::to_string(size), "0", "0",
+                           "17", "255", "255", "255", "255", hex},
+                          &status);
+        ASSERT_EQ(status, 0) << output;
+        items.push_back("image," + png + ",300," + std::to_string(y) + ",255,0,0,0");
+    }
+    ExpectComposedWindow(run, before, items);
     ExpectCleanClose(run);
 }
 

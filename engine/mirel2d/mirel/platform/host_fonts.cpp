@@ -13,13 +13,27 @@
 namespace mirel2d::HostFonts {
 namespace {
 
-// Added files, kept to add again when one goes: fontconfig drops its added files only all at once.
-std::vector<std::string>& addedFiles() {
-    static std::vector<std::string> files;
-    return files;
+// The toolkit's own configuration with the files added to it, kept to add again when one goes
+// (fontconfig drops its added files only all at once). Let go at the end of the process: whoever
+// shows text first makes it, so it outlives them.
+struct State {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::vector<std::string> added;
+    ~State() {
+        if (config != nullptr) {
+            FcConfigDestroy(config);
+        }
+    }
+};
+
+State& state() {
+    static State owned;
+    return owned;
 }
 
-FcConfig* config() { return FcInit() ? FcConfigGetCurrent() : nullptr; }
+FcConfig* config() { return state().config; }
+
+std::vector<std::string>& addedFiles() { return state().added; }
 
 // The first family, in name order, of the fonts that cover Chinese.
 std::string installedCjkFamily() {
