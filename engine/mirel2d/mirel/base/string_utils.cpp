@@ -1,9 +1,7 @@
 #include "engine/mirel2d/mirel/base/string_utils.h"
 
-#include <cstdarg>
 #include <cstdint>
 
-#include "engine/mirel2d/mirel/base/text_utils.h"
 
 namespace mirel2d::StringUtils {
 namespace {
@@ -141,15 +139,6 @@ int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c) {
         }
     }
     return -1;
-}
-
-std::string format(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    std::string text;
-    formatTextList(format, arguments, &text);
-    va_end(arguments);
-    return text;
 }
 
 }  // namespace mirel2d::StringUtils

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/text_utils.h"
+
 // The toolkit's text works in UTF-8 and in UTF-16 code units (labels lay out UTF-16, atlases key
 // letters by code unit). Conversions are strict: ill-formed input fails whole and changes nothing.
 namespace mirel2d::StringUtils {
@@ -24,6 +26,6 @@ void trimUTF16Vector(std::vector<char16_t>& text);
 int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c);
 
 // printf-style text cut to 102,399 bytes; empty when the scratch buffer cannot be had.
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline constexpr auto& format = formatText;
 
 }  // namespace mirel2d::StringUtils
