@@ -76,8 +76,8 @@ bool ColdCache::makeHot() {
     const size_t length = ZipUtils::inflateMemoryWithHint(data, static_cast<size_t>(compressedSize), &plain,
                                                           static_cast<size_t>(size), static_cast<size_t>(size));
     if (length != static_cast<size_t>(size)) {
-        logWithLevel(kEngineLogLevel, "ColdCache MakeHot error. size = %d, compressed_size = %d, return size = %d", size,
-                     compressedSize, static_cast<int32_t>(length));
+        logWithLevel(kEngineLogLevel, "ColdCache MakeHot error. size = %d, compressed_size = %d, return size = %d",
+                     size, compressedSize, static_cast<int32_t>(length));
         std::free(plain);
         return false;
     }

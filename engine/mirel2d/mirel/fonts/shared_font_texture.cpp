@@ -56,8 +56,8 @@ void SharedFontTexture::flush() {
     if (uiSwitches().ttfFontCacheHotFrames <= 0) {
         return;
     }
-    for (const auto& [twoChannel, antialias] : std::array<std::pair<bool, bool>, 4>{
-             {{false, false}, {false, true}, {true, false}, {true, true}}}) {
+    for (const auto& [twoChannel, antialias] :
+         std::array<std::pair<bool, bool>, 4>{{{false, false}, {false, true}, {true, false}, {true, true}}}) {
         if (exists(twoChannel, antialias)) {
             get(twoChannel, antialias)->flushPages();
         }
@@ -111,8 +111,8 @@ void SharedFontTexture::addPage() {
     std::vector<unsigned char> zeros(bytes, 0);
     Page page;
     page.texture = new Texture2D();
-    page.texture->initWithRawData(zeros.data(), zeros.size(), twoChannel ? PixelFormat::AI88 : PixelFormat::A8,
-                                  pageWidth, pageHeight,
+    page.texture->initWithRawData(zeros.data(), zeros.size(),
+                                  twoChannel ? TexturePixelFormat::AI88 : TexturePixelFormat::A8, pageWidth, pageHeight,
                                   Size(static_cast<float>(pageWidth), static_cast<float>(pageHeight)));
     if (antialias) {
         page.texture->setAntiAliasTexParameters();
@@ -265,7 +265,8 @@ void SharedFontTexture::writeRegion(int32_t index, int32_t x, int32_t y, int32_t
             }
             const size_t pitch = static_cast<size_t>(pageWidth) * bytesPerPixel();
             for (int32_t row = 0; row < height; ++row) {
-                unsigned char* target = copy + (static_cast<size_t>(y) + row) * pitch + static_cast<size_t>(x) * bytesPerPixel();
+                unsigned char* target =
+                    copy + (static_cast<size_t>(y) + row) * pitch + static_cast<size_t>(x) * bytesPerPixel();
                 if (pixels != nullptr) {
                     std::memcpy(target, pixels + row * rowBytes, rowBytes);
                 } else {
