@@ -2,12 +2,15 @@
 
 #include "engine/mirel2d/mirel/base/async_task_pool.h"
 #include "engine/mirel2d/mirel/fonts/font_free_type.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/animation_cache.h"
 #include "engine/mirel2d/mirel/renderer/buffer_pools.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirelui/zubo_mirel_renderer.h"
 
 namespace zubo::mirelui {
+
+void MirelEngineCaches::flushFontTextures() { mirel2d::SharedFontTexture::flush(); }
 
 void MirelEngineCaches::reopenFontFiles() { mirel2d::FontFreeType::reopenAllFontObjects(); }
 

@@ -30,6 +30,8 @@ public:
     int32_t getSize() const { return size; }
     int32_t getCompressedSize() const { return compressedSize; }
     uint32_t getLastTouch() const { return lastTouch; }
+    // The block as it is kept: the zlib stream of compressedSize bytes while cold. Not a touch.
+    const unsigned char* getStoredBytes() const { return data; }
 
 private:
     void makeCold();
