@@ -1,6 +1,8 @@
 #include "engine/mirelui/mirel_engine_caches.h"
 
 #include "engine/mirel2d/mirel/base/async_task_pool.h"
+#include "engine/mirel2d/mirel/fonts/bm_font_configuration.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
 #include "engine/mirel2d/mirel/fonts/font_free_type.h"
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/animation_cache.h"
@@ -9,6 +11,13 @@
 #include "engine/mirelui/zubo_mirel_renderer.h"
 
 namespace zubo::mirelui {
+
+void MirelEngineCaches::purgeIdleLettersOfAll(float ratio) { mirel2d::FontAtlasCache::purgeIdleLettersOfAll(ratio); }
+
+void MirelEngineCaches::purgeFontCaches() {
+    mirel2d::FontAtlasCache::purgeCachedData();
+    mirel2d::BMFontConfiguration::removeFNTCache();
+}
 
 void MirelEngineCaches::flushFontTextures() { mirel2d::SharedFontTexture::flush(); }
 

@@ -9,7 +9,7 @@
 namespace mirel2d {
 namespace {
 
-constexpr int32_t kEngineLogLevel = 40;
+constexpr int32_t kColdCacheLogLevel = 40;
 
 uint32_t currentFrame() { return currentDirectorFacts().totalFrames; }
 
@@ -26,7 +26,7 @@ void ColdCache::reset(int32_t newSize) {
     }
     data = newSize > 0 ? static_cast<unsigned char*>(std::malloc(static_cast<size_t>(newSize))) : nullptr;
     if (data == nullptr) {
-        logWithLevel(kEngineLogLevel, "ColdCache malloc(%d) failed", newSize);
+        logWithLevel(kColdCacheLogLevel, "ColdCache malloc(%d) failed", newSize);
         return;
     }
     size = newSize;
@@ -60,7 +60,7 @@ void ColdCache::makeCold() {
     unsigned char* compressed = nullptr;
     const size_t length = ZipUtils::deflateMemory(data, static_cast<size_t>(size), &compressed);
     if (length == 0) {
-        logWithLevel(kEngineLogLevel, "ColdCache MakeCold error.");
+        logWithLevel(kColdCacheLogLevel, "ColdCache MakeCold error.");
         return;
     }
     std::free(data);
@@ -76,7 +76,7 @@ bool ColdCache::makeHot() {
     const size_t length = ZipUtils::inflateMemoryWithHint(data, static_cast<size_t>(compressedSize), &plain,
                                                           static_cast<size_t>(size), static_cast<size_t>(size));
     if (length != static_cast<size_t>(size)) {
-        logWithLevel(kEngineLogLevel, "ColdCache MakeHot error. size = %d, compressed_size = %d, return size = %d",
+        logWithLevel(kColdCacheLogLevel, "ColdCache MakeHot error. size = %d, compressed_size = %d, return size = %d",
                      size, compressedSize, static_cast<int32_t>(length));
         std::free(plain);
         return false;

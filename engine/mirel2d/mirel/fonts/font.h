@@ -7,6 +7,8 @@
 
 namespace mirel2d {
 
+class FontAtlas;
+
 // Which letters an atlas prepares when it is made: none (letters come as text asks for them), the
 // NEHE or ASCII sets, or the font's own custom string.
 enum class GlyphCollection : int32_t { DYNAMIC = 0, NEHE = 1, ASCII = 2, CUSTOM = 3 };
@@ -23,6 +25,9 @@ public:
     ~Font() override;
     size_t GetMemSize() const override;
 
+    // The atlas of the font's letters, which takes over the creator's reference of the font; null
+    // when it cannot be built.
+    virtual FontAtlas* createFontAtlas() = 0;
     // Kerning before each letter in pixels, element 0 being 0; null when there is none to give.
     // count receives the text's length.
     virtual int32_t* getHorizontalKerningForTextUTF16(const std::u16string& text, int32_t* count) const = 0;

@@ -15,7 +15,7 @@ namespace mirel2d::FontDataCache {
 namespace {
 
 constexpr size_t kEntryOverhead = 40;
-constexpr int32_t kEngineLogLevel = 40;
+constexpr int32_t kMappingLogLevel = 40;
 
 std::unordered_map<std::string, FontData>& entries() {
     static std::unordered_map<std::string, FontData> cache;
@@ -43,10 +43,10 @@ bool mapFont(const std::string& localPath, FontData* data) {
     data->bytes =
         std::shared_ptr<const uint8_t>(static_cast<const uint8_t*>(view), [length, descriptor](const uint8_t* bytes) {
             if (munmap(const_cast<uint8_t*>(bytes), length) != 0) {
-                logWithLevel(kEngineLogLevel, "UnmapViewOfFile %p failed", static_cast<const void*>(bytes));
+                logWithLevel(kMappingLogLevel, "UnmapViewOfFile %p failed", static_cast<const void*>(bytes));
             }
             if (::close(descriptor) != 0) {
-                logWithLevel(kEngineLogLevel, "CloseHandle %p failed",
+                logWithLevel(kMappingLogLevel, "CloseHandle %p failed",
                              reinterpret_cast<void*>(static_cast<intptr_t>(descriptor)));
             }
         });

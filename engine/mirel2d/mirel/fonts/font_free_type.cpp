@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_data_cache.h"
 #include "engine/mirel2d/mirel/fonts/free_type_library.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -92,6 +94,17 @@ void FontFreeType::releaseFontObject() {
         FontDataCache::release(fontName);
         holdsFontData = false;
     }
+}
+
+FontAtlas* FontFreeType::createFontAtlas() {
+    auto* atlas = new FontAtlas(this);
+    const char* glyphs = getCurrentGlyphCollection();
+    std::u16string letters;
+    if (usedGlyphs != GlyphCollection::DYNAMIC && glyphs != nullptr && StringUtils::UTF8ToUTF16(glyphs, letters)) {
+        atlas->prepareLetterDefinitions(letters);
+    }
+    release();
+    return atlas;
 }
 
 void FontFreeType::reopenAllFontObjects() {

@@ -24,6 +24,8 @@ public:
     ~FontFreeType() override;
     size_t GetMemSize() const override;
 
+    // Prepares the letters of a NEHE, ASCII or custom collection at once.
+    FontAtlas* createFontAtlas() override;
     int32_t* getHorizontalKerningForTextUTF16(const std::u16string& text, int32_t* count) const override;
     int32_t getFontMaxHeight() const override;
     virtual int32_t getFontAscender() const;
