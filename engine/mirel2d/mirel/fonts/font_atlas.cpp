@@ -171,8 +171,9 @@ void FontAtlas::render(char16_t code, LetterEntry& entry) {
         definition.xAdvance = advance;
         hasImage = true;
     } else {
+        // A letter without image (a space) still advances the pen.
         definition.validDefinition = advance != 0;
-        definition.xAdvance = 0;
+        definition.xAdvance = advance;
     }
     ++renderCount;
     ++renderedCount;

@@ -16,35 +16,13 @@
 #include "engine/mirel2d/mirel/fonts/font_data_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "tests/engine/mirel2d/mirel/fonts/font_expectations.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/temp_path.h"
 
 namespace {
 
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::string kWenQuanYi = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-const std::string kKernFont = ZUBO_FONT_FIXTURES "kern.ttf";
-
-struct GlyphCase {
-    const std::string& font;
-    int size;
-    int outline;
-    char16_t code;
-    bool found;
-    int rect[4];
-    int advance;
-    int width;
-    int height;
-    std::string bytes;
-};
-struct KerningCase {
-    const std::string& font;
-    int size;
-    std::u16string text;
-    std::vector<int32_t> kerning;
-};
-
-#include "font_expectations.inc"
+using namespace fonttest;
 
 using mirel2d::FontFreeType;
 using mirel2d::GlyphCollection;
