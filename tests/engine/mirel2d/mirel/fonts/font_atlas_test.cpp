@@ -49,9 +49,9 @@ protected:
 TEST_F(MirelFontAtlasTest, LettersAreCountedWhileUsedAndIdleAfter) {
     FontAtlas* atlas = MakeAtlas(kDejaVu, 20);
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(
-        atlas->getLineHeight(),
-        static_cast<float>(FontFreeType::create(kDejaVu, 20, GlyphCollection::DYNAMIC, nullptr)->getFontMaxHeight()));
+    FontFreeType* same = FontFreeType::create(kDejaVu, 20, GlyphCollection::DYNAMIC, nullptr);
+    EXPECT_EQ(atlas->getLineHeight(), static_cast<float>(same->getFontMaxHeight()));
+    same->release();
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"Ab A"));
     EXPECT_EQ(atlas->getRenderCount(), 3) << "A, b and the space";
     ASSERT_TRUE(atlas->prepareLetterDefinitions(u"Ab A"));
