@@ -23,7 +23,12 @@ void MirelEngineCaches::flushFontTextures() { mirel2d::SharedFontTexture::flush(
 
 void MirelEngineCaches::reopenFontFiles() { mirel2d::FontFreeType::reopenAllFontObjects(); }
 
-void MirelEngineCaches::shutDownFreeType() { mirel2d::FontFreeType::shutdownFreeType(); }
+// The shared glyph pages go with FreeType, while their device layer still exists: kept to the end
+// of the process they would let go of their device textures after the device.
+void MirelEngineCaches::shutDownFreeType() {
+    mirel2d::FontFreeType::shutdownFreeType();
+    mirel2d::SharedFontTexture::destroyAll();
+}
 
 void MirelEngineCaches::destroyAnimationCache() { mirel2d::AnimationCache::destroyInstance(); }
 

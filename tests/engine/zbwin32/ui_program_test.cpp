@@ -311,6 +311,35 @@ TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
     ExpectCleanClose(run);
 }
 
+// A sprite of the first shared glyph page, after the probe's atlas of DejaVu Sans 20 prepared a text,
+// shows numpy's placement of python3-freetype's letters on the page
+// (tests/fixtures/mirel2d/compose_font_page.py) over the frame before; one page exists.
+TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The font among the sample's resources, named as the resource files look names up.
+    const zubo::testing::ScratchFolder fonts("zubo-ui-program-font");
+    const std::string copy = (fonts.Path() / "dejavusans.ttf").string();
+    std::filesystem::copy_file(font, copy);
+    // "Glyph pages" in UTF-8.
+    const std::string hex = "476c797068207061676573";
+    const ProbeRun run("page ui/dejavusans.ttf 20 120 380 320 48 " + hex, {copy});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: shared pages 1"), std::string::npos) << ReadTextFile(run.log);
+    const std::string png = (run.scratch.Path() / "page.png").string();
+    int status = -1;
+    const std::string output =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_FONT_PAGE_COMPOSER, png, font, "20", "1024", "320", "48", hex}, &status);
+    ASSERT_EQ(status, 0) << output;
+    ExpectComposedWindow(run, before, {"image," + png + ",120,380,255,0,0,0"});
+    ExpectCleanClose(run);
+}
+
 // A "MergeSprite" group packs the probe's sprites of its pictures into one page (the log's match
 // lines); they draw what they draw unpacked, numpy's composition of the pictures over the frame before.
 TEST(UiProgramTest, TheTestClientShowsPackedSpritesAsTheirPictures) {

@@ -74,6 +74,8 @@ size_t SharedFontTexture::memory() {
     return total;
 }
 
+void SharedFontTexture::destroyAll() { registry().clear(); }
+
 SharedFontTexture::SharedFontTexture(bool twoChannel, bool antialias)
     : twoChannel(twoChannel),
       antialias(antialias),

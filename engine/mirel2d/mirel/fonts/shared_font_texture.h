@@ -55,6 +55,9 @@ public:
     // Uploads dirty pages and ages their copies, once a drawn frame; nothing while hot frames are 0.
     static void flush();
     static size_t memory();
+    // Drops every object with its pages, while the device layer they were made on still exists
+    // (the director's end); a later request makes them again.
+    static void destroyAll();
 
     ~SharedFontTexture();
     SharedFontTexture(const SharedFontTexture&) = delete;

@@ -175,6 +175,11 @@ TEST_F(MirelSharedFontTextureTest, PagesComeAndGoButTheFirstStays) {
     // Freeing what is not there changes nothing.
     shared->freeRegion(40, 0, 3, 3, 40, 40);
     EXPECT_EQ(shared->getPageStats()[0].glyphCount, 0);
+
+    SharedFontTexture::destroyAll();
+    EXPECT_FALSE(SharedFontTexture::exists(false, true));
+    EXPECT_EQ(SharedFontTexture::allPageCount(), 0);
+    EXPECT_EQ(SharedFontTexture::get(false, true)->getPages().size(), 1u) << "made again on request";
 }
 
 TEST_F(MirelSharedFontTextureTest, ALetterLargerThanAPageIsRefusedBeforeAPageIsAdded) {
