@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-
 namespace mirel2d::StringUtils {
 namespace {
 
