@@ -282,6 +282,23 @@ TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
     ExpectCleanClose(run);
 }
 
+// Grabs the frame before the probe's scene, shows the scene and waits for it to settle; the grab's
+// path, empty (with a failure) when the scene does not show.
+std::string ShowScene(const ProbeRun& run) {
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    if (!run.started || Grab(run.window, before).size() != static_cast<size_t>(kWidth * kHeight * 3)) {
+        ADD_FAILURE() << "the probe did not start\n" << ReadTextFile(run.log);
+        return {};
+    }
+    Key(run.window, "F5");
+    if (!WaitForLine(run.log, "probe: settled") ||
+        ReadTextFile(run.log).find("probe: scene shown True") == std::string::npos) {
+        ADD_FAILURE() << ReadTextFile(run.log);
+        return {};
+    }
+    return before;
+}
+
 // A sprite of a texture made from text in a system font shows python3-freetype's drawing of the text
 // in the face fc-match names (tests/fixtures/mirel2d/compose_system_text.py) over the frame before.
 TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
@@ -289,12 +306,8 @@ TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
     // "Hello, 世界" in UTF-8.
     const std::string hex = "48656c6c6f2c20e4b896e7958c";
     const ProbeRun run("text DejaVu_Sans 24 300 200 " + hex + ";text WenQuanYi_Micro_Hei 30 300 300 " + hex);
-    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
-    const std::string before = (run.scratch.Path() / "before.rgb").string();
-    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
-    Key(run.window, "F5");
-    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
-    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    const std::string before = ShowScene(run);
+    ASSERT_FALSE(before.empty());
     std::vector<std::string> items;
     for (const auto& [font, size, y] : {std::tuple<std::string, int, int>{"DejaVu Sans", 24, 200},
                                         std::tuple<std::string, int, int>{"WenQuanYi Micro Hei", 30, 300}}) {
@@ -324,12 +337,8 @@ TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
     // "Glyph pages" in UTF-8.
     const std::string hex = "476c797068207061676573";
     const ProbeRun run("page ui/dejavusans.ttf 20 120 380 320 48 " + hex, {copy});
-    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
-    const std::string before = (run.scratch.Path() / "before.rgb").string();
-    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
-    Key(run.window, "F5");
-    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
-    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    const std::string before = ShowScene(run);
+    ASSERT_FALSE(before.empty());
     EXPECT_NE(ReadTextFile(run.log).find("probe: shared pages 1"), std::string::npos) << ReadTextFile(run.log);
     const std::string png = (run.scratch.Path() / "page.png").string();
     int status = -1;
