@@ -326,7 +326,8 @@ TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
 
 // A sprite of the first shared glyph page, after the probe's atlas of DejaVu Sans 20 prepared a text,
 // shows numpy's placement of python3-freetype's letters on the page
-// (tests/fixtures/mirel2d/compose_font_page.py) over the frame before; one page exists.
+// (tests/fixtures/mirel2d/compose_font_page.py) over the frame before; the scripts'
+// mirelui.get_shared_font_texs_count() counts one page.
 TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
     ZUBO_REQUIRE_DISPLAY();
     const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -339,7 +340,8 @@ TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
     const ProbeRun run("page ui/dejavusans.ttf 20 120 380 320 48 " + hex, {copy});
     const std::string before = ShowScene(run);
     ASSERT_FALSE(before.empty());
-    EXPECT_NE(ReadTextFile(run.log).find("probe: shared pages 1"), std::string::npos) << ReadTextFile(run.log);
+    // The scripts count the pages.
+    EXPECT_NE(ReadTextFile(run.log).find("probe: shared font textures 1"), std::string::npos) << ReadTextFile(run.log);
     const std::string png = (run.scratch.Path() / "page.png").string();
     int status = -1;
     const std::string output =

@@ -42,7 +42,6 @@
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
-#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_input.h"
@@ -160,7 +159,6 @@ mirel2d::Sprite* PageSprite(std::istringstream& words) {
         mirel2d::Sprite::createWithTexture(page, mirel2d::Rect(side - width, side - height, width, height));
     if (sprite != nullptr) {
         sprite->setPosition(x, y);
-        common::LogInfo("probe: shared pages %d", mirel2d::SharedFontTexture::allPageCount());
     }
     return sprite;
 }
