@@ -44,8 +44,7 @@ void ChunkFileWriter::Write() {
             Name(map.GetName());
     }
     WriteLightMap();
-    Value(uint32_t{14});
-    Value(chunk.nodeFlag);
+    WriteNodeFlagAndLightMapWord();
     Value(uint32_t{17});
     Bytes(chunk.layerUV, sizeof(chunk.layerUV));
     Value(uint32_t{18});
@@ -160,7 +159,12 @@ void ChunkFileWriter::WriteLightMap() {
     Value(uint32_t{13});
     Name(chunk.atlas.GetName());
     Bytes(chunk.atlasRect, sizeof(chunk.atlasRect));
-    if (chunk.lightMapWord != 0) {
+}
+
+void ChunkFileWriter::WriteNodeFlagAndLightMapWord() {
+    Value(uint32_t{14});
+    Value(chunk.nodeFlag);
+    if (chunk.atlas.HasName() && chunk.lightMapWord != 0) {
         Value(uint32_t{15});
         Value(chunk.lightMapWord);
         Bytes(chunk.lightMapVector, sizeof(chunk.lightMapVector));

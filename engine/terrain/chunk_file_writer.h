@@ -23,6 +23,7 @@ private:
     void WriteWater();
     void WriteBlendMaps();
     void WriteLightMap();
+    void WriteNodeFlagAndLightMapWord();
 
     void Bytes(const void* data, size_t count);
     template <typename T>

@@ -9,6 +9,7 @@ import lamps
 import physics
 import platform_services
 import render
+import terrain_land
 import view
 
 
@@ -38,4 +39,5 @@ def start():
     battle.start()
     collision_map.start()
     physics.start(scene)
+    terrain_land.start(scene)
     platform_services.start()
