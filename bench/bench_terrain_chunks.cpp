@@ -71,7 +71,8 @@ std::vector<std::pair<Vector3, Vector3>> Rays() {
     std::uniform_real_distribution<float> across(-30.0f, 30.0f);
     std::vector<std::pair<Vector3, Vector3>> rays;
     for (int i = 0; i < 256; ++i)
-        rays.push_back({{across(random), 10.0f, across(random)}, {across(random) * 0.2f, -20.0f, across(random) * 0.2f}});
+        rays.push_back(
+            {{across(random), 10.0f, across(random)}, {across(random) * 0.2f, -20.0f, across(random) * 0.2f}});
     return rays;
 }
 

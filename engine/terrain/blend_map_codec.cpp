@@ -48,7 +48,8 @@ bool DecodeBlendMap(std::span<const uint8_t> encoded, int32_t b, int32_t m, std:
             if (encoded.size() - at < need)
                 return false;
             for (int32_t r = 0; r < m; ++r) {
-                uint8_t* row = image.data() + static_cast<size_t>(blockRow * m + r) * side + static_cast<size_t>(blockCol * m);
+                uint8_t* row =
+                    image.data() + static_cast<size_t>(blockRow * m + r) * side + static_cast<size_t>(blockCol * m);
                 if (uniform)
                     std::fill_n(row, m, encoded[at]);
                 else

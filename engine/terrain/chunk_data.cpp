@@ -149,7 +149,8 @@ void ChunkData::LoadLegacyLayerFiles() {
         buffer.resize(static_cast<size_t>(side) * static_cast<size_t>(side));
         for (int32_t row = 0; row < side; ++row) {
             for (int32_t col = 0; col < side; ++col)
-                buffer[static_cast<size_t>(row * side + col)] = static_cast<uint8_t>(texture.Get()->GetPixelColor(col, row) >> 24);
+                buffer[static_cast<size_t>(row * side + col)] =
+                    static_cast<uint8_t>(texture.Get()->GetPixelColor(col, row) >> 24);
         }
     }
 }

@@ -243,121 +243,121 @@ bool ChunkFileReader::SkipSized() {
 
 bool ChunkFileReader::ReadBlock(uint32_t tag) {
     switch (tag) {
-    case 0:
-        return ReadHeader();
-    case 1:
-        return ReadLayers();
-    case 2:
-        return ReadLegacyGeometry();
-    case 3:
-        return ReadWater();
-    case 4:
-        return ReadName(chunk.materialName, kShortNameLimit);
-    case 5: {
-        const size_t n = chunk.VertexCount();
-        if (!Left(n * 4))
-            return false;
-        chunk.attributes.resize(n);
-        return ReadBytes(chunk.attributes.data(), n * 4);
-    }
-    case 6:
-    case 40:
-        return SkipSized();
-    case 7:
-        return ReadLegacyBlock();
-    case 8:
-        return ReadBlendMaps(false);
-    case 9:
-        return ReadGeometry();
-    case 10: {
-        uint32_t m = 0;
-        if (!ReadValue(m) || m < 1 || m > kMaxBlendScale)
-            return false;
-        chunk.blendScale = static_cast<int32_t>(m);
-        return ReadBlendMaps(true);
-    }
-    case 11: {
-        uint32_t ignored = 0;
-        return ReadValue(ignored);
-    }
-    case 12:
-        for (ChunkTexture& map : chunk.normalMaps) {
+        case 0:
+            return ReadHeader();
+        case 1:
+            return ReadLayers();
+        case 2:
+            return ReadLegacyGeometry();
+        case 3:
+            return ReadWater();
+        case 4:
+            return ReadName(chunk.materialName, kShortNameLimit);
+        case 5: {
+            const size_t n = chunk.VertexCount();
+            if (!Left(n * 4))
+                return false;
+            chunk.attributes.resize(n);
+            return ReadBytes(chunk.attributes.data(), n * 4);
+        }
+        case 6:
+        case 40:
+            return SkipSized();
+        case 7:
+            return ReadLegacyBlock();
+        case 8:
+            return ReadBlendMaps(false);
+        case 9:
+            return ReadGeometry();
+        case 10: {
+            uint32_t m = 0;
+            if (!ReadValue(m) || m < 1 || m > kMaxBlendScale)
+                return false;
+            chunk.blendScale = static_cast<int32_t>(m);
+            return ReadBlendMaps(true);
+        }
+        case 11: {
+            uint32_t ignored = 0;
+            return ReadValue(ignored);
+        }
+        case 12:
+            for (ChunkTexture& map : chunk.normalMaps) {
+                std::string name;
+                if (!ReadName(name, kShortNameLimit))
+                    return false;
+                map.Load(name.c_str());
+            }
+            chunk.normalMapsPresent = 1;
+            return true;
+        case 13: {
+            std::string name;
+            if (!ReadName(name, kShortNameLimit) || !ReadBytes(chunk.atlasRect, sizeof(chunk.atlasRect)))
+                return false;
+            chunk.atlas.Load(name.c_str());
+            chunk.indirection.Clear();
+            const size_t found = name.find("atlas_");
+            if (found != std::string::npos) {
+                std::string indirect = name;
+                indirect.replace(found, 6, "indirect\\atlas_");
+                if (ResourceExists(indirect.c_str()))
+                    chunk.indirection.Load(indirect.c_str());
+            }
+            return true;
+        }
+        case 14:
+            return ReadValue(chunk.nodeFlag);
+        case 15:
+            return ReadValue(chunk.lightMapWord) && ReadBytes(chunk.lightMapVector, sizeof(chunk.lightMapVector));
+        case 16:
+            return ReadBytes(chunk.dyeing, sizeof(chunk.dyeing));
+        case 17:
+            return ReadBytes(chunk.layerUV, sizeof(chunk.layerUV));
+        case 18: {
+            uint32_t revision = 0;
+            return ReadValue(revision) && (revision == 0 || revision <= ChunkRevisionLimit());
+        }
+        case 19:
+            return ReadWaterFlow();
+        case 20: {
+            const size_t n = chunk.VertexCount();
+            if (!Left(n * 6))
+                return false;
+            chunk.packedTangents.resize(3 * n);
+            ReadPackedVectors(chunk.packedTangents);
+            chunk.tangents.resize(3 * n);
+            for (size_t i = 0; i < n; ++i)
+                UnpackUnitVector(&chunk.packedTangents[3 * i], &chunk.tangents[3 * i]);
+            chunk.tangentsPresent = 1;
+            return true;
+        }
+        case 21:
+            return ReadValue(chunk.tag21);
+        case 28:
+        case 29:
+        case 30:
+        case 31: {
             std::string name;
             if (!ReadName(name, kShortNameLimit))
                 return false;
-            map.Load(name.c_str());
+            chunk.environment[tag - 28].Load(name.c_str());
+            return true;
         }
-        chunk.normalMapsPresent = 1;
-        return true;
-    case 13: {
-        std::string name;
-        if (!ReadName(name, kShortNameLimit) || !ReadBytes(chunk.atlasRect, sizeof(chunk.atlasRect)))
-            return false;
-        chunk.atlas.Load(name.c_str());
-        chunk.indirection.Clear();
-        const size_t found = name.find("atlas_");
-        if (found != std::string::npos) {
-            std::string indirect = name;
-            indirect.replace(found, 6, "indirect\\atlas_");
-            if (ResourceExists(indirect.c_str()))
-                chunk.indirection.Load(indirect.c_str());
-        }
-        return true;
-    }
-    case 14:
-        return ReadValue(chunk.nodeFlag);
-    case 15:
-        return ReadValue(chunk.lightMapWord) && ReadBytes(chunk.lightMapVector, sizeof(chunk.lightMapVector));
-    case 16:
-        return ReadBytes(chunk.dyeing, sizeof(chunk.dyeing));
-    case 17:
-        return ReadBytes(chunk.layerUV, sizeof(chunk.layerUV));
-    case 18: {
-        uint32_t revision = 0;
-        return ReadValue(revision) && (revision == 0 || revision <= ChunkRevisionLimit());
-    }
-    case 19:
-        return ReadWaterFlow();
-    case 20: {
-        const size_t n = chunk.VertexCount();
-        if (!Left(n * 6))
-            return false;
-        chunk.packedTangents.resize(3 * n);
-        ReadPackedVectors(chunk.packedTangents);
-        chunk.tangents.resize(3 * n);
-        for (size_t i = 0; i < n; ++i)
-            UnpackUnitVector(&chunk.packedTangents[3 * i], &chunk.tangents[3 * i]);
-        chunk.tangentsPresent = 1;
-        return true;
-    }
-    case 21:
-        return ReadValue(chunk.tag21);
-    case 28:
-    case 29:
-    case 30:
-    case 31: {
-        std::string name;
-        if (!ReadName(name, kShortNameLimit))
-            return false;
-        chunk.environment[tag - 28].Load(name.c_str());
-        return true;
-    }
-    case 22:
-        return ReadValue(chunk.scalars[5]);
-    case 35:
-        return ReadValue(chunk.scalars[6]);
-    case 32:
-    case 33:
-    case 34:
-        return ReadBytes(chunk.vectors[tag - 32], sizeof(chunk.vectors[0]));
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-        return ReadBytes(chunk.vectors[tag - 33], sizeof(chunk.vectors[0]));
-    default:
-        // Tags 23 to 27.
-        return ReadValue(chunk.scalars[tag - 23]);
+        case 22:
+            return ReadValue(chunk.scalars[5]);
+        case 35:
+            return ReadValue(chunk.scalars[6]);
+        case 32:
+        case 33:
+        case 34:
+            return ReadBytes(chunk.vectors[tag - 32], sizeof(chunk.vectors[0]));
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+            return ReadBytes(chunk.vectors[tag - 33], sizeof(chunk.vectors[0]));
+        default:
+            // Tags 23 to 27.
+            return ReadValue(chunk.scalars[tag - 23]);
     }
 }
 

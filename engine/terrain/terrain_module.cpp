@@ -51,7 +51,8 @@ bool Module::Start(IInterfaceMgr* registry) {
     }
     if (auto* log = GetEngineInterface<common::ILog>(EngineInterface::kLog))
         log->SetChannelName(kTerrainChannel, "TERRAIN");
-    values.heightFieldCollision = values.heightFieldCollision && values.collision != nullptr && values.collision->IsPhysx();
+    values.heightFieldCollision =
+        values.heightFieldCollision && values.collision != nullptr && values.collision->IsPhysx();
     return true;
 }
 

@@ -97,8 +97,8 @@ void TerrainSystem::ReleaseSamplerStates() {
 }
 
 void TerrainSystem::GetTerrainVertexFormat(TerrainVertexFormat& out, bool withTangents) const {
-    out.layout = KeptLayout(withTangents ? 1 : 0,
-                            TerrainVertexDeclaration(halfFloatVertices, withTangents, bakeTexture));
+    out.layout =
+        KeptLayout(withTangents ? 1 : 0, TerrainVertexDeclaration(halfFloatVertices, withTangents, bakeTexture));
     out.valid = true;
 }
 

@@ -195,11 +195,13 @@ constexpr char kSaveOcclusionMesh2[] = "save_occlusion_mesh2";
 
 PyMethodDef g_methods[] = {
     {"get_height", GetHeight, METH_VARARGS,
-     "get_height(math3d.vector 位置) -> (高度, 法线 math3d.vector, 顶点属性, 水面高度或 None)；所在区块未加载时为四个 None"},
+     "get_height(math3d.vector 位置) -> (高度, 法线 math3d.vector, 顶点属性, 水面高度或 None)；所在区块未加载时为四个 "
+     "None"},
     {"hit_by_ray", HitByRay, METH_VARARGS,
      "hit_by_ray(math3d.vector 起点, math3d.vector 方向) -> (1, 交点 math3d.vector)；未击中时为 (None, None)"},
     {"hit_water_by_ray", HitWaterByRay, METH_VARARGS,
-     "hit_water_by_ray(math3d.vector 起点, math3d.vector 方向) -> (1, 水面交点 math3d.vector)；未击中时为 (None, None)"},
+     "hit_water_by_ray(math3d.vector 起点, math3d.vector 方向) -> (1, 水面交点 math3d.vector)；未击中时为 (None, "
+     "None)"},
     {"get_range", GetRange, METH_NOARGS, "get_range() -> (起始列, 结束列, 起始行, 结束行)；没有区块时为空元组"},
     {"get_view_range", GetViewRange, METH_NOARGS,
      "get_view_range() -> 已加载区块的 (起始列, 结束列, 起始行, 结束行)；没有已加载区块时为 None"},
@@ -223,7 +225,8 @@ int SetViewPoint(PyObject*, PyObject*, void*) {
 }
 
 PyGetSetDef g_properties[] = {
-    {const_cast<char*>("view_point"), nullptr, SetViewPoint, const_cast<char*>("请使用 scene.viewer_position"), nullptr},
+    {const_cast<char*>("view_point"), nullptr, SetViewPoint, const_cast<char*>("请使用 scene.viewer_position"),
+     nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

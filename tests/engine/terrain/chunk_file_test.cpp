@@ -59,7 +59,8 @@ TEST(ChunkFileTest, ACanonicalFileReadsIntoEveryFieldAndWritesBackByteForByte) {
     EXPECT_EQ(chunk.GetMaterialName(), "shader\\terrain_surface.zfx");
     ASSERT_EQ(chunk.GetHeights().size(), std::size(kFixtureHeights));
     EXPECT_TRUE(std::equal(chunk.GetHeights().begin(), chunk.GetHeights().end(), kFixtureHeights));
-    EXPECT_EQ(chunk.GetVertexAttributes(), std::vector<uint32_t>(std::begin(kFixtureAttributes), std::end(kFixtureAttributes)));
+    EXPECT_EQ(chunk.GetVertexAttributes(),
+              std::vector<uint32_t>(std::begin(kFixtureAttributes), std::end(kFixtureAttributes)));
     EXPECT_EQ(chunk.GetLayerCount(), 3);
     char name[260];
     chunk.GetLayerTextureName(2, name);
@@ -168,8 +169,8 @@ TEST(ChunkFileTest, RefusedFiles) {
         std::span<const uint8_t> bytes;
     };
     const Case cases[] = {
-        {"version 12", Bytes(kVersion12Chunk)},     {"no layers", Bytes(kZeroLayersChunk)},
-        {"nine layers", Bytes(kNineLayersChunk)},   {"tag 41", Bytes(kTag41Chunk)},
+        {"version 12", Bytes(kVersion12Chunk)},    {"no layers", Bytes(kZeroLayersChunk)},
+        {"nine layers", Bytes(kNineLayersChunk)},  {"tag 41", Bytes(kTag41Chunk)},
         {"a 65-cell grid", Bytes(kHugeGridChunk)},
     };
     for (const Case& c : cases) {

@@ -189,9 +189,9 @@ TEST(ChunkHeightTest, PointsOutsideTheChunkHaveNoHeightAndCornersGiveVertexA) {
     const std::unique_ptr<ChunkLod> chunk = LoadFixtureChunk();
     const float size = kFixtureGrid * kFixtureCell;
     const Vector3 origin = chunk->GetOrigin();
-    const float outside[][2] = {
-        {origin.x - size / 2 - 0.01f, origin.z}, {origin.x, origin.z + size / 2 + kFixtureCell + 0.01f},
-        {origin.x + size, origin.z}};
+    const float outside[][2] = {{origin.x - size / 2 - 0.01f, origin.z},
+                                {origin.x, origin.z + size / 2 + kFixtureCell + 0.01f},
+                                {origin.x + size, origin.z}};
     for (const auto& xz : outside)
         EXPECT_FALSE(chunk->GetHeight(xz, nullptr, nullptr, nullptr)) << xz[0] << ", " << xz[1];
     // The near corner is vertex 0, whose attribute comes back as its bits.

@@ -51,10 +51,13 @@ protected:
         common::SetEngineLog(nullptr);
         GetTerrainModuleValues() = {};
     }
-    void Publish(EngineInterface which, void* object) { registry.RegisterInterface(EngineInterfaceName(which), object); }
+    void Publish(EngineInterface which, void* object) {
+        registry.RegisterInterface(EngineInterfaceName(which), object);
+    }
     size_t CountLines(const std::string& text) const {
         const auto lines = log.Lines();
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
     }
 
     game::InterfaceMgr& registry = game::InterfaceMgr::Instance();

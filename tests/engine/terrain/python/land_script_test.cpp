@@ -83,7 +83,9 @@ public:
         a = b = c = d = 0;
         return !empty;
     }
-    void SetGlobalTexture(int32_t index, const char* name) override { Record(std::string("SetGlobalTexture ") + name, index, 0); }
+    void SetGlobalTexture(int32_t index, const char* name) override {
+        Record(std::string("SetGlobalTexture ") + name, index, 0);
+    }
     const char* PickTexture(const Ray& ray) override { return ray.direction.y < 0.0f ? "grass.dds" : nullptr; }
     const char* GetTexture(float x, float) override { return x < 10.0f ? "rock.dds" : nullptr; }
     bool IsChunkLoaded(int32_t column, int32_t row) override { return column == 0 && row == 0; }
@@ -166,7 +168,8 @@ TEST_F(LandScriptTest, ThePluginEntryNeedsTheScriptApi) {
     EXPECT_EQ(InitTerrainPlugin(nullptr), nullptr);
     EXPECT_EQ(InitTerrainPlugin([](const char*) -> void* { return nullptr; }), nullptr);
     static int table = 0;
-    EXPECT_NE(InitTerrainPlugin([](const char* name) -> void* { return std::strcmp(name, "PythonApi2.1") == 0 ? &table : nullptr; }),
+    EXPECT_NE(InitTerrainPlugin(
+                  [](const char* name) -> void* { return std::strcmp(name, "PythonApi2.1") == 0 ? &table : nullptr; }),
               nullptr);
     EXPECT_EQ(Eval("__import__('terrain').__doc__"), "'terrain manager'");
 }
