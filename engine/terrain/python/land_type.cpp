@@ -131,15 +131,23 @@ PyObject* GetUnitInfo(PyObject* self, PyObject*) {
     return Py_BuildValue("(fi)", terrain->GetUnit(), terrain->GetDimension());
 }
 
-PyObject* InWhichChunk(PyObject* self, PyObject* args) {
-    ITerrain* terrain = TerrainOf(self);
+// The terrain and the chunk of the position argument, or false with the script error set.
+bool ChunkArgument(PyObject* self, PyObject* args, ITerrain*& terrain, int32_t& column, int32_t& row) {
+    terrain = TerrainOf(self);
     Vector3 position;
     if (terrain == nullptr || !OneVector(args, kChunkVector, position))
-        return nullptr;
+        return false;
     const float xz[2] = {position.x, position.z};
+    terrain->InWhichChunk(xz, column, row);
+    return true;
+}
+
+PyObject* InWhichChunk(PyObject* self, PyObject* args) {
+    ITerrain* terrain = nullptr;
     int32_t column = 0;
     int32_t row = 0;
-    terrain->InWhichChunk(xz, column, row);
+    if (!ChunkArgument(self, args, terrain, column, row))
+        return nullptr;
     return Py_BuildValue("(i,i)", column, row);
 }
 
@@ -170,14 +178,11 @@ PyObject* GetTexture(PyObject* self, PyObject* args) {
 }
 
 PyObject* IsChunkLoaded(PyObject* self, PyObject* args) {
-    ITerrain* terrain = TerrainOf(self);
-    Vector3 position;
-    if (terrain == nullptr || !OneVector(args, kChunkVector, position))
-        return nullptr;
-    const float xz[2] = {position.x, position.z};
+    ITerrain* terrain = nullptr;
     int32_t column = 0;
     int32_t row = 0;
-    terrain->InWhichChunk(xz, column, row);
+    if (!ChunkArgument(self, args, terrain, column, row))
+        return nullptr;
     return PyBool_FromLong(terrain->IsChunkLoaded(column, row) ? 1 : 0);
 }
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/device/device_caps.h"
-#include "engine/device/i_d3d_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/terrain/terrain_module.h"
 #include "engine/terrain/terrain_module_values.h"
 #include "engine/terrain/terrain_system.h"
+#include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/support/null_collision.h"
 #include "tests/support/null_world.h"
 #include "tests/support/recording_device/recording_device.h"
@@ -19,18 +19,6 @@
 namespace zubo::terrain {
 namespace {
 
-class DeviceService final : public device::ID3DDevice {
-public:
-    bool SetDeviceMode(const device::DeviceMode&) override { return true; }
-    const device::DeviceMode& GetDeviceMode() override { return mode; }
-    device::IDeviceLayer* GetDeviceLayer() override { return nullptr; }
-    device::ZuboDevice* GetDevice() const override { return device; }
-    void AddDeviceCallback(render::IDeviceCallback*) override {}
-    void RemoveDeviceCallback(render::IDeviceCallback*) override {}
-
-    device::DeviceMode mode;
-    device::ZuboDevice* device = nullptr;
-};
 
 // The services the module looks up, published as the engine publishes them.
 class TerrainModuleTest : public ::testing::Test {
@@ -64,7 +52,7 @@ protected:
     zubo::testing::RecordingLog log;
     zubo::testing::NullWorld world;
     zubo::testing::RecordingDevice device;
-    DeviceService devices;
+    python::testing::DeviceOwner devices;
     int rendererStandIn = 0;
 };
 
