@@ -19,7 +19,6 @@
 namespace zubo::terrain {
 namespace {
 
-
 // The services the module looks up, published as the engine publishes them.
 class TerrainModuleTest : public ::testing::Test {
 protected:
