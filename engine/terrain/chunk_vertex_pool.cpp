@@ -73,10 +73,10 @@ std::unique_ptr<ChunkVertexPool::Page> ChunkVertexPool::MakePage(bool colours, b
     if (page->positions == nullptr || (colours && page->colours == nullptr) ||
         (bakeCoordinates && page->bake == nullptr) || page->texCoords == nullptr || page->indices == nullptr)
         return nullptr;
-    for (device::DeviceBuffer* buffer : {static_cast<device::DeviceBuffer*>(page->positions.Get()),
-                                         static_cast<device::DeviceBuffer*>(page->colours.Get()),
-                                         static_cast<device::DeviceBuffer*>(page->bake.Get()),
-                                         static_cast<device::DeviceBuffer*>(page->indices.Get())}) {
+    for (device::DeviceBuffer* buffer :
+         {static_cast<device::DeviceBuffer*>(page->positions.Get()),
+          static_cast<device::DeviceBuffer*>(page->colours.Get()), static_cast<device::DeviceBuffer*>(page->bake.Get()),
+          static_cast<device::DeviceBuffer*>(page->indices.Get())}) {
         if (buffer != nullptr)
             buffer->Init(nullptr);
     }
@@ -94,7 +94,8 @@ ChunkVertexPool::Placement ChunkVertexPool::AllocateSlot(int32_t x, int32_t y, b
     Page* page = Find(placement.pageKey);
     if (page == nullptr) {
         std::unique_ptr<Page> made;
-        if (!freePages.empty() && freePages.back()->hasTangents == tangents && freePages.back()->hasColours == colours) {
+        if (!freePages.empty() && freePages.back()->hasTangents == tangents &&
+            freePages.back()->hasColours == colours) {
             made = std::move(freePages.back());
             freePages.pop_back();
         } else {
@@ -226,7 +227,8 @@ std::vector<PoolBatch> GroupPoolDraws(std::vector<PoolDrawItem>& items, int32_t 
         batch.ranges.push_back(rangeOf(items[i]));
         int32_t lastSlot = items[i].slot;
         size_t j = i + 1;
-        for (; j < items.size() && items[j].pageKey == items[i].pageKey && items[j].batchKey == items[i].batchKey; ++j) {
+        for (; j < items.size() && items[j].pageKey == items[i].pageKey && items[j].batchKey == items[i].batchKey;
+             ++j) {
             if (items[j].slot == lastSlot + 1) {
                 PoolDrawRange& range = batch.ranges.back();
                 range.triangles += items[j].triangles;

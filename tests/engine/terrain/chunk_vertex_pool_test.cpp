@@ -85,7 +85,8 @@ TEST(GridTexCoordTest, FloatsAndHalvesInBothLayouts) {
     std::vector<float> floats(4 * 33 * 33);
     FillGridTexCoords(reinterpret_cast<uint8_t*>(floats.data()), 32, 0, false);
     EXPECT_EQ((std::vector<float>(floats.begin() + 4 * 33, floats.begin() + 4 * 34)),
-              (std::vector<float>{0.0f, 1.0f / 32, 1.0f, 1.0f / 32})) << "vertex 33";
+              (std::vector<float>{0.0f, 1.0f / 32, 1.0f, 1.0f / 32}))
+        << "vertex 33";
     for (uint8_t layout : {uint8_t{0}, uint8_t{1}}) {
         std::vector<uint16_t> halves(4 * 25);
         FillGridTexCoords(reinterpret_cast<uint8_t*>(halves.data()), kFixtureGrid, layout, true);
@@ -96,15 +97,16 @@ TEST(GridTexCoordTest, FloatsAndHalvesInBothLayouts) {
     std::vector<float> swapped(4 * 25, -1.0f);
     FillGridTexCoords(reinterpret_cast<uint8_t*>(swapped.data()), 4, 1, false);
     EXPECT_EQ((std::vector<float>(swapped.end() - 4, swapped.end())), (std::vector<float>{1.0f, 1.0f, 0.0f, 1.0f}));
-    EXPECT_EQ((std::vector<float>(swapped.begin() + 4, swapped.begin() + 8)), (std::vector<float>{0.0f, 0.25f, 0.75f, 0.0f}));
+    EXPECT_EQ((std::vector<float>(swapped.begin() + 4, swapped.begin() + 8)),
+              (std::vector<float>{0.0f, 0.25f, 0.75f, 0.0f}));
 }
 
 TEST(PoolDrawTest, ConsecutiveSlotsJoinOneRangeAndHiddenChunksStayOut) {
     const int32_t b = 4;
     const uint32_t full = 2 * b * b;
     std::vector<PoolDrawItem> items = {
-        {0, 3, 7, full, 0, true}, {0, 1, 7, full, 0, true}, {0, 0, 7, full, 0, true},
-        {0, 2, 7, full, 0, false}, {0x10000, 0, 7, full, 0, true}, {0, 4, 9, full, 0, true}, {0, 5, 9, 0, 0, true}};
+        {0, 3, 7, full, 0, true},       {0, 1, 7, full, 0, true}, {0, 0, 7, full, 0, true}, {0, 2, 7, full, 0, false},
+        {0x10000, 0, 7, full, 0, true}, {0, 4, 9, full, 0, true}, {0, 5, 9, 0, 0, true}};
     const std::vector<PoolBatch> batches = GroupPoolDraws(items, b);
     ASSERT_EQ(batches.size(), 3u);
     const PoolBatch& first = batches[0];
