@@ -135,29 +135,33 @@ void ChunkVertexPool::ReleaseSlot(uint32_t pageKey, int32_t slot) {
     }
 }
 
+namespace {
+
+template <typename Page, typename T>
+T* BufferOf(const Page* page, RefPtr<T> Page::*member) {
+    return page == nullptr ? nullptr : (page->*member).Get();
+}
+
+}  // namespace
+
 device::DeviceVertexBuffer* ChunkVertexPool::GetPositionBuffer(uint32_t pageKey) const {
-    const Page* page = Find(pageKey);
-    return page == nullptr ? nullptr : page->positions.Get();
+    return BufferOf(Find(pageKey), &Page::positions);
 }
 
 device::DeviceVertexBuffer* ChunkVertexPool::GetColourBuffer(uint32_t pageKey) const {
-    const Page* page = Find(pageKey);
-    return page == nullptr ? nullptr : page->colours.Get();
+    return BufferOf(Find(pageKey), &Page::colours);
 }
 
 device::DeviceVertexBuffer* ChunkVertexPool::GetTexCoordBuffer(uint32_t pageKey) const {
-    const Page* page = Find(pageKey);
-    return page == nullptr ? nullptr : page->texCoords.Get();
+    return BufferOf(Find(pageKey), &Page::texCoords);
 }
 
 device::DeviceVertexBuffer* ChunkVertexPool::GetBakeBuffer(uint32_t pageKey) const {
-    const Page* page = Find(pageKey);
-    return page == nullptr ? nullptr : page->bake.Get();
+    return BufferOf(Find(pageKey), &Page::bake);
 }
 
 device::DeviceIndexBuffer* ChunkVertexPool::GetIndexBuffer(uint32_t pageKey) const {
-    const Page* page = Find(pageKey);
-    return page == nullptr ? nullptr : page->indices.Get();
+    return BufferOf(Find(pageKey), &Page::indices);
 }
 
 void ChunkVertexPool::SetSlotPlacement(uint32_t pageKey, int32_t slot, float u, float v, float scale) {
