@@ -1,0 +1,114 @@
+#include "engine/pymirel/cc_module.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "engine/pymirel/cc_constants.h"
+#include "engine/pymirel/cc_types.h"
+#include "engine/pymirel/pymirel_convert.h"
+#include "engine/pymirel/pymirel_types.h"
+
+namespace zubo::pymirel {
+namespace {
+
+using python::bind::UiLayout;
+
+// The type objects live as long as the process: scripts may hold their objects to the end.
+std::array<PyTypeObject, kCcTypeCount>& TypeObjects() {
+    static auto* types = new std::array<PyTypeObject, kCcTypeCount>();
+    return *types;
+}
+
+template <typename T>
+constexpr size_t ValueObjectSize() {
+    return sizeof(python::bind::pymirel_value_object<T>);
+}
+
+size_t ValueSize(const char* name) {
+    const std::string_view value(name);
+    if (value == "Vec2")
+        return ValueObjectSize<mirel2d::Vec2>();
+    if (value == "Vec3")
+        return ValueObjectSize<mirel2d::Vec3>();
+    if (value == "Vec4")
+        return ValueObjectSize<mirel2d::Vec4>();
+    if (value == "Quaternion")
+        return ValueObjectSize<mirel2d::Quaternion>();
+    if (value == "Mat4")
+        return ValueObjectSize<mirel2d::Mat4>();
+    if (value == "Size")
+        return ValueObjectSize<mirel2d::Size>();
+    if (value == "Rect")
+        return ValueObjectSize<mirel2d::Rect>();
+    if (value == "Color3B")
+        return ValueObjectSize<mirel2d::Color3B>();
+    if (value == "Color4B")
+        return ValueObjectSize<mirel2d::Color4B>();
+    return ValueObjectSize<mirel2d::Color4F>();
+}
+
+// The class a script is sent to for making one.
+const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTime") == 0 ? "ActionInterval" : name; }
+
+}  // namespace
+
+PyTypeObject* CcType(const char* name) {
+    for (size_t i = 0; i < kCcTypes.size(); ++i) {
+        if (std::strcmp(kCcTypes[i].name, name) == 0) {
+            return &TypeObjects()[i];
+        }
+    }
+    return nullptr;
+}
+
+void pymirel_init_cc(PyObject* parent) {
+    InstallRefLink();
+    PyObject* module = Py_InitModule4("cc", nullptr, "Mirel2d UI System: cc", nullptr, PYTHON_API_VERSION);
+    if (module == nullptr) {
+        return;
+    }
+    // A base is made before the types on it.
+    std::array<bool, kCcTypeCount> added{};
+    auto add = [&](auto& self, size_t i) -> void {
+        if (added[i]) {
+            return;
+        }
+        added[i] = true;
+        const CcTypeRow& row = kCcTypes[i];
+        PyTypeObject* base = nullptr;
+        if (row.base != nullptr) {
+            base = CcType(row.base);
+            self(self, static_cast<size_t>(base - TypeObjects().data()));
+        }
+        static std::array<std::string, kCcTypeCount> qualifiedNames;
+        static std::array<std::string, kCcTypeCount> runTimeNames;
+        qualifiedNames[i] = std::string("cc.") + row.name;
+        runTimeNames[i] = std::string("mirel2d::") + row.name;
+        python::bind::UiTypeSpec spec{
+            .name = row.name,
+            .qualifiedName = qualifiedNames[i].c_str(),
+            .layout = row.layout,
+            .base = base,
+            .factoryClass = FactoryClass(row.name),
+        };
+        if (row.layout == UiLayout::kValue) {
+            spec.basicSize = ValueSize(row.name);
+        }
+        PyTypeObject& type = TypeObjects()[i];
+        DeclareType(runTimeNames[i], &type);
+        python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
+    };
+    for (size_t i = 0; i < kCcTypes.size(); ++i) {
+        add(add, i);
+    }
+    for (const python::bind::IntConstant& constant : kCcConstants) {
+        PyModule_AddIntConstant(module, constant.name, constant.value);
+    }
+    if (parent != nullptr) {
+        Py_INCREF(module);
+        PyModule_AddObject(parent, "cc", module);
+    }
+}
+
+}  // namespace zubo::pymirel
