@@ -81,10 +81,13 @@ void pymirel_init_cc(PyObject* parent) {
             base = CcType(row.base);
             self(self, static_cast<size_t>(base - TypeObjects().data()));
         }
+        // Made once: the type objects keep pointing at them.
         static std::array<std::string, kCcTypeCount> qualifiedNames;
         static std::array<std::string, kCcTypeCount> runTimeNames;
-        qualifiedNames[i] = std::string("cc.") + row.name;
-        runTimeNames[i] = std::string("mirel2d::") + row.name;
+        if (qualifiedNames[i].empty()) {
+            qualifiedNames[i] = std::string("cc.") + row.name;
+            runTimeNames[i] = std::string("mirel2d::") + row.name;
+        }
         python::bind::UiTypeSpec spec{
             .name = row.name,
             .qualifiedName = qualifiedNames[i].c_str(),

@@ -9,6 +9,7 @@ import lamps
 import physics
 import platform_services
 import render
+import ui
 import view
 
 
@@ -39,3 +40,4 @@ def start():
     collision_map.start()
     physics.start(scene)
     platform_services.start()
+    ui.start()

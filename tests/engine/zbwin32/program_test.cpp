@@ -111,12 +111,16 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "sample: scene 1 is current",
         "sample: unit 1 walks to (480, 480)",
         "sample: collision map sector [2] rect [4] touching [5]",
+
         "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
         "sample: frame 1",
         "sample: unit 1 arrived at",
         "Call script game.on_exit().",
         "sample: exit after"};
     ExpectInOrder(log, inOrder);
+    // The UI's toolkit module, as the sample's scripts find it.
+    ExpectInOrder(log, {"sample: start", "sample: cc is mirelui.cc: True", "sample: cc.KNODEONCLEANUP 4",
+                        "sample: cc.Node() raised RuntimeError: Use Node::create() instead", "sample: exit after"});
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming
     // library the mini application stays silent.
