@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/pymirel/cc_constants.h"
+#include "engine/pymirel/cc_rows.h"
 #include "engine/pymirel/cc_types.h"
 #include "engine/pymirel/pymirel_convert.h"
 #include "engine/pymirel/pymirel_types.h"
@@ -50,6 +51,18 @@ size_t ValueSize(const char* name) {
 
 // The class a script is sent to for making one.
 const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTime") == 0 ? "ActionInterval" : name; }
+
+// The family tables of the type, if any.
+const CcTypeMethods* MethodsOf(const char* name) {
+    for (auto family : {SceneGraphMethods(), DirectorMethods()}) {
+        for (const CcTypeMethods& methods : family) {
+            if (std::strcmp(methods.type, name) == 0) {
+                return &methods;
+            }
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -99,6 +112,11 @@ void pymirel_init_cc(PyObject* parent) {
             spec.basicSize = ValueSize(row.name);
         }
         PyTypeObject& type = TypeObjects()[i];
+        const CcTypeMethods* methods = MethodsOf(row.name);
+        if (methods != nullptr && (type.tp_flags & Py_TPFLAGS_READY) == 0) {
+            spec.methods = BuildMethodTable(methods->rows);
+            spec.properties = methods->properties;
+        }
         DeclareType(runTimeNames[i], &type);
         python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
     };

@@ -28,6 +28,10 @@
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/python/bind/ui_objects.h"
 
+namespace mirel2d {
+class Director;
+}
+
 namespace zubo::pymirel {
 
 using python::bind::pymirel_object;
@@ -183,6 +187,12 @@ struct ResultOf<char*> : ResultOf<const char*> {};
 template <typename T>
 struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>> {
     static PyObject* To(T* object) { return pymirel_to_python(object); }
+};
+
+// The director's one wrapper, kept for the life of the process.
+template <>
+struct ResultOf<mirel2d::Director*> {
+    static PyObject* To(mirel2d::Director* director);
 };
 
 template <typename T>

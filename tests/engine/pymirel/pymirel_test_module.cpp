@@ -4,6 +4,7 @@
 // family rows exist. Joins the interpreter's built-in modules before it starts.
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
@@ -80,6 +82,13 @@ void Retain(mirel2d::Ref* object) { object->retain(); }
 void Release(mirel2d::Ref* object) { object->release(); }
 uint32_t Count(mirel2d::Ref* object) { return object->getReferenceCount(); }
 void Drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
+// One logic frame of the director: scenes switch, then the pool drains.
+void Frame() { mirel2d::Director::getInstance()->updateLogic(); }
+// Off, the toolkit has no script engine; on again, a new Python one.
+void UsePythonEngine(bool on) {
+    mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(on ? new zubo::mirelui::PythonEngine() : nullptr);
+}
+void SwitchFontScale(bool on) { mirel2d::Node::setFontScaleEnabled(on); }
 
 // The probe last made, kept by the module so a script can wrap it again.
 mirel2d::Node* g_kept = nullptr;
@@ -109,6 +118,8 @@ mirel2d::Vec2 EchoVec2(const mirel2d::Vec2& value) { return value; }
 mirel2d::Size EchoSize(mirel2d::Size value) { return value; }
 const mirel2d::Color3B* NullColour() { return nullptr; }
 mirel2d::Vec3 ZeroVec3() { return mirel2d::Vec3(0, 0, 0); }
+mirel2d::Vec3 UpVec3() { return mirel2d::Vec3(0, 1, 0); }
+bool SameMatrices(const mirel2d::Mat4& a, const mirel2d::Mat4& b) { return std::equal(a.m, a.m + 16, b.m); }
 float Vec3Sum(const mirel2d::Vec3& v) { return v.x + v.y + v.z; }
 void WriteVec3(mirel2d::Vec3* out) { *out = mirel2d::Vec3(1, 2, 3); }
 mirel2d::Node* EchoNode(mirel2d::Node* node) { return node; }
@@ -251,6 +262,9 @@ const Row kRows[] = {
     ROW(release, Release),
     ROW(count, Count),
     ROW(drain, Drain),
+    ROW(frame, Frame),
+    ROW(use_python_engine, UsePythonEngine),
+    ROW(switch_font_scale, SwitchFontScale),
     ROW(keep, Keep),
     ROW(kept, Kept),
     ROW(echo_bool, EchoBool),
@@ -271,6 +285,8 @@ const Row kRows[] = {
     ROW(null_colour, NullColour),
     ROW(zero_vec3, ZeroVec3),
     ROW(vec3_sum, Vec3Sum),
+    ROW(up_vec3, UpVec3),
+    ROW(same_matrices, SameMatrices),
     ROW(write_vec3, WriteVec3),
     ROW(echo_node, EchoNode),
     ROW(blend_codes, BlendCodes),
@@ -355,8 +371,7 @@ PyTypeObject g_probeType{};
 extern "C" void init_pymirel_test() {
     using namespace zubo::pymirel;
     using namespace zubo::pymirel::testing;
-    static zubo::mirelui::PythonEngine engine;
-    mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(&engine);
+    mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new zubo::mirelui::PythonEngine());
     PyObject* module = Py_InitModule4("_pymirel_test", BuildMethodTable(kRows), nullptr, nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;
