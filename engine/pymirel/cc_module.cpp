@@ -7,6 +7,7 @@
 #include "engine/pymirel/cc_constants.h"
 #include "engine/pymirel/cc_rows.h"
 #include "engine/pymirel/cc_types.h"
+#include "engine/pymirel/cc_values.h"
 #include "engine/pymirel/pymirel_convert.h"
 #include "engine/pymirel/pymirel_types.h"
 
@@ -19,34 +20,6 @@ using python::bind::UiLayout;
 std::array<PyTypeObject, kCcTypeCount>& TypeObjects() {
     static auto* types = new std::array<PyTypeObject, kCcTypeCount>();
     return *types;
-}
-
-template <typename T>
-constexpr size_t ValueObjectSize() {
-    return sizeof(python::bind::pymirel_value_object<T>);
-}
-
-size_t ValueSize(const char* name) {
-    const std::string_view value(name);
-    if (value == "Vec2")
-        return ValueObjectSize<mirel2d::Vec2>();
-    if (value == "Vec3")
-        return ValueObjectSize<mirel2d::Vec3>();
-    if (value == "Vec4")
-        return ValueObjectSize<mirel2d::Vec4>();
-    if (value == "Quaternion")
-        return ValueObjectSize<mirel2d::Quaternion>();
-    if (value == "Mat4")
-        return ValueObjectSize<mirel2d::Mat4>();
-    if (value == "Size")
-        return ValueObjectSize<mirel2d::Size>();
-    if (value == "Rect")
-        return ValueObjectSize<mirel2d::Rect>();
-    if (value == "Color3B")
-        return ValueObjectSize<mirel2d::Color3B>();
-    if (value == "Color4B")
-        return ValueObjectSize<mirel2d::Color4B>();
-    return ValueObjectSize<mirel2d::Color4F>();
 }
 
 // The class a script is sent to for making one.
@@ -108,8 +81,11 @@ void pymirel_init_cc(PyObject* parent) {
             .base = base,
             .factoryClass = FactoryClass(row.name),
         };
-        if (row.layout == UiLayout::kValue) {
-            spec.basicSize = ValueSize(row.name);
+        if (const CcValueType* value = FindCcValueType(row.name)) {
+            spec.basicSize = value->basicSize;
+            spec.valueInit = value->init;
+            spec.valueRepr = value->repr;
+            spec.members = value->members;
         }
         PyTypeObject& type = TypeObjects()[i];
         const CcTypeMethods* methods = MethodsOf(row.name);

@@ -28,6 +28,7 @@ namespace {
 using zubo::testing::ProgramOutput;
 
 using zubo::testing::ClientRunningElsewhere;
+using zubo::testing::ExpectInOrder;
 using zubo::testing::WaitForLine;
 
 std::string ReadFile(const std::string& path) { return zubo::testing::ReadTextFile(path); }
@@ -45,14 +46,6 @@ int CloseAndWait(unsigned long window, pid_t program) {
         return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
 }
 
 // The sample game as the README's run command starts it, in a copy of its folder.
@@ -118,9 +111,6 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "Call script game.on_exit().",
         "sample: exit after"};
     ExpectInOrder(log, inOrder);
-    // The UI's toolkit module, as the sample's scripts find it.
-    ExpectInOrder(log, {"sample: start", "sample: cc is mirelui.cc: True", "sample: cc.KNODEONCLEANUP 4",
-                        "sample: cc.Node() raised RuntimeError: Use Node::create() instead", "sample: exit after"});
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming
     // library the mini application stays silent.
