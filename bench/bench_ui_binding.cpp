@@ -1,6 +1,8 @@
 // The UI bindings' wrap of a toolkit object (a first one, made with its wrapper, and a repeated one
-// that finds it) and a script callable called through the toolkit's function object, against the
-// interpreter's own `list.append` called the same way.
+// that finds it), node rows (`getTag`, both forms of `setPosition`) and a script callable called
+// through the toolkit's function object, against the interpreter's own `list.append` and
+// `math.hypot` called the same way; and the running scene's fast visit of 10,000 nodes against the
+// tree's own visit.
 #include <Python.h>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,10 @@
 #include <functional>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/pymirel/pymirel_callback.h"
 
 extern "C" void init_pymirel_test();
@@ -28,7 +34,14 @@ PyObject* Globals() {
             "items = []\n"
             "append = items.append\n"
             "def handler():\n"
-            "    pass\n",
+            "    pass\n"
+            "import cc, math\n"
+            "node = cc.Node.create()\n"
+            "node.retain()\n"
+            "get_tag = node.getTag\n"
+            "set_position = node.setPosition\n"
+            "point = cc.Vec2(3, 4)\n"
+            "hypot = math.hypot\n",
             Py_file_input, dict, dict);
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
         return dict;
@@ -81,6 +94,61 @@ void BM_CallbackRoundTrip(benchmark::State& state) {
     }
 }
 
+void CallWith(benchmark::State& state, const char* name, PyObject* arguments) {
+    PyObject* callable = Global(name);
+    for (auto _ : state) {
+        PyObject* result = PyObject_CallObject(callable, arguments);
+        benchmark::DoNotOptimize(result);
+        Py_DECREF(result);
+    }
+    Py_XDECREF(arguments);
+}
+
+void BM_GetTag(benchmark::State& state) { CallWith(state, "get_tag", nullptr); }
+void BM_SetPositionTwoFloats(benchmark::State& state) {
+    CallWith(state, "set_position", Py_BuildValue("(ff)", 3.0, 4.0));
+}
+void BM_SetPositionVec2(benchmark::State& state) { CallWith(state, "set_position", PyTuple_Pack(1, Global("point"))); }
+void BM_MathHypot(benchmark::State& state) { CallWith(state, "hypot", Py_BuildValue("(ff)", 3.0, 4.0)); }
+
+// A running scene of 10,000 nodes, ten under each of 1,000.
+mirel2d::Scene* RunningScene() {
+    static mirel2d::Scene* scene = [] {
+        mirel2d::Scene* made = mirel2d::Scene::create();
+        for (int i = 0; i < 1000; ++i) {
+            mirel2d::Node* parent = mirel2d::Node::create();
+            for (int j = 0; j < 9; ++j) {
+                parent->addChild(mirel2d::Node::create());
+            }
+            made->addChild(parent);
+        }
+        mirel2d::Director::getInstance()->runWithScene(made);
+        mirel2d::Director::getInstance()->updateLogic();
+        return made;
+    }();
+    return scene;
+}
+
+void BM_FastVisit10000(benchmark::State& state) {
+    RunningScene();
+    for (auto _ : state) {
+        mirel2d::Node::fast_visit_running_scene(nullptr, mirel2d::Mat4::IDENTITY, 0);
+    }
+}
+
+void BM_Visit10000(benchmark::State& state) {
+    mirel2d::Scene* scene = RunningScene();
+    for (auto _ : state) {
+        scene->visit(nullptr, mirel2d::Mat4::IDENTITY, 0);
+    }
+}
+
+BENCHMARK(BM_GetTag);
+BENCHMARK(BM_SetPositionTwoFloats);
+BENCHMARK(BM_SetPositionVec2);
+BENCHMARK(BM_MathHypot);
+BENCHMARK(BM_FastVisit10000);
+BENCHMARK(BM_Visit10000);
 BENCHMARK(BM_FirstWrap);
 BENCHMARK(BM_RepeatedWrap);
 BENCHMARK(BM_ListAppendCall);

@@ -73,8 +73,7 @@ struct Layout<mirel2d::Mat4> {
     static constexpr const char* kFields[] = {"m11", "m12", "m13", "m14", "m21", "m22", "m23", "m24",
                                               "m31", "m32", "m33", "m34", "m41", "m42", "m43", "m44"};
     static constexpr const char* kNumbers = "ffffffffffffffff";
-    static constexpr const char* kText =
-        "Mat4([%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f])";
+    static constexpr const char* kText = "Mat4([%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f])";
 };
 
 template <typename T>
@@ -169,10 +168,11 @@ CcValueType Make(const char* name) {
 
 const CcValueType* FindCcValueType(const char* name) {
     static const std::array<CcValueType, 10> kTypes = {
-        Make<mirel2d::Vec2>("Vec2"),       Make<mirel2d::Vec3>("Vec3"),       Make<mirel2d::Vec4>("Vec4"),
-        Make<mirel2d::Quaternion>("Quaternion"), Make<mirel2d::Mat4>("Mat4"), Make<mirel2d::Size>("Size"),
-        Make<mirel2d::Rect>("Rect"),       Make<mirel2d::Color3B>("Color3B"), Make<mirel2d::Color4B>("Color4B"),
-        Make<mirel2d::Color4F>("Color4F"),
+        Make<mirel2d::Vec2>("Vec2"),       Make<mirel2d::Vec3>("Vec3"),
+        Make<mirel2d::Vec4>("Vec4"),       Make<mirel2d::Quaternion>("Quaternion"),
+        Make<mirel2d::Mat4>("Mat4"),       Make<mirel2d::Size>("Size"),
+        Make<mirel2d::Rect>("Rect"),       Make<mirel2d::Color3B>("Color3B"),
+        Make<mirel2d::Color4B>("Color4B"), Make<mirel2d::Color4F>("Color4F"),
     };
     for (const CcValueType& type : kTypes) {
         if (std::strcmp(type.name, name) == 0) {

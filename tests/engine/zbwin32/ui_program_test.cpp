@@ -68,9 +68,8 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                          "sample: ui third enters", "sample: ui frame 5 runs third", "sample: ui frame 6 runs third",
                          "sample: ui the loose node: self == NULL in pymirel_mirel2d_Node_setRotation",
                          "sample: ui frame 7 runs third"});
-    EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos)
-        << WindowSize(window) << "\n"
-        << text;
+    EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
+                                                                                       << text;
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
