@@ -17,5 +17,7 @@ struct CcTypeMethods {
 
 std::span<const CcTypeMethods> SceneGraphMethods();
 std::span<const CcTypeMethods> DirectorMethods();
+std::span<const CcTypeMethods> ValueMethods();
+std::span<const CcTypeMethods> EventMethods();
 
 }  // namespace zubo::pymirel

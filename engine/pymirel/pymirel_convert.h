@@ -69,10 +69,15 @@ inline constexpr bool kIsValueType = IsValueType<std::remove_cv_t<T>>::value;
 template <typename T>
 inline constexpr bool kIsCounted = std::is_base_of_v<mirel2d::Ref, T>;
 
-// The toolkit object a live wrapper holds; null for a dead one.
+// The toolkit object a live wrapper holds (null for a dead one), or a value object's own value.
+template <typename T>
+T& ValueOf(PyObject* object);
+
 template <typename T>
 T* NativeOf(PyObject* wrapper) {
-    if constexpr (kIsCounted<T>) {
+    if constexpr (kIsValueType<T>) {
+        return &ValueOf<T>(wrapper);
+    } else if constexpr (kIsCounted<T>) {
         return static_cast<T*>(static_cast<mirel2d::Ref*>(reinterpret_cast<pymirel_object*>(wrapper)->cobj));
     } else {
         return static_cast<T*>(reinterpret_cast<pymirel_ptr_object*>(wrapper)->cobj);
