@@ -70,65 +70,101 @@ PyObject* CreateTouch(PyObject*, PyObject* args) {
     return pymirel_to_python(touch);
 }
 
-constexpr DeclaredOverload kEventDispatcher_pauseEventListenersForTarget[] = {{"void pauseEventListenersForTarget(Node* node, bool recursive = false);", ""}};
-constexpr DeclaredOverload kEventDispatcher_setShowPassingLog[] = {{"void setShowPassingLog(bool value) { showPassingLog = value; }", "Logs the node path of every listener that swallows a touch."}};
-constexpr DeclaredOverload kEventDispatcher_addEventListenerWithSceneGraphPriority[] = {{"void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);", ""}};
+constexpr DeclaredOverload kEventDispatcher_pauseEventListenersForTarget[] = {
+    {"void pauseEventListenersForTarget(Node* node, bool recursive = false);", ""}};
+constexpr DeclaredOverload kEventDispatcher_setShowPassingLog[] = {
+    {"void setShowPassingLog(bool value) { showPassingLog = value; }",
+     "Logs the node path of every listener that swallows a touch."}};
+constexpr DeclaredOverload kEventDispatcher_addEventListenerWithSceneGraphPriority[] = {
+    {"void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);", ""}};
 constexpr DeclaredOverload kEventDispatcher_setEnabled[] = {{"void setEnabled(bool value) { enabled = value; }", ""}};
-constexpr DeclaredOverload kEventDispatcher_addEventListenerWithFixedPriority[] = {{"void addEventListenerWithFixedPriority(EventListener* listener, int32_t priority);", "Refused as above, and for priority 0, which marks listeners bound to nodes."}};
-constexpr DeclaredOverload kEventDispatcher_removeEventListener[] = {{"void removeEventListener(EventListener* listener);", ""}};
-constexpr DeclaredOverload kEventDispatcher_resumeEventListenersForTarget[] = {{"void resumeEventListenersForTarget(Node* node, bool recursive = false);", ""}};
-constexpr DeclaredOverload kEventDispatcher_removeEventListenersForTarget[] = {{"void removeEventListenersForTarget(Node* node, bool recursive = false);", ""}};
-constexpr DeclaredOverload kEventDispatcher_setPriority[] = {{"void setPriority(EventListener* listener, int32_t priority);", "Fixed-priority listeners only."}};
-constexpr DeclaredOverload kEventDispatcher_addCustomEventListener[] = {{"EventListenerCustom* addCustomEventListener(const std::string& eventName, const std::function<void(EventCustom*)>& callback);", "The dispatcher holds the only lasting reference on the listener it answers."}};
+constexpr DeclaredOverload kEventDispatcher_addEventListenerWithFixedPriority[] = {
+    {"void addEventListenerWithFixedPriority(EventListener* listener, int32_t priority);",
+     "Refused as above, and for priority 0, which marks listeners bound to nodes."}};
+constexpr DeclaredOverload kEventDispatcher_removeEventListener[] = {
+    {"void removeEventListener(EventListener* listener);", ""}};
+constexpr DeclaredOverload kEventDispatcher_resumeEventListenersForTarget[] = {
+    {"void resumeEventListenersForTarget(Node* node, bool recursive = false);", ""}};
+constexpr DeclaredOverload kEventDispatcher_removeEventListenersForTarget[] = {
+    {"void removeEventListenersForTarget(Node* node, bool recursive = false);", ""}};
+constexpr DeclaredOverload kEventDispatcher_setPriority[] = {
+    {"void setPriority(EventListener* listener, int32_t priority);", "Fixed-priority listeners only."}};
+constexpr DeclaredOverload kEventDispatcher_addCustomEventListener[] = {
+    {"EventListenerCustom* addCustomEventListener(const std::string& eventName, const "
+     "std::function<void(EventCustom*)>& callback);",
+     "The dispatcher holds the only lasting reference on the listener it answers."}};
 constexpr DeclaredOverload kEventDispatcher_dispatchEvent[] = {{"void dispatchEvent(Event* event);", ""}};
-constexpr DeclaredOverload kEventDispatcher_removeAllEventListeners[] = {{"void removeAllEventListeners();", "Listeners on the internal custom events stay."}};
-constexpr DeclaredOverload kEventDispatcher_removeCustomEventListeners[] = {{"void removeCustomEventListeners(const std::string& eventName);", ""}};
+constexpr DeclaredOverload kEventDispatcher_removeAllEventListeners[] = {
+    {"void removeAllEventListeners();", "Listeners on the internal custom events stay."}};
+constexpr DeclaredOverload kEventDispatcher_removeCustomEventListeners[] = {
+    {"void removeCustomEventListeners(const std::string& eventName);", ""}};
 constexpr DeclaredOverload kEventDispatcher_isEnabled[] = {{"bool isEnabled() const { return enabled; }", ""}};
-constexpr DeclaredOverload kEventDispatcher_removeEventListenersForType[] = {{"void removeEventListenersForType(EventListener::Type type);", "The kinds with a fixed listener ID; focus and custom types are ignored."}};
+constexpr DeclaredOverload kEventDispatcher_removeEventListenersForType[] = {
+    {"void removeEventListenersForType(EventListener::Type type);",
+     "The kinds with a fixed listener ID; focus and custom types are ignored."}};
 constexpr DeclaredOverload kEventListener_setEnabled[] = {{"void setEnabled(bool value) { enabled = value; }", ""}};
-constexpr DeclaredOverload kEventListener_clone[] = {{"virtual EventListener* clone() = 0;", "A new autoreleased listener of the same kind with the same callbacks; null on failure."}};
+constexpr DeclaredOverload kEventListener_clone[] = {
+    {"virtual EventListener* clone() = 0;",
+     "A new autoreleased listener of the same kind with the same callbacks; null on failure."}};
 constexpr DeclaredOverload kEventListener_isEnabled[] = {{"bool isEnabled() const { return enabled; }", ""}};
-constexpr DeclaredOverload kEventListener_GetMemSize[] = {{"size_t GetMemSize() const final { return sizeof(EventListener); }", "Every kind answers the size of the base object."}};
-constexpr DeclaredOverload kEventListener_checkAvailable[] = {{"virtual bool checkAvailable() = 0;", "Whether the listener has what it needs to be registered."}};
-constexpr DeclaredOverload kEventListenerTouchOneByOne_isSwallowTouches[] = {{"bool isSwallowTouches() const { return swallowTouches; }", ""}};
-constexpr DeclaredOverload kEventListenerTouchOneByOne_setSwallowTouches[] = {{"void setSwallowTouches(bool value) { swallowTouches = value; }", ""}};
-constexpr DeclaredOverload kEventListenerTouchOneByOne_create[] = {{"static EventListenerTouchOneByOne* create();", ""}};
-constexpr DeclaredOverload kEventListenerTouchAllAtOnce_create[] = {{"static EventListenerTouchAllAtOnce* create();", ""}};
+constexpr DeclaredOverload kEventListener_GetMemSize[] = {
+    {"size_t GetMemSize() const final { return sizeof(EventListener); }",
+     "Every kind answers the size of the base object."}};
+constexpr DeclaredOverload kEventListener_checkAvailable[] = {
+    {"virtual bool checkAvailable() = 0;", "Whether the listener has what it needs to be registered."}};
+constexpr DeclaredOverload kEventListenerTouchOneByOne_isSwallowTouches[] = {
+    {"bool isSwallowTouches() const { return swallowTouches; }", ""}};
+constexpr DeclaredOverload kEventListenerTouchOneByOne_setSwallowTouches[] = {
+    {"void setSwallowTouches(bool value) { swallowTouches = value; }", ""}};
+constexpr DeclaredOverload kEventListenerTouchOneByOne_create[] = {
+    {"static EventListenerTouchOneByOne* create();", ""}};
+constexpr DeclaredOverload kEventListenerTouchAllAtOnce_create[] = {
+    {"static EventListenerTouchAllAtOnce* create();", ""}};
 constexpr DeclaredOverload kEventListenerKeyboard_create[] = {{"static EventListenerKeyboard* create();", ""}};
 constexpr DeclaredOverload kEventListenerMouse_create[] = {{"static EventListenerMouse* create();", ""}};
 constexpr DeclaredOverload kEventListenerFocus_create[] = {{"static EventListenerFocus* create();", ""}};
-constexpr DeclaredOverload kEventListenerCustom_create[] = {{"static EventListenerCustom* create(const std::string& eventName, const Callback& callback);", ""}};
+constexpr DeclaredOverload kEventListenerCustom_create[] = {
+    {"static EventListenerCustom* create(const std::string& eventName, const Callback& callback);", ""}};
 constexpr DeclaredOverload kEvent_isStopped[] = {{"bool isStopped() const { return stopped; }", ""}};
 constexpr DeclaredOverload kEvent_getType[] = {{"Type getType() const { return type; }", ""}};
-constexpr DeclaredOverload kEvent_getCurrentTarget[] = {{"Node* getCurrentTarget() const { return currentTarget; }", "The node of the listener being called; null for fixed-priority listeners."}};
+constexpr DeclaredOverload kEvent_getCurrentTarget[] = {
+    {"Node* getCurrentTarget() const { return currentTarget; }",
+     "The node of the listener being called; null for fixed-priority listeners."}};
 constexpr DeclaredOverload kEvent_stopPropagation[] = {{"void stopPropagation() { stopped = true; }", ""}};
 constexpr DeclaredOverload kEventTouch_getEventCode[] = {{"EventCode getEventCode() const { return eventCode; }", ""}};
-constexpr DeclaredOverload kEventTouch_setEventCode[] = {{"void setEventCode(EventCode code) { eventCode = code; }", ""}};
-constexpr DeclaredOverload kEventMouse_getMouseButton[] = {{"int32_t getMouseButton() const { return mouseButton; }", ""}};
+constexpr DeclaredOverload kEventTouch_setEventCode[] = {
+    {"void setEventCode(EventCode code) { eventCode = code; }", ""}};
+constexpr DeclaredOverload kEventMouse_getMouseButton[] = {
+    {"int32_t getMouseButton() const { return mouseButton; }", ""}};
 constexpr DeclaredOverload kEventMouse_setScrollData[] = {{"void setScrollData(float x, float y);", ""}};
-constexpr DeclaredOverload kEventMouse_setMouseButton[] = {{"void setMouseButton(int32_t button) { mouseButton = button; }", ""}};
+constexpr DeclaredOverload kEventMouse_setMouseButton[] = {
+    {"void setMouseButton(int32_t button) { mouseButton = button; }", ""}};
 constexpr DeclaredOverload kEventMouse_getScrollY[] = {{"float getScrollY() const { return scrollY; }", ""}};
 constexpr DeclaredOverload kEventMouse_getScrollX[] = {{"float getScrollX() const { return scrollX; }", ""}};
 constexpr DeclaredOverload kEventMouse_getCursorX[] = {{"float getCursorX() const { return cursorX; }", ""}};
 constexpr DeclaredOverload kEventMouse_getCursorY[] = {{"float getCursorY() const { return cursorY; }", ""}};
 constexpr DeclaredOverload kEventMouse_setCursorPosition[] = {{"void setCursorPosition(float x, float y);", ""}};
-constexpr DeclaredOverload kEventCustom_getEventName[] = {{"const std::string& getEventName() const { return eventName; }", ""}};
+constexpr DeclaredOverload kEventCustom_getEventName[] = {
+    {"const std::string& getEventName() const { return eventName; }", ""}};
 constexpr DeclaredOverload kTouch_getPressure[] = {{"double getPressure() const { return pressure; }", ""}};
-constexpr DeclaredOverload kTouch_setTouchInfo[] = {{"void setTouchInfo(int32_t touchId, float x, float y, double touchPressure, double touchMaxPressure);", ""}};
+constexpr DeclaredOverload kTouch_setTouchInfo[] = {
+    {"void setTouchInfo(int32_t touchId, float x, float y, double touchPressure, double touchMaxPressure);", ""}};
 constexpr DeclaredOverload kTouch_getId[] = {{"int32_t getId() const { return id; }", ""}};
 constexpr DeclaredOverload kTouch_getMaxPressure[] = {{"double getMaxPressure() const { return maxPressure; }", ""}};
-constexpr DeclaredOverload kPointerLocation_getPreviousLocationInView[] = {{"Vec2 getPreviousLocationInView() const { return previousPoint; }", ""}};
+constexpr DeclaredOverload kPointerLocation_getPreviousLocationInView[] = {
+    {"Vec2 getPreviousLocationInView() const { return previousPoint; }", ""}};
 constexpr DeclaredOverload kPointerLocation_getLocation[] = {{"Vec2 getLocation() const;", ""}};
 constexpr DeclaredOverload kPointerLocation_getDelta[] = {{"Vec2 getDelta() const;", ""}};
-constexpr DeclaredOverload kPointerLocation_getStartLocationInView[] = {{"Vec2 getStartLocationInView() const { return startPoint; }", ""}};
+constexpr DeclaredOverload kPointerLocation_getStartLocationInView[] = {
+    {"Vec2 getStartLocationInView() const { return startPoint; }", ""}};
 constexpr DeclaredOverload kPointerLocation_getStartLocation[] = {{"Vec2 getStartLocation() const;", ""}};
-constexpr DeclaredOverload kPointerLocation_getLocationInView[] = {{"Vec2 getLocationInView() const { return point; }", ""}};
+constexpr DeclaredOverload kPointerLocation_getLocationInView[] = {
+    {"Vec2 getLocationInView() const { return point; }", ""}};
 constexpr DeclaredOverload kPointerLocation_getPreviousLocation[] = {{"Vec2 getPreviousLocation() const;", ""}};
 constexpr DeclaredOverload kTouch_create[] = {
     {"static Touch* create(int id, float x, float y, double pressure = 0.0, double maxPressure = 0.0);", ""}};
 
-#define HANDLER_DOC(NAME, MEMBER)                                   \
-    constexpr DeclaredOverload kHandler_##NAME[] = {{MEMBER, ""}};
+#define HANDLER_DOC(NAME, MEMBER) constexpr DeclaredOverload kHandler_##NAME[] = {{MEMBER, ""}};
 HANDLER_DOC(setOnTouchBeganCallback, "std::function<bool(Touch*, Event*)> onTouchBegan;")
 HANDLER_DOC(setOnTouchMovedCallback, "std::function<void(Touch*, Event*)> onTouchMoved;")
 HANDLER_DOC(setOnTouchEndedCallback, "std::function<void(Touch*, Event*)> onTouchEnded;")
@@ -146,16 +182,22 @@ HANDLER_DOC(setOnMouseScrollCallback, "std::function<void(Event*)> onMouseScroll
 HANDLER_DOC(setOnFocusChangedCallback, "std::function<void(ui::Widget*, ui::Widget*)> onFocusChanged;")
 #undef HANDLER_DOC
 
-#define M(T, NAME, FN, ...) \
-    Row { #NAME, &pymirel_method<"pymirel_mirel2d_" #T "_" #NAME, FN __VA_OPT__(, ) __VA_ARGS__>, false, k##T##_##NAME }
-#define S(T, NAME, FN) Row{#NAME, &pymirel_method<"pymirel_mirel2d_" #T "_" #NAME "_static", FN>, true, k##T##_##NAME}
-#define H(T, NAME, SIGNATURE, MEMBER)                                                                               \
-    Row {                                                                                                           \
-        #NAME, &pymirel_method<"pymirel_mirel2d_" #T "_" #NAME, &SetHandler<mirel2d::T, SIGNATURE, &mirel2d::T::MEMBER>>, \
-            false, kHandler_##NAME                                                                                  \
+#define M(T, NAME, FN, ...)                                                                                            \
+    Row {                                                                                                              \
+#NAME, &pymirel_method < "pymirel_mirel2d_" #T "_" #NAME, FN __VA_OPT__(, ) __VA_ARGS__>, false, k##T##_##NAME \
     }
-#define L(T, NAME) \
-    Row { #NAME, &pymirel_method<"pymirel_mirel2d_" #T "_" #NAME, &Located<mirel2d::T, &mirel2d::PointerLocation::NAME>>, false, kPointerLocation_##NAME }
+#define S(T, NAME, FN) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_" #T "_" #NAME "_static", FN>, true, k##T##_##NAME }
+#define H(T, NAME, SIGNATURE, MEMBER)                                                                  \
+    Row {                                                                                              \
+#NAME, &pymirel_method < "pymirel_mirel2d_" #T "_" #NAME, &SetHandler < mirel2d::T, SIGNATURE, \
+            &mirel2d::T::MEMBER>>, false, kHandler_##NAME                                              \
+    }
+#define L(T, NAME)                                                                       \
+    Row {                                                                                \
+#NAME, &pymirel_method < "pymirel_mirel2d_" #T "_" #NAME, &Located < mirel2d::T, \
+            &mirel2d::PointerLocation::NAME>>, false, kPointerLocation_##NAME            \
+    }
 
 using TouchSignature = bool(Touch*, mirel2d::Event*);
 using TouchMoveSignature = void(Touch*, mirel2d::Event*);
@@ -167,7 +209,8 @@ using FocusSignature = void(mirel2d::ui::Widget*, mirel2d::ui::Widget*);
 const Row kEventDispatcherRows[] = {
     M(EventDispatcher, pauseEventListenersForTarget, &EventDispatcher::pauseEventListenersForTarget, false),
     M(EventDispatcher, setShowPassingLog, &EventDispatcher::setShowPassingLog),
-    M(EventDispatcher, addEventListenerWithSceneGraphPriority, &EventDispatcher::addEventListenerWithSceneGraphPriority),
+    M(EventDispatcher, addEventListenerWithSceneGraphPriority,
+      &EventDispatcher::addEventListenerWithSceneGraphPriority),
     M(EventDispatcher, setEnabled, &EventDispatcher::setEnabled),
     M(EventDispatcher, addEventListenerWithFixedPriority, &EventDispatcher::addEventListenerWithFixedPriority),
     M(EventDispatcher, removeEventListener, &EventDispatcher::removeEventListener),
@@ -185,10 +228,8 @@ const Row kEventDispatcherRows[] = {
 uint32_t ListenerMemory(EventListener& listener) { return static_cast<uint32_t>(listener.GetMemSize()); }
 
 const Row kEventListenerRows[] = {
-    M(EventListener, setEnabled, &EventListener::setEnabled),
-    M(EventListener, clone, &EventListener::clone),
-    M(EventListener, isEnabled, &EventListener::isEnabled),
-    M(EventListener, GetMemSize, &ListenerMemory),
+    M(EventListener, setEnabled, &EventListener::setEnabled),         M(EventListener, clone, &EventListener::clone),
+    M(EventListener, isEnabled, &EventListener::isEnabled),           M(EventListener, GetMemSize, &ListenerMemory),
     M(EventListener, checkAvailable, &EventListener::checkAvailable),
 };
 

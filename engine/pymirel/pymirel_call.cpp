@@ -2,12 +2,15 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace zubo::pymirel {
 
 PyMethodDef* BuildMethodTable(std::span<const Row> rows) {
+    // Both live as long as the process: the types point into them.
     static auto* docs = new std::deque<std::string>();
-    auto* table = new PyMethodDef[rows.size() + 1]{};
+    static auto* tables = new std::deque<std::vector<PyMethodDef>>();
+    PyMethodDef* table = tables->emplace_back(rows.size() + 1, PyMethodDef{}).data();
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const char* doc = nullptr;
