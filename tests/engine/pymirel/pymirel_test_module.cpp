@@ -14,6 +14,7 @@
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -89,6 +90,24 @@ void UsePythonEngine(bool on) {
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(on ? new zubo::mirelui::PythonEngine() : nullptr);
 }
 void SwitchFontScale(bool on) { mirel2d::Node::setFontScaleEnabled(on); }
+
+// The touch the dispatches below carry, one for the module's life so claims follow it.
+mirel2d::Touch* DispatchedTouch() {
+    static auto* touch = new mirel2d::Touch();
+    return touch;
+}
+
+// One touch event through the director's dispatcher, as the view sends it.
+void DispatchTouch(int32_t code, float x, float y) {
+    mirel2d::Touch* touch = DispatchedTouch();
+    touch->setTouchInfo(0, x, y, 0, 0);
+    mirel2d::EventTouch event;
+    event.setEventCode(static_cast<mirel2d::EventTouch::EventCode>(code));
+    event.setTouches({touch});
+    mirel2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void DispatchCustom(const std::string& name) { mirel2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name); }
 
 // The probe last made, kept by the module so a script can wrap it again.
 mirel2d::Node* g_kept = nullptr;
@@ -265,6 +284,8 @@ const Row kRows[] = {
     ROW(frame, Frame),
     ROW(use_python_engine, UsePythonEngine),
     ROW(switch_font_scale, SwitchFontScale),
+    ROW(dispatch_touch, DispatchTouch),
+    ROW(dispatch_custom, DispatchCustom),
     ROW(keep, Keep),
     ROW(kept, Kept),
     ROW(echo_bool, EchoBool),
