@@ -1,12 +1,14 @@
 # The sample's UI: the UI module's plug-in and its toolkit module cc, which the UI module makes
 # beside its own module, and a small scene graph that the director runs. The first frames walk the
 # director's scene stack: a second scene pushed over the first and popped again, then a third that
-# replaces the first; each scene says when it enters and exits.
+# replaces the first; each scene says when it enters and exits. A touch listener says where the
+# window was touched, in the UI's points, and a keyboard listener which keys were pressed.
 import game3d
 
 director = None
 scenes = {}
 loose = None
+listeners = []
 
 
 def make_scene(name):
@@ -43,6 +45,25 @@ def start():
     size = director.getWinSize()
     say('window %dx%d' % (size.width, size.height))
     director.runWithScene(make_scene('first'))
+    listen(cc, director.getEventDispatcher())
+
+
+def touched(touch, event):
+    at = touch.getLocation()
+    say('touch %d at (%.2f, %.2f)' % (touch.getId(), at.x, at.y))
+    return True
+
+
+def listen(cc, dispatcher):
+    touches = cc.EventListenerTouchOneByOne.create()
+    touches.setOnTouchBeganCallback(touched)
+    touches.setOnTouchEndedCallback(lambda touch, event: say('touch %d ended' % touch.getId()))
+    keys = cc.EventListenerKeyboard.create()
+    keys.setOnKeyPressedCallback(lambda code, event: say('key %d pressed' % code))
+    dispatcher.addEventListenerWithFixedPriority(touches, 1)
+    dispatcher.addEventListenerWithFixedPriority(keys, 2)
+    # The dispatcher holds them; the script keeps their wrappers for their handlers' sake only.
+    listeners.extend([touches, keys])
 
 
 def running():

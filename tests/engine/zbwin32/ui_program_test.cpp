@@ -1,11 +1,14 @@
 // The UI in the running client: the sample's scripts build their UI scenes through cc and walk the
 // director's scene stack (a scene run, a second pushed and popped, a third replacing the first),
 // each scene saying when it enters and exits; the director's window size is the window's own, a
-// node never added is gone a frame later, and the window's close ends the program with code 0.
+// node never added is gone a frame later; a click on the window reaches the scripts' touch listener
+// at the UI point numpy computes for its pixel (within a pixel), and F1 their keyboard listener as the toolkit's key
+// code 47; and the window's close ends the program with code 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -71,8 +74,31 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
                                                                                        << text;
 
+    // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
+    // no design size is set.
+    int status = -1;
+    const std::string point = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600",
+                                             "960", "600", "300", "200"},
+                                            &status);
+    ASSERT_EQ(status, 0) << point;
+    float expectedX = 0;
+    float expectedY = 0;
+    ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", &expectedX, &expectedY), 2) << point;
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "300", "200", "click", "1"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui touch 0 at (")) << ReadTextFile(log);
+    const std::string touched = ReadTextFile(log);
+    float x = 0;
+    float y = 0;
+    ASSERT_EQ(std::sscanf(touched.c_str() + touched.find("sample: ui touch 0 at (") + 23, "%f, %f", &x, &y), 2);
+    // The toolkit finds the point through the float inverse of its 3D projection: within a pixel.
+    EXPECT_NEAR(x, expectedX, 0.5f) << touched;
+    EXPECT_NEAR(y, expectedY, 0.5f) << touched;
+    EXPECT_TRUE(WaitForLine(log, "sample: ui touch 0 ended")) << ReadTextFile(log);
+    ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F1"});
+    EXPECT_TRUE(WaitForLine(log, "sample: ui key 47 pressed")) << ReadTextFile(log);
+
     zubo::testing::SendCloseRequest(window);
-    const int status = zubo::testing::WaitForProgram(program);
+    status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string closed = ReadTextFile(log);
     EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
