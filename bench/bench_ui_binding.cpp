@@ -2,7 +2,9 @@
 // that finds it), node rows (`getTag`, both forms of `setPosition`) and a script callable called
 // through the toolkit's function object, against the interpreter's own `list.append` and
 // `math.hypot` called the same way; and the running scene's fast visit of 10,000 nodes against the
-// tree's own visit.
+// tree's own visit; Vec2.getDistance and Mat4.multiply (numpy's per-call cost of the same is timed
+// beside them by tests/fixtures/pymirel/time_numpy_calls.py), and a touch dispatched to a Python
+// handler against a plain Python call of the same handler.
 #include <Python.h>
 
 #include <benchmark/benchmark.h>
@@ -41,7 +43,23 @@ PyObject* Globals() {
             "get_tag = node.getTag\n"
             "set_position = node.setPosition\n"
             "point = cc.Vec2(3, 4)\n"
-            "hypot = math.hypot\n",
+            "hypot = math.hypot\n"
+            "a, b = cc.Vec2(3, 4), cc.Vec2(-1.5, 2.25)\n"
+            "distance = a.getDistance\n"
+            "m = cc.Mat4(*range(16))\n"
+            "n = cc.Mat4(*range(16, 32))\n"
+            "multiply = m.multiply\n"
+            "heard = []\n"
+            "def began(touch, event):\n"
+            "    return True\n"
+            "def plain(touch, event):\n"
+            "    return True\n"
+            "listener = cc.EventListenerTouchOneByOne.create()\n"
+            "listener.setOnTouchBeganCallback(began)\n"
+            "dispatcher = cc.Director.getInstance().getEventDispatcher()\n"
+            "dispatcher.setEnabled(True)\n"
+            "dispatcher.addEventListenerWithFixedPriority(listener, 1)\n"
+            "dispatch_touch = probe.dispatch_touch\n",
             Py_file_input, dict, dict);
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
         return dict;
@@ -143,6 +161,18 @@ void BM_Visit10000(benchmark::State& state) {
     }
 }
 
+void BM_Vec2GetDistance(benchmark::State& state) { CallWith(state, "distance", PyTuple_Pack(1, Global("b"))); }
+void BM_Mat4Multiply(benchmark::State& state) { CallWith(state, "multiply", PyTuple_Pack(1, Global("n"))); }
+// A touch began dispatched to the Python handler, against the same handler called from C++.
+void BM_TouchToPythonHandler(benchmark::State& state) {
+    CallWith(state, "dispatch_touch", Py_BuildValue("(iff)", 0, 1.0, 2.0));
+}
+void BM_PlainPythonCall(benchmark::State& state) { CallWith(state, "plain", PyTuple_Pack(2, Py_None, Py_None)); }
+
+BENCHMARK(BM_Vec2GetDistance);
+BENCHMARK(BM_Mat4Multiply);
+BENCHMARK(BM_TouchToPythonHandler);
+BENCHMARK(BM_PlainPythonCall);
 BENCHMARK(BM_GetTag);
 BENCHMARK(BM_SetPositionTwoFloats);
 BENCHMARK(BM_SetPositionVec2);

@@ -107,7 +107,9 @@ void DispatchTouch(int32_t code, float x, float y) {
     mirel2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
-void DispatchCustom(const std::string& name) { mirel2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name); }
+void DispatchCustom(const std::string& name) {
+    mirel2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
 
 // The probe last made, kept by the module so a script can wrap it again.
 mirel2d::Node* g_kept = nullptr;

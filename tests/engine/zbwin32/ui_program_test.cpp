@@ -77,9 +77,9 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.
     int status = -1;
-    const std::string point = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600",
-                                             "960", "600", "300", "200"},
-                                            &status);
+    const std::string point = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600", "960", "600", "300", "200"},
+        &status);
     ASSERT_EQ(status, 0) << point;
     float expectedX = 0;
     float expectedY = 0;
