@@ -40,31 +40,12 @@ using python::bind::pymirel_value_object;
 
 // The toolkit structs held inline by the value types.
 template <typename T>
-struct IsValueType : std::false_type {};
-
-template <>
-struct IsValueType<mirel2d::Vec2> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Vec3> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Vec4> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Quaternion> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Mat4> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Size> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Rect> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Color3B> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Color4B> : std::true_type {};
-template <>
-struct IsValueType<mirel2d::Color4F> : std::true_type {};
-
-template <typename T>
-inline constexpr bool kIsValueType = IsValueType<std::remove_cv_t<T>>::value;
+inline constexpr bool kIsValueType =
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Vec2> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Vec3> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Vec4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Quaternion> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Mat4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Size> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Rect> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color3B> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F>;
 
 template <typename T>
 inline constexpr bool kIsCounted = std::is_base_of_v<mirel2d::Ref, T>;

@@ -1,27 +1,14 @@
 # Script callables as the toolkit's function objects: the arguments each kind passes, the results
 # and their fallbacks with the lines written to stderr, exceptions printed and cleared, and one
 # reference to the callable per copy of the function.
-import StringIO
 import sys
 import unittest
 
 import _pymirel_test as probe
 import cc
+from ui_checks import Captured
 
 REFUSED = "Unable to convert the python return value to c++ type '%s'\n"
-
-
-class Captured(object):
-    def __enter__(self):
-        self.saved = sys.stderr
-        sys.stderr = self.text = StringIO.StringIO()
-        return self
-
-    def __exit__(self, *ignored):
-        sys.stderr = self.saved
-
-    def value(self):
-        return self.text.getvalue()
 
 
 class CallbackTest(unittest.TestCase):

@@ -1,33 +1,15 @@
 # The event system as scripts use it: listener factories and handler setters, the touch-began
 # truth table through the director's dispatcher, listeners that were never registered, custom
 # events by name, clones, and touches made and moved by scripts.
-import StringIO
 import sys
 import unittest
 
 import _pymirel_test as probe
 import cc
+from ui_checks import Captured, error_of
 
 REFUSED = "Unable to convert the python return value to c++ type 'bool'\n"
 BEGAN, MOVED, ENDED = 0, 1, 2
-
-
-def error_of(call, *arguments):
-    try:
-        call(*arguments)
-    except (RuntimeError, TypeError) as error:
-        return '%s: %s' % (type(error).__name__, error)
-    return None
-
-
-class Captured(object):
-    def __enter__(self):
-        self.saved = sys.stderr
-        sys.stderr = self.text = StringIO.StringIO()
-        return self
-
-    def __exit__(self, *ignored):
-        sys.stderr = self.saved
 
 
 def dispatcher():
@@ -80,7 +62,7 @@ class ListenerTest(unittest.TestCase):
             with Captured() as stderr:
                 probe.dispatch_touch(BEGAN, 10, 20)
                 probe.dispatch_touch(ENDED, 10, 20)
-            self.assertEqual(stderr.text.getvalue(), written, answer)
+            self.assertEqual(stderr.value(), written, answer)
             self.assertEqual(heard, [(cc.Touch, cc.EventTouch)] if claimed else [], answer)
             dispatcher().removeEventListener(listener)
 
@@ -97,7 +79,7 @@ class ListenerTest(unittest.TestCase):
         with Captured() as stderr:
             probe.dispatch_touch(BEGAN, 1, 1)
             probe.dispatch_touch(ENDED, 1, 1)
-        self.assertIn('ValueError: no touch', stderr.text.getvalue())
+        self.assertIn('ValueError: no touch', stderr.value())
         self.assertEqual(heard, [])
 
     def test_a_listener_never_registered_is_gone_after_the_frame(self):

@@ -1,19 +1,11 @@
 # The scene graph's rows as scripts call them: the node's overloads, defaults and snapshots, its
 # script data and hooks, references, the node kinds on it, and the director's scene rows.
-import StringIO
 import sys
 import unittest
 
 import _pymirel_test as probe
 import cc
-
-
-def error_of(call, *arguments):
-    try:
-        call(*arguments)
-    except (RuntimeError, TypeError) as error:
-        return '%s: %s' % (type(error).__name__, error)
-    return None
+from ui_checks import Captured, error_of
 
 
 class NodeRowsTest(unittest.TestCase):
@@ -265,14 +257,10 @@ class HookTest(unittest.TestCase):
     def test_a_one_argument_hook_prints_its_type_error(self):
         scene = cc.Scene.create()
         scene.setOnEnterCallback(lambda only: None)
-        saved, sys.stderr = sys.stderr, StringIO.StringIO()
-        try:
+        with Captured() as stderr:
             cc.Director.getInstance().replaceScene(scene)
             probe.frame()
-            written = sys.stderr.getvalue()
-        finally:
-            sys.stderr = saved
-        self.assertIn('TypeError', written)
+        self.assertIn('TypeError', stderr.value())
 
 
 class DirectorTest(unittest.TestCase):

@@ -8,20 +8,13 @@ import warnings
 
 import _pymirel_test as probe
 import cc
+from ui_checks import error_of
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'fixtures', 'pymirel')
 
 
 def f32(value):
     return struct.unpack('f', struct.pack('f', value))[0]
-
-
-def error_of(call, *arguments):
-    try:
-        call(*arguments)
-    except (RuntimeError, TypeError) as error:
-        return '%s: %s' % (type(error).__name__, error)
-    return None
 
 
 class ConstructionTest(unittest.TestCase):
