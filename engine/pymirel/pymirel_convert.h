@@ -94,8 +94,15 @@ PyObject* pymirel_to_python(T* object) {
     } else if constexpr (kIsCounted<Plain>) {
         auto* ref = static_cast<mirel2d::Ref*>(const_cast<Plain*>(object));
         if (ref->getScriptWrapper() == nullptr) {
+            // The exact class's type, else the declared one, else the root's for a class no module binds.
             PyTypeObject* type = pymirel_find_type(ref);
-            return python::bind::pymirel_wrap_object(ref, type != nullptr ? type : TypeOf<Plain>());
+            type = type != nullptr ? type : TypeOf<Plain>();
+            type = type != nullptr ? type : TypeOf<mirel2d::Ref>();
+            if (type == nullptr) {
+                PyErr_SetString(PyExc_RuntimeError, "the UI module cc is not made");
+                return nullptr;
+            }
+            return python::bind::pymirel_wrap_object(ref, type);
         }
         return python::bind::pymirel_wrap_object(ref, nullptr);
     } else {

@@ -63,6 +63,9 @@ public:
 // A node kind no module registers.
 class UnregisteredNode final : public mirel2d::Node {};
 
+// A counted class no module binds at all.
+class UnboundObject final : public mirel2d::Ref {};
+
 namespace {
 
 using python::bind::DeclaredOverload;
@@ -76,6 +79,11 @@ mirel2d::Node* NewUnregistered() {
     return node;
 }
 mirel2d::Ref* AsRef(mirel2d::Node* node) { return node; }
+UnboundObject* NewUnbound() {
+    auto* object = new UnboundObject();
+    object->autorelease();
+    return object;
+}
 mirel2d::Scene* AsScene(mirel2d::Scene* scene) { return scene; }
 mirel2d::FileUtils* Files() { return mirel2d::FileUtils::getInstance(); }
 mirel2d::MergedSpriteFrameMgr* MergedFrames() { return mirel2d::MergedSpriteFrameMgr::getInstance(); }
@@ -276,6 +284,7 @@ const Row kRows[] = {
     ROW(new_probe, NewProbe),
     ROW(new_unregistered, NewUnregistered),
     ROW(as_ref, AsRef),
+    ROW(new_unbound, NewUnbound),
     ROW(as_scene, AsScene),
     ROW(files, Files),
     ROW(merged_frames, MergedFrames),

@@ -92,6 +92,7 @@ class WrapperTest(unittest.TestCase):
         self.assertIs(type(probe.new_scene()), cc.Scene)
         self.assertIs(type(probe.new_probe()), probe.Probe)
         self.assertIs(type(probe.new_unregistered()), cc.Node)
+        self.assertIs(type(probe.new_unbound()), cc.Ref)
 
     def test_a_dropped_wrapper_is_made_again_without_its_attributes(self):
         probe.keep(probe.new_scene())
