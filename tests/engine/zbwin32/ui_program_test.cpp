@@ -42,6 +42,18 @@ std::string WindowSize(unsigned long window) {
     return width + "x" + height;
 }
 
+// A test that stops early takes its program with it: a window left behind would take the input of
+// the tests after it, and the program's output would hold the test's run open.
+struct ProgramGuard {
+    ~ProgramGuard() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    pid_t program;
+};
+
 TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
@@ -51,13 +63,10 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
+    const ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
     const std::string log = (folder / "log" / "log.txt").string();
-    if (window == 0) {
-        kill(program, SIGKILL);
-        waitpid(program, nullptr, 0);
-        FAIL() << ReadTextFile(log);
-    }
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
     EXPECT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
