@@ -123,6 +123,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     }
     if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
         return true;
+    ApplyFogSky(IsFogOn(), IsSkyOn());
     SetRenderObject(&drawObject);
     WriteLevel(true);
     return true;
@@ -151,8 +152,10 @@ void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
         return;
     // The level the effect was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
+    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft)) {
+        ApplyFogSky(IsFogOn(), IsSkyOn());
         SetRenderObject(&drawObject);
+    }
     if (placed)
         mergeKeyComputed = false;
     else
@@ -194,13 +197,11 @@ ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle,
         time = particle.age * 1000.0f * sprSpeedRate + start;
     // A sheet without time shows its first frame.
     time = spriteTotalMs > 0.0f ? std::fmod(time, spriteTotalMs) : 0.0f;
-    render::ITexture* frameTexture = nullptr;
-    math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
-    const float into = texture->GetFrameByTime(time, &frameTexture, &rect);
-    frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(rect));
+    const float into = SfxRenderRes::GetSpriteFrameRect(*texture, atlasArea, time, frame.rect);
     frame.index = texture->GetFrameAtTime(time);
     frame.weight = static_cast<uint32_t>(std::clamp(1.0f - into, 0.0f, 1.0f) * 255.0f);
     if (spriteBlend) {
+        render::ITexture* frameTexture = nullptr;
         math3d::_Rect<float> next{0.0f, 0.0f, 1.0f, 1.0f};
         texture->GetNextFrameByTime(time, &frameTexture, &next);
         frame.next = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(next));
@@ -397,5 +398,7 @@ void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDy
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
     drawnCount = drawn;
 }
+
+void ParticlePoly::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, draw.GetMaterial()); }
 
 }  // namespace zubo::world
