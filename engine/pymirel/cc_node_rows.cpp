@@ -8,6 +8,9 @@
 #include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
+#include "engine/mirel2d/mirel/fonts/font_data_cache.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/component.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
@@ -57,8 +60,14 @@ void SetActionManager(mirel2d::Node& node, mirel2d::ActionManager* manager) { no
 uint32_t MemorySize(mirel2d::Ref& object) { return static_cast<uint32_t>(object.GetMemSize()); }
 uint32_t AllMemorySize() { return static_cast<uint32_t>(mirel2d::Ref::GetAllMemSize()); }
 uint32_t ObjectCount() { return static_cast<uint32_t>(mirel2d::Ref::getRefNum()); }
-// The font files and atlases join the sum once the toolkit holds font caches; none is held yet.
-uint32_t AllMemorySizeWithFont() { return AllMemorySize(); }
+// With the font files the font cache holds and the atlases of the atlas cache, 8 bytes an entry.
+uint32_t AllMemorySizeWithFont() {
+    size_t atlases = 0;
+    for (const auto& [name, atlas] : mirel2d::FontAtlasCache::getAtlasMap()) {
+        atlases += 8 + (atlas != nullptr ? atlas->GetMemSize() : 0);
+    }
+    return static_cast<uint32_t>(mirel2d::Ref::GetAllMemSize() + mirel2d::FontDataCache::memorySize() + atlases);
+}
 
 // 0 for a wrapper whose object is gone: how scripts ask whether it still lives.
 PyObject* ReferenceCount(PyObject* self, PyObject* args) {
