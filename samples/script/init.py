@@ -10,6 +10,7 @@ import physics
 import platform_services
 import render
 import terrain_land
+import ui
 import view
 
 
@@ -41,3 +42,4 @@ def start():
     physics.start(scene)
     terrain_land.start(scene)
     platform_services.start()
+    ui.start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +153,15 @@ inline std::vector<std::string> SanitizerReports(const ProgramRun& run) {
         }
     }
     return reports;
+}
+
+// The lines in this order in the text, each at or after the one before it.
+inline void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    }
 }
 
 // The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
