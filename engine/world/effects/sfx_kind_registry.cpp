@@ -14,6 +14,7 @@
 #include "engine/world/effects/model_fx.h"
 #include "engine/world/effects/particle_model.h"
 #include "engine/world/effects/particle_poly.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/effects/particle_poly_tube.h"
 #include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
@@ -50,6 +51,8 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
         {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
         {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},
+        {SfxBaseData::kForceMagnet, [] { return static_cast<SfxBase*>(new ParticleForceMagnet); }},
+        {SfxBaseData::kForceVortex, [] { return static_cast<SfxBase*>(new ParticleForceVortex); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };
