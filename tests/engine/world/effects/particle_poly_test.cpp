@@ -9,6 +9,7 @@
 
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/effects/particle_merge_bucket.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/sfx/particle_fx_data.h"
@@ -651,7 +652,7 @@ TEST_F(ParticlePolyTest, CountsRatesSpeedAndTheDebugElement) {
     utils::XmlDocHandle doc;
     ASSERT_TRUE(doc.LoadBuffer("<Dump/>", 7));
     effect->DumpInfo(*doc.Get());
-    utils::IXmlDoc* element = doc.Get()->GetNode("Fx");
+    const XmlView element{doc.Get()->GetNode("Fx")};
     ASSERT_NE(element, nullptr);
     int32_t count = -1;
     element->GetAttrInt("", "particle_count", &count, -1);
