@@ -75,13 +75,19 @@ void ParticleForceBase::LinkEmitters() {
     if (group == nullptr)
         return;
     for (const std::string& emitterName : emitterNames) {
-        auto* emitter = dynamic_cast<Emitter*>(group->FindSubFx(emitterName.c_str()));
-        if (emitter == nullptr || emitter->EmitsInLocalSpace() ||
-            std::find(linked.begin(), linked.end(), emitter) != linked.end())
-            continue;
-        emitter->AddForce(this);
-        linked.push_back(emitter);
+        if (auto* emitter = dynamic_cast<Emitter*>(group->FindSubFx(emitterName.c_str())))
+            Link(*emitter);
     }
+}
+
+bool ParticleForceBase::Link(Emitter& emitter) {
+    if (emitter.EmitsInLocalSpace())
+        return false;
+    if (std::find(linked.begin(), linked.end(), &emitter) == linked.end()) {
+        emitter.AddForce(this);
+        linked.push_back(&emitter);
+    }
+    return true;
 }
 
 void ParticleForceBase::UpdateFrame() {

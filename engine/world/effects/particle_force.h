@@ -40,6 +40,8 @@ public:
     void OnGroupInitialized() override { LinkEmitters(); }
     // Joins the force list of every named emitter that does not emit in its local space.
     void LinkEmitters();
+    // Joins one emitter's list, once; false for an emitter in its local space.
+    bool Link(Emitter& emitter);
     void UpdateFrame() override;
     // Leaves the emitters' lists.
     void ReleaseResources() override;

@@ -34,6 +34,7 @@
 #include "engine/world/effects/gpu_particle_poly.h"
 #include "engine/world/effects/gpu_particle_quads.h"
 #include "engine/world/space/i_scene_drawable.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/effects/particle_poly.h"
 #include "engine/world/service/particle_render_service.h"
 #include "engine/world/effects/sfx_render_merger.h"
@@ -41,6 +42,7 @@
 #include "engine/world/space/space_object.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_control_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/sfx/sfx_vertex_pools.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
@@ -238,6 +240,82 @@ TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmp
     EXPECT_EQ(effect->GetDrawnCount(), 3);
     ExpectComposition(pixels, *effect, 0);
     GpuParticleQuads::Instance().Shutdown();
+}
+
+// Particles stepped under a magnet lie, and draw, where numpy's integration of the emitter's steps puts
+// them (tests/engine/world/gl/magnet_steps.py), and they moved well away from where they started.
+TEST_F(ParticlePixelsTest, ParticlesPulledByAMagnetLieWhereNumpysIntegrationPutsThem) {
+    ParticlePoly* effect = Make(0);
+    ParticleForceMagnetData described;
+    described.fxLifeSpan = 10.0f;
+    described.strength.AddKey(0.0f, 0.1f);
+    described.affectRangeType = 1;
+    described.affectRange = 6.0f;
+    auto* magnet = new ParticleForceMagnet;
+    ASSERT_TRUE(magnet->InitFromData(&described, 0));
+    ASSERT_TRUE(scene->AddObject(magnet));
+    const Vector3 pole{0.3f, 0.9f, 0.0f};
+    magnet->GetSpaceNode()->SetPosition(pole);
+    // Without a group the force runs on its own clock, active inside its life.
+    magnet->SetCurTimeDirectly(1.0f);
+    magnet->SetActive(true);
+    magnet->UpdateFrame();
+    ASSERT_EQ(magnet->GetState(), ISfxBase::kActive);
+    ASSERT_EQ(magnet->GetStrength(), 0.1f);
+    ASSERT_TRUE(magnet->Link(*effect));
+
+    const std::string inputs = zubo::testing::TempPath("magnet_inputs.txt");
+    const std::string outputs = zubo::testing::TempPath("magnet_positions.txt");
+    constexpr float kStep = 0.05f;
+    constexpr int kSteps = 20;
+    std::ofstream out(inputs);
+    out << "magnet " << pole.x << ' ' << pole.y << ' ' << pole.z << " 0.1 6\nstep " << kStep << ' ' << kSteps << "\n";
+    struct Start {
+        Vector3 position;
+        Vector3 velocity;
+        float fraction;
+    };
+    const Start starts[] = {{{-1.6f, -0.6f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.1f},
+                            {{1.8f, -0.4f, 0.5f}, {0.0f, 0.2f, 0.0f}, 0.2f},
+                            {{0.2f, -1.2f, -0.5f}, {}, 0.3f}};
+    effect->liveCount = 0;
+    std::vector<Vector3> before;
+    for (const Start& start : starts) {
+        Place(*effect, start.position, 1.2f, start.fraction);
+        effect->particles[static_cast<size_t>(effect->liveCount - 1)]->velocity = start.velocity;
+        out << "particle " << start.position.x << ' ' << start.position.y << ' ' << start.position.z << ' '
+            << start.velocity.x << ' ' << start.velocity.y << ' ' << start.velocity.z << "\n";
+        before.push_back(start.position);
+    }
+    out.close();
+    for (int i = 0; i < kSteps; ++i) {
+        effect->TakeForcePushes();
+        effect->StepParticles(kStep);
+    }
+    ASSERT_EQ(std::system((std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_GL_TESTS "/magnet_steps.py " + inputs + " " +
+                           outputs)
+                              .c_str()),
+              0);
+    // Drawn where the emitter's steps left them.
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    std::ifstream in(outputs);
+    ASSERT_EQ(effect->liveCount, 3);
+    for (int32_t i = 0; i < effect->liveCount; ++i) {
+        Emitter::Particle& particle = *effect->particles[static_cast<size_t>(i)];
+        Vector3 expected;
+        in >> expected.x >> expected.y >> expected.z;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(particle.position.x, expected.x, 1e-4f);
+        EXPECT_NEAR(particle.position.y, expected.y, 1e-4f);
+        EXPECT_NEAR(particle.position.z, expected.z, 1e-4f);
+        EXPECT_GT((particle.position - before[static_cast<size_t>(i)]).Length(), 0.4f) << "pulled a good way";
+        EXPECT_LT((particle.position - pole).Length(), (before[static_cast<size_t>(i)] - pole).Length());
+        // The picture numpy composes stands the quads at numpy's positions.
+        particle.position = particle.previousPosition = expected;
+    }
+    ExpectComposition(pixels, *effect, 0);
 }
 
 // An opaque wall of one colour that writes depth, drawn by the scene's opaque pass.
