@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int kWindowWidth = 960;
-constexpr int kWindowHeight = 600;
+constexpr int kMagnetWindowWidth = 960;
+constexpr int kMagnetWindowHeight = 600;
 
 // One burst of 60 still particles on a ring of radius 6 across the view, and a magnet at its centre that
 // starts at 1.5 s, falls off over 12 units and slows them with the system's friction.
-constexpr char kMagnetEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
+constexpr char kGatherEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Effect Name="gather" FxLifeSpan="100">
   <ParticleSystem Name="ring" FxLifeSpan="100" Texture="fx/dot.png" BlendMode="2" EmissionLifeSpan="100"
                   EmissionType="2" PlaneDir="0,0,1" RefThickerLen="0" Inside="false" EmitEven="false"
@@ -39,7 +39,7 @@ constexpr char kMagnetEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </Effect>
 )";
 
-constexpr char kMagnetScene[] = R"(<?xml version="1.0" encoding="utf-8"?>
+constexpr char kGatherScene[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Root>
   <Scene>
     <Global><BackgroudColor Color="255,16,24,64"/></Global>
@@ -51,7 +51,7 @@ constexpr char kMagnetScene[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </Root>
 )";
 
-std::string Grab(unsigned long window, const std::filesystem::path& scratch, const std::string& name) {
+std::string GrabWindowRgb(unsigned long window, const std::filesystem::path& scratch, const std::string& name) {
     const std::string shot = (scratch / (name + ".png")).string();
     const std::string rgb = (scratch / (name + ".rgb")).string();
     zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
@@ -65,8 +65,8 @@ TEST(ParticleMagnetProgramTest, TheSceneFilesMagnetGathersTheParticlesOfItsEmitt
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
     std::filesystem::create_directories(folder / "res" / "fx");
-    std::ofstream(folder / "res" / "fx" / "gather.sfx") << kMagnetEffect;
-    std::ofstream(folder / "res" / "scene" / "magnet.scn") << kMagnetScene;
+    std::ofstream(folder / "res" / "fx" / "gather.sfx") << kGatherEffect;
+    std::ofstream(folder / "res" / "scene" / "magnet.scn") << kGatherScene;
     zubo::testing::ProgramOutput(
         {"convert", "-size", "16x16", "xc:#FFFFFF", (folder / "res" / "fx" / "dot.png").string()});
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "fx" / "dot.png"));
@@ -81,9 +81,9 @@ TEST(ParticleMagnetProgramTest, TheSceneFilesMagnetGathersTheParticlesOfItsEmitt
     ASSERT_NE(window, 0u);
     const std::string logFile = (folder / "log" / "log.txt").string();
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "magnet: early")) << zubo::testing::ReadTextFile(logFile);
-    const std::string early = Grab(window, scratch.Path(), "early");
+    const std::string early = GrabWindowRgb(window, scratch.Path(), "early");
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "magnet: late")) << zubo::testing::ReadTextFile(logFile);
-    const std::string late = Grab(window, scratch.Path(), "late");
+    const std::string late = GrabWindowRgb(window, scratch.Path(), "late");
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -98,9 +98,10 @@ TEST(ParticleMagnetProgramTest, TheSceneFilesMagnetGathersTheParticlesOfItsEmitt
     std::istringstream(log.substr(at + 15)) >> x >> y;
     const zubo::testing::CommandResult check = zubo::testing::RunShell(
         std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/magnet_reference.py ") +
-        std::to_string(kWindowWidth) + " " + std::to_string(kWindowHeight) + " " + std::to_string(x) + " " +
+        std::to_string(kMagnetWindowWidth) + " " + std::to_string(kMagnetWindowHeight) + " " + std::to_string(x) + " " +
         std::to_string(y) + " " + early + " " + late);
     EXPECT_EQ(check.status, 0) << check.output;
+    RecordProperty("figures", check.output);
 }
 
 }  // namespace
