@@ -112,6 +112,8 @@ public:
     void AddForce(ParticleForceBase* force) { forces.push_back(force); }
     void RemoveForce(const ParticleForceBase* force);
     size_t GetForceCount() const { return forces.size(); }
+    // The pushes the steps apply, as the last update took them.
+    std::vector<ForcePush>& GetForcePushes() { return pushes; }
     bool EmitsInLocalSpace() const { return spaceMode == 2; }
     // The point straight below or above the position on the scene's ground, in the emission frame;
     // false without a scene, its ground query or a hit.
