@@ -131,9 +131,7 @@ void PlainLoopAndStdSort(benchmark::State& state) {
     state.SetItemsProcessed(particles);
 }
 
-void Sizes(benchmark::internal::Benchmark* bench) {
-    bench->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-}
+void Sizes(benchmark::internal::Benchmark* bench) { bench->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond); }
 
 BENCHMARK(EmitterStepAndSort)->Apply(Sizes);
 BENCHMARK(PlainLoopAndStdSort)->Apply(Sizes);

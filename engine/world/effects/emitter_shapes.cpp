@@ -73,8 +73,8 @@ void Ring(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 
 void Cone(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
     const Emitter& e = f.emitter;
-    Vector3 p = UnitOrAxis(e.axisU * Uniform(f.random, -1.0f, 1.0f) + e.axisV * Uniform(f.random, -1.0f, 1.0f),
-                           e.planeDir);
+    Vector3 p =
+        UnitOrAxis(e.axisU * Uniform(f.random, -1.0f, 1.0f) + e.axisV * Uniform(f.random, -1.0f, 1.0f), e.planeDir);
     if (e.shapeInside) {
         const float s = Uniform(f.random, 0.0f, 1.0f);
         p = p * Uniform(f.random, 0.0f, f.radius * s) + e.planeDir * (f.height * s);
@@ -125,8 +125,9 @@ void TrackShape(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 void Hemisphere(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
     const Vector3 turned =
         RotateAboutAxis(f.emitter.axisU, f.emitter.planeDir, Uniform(f.random, 0.0f, 2.0f * kEmitterPi));
-    const Vector3 direction = UnitOrAxis(
-        turned * Uniform(f.random, 0.0f, 1.0f) + f.emitter.planeDir * Uniform(f.random, 0.0f, 1.0f), f.emitter.planeDir);
+    const Vector3 direction =
+        UnitOrAxis(turned * Uniform(f.random, 0.0f, 1.0f) + f.emitter.planeDir * Uniform(f.random, 0.0f, 1.0f),
+                   f.emitter.planeDir);
     velocity = direction * f.Speed();
     position = direction * f.Radial();
 }

@@ -53,14 +53,14 @@ Vector3 ForcePush::VelocityChange(const Vector3& particle) const {
     const float distance = d.Length();
     if (!(distance > kNearForce))
         return {};
-    Vector3 push = kind == kMagnet
-                       ? d * (strength / distance)
-                       : d * (radial / distance) + Vector3{d.z, 0.0f, -d.x} * (strength / distance);
+    Vector3 push = kind == kMagnet ? d * (strength / distance)
+                                   : d * (radial / distance) + Vector3{d.z, 0.0f, -d.x} * (strength / distance);
     return push * FallOff(rangeType, range, distance);
 }
 
 bool ParticleForceBase::InitFromData(const SfxBaseData* data, uint32_t flags) {
-    if (data == nullptr || (data->GetKind() != SfxBaseData::kForceMagnet && data->GetKind() != SfxBaseData::kForceVortex))
+    if (data == nullptr ||
+        (data->GetKind() != SfxBaseData::kForceMagnet && data->GetKind() != SfxBaseData::kForceVortex))
         return false;
     if (!SfxBase::InitFromData(data, flags))
         return false;
@@ -135,7 +135,8 @@ uint32_t ParticleForceBase::GetMemSize() const {
 }
 
 bool ParticleForceMagnet::InitFromData(const SfxBaseData* data, uint32_t flags) {
-    if (data == nullptr || data->GetKind() != SfxBaseData::kForceMagnet || !ParticleForceBase::InitFromData(data, flags))
+    if (data == nullptr || data->GetKind() != SfxBaseData::kForceMagnet ||
+        !ParticleForceBase::InitFromData(data, flags))
         return false;
     strengthCurve = static_cast<const ParticleForceMagnetData&>(*data).strength;
     return true;
@@ -152,7 +153,8 @@ void ParticleForceMagnet::FillPush(ForcePush& out) const {
 }
 
 bool ParticleForceVortex::InitFromData(const SfxBaseData* data, uint32_t flags) {
-    if (data == nullptr || data->GetKind() != SfxBaseData::kForceVortex || !ParticleForceBase::InitFromData(data, flags))
+    if (data == nullptr || data->GetKind() != SfxBaseData::kForceVortex ||
+        !ParticleForceBase::InitFromData(data, flags))
         return false;
     const auto& described = static_cast<const ParticleForceVortexData&>(*data);
     vortexCurve = described.vortexForce;

@@ -80,7 +80,9 @@ IVegHitterHost* SceneSfxServices::GetVegHitterHost() { return &scene.GetVegetati
 
 ILight* SceneSfxServices::CreateLight(int32_t kind) { return LightFactory::Instance().Create(kind); }
 
-IWorldRayQuery* SceneSfxServices::GetGroundQuery() { return scene.GetCollisionScene(false) != nullptr ? this : nullptr; }
+IWorldRayQuery* SceneSfxServices::GetGroundQuery() {
+    return scene.GetCollisionScene(false) != nullptr ? this : nullptr;
+}
 
 bool SceneSfxServices::RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
                                 int32_t filter, Vector3& hit) {

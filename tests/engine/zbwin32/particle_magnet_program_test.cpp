@@ -96,10 +96,10 @@ TEST(ParticleMagnetProgramTest, TheSceneFilesMagnetGathersTheParticlesOfItsEmitt
     int x = 0;
     int y = 0;
     std::istringstream(log.substr(at + 15)) >> x >> y;
-    const zubo::testing::CommandResult check = zubo::testing::RunShell(
-        std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/magnet_reference.py ") +
-        std::to_string(kMagnetWindowWidth) + " " + std::to_string(kMagnetWindowHeight) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " " + early + " " + late);
+    const zubo::testing::CommandResult check =
+        zubo::testing::RunShell(std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/magnet_reference.py ") +
+                                std::to_string(kMagnetWindowWidth) + " " + std::to_string(kMagnetWindowHeight) + " " +
+                                std::to_string(x) + " " + std::to_string(y) + " " + early + " " + late);
     EXPECT_EQ(check.status, 0) << check.output;
     RecordProperty("figures", check.output);
 }

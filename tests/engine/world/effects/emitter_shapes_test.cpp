@@ -47,9 +47,10 @@ protected:
         stage = std::make_unique<SfxStage>();
         RegisterSfxCreators();
         // The attributes may close the element's tag to give it children.
-        const std::string member = "<ParticleSystem Name=\"sparks\" FxLifeSpan=\"4\" ParticlesPerSecond=\"10\" "
-                                   "MaxSpriteLifespan=\"2\" " +
-                                   attributes + "></ParticleSystem>";
+        const std::string member =
+            "<ParticleSystem Name=\"sparks\" FxLifeSpan=\"4\" ParticlesPerSecond=\"10\" "
+            "MaxSpriteLifespan=\"2\" " +
+            attributes + "></ParticleSystem>";
         EXPECT_TRUE(stage->Build(("<Effect FxLifeSpan=\"4\">" + member + "</Effect>").c_str()));
         stage->group->random.SetSeed(4242);
         return dynamic_cast<Emitter&>(*stage->group->FindSubFx("sparks"));
@@ -99,7 +100,8 @@ TEST_F(EmitterShapesTest, RingRadiiAndBoxExtentsSpreadUniformlyAsScipyJudgesThem
     auto radial = [](const Vector3& p) { return p.Length(); };
     // The axis leans, so that the ring's plane is not a coordinate plane.
     const Shape shapes[] = {
-        {"EmissionType=\"2\" RefThickerLen=\"1\" Inside=\"false\" PlaneDir=\"1,2,0\"", {{"ring_shell", 2.0f, 3.0f, radial}}},
+        {"EmissionType=\"2\" RefThickerLen=\"1\" Inside=\"false\" PlaneDir=\"1,2,0\"",
+         {{"ring_shell", 2.0f, 3.0f, radial}}},
         {"EmissionType=\"2\" RefThickerLen=\"0.5\" Inside=\"true\" PlaneDir=\"1,2,0\"",
          {{"ring_inside", 0.5f, 2.0f, radial}}},
         {"EmissionType=\"8\" RefThickerLen=\"0.5\" EmissionHight=\"3\"",
@@ -111,8 +113,8 @@ TEST_F(EmitterShapesTest, RingRadiiAndBoxExtentsSpreadUniformlyAsScipyJudgesThem
     std::ofstream out(path);
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.attributes);
-        Emitter& emitter =
-            Build(std::string(shape.attributes) + "><EmissionRadiusFrame><Key Time=\"0\" Value=\"2\"/></EmissionRadiusFrame");
+        Emitter& emitter = Build(std::string(shape.attributes) +
+                                 "><EmissionRadiusFrame><Key Time=\"0\" Value=\"2\"/></EmissionRadiusFrame");
         std::vector<std::string> lines;
         for (const Measure& measure : shape.measures)
             lines.push_back(std::string(measure.name) + " " + std::to_string(measure.low) + " " +
@@ -130,7 +132,8 @@ TEST_F(EmitterShapesTest, RingRadiiAndBoxExtentsSpreadUniformlyAsScipyJudgesThem
             out << line << "\n";
     }
     out.close();
-    const std::string command = std::string(ZUBO_PYTHON3) + " " + ZUBO_EFFECTS_TESTS "/check_emission_shapes.py " + path;
+    const std::string command =
+        std::string(ZUBO_PYTHON3) + " " + ZUBO_EFFECTS_TESTS "/check_emission_shapes.py " + path;
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

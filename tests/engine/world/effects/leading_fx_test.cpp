@@ -288,32 +288,62 @@ TEST_F(LeadingFxTest, AttachingAndDetachingTheEndKeepTheIndicesTheyShould) {
              e.EndPosAttach(&m, n, 0, false);
              e.EndPosBoneAttach(&m, n, 0, false);
          },
-         true, -1, 0, {8.0f, 8.0f, 8.0f}, {0.0f, 0.0f, 2.0f}},
+         true,
+         -1,
+         0,
+         {8.0f, 8.0f, 8.0f},
+         {0.0f, 0.0f, 2.0f}},
         {"bone, then socket: only the socket",
          [](LeadingFx& e, auto& m, SpaceNode* n) {
              e.EndPosBoneAttach(&m, n, 0, false);
              e.EndPosAttach(&m, n, 0, false);
          },
-         true, 0, -1, {0.0f, 1.0f, 1.0f}, {0.0f, 3.0f, 0.0f}},
-        {"neither index: the offset alone", [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, -1, false); },
-         true, -1, -1, {1.0f, 1.0f, 1.0f}, {}},
+         true,
+         0,
+         -1,
+         {0.0f, 1.0f, 1.0f},
+         {0.0f, 3.0f, 0.0f}},
+        {"neither index: the offset alone",
+         [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, -1, false); },
+         true,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
         {"an index the model lacks: the offset alone",
-         [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, 5, false); }, true, 5, -1,
-         {1.0f, 1.0f, 1.0f}, {}},
+         [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, 5, false); },
+         true,
+         5,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
         {"detached: the bone index stays",
          [](LeadingFx& e, auto& m, SpaceNode* n) {
              e.EndPosBoneAttach(&m, n, 0, false);
              e.EndPosDetach();
          },
-         false, -1, 0, {1.0f, 1.0f, 1.0f}, {}},
-        {"detached without a target", [](LeadingFx& e, auto&, SpaceNode*) { e.EndPosDetach(); }, false, -1, -1,
-         {1.0f, 1.0f, 1.0f}, {}},
+         false,
+         -1,
+         0,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+        {"detached without a target",
+         [](LeadingFx& e, auto&, SpaceNode*) { e.EndPosDetach(); },
+         false,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
         {"a target without a node is refused",
          [](LeadingFx& e, auto& m, SpaceNode*) {
              EXPECT_FALSE(e.EndPosAttach(&m, nullptr, 0, false));
              EXPECT_FALSE(e.EndPosBoneAttach(&m, nullptr, 0, true));
          },
-         false, -1, -1, {1.0f, 1.0f, 1.0f}, {}},
+         false,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -96,11 +96,11 @@ TEST_F(ParticleForceTest, ALinkJoinsNamedEmittersOutsideTheirLocalSpaceOnly) {
 }
 
 TEST_F(ParticleForceTest, AVortexReadsBothCurvesAndLeavesItsEmittersWhenItGoes) {
-    auto& vortex = dynamic_cast<ParticleForceVortex&>(Build(
-        std::string(kEmitters) +
-        "<PForceVortex Name=\"force\" FxLifeSpan=\"4\" AffectEmitters=\"sparks\" AffectRangeType=\"2\" "
-        "AffectRange=\"50\"><VortexForce><Key Time=\"0\" Value=\"1\"/><Key Time=\"1\" Value=\"5\"/></VortexForce>"
-        "<RadialForce><Key Time=\"0\" Value=\"-2\"/></RadialForce></PForceVortex>"));
+    auto& vortex = dynamic_cast<ParticleForceVortex&>(
+        Build(std::string(kEmitters) +
+              "<PForceVortex Name=\"force\" FxLifeSpan=\"4\" AffectEmitters=\"sparks\" AffectRangeType=\"2\" "
+              "AffectRange=\"50\"><VortexForce><Key Time=\"0\" Value=\"1\"/><Key Time=\"1\" Value=\"5\"/></VortexForce>"
+              "<RadialForce><Key Time=\"0\" Value=\"-2\"/></RadialForce></PForceVortex>"));
     EXPECT_EQ(vortex.GetSfxType(), 23);
     vortex.SetActive(true);
     stage.group->SetCurTimeDirectly(2.0f);
