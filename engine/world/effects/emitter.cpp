@@ -468,18 +468,24 @@ void Emitter::SortParticles() {
 void Emitter::SortParticles(const Vector3& cameraPosition, const Vector3& viewDirection) {
     if (sortType < 1 || sortType > 4 || liveCount < 2)
         return;
-    const auto begin = particles.begin();
-    const auto end = begin + liveCount;
-    for (auto it = begin; it != end; ++it) {
-        Particle& particle = **it;
+    // The keys sort beside their particles, so that the sort reads no particle record.
+    sortScratch.clear();
+    for (int32_t i = 0; i < liveCount; ++i) {
+        Particle& particle = *particles[static_cast<size_t>(i)];
         const Vector3 offset = particle.position - cameraPosition;
         particle.sortKey = sortType == 1 ? offset.Length() : (sortType == 4 ? offset.Dot(viewDirection) : particle.age);
+        sortScratch.emplace_back(particle.sortKey, &particle);
     }
     // Stable, so that equal keys keep their order from frame to frame.
+    using Keyed = std::pair<float, Particle*>;
     if (sortType == 2)
-        std::stable_sort(begin, end, [](const Particle* a, const Particle* b) { return a->sortKey < b->sortKey; });
+        std::stable_sort(sortScratch.begin(), sortScratch.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
     else
-        std::stable_sort(begin, end, [](const Particle* a, const Particle* b) { return a->sortKey > b->sortKey; });
+        std::stable_sort(sortScratch.begin(), sortScratch.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.first > b.first; });
+    for (size_t i = 0; i < sortScratch.size(); ++i)
+        particles[i] = sortScratch[i].second;
 }
 
 Emitter::SpawnSample Emitter::MakeSpawnSample(float at, const void* tag) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math3d/matrix3.h"
@@ -302,6 +303,8 @@ private:
     float lastBurstTime = -1.0f;
     std::vector<ParticleForceBase*> forces;
     std::vector<ForcePush> pushes;
+    // Kept from sort to sort: no allocation once it has grown.
+    std::vector<std::pair<float, Particle*>> sortScratch;
     float lastJitterTime = 0.0f;
     float preEmitted = 0.0f;
     // Sleep and active phases: the period is negative while cycling is off.
