@@ -39,18 +39,6 @@ constexpr char kGatherEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </Effect>
 )";
 
-constexpr char kGatherScene[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<Root>
-  <Scene>
-    <Global><BackgroudColor Color="255,16,24,64"/></Global>
-    <Entities>
-      <AllFiles><File Path="fx/gather.sfx"/></AllFiles>
-      <Fxes><Fx FilePathIndex="0" Flag="32" Name="gather" Position="0,0,20"/></Fxes>
-    </Entities>
-  </Scene>
-</Root>
-)";
-
 std::string GrabWindowRgb(unsigned long window, const std::filesystem::path& scratch, const std::string& name) {
     const std::string shot = (scratch / (name + ".png")).string();
     const std::string rgb = (scratch / (name + ".rgb")).string();
@@ -64,9 +52,7 @@ TEST(ParticleMagnetProgramTest, TheSceneFilesMagnetGathersTheParticlesOfItsEmitt
     const zubo::testing::ScratchFolder scratch("zubo-magnet-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    std::filesystem::create_directories(folder / "res" / "fx");
-    std::ofstream(folder / "res" / "fx" / "gather.sfx") << kGatherEffect;
-    std::ofstream(folder / "res" / "scene" / "magnet.scn") << kGatherScene;
+    zubo::testing::WriteEffectScene(folder, "fx/gather.sfx", kGatherEffect, "scene/magnet.scn", "gather", "0,0,20");
     zubo::testing::ProgramOutput(
         {"convert", "-size", "16x16", "xc:#FFFFFF", (folder / "res" / "fx" / "dot.png").string()});
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "fx" / "dot.png"));

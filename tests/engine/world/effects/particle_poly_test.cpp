@@ -11,8 +11,10 @@
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/effects/particle_merge_bucket.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_control_data.h"
 #include "engine/world/space/world_options.h"
 #include "particle_expectations.inc"
 #include "tests/engine/world/render_stand_in.h"
@@ -370,6 +372,56 @@ TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
     const auto main = RunEffects(group, data, 0, false, 20, none);
     EXPECT_EQ(RunEffects(group, data, 0, true, 20, none), main);
     EXPECT_GT(main.front().first, 100);
+}
+
+// A magnet's pull reaches particles updated on the worker threads as those updated on the main thread: the
+// pushes are taken before the hand-over. Still point emission, so the places do not depend on the streams.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsArePulledAsTheMainThreadsAre) {
+    data.fxLifeSpan = 100.0f;
+    data.particlesPerSecond = 100.0f;
+    data.emissionType = 1;
+    ParticleForceMagnetData described;
+    described.fxLifeSpan = 100.0f;
+    described.strength.AddKey(0.0f, 0.5f);
+    SpaceNode* pole = SpaceNode::Create("pole");
+    auto* magnet = new ParticleForceMagnet;
+    ASSERT_TRUE(magnet->InitFromData(&described, 0));
+    pole->AttachObject(magnet);
+    pole->SetPosition({5.0f, 0.0f, 0.0f});
+    magnet->SetCurTimeDirectly(1.0f);
+    magnet->SetActive(true);
+    magnet->UpdateFrame();
+    std::vector<float> reach;
+    for (bool threaded : {false, true}) {
+        bool& option = GetWorldSwitches().multiThreadParticle;
+        const bool before = option;
+        option = threaded;
+        std::vector<ParticlePoly*> effects;
+        for (int i = 0; i < 4; ++i) {
+            effects.push_back(ParticlePoly::Create());
+            effects.back()->SetGroup(group);
+            ASSERT_TRUE(effects.back()->InitFromData(&data, 0));
+            ASSERT_TRUE(magnet->Link(*effects.back()));
+        }
+        for (int frame = 1; frame <= 20; ++frame) {
+            group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+            for (ParticlePoly* effect : effects)
+                effect->Update();
+        }
+        float x = 0.0f;
+        for (ParticlePoly* effect : effects) {
+            effect->SyncUpdateTask();
+            for (int32_t i = 0; i < effect->liveCount; ++i)
+                x += effect->particles[static_cast<size_t>(i)]->position.x;
+            effect->Release();
+        }
+        option = before;
+        reach.push_back(x);
+    }
+    EXPECT_GT(reach[0], 10.0f) << "pulled towards the magnet";
+    EXPECT_EQ(reach[1], reach[0]);
+    EXPECT_EQ(magnet->GetLinkedCount(), 0u) << "the released emitters left the force";
+    pole->Release();
 }
 
 // The main thread shuts endless effects down and restarts them while their updates run on the
