@@ -19,6 +19,7 @@
 #include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/particle_res.h"
+#include "engine/world/effects/post_process_sfx.h"
 #include "engine/world/effects/veg_collision_sfx.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/sfx/sfx_base_data.h"
@@ -51,6 +52,7 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
         {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
         {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},
+        {SfxBaseData::kPostProcess, [] { return static_cast<SfxBase*>(new PostProcessSfx); }},
         {SfxBaseData::kForceMagnet, [] { return static_cast<SfxBase*>(new ParticleForceMagnet); }},
         {SfxBaseData::kForceVortex, [] { return static_cast<SfxBase*>(new ParticleForceVortex); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
