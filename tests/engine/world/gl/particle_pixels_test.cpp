@@ -588,6 +588,9 @@ TEST_F(PostProcessPixelsTest, APostProcessEffectInvertsThePictureWhileActiveOnly
     EXPECT_TRUE(active.empty());
     const std::string after = Grab("invert_after.rgba");
     effect->Release();
+    // The wall drew with the technique to the last frame.
+    scene.reset();
+    technique->Release();
 
     const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_GL_TESTS "/invert_reference.py " +
                                 std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + before + " " + during +
