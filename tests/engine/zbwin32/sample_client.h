@@ -77,6 +77,21 @@ inline bool WaitForLine(const std::string& file, const std::string& line) {
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
+// Writes res/<effectFile> and a scene file res/<sceneFile> of a dark background that places that effect,
+// named as given, started and at the position ("x,y,z"), in a sample folder.
+inline void WriteEffectScene(const std::filesystem::path& folder, const std::string& effectFile,
+                             const std::string& effect, const std::string& sceneFile, const std::string& name,
+                             const std::string& position) {
+    std::filesystem::create_directories((folder / "res" / effectFile).parent_path());
+    std::ofstream(folder / "res" / effectFile) << effect;
+    std::ofstream(folder / "res" / sceneFile)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Scene>\n"
+           "    <Global><BackgroudColor Color=\"255,16,24,64\"/></Global>\n    <Entities>\n"
+           "      <AllFiles><File Path=\""
+        << effectFile << "\"/></AllFiles>\n      <Fxes><Fx FilePathIndex=\"0\" Flag=\"32\" Name=\"" << name
+        << "\" Position=\"" << position << "\"/></Fxes>\n    </Entities>\n  </Scene>\n</Root>\n";
+}
+
 // A copy of the sample game's folder inside the scratch folder, without a log of earlier runs.
 inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     const std::filesystem::path folder = scratch.Path() / "sample";
