@@ -18,6 +18,8 @@ class FrameTimeControl;
 
 namespace zubo::world {
 
+struct AnimGroup;
+struct AnimGroupMember;
 class GisData;
 class IAnimEventHooks;
 class IAnimModelHost;
@@ -73,6 +75,11 @@ public:
                        float rate, int32_t flag);
     bool PlayGroup(uint16_t group, float transitTime, int32_t transitType, float rate);
     bool PlayGroupByName(const char* name, float transitTime, int32_t transitType, float rate);
+    // A group the caller lists: its members, not one of the file's.
+    bool PlayGroupMembers(const AnimGroupMember* members, size_t count, float transitTime, int32_t transitType,
+                          float rate);
+    // The current animation file's group of that name; null when it has none.
+    AnimGroup* FindGroup(const char* name);
     bool PlaySegment(const char* name, float transitTime, int32_t transitType, float startTime, float rate);
     bool PlaySequence(const char* name);
     void StopAnimation(uint16_t animation, int32_t kind);
@@ -206,6 +213,9 @@ public:
     // skinning.
     void CutBones(bool applyNow);
     void SetAutoCutBones(bool on);
+    // The bone the body splits at: it and the bones below it make the second body part.
+    void SetPartitionBoneName(const char* name);
+    const std::string& GetPartitionBoneName() const { return partitionBone; }
     bool IsAutoCutBones() const { return autoCutBones; }
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
@@ -251,6 +261,7 @@ private:
     std::map<uint16_t, Matrix> frameBoneCache;
     std::vector<INodeMotionTrack*> motionTracks;
     std::vector<std::string> segmentNames;
+    std::string partitionBone;
     // The skeleton version the main data was taken with, for its merged successors.
     uint32_t mainSkeletonVersion = 0;
     double lastTickTime = -1.0e30;

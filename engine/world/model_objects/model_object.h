@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math3d/quaternion.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/world/space/i_collision_meshes.h"
@@ -40,6 +41,8 @@ class VertexFormat;
 
 namespace zubo::world {
 
+struct AnimGroup;
+struct AnimGroupMember;
 class ICollisionBody;
 class ICollisionWorld;
 class IModelSceneServices;
@@ -504,6 +507,71 @@ public:
     void SetFollower(bool) override {}
     uint32_t GetMeshResourceIdentity() override;
     uint32_t GetCurrentAnimation(int32_t) override { return 0; }
+
+    // Skeleton and animation as scripts reach them. A plain model has no bones and no animation and
+    // answers so; the skinned model's answers are in model_skeletal_bones.cpp and
+    // model_skeletal_playback.cpp. Kinds and the index 0xFFFF (the current animation) are the
+    // animation component's.
+    virtual uint16_t GetBoneCount() { return 0; }
+    // The bones that follow the animation: those not cut off it.
+    virtual uint16_t GetUpdateBoneCount() { return 0; }
+    virtual uint16_t GetRootBoneCount() { return 0; }
+    virtual int16_t GetRootBone(uint16_t) { return -1; }
+    // -1 for a root.
+    virtual int16_t GetParentBone(uint16_t) { return -1; }
+    virtual const char* GetBoneName(uint16_t) { return nullptr; }
+    // The bone's record relative to its parent.
+    virtual bool GetBonePRS(uint16_t, Vector3&, Quaternion&, Vector3&) { return false; }
+    // Blends the given parts into the bone's record by the weight; above 1 replaces them.
+    virtual void SetBonePRS(uint16_t, float, const Vector3*, const Quaternion*, const Vector3*) {}
+    // Space 0 the parent's, 1 the world's, 2 the model's; at a time of the current animation unless
+    // the time is -1.
+    virtual bool GetBoneMatrixInSpace(uint16_t, Matrix&, int32_t, float) { return false; }
+    // The matrix is the bone's record relative to its parent, replacing the pose's.
+    virtual void SetBoneMatrix(uint16_t, const Matrix*) {}
+    // The bone's box in the first mesh's skeleton data; false without one.
+    virtual bool GetBoneBounds(uint16_t, math3d::BoundingBox&) { return false; }
+    // The box around the bones' positions; false for a model without bones.
+    virtual bool GetBonesBounds(math3d::BoundingBox&) { return false; }
+    virtual void UpdateBones() {}
+    virtual void ResetBones() {}
+    // Every mesh's skinning matrices become the identity.
+    virtual void ResetBoneMatrices() {}
+    virtual void SetBoneDisconnected(uint16_t, bool) {}
+    virtual bool IsBoneDisconnected(uint16_t) { return false; }
+    // Flags 1, 2 and 4 hold the bone's x, y and z at the position.
+    virtual void LockBone(uint16_t, uint32_t, float, float, float) {}
+    // The bones of the mesh's skeleton that the model cuts off its animation.
+    virtual void GetCutBones(std::vector<uint16_t>&, const MeshData*) {}
+    virtual bool GetAutoCutBones() { return false; }
+    virtual void SetAutoCutBones(bool) {}
+
+    // -1 when the model has no animation of the name in that kind.
+    virtual int32_t GetAnimIndex(const char*, int32_t) { return -1; }
+    virtual uint16_t GetAnimCount(int32_t) { return 0; }
+    virtual const char* GetAnimName(uint16_t) { return nullptr; }
+    virtual uint16_t GetCurAnimIndex(int32_t) { return 0xFFFF; }
+    // Loop modes 0 none, 1 loop, 2 as the file says.
+    virtual bool PlayAnimationOfType(uint16_t, int32_t, float, uint32_t) { return false; }
+    virtual bool PlayAnimation(uint16_t, float, int32_t, float, uint32_t, float, int32_t) { return false; }
+    virtual bool PlayAnimSegment(const char*) { return false; }
+    virtual bool PlayAnimGroup(const char*, float, int32_t, float) { return false; }
+    virtual bool PlayAnimGroupEntries(const AnimGroupMember*, size_t, float, int32_t, float) { return false; }
+    virtual bool PlayAnimSeq(const char*) { return false; }
+    virtual void StopAnimation(uint16_t, int32_t) {}
+    virtual bool IsPlaying(uint16_t, int32_t) { return false; }
+    virtual void SetAnimTime(float, uint16_t, int32_t) {}
+    virtual float GetAnimTime(uint16_t, int32_t) { return 0.0f; }
+    virtual float GetAnimRate(uint16_t, int32_t) { return 0.0f; }
+    virtual void SetAnimLoop(bool, uint16_t, int32_t) {}
+    virtual bool GetAnimDefaultLoop(uint16_t, int32_t) { return false; }
+    virtual float GetAnimLength(uint16_t, int32_t) { return 0.0f; }
+    virtual bool IsAnimAtEnd(uint16_t, int32_t) { return false; }
+    // The group of the current animation file; its add type may be written.
+    virtual AnimGroup* FindAnimGroup(const char*) { return nullptr; }
+    // Objects on the sockets follow every frame: the skinned model skips no update while it holds any.
+    void SetForceSocketUpdate(bool on) { forceSocketUpdate = on; }
+    bool IsForceSocketUpdate() const { return forceSocketUpdate; }
     void ApplySubMeshState(uint32_t, render::RenderContext&) override {}
     void EnableInstancing(bool on);
     bool IsInstancingEnabled() const { return instancingEnabled; }
@@ -718,6 +786,7 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     SocketObjectMgr socketObjects;
+    bool forceSocketUpdate = false;
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;
     bool autoShadow = false;

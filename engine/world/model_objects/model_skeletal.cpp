@@ -481,6 +481,8 @@ void ModelSkeletal::SubmitSkinCache(render::ISceneContext& queue) {
 
 bool ModelSkeletal::DecideUpdate() {
     AnimationComponent& animation = *GetAnimation();
+    if (IsForceSocketUpdate() && GetChildCount() > 0)
+        return true;
     SkinnedUpdateInputs in;
     in.follower = follower;
     in.visible = IsVisible();

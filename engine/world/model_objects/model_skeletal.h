@@ -93,6 +93,55 @@ public:
     bool IsFollower() const { return follower; }
     uint32_t GetCurrentAnimation(int32_t) override;
 
+    // Skeleton (model_skeletal_bones.cpp): the animator's, read once a posted update is done.
+    uint16_t GetBoneCount() override;
+    uint16_t GetUpdateBoneCount() override;
+    uint16_t GetRootBoneCount() override;
+    int16_t GetRootBone(uint16_t index) override;
+    int16_t GetParentBone(uint16_t bone) override;
+    const char* GetBoneName(uint16_t bone) override;
+    bool GetBonePRS(uint16_t bone, Vector3& position, Quaternion& rotation, Vector3& scale) override;
+    void SetBonePRS(uint16_t bone, float weight, const Vector3* position, const Quaternion* rotation,
+                    const Vector3* scale) override;
+    bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
+    void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
+    bool GetBonesBounds(math3d::BoundingBox& out) override;
+    void UpdateBones() override;
+    void ResetBones() override;
+    void ResetBoneMatrices() override;
+    void SetBoneDisconnected(uint16_t bone, bool disconnected) override;
+    bool IsBoneDisconnected(uint16_t bone) override;
+    void LockBone(uint16_t bone, uint32_t flags, float x, float y, float z) override;
+    void GetCutBones(std::vector<uint16_t>& out, const MeshData* data) override;
+    bool GetAutoCutBones() override;
+    void SetAutoCutBones(bool on) override;
+    bool IsUpdatedByStep() const { return updatedByStep; }
+
+    // Playback (model_skeletal_playback.cpp): skeletal animation (kind 1) and sequences (kind 8) are the
+    // animation component's; the other kinds have nothing to play.
+    int32_t GetAnimIndex(const char* name, int32_t kind) override;
+    uint16_t GetAnimCount(int32_t kind) override;
+    const char* GetAnimName(uint16_t index) override;
+    uint16_t GetCurAnimIndex(int32_t kind) override;
+    bool PlayAnimationOfType(uint16_t animation, int32_t kind, float startTime, uint32_t loop) override;
+    bool PlayAnimation(uint16_t animation, float transitTime, int32_t transitType, float startTime, uint32_t loop,
+                       float rate, int32_t flag) override;
+    bool PlayAnimSegment(const char* name) override;
+    bool PlayAnimGroup(const char* name, float transitTime, int32_t transitType, float rate) override;
+    bool PlayAnimGroupEntries(const AnimGroupMember* entries, size_t count, float transitTime, int32_t transitType,
+                              float rate) override;
+    bool PlayAnimSeq(const char* name) override;
+    void StopAnimation(uint16_t animation, int32_t kind) override;
+    bool IsPlaying(uint16_t animation, int32_t kind) override;
+    void SetAnimTime(float time, uint16_t animation, int32_t kind) override;
+    float GetAnimTime(uint16_t animation, int32_t kind) override;
+    float GetAnimRate(uint16_t animation, int32_t kind) override;
+    void SetAnimLoop(bool loop, uint16_t animation, int32_t kind) override;
+    bool GetAnimDefaultLoop(uint16_t animation, int32_t kind) override;
+    float GetAnimLength(uint16_t animation, int32_t kind) override;
+    bool IsAnimAtEnd(uint16_t animation, int32_t kind) override;
+    AnimGroup* FindAnimGroup(const char* name) override;
+
     bool IsGpuSkinning() const { return gpuSkinning; }
     bool IsTaskPosted() const;
     // Waits for the posted update and runs its main-thread half.
