@@ -252,7 +252,7 @@ void ReleaseAnimCtrl(PyObject* self) { AsCtrl(self)->head.native = nullptr; }
 
 PyObject* GetAnimCtrl(Model& model, int kind, PyObject* self) {
     if (kind < 1 || kind > kControllers) {
-        PyErr_SetString(PyExc_TypeError, "AnimType error");
+        PyErr_SetString(PyExc_AttributeError, "AnimType error");
         return nullptr;
     }
     PyObject* controller = reinterpret_cast<PyModel*>(self)->controllers[kind - 1];

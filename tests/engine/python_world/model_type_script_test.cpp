@@ -121,8 +121,8 @@ TEST_F(ModelTypeScriptTest, EveryModelHasFourControllersThatForgetTheModelWhenIt
     ExpectShown({
         {"[type(c).__name__ for c in ctrls]", "['anim_ctrl', 'anim_ctrl', 'anim_ctrl', 'anim_ctrl']"},
         {"(skin.get_anim_ctrl(1) is c1, len(set(map(id, ctrls))), str(c1))", "(True, 4, 'anim_ctrl')"},
-        {"skin.get_anim_ctrl(0)", "<error: exceptions.TypeError: AnimType error>"},
-        {"skin.get_anim_ctrl(8)", "<error: exceptions.TypeError: AnimType error>"},
+        {"skin.get_anim_ctrl(0)", "<error: exceptions.AttributeError: AnimType error>"},
+        {"skin.get_anim_ctrl(8)", "<error: exceptions.AttributeError: AnimType error>"},
         {"(c1.anim_count, c1.get_anim_name(1), c1.get_anim_name(9), ctrls[1].anim_count)", "(2, 'Walk', None, 0)"},
         {"(c1.get_anim_index_by_name('Walk'), c1.get_anim_index_by_name('Run'), c1.get_anim_index_by_name(2.5))",
          "(1, 65535, 65535)"},

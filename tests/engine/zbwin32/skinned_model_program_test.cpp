@@ -1,0 +1,163 @@
+// The real program on a copy of the sample game with the skinned leg fixture: the game's script plays
+// its clip through the model's skeletal animation controller, binds a small model and a green decal to
+// the foot's socket and, 30 frames on, stops the clip and logs the current animation, the socket's world
+// matrix, the small model's world position, the camera's matrices and where world_to_screen puts the
+// socket. The small model stands at the matrix's translation, the screen point is GLM's projection of
+// it through the logged matrices, and the window ImageMagick's import grabs shows the decal's green
+// there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::kSampleWindowHeight;
+using zubo::testing::kSampleWindowWidth;
+using zubo::testing::LoggedNumbers;
+
+// Appended to the sample's view module: after the sample's own view, the walking leg.
+constexpr char kSkinnedViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def numbers(matrix):
+    return ' '.join('%.9g' % matrix.get(i, j) for i in range(4) for j in range(4))
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    camera = scene.active_camera
+    body = world.model('skin_body.gim', scene)
+    body.position = math3d.vector(-1.0, 0.0, 9.0)
+    walk = body.get_anim_ctrl(world.ANIM_TYPE_SKELETAL)
+    walk.play_animation('Walk', 0.0, world.TRANSIT_TYPE_NONE, 0.0, world.PLAY_FLAG_LOOP)
+    small = world.model('head.gim', None)
+    decal = scene.create_decal(render.texture('scene/green.png'))
+    decal.scale = math3d.vector(3.0, 1.0, 3.0)
+    decal.alpha = 255
+    # The scene holds the decal at its root; the socket takes it from there.
+    decal.remove_from_parent()
+    print 'sample: bound %s %s' % (body.bind('toe', small, world.BIND_TYPE_TRANSLATE),
+                                   body.bind('toe', decal, world.BIND_TYPE_TRANSLATE))
+    held.extend([body, small, decal])
+    frames = [0]
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        if frames[0] != 30:
+            return
+        walk.stop_animation()
+        body.update()
+        socket = body.get_socket_matrix('toe', world.SPACE_TYPE_WORLD)
+        at = socket.translation
+        x, y = camera.world_to_screen(at)
+        where = small.world_position
+        print 'sample: cur_anim %d' % walk.cur_anim
+        print 'sample: socket world %s' % numbers(socket)
+        print 'sample: small model at %.9g %.9g %.9g' % (where.x, where.y, where.z)
+        print 'sample: camera world %s' % numbers(camera.world_transformation)
+        print 'sample: camera projection %s' % numbers(camera.projection_matrix)
+        print 'sample: the socket on the screen at %d %d' % (x, y)
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, ABoundModelFollowsTheSocketOfAClipPlayedByTheController) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-skinned-model-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"head.gim", "head.mesh", "skin_body.gim", "skin_body.mesh", "skin_body_music.ags",
+                             "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    zubo::testing::ProgramOutput(
+        {"convert", "-size", "16x16", "xc:#00FF00", (folder / "res" / "scene" / "green.png").string()});
+    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "scene" / "green.png"));
+    // Quad decals: the sample ships the simple technique they draw with.
+    std::string config = zubo::testing::ReadTextFile((folder / "zubo.xml").string());
+    const size_t end = config.rfind("</lmq3d>");
+    ASSERT_NE(end, std::string::npos);
+    config.insert(end, "\t<world PixelDecal='False'/>\n");
+    std::ofstream(folder / "zubo.xml") << config;
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kSkinnedViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the socket on the screen at"))
+        << zubo::testing::ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
+    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: bound True True"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: cur_anim 1\n"), std::string::npos) << log;
+
+    const std::vector<float> socket = LoggedNumbers(log, "sample: socket world ");
+    const std::vector<float> small = LoggedNumbers(log, "sample: small model at ");
+    const std::vector<float> world = LoggedNumbers(log, "sample: camera world ");
+    const std::vector<float> projection = LoggedNumbers(log, "sample: camera projection ");
+    const std::vector<float> screen = LoggedNumbers(log, "sample: the socket on the screen at ");
+    ASSERT_EQ(socket.size(), 16u) << log;
+    ASSERT_EQ(small.size(), 3u) << log;
+    ASSERT_EQ(world.size(), 16u) << log;
+    ASSERT_EQ(projection.size(), 16u) << log;
+    ASSERT_EQ(screen.size(), 2u) << log;
+    const glm::vec3 at(socket[12], socket[13], socket[14]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(small[i], at[i], 1e-4f) << i;
+    // Walk moves the root along (1, 0.5, 0.25) each 100 ms key: after 30 frames the foot is off its rest.
+    EXPECT_GT(at.x, -1.0f + 0.5f);
+    // The engine's row-vector matrices, row by row, are GLM's column-vector ones column by column.
+    const glm::mat4 view = glm::inverse(glm::make_mat4(world.data()));
+    const glm::vec3 window3 = glm::project(at, view, glm::make_mat4(projection.data()),
+                                           glm::vec4(0, 0, kSampleWindowWidth, kSampleWindowHeight));
+    EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
+    EXPECT_NEAR(screen[1], std::trunc(kSampleWindowHeight - window3.y), 1.0f);
+
+    const std::string bytes = zubo::testing::ReadTextFile(rgb);
+    ASSERT_EQ(bytes.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
+    const int x = static_cast<int>(screen[0]);
+    const int y = static_cast<int>(screen[1]);
+    ASSERT_TRUE(x >= 0 && x < kSampleWindowWidth && y >= 0 && y < kSampleWindowHeight) << x << " " << y;
+    const auto green = [&](int px, int py) {
+        const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) +
+                            size_t{3} * (size_t{1} * py * kSampleWindowWidth + px);
+        return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
+    };
+    EXPECT_TRUE(green(x, y));
+    EXPECT_FALSE(green(5, kSampleWindowHeight - 5));
+}
+
+}  // namespace
