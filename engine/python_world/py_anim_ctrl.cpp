@@ -10,6 +10,7 @@
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
+#include "engine/python_world/anim_group_entries.h"
 #include "engine/python_world/py_model.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/model_objects/model_object.h"
@@ -73,33 +74,6 @@ PyObject* PlayAnimation(PyAnimCtrl& ctrl, PyObject* anim, float transitTime, int
     return PyBool_FromLong(played);
 }
 
-// One group entry from a five-item tuple (anim, priority, weight, init_time, sync_to).
-bool ReadGroupEntry(PyAnimCtrl& ctrl, PyObject* item, AnimGroupMember& entry) {
-    if (!PyTuple_Check(item)) {
-        PyErr_SetString(PyExc_TypeError, "a tuple is required!");
-        return false;
-    }
-    if (PyTuple_GET_SIZE(item) != 5) {
-        PyErr_SetString(PyExc_ValueError, "a tuple with 5 items is required!");
-        return false;
-    }
-    uint16_t index = 0;
-    if (!Resolve(ctrl, PyTuple_GET_ITEM(item, 0), index))
-        return false;
-    const long priority = PyInt_AsLong(PyTuple_GET_ITEM(item, 1));
-    const double weight = PyFloat_AsDouble(PyTuple_GET_ITEM(item, 2));
-    const double startTime = PyFloat_AsDouble(PyTuple_GET_ITEM(item, 3));
-    const long syncTo = PyInt_AsLong(PyTuple_GET_ITEM(item, 4));
-    if (PyErr_Occurred())
-        return false;
-    entry.animIndex = index;
-    entry.priority = static_cast<int16_t>(priority);
-    entry.weight = static_cast<float>(weight);
-    entry.startTime = static_cast<float>(startTime);
-    entry.syncTo = static_cast<int32_t>(syncTo);
-    return true;
-}
-
 PyObject* PlayAnimGroup(PyAnimCtrl& ctrl, PyObject* group, float transitTime, int transitType, float rate,
                         int addType) {
     if (PyString_Check(group)) {
@@ -114,11 +88,10 @@ PyObject* PlayAnimGroup(PyAnimCtrl& ctrl, PyObject* group, float transitTime, in
         PyErr_SetString(PyExc_TypeError, "a string or list is required!");
         return nullptr;
     }
-    std::vector<AnimGroupMember> entries(static_cast<size_t>(PyList_GET_SIZE(group)));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!ReadGroupEntry(ctrl, PyList_GET_ITEM(group, static_cast<Py_ssize_t>(i)), entries[i]))
-            return nullptr;
-    }
+    std::vector<AnimGroupMember> entries;
+    const auto resolve = [&ctrl](PyObject* argument, uint16_t& out) { return Resolve(ctrl, argument, out); };
+    if (!ReadGroupEntries(ModelOf(ctrl), group, 5, resolve, entries))
+        return nullptr;
     return PyBool_FromLong(
         ModelOf(ctrl).PlayAnimGroupEntries(entries.data(), entries.size(), transitTime, transitType, rate));
 }

@@ -307,15 +307,17 @@ PyGetSetDef g_ownProperties[] = {
 
 // The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table = OrderModelMethods(
-        {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelMeshMethods(),
-         ModelPartMethods(), ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
+    static std::vector<PyMethodDef> table =
+        OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
+                           ModelAnimationMethods(), ModelEventCallbackMethods(), ModelMeshMethods(), ModelPartMethods(),
+                           ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
-    static std::vector<PyGetSetDef> table = OrderModelProperties(
-        {g_ownProperties, ModelBoneProperties(), ModelMeshProperties(), ModelSwitchProperties(), ModelLodProperties()});
+    static std::vector<PyGetSetDef> table =
+        OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
+                              ModelSwitchProperties(), ModelLodProperties()});
     return table.data();
 }
 

@@ -76,6 +76,11 @@ const PyMethodDef* ModelBoneMethods();
 const PyGetSetDef* ModelBoneProperties();
 // Sockets, the objects on them and binding to sockets and bones (py_model_sockets.cpp).
 const PyMethodDef* ModelSocketMethods();
+// Playing and asking about animations (py_model_animation.cpp).
+const PyMethodDef* ModelAnimationMethods();
+const PyGetSetDef* ModelAnimationProperties();
+// Animation event callbacks and the animations' events (py_model_event_callbacks.cpp).
+const PyMethodDef* ModelEventCallbackMethods();
 // The model's animation controllers (py_anim_ctrl.cpp).
 const PyMethodDef* ModelAnimCtrlMethods();
 // Switches, occlusion, sound volume and the flag word (py_model_switches.cpp).

@@ -140,6 +140,8 @@ public:
     // Model space at an animation frame (animation kNone: the current pose at that time), then world.
     bool GetBoneMatrixAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out);
     bool GetBonePositionAtFrame(uint16_t bone, uint16_t animation, float frame, Vector3& out);
+    // The bone's record at an animation frame, relative to its parent or in the model's space.
+    bool GetBoneRecordAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out, bool parentSpace);
     // Part 1 "face", 2 "hair", 3 "body", 4 "weapon": the first mesh from 1 on whose name contains
     // the word; the part number itself when none does.
     size_t FindBodyPartMesh(int32_t part);

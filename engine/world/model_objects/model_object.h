@@ -42,6 +42,7 @@ class VertexFormat;
 namespace zubo::world {
 
 struct AnimGroup;
+struct FiredKey;
 struct AnimGroupMember;
 class ICollisionBody;
 class ICollisionWorld;
@@ -551,7 +552,7 @@ public:
     virtual uint16_t GetAnimCount(int32_t) { return 0; }
     virtual const char* GetAnimName(uint16_t) { return nullptr; }
     virtual uint16_t GetCurAnimIndex(int32_t) { return 0xFFFF; }
-    // Loop modes 0 none, 1 loop, 2 as the file says.
+    // Loop flags 0 none, 1 loop, 2 as the file says.
     virtual bool PlayAnimationOfType(uint16_t, int32_t, float, uint32_t) { return false; }
     virtual bool PlayAnimation(uint16_t, float, int32_t, float, uint32_t, float, int32_t) { return false; }
     virtual bool PlayAnimSegment(const char*) { return false; }
@@ -569,6 +570,48 @@ public:
     virtual bool IsAnimAtEnd(uint16_t, int32_t) { return false; }
     // The group of the current animation file; its add type may be written.
     virtual AnimGroup* FindAnimGroup(const char*) { return nullptr; }
+    // Additive animation (add type 1 adds, 2 subtracts) and the three attach layers, which play on a
+    // bone's sub-tree without the sub-tree of the except bone (0xFF none); a layer outside 0 to 2 is
+    // refused.
+    virtual bool PlayAnimationAdd(uint16_t, float, float, uint32_t, int32_t) { return false; }
+    virtual void StopAnimationAdd(uint16_t) {}
+    // Milliseconds of the playing additive animation; -1 without one.
+    virtual float GetAddAnimTime() { return -1.0f; }
+    virtual bool PlayAnimationAttach(uint16_t, uint16_t, uint16_t, int32_t, float, bool, float, float) { return false; }
+    virtual bool StopAnimationAttach(int32_t) { return false; }
+    // The root's motion over one cycle of the animation.
+    virtual bool GetAccumMatrix(uint16_t, Matrix&) { return false; }
+    virtual uint16_t GetAnimGroupCount() { return 0; }
+    virtual const char* GetAnimGroupName(uint16_t) { return nullptr; }
+    virtual uint16_t GetAnimSegmentCount() { return 0; }
+    virtual const char* GetAnimSegmentName(uint16_t) { return nullptr; }
+    // A bone at a time of an animation: its record relative to its parent (parentSpace) or its
+    // model-space matrix; its world matrix and position.
+    virtual bool GetBoneTransInfo(uint16_t, uint16_t, float, Matrix&, bool) { return false; }
+    virtual bool GetBoneMatrixByAnimFrame(uint16_t, uint16_t, float, Matrix&) { return false; }
+    virtual bool GetBonePosByAnimFrame(uint16_t, uint16_t, float, Vector3&) { return false; }
+    // Seconds between the skinned model's animation updates.
+    virtual void SetVerticesUpdateInterval(float) {}
+    // The animation's keys kept loaded: 0 none, 1 always, 2 until used.
+    virtual void PreloadAnimation(const char*, int32_t) {}
+    virtual void ClearLoadedAnimations() {}
+    virtual bool ReleaseCachedAnimation(uint16_t) { return false; }
+    // Kind 1 skeletal.
+    virtual bool HasAnimType(int32_t) { return false; }
+    // An animation's events (its cue events) by index and name; -1 for a name it lacks.
+    virtual uint16_t GetAnimEventCount(uint16_t) { return 0; }
+    virtual const char* GetAnimEventName(uint16_t, uint16_t) { return nullptr; }
+    virtual int32_t FindAnimEvent(uint16_t, const char*) { return -1; }
+    virtual float GetAnimEventTime(uint16_t, uint16_t) { return -1.0f; }
+    bool HasAnimEvent(uint16_t animation, const char* name) { return FindAnimEvent(animation, name) >= 0; }
+    // The time set in the editor at which the animation best changes to the next; -1 without one.
+    virtual float GetAnimTransitTime(uint16_t) { return -1.0f; }
+    // What the last frame fired; the end flags hold for that frame, the skeletal one until cleared.
+    virtual size_t GetFiredKeyCount() { return 0; }
+    virtual const FiredKey* GetFiredKey(size_t) { return nullptr; }
+    virtual bool IsSkeletalAnimEnded() { return false; }
+    virtual void ClearSkeletalAnimEnded() {}
+    virtual bool IsAnimSeqEnded() { return false; }
     // Objects on the sockets follow every frame: the skinned model skips no update while it holds any.
     void SetForceSocketUpdate(bool on) { forceSocketUpdate = on; }
     bool IsForceSocketUpdate() const { return forceSocketUpdate; }

@@ -226,6 +226,8 @@ void ModelSkeletal::OnLeaveScene(INodeScene* scene) {
     FinishPostedUpdate();
     Model::OnLeaveScene(scene);
     GetAnimation()->OnLeaveScene();
+    // Out of the scene the model no longer updates: what its last frame fired is over.
+    animEvents->ForgetFrame();
 }
 
 void ModelSkeletal::StopAllAnimations() {

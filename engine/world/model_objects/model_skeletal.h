@@ -141,6 +141,39 @@ public:
     float GetAnimLength(uint16_t animation, int32_t kind) override;
     bool IsAnimAtEnd(uint16_t animation, int32_t kind) override;
     AnimGroup* FindAnimGroup(const char* name) override;
+    bool PlayAnimationAdd(uint16_t animation, float startTime, float rate, uint32_t loop, int32_t addType) override;
+    void StopAnimationAdd(uint16_t animation) override;
+    float GetAddAnimTime() override;
+    bool PlayAnimationAttach(uint16_t animation, uint16_t bone, uint16_t exceptBone, int32_t layer, float fadeTime,
+                             bool loop, float attachTime, float smoothFactor) override;
+    bool StopAnimationAttach(int32_t layer) override;
+    bool GetAccumMatrix(uint16_t animation, Matrix& out) override;
+    uint16_t GetAnimGroupCount() override;
+    const char* GetAnimGroupName(uint16_t index) override;
+    uint16_t GetAnimSegmentCount() override;
+    const char* GetAnimSegmentName(uint16_t index) override;
+    bool GetBoneTransInfo(uint16_t animation, uint16_t bone, float time, Matrix& out, bool parentSpace) override;
+    bool GetBoneMatrixByAnimFrame(uint16_t bone, uint16_t animation, float time, Matrix& out) override;
+    bool GetBonePosByAnimFrame(uint16_t bone, uint16_t animation, float time, Vector3& out) override;
+    void SetVerticesUpdateInterval(float seconds) override { updateInterval = seconds; }
+    float GetAnimUpdateInterval() override { return updateInterval; }
+    void PreloadAnimation(const char* name, int32_t level) override;
+    void ClearLoadedAnimations() override;
+    bool ReleaseCachedAnimation(uint16_t clip) override;
+    void SetRootMotionType(int16_t mode);
+
+    // Animation events (model_skeletal_anim_events.cpp).
+    bool HasAnimType(int32_t kind) override;
+    uint16_t GetAnimEventCount(uint16_t animation) override;
+    const char* GetAnimEventName(uint16_t animation, uint16_t index) override;
+    int32_t FindAnimEvent(uint16_t animation, const char* name) override;
+    float GetAnimEventTime(uint16_t animation, uint16_t index) override;
+    float GetAnimTransitTime(uint16_t animation) override;
+    size_t GetFiredKeyCount() override;
+    const FiredKey* GetFiredKey(size_t index) override;
+    bool IsSkeletalAnimEnded() override;
+    void ClearSkeletalAnimEnded() override;
+    bool IsAnimSeqEnded() override;
 
     bool IsGpuSkinning() const { return gpuSkinning; }
     bool IsTaskPosted() const;
@@ -181,7 +214,6 @@ public:
 
     // The component's host.
     const AnimModelOptions& GetAnimOptions() override;
-    float GetAnimUpdateInterval() override { return 0.0f; }
     double Now() override;
     float GetFrameTime() override;
     void ClearStalePose() override {}
@@ -274,6 +306,7 @@ private:
     AnimModelOptions options;
     bool follower = false;
     bool updatedByStep = false;
+    float updateInterval = 0.0f;
     bool gpuSkinning = false;
     bool clothSimulation = true;
     SkinnedClipCache clipCache;
