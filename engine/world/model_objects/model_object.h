@@ -762,6 +762,7 @@ private:
     // Logs "Failed to create natural child object ..." when the maker gives none.
     ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
     void DropLightmapTextures();
+    void ForgetWrapper();
     // The model scene services of the node's scene; null outside a scene.
     IModelSceneServices* SceneServices() const;
     // The physics bit of the flag word on a model whose mesh data describes physics: one of the scene's

@@ -160,4 +160,93 @@ TEST(SkinnedModelProgramTest, ABoundModelFollowsTheSocketOfAClipPlayedByTheContr
     EXPECT_FALSE(green(5, kSampleWindowHeight - 5));
 }
 
+// Appended to the sample's view module: Jump (300 ms, not looping, "land" at 150 ms) plays with a key and
+// an end callback; each logic frame notes the clip's time, and the callbacks log their frame with the
+// clip time of that frame and of the frame before.
+constexpr char kEventsViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    body = world.model('skin_events.gim', scene)
+    times = [0.0, 0.0]
+    frames = [0]
+
+    def line(text):
+        # The frame before's time, whether the logic of this frame ran already or not.
+        now = body.anim_time
+        before = times[1] if times[1] != now else times[0]
+        print 'sample: %s on frame %d, clip time %.3f after %.3f' % (text, frames[0], now, before)
+
+    body.register_action_key_event('land', lambda model, anim, key: line('key %s of %s' % (key, anim)))
+    body.register_on_end_event(lambda model: line('end'), False)
+    body.play_animation('Jump', 0.0, world.TRANSIT_TYPE_NONE)
+    held.append(body)
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        times[0] = times[1]
+        times[1] = body.anim_time
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-model-events-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"skin_events.gim", "skin_body.mesh", "skin_events.gis", "skin_events.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kEventsViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: end on frame")) << zubo::testing::ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+
+    // The key of 150 ms fires on the frame whose update takes the clip past it, the end on the one that
+    // brings it to its 300 ms; each line comes once.
+    const std::vector<float> key = LoggedNumbers(log, "sample: key land of Jump on frame ");
+    const std::vector<float> end = LoggedNumbers(log, "sample: end on frame ");
+    ASSERT_EQ(key.size(), 1u) << log;
+    ASSERT_EQ(end.size(), 1u) << log;
+    auto clipTimes = [&](const std::string& text) {
+        const size_t at = log.find(text);
+        std::istringstream rest(log.substr(log.find("clip time ", at) + 10));
+        float now = 0.0f, before = 0.0f;
+        std::string after;
+        rest >> now >> after >> before;
+        return std::pair{now, before};
+    };
+    const auto [keyNow, keyBefore] = clipTimes("sample: key land of Jump on frame ");
+    const auto [endNow, endBefore] = clipTimes("sample: end on frame ");
+    // A frame's update passes the events from its starting time on, up to but not with its end time.
+    EXPECT_LE(keyBefore, 150.0f);
+    EXPECT_GT(keyNow, 150.0f);
+    EXPECT_LT(endBefore, 300.0f);
+    EXPECT_FLOAT_EQ(endNow, 300.0f);
+    EXPECT_GT(end[0], key[0]);
+    EXPECT_EQ(log.find("sample: key land of Jump on frame ", log.find("sample: key land of Jump on frame ") + 1),
+              std::string::npos);
+    EXPECT_EQ(log.find("sample: end on frame ", log.find("sample: end on frame ") + 1), std::string::npos);
+}
+
 }  // namespace
