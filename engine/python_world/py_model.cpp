@@ -307,10 +307,10 @@ PyGetSetDef g_ownProperties[] = {
 
 // The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
-                           ModelAnimationMethods(), ModelEventCallbackMethods(), ModelMeshMethods(), ModelPartMethods(),
-                           ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
+    static std::vector<PyMethodDef> table = OrderModelMethods(
+        {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
+         ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelPartMethods(), ModelSwitchMethods(),
+         ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 

@@ -81,6 +81,8 @@ const PyMethodDef* ModelAnimationMethods();
 const PyGetSetDef* ModelAnimationProperties();
 // Animation event callbacks and the animations' events (py_model_event_callbacks.cpp).
 const PyMethodDef* ModelEventCallbackMethods();
+// Inverse kinematics, twist, look-at and face morph (py_model_ik.cpp).
+const PyMethodDef* ModelIKMethods();
 // The model's animation controllers (py_anim_ctrl.cpp).
 const PyMethodDef* ModelAnimCtrlMethods();
 // Switches, occlusion, sound volume and the flag word (py_model_switches.cpp).

@@ -8,6 +8,7 @@
 #include "engine/python_world/py_anim_ctrl.h"
 #include "engine/python_world/py_camera.h"
 #include "engine/python_world/py_ik_bone.h"
+#include "engine/python_world/py_ik_solver.h"
 #include "engine/python_world/py_decal.h"
 #include "engine/python_world/py_env_effect.h"
 #include "engine/python_world/py_light.h"
@@ -135,8 +136,8 @@ constexpr TypeSlot kTypes[] = {
     {"scene", AddSceneType},
     {"ikbone", AddIKBoneType},
     {"scene_trigger", AddSceneTriggerType},
-    {"iksolver", nullptr},
-    {"footik", nullptr},
+    {"iksolver", AddIKSolverType},
+    {"footik", AddFootIKType},
     {"env_effect", AddEnvEffectType},
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math3d/quaternion.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/world/space/i_collision_meshes.h"
@@ -612,6 +613,28 @@ public:
     virtual bool IsSkeletalAnimEnded() { return false; }
     virtual void ClearSkeletalAnimEnded() {}
     virtual bool IsAnimSeqEnded() { return false; }
+    // Bones bent over the animation: two-bone IK and one-bone aiming towards a world point, the look-at
+    // of a bone towards a camera point (held past the hold angle, ahead again past the maximum),
+    // the simple twist and the face morph's bone offsets (relative to the parent).
+    virtual bool TwoBoneIK(uint16_t, const Vector3&, float) { return false; }
+    // The parent's, then the grandparent's record for the two-bone solution at an animation's time.
+    virtual bool GetTwoBoneIKInfo(uint16_t, uint16_t, float, const Vector3&, math3d::TransInfo&, math3d::TransInfo&) {
+        return false;
+    }
+    virtual bool FootPlacement(uint16_t, const Vector3&, bool, float, float) { return false; }
+    virtual void LookAtCamera(uint16_t, const Vector3*, float, float, bool) {}
+    virtual void SetLookAtResetSpeed(bool, float, float) {}
+    virtual void SetLookAtUseDxMath(bool) {}
+    virtual void ResetLookAtCamera() {}
+    virtual void EnableSimpleTwist(bool) {}
+    virtual void SetTwistBone(const char*) {}
+    virtual void SetTwistDirection(const Vector3&) {}
+    virtual void SetTwistAngles(const Vector3&) {}
+    virtual void SetTwistHalflife(float) {}
+    virtual void StartFaceMorph() {}
+    virtual void StopFaceMorph() {}
+    virtual void SetFaceMorphBonePRS(uint16_t, const Vector3*, const Quaternion*, const Vector3*) {}
+    virtual bool ApplyFaceMorph(Model*, const char*, const char*) { return false; }
     // Objects on the sockets follow every frame: the skinned model skips no update while it holds any.
     void SetForceSocketUpdate(bool on) { forceSocketUpdate = on; }
     bool IsForceSocketUpdate() const { return forceSocketUpdate; }

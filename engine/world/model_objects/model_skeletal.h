@@ -11,6 +11,7 @@
 #include "engine/world/model_objects/skinned_clip_cache.h"
 #include "engine/world/anim/animation_cache.h"
 #include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/custom_ik_solver_slot.h"
 #include "engine/world/anim/i_anim_model_host.h"
 
 namespace zubo::utils {
@@ -162,6 +163,32 @@ public:
     bool ReleaseCachedAnimation(uint16_t clip) override;
     void SetRootMotionType(int16_t mode);
 
+    // Bones bent over the animation and the custom solver (model_skeletal_ik.cpp).
+    bool TwoBoneIK(uint16_t bone, const Vector3& target, float weight) override;
+    bool GetTwoBoneIKInfo(uint16_t bone, uint16_t animation, float time, const Vector3& target,
+                          math3d::TransInfo& parent, math3d::TransInfo& grandparent) override;
+    bool FootPlacement(uint16_t bone, const Vector3& target, bool limit, float minAngle, float maxAngle) override;
+    void LookAtCamera(uint16_t bone, const Vector3* camera, float holdAngle, float maxAngle, bool reset) override;
+    void SetLookAtResetSpeed(bool smooth, float blendStart, float blendStep) override;
+    void SetLookAtUseDxMath(bool on) override;
+    void ResetLookAtCamera() override;
+    void EnableSimpleTwist(bool on) override;
+    void SetTwistBone(const char* name) override;
+    void SetTwistDirection(const Vector3& direction) override;
+    void SetTwistAngles(const Vector3& angles) override;
+    void SetTwistHalflife(float seconds) override;
+    void StartFaceMorph() override;
+    void StopFaceMorph() override;
+    void SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, const Quaternion* rotation,
+                             const Vector3* scale) override;
+    bool ApplyFaceMorph(Model* other, const char* subMeshName, const char* faceMeshName) override;
+    // The custom solver runs over each evaluated pose before skinning; null removes it. False when
+    // the solver refuses the model.
+    bool SetCustomIKSolver(ICustomIKSolver* solver);
+    ICustomIKSolver* GetCustomIKSolver() const { return ikSolver.Get(); }
+    // The model as solvers read and write it.
+    ICustomIKModel& GetIKView();
+
     // Animation events (model_skeletal_anim_events.cpp).
     bool HasAnimType(int32_t kind) override;
     uint16_t GetAnimEventCount(uint16_t animation) override;
@@ -307,6 +334,9 @@ private:
     bool follower = false;
     bool updatedByStep = false;
     float updateInterval = 0.0f;
+    // What the custom solver sees of the model, and the solver.
+    std::unique_ptr<ICustomIKModel> ikView;
+    CustomIKSolverSlot ikSolver;
     bool gpuSkinning = false;
     bool clothSimulation = true;
     SkinnedClipCache clipCache;
