@@ -100,10 +100,10 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const std::string log = zubo::testing::ReadTextFile(logFile);
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
 
-    const std::vector<float> centre = LoggedNumbers(log, "sample: centre ");
-    const std::vector<float> world = LoggedNumbers(log, "sample: camera world ");
-    const std::vector<float> projection = LoggedNumbers(log, "sample: camera projection ");
-    const std::vector<float> screen = LoggedNumbers(log, "sample: the model centre on the screen at ");
+    const std::vector<float> centre = zubo::testing::LoggedNumbers(log, "sample: centre ");
+    const std::vector<float> world = zubo::testing::LoggedNumbers(log, "sample: camera world ");
+    const std::vector<float> projection = zubo::testing::LoggedNumbers(log, "sample: camera projection ");
+    const std::vector<float> screen = zubo::testing::LoggedNumbers(log, "sample: the model centre on the screen at ");
     ASSERT_EQ(centre.size(), 3u) << log;
     ASSERT_EQ(world.size(), 16u) << log;
     ASSERT_EQ(projection.size(), 16u) << log;
