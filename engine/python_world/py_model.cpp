@@ -139,11 +139,9 @@ int InitModel(PyObject* self, PyObject* args, PyObject* keywords) {
     }
     Scene* scene = nullptr;
     if (sceneObject != Py_None) {
-        scene = IsSceneScript(sceneObject) ? SceneOfScript(sceneObject) : nullptr;
-        if (scene == nullptr) {
-            PyErr_SetString(PyExc_TypeError, "Invalid scene!");
+        scene = ConstructorScene(sceneObject);
+        if (scene == nullptr)
             return -1;
-        }
     }
     bool owned = false;
     MeshData* data = SourceData(source, owned);

@@ -117,7 +117,7 @@ TEST_F(ModelIKScriptTest, TwoBoneIKPosesTheLegAsNumpysForwardKinematicsFindsIt) 
     const std::string file = (scratch.Path() / "chain.txt").string();
     std::string text = python::testing::Eval("fk_line");
     std::ofstream(file) << text.substr(1, text.size() - 2) << "\n";
-    std::istringstream line(zubo::testing::CommandOutput(std::string(ZUBO_PYTHON3) +
+    std::istringstream line(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) +
                                                          " " ZUBO_ANIM_FIXTURE_SCRIPTS "/ik_chain_fk.py " + file));
     float x = 0.0f, y = 0.0f, z = 0.0f, lengthError = 1.0f;
     ASSERT_TRUE(line >> x >> y >> z >> lengthError);
