@@ -150,12 +150,13 @@ PyObject* GetAnimLength(Model& model, PyObject* anim) {
     return PyFloat_FromDouble(model.GetAnimLength(index, kSkeletal));
 }
 
-template <uint16_t (Model::*Count)(), const char* (Model::*Name)(uint16_t)>
+// The names of a family of the model's, in index order.
+template <uint16_t (*Count)(Model&), const char* (*Name)(Model&, uint16_t)>
 PyObject* Names(Model& model) {
-    const uint16_t count = (model.*Count)();
+    const uint16_t count = Count(model);
     PyObject* tuple = PyTuple_New(count);
     for (uint16_t i = 0; tuple != nullptr && i < count; ++i) {
-        const char* name = (model.*Name)(i);
+        const char* name = Name(model, i);
         PyObject* item = PyString_FromString(name != nullptr ? name : "");
         if (item == nullptr) {
             Py_CLEAR(tuple);
@@ -166,20 +167,12 @@ PyObject* Names(Model& model) {
     return tuple;
 }
 
-PyObject* GetAnimNames(Model& model) {
-    const uint16_t count = model.GetAnimCount(kSkeletal);
-    PyObject* tuple = PyTuple_New(count);
-    for (uint16_t i = 0; tuple != nullptr && i < count; ++i) {
-        const char* name = model.GetAnimName(i);
-        PyObject* item = PyString_FromString(name != nullptr ? name : "");
-        if (item == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, i, item);
-    }
-    return tuple;
-}
+uint16_t AnimCount(Model& model) { return model.GetAnimCount(kSkeletal); }
+const char* AnimName(Model& model, uint16_t i) { return model.GetAnimName(i); }
+uint16_t GroupCount(Model& model) { return model.GetAnimGroupCount(); }
+const char* GroupName(Model& model, uint16_t i) { return model.GetAnimGroupName(i); }
+uint16_t SegmentCount(Model& model) { return model.GetAnimSegmentCount(); }
+const char* SegmentName(Model& model, uint16_t i) { return model.GetAnimSegmentName(i); }
 
 // Absent: True; None and missing names: False.
 bool HasAnim(Model& model, PyObject* anim) {
@@ -273,19 +266,13 @@ bool GetIsPlaying(Model& model) { return model.IsPlaying(kCurrent, kSkeletal); }
 bool GetIsAnimAtEnd(Model& model) { return model.IsAnimAtEnd(kCurrent, kSkeletal); }
 double GetAddAnimTime(Model& model) { return model.GetAddAnimTime(); }
 
-bool SetAnimTime(Model& model, PyObject* value) {
-    const double time = PyFloat_AsDouble(value);
-    if (time == -1.0 && PyErr_Occurred())
+// The current animation's time or rate from a number.
+template <void (Model::*Set)(float, uint16_t, int32_t)>
+bool SetCurrent(Model& model, PyObject* value) {
+    const double number = PyFloat_AsDouble(value);
+    if (number == -1.0 && PyErr_Occurred())
         return false;
-    model.SetAnimTime(static_cast<float>(time), kCurrent, kSkeletal);
-    return true;
-}
-
-bool SetAnimRate(Model& model, PyObject* value) {
-    const double rate = PyFloat_AsDouble(value);
-    if (rate == -1.0 && PyErr_Occurred())
-        return false;
-    model.SetAnimRate(static_cast<float>(rate), kCurrent, kSkeletal);
+    (model.*Set)(static_cast<float>(number), kCurrent, kSkeletal);
     return true;
 }
 
@@ -332,12 +319,11 @@ PyMethodDef g_methods[] = {
         "relative to its parent (flag) or in the model's space; None."),
     TargetFunction<"get_anim_length", "|O", ModelOwner, &GetAnimLength, nullptr>(
         "get_anim_length(anim): milliseconds; the current animation without an argument."),
-    UnparsedTargetFunction<"get_anim_names", ModelOwner, &GetAnimNames>("get_anim_names(): the animations' names."),
-    UnparsedTargetFunction<"get_animgroup_names", ModelOwner,
-                           &Names<&Model::GetAnimGroupCount, &Model::GetAnimGroupName>>(
+    UnparsedTargetFunction<"get_anim_names", ModelOwner, &Names<&AnimCount, &AnimName>>(
+        "get_anim_names(): the animations' names."),
+    UnparsedTargetFunction<"get_animgroup_names", ModelOwner, &Names<&GroupCount, &GroupName>>(
         "get_animgroup_names(): the animation groups' names."),
-    UnparsedTargetFunction<"get_animsegment_names", ModelOwner,
-                           &Names<&Model::GetAnimSegmentCount, &Model::GetAnimSegmentName>>(
+    UnparsedTargetFunction<"get_animsegment_names", ModelOwner, &Names<&SegmentCount, &SegmentName>>(
         "get_animsegment_names(): the animation segments' names."),
     TargetFunction<"has_anim", "|O", ModelOwner, &HasAnim, nullptr>("has_anim(anim) -> bool"),
     UnparsedTargetFunction<"get_animator", ModelOwner, &GetAnimator>("get_animator(): the skinned model's Animator."),
@@ -358,8 +344,10 @@ PyMethodDef g_methods[] = {
 
 PyGetSetDef g_properties[] = {
     TargetProperty<"cur_anim_name", ModelOwner, &GetCurAnimName>("cur_anim_name (str): None without an animation."),
-    TargetProperty<"anim_time", ModelOwner, &GetAnimTime, &SetAnimTime>("anim_time (float): milliseconds."),
-    TargetProperty<"anim_rate", ModelOwner, &GetAnimRate, &SetAnimRate>("anim_rate (float): 1.0 normal."),
+    TargetProperty<"anim_time", ModelOwner, &GetAnimTime, &SetCurrent<&Model::SetAnimTime>>(
+        "anim_time (float): milliseconds."),
+    TargetProperty<"anim_rate", ModelOwner, &GetAnimRate, &SetCurrent<&Model::SetAnimRate>>(
+        "anim_rate (float): 1.0 normal."),
     TargetProperty<"is_playing", ModelOwner, &GetIsPlaying>("is_playing (bool)"),
     TargetProperty<"is_anim_at_end", ModelOwner, &GetIsAnimAtEnd>("is_anim_at_end (bool)"),
     TargetProperty<"add_anim_time", ModelOwner, &GetAddAnimTime>(

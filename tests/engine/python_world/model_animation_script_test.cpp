@@ -3,16 +3,13 @@
 
 #include <string>
 
-#include "engine/utils/frame_time_control.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/gis_data.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/python_world/py_model.h"
 #include "model_bone_expectations.inc"
-#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/python_world/skinned_model_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -20,27 +17,15 @@ namespace {
 // world.model's playing and query rows on skin_events.gim: Stand (400 ms), Walk (600 ms), Jump (300 ms,
 // not looping) and Turn (keys at 0, 100, 200 ms), the group "Both", the sequence "Hop" and the segment
 // "Half"; head.gim is the static model.
-class ModelAnimationScriptTest : public testing::WorldModuleFixture {
+class ModelAnimationScriptTest : public testing::SkinnedModelFixture {
 protected:
     void SetUp() override {
-        WorldModuleFixture::SetUp();
-        RegisterSkelAnimsData();
-        RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        SkinnedModelFixture::SetUp();
         ASSERT_TRUE(Run(kModelBoneExpectations));
-        ASSERT_TRUE(
-            Run("skin = world.model('skin_events.gim', scene)\nplain = world.model('head.gim', scene)\n"
-                "def close(a, b):\n"
-                "    return all(abs(x - y) < 1e-4 for x, y in zip(a, b))\n"
-                "def flat(m):\n"
-                "    return [m.get(r, c) for r in range(4) for c in range(4)]\n"));
-        skin = dynamic_cast<ModelSkeletal*>(ModelOfScript(PyDict_GetItemString(Globals(), "skin")));
+        ASSERT_TRUE(Run(kMatrixHelpers));
+        ASSERT_TRUE(Run("skin = world.model('skin_events.gim', scene)\nplain = world.model('head.gim', scene)\n"));
+        skin = SkinnedNamed("skin");
         ASSERT_NE(skin, nullptr);
-    }
-    void TearDown() override {
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        WorldModuleFixture::TearDown();
-        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
     }
     Animator& Player() { return skin->GetAnimation()->GetAnimator(); }
 

@@ -3,15 +3,12 @@
 
 #include <string>
 
-#include "engine/utils/frame_time_control.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/python_world/py_model.h"
 #include "model_bone_expectations.inc"
-#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/python_world/skinned_model_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -19,28 +16,13 @@ namespace {
 // world.model's bones, sockets and binding on the skinned leg fixtures: skin_bend.gim bent by its
 // one-key clip "Bend", skin_body.gim at rest with the sockets "toe" (on the foot) and "mark". The
 // expected records and matrices are numpy's and scipy's (make_model_bone_expectations.py).
-class ModelBonesScriptTest : public testing::WorldModuleFixture {
+class ModelBonesScriptTest : public testing::SkinnedModelFixture {
 protected:
     void SetUp() override {
-        WorldModuleFixture::SetUp();
-        RegisterSkelAnimsData();
-        RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        SkinnedModelFixture::SetUp();
         ASSERT_TRUE(Run(kModelBoneExpectations));
-        ASSERT_TRUE(
-            Run("def close(a, b):\n"
-                "    return all(abs(x - y) < 1e-4 for x, y in zip(a, b))\n"
-                "def flat(m):\n"
-                "    return [m.get(r, c) for r in range(4) for c in range(4)]\n"
-                "def vec(v):\n"
-                "    return [v.x, v.y, v.z]\n"));
+        ASSERT_TRUE(Run(kMatrixHelpers));
     }
-    void TearDown() override {
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        WorldModuleFixture::TearDown();
-        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
-    }
-    static Model* ModelNamed(const char* global) { return ModelOfScript(PyDict_GetItemString(Globals(), global)); }
 };
 
 TEST_F(ModelBonesScriptTest, TheSkeletonIsCountedAndNamedAndAStaticModelHasNone) {
@@ -68,7 +50,7 @@ TEST_F(ModelBonesScriptTest, TheSkeletonIsCountedAndNamedAndAStaticModelHasNone)
         {"(skin.set_partition_bone_name('knee'), plain.set_partition_bone_name('knee'))", "(True, True)"},
         {"skin.set_partition_bone_name(3)", "<error: exceptions.TypeError: need string>"},
     });
-    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("skin"));
+    auto* skin = SkinnedNamed("skin");
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->GetAnimation()->GetPartitionBoneName(), "knee");
     EXPECT_EQ(skin->GetAnimation()->GetAnimator().bodyPart[3], 1) << "the foot hangs below the knee";
@@ -112,7 +94,7 @@ TEST_F(ModelBonesScriptTest, PosesAndMatricesAreNumpysProductsOfTheBentRecords) 
 
 TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
     ASSERT_TRUE(Run("skin = world.model('skin_body.gim', scene)\nskin.update()\n"));
-    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("skin"));
+    auto* skin = SkinnedNamed("skin");
     ASSERT_NE(skin, nullptr);
     Animator& animator = skin->GetAnimation()->GetAnimator();
     ExpectShown({

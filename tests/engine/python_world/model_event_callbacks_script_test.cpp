@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "engine/game/i_event_query.h"
-#include "engine/utils/frame_time_control.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/python_world/model_events.h"
 #include "engine/python_world/py_model.h"
-#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/python_world/skinned_model_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -22,13 +19,10 @@ namespace {
 // at 150 ms and "step" (group "feet") at 300 ms and passes its transit time at 450 ms; Stand (400 ms)
 // carries "step" at 300 ms; Jump (300 ms, not looping) carries "land" (group "feet") at 150 ms; the
 // sequence "Hop" plays Jump.
-class ModelEventCallbacksScriptTest : public testing::WorldModuleFixture {
+class ModelEventCallbacksScriptTest : public testing::SkinnedModelFixture {
 protected:
     void SetUp() override {
-        WorldModuleFixture::SetUp();
-        RegisterSkelAnimsData();
-        RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        SkinnedModelFixture::SetUp();
         ASSERT_TRUE(
             Run("skin = world.model('skin_events.gim', scene)\nplain = world.model('head.gim', scene)\n"
                 "heard = []\n"
@@ -37,13 +31,8 @@ protected:
                 "def other(*args):\n"
                 "    heard.append(('other',) + args[1:])\n"
                 "frame = [0]\n"));
-        skin = dynamic_cast<ModelSkeletal*>(ModelOfScript(PyDict_GetItemString(Globals(), "skin")));
+        skin = SkinnedNamed("skin");
         ASSERT_NE(skin, nullptr);
-    }
-    void TearDown() override {
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        WorldModuleFixture::TearDown();
-        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
     }
     // Frames of the game: the model's update, then the queue's events; the script's frame counts them.
     void Frames(int count) {

@@ -5,15 +5,12 @@
 #include <sstream>
 #include <string>
 
-#include "engine/utils/frame_time_control.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/i_custom_ik_solver.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/python_world/py_model.h"
-#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/python_world/skinned_model_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
@@ -23,25 +20,17 @@ namespace {
 // world.model's inverse kinematics, twist, look-at and face morph rows and the solver types, on the
 // skinned leg skin_body.gim at rest (hip at (0, 3, 0), knee at (0, 1.5, 0.3), foot at the origin) and
 // the static head.gim.
-class ModelIKScriptTest : public testing::WorldModuleFixture {
+class ModelIKScriptTest : public testing::SkinnedModelFixture {
 protected:
     void SetUp() override {
-        WorldModuleFixture::SetUp();
-        RegisterSkelAnimsData();
-        RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        SkinnedModelFixture::SetUp();
         ASSERT_TRUE(
             Run("skin = world.model('skin_body.gim', scene)\nplain = world.model('head.gim', scene)\n"
                 "skin.update()\nv = math3d.vector\n"
                 "def near(a, b):\n"
                 "    return abs(a.x - b.x) < 1e-3 and abs(a.y - b.y) < 1e-3 and abs(a.z - b.z) < 1e-3\n"));
-        skin = dynamic_cast<ModelSkeletal*>(ModelOfScript(PyDict_GetItemString(Globals(), "skin")));
+        skin = SkinnedNamed("skin");
         ASSERT_NE(skin, nullptr);
-    }
-    void TearDown() override {
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        WorldModuleFixture::TearDown();
-        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
     }
     ModelSkeletal* skin = nullptr;
 };

@@ -4,13 +4,10 @@
 #include <string>
 
 #include "engine/python/shared_object_type.h"
-#include "engine/utils/frame_time_control.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/python_world/py_model.h"
-#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/python_world/skinned_model_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -18,20 +15,8 @@ namespace {
 // world.model's construction, the list of live wrappers, the rows of no family and the four animation
 // controllers, over the model fixtures (head.gim, labelled.gim, and the skinned leg of
 // skin_body.gim and skin_anims.gis, whose clips are Stand (400 ms) and Walk (600 ms)).
-class ModelTypeScriptTest : public testing::WorldModuleFixture {
+class ModelTypeScriptTest : public testing::SkinnedModelFixture {
 protected:
-    void SetUp() override {
-        WorldModuleFixture::SetUp();
-        RegisterSkelAnimsData();
-        RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
-    }
-    void TearDown() override {
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        WorldModuleFixture::TearDown();
-        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
-    }
-    static Model* ModelNamed(const char* global) { return ModelOfScript(PyDict_GetItemString(Globals(), global)); }
 };
 
 TEST_F(ModelTypeScriptTest, ConstructionTakesAPathAModelOrASharedMeshAndRefusesTheRest) {
@@ -102,7 +87,7 @@ TEST_F(ModelTypeScriptTest, TheUuidIsTheNodesIdentifierAndAttributesComeFromTheN
 // load_gis False leaves every skinning matrix at the identity, even once a clip has played.
 TEST_F(ModelTypeScriptTest, WithoutLoadGisTheBoneMatricesStartAtTheIdentity) {
     ASSERT_TRUE(Run("plain = world.model('skin_bend.gim', None, False)\n"));
-    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("plain"));
+    auto* skin = SkinnedNamed("plain");
     ASSERT_NE(skin, nullptr);
     IAnimSkinnedMesh* mesh = skin->GetMesh(0);
     ASSERT_NE(mesh, nullptr);
