@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -231,6 +232,88 @@ TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) 
     EXPECT_EQ(log.find("sample: key land of Jump on frame ", log.find("sample: key land of Jump on frame ") + 1),
               std::string::npos);
     EXPECT_EQ(log.find("sample: end on frame ", log.find("sample: end on frame ") + 1), std::string::npos);
+}
+
+// Appended to the sample's view module: the leg of skin_body.gim stands at the origin; once it has
+// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and a frame
+// later the script logs the foot's place and the records along the chain from the root down.
+constexpr char kIKViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    leg = world.model('skin_body.gim', scene)
+    held.append(leg)
+    frames = [0]
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        if frames[0] == 3:
+            print 'sample: pulled %s' % leg.two_bone_ik('foot', math3d.vector(0.5, 0.5, 0.8), 1.0)
+        elif frames[0] == 4:
+            foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
+            chain = [leg.get_bone_prs(b) for b in ('root', 'hip', 'knee', 'foot')]
+            print 'sample: foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
+            print 'sample: chain 4 %s %s' % (' '.join('%.9g %.9g %.9g' % (p.x, p.y, p.z) for p, r, s in chain),
+                                             ' '.join('%.9g %.9g %.9g %.9g' % (r.x, r.y, r.z, r.w) for p, r, s in chain))
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOfItsChainDoes) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-model-ik-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file :
+         {"skin_body.gim", "skin_body.mesh", "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kIKViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: chain ")) << zubo::testing::ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: pulled True"), std::string::npos) << log;
+
+    const std::vector<float> foot = LoggedNumbers(log, "sample: foot at ");
+    const std::vector<float> chain = LoggedNumbers(log, "sample: chain ");
+    ASSERT_EQ(foot.size(), 3u) << log;
+    ASSERT_EQ(chain.size(), 1u + 4 * 7) << log;
+    const std::string file = (scratch.Path() / "chain.txt").string();
+    {
+        std::ofstream out(file);
+        out.precision(9);
+        for (float value : chain)
+            out << value << ' ';
+        out << '\n';
+    }
+    std::istringstream line(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                         ZUBO_ANIM_FIXTURE_SCRIPTS + "/ik_chain_fk.py " + file));
+    float x = 0.0f, y = 0.0f, z = 0.0f, lengthError = 1.0f;
+    ASSERT_TRUE(line >> x >> y >> z >> lengthError) << file;
+    EXPECT_NEAR(foot[0], x, 1e-3f);
+    EXPECT_NEAR(foot[1], y, 1e-3f);
+    EXPECT_NEAR(foot[2], z, 1e-3f);
+    // The pull moved the foot off its rest at the origin.
+    EXPECT_GT(std::abs(foot[0]) + std::abs(foot[2]), 0.1f);
 }
 
 }  // namespace
