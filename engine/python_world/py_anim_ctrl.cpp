@@ -250,21 +250,19 @@ const PyMethodDef g_modelRows[] = {
 }  // namespace
 }  // namespace anim_ctrl_script
 
-using namespace anim_ctrl_script;
-
 bool AddAnimCtrlType(PyObject* module) {
     if (!python::bind::AddEngineType(
-            module, g_animCtrlType,
+            module, anim_ctrl_script::g_animCtrlType,
             {.name = "anim_ctrl",
              .qualifiedName = "world.anim_ctrl",
              .doc = "animation controller; it need not be instantiated: every world.model creates four anim_ctrl "
                     "instances automatically.",
-             .basicSize = sizeof(PyAnimCtrl),
-             .methods = g_methods,
-             .properties = g_properties,
-             .repr = RepresentAnimCtrl,
-             .init = InitAnimCtrl,
-             .dealloc = python::bind::EngineDealloc<ReleaseAnimCtrl>}))
+             .basicSize = sizeof(anim_ctrl_script::PyAnimCtrl),
+             .methods = anim_ctrl_script::g_methods,
+             .properties = anim_ctrl_script::g_properties,
+             .repr = anim_ctrl_script::RepresentAnimCtrl,
+             .init = anim_ctrl_script::InitAnimCtrl,
+             .dealloc = python::bind::EngineDealloc<anim_ctrl_script::ReleaseAnimCtrl>}))
         return false;
     constexpr python::bind::IntConstant kConstants[] = {
         {"LOOP_FLAG_NO_LOOP", 0},  {"LOOP_FLAG_LOOP", 1},     {"LOOP_FLAG_DEFAULT", 2},  {"PLAY_FLAG_NO_LOOP", 0},
@@ -275,17 +273,17 @@ bool AddAnimCtrlType(PyObject* module) {
 }
 
 PyObject* NewAnimCtrl(Model* model, int kind) {
-    if ((g_animCtrlType.tp_flags & Py_TPFLAGS_READY) == 0) {
+    if ((anim_ctrl_script::g_animCtrlType.tp_flags & Py_TPFLAGS_READY) == 0) {
         PyErr_SetString(PyExc_RuntimeError, "world.anim_ctrl is not made");
         return nullptr;
     }
-    PyObject* made = python::bind::NewEngineInstance(g_animCtrlType, model, nullptr);
+    PyObject* made = python::bind::NewEngineInstance(anim_ctrl_script::g_animCtrlType, model, nullptr);
     if (made != nullptr)
-        AsCtrl(made)->kind = kind;
+        anim_ctrl_script::AsCtrl(made)->kind = kind;
     return made;
 }
 
-void SetAnimCtrlModel(PyObject* controller, Model* model) { AsCtrl(controller)->head.native = model; }
+void SetAnimCtrlModel(PyObject* controller, Model* model) { anim_ctrl_script::AsCtrl(controller)->head.native = model; }
 
 unsigned AnimArgument(Model& model, PyObject* argument, int kind) {
     if (PyInt_Check(argument) || PyLong_Check(argument))
@@ -296,12 +294,12 @@ unsigned AnimArgument(Model& model, PyObject* argument, int kind) {
         if (index >= 0)
             return static_cast<uint16_t>(index);
         PyErr_Format(PyExc_TypeError, "anim [%s] does not exists! model:[%s]", name, model.GetFilename().c_str());
-        return kCurrent;
+        return anim_ctrl_script::kCurrent;
     }
     PyErr_SetString(PyExc_TypeError, "an int or string is required!");
-    return kCurrent;
+    return anim_ctrl_script::kCurrent;
 }
 
-const PyMethodDef* ModelAnimCtrlMethods() { return g_modelRows; }
+const PyMethodDef* ModelAnimCtrlMethods() { return anim_ctrl_script::g_modelRows; }
 
 }  // namespace zubo::world

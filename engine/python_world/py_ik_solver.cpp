@@ -94,36 +94,35 @@ PyMethodDef g_footMethods[] = {
 }  // namespace
 }  // namespace ik_solver_script
 
-using namespace ik_solver_script;
-
 bool AddIKSolverType(PyObject* module) {
-    return python::bind::AddEngineType(module, g_solverType,
+    return python::bind::AddEngineType(module, ik_solver_script::g_solverType,
                                        {.name = "iksolver",
                                         .qualifiedName = "world.iksolver",
                                         .doc = "Zubo IKSolver",
-                                        .repr = RepresentSolver,
-                                        .init = python::bind::RefuseConstruction<kAbstract>,
-                                        .dealloc = python::bind::EngineDealloc<ReleaseSolver>});
+                                        .repr = ik_solver_script::RepresentSolver,
+                                        .init = python::bind::RefuseConstruction<ik_solver_script::kAbstract>,
+                                        .dealloc = python::bind::EngineDealloc<ik_solver_script::ReleaseSolver>});
 }
 
 bool AddFootIKType(PyObject* module) {
-    return python::bind::AddEngineType(module, g_footType,
+    return python::bind::AddEngineType(module, ik_solver_script::g_footType,
                                        {.name = "footik",
                                         .qualifiedName = "world.footik",
                                         .doc = "Zubo FootIK",
-                                        .base = &g_solverType,
-                                        .methods = g_footMethods,
-                                        .repr = RepresentFoot,
-                                        .init = InitFoot});
+                                        .base = &ik_solver_script::g_solverType,
+                                        .methods = ik_solver_script::g_footMethods,
+                                        .repr = ik_solver_script::RepresentFoot,
+                                        .init = ik_solver_script::InitFoot});
 }
 
 bool IsIKSolverScript(PyObject* object) {
-    return object != nullptr && (g_solverType.tp_flags & Py_TPFLAGS_READY) != 0 &&
-           PyObject_TypeCheck(object, &g_solverType);
+    return object != nullptr && (ik_solver_script::g_solverType.tp_flags & Py_TPFLAGS_READY) != 0 &&
+           PyObject_TypeCheck(object, &ik_solver_script::g_solverType);
 }
 
 ICustomIKSolver* SolverOfScript(PyObject* object) {
-    return IsIKSolverScript(object) ? static_cast<ICustomIKSolver*>(AsEngineInstance(object)->native) : nullptr;
+    return IsIKSolverScript(object) ? static_cast<ICustomIKSolver*>(python::bind::AsEngineInstance(object)->native)
+                                    : nullptr;
 }
 
 }  // namespace zubo::world

@@ -322,13 +322,11 @@ PyGetSetDef* ModelProperties() {
 }  // namespace
 }  // namespace model_script
 
-using namespace model_script;
-
-PyTypeObject* ModelScriptType() { return g_modelMade ? &g_modelType : nullptr; }
+PyTypeObject* ModelScriptType() { return model_script::g_modelMade ? &model_script::g_modelType : nullptr; }
 
 bool AddModelType(PyObject* module) {
-    g_modelMade = AddSpaceObjectKindType(
-        module, g_modelType,
+    model_script::g_modelMade = AddSpaceObjectKindType(
+        module, model_script::g_modelType,
         {{.name = "model",
           .qualifiedName = "world.model",
           .doc = "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path, "
@@ -336,11 +334,11 @@ bool AddModelType(PyObject* module) {
           .basicSize = sizeof(PyModel),
           .base = VisibleObjectScriptType(),
           .weakReferences = true,
-          .methods = ModelMethods(),
-          .properties = ModelProperties(),
-          .repr = RepresentModel,
-          .init = InitModel,
-          .dealloc = python::bind::EngineDealloc<ReleaseModel>},
+          .methods = model_script::ModelMethods(),
+          .properties = model_script::ModelProperties(),
+          .repr = model_script::RepresentModel,
+          .init = model_script::InitModel,
+          .dealloc = python::bind::EngineDealloc<model_script::ReleaseModel>},
          {{"HIT_DEFAULT", 0},
           {"HIT_SKIP", 1},
           {"HIT_ENFORCE", 2},
@@ -371,16 +369,16 @@ bool AddModelType(PyObject* module) {
           {"ROOT_MOTION_XZ", 2},
           {"ROOT_MOTION_Y", 3},
           {"ROOT_MOTION_XYZ", 4}}});
-    if (g_modelMade)
+    if (model_script::g_modelMade)
         RegisterSpaceObjectKind(Model::kModelKind, [](ISpaceObject& object) {
             auto* model = dynamic_cast<Model*>(&object);
-            return model != nullptr ? WrapModel(*model) : WrapSpaceObject(object, &g_modelType);
+            return model != nullptr ? WrapModel(*model) : WrapSpaceObject(object, &model_script::g_modelType);
         });
-    return g_modelMade;
+    return model_script::g_modelMade;
 }
 
 bool IsModelScript(PyObject* object) {
-    return g_modelMade && object != nullptr && PyObject_TypeCheck(object, &g_modelType);
+    return model_script::g_modelMade && object != nullptr && PyObject_TypeCheck(object, &model_script::g_modelType);
 }
 
 PyObject* WrapModel(Model& model) {
@@ -389,12 +387,12 @@ PyObject* WrapModel(Model& model) {
         Py_INCREF(wrapper);
         return wrapper;
     }
-    if (!g_modelMade) {
+    if (!model_script::g_modelMade) {
         PyErr_SetString(PyExc_RuntimeError, "the object's script type is not made");
         return nullptr;
     }
-    PyObject* made = g_modelType.tp_alloc(&g_modelType, 0);
-    if (made != nullptr && !BindModel(made, model))
+    PyObject* made = model_script::g_modelType.tp_alloc(&model_script::g_modelType, 0);
+    if (made != nullptr && !model_script::BindModel(made, model))
         Py_CLEAR(made);
     return made;
 }
@@ -405,22 +403,24 @@ PyObject* WrapFoundModel(ISpaceObject* object) {
     Py_RETURN_NONE;
 }
 
-Model* ModelOfScript(PyObject* wrapper) { return IsModelScript(wrapper) ? AsModel(wrapper)->model : nullptr; }
+Model* ModelOfScript(PyObject* wrapper) {
+    return IsModelScript(wrapper) ? model_script::AsModel(wrapper)->model : nullptr;
+}
 
 Model* GuardedModel(PyObject* wrapper) {
     Model* model = ModelOfScript(wrapper);
     if (model == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kModelDestroyed);
+        PyErr_SetString(PyExc_RuntimeError, model_script::kModelDestroyed);
     return model;
 }
 
 PyObject* LiveModelTuple() {
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(g_liveCount));
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(model_script::g_liveCount));
     if (tuple == nullptr)
         return nullptr;
     Py_ssize_t i = 0;
-    for (PyModel* wrapper = g_newest; wrapper != nullptr && i < static_cast<Py_ssize_t>(g_liveCount);
-         wrapper = wrapper->next) {
+    for (PyModel* wrapper = model_script::g_newest;
+         wrapper != nullptr && i < static_cast<Py_ssize_t>(model_script::g_liveCount); wrapper = wrapper->next) {
         auto* object = reinterpret_cast<PyObject*>(wrapper);
         Py_INCREF(object);
         PyTuple_SET_ITEM(tuple, i++, object);
@@ -428,6 +428,6 @@ PyObject* LiveModelTuple() {
     return tuple;
 }
 
-size_t LiveModelCount() { return g_liveCount; }
+size_t LiveModelCount() { return model_script::g_liveCount; }
 
 }  // namespace zubo::world
