@@ -143,6 +143,39 @@ TEST_F(ModelIKScriptTest, TheTwoBoneSolutionComesAsSixObjectsAndTheChainSolveAsT
     });
 }
 
+// The head turns toward a point in front of it by at most the hold angle a frame, until its forward
+// axis (its matrix's third row) points there; a point past the maximum angle leaves it looking ahead.
+// The angles are the arc cosines of the normalised dot products of the axis and the direction.
+TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
+    ASSERT_TRUE(
+        Run("import math\n"
+            "def angle(point):\n"
+            "    m = skin.get_bone_matrix('head', world.SPACE_TYPE_WORLD)\n"
+            "    f = [m.get(2, c) for c in range(3)]\n"
+            "    p = m.translation\n"
+            "    d = [point.x - p.x, point.y - p.y, point.z - p.z]\n"
+            "    dot = sum(a * b for a, b in zip(f, d))\n"
+            "    return math.acos(dot / (sum(a * a for a in f) ** 0.5 * sum(a * a for a in d) ** 0.5))\n"
+            "def watch(point, frames):\n"
+            "    seen = [angle(point)]\n"
+            "    for i in range(frames):\n"
+            "        skin.look_at_camera('head', point, 0.3, 1.5)\n"
+            "        skin.update()\n"
+            "        seen.append(angle(point))\n"
+            "    return seen\n"
+            "skin.get_anim_ctrl(1).play_animation('Stand')\nskin.update()\n"
+            "ahead = watch(v(3, 4, 3), 200)\n"
+            "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"));
+    ExpectShown({
+        {"round(ahead[0], 6)", "0.785398"},
+        {"all(0.0 <= s <= 0.3 + 1e-6 for s in steps)", "True"},
+        {"ahead[-1] < 0.01", "True"},
+    });
+    ASSERT_TRUE(Run(
+        "skin.reset_look_at_camera()\nskin.play_animation('Stand')\nskin.update()\nbehind = watch(v(0, 4, -5), 20)\n"));
+    ExpectShown({{"abs(behind[-1] - behind[0]) < 1e-3 and behind[0] > 1.5", "True"}});
+}
+
 TEST_F(ModelIKScriptTest, TwistLookAtAndFaceMorphRows) {
     ExpectShown({
         {"[plain.enable_simple_twist(True), plain.set_twist_bone('knee', 1), plain.set_twist_direction(v(1, 0, 0), "
