@@ -228,7 +228,7 @@ PyObject* SetDetourAttr(Model& model, int type, int area) {
 // The node's attribute first, then the text logic property of the first mesh's description.
 PyObject* GetAttr(Model& model, const char* name) {
     if (ISpaceNode* node = model.GetSpaceNode()) {
-        if (const char* value = node->GetAttributes().GetAttr(name))
+        if (const char* value = node->GetAttributes().GetAttribute(name))
             return PyString_FromString(value);
     }
     LogicProperty property;
