@@ -307,8 +307,8 @@ PyGetSetDef g_ownProperties[] = {
 PyMethodDef* ModelMethods() {
     static std::vector<PyMethodDef> table = OrderModelMethods(
         {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
-         ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelPartMethods(), ModelSwitchMethods(),
-         ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
+         ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelGeometryMethods(), ModelPartMethods(),
+         ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 

@@ -659,6 +659,11 @@ public:
     // Model-wide sub-mesh numbers; out of range is ignored.
     void SetSubMeshVisible(int32_t index, bool visible);
     void SetSubMeshHitMask(int32_t index, uint16_t mask);
+    // A box of the script's own (centre, full size) stands in for the meshes' bounds from then on.
+    void SetBoundingBox(float cx, float cy, float cz, float sx, float sy, float sz);
+    // Whether skinning rewrites the normals; starts as the engine's "EnableUpdateNormal".
+    virtual void SetEnableNormalUpdate(bool on) { normalUpdate = on; }
+    bool GetNormalUpdate() const { return normalUpdate; }
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
     // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
     // are removed.
@@ -823,6 +828,8 @@ private:
     std::vector<uint16_t> socketBases;
     uint32_t meshDataWord = 0;
     math3d::BoundingBox storedLocalBox;
+    bool ownBoundingBox = false;
+    bool normalUpdate = true;
     uint32_t uniqueId = 0;
     uint32_t optionWord = 0;
     uint32_t stateWord = 2;
