@@ -68,6 +68,10 @@ const PyGetSetDef* ModelMeshProperties();
 // Changing a mesh, segment resources, triangles, the own bounding box and the normal update
 // (py_model_geometry.cpp).
 const PyMethodDef* ModelGeometryMethods();
+// The round shadow, alpha, stencil, fog, mirror, light channels, instancing, extra techniques and the
+// GPU skin cache (py_model_rendering.cpp).
+const PyMethodDef* ModelRenderingMethods();
+const PyGetSetDef* ModelRenderingProperties();
 // Removing and hiding meshes and hit masks (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
 // Level of detail (py_model_lod.cpp).

@@ -46,6 +46,7 @@ struct AnimGroup;
 struct FiredKey;
 struct AnimGroupMember;
 class ICollisionBody;
+class IDecalObject;
 class ICollisionWorld;
 class IModelSceneServices;
 struct SceneMacro;
@@ -221,6 +222,8 @@ public:
     // sized from the node's own box or, given, (a, b) across; one at most.
     void AddShadowRound(const Vector2* size);
     void RemoveShadowRound();
+    // The round shadow's decal; null without a node or a shadow.
+    IDecalObject* GetShadowRound() const;
     // White with the alpha in the top byte; the light index is not used.
     void SetShadowAlpha(int32_t light, uint8_t alpha);
 

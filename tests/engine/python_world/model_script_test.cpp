@@ -140,10 +140,63 @@ TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
     ExpectShown({{"setattr(m, 'veg_hitter_radius', 'x')", "<error: exceptions.TypeError: a float is required>"},
                  {"setattr(m, 'veg_hitter_enable', False)", "None"},
                  {"(m.cast_shadow, m.receive_shadow, m.decal_recievable)", "(False, False, False)"},
-                 {"setattr(m, 'cast_shadow', 1) or setattr(m, 'decal_recievable', True) or "
+                 {"setattr(m, 'cast_shadow', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+                 {"setattr(m, 'veg_hitter_enable', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+                 {"setattr(m, 'cast_shadow', True) or setattr(m, 'decal_recievable', True) or "
                   "(m.cast_shadow, m.receive_shadow, m.decal_recievable)",
                   "(True, False, True)"}});
     EXPECT_EQ(model->GetVegHitter(), nullptr);
+}
+
+// Alpha through the material controller, the identity and strict switches, the stencil pair, the mirror
+// flag on the node and the round shadow's decal under it.
+TEST_F(ModelScriptTest, RenderingSwitchesAndTheRoundShadow) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));
+    // A model the engine made without a node.
+    auto* bare = static_cast<Model*>(ModelFactory::Instance().CreateModel("head.gim", 0));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->GetSpaceNode(), nullptr);
+    PyObject* wrapper = WrapModel(*bare);
+    ASSERT_NE(wrapper, nullptr);
+    PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "loose", wrapper);
+    Py_DECREF(wrapper);
+    ExpectShown({
+        {"m.alpha", "255"},
+        {"setattr(m, 'alpha', 128) or m.alpha", "128"},
+        {"setattr(m, 'alpha', 'x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'fog_enable', 1) or m.fog_enable", "False"},
+        {"setattr(m, 'fog_enable', True) or m.fog_enable", "True"},
+        {"setattr(m, 'stencil', [1, 2])", "<error: exceptions.TypeError: a tuple is required!>"},
+        {"setattr(m, 'stencil', (1, 2, 3))", "<error: exceptions.TypeError: tuple size must be 2!>"},
+        {"setattr(m, 'stencil', (True, 'x'))", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'stencil', (True, 3))", "None"},
+        {"setattr(m, 'stencil_value', 7)", "None"},
+        {"(loose.mirror_reflect, m.mirror_reflect)", "(False, False)"},
+        {"setattr(loose, 'mirror_reflect', True)", "<error: exceptions.RuntimeError: model is not in scene!>"},
+        {"setattr(m, 'mirror_reflect', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+        {"setattr(m, 'mirror_reflect', True) or m.mirror_reflect", "True"},
+        {"setattr(m, 'shadow_type', 1) or m.shadow_type", "1"},
+        {"m.set_light_channel(0xF0000000), m.get_light_channel()", "(None, 4026531840L)"},
+        {"m.enable_gpu_skin_cache(True), m.is_gpu_skinning", "(False, False)"},
+        {"m.render()", "<error: exceptions.SystemError: method removed...>"},
+        {"m.enable_debugdraw(True, 2), m.enable_instancing(False), m.show_ext_technique(3, True)",
+         "(None, None, None)"},
+        {"loose.shadow_round", "<error: exceptions.RuntimeError: model is not in scene, can't have shadow round!>"},
+        {"m.shadow_round", "None"},
+        {"m.add_shadow_round(True, (1.0,))", "<error: exceptions.TypeError: a tuple with size 2 is required!>"},
+        {"m.add_shadow_round(True, None, None, 3)", "<error: exceptions.TypeError: a vector is required!>"},
+        {"m.shadow_round", "None"},
+        {"loose.add_shadow_round()",
+         "<error: exceptions.RuntimeError: model is not in scene, can't have shadow round!>"},
+        {"m.set_shadow_alpha(0, 100), m.remove_shadow_round(), m.shadow_round", "(None, None, None)"},
+    });
+    EXPECT_TRUE(files.log.Contains("Model::AddShadowRound failed: model has no space node!"));
+    Model* model = ModelNamed("m");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetSpaceNode()->GetSceneFlag() & 0x2000000, 0x2000000);
+    // The read truncates: a stored half is 127.
+    model->SetAlpha(0.5f);
+    EXPECT_EQ(python::testing::Eval("m.alpha"), "127");
 }
 
 // Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the
