@@ -17,9 +17,7 @@ DrawnObjectTable::Entry DrawnObjectTable::Find(const ISpaceObject* object) const
     return found != entries.end() ? found->second : Entry{};
 }
 
-DrawnObjectTable::Entry DrawnObjectTable::FindAt(size_t place, const ISpaceObject* object) {
-    if (place < byPlace.size() && byPlace[place].object == object)
-        return byPlace[place].entry;
+DrawnObjectTable::Entry DrawnObjectTable::Remember(size_t place, const ISpaceObject* object) {
     if (place >= byPlace.size())
         byPlace.resize(place + 1);
     byPlace[place] = {object, Find(object)};

@@ -26,9 +26,15 @@ public:
     // The object's entry, or an empty one for an object that draws nothing.
     Entry Find(const ISpaceObject* object) const;
     // Find for the object at `place` of the list being walked.
-    Entry FindAt(size_t place, const ISpaceObject* object);
+    Entry FindAt(size_t place, const ISpaceObject* object) {
+        if (place < byPlace.size() && byPlace[place].object == object)
+            return byPlace[place].entry;
+        return Remember(place, object);
+    }
 
 private:
+    Entry Remember(size_t place, const ISpaceObject* object);
+
     struct Remembered {
         const ISpaceObject* object = nullptr;
         Entry entry;
