@@ -2,19 +2,43 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/terrain/i_terrain.h"
+#include "engine/world/space/i_visible_object.h"
+#include "engine/world/space/space_object.h"
 
 namespace zubo::terrain {
 
-// The chunk of a loaded chunk file, placed at (x * b * s, 0, y * b * s): it owns its data and
-// answers the queries on it in world coordinates.
-class ChunkLod {
+// The chunk of a loaded chunk file as a scene object, placed at (x * b * s, 0, y * b * s): it owns its
+// data, brings its collision object into the scenes it enters and answers the queries on it in world
+// coordinates.
+class ChunkLod final : public world::VisibleObject<world::IVisibleObject> {
 public:
+    static constexpr int32_t kKind = 0x20000;
+    // Scene flag of a chunk whose file asks for reflections.
+    static constexpr int32_t kReflectedFlag = 0x2000000;
+
     ChunkLod(int32_t x, int32_t y, std::unique_ptr<ChunkData> data);
+    ~ChunkLod() override = default;
+
+    // The node moves to the chunk's place and takes its local box.
+    void SetSpaceNode(world::ISpaceNode* node) override;
+    void OnEnterScene(world::INodeScene* scene) override;
+    void OnLeaveScene(world::INodeScene* scene) override;
+    const char* GetTypeName() const override { return "TerrainChunk"; }
+    int32_t GetType() const override { return kKind; }
+    std::string GetName() const override { return name; }
+    std::string GetFilename() const override { return data->GetPath(); }
+    // A chunk keeps its "x_y" name and belongs to no object group.
+    bool SetName(const char*) override { return false; }
+    world::ObjectGroupMask GetObjectGroupMask() const override { return {}; }
+    void SetObjectGroupMask(const world::ObjectGroupMask&) override {}
+    // The distance along the view direction, never negative, with the bias added.
+    float GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) override;
 
     int32_t GetX() const { return x; }
     int32_t GetY() const { return y; }
@@ -42,6 +66,7 @@ private:
     int32_t x;
     int32_t y;
     int32_t key;
+    std::string name;
     Vector3 origin;
     std::unique_ptr<ChunkData> data;
 };
