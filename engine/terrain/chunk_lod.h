@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/terrain/chunk_data.h"
+#include "engine/terrain/chunk_lod_indices.h"
+#include "engine/terrain/i_chunk_terrain.h"
 #include "engine/terrain/i_terrain.h"
 #include "engine/world/space/i_visible_object.h"
 #include "engine/world/space/space_object.h"
@@ -40,6 +43,20 @@ public:
     // The distance along the view direction, never negative, with the bias added.
     float GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) override;
 
+    // Level of detail. The terrain that owns the chunk answers its neighbours (none: no neighbour is
+    // loaded).
+    void SetTerrain(IChunkTerrain* owner) { terrain = owner; }
+    // When above 0 the level is fixed at max(4, b >> shift).
+    void SetForcedLevelShift(int32_t shift) { forcedLevelShift = shift; }
+    // The own level from the viewer's distance to the centre of the chunk's world box.
+    void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
+    bool HasLevel() const { return wanted.own != 0; }
+    // Sides take the loaded neighbours' levels; a changed record rebuilds the index list.
+    void UpdateIndices();
+    const LevelRecord& GetLevels() const { return wanted; }
+    const std::vector<uint16_t>& GetIndices() const { return indices; }
+    uint32_t GetTriangleCount() const { return triangleCount; }
+
     int32_t GetX() const { return x; }
     int32_t GetY() const { return y; }
     int32_t GetKey() const { return key; }
@@ -69,6 +86,12 @@ private:
     std::string name;
     Vector3 origin;
     std::unique_ptr<ChunkData> data;
+    IChunkTerrain* terrain = nullptr;
+    LevelRecord wanted;
+    LevelRecord built;
+    int32_t forcedLevelShift = 0;
+    std::vector<uint16_t> indices;
+    uint32_t triangleCount = 0;
 };
 
 // Chunk keys: the column in the high 16 bits, the row's low 16 bits below.
