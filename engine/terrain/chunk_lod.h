@@ -51,11 +51,16 @@ public:
     // The own level from the viewer's distance to the centre of the chunk's world box.
     void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
     bool HasLevel() const { return wanted.own != 0; }
-    // Sides take the loaded neighbours' levels; a changed record rebuilds the index list.
+    // Sides take the loaded neighbours' levels; a changed record rebuilds the index list, and likewise
+    // for the water.
     void UpdateIndices();
     const LevelRecord& GetLevels() const { return wanted; }
     const std::vector<uint16_t>& GetIndices() const { return indices; }
     uint32_t GetTriangleCount() const { return triangleCount; }
+    // The water's levels: full detail with a cell mask, else the chunk's own, stitched to the
+    // neighbours' water.
+    const LevelRecord& GetWaterLevels() const { return wantedWater; }
+    const std::vector<uint16_t>& GetWaterIndices() const { return waterIndices; }
 
     int32_t GetX() const { return x; }
     int32_t GetY() const { return y; }
@@ -80,6 +85,12 @@ public:
     void LocateCell(const float xz[2], int32_t* col, int32_t* row) const;
 
 private:
+    // The loaded neighbour on that side (0: y - 1, 1: x + 1, 2: y + 1, 3: x - 1).
+    const ChunkLod* FindNeighbour(int32_t side) const;
+    // B for masked water, else the chunk's own level.
+    int32_t GetWaterLevel() const;
+    void UpdateWaterIndices();
+
     int32_t x;
     int32_t y;
     int32_t key;
@@ -92,6 +103,9 @@ private:
     int32_t forcedLevelShift = 0;
     std::vector<uint16_t> indices;
     uint32_t triangleCount = 0;
+    LevelRecord wantedWater;
+    LevelRecord builtWater;
+    std::vector<uint16_t> waterIndices;
 };
 
 // Chunk keys: the column in the high 16 bits, the row's low 16 bits below.

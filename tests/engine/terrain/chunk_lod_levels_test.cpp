@@ -28,6 +28,15 @@ public:
         chunks[{x, y}] = chunk;
         return chunk;
     }
+    // A chunk of the fixture files (their grid is 4 cells).
+    ChunkLod* AddFile(int32_t x, int32_t y, const uint8_t* bytes, size_t size) {
+        auto data = std::make_unique<ChunkData>(x, y);
+        EXPECT_TRUE(data->LoadBytes({bytes, size}, false));
+        auto* chunk = new ChunkLod(x, y, std::move(data));
+        chunk->SetTerrain(this);
+        chunks[{x, y}] = chunk;
+        return chunk;
+    }
     ChunkLod* FindChunk(int32_t x, int32_t y) override {
         const auto found = chunks.find({x, y});
         return found != chunks.end() ? found->second : nullptr;
@@ -109,6 +118,36 @@ TEST(ChunkLodLevelsTest, AChunkWithHolesKeepsFullDetailAndDrawsFromItsHoleMap) {
     EXPECT_EQ(chunk.GetLevels(), (LevelRecord{b, {b, b, b, b}}));
     EXPECT_EQ(chunk.GetTriangleCount(), static_cast<uint32_t>(2 * (b * b - 2))) << "two cells are holes";
     EXPECT_EQ(chunk.GetIndices().size(), 3 * chunk.GetTriangleCount());
+}
+
+TEST(ChunkLodLevelsTest, WaterStitchesToTheNeighboursWaterAndMaskedWaterDrawsItsCells) {
+    testing::NamedTextureScope textures;
+    RecordingTerrain terrain;
+    ChunkLod* centre = terrain.AddFile(0, 0, kOpenWaterChunk, sizeof(kOpenWaterChunk));
+    ChunkLod* east = terrain.AddFile(1, 0, kCanonicalChunk, sizeof(kCanonicalChunk));
+    ChunkLod* south = terrain.AddFile(0, 1, kOpenWaterChunk, sizeof(kOpenWaterChunk));
+    ChunkLod* west = terrain.AddFile(-1, 0, kHolesChunk, sizeof(kHolesChunk));
+    ViewFrom(*centre, 150.0f);  // 2
+    ViewFrom(*east, 500.0f);    // 1, but its water is masked: full detail
+    ViewFrom(*south, 50.0f);    // 4
+    ViewFrom(*west, 50.0f);     // no water
+    centre->UpdateIndices();
+    const LevelRecord expected{2, {2, 4, 4, 2}};
+    EXPECT_EQ(centre->GetWaterLevels(), expected);
+    std::vector<uint16_t> list;
+    BuildLodIndices(4, expected, 0, list);
+    EXPECT_EQ(centre->GetWaterIndices(), list);
+
+    // The fixture's mask leaves cell (2, 1) dry.
+    east->UpdateIndices();
+    EXPECT_EQ(east->GetWaterLevels(), (LevelRecord{4, {4, 4, 4, 4}}));
+    const std::vector<uint16_t>& cells = east->GetWaterIndices();
+    ASSERT_EQ(cells.size(), 6u * 15u);
+    const uint16_t dry = 1 * 5 + 2;
+    for (size_t t = 0; t < cells.size(); t += 6)
+        EXPECT_NE(cells[t], dry) << t;
+    EXPECT_EQ((std::vector<uint16_t>(cells.begin(), cells.begin() + 6)), (std::vector<uint16_t>{0, 1, 5, 1, 6, 5}));
+    EXPECT_TRUE(west->GetWaterIndices().empty());
 }
 
 }  // namespace
