@@ -19,22 +19,6 @@ namespace {
 constexpr uint8_t kScriptPickTarget = 0xFF;
 constexpr size_t kMostRayHits = 10;
 
-// Stops at the index-th object it is shown.
-class NthObject final : public IObjectQuery {
-public:
-    explicit NthObject(long index) : left(index) {}
-    bool Test(ISpaceObject* object) override {
-        if (left-- > 0)
-            return true;
-        found = object;
-        return false;
-    }
-    ISpaceObject* found = nullptr;
-
-private:
-    long left;
-};
-
 // Keeps the models it is shown.
 class ModelList final : public IObjectQuery {
 public:
@@ -105,38 +89,6 @@ bool RayArguments(PyObject* start, PyObject* direction, render::Ray& ray) {
     }
     ray = {ScriptVectorValue(start), ScriptVectorValue(direction)};
     return true;
-}
-
-PyObject* GetModel(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* key = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &key))
-        return nullptr;
-    IObjectMgr* models = scene->GetObjectMgr(kModelObject);
-    if (models == nullptr)
-        Py_RETURN_NONE;
-    if (PyInt_Check(key) || PyLong_Check(key)) {
-        common::LogWarning("scene.get_model(idx) is very slow! scene.get_model(name) is better!");
-        const long index = PyInt_AsLong(key);
-        if (index == -1 && PyErr_Occurred())
-            return nullptr;
-        NthObject visitor(index);
-        if (index >= 0)
-            models->ForEach(visitor, nullptr);
-        return WrapFoundModel(visitor.found);
-    }
-    const char* name = PyString_AsString(key);
-    if (name == nullptr)
-        return nullptr;
-    return WrapFoundModel(models->FindByName(name));
-}
-
-PyObject* GetModelCount(PyObject* self, PyObject*) {
-    Scene* scene = GuardedScene(self);
-    if (scene == nullptr)
-        return nullptr;
-    IObjectMgr* models = scene->GetObjectMgr(kModelObject);
-    return PyInt_FromLong(models != nullptr ? models->GetCount() : 0);
 }
 
 PyObject* Pick(PyObject* self, PyObject* args, PyObject* keywords) {
@@ -319,8 +271,6 @@ PyObject* AabbCast(PyObject* self, PyObject* args, PyObject* keywords) {
 }
 
 const PyMethodDef kSceneModelMethods[] = {
-    {"get_model", GetModel, METH_VARARGS, "get_model(name or index): the scene's model, or None."},
-    {"get_model_count", GetModelCount, METH_NOARGS, "get_model_count(): the number of the scene's models."},
     {"pick", reinterpret_cast<PyCFunction>(Pick), METH_VARARGS | METH_KEYWORDS,
      "pick(x, y, group_name=None, type=0, local_scale=None, include_invisible=True): type 0 gives (model, hit "
      "point, sub-model index), type 1 (model, None, None); (None, None, None) without a hit."},

@@ -14,6 +14,7 @@
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_track.h"
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world_settings.h"
 #include "engine/utils/log_front.h"
@@ -116,7 +117,7 @@ struct TypeSlot {
 };
 
 constexpr TypeSlot kTypes[] = {
-    {"track", nullptr},
+    {"track", AddTrackType},
     {"space_object", AddSpaceObjectType},
     {"visibleobject", AddVisibleObjectType},
     {"sfx", nullptr},

@@ -184,4 +184,35 @@ constexpr PyMethodDef UnparsedTargetFunction(const char* doc = nullptr) {
     return {FunctionName.value, &UnparsedTrampoline<Owner, Fn>, METH_VARARGS, doc};
 }
 
+// As TargetTrampoline, the arguments also by keyword: Keywords names them in order, ending with null.
+template <Name Format, typename Owner, auto Fn, const char* const* Keywords, auto... Defaults>
+PyObject* KeywordTargetTrampoline(PyObject* self, PyObject* args, PyObject* keywords) {
+    using Values = FormatValues<Format>;
+    typename Owner::Native* native = Owner::Find(self);
+    if (native == nullptr) {
+        return nullptr;
+    }
+    Values values{};
+    detail::SetDefaults<Values, Defaults...>(values);
+    const bool parsed = std::apply(
+        [&](auto&... value) {
+            return PyArg_ParseTupleAndKeywords(args, keywords, Format.value, const_cast<char**>(Keywords), &value...) !=
+                   0;
+        },
+        values);
+    if (!parsed) {
+        return nullptr;
+    }
+    auto call = [&] { return std::apply([&](auto&... value) { return std::invoke(Fn, *native, value...); }, values); };
+    return InvokeConverted<decltype(call())>(call);
+}
+
+// One entry whose arguments may come by keyword; the parser's error stands on a mismatch.
+template <Name FunctionName, Name Format, typename Owner, auto Fn, const char* const* Keywords, auto... Defaults>
+PyMethodDef KeywordTargetFunction(const char* doc = nullptr) {
+    return {FunctionName.value,
+            reinterpret_cast<PyCFunction>(&KeywordTargetTrampoline<Format, Owner, Fn, Keywords, Defaults...>),
+            METH_VARARGS | METH_KEYWORDS, doc};
+}
+
 }  // namespace zubo::python::bind

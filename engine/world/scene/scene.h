@@ -22,6 +22,7 @@
 #include "engine/world/space/depth_slots.h"
 #include "engine/world/space/get_obj_aabb_query.h"
 #include "engine/world/scene/i_detour.h"
+#include "engine/world/scene/i_scene_base.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_object_scene.h"
 #include "engine/world/space/i_triggers_callback.h"
@@ -128,7 +129,8 @@ class Scene final : public IWorldScene,
                     public IViewScene,
                     public ISceneContentHost,
                     public IVisibilityScene,
-                    public IObjectScene {
+                    public IObjectScene,
+                    public ISceneBase {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -605,6 +607,10 @@ public:
     const std::string& GetContentPath() const { return contentPath; }
 
     // ---- Scene settings (scene_settings.cpp) ----
+    bool SetLoadingListener(IListener* listener) override;
+    IListener* GetLoadingListener() const override { return loadingListener; }
+    // The load manager's word that streamed scene-file content came or went.
+    void NotifyStreamedContent(bool added);
     // One listener per scene: a second one is refused (logged) until null clears the first.
     bool SetListener(ISpaceObject* listener);
     ISpaceObject* GetListener() const { return listener; }
@@ -895,6 +901,7 @@ private:
     void UpdateObjects();
     void CompactLists();
     ISpaceObject* listener = nullptr;
+    IListener* loadingListener = nullptr;
     std::vector<SceneMacro> sceneMacros;
     std::array<float, 2> weatherInfo = {};
     std::array<ColorBlend, 4> lightmapColors;
