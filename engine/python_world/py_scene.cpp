@@ -234,6 +234,12 @@ PyObject* HideModels(Scene& scene, PyObject* destination, float frustumScale, fl
 
 void SetLodInterval(Scene& scene, int interval) { scene.GetLodManager().SetInterval(interval); }
 
+// The flag stays readable once the scene is gone: it is how a script tells that it is.
+struct AnyHandleOwner {
+    using Native = PyObject;
+    static PyObject* Find(PyObject* self) { return self; }
+};
+
 bool GetDestroyed(PyObject& self) { return Handle(&self)->destroyed; }
 
 PyObject* GetActiveCamera(Scene& scene) {
@@ -318,7 +324,7 @@ PyGetSetDef kOwnSceneProperties[] = {
         "The scene's collision world (collision.scene_col), or None without the collision module."),
     TargetProperty<"active_camera", SceneOwner, &GetActiveCamera, &SetActiveCamera>(
         "The camera the scene is viewed through, or None."),
-    TargetProperty<"destroyed", SceneHandleOwner, &GetDestroyed>("Whether destroy() was called."),
+    TargetProperty<"destroyed", AnyHandleOwner, &GetDestroyed>("Whether destroy() was called."),
     kEndOfProperties,
 };
 
