@@ -47,7 +47,7 @@ TEST_F(SceneObjectsScriptTest, ObjectsJoinAndLeaveAndAreFoundByNameAndIndex) {
 
 TEST_F(SceneObjectsScriptTest, LayerListsLeaveOutModelsAttachedToOthers) {
     ASSERT_TRUE(
-        Run("a = world.model('head.gim', scene)\nb = world.model('trio.gim', scene)\n"
+        Run("a = world.model('head.gim', scene)\nb = world.model('trio.gim', None)\n"
             "b.set_parent(a)\n"));
     ExpectShown({
         {"scene.get_model_count()", "2"},
