@@ -4,7 +4,7 @@
 // native object (a module's current object, an instance's own). A `PyArg_ParseTuple` format gives
 // the values: i int, f float, d double, b unsigned char (0 to 255), B unsigned char (no range check),
 // H unsigned short (no range check), I unsigned int and k unsigned long (no overflow check), s const
-// char*, O a borrowed object; those after
+// char*, z const char* (null for None), O a borrowed object; those after
 // "|" are optional and start from the entry's defaults. An argument list that does not match
 // keeps the parser's own exception unless the entry names its own. The owner says where the
 // target comes from and whether it is looked for before the arguments are read; a function that
@@ -60,6 +60,10 @@ struct FormatLetter<'k'> {
 };
 template <>
 struct FormatLetter<'s'> {
+    using type = const char*;
+};
+template <>
+struct FormatLetter<'z'> {
     using type = const char*;
 };
 template <>
