@@ -10,9 +10,12 @@
 #include "engine/world/space/object_group.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/support/res_folder_files.h"
 
 namespace zubo::world {
 namespace {
+
+#include "track_script_expectations.inc"
 
 using python::testing::Eval;
 
@@ -203,6 +206,33 @@ TEST_F(SceneObjectsScriptTest, TracksAreMadeByKindOrFileAndRefuseTheRest) {
         {"type('T', (world.track,), {'__init__': lambda self: None})().get_key_count()",
          "<error: exceptions.ValueError: Track not found!>"},
     });
+}
+
+// The effect suite's linear path file: the positions numpy interpolates between its keys.
+TEST_F(SceneObjectsScriptTest, ALoadedPathIsSampledWhereNumpyInterpolatesIt) {
+    const zubo::testing::ResFolderFiles tracks{ZUBO_SFX_FILES};
+    ASSERT_TRUE(Run("path = world.track('tracks/path_line.trk')\n"));
+    // The factory hands an XML path back baked into a sampled track, which is no spline.
+    EXPECT_EQ(Eval("path.spline_type"), "-1");
+    EXPECT_GE(std::stof(Eval("path.duration")), kPathLineDuration);
+    for (const PathLineSample& sample : kPathLineSamples) {
+        ASSERT_TRUE(Run("p = path.get_position(" + std::to_string(sample.time) + ")\n"));
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::string component = std::string("p.") + "xyz"[axis];
+            EXPECT_NEAR(std::stof(Eval(component.c_str())), sample.position[axis], 1e-4f)
+                << sample.time << " " << component;
+        }
+    }
+    ExpectShown({
+        {"round(path.get_transform(700.0).translation.z, 4)", "-7.0"},
+        {"path.get_scale(700.0).x", "1.0"},
+        {"path.get_rotation(700.0).translation.x", "0.0"},
+        {"path.set_name('walk')", "True"},
+    });
+    ASSERT_TRUE(Run("path.duration = 2800.0\n"));
+    EXPECT_EQ(Eval("path.duration"), "2800.0");
+    EXPECT_EQ(Eval("setattr(path, 'duration', 'long')"), "<error: exceptions.TypeError: a float is required>");
+    ASSERT_TRUE(Run("del path, p\n"));
 }
 
 TEST_F(SceneObjectsScriptTest, SplineKeysAreEditedOneByOne) {
