@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,19 +56,6 @@ def start(scene):
     print 'sample: the model centre on the screen at %d %d' % (x, y)
 )";
 
-// The numbers after the text on its line of the log.
-std::vector<float> LoggedNumbers(const std::string& log, const std::string& text) {
-    std::vector<float> numbers;
-    const size_t at = log.find(text);
-    if (at == std::string::npos)
-        return numbers;
-    std::istringstream line(log.substr(at + text.size(), log.find('\n', at) - at - text.size()));
-    float value = 0.0f;
-    while (line >> value)
-        numbers.push_back(value);
-    return numbers;
-}
-
 TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShowsTheDecalThere) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-camera-view-test");
@@ -112,10 +98,10 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const std::string log = zubo::testing::ReadTextFile(logFile);
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
 
-    const std::vector<float> centre = LoggedNumbers(log, "sample: centre ");
-    const std::vector<float> world = LoggedNumbers(log, "sample: camera world ");
-    const std::vector<float> projection = LoggedNumbers(log, "sample: camera projection ");
-    const std::vector<float> screen = LoggedNumbers(log, "sample: the model centre on the screen at ");
+    const std::vector<float> centre = zubo::testing::LoggedNumbers(log, "sample: centre ");
+    const std::vector<float> world = zubo::testing::LoggedNumbers(log, "sample: camera world ");
+    const std::vector<float> projection = zubo::testing::LoggedNumbers(log, "sample: camera projection ");
+    const std::vector<float> screen = zubo::testing::LoggedNumbers(log, "sample: the model centre on the screen at ");
     ASSERT_EQ(centre.size(), 3u) << log;
     ASSERT_EQ(world.size(), 16u) << log;
     ASSERT_EQ(projection.size(), 16u) << log;
