@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 960;
-constexpr int kWindowHeight = 600;
-
 // Appended to the sample's view module: after the sample's own view, the model and the decal.
 constexpr char kViewAddition[] = R"(
 
@@ -110,24 +107,25 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const glm::mat4 view = glm::inverse(glm::make_mat4(world.data()));
     const glm::vec3 window3 =
         glm::project(glm::vec3(centre[0], centre[1], centre[2]), view, glm::make_mat4(projection.data()),
-                     glm::vec4(0, 0, kWindowWidth, kWindowHeight));
+                     glm::vec4(0, 0, zubo::testing::kSampleWindowWidth, zubo::testing::kSampleWindowHeight));
     EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
-    EXPECT_NEAR(screen[1], std::trunc(kWindowHeight - window3.y), 1.0f);
+    EXPECT_NEAR(screen[1], std::trunc(zubo::testing::kSampleWindowHeight - window3.y), 1.0f);
 
     const std::string bytes = zubo::testing::ReadTextFile(rgb);
-    ASSERT_EQ(bytes.size(), size_t{3} * kWindowWidth * kWindowHeight);
+    ASSERT_EQ(bytes.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
     const int x = static_cast<int>(screen[0]);
     const int y = static_cast<int>(screen[1]);
-    ASSERT_TRUE(x >= 0 && x < kWindowWidth && y >= 0 && y < kWindowHeight) << x << " " << y;
+    ASSERT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
+        << x << " " << y;
     const auto green = [&](int px, int py) {
-        const auto* pixel =
-            reinterpret_cast<const unsigned char*>(bytes.data()) + size_t{3} * (size_t{1} * py * kWindowWidth + px);
+        const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) +
+                            size_t{3} * (size_t{1} * py * zubo::testing::kSampleWindowWidth + px);
         return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
     };
     EXPECT_TRUE(green(x, y));
     // Far from the decal the sample's background shows.
-    EXPECT_FALSE(green(5, kWindowHeight - 5));
-    EXPECT_FALSE(green(kWindowWidth - 5, 5));
+    EXPECT_FALSE(green(5, zubo::testing::kSampleWindowHeight - 5));
+    EXPECT_FALSE(green(zubo::testing::kSampleWindowWidth - 5, 5));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@
 // The real program started on a copy of the sample game, for the end-to-end tests.
 namespace zubo::testing {
 
+// The sample's window, as its configuration sizes it.
+constexpr int kSampleWindowWidth = 960;
+constexpr int kSampleWindowHeight = 600;
+
 inline std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;

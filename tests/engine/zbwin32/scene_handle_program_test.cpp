@@ -2,7 +2,7 @@
 // view, the game's script adds three plates to the scene with a decal of the picture on each, groups the
 // first two with their decals and hides the group, then picks the third plate at its screen point. The log
 // names the picked plate, and the window ImageMagick's import grabs shows the sample's background where the
-// hidden decals stand and the green where the shown one does.
+// hidden plates and decals stand and the shown plate on its green decal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,11 +16,8 @@
 
 namespace {
 
-constexpr int kWindowWidth = 960;
-constexpr int kWindowHeight = 600;
-
 // Appended to the sample's view module.
-constexpr char kViewAddition[] = R"(
+constexpr char kGroupedPlatesView[] = R"(
 
 import math
 import render
@@ -59,6 +56,9 @@ def start(scene):
     print 'sample: hidden group %s' % ', '.join(sorted(m.name for m in scene.get_models_in_group('hidden')))
 )";
 
+bool IsWhite(const unsigned char* rgb) { return rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200; }
+bool IsGreen(const unsigned char* rgb) { return rgb[1] > 200 && rgb[0] < 40 && rgb[2] < 40; }
+
 TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTheShownOneAlone) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-scene-handle-test");
@@ -76,7 +76,7 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     config.insert(end, "\t<world PixelDecal='False'/>\n");
     std::ofstream(folder / "zubo.xml") << config;
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
-    std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
+    std::ofstream(folder / "script" / "view.py") << sampleView << kGroupedPlatesView;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
@@ -115,17 +115,27 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     EXPECT_NE(log.find("sample: hidden group " + hidden + "\n"), std::string::npos) << log;
 
     const std::string bytes = zubo::testing::ReadTextFile(rgb);
-    ASSERT_EQ(bytes.size(), size_t{3} * kWindowWidth * kWindowHeight);
-    const auto green = [&](const std::pair<int, int>& spot) {
-        const auto [x, y] = spot;
-        EXPECT_TRUE(x >= 0 && x < kWindowWidth && y >= 0 && y < kWindowHeight) << x << " " << y;
-        const auto* pixel =
-            reinterpret_cast<const unsigned char*>(bytes.data()) + size_t{3} * (size_t{1} * y * kWindowWidth + x);
-        return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
+    ASSERT_EQ(bytes.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
+    const auto pixel = [&](int x, int y) {
+        EXPECT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
+            << x << " " << y;
+        return reinterpret_cast<const unsigned char*>(bytes.data()) +
+               size_t{3} * (size_t{1} * y * zubo::testing::kSampleWindowWidth + x);
     };
-    EXPECT_FALSE(green(spots[0]));
-    EXPECT_FALSE(green(spots[1]));
-    EXPECT_TRUE(green(spots[2]));
+    // Along the plate's row, as wide as its decal.
+    const auto nearby = [&](const std::pair<int, int>& spot, bool (*test)(const unsigned char*)) {
+        for (int dx = -20; dx <= 20; ++dx)
+            if (test(pixel(spot.first + dx, spot.second)))
+                return true;
+        return false;
+    };
+    // The shown plate (unlit white) stands on its green decal; the hidden ones leave the sample's background.
+    EXPECT_TRUE(IsWhite(pixel(spots[2].first, spots[2].second)));
+    EXPECT_TRUE(nearby(spots[2], IsGreen));
+    for (int hidden = 0; hidden < 2; ++hidden) {
+        EXPECT_FALSE(IsWhite(pixel(spots[hidden].first, spots[hidden].second))) << hidden;
+        EXPECT_FALSE(nearby(spots[hidden], IsGreen)) << hidden;
+    }
 }
 
 }  // namespace
