@@ -151,7 +151,6 @@ PyObject* RepresentScene(PyObject* self) {
     return PyString_FromString(text);
 }
 
-
 void DestroyScene(PyObject& self) {
     PyScene* handle = Handle(&self);
     if (!handle->destroyed) {
@@ -218,8 +217,8 @@ int GetLightCount(Scene& scene) {
     return lights != nullptr ? lights->GetCount() : 0;
 }
 
-PyObject* HideModels(Scene& scene, PyObject* destination, float frustumScale, float farScale, int minAlpha,
-                     float speed, PyObject* fadeBack) {
+PyObject* HideModels(Scene& scene, PyObject* destination, float frustumScale, float farScale, int minAlpha, float speed,
+                     PyObject* fadeBack) {
     if (!IsScriptVector(destination)) {
         PyErr_SetString(PyExc_TypeError, "Invalid type for paramter dest!");
         return nullptr;
@@ -272,8 +271,7 @@ constexpr const char* kCreateCameraNames[] = {"active", nullptr};
 
 const PyMethodDef kSceneMethods[] = {
     TargetFunction<"destroy", "", SceneHandleOwner, &DestroyScene>("Destroys the scene."),
-    TargetFunction<"get_progress", "", SceneOwner, &GetSceneProgress>(
-        "The loading progress: 1 when loading finished."),
+    TargetFunction<"get_progress", "", SceneOwner, &GetSceneProgress>("The loading progress: 1 when loading finished."),
     TargetFunctionRaising<"get_preset_camera", "s", SceneOwner, &GetPresetCamera,
                           RaiseOnMismatch<&PyExc_TypeError, kPresetCameraParse>>(
         "get_preset_camera(name): the placement of a preset camera of the scene; the identity when there is none "
@@ -284,7 +282,8 @@ const PyMethodDef kSceneMethods[] = {
         "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."),
     TargetFunction<"create_decal", "O", SceneOwner, &CreateSceneDecal>(
         "create_decal(texture): a decal of the render.texture, or None."),
-    TargetFunction<"get_light", "s", SceneOwner, &GetLight>("get_light(name): the scene's light of that name, or None."),
+    TargetFunction<"get_light", "s", SceneOwner, &GetLight>(
+        "get_light(name): the scene's light of that name, or None."),
     TargetFunction<"get_light_count", "", SceneOwner, &GetLightCount>("The number of the scene's lights."),
     TargetFunction<"set_lod_interval", "i", SceneOwner, &SetLodInterval>(
         "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."),

@@ -99,7 +99,6 @@ using python::bind::kEndOfTable;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 
-
 PyObject* GetLoadingCallback(PyObject& handle) {
     PySceneLoadingListener* listener = SceneLoadingListenerField(&handle);
     PyObject* callable = listener != nullptr ? listener->GetCallable() : Py_None;

@@ -215,7 +215,7 @@ PyObject* AabbCast(Scene& scene, PyObject* maxObject, PyObject* minObject, const
 }
 
 constexpr const char* kPickNames[] = {"x", "y", "group_name", "type", "local_scale", "include_invisible", nullptr};
-constexpr const char* kPickRayNames[] = {"p0", "dir", "group_name", "include_invisible", "include_unpickable",
+constexpr const char* kPickRayNames[] = {"p0",          "dir",  "group_name", "include_invisible", "include_unpickable",
                                          "local_scale", nullptr};
 constexpr const char* kHitNames[] = {"p0", "dir", "test_faces", "group_name", "pickable", "local_scale", nullptr};
 constexpr const char* kAabbNames[] = {"ab_max", "ab_min", "group_name", nullptr};

@@ -173,8 +173,9 @@ constexpr char kMoveCharacter[] =
     "scene.move_character() has been removed, find character_control demo for more information!";
 constexpr char kHitWallByRay[] = "scene.hit_wall_by_ray() has been removed! use collision module instead!";
 // "Decals are now released correctly by reference counting."
-constexpr char kReleaseDecal[] = "\xe8\xb4\xb4\xe8\x8a\xb1\xe7\x8e\xb0\xe5\x9c\xa8\xe9\x80\x9a\xe8\xbf\x87\xe5\xbc\x95"
-                                 "\xe7\x94\xa8\xe8\xae\xa1\xe6\x95\xb0\xe6\xad\xa3\xe7\xa1\xae\xe9\x87\x8a\xe6\x94\xbe";
+constexpr char kReleaseDecal[] =
+    "\xe8\xb4\xb4\xe8\x8a\xb1\xe7\x8e\xb0\xe5\x9c\xa8\xe9\x80\x9a\xe8\xbf\x87\xe5\xbc\x95"
+    "\xe7\x94\xa8\xe8\xae\xa1\xe6\x95\xb0\xe6\xad\xa3\xe7\xa1\xae\xe9\x87\x8a\xe6\x94\xbe";
 
 void GetLodGroup(Scene&) { common::LogDeprecated("scene.get_lod_group() was deprecated"); }
 

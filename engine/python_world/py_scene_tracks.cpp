@@ -86,7 +86,8 @@ const PyMethodDef kTrackMethods[] = {
     TargetFunctionRaising<"create_track", "s", SceneOwner, &CreateTrack,
                           RaiseOnMismatch<&PyExc_TypeError, kCreateTrackParse>>(
         "create_track(path): makes a motion track of a track file in the scene; False when it has one of that path."),
-    TargetFunctionRaising<"play_track", "s", SceneOwner, &PlayTrack, RaiseOnMismatch<&PyExc_TypeError, kPlayTrackParse>>(
+    TargetFunctionRaising<"play_track", "s", SceneOwner, &PlayTrack,
+                          RaiseOnMismatch<&PyExc_TypeError, kPlayTrackParse>>(
         "play_track(name): starts the scene's track."),
     TargetFunctionRaising<"pause_track", "s", SceneOwner, &PauseTrack,
                           RaiseOnMismatch<&PyExc_TypeError, kPauseTrackParse>>("pause_track(name): stops its clock."),

@@ -53,8 +53,8 @@ ITrack* MakeTrack(PyObject* source) {
     if (factory == nullptr)
         return nullptr;
     if (PyInt_Check(source) || PyLong_Check(source)) {
-        const unsigned long kind = PyLong_Check(source) ? PyLong_AsUnsignedLongMask(source)
-                                                        : static_cast<unsigned long>(PyInt_AsLong(source));
+        const unsigned long kind =
+            PyLong_Check(source) ? PyLong_AsUnsignedLongMask(source) : static_cast<unsigned long>(PyInt_AsLong(source));
         return factory->CreateTrackOfKind(static_cast<uint32_t>(kind));
     }
     if (PyString_Check(source))
@@ -180,8 +180,10 @@ bool SetSplineType(ITrack& track, PyObject* value) {
 PyMethodDef g_trackMethods[] = {
     TargetFunction<"get_transform", "f", TrackOwner, &GetTransform>(
         "get_transform(t): the track's placement at t milliseconds, as a math3d.matrix."),
-    TargetFunction<"get_position", "f", TrackOwner, &GetPosition>("get_position(t): the position at t, a math3d.vector."),
-    TargetFunction<"get_rotation", "f", TrackOwner, &GetRotation>("get_rotation(t): the rotation at t, a math3d.matrix."),
+    TargetFunction<"get_position", "f", TrackOwner, &GetPosition>(
+        "get_position(t): the position at t, a math3d.vector."),
+    TargetFunction<"get_rotation", "f", TrackOwner, &GetRotation>(
+        "get_rotation(t): the rotation at t, a math3d.matrix."),
     TargetFunction<"get_scale", "f", TrackOwner, &GetScale>("get_scale(t): the scale at t, a math3d.vector."),
     TargetFunction<"build_spline", "", TrackOwner, &BuildSpline>("build_spline(): builds the spline from its keys."),
     TargetFunction<"set_key_transform", "iO", TrackOwner, &SetKeyTransform>(
@@ -208,10 +210,9 @@ PyGetSetDef g_trackProperties[] = {
 };
 
 constexpr python::bind::IntConstant kTrackConstants[] = {
-    {"SPLINE_TYPE_LINE", 0},       {"SPLINE_TYPE_TNS", 1},        {"SPLINE_TYPE_UNKNOWN", 2},
-    {"TRACK_TYPE_TRANSLATE", 1},   {"TRACK_TYPE_ROTATE", 2},      {"TRACK_TYPE_SCALE", 3},
-    {"TRACK_TYPE_DIRECTION", 4},   {"TRACK_TYPE_LINE", 8},        {"TRACK_TYPE_CIRCLE", 9},
-    {"TRACK_TYPE_CURVE_BOXED", 16}, {"TRACK_TYPE_SAMPLED", 256}, {"TRACK_TYPE_SPLINE", 512},
+    {"SPLINE_TYPE_LINE", 0},  {"SPLINE_TYPE_TNS", 1},         {"SPLINE_TYPE_UNKNOWN", 2},  {"TRACK_TYPE_TRANSLATE", 1},
+    {"TRACK_TYPE_ROTATE", 2}, {"TRACK_TYPE_SCALE", 3},        {"TRACK_TYPE_DIRECTION", 4}, {"TRACK_TYPE_LINE", 8},
+    {"TRACK_TYPE_CIRCLE", 9}, {"TRACK_TYPE_CURVE_BOXED", 16}, {"TRACK_TYPE_SAMPLED", 256}, {"TRACK_TYPE_SPLINE", 512},
 };
 
 }  // namespace

@@ -31,7 +31,8 @@ protected:
 TEST_F(SceneObjectsScriptTest, ObjectsJoinAndLeaveAndAreFoundByNameAndIndex) {
     ASSERT_TRUE(Run("a = world.model('head.gim', None)\nb = world.model('trio.gim', None)\n"));
     ExpectShown({
-        {"scene.add_object(3)", "<error: exceptions.TypeError: scene.add_object(object) failed! int is not a space_object>"},
+        {"scene.add_object(3)",
+         "<error: exceptions.TypeError: scene.add_object(object) failed! int is not a space_object>"},
         {"scene.remove_object('x')",
          "<error: exceptions.TypeError: scene.remove_object(object) failed! str is not a space_object>"},
         {"scene.add_object(a), scene.add_object(b)", "(True, True)"},
@@ -135,14 +136,18 @@ TEST_F(SceneObjectsScriptTest, TheGuardComesFirstAndRenderChecksItsViewport) {
     ASSERT_TRUE(Run("scene.destroy()\n"));
     ExpectShown({
         {"scene.destroyed", "True"},
-        {"scene.destroy()", "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
-                            "scene.destroy() before?>"},
-        {"scene.add_to_group(None)", "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
-                                     "scene.destroy() before?>"},
-        {"scene.loading_callback", "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
-                                   "scene.destroy() before?>"},
-        {"str(scene)", "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
-                       "scene.destroy() before?>"},
+        {"scene.destroy()",
+         "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
+         "scene.destroy() before?>"},
+        {"scene.add_to_group(None)",
+         "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
+         "scene.destroy() before?>"},
+        {"scene.loading_callback",
+         "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
+         "scene.destroy() before?>"},
+        {"str(scene)",
+         "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call "
+         "scene.destroy() before?>"},
     });
 }
 

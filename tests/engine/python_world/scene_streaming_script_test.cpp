@@ -362,7 +362,8 @@ TEST_F(SceneStreamingScriptTest, AMatrixPlacesALoadedFileWhole) {
             continue;
         node->Flush();
         const Matrix world = node->GetWorldMatrix();
-        const Matrix expected = ScriptMatrixValue(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "m"));
+        const Matrix expected =
+            ScriptMatrixValue(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "m"));
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 EXPECT_NEAR(world.m[r][c], expected.m[r][c], 1e-5f) << r << " " << c;

@@ -50,7 +50,7 @@ TEST_F(WorldModuleScriptTest, TheModuleHasItsFortyFourConstants) {
 TEST_F(WorldModuleScriptTest, EachTypeIsMadeAsTheTableSays) {
     EXPECT_TRUE(
         Run("made = [('track', 'world.track', None, False),\n"
-        "    ('space_object', 'world.space_object', None, False),\n"
+            "    ('space_object', 'world.space_object', None, False),\n"
             "    ('visibleobject', 'world.visibleobject', 'space_object', False),\n"
             "    ('model', 'world.model', 'visibleobject', True),\n"
             "    ('camera', 'world.camera', 'space_object', True),\n"
