@@ -58,20 +58,7 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const zubo::testing::ScratchFolder scratch("zubo-camera-view-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    for (const char* file : {"head.gim", "head.mesh"})
-        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
-    zubo::testing::ProgramOutput(
-        {"convert", "-size", "16x16", "xc:#00FF00", (folder / "res" / "scene" / "green.png").string()});
-    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "scene" / "green.png"));
-    // Quad decals: the sample ships the simple technique they draw with, and no scene surfaces for
-    // pixel decals to land on.
-    std::string config = zubo::testing::ReadTextFile((folder / "zubo.xml").string());
-    const size_t end = config.rfind("</lmq3d>");
-    ASSERT_NE(end, std::string::npos);
-    config.insert(end, "\t<world PixelDecal='False'/>\n");
-    std::ofstream(folder / "zubo.xml") << config;
-    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
-    std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
+    ASSERT_TRUE(zubo::testing::PrepareDecalView(folder, ZUBO_MODEL_FIXTURES, {"head.gim", "head.mesh"}, kViewAddition));
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());

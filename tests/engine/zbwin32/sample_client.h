@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +87,26 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder / "log");
     return folder;
+}
+
+// Readies a copy of the sample for a view script that lays quad decals (the sample ships the simple technique
+// they draw with, and no scene surfaces for pixel decals to land on): the fixture folder's files in res/, a green
+// picture as "scene/green.png" (ImageMagick's convert), and the script appended to the sample's view. False when the
+// picture or the configuration could not be made.
+inline bool PrepareDecalView(const std::filesystem::path& folder, const std::filesystem::path& fixtures,
+                             std::initializer_list<const char*> fixtureFiles, const char* viewAddition) {
+    for (const char* file : fixtureFiles)
+        std::filesystem::copy_file(fixtures / file, folder / "res" / file);
+    ProgramOutput({"convert", "-size", "16x16", "xc:#00FF00", (folder / "res" / "scene" / "green.png").string()});
+    std::string config = ReadTextFile((folder / "zubo.xml").string());
+    const size_t end = config.rfind("</lmq3d>");
+    if (!std::filesystem::exists(folder / "res" / "scene" / "green.png") || end == std::string::npos)
+        return false;
+    config.insert(end, "\t<world PixelDecal='False'/>\n");
+    std::ofstream(folder / "zubo.xml") << config;
+    const std::string sampleView = ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << viewAddition;
+    return true;
 }
 
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
