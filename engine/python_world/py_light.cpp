@@ -18,6 +18,7 @@
 #include "engine/python_world/py_scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/script_numbers.h"
+#include "engine/python_world/script_values.h"
 #include "engine/python_world/script_vector.h"
 #include "engine/world/service/world.h"
 
@@ -49,32 +50,6 @@ struct LightOwner {
 
 // Only the object True is true.
 bool LightBool(PyObject* value) { return value == Py_True; }
-
-// A written colour: 0xAARRGGBB, or (r, g, b) in 0..255 with alpha 0.
-bool ColorValue(PyObject* value, ColorF& out) {
-    if (PyInt_Check(value) || PyLong_Check(value)) {
-        uint32_t packed = 0;
-        if (!ScriptUnsignedWord(value, packed))
-            return false;
-        out = ColorF(packed);
-        return true;
-    }
-    if (!PyTuple_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a dword or tuple is required!");
-        return false;
-    }
-    if (PyTuple_GET_SIZE(value) != 3) {
-        PyErr_SetString(PyExc_ValueError, "tuple size must be 3!");
-        return false;
-    }
-    float channels[3] = {0.0f, 0.0f, 0.0f};
-    for (Py_ssize_t i = 0; i < 3; ++i) {
-        if (!ScriptFloat(PyTuple_GET_ITEM(value, i), channels[i]))
-            return false;
-    }
-    out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, 0.0f};
-    return true;
-}
 
 std::tuple<int, int, int> ColorTuple(const ColorF& color) {
     return {static_cast<int>(color.r * 255.0f), static_cast<int>(color.g * 255.0f), static_cast<int>(color.b * 255.0f)};
@@ -109,7 +84,7 @@ struct ColorProperty {
     static std::tuple<int, int, int> Read(Light& light) { return ColorTuple((light.*Get)(0.0f)); }
     static bool Write(Light& light, PyObject* value) {
         ColorF color;
-        if (!ColorValue(value, color))
+        if (!ScriptColorValue(value, color))
             return false;
         (light.*Set)(color, 0.0f);
         return true;

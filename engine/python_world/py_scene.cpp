@@ -386,4 +386,15 @@ Scene* GuardedScene(PyObject* handle) {
     return scene;
 }
 
+Scene* ConstructorScene(PyObject* object) {
+    if (!IsSceneScript(object)) {
+        PyErr_SetString(PyExc_TypeError, "Invalid scene!");
+        return nullptr;
+    }
+    Scene* scene = SceneOfScript(object);
+    if (scene == nullptr)
+        PyErr_SetString(PyExc_TypeError, "invalid scene !");
+    return scene;
+}
+
 }  // namespace zubo::world

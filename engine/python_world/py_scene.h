@@ -49,6 +49,9 @@ const PyGetSetDef* SceneLoadingProperties();
 PySceneLoadingListener*& SceneLoadingListenerField(PyObject* handle);
 // Detaches the handle's loading listener, if it has one (the handle is going or its scene is).
 void DropSceneLoadingListener(PyObject* handle);
+// The scene a kind's constructor is given: null with TypeError "Invalid scene!" for anything but a
+// world.scene, "invalid scene !" for a handle whose scene is gone.
+Scene* ConstructorScene(PyObject* object);
 // The scene's model, picking and box-query methods (py_scene_models.cpp), ending with an empty entry.
 const PyMethodDef* SceneModelMethods();
 // The scene's fog, weather, macro, quality, activity-region and layer methods (py_scene_settings.cpp).

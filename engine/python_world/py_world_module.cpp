@@ -11,9 +11,12 @@
 #include "engine/python_world/py_env_effect.h"
 #include "engine/python_world/py_light.h"
 #include "engine/python_world/py_model.h"
+#include "engine/python_world/py_primitives.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_scene_trigger.h"
+#include "engine/python_world/py_sim_ui_object.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/python_world/py_text_object.h"
 #include "engine/python_world/py_track.h"
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world_settings.h"
@@ -122,9 +125,9 @@ constexpr TypeSlot kTypes[] = {
     {"visibleobject", AddVisibleObjectType},
     {"sfx", nullptr},
     {"model", AddModelType},
-    {"primitives", nullptr},
-    {"textobject", nullptr},
-    {"simuiobject", nullptr},
+    {"primitives", AddPrimitivesType},
+    {"textobject", AddTextObjectType},
+    {"simuiobject", AddSimUiObjectType},
     {"camera", AddCameraType},
     {"decal", AddDecalType},
     {"light", AddLightType},

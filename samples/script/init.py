@@ -6,6 +6,7 @@ import collision_map
 import frame_counter
 import game3d
 import lamps
+import marks
 import physics
 import platform_services
 import render
@@ -35,6 +36,7 @@ def start():
     print 'sample: %s is current' % world.get_active_scene()
     lamps.start(scene)
     view.start(scene)
+    marks.start(scene)
     battle.start()
     collision_map.start()
     physics.start(scene)

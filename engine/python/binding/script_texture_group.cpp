@@ -137,4 +137,8 @@ bool render_texture_group_Check(PyObject* object) {
     return object != nullptr && PyObject_TypeCheck(object, ScriptTextureGroupType()) != 0;
 }
 
+render::ITextureGroup* GetScriptTextureGroup(PyObject* object) {
+    return render_texture_group_Check(object) ? TextureGroupOf(object) : nullptr;
+}
+
 }  // namespace zubo::python

@@ -3,6 +3,10 @@
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
+namespace zubo::render {
+class ITextureGroup;
+}
+
 namespace zubo::python {
 
 // The type render.texture_group, readied on the first use and entered in the engine's script-type
@@ -14,5 +18,7 @@ bool AddTextureGroupType(PyObject* module);
 
 // True for a render.texture_group or an instance of a type derived from it; false for null.
 bool render_texture_group_Check(PyObject* object);
+// The group the object holds (no new reference); null for any other object.
+render::ITextureGroup* GetScriptTextureGroup(PyObject* object);
 
 }  // namespace zubo::python

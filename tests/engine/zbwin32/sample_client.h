@@ -34,6 +34,19 @@ inline std::string ReadTextFile(const std::string& path) {
     return text.str();
 }
 
+// The numbers after the text on its line of the log.
+inline std::vector<float> LoggedNumbers(const std::string& log, const std::string& text) {
+    std::vector<float> numbers;
+    const size_t at = log.find(text);
+    if (at == std::string::npos)
+        return numbers;
+    std::istringstream line(log.substr(at + text.size(), log.find('\n', at) - at - text.size()));
+    float value = 0.0f;
+    while (line >> value)
+        numbers.push_back(value);
+    return numbers;
+}
+
 // Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
 // (another checkout's tests, a game left open), until it goes.
 class ClientRunningElsewhere {

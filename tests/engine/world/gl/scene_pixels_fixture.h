@@ -233,6 +233,23 @@ inline SegmentProjection ProjectSegments(render::ICameraBase& view,
     return projection;
 }
 
+// Of the frame's bright pixels (all three channels above half), how many there are and how many lie more than
+// a pixel from every projected segment.
+struct SegmentCoverage {
+    int lit = 0;
+    int stray = 0;
+};
+inline SegmentCoverage CountAlongSegments(const std::vector<uint8_t>& pixels, const SegmentProjection& expected) {
+    SegmentCoverage coverage;
+    for (size_t i = 0; i < expected.distance.size(); ++i) {
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
+            continue;
+        ++coverage.lit;
+        coverage.stray += expected.distance[i] > 1.0f ? 1 : 0;
+    }
+    return coverage;
+}
+
 class ScenePixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -381,16 +381,10 @@ TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
     Frame();
     const std::vector<uint8_t> pixels = Frame();
     const SegmentProjection expected = Project({box, grid});
-    int lit = 0, stray = 0;
-    for (size_t i = 0; i < expected.distance.size(); ++i) {
-        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
-            continue;
-        ++lit;
-        stray += expected.distance[i] > 1.0f ? 1 : 0;
-    }
+    const SegmentCoverage coverage = CountAlongSegments(pixels, expected);
     EXPECT_GT(expected.least, 300);
-    EXPECT_GE(lit, expected.least * 9 / 10);
-    EXPECT_EQ(stray, 0);
+    EXPECT_GE(coverage.lit, expected.least * 9 / 10);
+    EXPECT_EQ(coverage.stray, 0);
 }
 
 // Two lines behind a cube: the depth-tested one is hidden where the cube covers it, the one
