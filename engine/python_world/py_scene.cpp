@@ -298,6 +298,7 @@ PyMethodDef* SceneMethods() {
     static std::vector<PyMethodDef> table =
         JoinMethodTables({kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(),
                           SceneTrackMethods(), ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(),
+                          SceneEnvironmentMethods(),
                           SceneTriggerMethods(), SceneStreamingMethods()});
     return table.data();
 }
@@ -331,6 +332,7 @@ PyGetSetDef kOwnSceneProperties[] = {
 PyGetSetDef* SceneProperties() {
     static std::vector<PyGetSetDef> table =
         JoinPropertyTables({kOwnSceneProperties, SceneLoadingProperties(), SceneSettingsProperties(),
+                            SceneEnvironmentProperties(),
                             SceneMirrorProperties(), SceneStreamingProperties()});
     return table.data();
 }

@@ -42,6 +42,10 @@ const PyMethodDef* SceneGroupMethods();
 const PyMethodDef* SceneTrackMethods();
 // The scene's explosion and impulse methods (py_scene_physics.cpp).
 const PyMethodDef* ScenePhysicsMethods();
+// The scene's fog reads, radiance and ambient colour, background, post-process, height-map, music, convex
+// and old-script switch rows (py_scene_environment.cpp).
+const PyMethodDef* SceneEnvironmentMethods();
+const PyGetSetDef* SceneEnvironmentProperties();
 // The scene's render and update methods and its loading callback (py_scene_loading.cpp).
 const PyMethodDef* SceneLoadingMethods();
 const PyGetSetDef* SceneLoadingProperties();

@@ -550,6 +550,8 @@ public:
     void SetTerrainNavigationSwitch(bool on) { terrainNavigation = on; }
     bool HasIrregularChunks() const { return irregularChunks; }
     float GetChunkRangeInConvex() const { return chunkRangeInConvex; }
+    // The chunk range loaded inside ordinary convex regions.
+    void SetChunkRangeInConvex(float range) { chunkRangeInConvex = range; }
     const std::map<std::string, IrregularChunk>& GetIrregularChunks() const { return chunks; }
     const std::map<std::string, std::vector<ChunkLink>>& GetChunkLinks() const { return chunkLinks; }
     const std::vector<OverLargeEntry>& GetOverLargeEntries() const { return overLargeEntries; }

@@ -1,0 +1,187 @@
+// world.scene: reading the fog back, the default radiance and ambient colour, the background, post-process
+// and height-map files, the music areas, the convex range and the rows kept for old scripts' switches.
+#include <Python.h>
+
+#include <array>
+
+#include "engine/math3d/color_f.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
+#include "engine/python_world/py_scene.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/scene_environment.h"
+
+namespace zubo::world {
+namespace {
+
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
+using python::bind::UnparsedTargetFunction;
+
+// The fog as set_fog takes it: the mode twice (the scene keeps no type), the colour, then the twelve values.
+PyObject* GetFog(Scene& scene) {
+    FogInfo fog;
+    scene.GetFogBlock(fog);
+    return Py_BuildValue("(iiNdddddddddddd)", fog.type, fog.type, PyLong_FromUnsignedLong(fog.color.saved.Pack()),
+                         double{fog.starts[0]}, double{fog.end}, double{fog.density}, double{fog.heights[0]},
+                         double{fog.custom1}, double{fog.shaderDensity}, double{fog.custom2}, double{fog.custom3},
+                         double{fog.custom4}, double{fog.exponent}, double{fog.maxValue}, double{fog.lastValue});
+}
+
+// The block keeps the sky fog in the shaders' order (a, c, b, d); the script reads it as it set it.
+PyObject* GetSkyFog(Scene& scene) {
+    FogInfo fog;
+    scene.GetFogBlock(fog);
+    return Py_BuildValue("(dddd)", double{fog.skyFog[0]}, double{fog.skyFog[2]}, double{fog.skyFog[1]},
+                         double{fog.skyFog[3]});
+}
+
+void SetDefaultRadiance(Scene& scene, unsigned int px, unsigned int nx, unsigned int py, unsigned int ny,
+                        unsigned int pz, unsigned int nz) {
+    scene.SetDefaultRadiance({px, nx, py, ny, pz, nz});
+}
+
+void SetAmbientLight(Scene& scene, unsigned int color) {
+    scene.GetAmbientBlend().Set(color);
+    common::LogWarning("scene.set_ambient_light() will be abandoned, please call scene.ambient_color instead");
+}
+
+// As the other colour properties read: an int however high the alpha.
+long GetAmbientColor(Scene& scene) { return static_cast<long>(scene.GetAmbientBlend().saved.Pack()); }
+
+bool SetAmbientColor(Scene& scene, PyObject* value) {
+    if (!PyInt_Check(value) && !PyLong_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "an integer is required");
+        return false;
+    }
+    const unsigned long color = PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value))
+                                                   : PyLong_AsUnsignedLongMask(value);
+    if (PyErr_Occurred() != nullptr)
+        return false;
+    scene.GetAmbientBlend().Set(static_cast<uint32_t>(color));
+    return true;
+}
+
+void LoadPostProcess(Scene& scene, const char* path) { scene.LoadPostProcess(path); }
+
+void SetBackground(Scene& scene, const char* texture, const char* second, float rate) {
+    scene.SetBackground(texture, second, rate);
+}
+
+void SetBackgroundVisible(Scene& scene, PyObject* on) { scene.SetBackgroundVisible(PyObject_IsTrue(on) == 1); }
+
+void PrintStatistics(Scene& scene) { scene.PrintStatistics(); }
+
+void LoadSceneHeightmap(Scene& scene, const char* path) { scene.LoadSceneHeightmap(path); }
+
+double QuerySceneHeightmap(Scene& scene, float x, float z) { return scene.QuerySceneHeightmap(x, z); }
+
+void SetSceneMusicState(Scene& scene, PyObject* on) { scene.SetMusicEnabled(PyObject_IsTrue(on) == 1); }
+
+// None before the listener was found in an area.
+PyObject* GetMusicArea(Scene& scene) {
+    const std::string& area = scene.GetMusicArea();
+    if (area.empty())
+        Py_RETURN_NONE;
+    return PyString_FromStringAndSize(area.data(), static_cast<Py_ssize_t>(area.size()));
+}
+
+void SetSceneMusicParam(Scene& scene, const char* name, float value) { scene.SetMusicParam(name, value); }
+
+void SetChunkRangeInConvex(Scene& scene, float range) { scene.SetChunkRangeInConvex(range); }
+
+// Accepted and ignored: the convex areas draw nothing, and no change callback is tagged.
+void SetDrawConvex(Scene&, PyObject*) {}
+
+PyObject* SetConvexChangeCallbackTag(Scene&, PyObject* tag) {
+    if (!PyBool_Check(tag)) {
+        PyErr_SetString(PyExc_TypeError, "value is not boolen!");
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+// The visibility data's debug rows of old scripts.
+void Inert(Scene&) {}
+bool InertFalse(Scene&) { return false; }
+
+bool GetFramePerf(Scene&) { return false; }
+bool IgnoreValue(Scene&, PyObject*) { return true; }
+
+PyObject* GetBspTree(Scene&) {
+    common::LogWarning("bsp_tree has been removed, use collision module instead!");
+    Py_RETURN_NONE;
+}
+
+bool GetUpdateExpansion(Scene&) {
+    common::LogWarning("scene.update_expansion is removed!");
+    return false;
+}
+
+bool SetUpdateExpansion(Scene&, PyObject*) {
+    common::LogWarning("scene.update_expansion is removed!");
+    return true;
+}
+
+const PyMethodDef kEnvironmentMethods[] = {
+    TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
+        "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
+        "height_fog_density, height_fog_acc_density, height_fog_decay, exp, fog_max_value, last)."),
+    TargetFunction<"get_skyfog", "", SceneOwner, &GetSkyFog>(
+        "get_skyfog(): (skybox_height_begin, skybox_height_fog_density, skybox_height_fog_decay, "
+        "skybox_height_fog_acc_density)."),
+    TargetFunction<"set_default_radiance", "IIIIII", SceneOwner, &SetDefaultRadiance>(
+        "set_default_radiance(px, nx, py, ny, pz, nz): the ARGB colours from +x, -x, +y, -y, +z and -z where no "
+        "GI volume applies."),
+    TargetFunction<"set_ambient_light", "I", SceneOwner, &SetAmbientLight>(
+        "set_ambient_light(color): use scene.ambient_color."),
+    TargetFunction<"load_postprocess", "s", SceneOwner, &LoadPostProcess>(
+        "load_postprocess(path): the post-process stages and parameters of the settings file."),
+    TargetFunction<"set_background", "ssf", SceneOwner, &SetBackground>(
+        "set_background(texture, second_texture, blend_rate): the background picture."),
+    TargetFunction<"set_background_visible", "O", SceneOwner, &SetBackgroundVisible>(
+        "set_background_visible(on): shows or hides the background picture."),
+    TargetFunction<"print_statistics", "", SceneOwner, &PrintStatistics>(
+        "print_statistics(): logs the scene's object counts."),
+    TargetFunction<"load_scene_heightmap", "s", SceneOwner, &LoadSceneHeightmap>(
+        "load_scene_heightmap(path): the scene's height map of half floats."),
+    TargetFunction<"query_scene_heightmap", "ff", SceneOwner, &QuerySceneHeightmap>(
+        "query_scene_heightmap(x, z): the height map's height there; 0 outside it."),
+    TargetFunction<"set_scene_music_state", "O", SceneOwner, &SetSceneMusicState>(
+        "set_scene_music_state(on): the music and ambience that follow the listener."),
+    TargetFunction<"get_music_area", "", SceneOwner, &GetMusicArea>(
+        "get_music_area(): the music area the listener is in, or None."),
+    TargetFunction<"set_scene_music_param", "sf", SceneOwner, &SetSceneMusicParam>(
+        "set_scene_music_param(name, value): a parameter of the music's events."),
+    TargetFunction<"set_chunk_range_in_convex", "f", SceneOwner, &SetChunkRangeInConvex>(
+        "set_chunk_range_in_convex(range): the chunk range loaded inside ordinary convex regions."),
+    TargetFunction<"set_draw_convex", "O", SceneOwner, &SetDrawConvex>("Accepted and ignored."),
+    TargetFunction<"set_convex_change_callback_tag", "O", SceneOwner, &SetConvexChangeCallbackTag>(
+        "Accepted and ignored; the value must be a bool."),
+    UnparsedTargetFunction<"reload_visibility_data", SceneOwner, &Inert>("Kept for old scripts."),
+    UnparsedTargetFunction<"set_debug_visibility", SceneOwner, &Inert>("Kept for old scripts."),
+    UnparsedTargetFunction<"set_debug_visibility2", SceneOwner, &Inert>("Kept for old scripts."),
+    UnparsedTargetFunction<"get_debug_visibility", SceneOwner, &InertFalse>("Kept for old scripts: False."),
+    UnparsedTargetFunction<"get_debug_visibility2", SceneOwner, &InertFalse>("Kept for old scripts: False."),
+    kEndOfTable,
+};
+
+PyGetSetDef kEnvironmentProperties[] = {
+    TargetProperty<"ambient_color", SceneOwner, &GetAmbientColor, &SetAmbientColor>(
+        "ambient_color (ARGB int, read and write): the scene's ambient colour."),
+    TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),
+    TargetProperty<"bsp_tree", SceneOwner, &GetBspTree>("Removed: None."),
+    TargetProperty<"update_expansion", SceneOwner, &GetUpdateExpansion, &SetUpdateExpansion>("Removed: False."),
+    kEndOfProperties,
+};
+
+}  // namespace
+
+const PyMethodDef* SceneEnvironmentMethods() { return kEnvironmentMethods; }
+
+const PyGetSetDef* SceneEnvironmentProperties() { return kEnvironmentProperties; }
+
+}  // namespace zubo::world

@@ -1,0 +1,102 @@
+// world.scene's fog reads, radiance, ambient colour, height map, music and old switches in the embedded
+// interpreter, over the scene they reach; the height-map file is Python's struct's
+// (tests/fixtures/world/make_heightmap_files.py).
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/world_services.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/support/res_folder_files.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+#include "heightmap_files.inc"
+
+using python::testing::Eval;
+
+class SceneEnvironmentScriptTest : public testing::WorldModuleFixture {
+protected:
+    Scene* TheScene() { return SceneNamed("scene"); }
+};
+
+TEST_F(SceneEnvironmentScriptTest, TheFogReadsBackAsItWasSet) {
+    ASSERT_TRUE(Run("scene.set_fog(1, 4, 0xFF336699, 10.0, 100.0)\nscene.set_skyfog(1.0, 2.0, 3.0, 4.0)\n"));
+    ExpectShown({
+        {"scene.get_fog()", "(4, 4, 4281558681L, 10.0, 100.0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0)"},
+        {"scene.get_skyfog()", "(1.0, 2.0, 3.0, 4.0)"},
+    });
+    ASSERT_TRUE(Run("scene.set_fog(0, 2, 0x80FFFFFF, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)\n"));
+    EXPECT_EQ(Eval("scene.get_fog()[3:]"), "(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)");
+    EXPECT_EQ(Eval("scene.get_fog()[:3]"), "(2, 2, 2164260863L)");
+}
+
+TEST_F(SceneEnvironmentScriptTest, TheDefaultRadianceAndTheAmbientColourReachTheScene) {
+    ASSERT_TRUE(
+        Run("scene.set_default_radiance(0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF000000)\n"
+            "scene.ambient_color = 0xFF204060\n"));
+    AmbientBlock cube;
+    TheScene()->GetDefaultRadianceCube(cube);
+    const uint32_t colours[6] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF000000};
+    for (int face = 0; face < 6; ++face) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const uint32_t byte = colours[face] >> (16 - 8 * channel) & 0xFF;
+            EXPECT_FLOAT_EQ(cube[face * 3 + channel], byte / 255.0f) << face << " " << channel;
+        }
+    }
+    EXPECT_EQ(Eval("scene.ambient_color"), "4280303712");
+    ASSERT_TRUE(Run("scene.set_ambient_light(0xFF010203)\n"));
+    EXPECT_EQ(Eval("scene.ambient_color"), "4278256131");
+    EXPECT_TRUE(files.log.Contains("scene.set_ambient_light() will be abandoned, please call scene.ambient_color instead"));
+    EXPECT_EQ(Eval("setattr(scene, 'ambient_color', 'red')"), "<error: exceptions.TypeError: an integer is required>");
+}
+
+TEST_F(SceneEnvironmentScriptTest, AHeightMapFileIsQueriedAtItsTruncatedCells) {
+    const zubo::testing::ScratchFolder folder("scene-environment-script");
+    std::ofstream(folder.Path() / "h.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kTwoByThree.data()), static_cast<std::streamsize>(kTwoByThree.size()));
+    const zubo::testing::ResFolderFiles heights{folder.Path().c_str()};
+    GetWorldServices().resFileSystem = const_cast<game::ResFileSystem*>(&heights.resFiles);
+    ASSERT_TRUE(Run("scene.load_scene_heightmap('h.bin')\n"));
+    ExpectShown({
+        {"scene.query_scene_heightmap(1.9, 2.2)", "5.5"},
+        {"scene.query_scene_heightmap(2.0, 0.0)", "2.5"},
+        {"scene.query_scene_heightmap(-1.0, 0.0)", "0.0"},
+        {"scene.query_scene_heightmap('x', 0.0)", "<error: exceptions.TypeError: a float is required>"},
+    });
+    ASSERT_TRUE(Run("scene.load_scene_heightmap('missing.bin')\n"));
+    EXPECT_EQ(Eval("scene.query_scene_heightmap(1.0, 0.0)"), "1.5") << "a missing file keeps the map";
+}
+
+TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
+    ExpectShown({
+        {"scene.get_music_area()", "None"},
+        {"scene.set_scene_music_state(True), scene.set_scene_music_param('tension', 0.5)", "(None, None)"},
+        {"scene.set_chunk_range_in_convex(320.0)", "None"},
+        {"scene.set_draw_convex(True)", "None"},
+        {"scene.set_convex_change_callback_tag(1)", "<error: exceptions.TypeError: value is not boolen!>"},
+        {"scene.set_convex_change_callback_tag(False)", "None"},
+        {"scene.reload_visibility_data(), scene.set_debug_visibility(1), scene.get_debug_visibility(2)",
+         "(None, None, False)"},
+        {"scene.frame_perf", "False"},
+        {"setattr(scene, 'frame_perf', True) or scene.frame_perf", "False"},
+        {"scene.bsp_tree", "None"},
+        {"scene.update_expansion", "False"},
+        {"scene.print_statistics()", "None"},
+    });
+    EXPECT_EQ(TheScene()->GetChunkRangeInConvex(), 320.0f);
+    EXPECT_TRUE(files.log.Contains("bsp_tree has been removed, use collision module instead!"));
+    EXPECT_TRUE(files.log.Contains("scene.update_expansion is removed!"));
+}
+
+}  // namespace
+}  // namespace zubo::world
