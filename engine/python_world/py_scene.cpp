@@ -27,11 +27,13 @@
 #include "engine/python_world/py_light.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/python_world/script_vector.h"
 #include "engine/world/space/space_node.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -50,6 +52,10 @@ struct PyScene {
     bool destroyed;
     // The scene's collision world as a collision.scene_col, made on first use.
     PyObject* collisionHandle;
+    // The terrain's, the landscape's and the navigation's script objects, made on first use.
+    PyObject* terrainHandle;
+    PyObject* landscapeHandle;
+    PyObject* detourHandle;
     PySceneLoadingListener* loadingListener;
 };
 
@@ -76,6 +82,9 @@ void Bind(PyObject* self, Scene* scene) {
     handle->scene = scene;
     handle->destroyed = false;
     handle->collisionHandle = nullptr;
+    handle->terrainHandle = nullptr;
+    handle->landscapeHandle = nullptr;
+    handle->detourHandle = nullptr;
     handle->loadingListener = nullptr;
     scene->SetScriptObject(self);
     // The current scene's handle is held while the scene stays current.
@@ -131,6 +140,14 @@ void DeallocateScene(PyObject* self) {
         if (auto* bridge = GetEngineInterface<collision::ICollisionPython>(EngineInterface::kCollisionPython))
             bridge->ReleaseSceneCol(handle->collisionHandle);
         Py_CLEAR(handle->collisionHandle);
+    }
+    // The sub-module objects forget the scene before they are let go.
+    for (PyObject** owned : {&handle->terrainHandle, &handle->landscapeHandle, &handle->detourHandle}) {
+        if (*owned == nullptr)
+            continue;
+        if (auto invalidate = reinterpret_cast<SceneScriptHead*>(*owned)->invalidate)
+            invalidate(*owned);
+        Py_CLEAR(*owned);
     }
     DropSceneLoadingListener(self);
     if (Scene* scene = handle->scene) {
@@ -298,8 +315,7 @@ PyMethodDef* SceneMethods() {
     static std::vector<PyMethodDef> table =
         JoinMethodTables({kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(),
                           SceneTrackMethods(), ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(),
-                          SceneEnvironmentMethods(),
-                          SceneTriggerMethods(), SceneStreamingMethods()});
+                          SceneEnvironmentMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
     return table.data();
 }
 
@@ -319,12 +335,58 @@ PyObject* GetSceneCol(PyObject& self) {
     return handle->collisionHandle;
 }
 
+// A sub-module's script object of the scene, made once by its bridge and cached; None without the part or
+// the bridge.
+template <typename Bridge, typename Part>
+PyObject* CachedPart(PyObject*& cached, void* bridge, Part* part, PyObject* (Bridge::*wrap)(Part*)) {
+    if (cached == nullptr) {
+        if (bridge == nullptr || part == nullptr)
+            Py_RETURN_NONE;
+        cached = (static_cast<Bridge*>(bridge)->*wrap)(part);
+        if (cached == nullptr)
+            return nullptr;
+    }
+    Py_INCREF(cached);
+    return cached;
+}
+
+PyObject* GetTerrain(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    return CachedPart(handle->terrainHandle, GetWorldServices().terrainPython, handle->scene->GetSceneTerrain(),
+                      &ITerrainPython::WrapTerrain);
+}
+
+PyObject* GetLandscape(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    return CachedPart(handle->landscapeHandle, GetWorldServices().landscapePython, handle->scene->GetLandscape(),
+                      &ILandscapePython::WrapLandscape);
+}
+
+PyObject* GetSceneDetour(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    if (handle->detourHandle == nullptr) {
+        INavigationObject* navigation = handle->scene->GetNavigationObject(true);
+        if (navigation != nullptr && GetWorldServices().detourPython == nullptr) {
+            PyErr_SetString(PyExc_RuntimeError, "call game3d.load_plugin(detour.dll) first!");
+            return nullptr;
+        }
+        return CachedPart(handle->detourHandle, GetWorldServices().detourPython, navigation,
+                          &IDetourPython::WrapSceneDetour);
+    }
+    Py_INCREF(handle->detourHandle);
+    return handle->detourHandle;
+}
+
 PyGetSetDef kOwnSceneProperties[] = {
     TargetProperty<"scene_col", SceneHandleOwner, &GetSceneCol>(
         "The scene's collision world (collision.scene_col), or None without the collision module."),
     TargetProperty<"active_camera", SceneOwner, &GetActiveCamera, &SetActiveCamera>(
         "The camera the scene is viewed through, or None."),
     TargetProperty<"destroyed", AnyHandleOwner, &GetDestroyed>("Whether destroy() was called."),
+    TargetProperty<"terrain", SceneHandleOwner, &GetTerrain>("The scene's terrain (its script object), or None."),
+    TargetProperty<"landscape", SceneHandleOwner, &GetLandscape>("The scene's landscape, or None."),
+    TargetProperty<"scene_detour", SceneHandleOwner, &GetSceneDetour>(
+        "The scene's navigation object (detour.scene_detour), or None."),
     kEndOfProperties,
 };
 
@@ -332,8 +394,7 @@ PyGetSetDef kOwnSceneProperties[] = {
 PyGetSetDef* SceneProperties() {
     static std::vector<PyGetSetDef> table =
         JoinPropertyTables({kOwnSceneProperties, SceneLoadingProperties(), SceneSettingsProperties(),
-                            SceneEnvironmentProperties(),
-                            SceneMirrorProperties(), SceneStreamingProperties()});
+                            SceneEnvironmentProperties(), SceneMirrorProperties(), SceneStreamingProperties()});
     return table.data();
 }
 

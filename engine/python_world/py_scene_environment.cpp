@@ -57,8 +57,8 @@ bool SetAmbientColor(Scene& scene, PyObject* value) {
         PyErr_SetString(PyExc_TypeError, "an integer is required");
         return false;
     }
-    const unsigned long color = PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value))
-                                                   : PyLong_AsUnsignedLongMask(value);
+    const unsigned long color =
+        PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value)) : PyLong_AsUnsignedLongMask(value);
     if (PyErr_Occurred() != nullptr)
         return false;
     scene.GetAmbientBlend().Set(static_cast<uint32_t>(color));

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/python/type_object_init.h"
+#include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/scene/scene_script.h"
 #include "engine/world/space/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/engine/world/recording_terrain.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
@@ -23,6 +27,37 @@ namespace {
 #include "heightmap_files.inc"
 
 using python::testing::Eval;
+
+// The sub-modules' bridges: each part's script object begins as a scene handle does, and its invalidate
+// hook counts the handles that let it go.
+struct PartObject {
+    SceneScriptHead head;
+};
+
+class RecordingBridges final : public ITerrainPython, public ILandscapePython {
+public:
+    RecordingBridges() {
+        if (type.tp_name == nullptr) {
+            python::InitTypeObject(type, "test.scene_part", sizeof(PartObject));
+            PyType_Ready(&type);
+        }
+    }
+    PyObject* WrapTerrain(ISceneTerrain*) override { return Make("terrain"); }
+    PyObject* WrapLandscape(ILoadingUnit*) override { return Make("landscape"); }
+
+    static inline std::vector<std::string> made;
+    static inline int invalidated = 0;
+
+private:
+    static PyObject* Make(const char* part) {
+        made.emplace_back(part);
+        auto* object = PyObject_New(PartObject, &type);
+        object->head.weakReferences = nullptr;
+        object->head.invalidate = [](PyObject*) { ++invalidated; };
+        return reinterpret_cast<PyObject*>(object);
+    }
+    static inline PyTypeObject type{};
+};
 
 class SceneEnvironmentScriptTest : public testing::WorldModuleFixture {
 protected:
@@ -35,7 +70,8 @@ TEST_F(SceneEnvironmentScriptTest, TheFogReadsBackAsItWasSet) {
         {"scene.get_fog()", "(4, 4, 4281558681L, 10.0, 100.0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0)"},
         {"scene.get_skyfog()", "(1.0, 2.0, 3.0, 4.0)"},
     });
-    ASSERT_TRUE(Run("scene.set_fog(0, 2, 0x80FFFFFF, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)\n"));
+    ASSERT_TRUE(
+        Run("scene.set_fog(0, 2, 0x80FFFFFF, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)\n"));
     EXPECT_EQ(Eval("scene.get_fog()[3:]"), "(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)");
     EXPECT_EQ(Eval("scene.get_fog()[:3]"), "(2, 2, 2164260863L)");
 }
@@ -56,7 +92,8 @@ TEST_F(SceneEnvironmentScriptTest, TheDefaultRadianceAndTheAmbientColourReachThe
     EXPECT_EQ(Eval("scene.ambient_color"), "4280303712");
     ASSERT_TRUE(Run("scene.set_ambient_light(0xFF010203)\n"));
     EXPECT_EQ(Eval("scene.ambient_color"), "4278256131");
-    EXPECT_TRUE(files.log.Contains("scene.set_ambient_light() will be abandoned, please call scene.ambient_color instead"));
+    EXPECT_TRUE(
+        files.log.Contains("scene.set_ambient_light() will be abandoned, please call scene.ambient_color instead"));
     EXPECT_EQ(Eval("setattr(scene, 'ambient_color', 'red')"), "<error: exceptions.TypeError: an integer is required>");
 }
 
@@ -96,6 +133,26 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
     EXPECT_EQ(TheScene()->GetChunkRangeInConvex(), 320.0f);
     EXPECT_TRUE(files.log.Contains("bsp_tree has been removed, use collision module instead!"));
     EXPECT_TRUE(files.log.Contains("scene.update_expansion is removed!"));
+}
+
+TEST_F(SceneEnvironmentScriptTest, SubModuleObjectsAreMadeOnceByTheirBridgesAndLetGoWithTheHandle) {
+    ExpectShown({{"scene.terrain, scene.landscape, scene.scene_detour", "(None, None, None)"}});
+    RecordingBridges bridges;
+    RecordingBridges::made.clear();
+    RecordingBridges::invalidated = 0;
+    GetWorldServices().terrainPython = static_cast<ITerrainPython*>(&bridges);
+    GetWorldServices().landscapePython = static_cast<ILandscapePython*>(&bridges);
+    EXPECT_EQ(Eval("scene.terrain"), "None") << "the scene has no terrain";
+    testing::RecordingTerrain terrain;
+    ASSERT_TRUE(TheScene()->SetTerrain(&terrain));
+    ExpectShown({
+        {"scene.terrain is scene.terrain, type(scene.terrain).__name__", "(True, 'scene_part')"},
+        {"scene.landscape", "None"},
+    });
+    EXPECT_EQ(RecordingBridges::made, (std::vector<std::string>{"terrain"}));
+    ASSERT_TRUE(Run("held = scene.terrain\ndel scene\n"));
+    EXPECT_EQ(RecordingBridges::invalidated, 1);
+    ASSERT_TRUE(Run("del held\nscene = world.scene()\n"));
 }
 
 }  // namespace

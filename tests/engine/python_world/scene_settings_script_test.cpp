@@ -69,7 +69,8 @@ TEST_F(SceneSettingsScriptTest, MacrosNeedStringsAndSetNothingOnAnError) {
     ASSERT_EQ(scene->GetSceneMacros().size(), 2u);
     bool longest = false;
     for (const SceneMacro& macro : scene->GetSceneMacros())
-        longest = longest || (std::string(macro.name) == std::string(31, 'L') && std::string(macro.value) == std::string(31, 'V'));
+        longest = longest ||
+                  (std::string(macro.name) == std::string(31, 'L') && std::string(macro.value) == std::string(31, 'V'));
     EXPECT_TRUE(longest) << "31 characters and the terminator fill the field";
 }
 
