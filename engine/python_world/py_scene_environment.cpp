@@ -67,6 +67,14 @@ bool SetAmbientColor(Scene& scene, PyObject* value) {
 
 void LoadPostProcess(Scene& scene, const char* path) { scene.LoadPostProcess(path); }
 
+bool SetDefaultEnvMap(Scene& scene, const char* path) { return scene.SetDefaultEnvMap(path); }
+
+bool SetIrradianceMap(Scene& scene, const char* first, const char* second) {
+    return scene.SetIrradianceMaps({first, second});
+}
+
+bool LoadEnv(Scene& scene, const char* path) { return scene.LoadEnvFile(path); }
+
 void SetBackground(Scene& scene, const char* texture, const char* second, float rate) {
     scene.SetBackground(texture, second, rate);
 }
@@ -138,6 +146,13 @@ const PyMethodDef kEnvironmentMethods[] = {
         "GI volume applies."),
     TargetFunction<"set_ambient_light", "I", SceneOwner, &SetAmbientLight>(
         "set_ambient_light(color): use scene.ambient_color."),
+    TargetFunction<"set_default_env_map", "s", SceneOwner, &SetDefaultEnvMap>(
+        "set_default_env_map(path): the \".dds\" environment map and its \"_irrad.sh\" irradiance; False when "
+        "either cannot be read."),
+    TargetFunction<"set_irradiance_map", "ss", SceneOwner, &SetIrradianceMap>(
+        "set_irradiance_map(path0, path1): the two irradiance maps; False at the first that does not load."),
+    TargetFunction<"load_env", "s", SceneOwner, &LoadEnv>(
+        "load_env(path): the environment settings of the file's DefaultSceneConfig/Env; False without them."),
     TargetFunction<"load_postprocess", "s", SceneOwner, &LoadPostProcess>(
         "load_postprocess(path): the post-process stages and parameters of the settings file."),
     TargetFunction<"set_background", "ssf", SceneOwner, &SetBackground>(

@@ -490,6 +490,13 @@ public:
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
     // True when the sky module took the "Nubel" element.
     bool LoadNubelSky(utils::IXmlDoc& nubel);
+    // The environment map of a ".dds" path with the "R", "G" and "B" irradiance matrices of its "_irrad.sh"
+    // document beside it; false, changing nothing, when either cannot be read.
+    bool SetDefaultEnvMap(const std::string& path);
+    // The two irradiance maps in turn; false at the first that does not load, an earlier one staying.
+    bool SetIrradianceMaps(const std::array<std::string, 2>& paths);
+    // The "Env" of a document's "DefaultSceneConfig", read as LoadEnv reads "Global"; false without it.
+    bool LoadEnvFile(const char* path);
     // Switches the post-process stages of the settings document and sets their parameters.
     void LoadPostProcess(const char* path);
     // The "Lights" and "Mirrors" of "Global", into "DefaultScene".

@@ -14,6 +14,7 @@
 #include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
+#include "engine/world/space/scene_environment.h"
 #include "engine/world/space/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python_world/world_module_fixture.h"
@@ -24,6 +25,7 @@
 namespace zubo::world {
 namespace {
 
+#include "env_map_sh_files.inc"
 #include "heightmap_files.inc"
 
 using python::testing::Eval;
@@ -112,6 +114,49 @@ TEST_F(SceneEnvironmentScriptTest, AHeightMapFileIsQueriedAtItsTruncatedCells) {
     });
     ASSERT_TRUE(Run("scene.load_scene_heightmap('missing.bin')\n"));
     EXPECT_EQ(Eval("scene.query_scene_heightmap(1.0, 0.0)"), "1.5") << "a missing file keeps the map";
+}
+
+// The document ElementTree wrote: its matrices reach the settings as numpy parsed them.
+TEST_F(SceneEnvironmentScriptTest, EnvironmentAndIrradianceMapsAndEnvFiles) {
+    const zubo::testing::ScratchFolder folder("scene-environment-maps");
+    std::ofstream(folder.Path() / "sky_irrad.sh") << kEnvMapSh;
+    std::ofstream(folder.Path() / "bare_irrad.sh") << "<SH R=\"1,2\"/>";
+    std::ofstream(folder.Path() / "broken_irrad.sh") << "<SH";
+    std::ofstream(folder.Path() / "env.xml")
+        << "<Root><DefaultSceneConfig><Env><BackgroudColor Color=\"255,16,32,48\"/>"
+        << "<UserProperty><p key=\"weather\" value=\"rain\"/></UserProperty></Env></DefaultSceneConfig></Root>";
+    std::ofstream(folder.Path() / "no_env.xml") << "<Root><DefaultSceneConfig/></Root>";
+    const zubo::testing::ResFolderFiles maps{folder.Path().c_str()};
+    ExpectShown({
+        {"scene.set_default_env_map('sky.png')", "False"},
+        {"scene.set_default_env_map('none.dds')", "False"},
+        {"scene.set_default_env_map('broken.dds')", "False"},
+        {"scene.set_default_env_map('sky.dds')", "True"},
+    });
+    const SceneEnvironment& env = TheScene()->GetEnvironment();
+    EXPECT_EQ(env.envMapPath, "sky.dds");
+    ASSERT_NE(TheScene()->GetEnvironmentMap(), nullptr);
+    for (int channel = 0; channel < 3; ++channel)
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(env.irradiance[channel][i], kEnvMapShMatrices[channel][i]) << channel << " " << i;
+    // A matrix attribute that does not read is a zero matrix.
+    EXPECT_EQ(Eval("scene.set_default_env_map('bare.dds')"), "True");
+    EXPECT_EQ(env.irradiance[0][0], 0.0f);
+
+    ExpectShown({
+        {"scene.set_irradiance_map('cube_a.dds', 'cube_b.dds')", "True"},
+        {"scene.set_irradiance_map('cube_c.dds', 'missing.dds')", "False"},
+        {"scene.set_irradiance_map('unloaded.dds', 'cube_d.dds')", "False"},
+    });
+    EXPECT_EQ(env.irradianceMaps[0], "cube_c.dds") << "an earlier success stays";
+    EXPECT_EQ(env.irradianceMaps[1], "cube_b.dds");
+
+    ExpectShown({
+        {"scene.load_env('env.xml')", "True"},
+        {"scene.load_env('no_env.xml'), scene.load_env('nothing.xml')", "(False, False)"},
+    });
+    EXPECT_EQ(env.userProperties.at("weather"), "rain");
+    EXPECT_EQ(env.backgroundColor, 0xFF102030u);
 }
 
 TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
