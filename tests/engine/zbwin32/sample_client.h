@@ -76,19 +76,6 @@ private:
     int held = -1;
 };
 
-// The numbers after the text on its line of the log.
-inline std::vector<float> LoggedNumbers(const std::string& log, const std::string& text) {
-    std::vector<float> numbers;
-    const size_t at = log.find(text);
-    if (at == std::string::npos)
-        return numbers;
-    std::istringstream line(log.substr(at + text.size(), log.find('\n', at) - at - text.size()));
-    float value = 0.0f;
-    while (line >> value)
-        numbers.push_back(value);
-    return numbers;
-}
-
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
