@@ -110,8 +110,8 @@ void Scene::LoadEnvironmentMap(const std::string& path) {
 
 bool Scene::SetDefaultEnvMap(const std::string& path) {
     constexpr std::string_view kMapExtension = ".dds";
-    if (path.size() < kMapExtension.size() || path.compare(path.size() - kMapExtension.size(), kMapExtension.size(),
-                                                          kMapExtension) != 0)
+    if (path.size() < kMapExtension.size() ||
+        path.compare(path.size() - kMapExtension.size(), kMapExtension.size(), kMapExtension) != 0)
         return false;
     const std::string shPath = path.substr(0, path.size() - kMapExtension.size()) + "_irrad.sh";
     ResFile file = OpenResFile(shPath.c_str());

@@ -71,10 +71,7 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
         << zubo::testing::ReadTextFile(logFile);
     // A few hundred frames later the decal has long been drawn.
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string shot = (scratch.Path() / "shot.png").string();
-    const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string bytes = zubo::testing::GrabWindowRgb(window, scratch);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
@@ -98,7 +95,6 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
     EXPECT_NEAR(screen[1], std::trunc(zubo::testing::kSampleWindowHeight - window3.y), 1.0f);
 
-    const std::string bytes = zubo::testing::ReadTextFile(rgb);
     ASSERT_EQ(bytes.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
     const int x = static_cast<int>(screen[0]);
     const int y = static_cast<int>(screen[1]);

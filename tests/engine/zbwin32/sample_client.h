@@ -89,6 +89,16 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     return folder;
 }
 
+// The window as ImageMagick's import grabs it, in 8-bit RGB rows (its convert), through files in the scratch
+// folder.
+inline std::string GrabWindowRgb(unsigned long window, const ScratchFolder& scratch) {
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    return ReadTextFile(rgb);
+}
+
 // Readies a copy of the sample for a view script that lays quad decals (the sample ships the simple technique
 // they draw with, and no scene surfaces for pixel decals to land on): the fixture folder's files in res/, a green
 // picture as "scene/green.png" (ImageMagick's convert), and the script appended to the sample's view. False when the

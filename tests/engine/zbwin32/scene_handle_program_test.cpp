@@ -76,10 +76,7 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     const std::string logFile = (folder / "log" / "log.txt").string();
     ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: hidden group")) << zubo::testing::ReadTextFile(logFile);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string shot = (scratch.Path() / "shot.png").string();
-    const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string bytes = zubo::testing::GrabWindowRgb(window, scratch);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
@@ -103,7 +100,6 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     const std::string hidden = names[0] < names[1] ? names[0] + ", " + names[1] : names[1] + ", " + names[0];
     EXPECT_NE(log.find("sample: hidden group " + hidden + "\n"), std::string::npos) << log;
 
-    const std::string bytes = zubo::testing::ReadTextFile(rgb);
     ASSERT_EQ(bytes.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
     const auto pixel = [&](int x, int y) {
         EXPECT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
