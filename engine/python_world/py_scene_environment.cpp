@@ -7,8 +7,10 @@
 #include "engine/math3d/color_f.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
+#include "engine/python/binding/script_material.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/scene_environment.h"
 
@@ -82,6 +84,14 @@ void SetBackground(Scene& scene, const char* texture, const char* second, float 
 void SetBackgroundVisible(Scene& scene, PyObject* on) { scene.SetBackgroundVisible(PyObject_IsTrue(on) == 1); }
 
 void PrintStatistics(Scene& scene) { scene.PrintStatistics(); }
+
+// The sky box's material as a render.material; the scene's sky has one model, so the index picks nothing.
+PyObject* GetSkyMaterial(Scene& scene, int) { return python::NewScriptMaterial(scene.GetSkyMaterial()); }
+
+void SimUiEnablePostProcess(Scene& scene, PyObject* on) {
+    if (SimUiObjectMgr* simUi = scene.GetSimUiMgr())
+        simUi->SetAffectedByPostProcess(on == nullptr || PyObject_IsTrue(on) == 1);
+}
 
 void LoadSceneHeightmap(Scene& scene, const char* path) { scene.LoadSceneHeightmap(path); }
 
@@ -159,6 +169,10 @@ const PyMethodDef kEnvironmentMethods[] = {
         "set_background(texture, second_texture, blend_rate): the background picture."),
     TargetFunction<"set_background_visible", "O", SceneOwner, &SetBackgroundVisible>(
         "set_background_visible(on): shows or hides the background picture."),
+    TargetFunction<"get_sky_mtl", "|i", SceneOwner, &GetSkyMaterial, 0>(
+        "get_sky_mtl(index=0): the sky box's material (render.material), or None."),
+    TargetFunction<"simui_enable_post_process", "|O", SceneOwner, &SimUiEnablePostProcess, nullptr>(
+        "simui_enable_post_process(on=True): whether the scene's sim-UI objects take part in post-processing."),
     TargetFunction<"print_statistics", "", SceneOwner, &PrintStatistics>(
         "print_statistics(): logs the scene's object counts."),
     TargetFunction<"load_scene_heightmap", "s", SceneOwner, &LoadSceneHeightmap>(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/python/type_object_init.h"
+#include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
@@ -174,8 +175,13 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
         {"scene.bsp_tree", "None"},
         {"scene.update_expansion", "False"},
         {"scene.print_statistics()", "None"},
+        {"scene.get_sky_mtl(), scene.get_sky_mtl(2)", "(None, None)"},
+        {"scene.simui_enable_post_process(False)", "None"},
     });
     EXPECT_EQ(TheScene()->GetChunkRangeInConvex(), 320.0f);
+    EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kAfterPostProcessQueue);
+    ASSERT_TRUE(Run("scene.simui_enable_post_process()\n"));
+    EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kPostProcessQueue);
     EXPECT_TRUE(files.log.Contains("bsp_tree has been removed, use collision module instead!"));
     EXPECT_TRUE(files.log.Contains("scene.update_expansion is removed!"));
 }
