@@ -2,17 +2,22 @@
 // ray test on the same world; the triangle meshes the model meshes are built into (vertices placed,
 // triangles reversed and coloured, normals, the tree shape) against a tree shape built straight over the
 // same arrays; and a collision file of such a mesh loaded into a world (read through the resource file
-// system, checked, the tree built again) against the same plain tree build.
+// system, checked, the tree built again) against the same plain tree build; and a character walking over a
+// world of boxes, stepped by the module's controller against the library's own kinematic controller.
 #include <benchmark/benchmark.h>
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include "engine/collision/bullet/character_controller.h"
 #include "engine/collision/bullet/col_mesh.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
@@ -50,6 +55,64 @@ struct RayWorld {
     SceneCol& scene;
     std::vector<std::pair<Vector3, Vector3>> rays;
 };
+
+// A capsule walking in circles over a floor strewn with low boxes, in a scene world of its own; the
+// library's controller walks the same way with its up axis set to y.
+template <typename Controller>
+void CharacterStep(benchmark::State& state) {
+    SceneCol& scene = *static_cast<SceneCol*>(ColSystem::Instance().CreateSceneCol());
+    std::mt19937 random(185);
+    std::uniform_real_distribution<float> place(-10.0f, 10.0f);
+    IColObject* floor = ColSystem::Instance().CreateBox(30, 1, 30, 0);
+    floor->SetPosition({0, -1, 0});
+    std::vector<IColObject*> solids = {floor};
+    for (int i = 0; i < 100; ++i) {
+        IColObject* box = ColSystem::Instance().CreateBox(0.5f, 0.1f, 0.5f, 0);
+        box->SetPosition({place(random), 0.1f, place(random)});
+        solids.push_back(box);
+    }
+    for (IColObject* solid : solids) {
+        solid->SetMask(0xFFFF);
+        solid->SetGroup(1);
+        scene.AddObject(solid);
+        solid->Release();
+    }
+    btDiscreteDynamicsWorld& world = scene.GetDynamicsWorld();
+    btCapsuleShape shape(0.3f, 1.0f);
+    btPairCachingGhostObject ghost;
+    ghost.setCollisionShape(&shape);
+    ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+    btTransform start;
+    start.setIdentity();
+    start.setOrigin(btVector3(0, 1, 0));
+    ghost.setWorldTransform(start);
+    Controller controller(&ghost, &shape, 0.35f, btVector3(0, 1, 0));
+    controller.setUseGhostSweepTest(false);
+    controller.reset(&world);
+    world.addCollisionObject(&ghost, 32, 3);
+    world.addAction(&controller);
+    int frame = 0;
+    for (auto _ : state) {
+        const float angle = float(frame++) * 0.01f;
+        controller.setWalkDirection(btVector3(std::cos(angle), 0, std::sin(angle)) * 0.05f);
+        world.stepSimulation(1.0f / 60.0f, 0);
+    }
+    world.removeAction(&controller);
+    world.removeCollisionObject(&ghost);
+    scene.Destroy();
+}
+
+// The module's controller takes no up vector: y is its only up.
+struct OurController : CharacterController {
+    OurController(btPairCachingGhostObject* ghost, btConvexShape* shape, btScalar stepHeight, const btVector3&)
+        : CharacterController(ghost, shape, stepHeight) {}
+};
+
+void BM_CharacterStep(benchmark::State& state) { CharacterStep<OurController>(state); }
+BENCHMARK(BM_CharacterStep);
+
+void BM_PlainKinematicCharacterStep(benchmark::State& state) { CharacterStep<btKinematicCharacterController>(state); }
+BENCHMARK(BM_PlainKinematicCharacterStep);
 
 void BM_HitByRay(benchmark::State& state) {
     RayWorld world;

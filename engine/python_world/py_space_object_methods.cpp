@@ -97,13 +97,13 @@ PyObject* RotateAxisInWorld(SpaceNode& node, PyObject* positionObject, PyObject*
 // ((key, value), ...) in the table's order.
 PyObject* GetAttrList(SpaceNode& node) {
     IAttribute& attributes = node.GetAttributes();
-    PyObject* list = PyTuple_New(attributes.GetAttrCount());
+    PyObject* list = PyTuple_New(static_cast<Py_ssize_t>(attributes.GetCount()));
     if (list == nullptr)
         return nullptr;
     IAttributeIter* entry = attributes.CreateIterator();
     Py_ssize_t index = 0;
     for (; !entry->IsEnd() && index < PyTuple_GET_SIZE(list); entry->Next(), ++index) {
-        PyObject* pair = Py_BuildValue("(ss)", entry->GetKey(), entry->GetValue());
+        PyObject* pair = Py_BuildValue("(ss)", entry->GetName(), entry->GetValue());
         if (pair == nullptr) {
             entry->Release();
             Py_DECREF(list);
@@ -115,16 +115,16 @@ PyObject* GetAttrList(SpaceNode& node) {
     return list;
 }
 
-void SetAttr(SpaceNode& node, const char* key, const char* value) { node.GetAttributes().SetAttr(key, value); }
+void SetAttr(SpaceNode& node, const char* key, const char* value) { node.GetAttributes().SetAttribute(key, value); }
 
 PyObject* GetAttr(SpaceNode& node, const char* key) {
-    const char* value = node.GetAttributes().GetAttr(key);
+    const char* value = node.GetAttributes().GetAttribute(key);
     if (value == nullptr)
         Py_RETURN_NONE;
     return PyString_FromString(value);
 }
 
-void RemoveAttr(SpaceNode& node, const char* key) { node.GetAttributes().RemoveAttr(key); }
+void RemoveAttr(SpaceNode& node, const char* key) { node.GetAttributes().RemoveAttribute(key); }
 
 void DetachFromTrack(SpaceNode& node) { node.DetachFromTrack(0.0f); }
 

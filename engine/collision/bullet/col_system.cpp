@@ -56,8 +56,14 @@ void ColSystem::WaitPhysics() {
 void ColSystem::Update(float dt) {
     if (!worker.IsRunning())
         StepScenes();
-    for (SceneCol* scene : scenes)
+    // A script callback of a post-step may destroy any world, this one included: the walk goes on with
+    // the world that now stands at the place of the one post-stepped.
+    for (size_t i = 0; i < scenes.size();) {
+        SceneCol* scene = scenes[i];
         scene->PostStep();
+        if (i < scenes.size() && scenes[i] == scene)
+            ++i;
+    }
     if (std::isfinite(dt) && dt > 0.0f)
         accumulatedTime += dt;
 }

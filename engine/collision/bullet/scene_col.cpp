@@ -9,10 +9,13 @@
 
 #include <algorithm>
 
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_debug_draw.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
+#include "engine/collision/bullet/scene_character.h"
+#include "engine/collision/bullet/script_scope.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {
@@ -63,6 +66,8 @@ void SceneCol::Destroy() {
     scriptWrapper.Detach();
     RemoveDebugDrawer();
     RunCommands();
+    for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(boundVehicles))
+        vehicle->OnWorldDestroyed();
     RemoveAllObjects();
     system.RemoveScene(this);
     delete this;
@@ -75,6 +80,69 @@ void SceneCol::RemoveAllObjects() {
         object->Release();
     }
     objects.clear();
+    // The list is emptied first: a character's last reference may run script code.
+    std::vector<SceneCharacter*> leaving;
+    leaving.swap(characters);
+    for (SceneCharacter* character : leaving) {
+        character->RemoveFromWorld(*this);
+        character->DropReference();
+    }
+}
+
+void SceneCol::AddVehicle(BulletVehicle* vehicle) {
+    if (vehicle == nullptr || vehicle->GetRaycastVehicle() == nullptr ||
+        std::find(vehicles.begin(), vehicles.end(), vehicle) != vehicles.end())
+        return;
+    world->addAction(vehicle->GetRaycastVehicle());
+    vehicles.push_back(vehicle);
+}
+
+void SceneCol::RemoveVehicle(BulletVehicle* vehicle) {
+    const auto found = std::find(vehicles.begin(), vehicles.end(), vehicle);
+    if (found == vehicles.end())
+        return;
+    world->removeAction(vehicle->GetRaycastVehicle());
+    vehicles.erase(found);
+}
+
+void SceneCol::BindVehicle(BulletVehicle* vehicle) {
+    if (std::find(boundVehicles.begin(), boundVehicles.end(), vehicle) == boundVehicles.end())
+        boundVehicles.push_back(vehicle);
+}
+
+void SceneCol::UnbindVehicle(BulletVehicle* vehicle) {
+    boundVehicles.erase(std::remove(boundVehicles.begin(), boundVehicles.end(), vehicle), boundVehicles.end());
+}
+
+BulletVehicle* SceneCol::FindVehicleById(uint16_t id) const {
+    for (BulletVehicle* vehicle : vehicles) {
+        if (vehicle->GetUserData().id == id)
+            return vehicle;
+    }
+    return nullptr;
+}
+
+bool SceneCol::AddCharacter(SceneCharacter* character) {
+    if (character == nullptr || RefusedWhileBusy("Physics is simulating!"))
+        return false;
+    if (std::find(characters.begin(), characters.end(), character) != characters.end())
+        return false;
+    character->HoldReference();
+    character->AddToWorld(*this);
+    characters.push_back(character);
+    return true;
+}
+
+bool SceneCol::RemoveCharacter(SceneCharacter* character) {
+    if (character == nullptr || RefusedWhileBusy("Physics is simulating!"))
+        return false;
+    const auto found = std::find(characters.begin(), characters.end(), character);
+    if (found == characters.end())
+        return false;
+    characters.erase(found);
+    character->RemoveFromWorld(*this);
+    character->DropReference();
+    return true;
 }
 
 bool SceneCol::IsBusy() const { return simulating.load(std::memory_order_acquire) || system.IsStepInProgress(); }
@@ -97,6 +165,21 @@ void SceneCol::Step(float dt) {
 void SceneCol::PostStep() {
     if (!interestIds.empty())
         RecordInterestContacts();
+    // Scripts change vehicles under the interpreter lock, so their updates take it too.
+    if (!vehicles.empty()) {
+        RunInScriptScope([this] {
+            for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(vehicles))
+                vehicle->Update();
+        });
+    }
+    // A callback may add or remove characters: the pass walks a copy, each held for its call.
+    const std::vector<SceneCharacter*> stepped = characters;
+    for (SceneCharacter* character : stepped)
+        character->HoldReference();
+    for (SceneCharacter* character : stepped)
+        character->PostStep();
+    for (SceneCharacter* character : stepped)
+        character->DropReference();
 }
 
 void SceneCol::RecordInterestContacts() {

@@ -28,7 +28,9 @@ namespace zubo::collision {
 
 class ColDebugDraw;
 class ColObject;
+class BulletVehicle;
 class ColSystem;
+class SceneCharacter;
 
 // The physics world of one scene: a Bullet dynamics world with the collision objects placed in it,
 // queries into one reused result, impulse and explosion commands queued for the start of the next step,
@@ -96,6 +98,20 @@ public:
     // Puts the body back when it is out and wakes it.
     void EnableBody(world::ICollisionBody* body) override;
 
+    // Characters, each held by one reference while listed; false for one already in (or a busy world).
+    bool AddCharacter(SceneCharacter* character);
+    bool RemoveCharacter(SceneCharacter* character);
+    int32_t GetCharacterCount() const { return static_cast<int32_t>(characters.size()); }
+
+    // Vehicles: their library action in the world, updated at each post-step; not held.
+    void AddVehicle(BulletVehicle* vehicle);
+    void RemoveVehicle(BulletVehicle* vehicle);
+    // Every vehicle made over this world, added or not: told when the world goes.
+    void BindVehicle(BulletVehicle* vehicle);
+    void UnbindVehicle(BulletVehicle* vehicle);
+    // The listed vehicle whose chassis has that object id, or null.
+    BulletVehicle* FindVehicleById(uint16_t id) const;
+
     // Raw library bodies and constraints (ragdolls, vehicles), with the library's default filter.
     void AddRigidBody(btRigidBody* body);
     void RemoveRigidBody(btRigidBody* body);
@@ -128,6 +144,9 @@ private:
 
     ColSystem& system;
     std::vector<ColObject*> objects;
+    std::vector<BulletVehicle*> vehicles;
+    std::vector<BulletVehicle*> boundVehicles;
+    std::vector<SceneCharacter*> characters;
     // Declared so that the world goes first and the pair cache and its ghost callback last.
     std::unique_ptr<btHashedOverlappingPairCache> pairCache;
     std::unique_ptr<btGhostPairCallback> ghostPairs;

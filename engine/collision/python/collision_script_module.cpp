@@ -2,12 +2,18 @@
 
 #include <Python.h>
 
+#include <functional>
+
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/collision_options.h"
 #include "engine/collision/bullet/module_values.h"
+#include "engine/collision/bullet/script_scope.h"
+#include "engine/collision/python/character.h"
 #include "engine/collision/python/col_object_script.h"
 #include "engine/collision/python/scene_col_script.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/python/bind/module.h"
+#include "engine/python_game/script_host.h"
 
 namespace zubo::collision {
 namespace {
@@ -85,16 +91,23 @@ constexpr python::bind::IntConstant kConstants[] = {
     {"DISABLE_SIMULATION", 5},
 };
 
+// Vehicle updates run under the interpreter lock once the interpreter runs.
+void UnderInterpreterLock(const std::function<void()>& work) {
+    pyclient::ScriptLock lock(pyclient::RunningScriptHost());
+    work();
+}
+
 }  // namespace
 
 bool InitCollisionScriptModule() {
+    SetScriptScope(UnderInterpreterLock);
     PyObject* module =
         python::bind::CreateModule({.name = "collision", .doc = "collision manager.", .functions = g_functions});
     if (module == nullptr || !python::bind::AddIntConstants(module, kConstants))
         return false;
     if (PyModule_AddObject(module, "tolerance", PyFloat_FromDouble(ReadCollisionOptions().physxTolerance)) != 0)
         return false;
-    return AddColObjectType(module) && AddSceneColType(module);
+    return AddColObjectType(module) && AddSceneColType(module) && AddCharacterType(module) && AddVehicleType(module);
 }
 
 }  // namespace zubo::collision

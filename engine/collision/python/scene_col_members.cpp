@@ -4,10 +4,13 @@
 
 #include <vector>
 
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/scene_col.h"
+#include "engine/collision/python/character.h"
 #include "engine/collision/python/col_object_script.h"
 #include "engine/collision/python/scene_col_script.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
@@ -127,10 +130,13 @@ PyObject* ChangeObjects(SceneCol& scene, PyObject* objectValue) {
     return PyBool_FromLong(object != nullptr && (scene.*Change)(object) ? 1 : 0);
 }
 
-// No character type is registered: every argument is of the wrong type.
-template <const char* Error>
-PyObject* RefuseCharacter(SceneCol&, PyObject*) {
-    return RaiseTypeError(Error);
+template <bool (SceneCol::*Change)(SceneCharacter*), const char* Error>
+PyObject* ChangeCharacters(SceneCol& scene, PyObject* value) {
+    Character* character = CharacterOfScript(value);
+    if (character == nullptr)
+        return RaiseTypeError(Error);
+    (scene.*Change)(character);
+    Py_RETURN_TRUE;
 }
 
 bool Update(SceneCol&) { return true; }
@@ -193,6 +199,8 @@ PyObject* InterestContactInfos(SceneCol& scene, int id) {
 
 // Only objects that have a script object already are found; no vehicle type exists to look through.
 PyObject* InterestObject(SceneCol& scene, int id) {
+    if (BulletVehicle* vehicle = scene.FindVehicleById(static_cast<uint16_t>(id)))
+        return ExistingVehicleScript(vehicle);
     return ExistingColObjectScript(scene.FindObjectById(static_cast<uint16_t>(id)));
 }
 
@@ -263,9 +271,9 @@ PyMethodDef g_methods[] = {
         "add_object(obj): puts a col_object into the world; whether it went in."),
     TargetFunction<"remove_object", "O", Owner, ChangeObjects<&SceneCol::RemoveObject, kRemoveObjectError>>(
         "remove_object(obj): takes a col_object out of the world; whether it was in."),
-    TargetFunction<"add_character", "O", Owner, RefuseCharacter<kAddCharacterError>>(
+    TargetFunction<"add_character", "O", Owner, ChangeCharacters<&SceneCol::AddCharacter, kAddCharacterError>>(
         "add_character(character): puts a collision.Character into the world."),
-    TargetFunction<"remove_character", "O", Owner, RefuseCharacter<kRemoveCharacterError>>(
+    TargetFunction<"remove_character", "O", Owner, ChangeCharacters<&SceneCol::RemoveCharacter, kRemoveCharacterError>>(
         "remove_character(character): takes a collision.Character out of the world."),
     TargetFunction<"update", "", Owner, Update>("update(): nothing; True."),
     TargetFunction<"load", "s|O", Owner, Load, nullptr>(
@@ -287,7 +295,7 @@ PyMethodDef g_methods[] = {
     TargetFunctionRaising<"get_interest_contactinfos", "i", Owner, InterestContactInfos, Refuse<kInvalidParameter>>(
         "get_interest_contactinfos(id): [other id, contact index] pairs of the last step, or None."),
     TargetFunctionRaising<"get_interest_obj", "i", Owner, InterestObject, Refuse<kInvalidParameter>>(
-        "get_interest_obj(id): the col_object of that id that has a script object, or None."),
+        "get_interest_obj(id): the vehicle, else the col_object, of that id that has a script object, or None."),
     python::bind::kEndOfTable,
 };
 

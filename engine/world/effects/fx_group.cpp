@@ -52,9 +52,18 @@ FxGroup::~FxGroup() {
     SfxFactory::Instance().Unregister(this);
 }
 
+void FxGroup::SetSpaceNode(ISpaceNode* node) {
+    SfxBase::SetSpaceNode(node);
+    if (node != nullptr && !listening)
+        listening = node->AddListener(&releaseListener);
+}
+
 void FxGroup::DetachSpaceNode(ISpaceNode* node) {
-    if (listening && node != nullptr)
-        node->RemoveListener(&releaseListener);
+    if (listening) {
+        ForEachMember([](SfxBase& member) { member.OnGroupDetachSpaceNode(); });
+        if (node != nullptr)
+            node->RemoveListener(&releaseListener);
+    }
     listening = false;
     SfxBase::DetachSpaceNode(node);
 }

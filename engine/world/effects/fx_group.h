@@ -45,7 +45,10 @@ public:
     // A member finished: nothing to do until the group moves finished members out.
     void OnMemberShutdown(SfxBase*) {}
 
-    // Members are not told: as the node tree goes, they may be gone before the group leaves its node.
+    // Starts listening for the node's end, when the group's links go.
+    void SetSpaceNode(ISpaceNode* node) override;
+    // Tells the members (OnGroupDetachSpaceNode) while the group listens to its node: a node tree that
+    // goes has dropped the links at its start, before any member could go.
     void DetachSpaceNode(ISpaceNode* node) override;
     // Tells every member and extra (OnGroupNodeDetached).
     void OnNodeDetached(ISpaceNode* parent) override;

@@ -65,6 +65,7 @@ public:
     // Forgets the hook and its listener and, when there was a hook, releases every particle model.
     void ReleaseModels();
     // The group's node left its parent: the hook is no longer the host.
+    void OnGroupDetachSpaceNode() override { ReleaseModels(); }
     void OnGroupNodeDetached() override { ReleaseModels(); }
 
     const std::vector<ISfxParticleModel*>& GetModels() const { return models; }

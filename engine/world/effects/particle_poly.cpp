@@ -10,6 +10,7 @@
 #include "engine/utils/task.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/space/i_space_node.h"
+#include "engine/world/effects/emitter_path_bounds.h"
 #include "engine/world/effects/particle_merge_bucket.h"
 #include "engine/world/effects/sfx_merge_key.h"
 #include "engine/world/sfx/curve_life_time.h"
@@ -231,13 +232,24 @@ void ParticlePoly::UpdateBoundingBox() {
 
 void ParticlePoly::ResetNodeBounds(ParticleMergeBucket* bucket) {
     mergeBucket = bucket;
+    if (bucket != nullptr)
+        GiveNodeSharedBounds(bucket->GetBounds());
+}
+
+void ParticlePoly::SetPathBounds(EmitterPathBounds* bounds) {
+    pathBounds = bounds;
+    if (bounds != nullptr)
+        GiveNodeSharedBounds(&bounds->GetBounds());
+}
+
+void ParticlePoly::GiveNodeSharedBounds(const math3d::BoundingBox* shared) {
     ISpaceNode* node = GetSpaceNode();
-    if (node == nullptr || bucket == nullptr)
+    if (node == nullptr)
         return;
     SyncUpdateTask();
     if (disableBB)
         node->SetBoundingBox(math3d::BoundingBox{}, kWorldSpace);
-    else if (const math3d::BoundingBox* shared = bucket->GetBounds())
+    else if (shared != nullptr)
         node->SetBoundingBox(*shared, kLocalSpace);
 }
 

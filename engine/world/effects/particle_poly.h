@@ -115,6 +115,12 @@ public:
     // space), or with "DisableBB" an empty world box.
     void ResetNodeBounds(ParticleMergeBucket* bucket) override;
     ParticleMergeBucket* GetMergeBucket() const { return mergeBucket; }
+    // The record of where this data's particles can reach: its box becomes the node's (an empty box
+    // with DisableBB). Null takes it back.
+    void SetPathBounds(EmitterPathBounds* bounds) override;
+    // "FOG_ENABLE" and "SKY_ENABLE" of the draw item's material (each new one takes the effect's switches).
+    void ApplyFogSky(bool fog, bool sky) override;
+    const EmitterPathBounds* GetPathBounds() const { return pathBounds; }
     float GetSortDepth(const Vector3& point, const Vector3& direction) override;
     float GetSortDistance(const Vector3& point) override;
     float GetParticleExtent() const override { return GetMaxParticleRadius(); }
@@ -223,6 +229,8 @@ protected:
     BillboardAxes GetFrameAxes();
     // The node's bounds, kept until the main thread gives them to the node.
     void ApplyBounds(const math3d::BoundingBox& box);
+    // A box shared by like effects, in the node's space (an empty one with DisableBB).
+    void GiveNodeSharedBounds(const math3d::BoundingBox* shared);
     // The draw item over the pool's block, queued with drawn particles counted.
     void QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, int32_t drawn);
     // "EffectColorName": the material parameter that takes a colour after each fill (at most 31
@@ -264,6 +272,7 @@ private:
     static float TableTime(const Curve& curve, float fraction);
 
     ParticleMergeBucket* mergeBucket = nullptr;
+    EmitterPathBounds* pathBounds = nullptr;
     const TextureTrimInfo* trim = nullptr;
     std::shared_ptr<utils::Task> updateTask;
     float taskDt = 0.0f;

@@ -123,6 +123,7 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     }
     if (!draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
         return true;
+    ApplyFogSky(IsFogOn(), IsSkyOn());
     SetRenderObject(&drawObject);
     WriteLevel(true);
     return true;
@@ -151,8 +152,10 @@ void ParticlePoly::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
         return;
     // The level the effect was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft))
+    if (draw.Prepare(texture, blendMode, spriteBlend, customMaterial.Get(), soft)) {
+        ApplyFogSky(IsFogOn(), IsSkyOn());
         SetRenderObject(&drawObject);
+    }
     if (placed)
         mergeKeyComputed = false;
     else
@@ -397,5 +400,7 @@ void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDy
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
     drawnCount = drawn;
 }
+
+void ParticlePoly::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, draw.GetMaterial()); }
 
 }  // namespace zubo::world

@@ -191,7 +191,9 @@ public:
     virtual void OnLoopRestart() {}
     // A group calls it on every member once the group's initialisation has run.
     virtual void OnGroupInitialized() {}
-    // A group tells every member that its node left its parent (no-op here).
+    // A group tells every member that it leaves its node, and that its node left its parent (no-ops
+    // here).
+    virtual void OnGroupDetachSpaceNode() {}
     virtual void OnGroupNodeDetached() {}
     // The one-argument hook a group fills with its own version.
     virtual void ApplyInheritPrsOnce(int32_t) {}

@@ -83,6 +83,16 @@ void SfxFactory::Create2DCamera(render::IRenderer& renderer) {
 
 ISfxBase* SfxFactory::CreateSfx(const char* path, uint32_t flags) { return CreateSfx(path, false, flags); }
 
+ISfxBase* SfxFactory::TakeCachedSfx(const char* path) { return SfxCache::Instance().Take(path); }
+
+void SfxFactory::CacheSfx(ISfxBase* effect) {
+    if (auto* kept = dynamic_cast<SfxBase*>(effect)) {
+        SfxCache::Instance().Put(kept);
+    } else if (effect != nullptr) {
+        effect->Release();
+    }
+}
+
 SfxBase* SfxFactory::CreateSfx(const char* name, bool generatorFlag, uint32_t flags) {
     SfxFileData* data = SfxDataMgr::Instance().CreateRes(name, SfxDataMgr::kLoadNow);
     if (data == nullptr)

@@ -36,6 +36,9 @@ public:
     // The world's creation: generator flag off.
     ISfxBase* CreateSfx(const char* path, uint32_t flags) override;
     // Nothing of the effect unit needs a reset: false.
+    // SfxCache's Take and Put.
+    ISfxBase* TakeCachedSfx(const char* path) override;
+    void CacheSfx(ISfxBase* effect) override;
     bool ResetEffectState() override { return false; }
     uint32_t GetType() override { return kObjectKindEffect; }
     const char* GetTypeName() const { return "Sfx"; }

@@ -5,6 +5,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_object_mgr.h"
+#include "engine/world/effects/emitter.h"
 #include "engine/world/effects/particle_merge_bucket.h"
 #include "engine/world/sfx/sfx_base_data.h"
 #include "engine/world/effects/sfx_base.h"
@@ -41,8 +42,15 @@ bool SfxMgr::Add(ISpaceObject* object) {
         std::unique_ptr<ParticleMergeBucket>& bucket = buckets[effect->GetNameHash()];
         if (bucket == nullptr)
             bucket = std::make_unique<ParticleMergeBucket>();
-        bucket->Add(effect);
-        effect->ResetNodeBounds(bucket.get());
+        if (!bucket->Contains(effect)) {
+            // The first effect of a data builds the box all effects of that data (and name) share.
+            auto* emitter = dynamic_cast<Emitter*>(effect);
+            const EmitterPathBounds* record = emitter != nullptr ? &pathBounds.Add(*emitter) : nullptr;
+            if (record != nullptr && bucket->GetBounds() == nullptr)
+                bucket->SetBounds(record->GetBounds());
+            bucket->Add(effect);
+            effect->ResetNodeBounds(bucket.get());
+        }
     }
     return SimpleMgr::Add(object);
 }
@@ -62,6 +70,11 @@ bool SfxMgr::Remove(ISpaceObject* object) {
             effect->ResetNodeBounds(nullptr);
             if (found->second->IsEmpty())
                 buckets.erase(found);
+            // Counted when it joined its bucket.
+            if (auto* emitter = dynamic_cast<Emitter*>(effect)) {
+                pathBounds.Remove(*emitter);
+                emitter->SetPathBounds(nullptr);
+            }
         }
     }
     return SimpleMgr::Remove(object);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/world/effects/emitter_path_bounds.h"
 #include "engine/world/space/simple_mgr.h"
 
 namespace zubo::utils {
@@ -16,8 +17,9 @@ namespace zubo::world {
 class ParticleMergeBucket;
 class SfxBase;
 
-// A scene's effects by name, the merge buckets of its particle systems by effect name, and the queue
-// of effects whose shut-down listeners it tells at its next update. Owned by its scene. Main thread.
+// A scene's effects by name, the merge buckets of its particle systems by effect name, the path bounds
+// of their data, and the queue of effects whose shut-down listeners it tells at its next update. Owned
+// by its scene. Main thread.
 class SfxMgr final : public SimpleMgr {
 public:
     SfxMgr();
@@ -39,12 +41,14 @@ public:
     // Null when no particle system of that name hash is in the scene.
     ParticleMergeBucket* GetBucket(uint32_t nameHash) const;
     size_t GetBucketCount() const { return buckets.size(); }
+    const EmitterPathBoundsRecords& GetPathBounds() const { return pathBounds; }
 
 private:
     ~SfxMgr() override;
 
     std::vector<SfxBase*> shutdownQueue;
     std::map<uint32_t, std::unique_ptr<ParticleMergeBucket>> buckets;
+    EmitterPathBoundsRecords pathBounds;
 };
 
 }  // namespace zubo::world

@@ -1,5 +1,7 @@
 #include "engine/world/effects/sfx_own_material.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -44,6 +46,27 @@ std::array<uint32_t, 4> CollectTextureSlots(render::IMaterial& material, const E
     for (size_t i = 0; i < found.size(); ++i)
         slots[i] = found[i].identity;
     return slots;
+}
+
+bool ApplyFogSkyMacros(bool fog, bool sky, render::IMaterial* material) {
+    if (material == nullptr)
+        return false;
+    bool changed = false;
+    const auto apply = [&](const char* name, bool on) {
+        const char* wanted = on ? "TRUE" : "FALSE";
+        const char* value = material->GetMacro(name);
+        if (!material->HasMacro(name) && value == nullptr)
+            return;
+        if (value != nullptr && std::strcmp(value, wanted) == 0)
+            return;
+        material->SetMacro(name, wanted);
+        changed = true;
+    };
+    apply("FOG_ENABLE", fog);
+    apply("SKY_ENABLE", sky);
+    if (changed)
+        material->RebuildTechniques();
+    return changed;
 }
 
 bool ApplySceneMacros(render::IMaterial* own, render::IMaterial* instance, const SceneMacro* macros, uint32_t count) {

@@ -176,6 +176,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
     if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft)) {
+        ApplyFogSky(IsFogOn(), IsSkyOn());
         SetRenderObject(&drawObject);
         WriteLevel(true);
     }
@@ -198,8 +199,10 @@ void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
         return;
     // The level the sprite was given (2D, fake decal, post process) stands; only the merge key goes.
     const bool placed = GetRenderObject() != nullptr;
-    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft))
+    if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft)) {
+        ApplyFogSky(IsFogOn(), IsSkyOn());
         SetRenderObject(&drawObject);
+    }
     if (placed)
         mergeKeyComputed = false;
     else
@@ -584,5 +587,7 @@ void SpriteFx::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynam
     drawObject.worldBias = worldBias;
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
+
+void SpriteFx::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, draw.GetMaterial()); }
 
 }  // namespace zubo::world

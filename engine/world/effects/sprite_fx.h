@@ -66,6 +66,8 @@ public:
     void UpdateFrame() override;
     bool IsRenderable() override;
     // The material builds its techniques again; the level itself is not used.
+    // "FOG_ENABLE" and "SKY_ENABLE" of the draw item's material (each new one takes the effect's switches).
+    void ApplyFogSky(bool fog, bool sky) override;
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     // Weighs a thumbnail texture by the sprite's projected size.
     void OnProjectedSize(float ratio) override;

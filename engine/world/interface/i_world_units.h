@@ -81,6 +81,10 @@ protected:
 class ISfxFactory : public IObjectFactory {
 public:
     virtual ISfxBase* CreateSfx(const char* path, uint32_t flags) = 0;
+    // The effect cache, for effects started again and again: a kept effect of the path (null when none
+    // is kept, and a preload starts), and an effect handed back for its next use.
+    virtual ISfxBase* TakeCachedSfx(const char* path) = 0;
+    virtual void CacheSfx(ISfxBase* effect) = 0;
     // The effect unit's two reset steps; the second one's answer.
     virtual bool ResetEffectState() = 0;
 

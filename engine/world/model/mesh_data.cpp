@@ -12,6 +12,7 @@
 #include "engine/utils/zubo_config_item.h"
 #include "engine/world/model/i_collision_mesh_maker.h"
 #include "engine/world/model/mesh_file_format.h"
+#include "engine/world/model/mesh_pick_view.h"
 #include "engine/world/model/mesh_prelude.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/mesh_vertex_data_loader.h"
@@ -238,7 +239,20 @@ bool MeshData::ReadMeshFile(const uint8_t* bytes, size_t size, utils::XmlDocHand
         return false;
     }
     sections.BuildUsages(vertexData);
+    BuildPicker();
     return true;
+}
+
+void MeshData::BuildPicker() {
+    const UsageMesh& usage = sections.GetUsageMesh(kPickUsage);
+    if (usage.source == UsageMesh::kAbsent || usage.positions == nullptr || usage.indices == nullptr) {
+        picker.reset();
+        return;
+    }
+    auto view = std::make_unique<MeshPickView>(usage.positions, usage.indices, usage.vertexCount, usage.indexCount / 3,
+                                               usage.boneIndices, usage.weights);
+    view->FindSingleBone();
+    picker = std::move(view);
 }
 
 bool MeshData::IsOwnMeshType(uint16_t type) const { return type == format::kStatic || type == format::kStaticAlt; }
@@ -319,6 +333,7 @@ void MeshData::FreeContent() {
     usageCollisionMesh.reset();
     geometryCollisionMesh.reset();
     sections.Clear();
+    picker.reset();
     physics.reset();
 }
 
@@ -359,7 +374,12 @@ uint16_t MeshData::GetSocketBindType(uint32_t index) const {
     return index < sockets.size() ? sockets[index]->GetBindType() : 7;
 }
 
-void MeshData::SetUsageBlock(uint32_t kind, uint16_t block) { sections.SetUsageBlock(kind, block, vertexData); }
+void MeshData::SetUsageBlock(uint32_t kind, uint16_t block) {
+    sections.SetUsageBlock(kind, block, vertexData);
+    if (kind == kPickUsage) {
+        BuildPicker();
+    }
+}
 
 uint32_t MeshData::GetUsageBlock(uint32_t kind) const {
     const uint16_t block = sections.GetUsageBlock(kind);

@@ -82,6 +82,8 @@ public:
     const MeshSections& GetSections() const { return sections; }
 
     MeshVertexData* GetVertexData() const { return vertexData; }
+    // The usage whose mesh is the picker geometry.
+    static constexpr uint32_t kPickUsage = 3;
     // The picker geometry, null when the mesh has none.
     IMeshPicker* GetPicker() const { return picker.get(); }
     void SetPicker(std::unique_ptr<IMeshPicker> made) { picker = std::move(made); }
@@ -122,6 +124,8 @@ private:
     void ReadHeader(utils::IXmlDoc& root);
     void ReadLogicProperties(utils::IXmlDoc& root);
     void ReadCutBones(utils::IXmlDoc& root);
+    // The picker over usage 3's mesh, or none without one.
+    void BuildPicker();
     MeshVertexData* CreateVertexData(utils::XmlDocHandle& doc, const uint8_t* bytes, size_t size);
     int32_t FailLoad();
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/math3d/segment.h"
 
 namespace zubo::world {
@@ -26,9 +27,10 @@ public:
     // empty for a picker of no skin.
     virtual const std::vector<std::array<uint8_t, 4>>& GetBoneIndices() const = 0;
     virtual const std::vector<std::array<float, 4>>& GetBoneWeights() const = 0;
-    // The ray test of a picker bound to a bone, the ray in the picker's space: the hit's parameter
-    // goes to t when it is below t.
-    virtual bool HitTest(const math3d::Segment& ray, float& t) = 0;
+    // The ray test of a picker bound to a bone, the ray in the model's space and the bone's matrix
+    // into it: the picker tests the ray in its own space, and the hit's parameter goes to t when it
+    // is below t. A bone matrix without an inverse gives no hit.
+    virtual bool HitBySegment(const math3d::Segment& ray, const Matrix& bone, float& t) const = 0;
 };
 
 }  // namespace zubo::world

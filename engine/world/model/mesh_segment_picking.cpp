@@ -139,14 +139,9 @@ bool MeshSegment::TestPicker(const Segment& ray, float& t) {
         return false;
     }
     // The body tests the ray in its own space.
-    zubo::Matrix inverse;
-    std::memcpy(&inverse.m[0][0], pickerTransform.data(), sizeof pickerTransform);
-    if (!inverse.Inverse())
-        return false;
-    Segment local;
-    local.origin = ray.origin.TransformAffine(inverse);
-    local.direction = ray.direction.TransformNormal(inverse);
-    return picker->HitTest(local, t);
+    zubo::Matrix bone;
+    std::memcpy(&bone.m[0][0], pickerTransform.data(), sizeof pickerTransform);
+    return picker->HitBySegment(ray, bone, t);
 }
 
 bool MeshSegment::TestSubMesh(uint32_t index, const Segment& ray, float& t, uint32_t& triangle, bool closest) {

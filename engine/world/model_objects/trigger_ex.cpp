@@ -60,7 +60,9 @@ bool TriggerEx::Spawn() {
 }
 
 bool TriggerEx::Place() {
-    ISfxBase* made = factory.CreateSfx(name.c_str(), 0);
+    ISfxBase* made = factory.TakeCachedSfx(name.c_str());
+    if (made == nullptr)
+        made = factory.CreateSfx(name.c_str(), 0);
     if (made == nullptr) {
         return false;
     }
@@ -181,12 +183,8 @@ void TriggerEx::Destroy() {
         going->Shutdown(false);
     }
     Detach();
-    // An effect on a node goes with its node.
-    if (ISpaceNode* node = going->GetSpaceNode()) {
-        node->Release();
-    } else {
-        going->Release();
-    }
+    // Kept for the next trigger of the same file.
+    factory.CacheSfx(going);
 }
 
 void TriggerEx::Release() {

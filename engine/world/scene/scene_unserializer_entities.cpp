@@ -453,7 +453,7 @@ void SceneUnserializer::ReadEntityAttributes(utils::IXmlDoc& entry, ISpaceObject
                 std::string value;
                 extra->GetChildAttrString(nullptr, i, "Key", &key, "");
                 extra->GetChildAttrString(nullptr, i, "Val", &value, "");
-                node->GetAttributes().SetAttr(key.c_str(), value.c_str());
+                node->GetAttributes().SetAttribute(key.c_str(), value.c_str());
             }
         }
     }

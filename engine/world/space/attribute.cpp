@@ -15,7 +15,7 @@ public:
             ++position;
     }
     bool IsEnd() const override { return position == end; }
-    const char* GetKey() const override { return position != end ? position->first.c_str() : nullptr; }
+    const char* GetName() const override { return position != end ? position->first.c_str() : nullptr; }
     const char* GetValue() const override { return position != end ? position->second.c_str() : nullptr; }
 
 private:
@@ -28,14 +28,14 @@ std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
-void Attribute::SetAttr(const char* key, const char* value) { entries[Text(key)] = Text(value); }
+void Attribute::SetAttribute(const char* name, const char* value) { entries[Text(name)] = Text(value); }
 
-const char* Attribute::GetAttr(const char* key) const {
-    auto found = entries.find(Text(key));
+const char* Attribute::GetAttribute(const char* name) const {
+    auto found = entries.find(Text(name));
     return found != entries.end() ? found->second.c_str() : nullptr;
 }
 
-void Attribute::RemoveAttr(const char* key) { entries.erase(Text(key)); }
+void Attribute::RemoveAttribute(const char* name) { entries.erase(Text(name)); }
 
 IAttributeIter* Attribute::CreateIterator() const { return new AttrIter(entries); }
 

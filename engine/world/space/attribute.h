@@ -10,11 +10,11 @@ namespace zubo::world {
 // A node's text attributes: an ordered map from key to value.
 class Attribute final : public IAttribute {
 public:
-    void SetAttr(const char* key, const char* value) override;
-    const char* GetAttr(const char* key) const override;
-    void RemoveAttr(const char* key) override;
+    void SetAttribute(const char* name, const char* value) override;
+    const char* GetAttribute(const char* name) const override;
+    void RemoveAttribute(const char* name) override;
     IAttributeIter* CreateIterator() const override;
-    int32_t GetAttrCount() const override { return static_cast<int32_t>(entries.size()); }
+    uint32_t GetCount() const override { return static_cast<uint32_t>(entries.size()); }
 
 private:
     std::map<std::string, std::string> entries;

@@ -10,23 +10,24 @@ public:
     virtual void Release() = 0;
     virtual void Next() = 0;
     virtual bool IsEnd() const = 0;
-    virtual const char* GetKey() const = 0;
+    virtual const char* GetName() const = 0;
     virtual const char* GetValue() const = 0;
 
 protected:
     virtual ~IAttributeIter() = default;
 };
 
-// Free-form text attributes of a node, ordered by key.
+// Free-form text attributes of a node under unique names, ordered by name.
 class IAttribute {
 public:
-    virtual void SetAttr(const char* key, const char* value) = 0;
-    // Null when the key is absent.
-    virtual const char* GetAttr(const char* key) const = 0;
-    virtual void RemoveAttr(const char* key) = 0;
-    // Positioned at the first key; the caller releases it.
+    // Inserts the name or replaces its value.
+    virtual void SetAttribute(const char* name, const char* value) = 0;
+    // Null when the name is absent; valid until the value changes or the name goes.
+    virtual const char* GetAttribute(const char* name) const = 0;
+    virtual void RemoveAttribute(const char* name) = 0;
+    // Positioned at the first name; the caller releases it before the map changes.
     virtual IAttributeIter* CreateIterator() const = 0;
-    virtual int32_t GetAttrCount() const = 0;
+    virtual uint32_t GetCount() const = 0;
 
 protected:
     virtual ~IAttribute() = default;

@@ -93,6 +93,8 @@ class SfxFactoryStandIn final : public RecordedFactory<ISfxFactory> {
 public:
     explicit SfxFactoryStandIn(Journal& journal) : RecordedFactory(journal, "SfxMgr", kObjectKindEffect) {}
     ISfxBase* CreateSfx(const char*, uint32_t) override { return nullptr; }
+    ISfxBase* TakeCachedSfx(const char*) override { return nullptr; }
+    void CacheSfx(ISfxBase*) override {}
     bool ResetEffectState() override { return true; }
 };
 

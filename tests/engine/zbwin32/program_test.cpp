@@ -98,6 +98,8 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // The sample's camera looks down on the scene's middle through its own projection: the spot beside it
     // lies where a 50 degree perspective of 960 x 600 puts it.
     EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)")) << ReadFile(logFile);
+    // The sample's character drops onto its floor, lands and walks a metre along x.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the character walked to (-4.0, 0.9, 8.0)")) << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
@@ -112,11 +114,15 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "sample: unit 1 walks to (480, 480)",
         "sample: collision map sector [2] rect [4] touching [5]",
         "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
+        "sample: a car of 4 wheels, speed 0.0 km/h, forward (0.0, 0.0, -1.0)",
         "sample: frame 1",
         "sample: unit 1 arrived at",
         "Call script game.on_exit().",
         "sample: exit after"};
     ExpectInOrder(log, inOrder);
+    ExpectInOrder(
+        log, {"sample: start", "sample: the character landed at (-5.0, 0.0, 8.0) on a floor facing (0.0, 1.0, 0.0)",
+              "sample: the character walked to (-4.0, 0.9, 8.0)", "sample: exit after"});
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming
     // library the mini application stays silent.
@@ -212,10 +218,11 @@ TEST(ProgramTest, TheSampleRunsWithThePhysicsThread) {
     ASSERT_NE(window, 0u);
     const std::string logFile = (folder / "log" / "log.txt").string();
     EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the character walked to (-4.0, 0.9, 8.0)")) << ReadFile(logFile);
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     ExpectInOrder(log, {"Start collision.dll", "[COLLISION] Physics thread started", "sample: scene 1 is current",
-                        "sample: unit 1 arrived at", "sample: exit after"});
+                        "sample: the character landed at (-5.0, 0.0, 8.0)", "sample: exit after"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
 }
 

@@ -5,12 +5,16 @@
 // touches activate the first item; and the window's close ends the program with code 0. A skeleton
 // animation of the probe shows numpy's picture of its pose; with "LoadSeparateAlphaFile" on, a DXT1
 // sprite beside its ".alpha" file and a sprite of an asynchronously loaded picture show numpy's
-// composition of them; a widget inside a clipping layout takes the window's mouse only inside the clip.
+// composition of them; a widget inside a clipping layout takes the window's mouse only inside the clip;
+// nine-slice sprites show numpy's stretch of their pieces, and a dragged slider logs the pointer's
+// percentages.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "tests/engine/mirelui/frame_differences.h"
+#include "tests/engine/mirelui/nine_slice_steps.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -368,6 +373,105 @@ TEST(UiProgramTest, AWidgetInsideAClippingLayoutTakesTheWindowsMouse) {
     EXPECT_EQ(Count(text, "probe: widget pad BEGAN"), 2u) << "the press outside the clip is not taken\n" << text;
     EXPECT_EQ(Count(text, "probe: widget pad click"), 1u) << text;
     EXPECT_EQ(text.find("[ERROR]"), std::string::npos) << text;
+}
+
+// Starts the probe on the scene, shows it and expects numpy's composition of the items over the
+// frame before, then closes the window.
+void ExpectSceneComposed(const std::string& scene, const std::vector<std::string>& files,
+                         const std::vector<std::string>& items) {
+    const ProbeRun run(scene, files);
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    ExpectComposedWindow(run, before, items);
+    ExpectCleanClose(run);
+}
+
+// Nine-slice sprites of one picture at its own size and two larger ones: the corners keep their
+// pixels, the edges and the centre stretch; each piece shows numpy's bilinear stretch of its part
+// of the picture over the frame before.
+TEST(UiProgramTest, NineSliceSpritesShowTheirPiecesStretched) {
+    ZUBO_REQUIRE_DISPLAY();
+    struct Placed {
+        int x, y, width, height;
+    };
+    std::string scene;
+    std::vector<std::string> items;
+    for (const Placed& p : {Placed{100, 100, 30, 24}, Placed{200, 120, 90, 40}, Placed{400, 150, 160, 100}}) {
+        scene += (scene.empty() ? "" : ";") + std::string("nine ui/frame9.png ") + std::to_string(p.x) + " " +
+                 std::to_string(p.y) + " " + std::to_string(p.width) + " " + std::to_string(p.height) + " 8 6 14 12";
+        const std::vector<std::string> pieces =
+            zubo::mirelui::NineSlicePieces(kPictures + "frame9.png", p.x, p.y, p.width, p.height);
+        items.insert(items.end(), pieces.begin(), pieces.end());
+    }
+    ExpectSceneComposed(scene, {kPictures + "frame9.png"}, items);
+}
+
+// A clipping layout's background image, nine-sliced to the layout's size over its colour.
+TEST(UiProgramTest, ALayoutsBackgroundImageIsNineSlicedToItsSize) {
+    ZUBO_REQUIRE_DISPLAY();
+    std::vector<std::string> items = {"rect,100,100,300,250,287828FF"};
+    const std::vector<std::string> pieces =
+        zubo::mirelui::NineSlicePieces(kPictures + "frame9.png", 100, 100, 200, 150);
+    items.insert(items.end(), pieces.begin(), pieces.end());
+    ExpectSceneComposed("layout 100 100 200 150 scissor 40 120 40;backimage ui/frame9.png 8 6 14 12",
+                        {kPictures + "frame9.png"}, items);
+}
+
+// The percentages a slider's lines give, in order.
+std::vector<float> SliderPercents(const std::string& text, const std::string& name) {
+    std::vector<float> percents;
+    const std::string line = "probe: slider " + name + " changed ";
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        percents.push_back(std::stof(text.substr(at + line.size())));
+    }
+    return percents;
+}
+
+// The slider's bar runs from x 100 to 300 at y 300, 16 high; its ball, 20 x 20, starts at the bar's
+// left end. Pressed on the ball and dragged (off the ball, the bar and past its end), the slider
+// logs the percentage of the pointer's x along the bar, clamped to 0..100, and the release.
+TEST(UiProgramTest, DraggingTheSliderLogsThePointersPercentages) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("slider ui/bar.png ui/ball.png 100 300 s", {kPictures + "bar.png", kPictures + "ball.png"});
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+
+    // A press on the bar beside the ball is not the slider's.
+    std::vector<std::string> beside = MoveTo(run.window, 200, 308);
+    for (const char* step : {"mousedown", "mouseup"}) {
+        beside.insert(beside.end(), {"sleep", "0.2", step, "1"});
+    }
+    Mouse(beside);
+    const std::pair<int, int> pointer[] = {{104, 308}, {150, 308}, {250, 200}, {400, 308}, {180, 320}};
+    std::vector<std::string> drag = MoveTo(run.window, pointer[0].first, pointer[0].second);
+    drag.insert(drag.end(), {"sleep", "0.2", "mousedown", "1"});
+    for (size_t i = 1; i < std::size(pointer); ++i) {
+        drag.insert(drag.end(), {"sleep", "0.2"});
+        const std::vector<std::string> move = MoveTo(run.window, pointer[i].first, pointer[i].second);
+        drag.insert(drag.end(), move.begin(), move.end());
+    }
+    drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
+    Mouse(drag);
+    ASSERT_TRUE(WaitForLine(run.log, "probe: slider s released")) << ReadTextFile(run.log);
+
+    const std::vector<float> logged = SliderPercents(ReadTextFile(run.log), "s");
+    size_t next = 0;
+    for (const auto& [x, y] : pointer) {
+        const float predicted = std::clamp((static_cast<float>(x) - 100.0f) / 200.0f * 100.0f, 0.0f, 100.0f);
+        // The pointer's motion may come as more than one event; each lands on a predicted value.
+        while (next < logged.size() && std::abs(logged[next] - predicted) > 0.5f) {
+            ++next;
+        }
+        ASSERT_LT(next, logged.size()) << "no line near " << predicted << " at x " << x;
+    }
+    EXPECT_NEAR(logged.front(), 2.0f, 0.5f) << "the press jumps to the pointer";
+    ExpectCleanClose(run);
 }
 
 // The probe lives only in the test copy: nothing of it is in the program.

@@ -22,6 +22,13 @@
 //                                            in it): its touch events log "probe: widget NAME
 //                                            BEGAN" (MOVED, ENDED, CANCELED) and its clicks
 //                                            "probe: widget NAME click"
+//   backimage FILE L T CW CH                 the last layout's background image, nine-sliced by
+//                                            the cap insets to the layout's size
+//   nine FILE X Y W H L T CW CH               a nine-slice sprite of the picture, W x H, cut by the
+//                                            cap insets L T CW CH (pixels from its top left)
+//   slider BAR BALL X Y NAME                 a slider of the bar and ball pictures: its changes log
+//                                            "probe: slider NAME changed PERCENT" (two decimals),
+//                                            its release "probe: slider NAME released"
 // The scene is drawn in the director's 2D projection. Once a scene runs, the keys pressed log "probe: key CODE" (the
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
@@ -45,6 +52,8 @@
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirel2d/spine/nodes/skeleton_animation.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
+#include "engine/mirel2d/mirel/ui/slider.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 #include "engine/utils/log_front.h"
@@ -140,6 +149,53 @@ bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::
             scene->addChild(widget);
         }
         *made = true;
+        return true;
+    }
+    if (kind == "backimage") {
+        std::string file;
+        float left = 0.0f, top = 0.0f, centreWidth = 0.0f, centreHeight = 0.0f;
+        words >> file >> left >> top >> centreWidth >> centreHeight;
+        *made = *layout != nullptr;
+        if (*made) {
+            (*layout)->setBackGroundImageScale9Enabled(true);
+            (*layout)->setBackGroundImage(file);
+            (*layout)->setBackGroundImageCapInsets(mirel2d::Rect(left, top, centreWidth, centreHeight));
+            *made = (*layout)->getBackGroundImageTextureSize().width > 0.0f;
+        }
+        return true;
+    }
+    if (kind == "nine") {
+        std::string file;
+        float left = 0.0f, top = 0.0f, centreWidth = 0.0f, centreHeight = 0.0f;
+        words >> file >> x >> y >> width >> height >> left >> top >> centreWidth >> centreHeight;
+        auto* sprite = mirel2d::ui::Scale9Sprite::create(mirel2d::Rect(left, top, centreWidth, centreHeight), file);
+        *made = sprite != nullptr && sprite->getSprite() != nullptr;
+        if (*made) {
+            sprite->setContentSize(mirel2d::Size(width, height));
+            sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+            sprite->setPosition(x, y);
+            scene->addChild(sprite);
+        }
+        return true;
+    }
+    if (kind == "slider") {
+        std::string bar, ball, name;
+        words >> bar >> ball >> x >> y >> name;
+        mirel2d::ui::Slider* slider = mirel2d::ui::Slider::create(bar, ball);
+        *made = slider != nullptr;
+        if (*made) {
+            slider->setAnchorPoint(mirel2d::Vec2(0, 0));
+            slider->setPosition(mirel2d::Vec2(x, y));
+            slider->addEventListener([name](mirel2d::Ref* sender, mirel2d::ui::Slider::EventType type) {
+                if (type == mirel2d::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+                    common::LogInfo("probe: slider %s changed %.2f", name.c_str(),
+                                    static_cast<mirel2d::ui::Slider*>(sender)->getPercent());
+                } else {
+                    common::LogInfo("probe: slider %s released", name.c_str());
+                }
+            });
+            scene->addChild(slider);
+        }
         return true;
     }
     return false;

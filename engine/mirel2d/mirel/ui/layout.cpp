@@ -6,6 +6,7 @@
 #include "engine/mirel2d/mirel/nodes/draw_node.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 
 namespace mirel2d::ui {
 
@@ -44,7 +45,7 @@ bool Layout::init() {
     return true;
 }
 
-size_t Layout::GetMemSize() const { return Widget::GetMemSize() + kOwnMemSize; }
+size_t Layout::GetMemSize() const { return Widget::GetMemSize() + kOwnMemSize + backGroundImageFileName.capacity(); }
 
 Node* Layout::createCloneInstance() const { return create(); }
 
@@ -156,6 +157,12 @@ void Layout::handleSizeChanged() {
     if (gradientRenderer != nullptr) {
         gradientRenderer->setContentSize(getContentSize());
     }
+    if (backGroundImage != nullptr) {
+        backGroundImage->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+        if (backGroundScale9Enabled) {
+            backGroundImage->setPreferredSize(getContentSize());
+        }
+    }
 }
 
 void Layout::setBackGroundColorType(BackGroundColorType type) {
@@ -237,6 +244,9 @@ void Layout::copyTypeProperties(const Widget* widget) {
     if (model == nullptr) {
         return;
     }
+    setBackGroundImageScale9Enabled(model->backGroundScale9Enabled);
+    setBackGroundImage(model->backGroundImageFileName, model->backGroundImageTexType);
+    setBackGroundImageCapInsets(model->backGroundImageCapInsets);
     setBackGroundColorType(model->colorType);
     setBackGroundColor(model->solidColor);
     setBackGroundColor(model->startColor, model->endColor);

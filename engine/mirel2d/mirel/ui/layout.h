@@ -18,7 +18,9 @@ class LayerGradient;
 
 namespace mirel2d::ui {
 
-// The container widget: a colour or gradient background, clipping of its children to its
+class Scale9Sprite;
+
+// The container widget: a colour or gradient background with an image over it, clipping of its children to its
 // rectangle by stencil or scissor, a layout type whose manager places the children, the layout
 // parameters its children need, and the focus search among them.
 class Layout : public Widget, public LayoutProtocol {
@@ -61,6 +63,27 @@ public:
     uint8_t getBackGroundColorOpacity() const { return colorOpacity; }
     void setBackGroundColorVector(const Vec2& vector);
     const Vec2& getBackGroundColorVector() const { return colorVector; }
+
+    // Background image, a nine-slice sprite behind the children; an empty name is ignored.
+    void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    void removeBackGroundImage();
+    void setBackGroundImageScale9Enabled(bool enabled);
+    bool isBackGroundImageScale9Enabled() const { return backGroundScale9Enabled; }
+    void setBackGroundImageCapInsets(const Rect& capInsets);
+    const Rect& getBackGroundImageCapInsets() const { return backGroundImageCapInsets; }
+    void setBackGroundImageColor(const Color3B& color);
+    const Color3B& getBackGroundImageColor() const { return backGroundImageColor; }
+    void setBackGroundImageOpacity(uint8_t opacity);
+    uint8_t getBackGroundImageOpacity() const { return backGroundImageOpacity; }
+    const Size& getBackGroundImageTextureSize() const { return backGroundImageTextureSize; }
+    const std::string& getBackGroundImageFileName() const { return backGroundImageFileName; }
+    Scale9Sprite* getBackGroundImageRenderer() const { return backGroundImage; }
+    // The background image's own sprite, or the layout itself without one.
+    Node* getVirtualRenderer() override;
+    // The background image lets its picture go, and takes it again (a file gone meanwhile
+    // clears the name).
+    void unloadTexture() override;
+    void reloadTexture() override;
 
     // Clipping.
     virtual void setClippingEnabled(bool enabled);
@@ -131,6 +154,7 @@ private:
     void addSolidRenderer();
     void addGradientRenderer();
     void removeColorRenderers();
+    void addBackGroundImage();
     void visitStencil(IRenderer* renderer);
     void applyScissor(const Rect& rect);
     // The nearest (or farthest) child's index and distance.
@@ -141,7 +165,15 @@ private:
     Widget* enterOrFocus(FocusDirection direction, Widget* current, Widget* target);
     Widget* leaveAtEdge(FocusDirection direction, Widget* current);
 
+    bool backGroundScale9Enabled = false;
+    Scale9Sprite* backGroundImage = nullptr;
+    std::string backGroundImageFileName;
+    Rect backGroundImageCapInsets;
     BackGroundColorType colorType = BackGroundColorType::NONE;
+    TextureResType backGroundImageTexType = TextureResType::LOCAL;
+    Size backGroundImageTextureSize;
+    Color3B backGroundImageColor = Color3B::WHITE;
+    uint8_t backGroundImageOpacity = 255;
     LayerColor* solidRenderer = nullptr;
     LayerGradient* gradientRenderer = nullptr;
     Color3B solidColor = Color3B::WHITE;

@@ -193,6 +193,9 @@ protected:
     Size parentSize() const;
     LayoutComponent* layoutComponent() const;
     void onFocusChange(Widget* lost, Widget* gained);
+    // For widgets that follow a moving touch without the base's press handling.
+    void setTouchMovePosition(const Vec2& position) { touchMovePosition = position; }
+    const ccWidgetEventCallback& getEditorEventCallback() const { return editorEventCallback; }
 
 private:
     // Answers the callback's result with the widget held across the call.

@@ -6,12 +6,21 @@
 #include <cstdio>
 #include <string>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <tuple>
+
+#include "engine/collision/bullet/bullet_vehicle.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/module_values.h"
 #include "engine/collision/interface/i_col_object.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/python/collision_python_bridge.h"
 #include "engine/collision/python/collision_script_module.h"
+#include "engine/collision/python/vehicle_script.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/binding/math3d_module.h"
@@ -89,7 +98,82 @@ PyObject* SaveWorld(PyObject*, PyObject* args) {
 
 PyObject* SceneCount(PyObject*, PyObject*) { return PyInt_FromLong(ColSystem::Instance().GetSceneCount()); }
 
+// step(seconds): the collision system's frame, stepping every world by that time and post-stepping it.
+PyObject* Step(PyObject*, PyObject* args) {
+    float seconds = 0.0f;
+    if (!PyArg_ParseTuple(args, "f", &seconds))
+        return nullptr;
+    ColSystem::Instance().Update(seconds);
+    ColSystem::Instance().Update(0.0f);
+    Py_RETURN_NONE;
+}
+
+BulletVehicle* VehicleArgument(PyObject* args) {
+    PyObject* script = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &script))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        PyErr_SetString(PyExc_TypeError, "a live collision.vehicle is needed");
+    return vehicle;
+}
+
+// vehicle_wheels(v): (steering, suspension stiffness, roll influence, maximum suspension force, front, in
+// contact, suspension length) of each wheel of the library's vehicle.
+PyObject* VehicleWheels(PyObject*, PyObject* args) {
+    BulletVehicle* vehicle = VehicleArgument(args);
+    if (vehicle == nullptr)
+        return nullptr;
+    PyObject* wheels = PyList_New(0);
+    for (int i = 0; i < vehicle->GetNumWheels(); ++i) {
+        const btWheelInfo& wheel = vehicle->GetRaycastVehicle()->getWheelInfo(i);
+        PyObject* item = Py_BuildValue("(ddddOOd)", double(vehicle->GetSteeringValue(i)),
+                                       double(wheel.m_suspensionStiffness), double(wheel.m_rollInfluence),
+                                       double(wheel.m_maxSuspensionForce), wheel.m_bIsFrontWheel ? Py_True : Py_False,
+                                       wheel.m_raycastInfo.m_isInContact ? Py_True : Py_False,
+                                       double(wheel.m_raycastInfo.m_suspensionLength));
+        PyList_Append(wheels, item);
+        Py_DECREF(item);
+    }
+    return wheels;
+}
+
+// enable_vehicle(v, on): the model's physics switching its listener.
+PyObject* EnableVehicle(PyObject*, PyObject* args) {
+    PyObject* script = nullptr;
+    int on = 0;
+    if (!PyArg_ParseTuple(args, "Oi", &script, &on))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        return nullptr;
+    vehicle->SetEnabled(on != 0);
+    return PyBool_FromLong(vehicle->IsPhysicsEnabled() ? 1 : 0);
+}
+
+// vehicle_impulses(v, kmh): the (downward, drag) impulses the update gives at that speed.
+PyObject* VehicleImpulses(PyObject*, PyObject* args) {
+    PyObject* script = nullptr;
+    float speed = 0.0f;
+    if (!PyArg_ParseTuple(args, "Of", &script, &speed))
+        return nullptr;
+    BulletVehicle* vehicle = VehicleOfScript(script);
+    if (vehicle == nullptr)
+        return nullptr;
+    return Py_BuildValue("(dd)", double(vehicle->VerticalImpulseAt(speed)), double(vehicle->DragImpulseAt(speed)));
+}
+
+PyObject* VehicleText(PyObject*, PyObject* args) {
+    BulletVehicle* vehicle = VehicleArgument(args);
+    return vehicle != nullptr ? PyString_FromString(vehicle->GetDebugText().c_str()) : nullptr;
+}
+
 PyMethodDef g_testFunctions[] = {
+    {"vehicle_wheels", VehicleWheels, METH_VARARGS, nullptr},
+    {"enable_vehicle", EnableVehicle, METH_VARARGS, nullptr},
+    {"vehicle_impulses", VehicleImpulses, METH_VARARGS, nullptr},
+    {"vehicle_text", VehicleText, METH_VARARGS, nullptr},
+    {"step", Step, METH_VARARGS, nullptr},
     {"logged", CountLogged, METH_VARARGS, nullptr},
     {"logged_lines", LoggedLines, METH_VARARGS, nullptr},
     {"default_margin", DefaultMargin, METH_NOARGS, nullptr},
@@ -159,6 +243,10 @@ TEST_F(CollisionScriptTest, SceneWorlds) { EXPECT_TRUE(RunUnittestModule("test_s
 
 TEST_F(CollisionScriptTest, CollisionFiles) { EXPECT_TRUE(RunUnittestModule("test_collision_files")); }
 
+TEST_F(CollisionScriptTest, Characters) { EXPECT_TRUE(RunUnittestModule("test_character")); }
+
+TEST_F(CollisionScriptTest, Vehicles) { EXPECT_TRUE(RunUnittestModule("test_vehicle")); }
+
 // The bridge: a scene world wrapped once, unwrapping only col_objects, and a released wrapper forgetting
 // the world without destroying it.
 TEST_F(CollisionScriptTest, TheBridgeWrapsUnwrapsAndReleases) {
@@ -205,6 +293,84 @@ TEST_F(CollisionScriptTest, TheScenesCollisionWorldGoesWithTheScene) {
     ASSERT_TRUE(
         Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
+}
+
+}  // namespace
+}  // namespace zubo::collision
+
+namespace zubo::collision {
+namespace {
+
+// With smoothing off a vehicle's chassis takes the path of the library's own vehicle over its default ray
+// caster, built the same way in a world of its own and stepped by the same frames.
+TEST_F(CollisionScriptTest, AVehicleDrivesAsTheLibrarysOwnVehicle) {
+    ASSERT_TRUE(
+        Exec("import world, collision, math3d\nV = math3d.vector\nscene = world.scene()\nspace = scene.scene_col\n"
+             "floor = collision.col_object(collision.BOX, V(50, 1, 50), 0xFFFF, 1)\nfloor.position = V(0, -1, 0)\n"
+             "space.add_object(floor)\nbody = world.model('models/crate.gim', scene)\nbody.position = V(0, 1.5, 0)\n"
+             "car = collision.vehicle(body)\ncar.add_sub_shape(1, V(0, 0, 0), V(1, 0.2, 2))\ncar.set_mass(800)\n"
+             "for x, z, front in ((1, 1.5, True), (-1, 1.5, True), (1, -1.5, False), (-1, -1.5, False)):\n"
+             "    car.create_wheel(body, V(x, -0.2, z), 0.4, 0.6, front)\n"
+             "car.set_coordinate(V(0, 1, 0))\n"));
+    BulletVehicle* ours =
+        VehicleOfScript(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "car"));
+    ASSERT_NE(ours, nullptr);
+    ours->SetEnabled(true);
+
+    ColSystem& system = ColSystem::Instance();
+    auto* plainScene = static_cast<SceneCol*>(system.CreateSceneCol());
+    IColObject* plainFloor = system.CreateBox(50, 1, 50, 0);
+    plainFloor->SetPosition({0, -1, 0});
+    plainFloor->SetMask(0xFFFF);
+    plainFloor->SetGroup(1);
+    plainScene->AddObject(plainFloor);
+    plainFloor->Release();
+    btCompoundShape shape(true, 0);
+    btBoxShape box(btVector3(1, 0.2f, 2));
+    shape.addChildShape(btTransform::getIdentity(), &box);
+    btVector3 inertia(0, 0, 0);
+    shape.calculateLocalInertia(800, inertia);
+    btRigidBody chassis(800, nullptr, &shape, inertia);
+    chassis.setWorldTransform(ours->GetChassis()->getWorldTransform());
+    plainScene->AddRigidBody(&chassis);
+    chassis.forceActivationState(DISABLE_DEACTIVATION);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = 5.88f;
+    tuning.m_suspensionCompression = 0.83f;
+    tuning.m_suspensionDamping = 0.88f;
+    tuning.m_maxSuspensionTravelCm = 500;
+    tuning.m_frictionSlip = 10.5f;
+    tuning.m_maxSuspensionForce = 6000;
+    btDefaultVehicleRaycaster caster(&plainScene->GetDynamicsWorld());
+    btRaycastVehicle plain(tuning, &chassis, &caster);
+    plain.setCoordinateSystem(0, 1, 2);
+    for (const auto& [x, z, front] : {std::tuple{1.0f, 1.5f, true}, std::tuple{-1.0f, 1.5f, true},
+                                      std::tuple{1.0f, -1.5f, false}, std::tuple{-1.0f, -1.5f, false}}) {
+        btWheelInfo& wheel =
+            plain.addWheel(btVector3(x, -0.2f, -z), btVector3(0, -1, 0), btVector3(1, 0, 0), 0.6f, 0.4f, tuning, front);
+        wheel.m_rollInfluence = 0.1f;
+        wheel.m_maxSuspensionForce = 100000;
+    }
+    plainScene->GetDynamicsWorld().addAction(&plain);
+    for (int wheel : {2, 3}) {
+        ours->ApplyEngineForce(2000, wheel);
+        plain.applyEngineForce(2000, wheel);
+    }
+    ours->SetSteeringValue(10, 0);
+    plain.setSteeringValue(10 * 0.017453292f, 0);
+    for (int frame = 0; frame < 180; ++frame) {
+        system.Update(1.0f / 60);
+        const btTransform& a = ours->GetChassis()->getWorldTransform();
+        const btTransform& b = chassis.getWorldTransform();
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_EQ(a.getOrigin()[axis], b.getOrigin()[axis]) << frame << " " << axis;
+            ASSERT_EQ(a.getRotation()[axis], b.getRotation()[axis]) << frame << " " << axis;
+        }
+    }
+    EXPECT_GT(ours->GetSpeedKmh(), 5.0f);
+    plainScene->GetDynamicsWorld().removeAction(&plain);
+    plainScene->RemoveRigidBody(&chassis);
+    plainScene->Destroy();
 }
 
 }  // namespace

@@ -375,5 +375,24 @@ TEST_F(ParticleModelTest, TheHookModelsGoWhenTheHostLeavesItsNodeOrTheGroupItsPa
     groupNode->Release();
 }
 
+// A group leaving its node tells its members: the hook's copies go with it.
+TEST_F(ParticleModelTest, TheHookModelsGoWhenTheGroupLeavesItsNode) {
+    data.hookAsParticle = true;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    HangOnHost();
+    SpaceNode* groupNode = SpaceNode::Create("group");
+    groupNode->AttachObject(group);
+    group->AddChild(-1, node, effect);
+    Frame(0.1f);
+    ASSERT_EQ(effect->GetModels().size(), 3u);
+    StandInParticleModel* first = &Model(0);
+    EXPECT_EQ(groupNode->DetachObject(), group);
+    EXPECT_TRUE(first->released);
+    EXPECT_TRUE(effect->GetModels().empty());
+    EXPECT_EQ(effect->GetHookModel(), nullptr);
+    hostNode->RemoveChild(node);
+    groupNode->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world

@@ -12,7 +12,10 @@
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/space/i_lod_groups.h"
 #include "engine/world/effects/i_sfx_scene.h"
+#include "engine/world/effects/emitter_path_bounds.h"
 #include "engine/world/effects/particle_merge_bucket.h"
+#include "engine/world/effects/particle_poly.h"
+#include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/sfx/sfx_base_data.h"
 #include "engine/world/sfx/sfx_data_mgr.h"
@@ -107,6 +110,47 @@ TEST_F(SfxMgrTest, ParticleSystemsOfOneNameShareABucketThatGoesWithTheLast) {
     other->GetSpaceNode()->Release();
     first->GetSpaceNode()->Release();
     EXPECT_EQ(Effects().GetBucketCount(), 0u);
+}
+
+TEST_F(SfxMgrTest, ParticleSystemsOfOneDataShareThePathBoundsTheirNodesTake) {
+    ParticlePolyFxData data;
+    data.texture[0] = 't';
+    data.particlesPerSecond = 10.0f;
+    data.minSpriteLifespan = data.maxSpriteLifespan = 2.0f;
+    data.emissionLifeSpan = 100.0f;
+    data.minSpriteVelocity.AddKey(0.0f, 3.0f);
+    data.maxSpriteVelocity.AddKey(0.0f, 3.0f);
+    FxGroup* group = FxGroup::Create();
+    std::vector<ParticlePoly*> made;
+    for (int i = 0; i < 2; ++i) {
+        ParticlePoly* effect = ParticlePoly::Create();
+        effect->SetGroup(group);
+        ASSERT_TRUE(effect->InitFromData(&data, 0));
+        SpaceNode* node = SpaceNode::Create(nullptr);
+        node->AttachObject(effect);
+        ASSERT_TRUE(scene->AddNode(node));
+        made.push_back(effect);
+    }
+    const EmitterPathBounds* record = Effects().GetPathBounds().Find(made[0]->GetDataId());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetUseCount(), 2);
+    for (ParticlePoly* effect : made) {
+        EXPECT_EQ(effect->GetPathBounds(), record);
+        const math3d::BoundingBox& box = effect->GetSpaceNode()->GetBoundingBox(kLocalSpace);
+        EXPECT_EQ(box.max, record->GetBounds().max);
+        EXPECT_EQ(box.min, record->GetBounds().min);
+    }
+    // The particles fly 6 units in their life: the box reaches beyond the start.
+    EXPECT_GT((record->GetBounds().max - record->GetBounds().min).Length(), 5.0f);
+    ASSERT_TRUE(scene->RemoveObject(made[0]));
+    EXPECT_EQ(record->GetUseCount(), 1);
+    EXPECT_EQ(made[0]->GetPathBounds(), nullptr);
+    ASSERT_TRUE(scene->RemoveObject(made[1]));
+    EXPECT_EQ(Effects().GetPathBounds().Find(made[1]->GetDataId()), nullptr);
+    for (ParticlePoly* effect : made) {
+        effect->GetSpaceNode()->Release();
+    }
+    group->Release();
 }
 
 TEST_F(SfxMgrTest, TheSceneTellsTheShutDownListenersAtItsNextUpdate) {

@@ -431,6 +431,30 @@ TEST_F(SpriteFxTest, ALayeredMaterialDrawsItsTextureSlotsAndTakesTheScenesMacros
     EXPECT_EQ(instance.references, 1) << "both instances given back";
 }
 
+// The effect's fog and sky switches reach every material the draw item takes, where the material has the
+// macros; a change rebuilds it once.
+TEST_F(SpriteFxTest, TheFogAndSkySwitchesReachTheDrawnMaterial) {
+    render::stand_in::StandInMaterial instance{&technique};
+    instance.macroValues = {{"FOG_ENABLE", "FALSE"}, {"SKY_ENABLE", "TRUE"}};
+    renderer.technique = &technique;
+    renderer.material = &material;
+    renderer.instance = &instance;
+    std::strcpy(data.decalTech, "fx/layered.zfx::TShader");
+    Use(Texture(64, 64, 0.0f, 1));
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_EQ(effect->GetMaterial(), &instance);
+    EXPECT_EQ(instance.macroValues["FOG_ENABLE"], "TRUE") << "fog on at first";
+    EXPECT_EQ(instance.macroValues["SKY_ENABLE"], "FALSE") << "sky off at first";
+    EXPECT_EQ(instance.rebuilds, 1);
+    effect->SetFogSky(true, false);
+    EXPECT_EQ(instance.rebuilds, 1) << "nothing changed";
+    effect->SetFogSky(false, true);
+    EXPECT_EQ(instance.macroValues["FOG_ENABLE"], "FALSE");
+    EXPECT_EQ(instance.macroValues["SKY_ENABLE"], "TRUE");
+    EXPECT_EQ(instance.rebuilds, 2);
+    effect->ReleaseResources();
+}
+
 TEST_F(SpriteFxTest, TrimmedSpritesPlaceTheirOutlineInTheQuad) {
     data.radius = 1.0f;
     data.dirType = 2;

@@ -27,6 +27,8 @@ public:
         // One thread: the peer builds and queries on the caller's.
         device = rtcNewDevice("threads=1");
         scene = rtcNewScene(device);
+        // AllHits notes every hit through a filter of its query.
+        rtcSetSceneFlags(scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
         RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
         auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
             geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), positions.size() / 3));
@@ -49,6 +51,40 @@ public:
     PeerHit Intersect(const Segment& ray) const {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
+        RTCRayHit query = Query(ray);
+        rtcIntersect1(scene, &context, &query);
+        PeerHit hit;
+        if (query.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
+            hit.t = query.ray.tfar;
+            hit.triangle = query.hit.primID;
+        }
+        return hit;
+    }
+
+    // Every hit along the ray, in the order Embree meets them: a filter notes each and turns it
+    // down so the walk goes on.
+    std::vector<PeerHit> AllHits(const Segment& ray) const {
+        struct Noting {
+            RTCIntersectContext context;
+            std::vector<PeerHit>* hits;
+        } noting{};
+        std::vector<PeerHit> hits;
+        rtcInitIntersectContext(&noting.context);
+        noting.hits = &hits;
+        noting.context.filter = [](const RTCFilterFunctionNArguments* arguments) {
+            auto* owner = reinterpret_cast<Noting*>(arguments->context);
+            owner->hits->push_back(
+                {RTCRayN_tfar(arguments->ray, arguments->N, 0), RTCHitN_primID(arguments->hit, arguments->N, 0)});
+            arguments->valid[0] = 0;
+        };
+        RTCRayHit query = Query(ray);
+        rtcIntersect1(scene, &noting.context, &query);
+        return hits;
+    }
+
+private:
+    // The segment as Embree's ray, its parameter from 0 to 1.
+    static RTCRayHit Query(const Segment& ray) {
         RTCRayHit query{};
         query.ray.org_x = ray.origin.x;
         query.ray.org_y = ray.origin.y;
@@ -60,16 +96,9 @@ public:
         query.ray.tfar = 1.0f;
         query.ray.mask = 0xFFFFFFFFu;
         query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &query);
-        PeerHit hit;
-        if (query.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-            hit.t = query.ray.tfar;
-            hit.triangle = query.hit.primID;
-        }
-        return hit;
+        return query;
     }
 
-private:
     RTCDevice device;
     RTCScene scene;
 };

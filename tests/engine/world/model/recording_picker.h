@@ -8,8 +8,8 @@
 
 namespace zubo::world::testing {
 
-// Picker geometry the test gives; a picker bound to a bone notes the rays it was asked to test (in its
-// own space) and answers the parameter it is told to.
+// Picker geometry the test gives; a picker bound to a bone notes the rays it was asked to test (moved
+// into its own space by the bone's inverse) and answers the parameter it is told to.
 class RecordingPicker final : public IMeshPicker {
 public:
     const std::vector<float>& GetPositions() const override { return positions; }
@@ -17,8 +17,11 @@ public:
     uint8_t GetBone() const override { return bone; }
     const std::vector<std::array<uint8_t, 4>>& GetBoneIndices() const override { return boneIndices; }
     const std::vector<std::array<float, 4>>& GetBoneWeights() const override { return weights; }
-    bool HitTest(const math3d::Segment& ray, float& t) override {
-        rays.push_back(ray);
+    bool HitBySegment(const math3d::Segment& ray, const Matrix& bone, float& t) const override {
+        Matrix inverse = bone;
+        if (!inverse.Inverse())
+            return false;
+        rays.push_back({ray.origin.TransformAffine(inverse), ray.direction.TransformNormal(inverse)});
         if (answer < 0.0f || answer >= t)
             return false;
         t = answer;
@@ -32,7 +35,7 @@ public:
     std::vector<std::array<float, 4>> weights;
     // Negative: no hit.
     float answer = -1.0f;
-    std::vector<math3d::Segment> rays;
+    mutable std::vector<math3d::Segment> rays;
 };
 
 }  // namespace zubo::world::testing

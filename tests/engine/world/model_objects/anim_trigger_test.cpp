@@ -618,7 +618,8 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     EXPECT_EQ(events.GetEventEffectCount(), 2u) << "the play-once registration went when it started";
     Play(*model, "Stand");
     EXPECT_EQ(events.GetActiveEffectCount(), 0u);
-    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 2u) << "the registrations keep theirs";
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 3u) << "the registrations keep theirs";
+    EXPECT_EQ(SfxCache::Instance().GetCount(), 1u) << "the play-once effect waits in the effect cache";
     EXPECT_EQ(walkPastHit(), 2u) << "both registrations started their effects again";
     // Restarted after their shutdown they play on: the model is in a scene, which an effect group's
     // restart needs.
@@ -637,6 +638,8 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     events.ClearAllEventEffects();
     EXPECT_EQ(events.GetActiveEffectCount(), 0u);
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
+    EXPECT_EQ(SfxCache::Instance().GetCount(), 3u) << "cleared, the effects wait for their next trigger";
+    SfxCache::Instance().Clear();
     EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
     scene.reset();
     SfxDataMgr::Instance().DeleteAll();

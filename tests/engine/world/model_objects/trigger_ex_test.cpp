@@ -20,7 +20,11 @@ namespace {
 class RecordingEffect final : public SfxBase {
 public:
     explicit RecordingEffect(std::vector<std::string>& journal) : journal(journal) {}
-    void Restart() override { journal.push_back("restart"); }
+    // As a real effect, playing again from the start.
+    void Restart() override {
+        journal.push_back("restart");
+        state = kActive;
+    }
     void Shutdown(bool) override {
         journal.push_back("shutdown");
         state = kShutdown;
@@ -54,11 +58,38 @@ public:
         made.push_back(new RecordingEffect(journal));
         return made.back();
     }
+    // A kept effect of the path, as the effect cache keeps them: handed back by an ending trigger.
+    ISfxBase* TakeCachedSfx(const char* path) override {
+        journal.push_back(std::string("take ") + path);
+        for (auto kept = cached.begin(); kept != cached.end(); ++kept) {
+            if (kept->first == path) {
+                ISfxBase* effect = kept->second;
+                cached.erase(kept);
+                return effect;
+            }
+        }
+        return nullptr;
+    }
+    void CacheSfx(ISfxBase* effect) override {
+        journal.push_back("cache");
+        if (ISpaceNode* node = effect->GetSpaceNode(); node != nullptr && node->GetParent() != nullptr)
+            node->RemoveFromParent();
+        cached.emplace_back("fx/hit.sfx", effect);
+    }
     bool ResetEffectState() override { return false; }
     uint32_t GetType() override { return kObjectKindEffect; }
+    ~RecordingEffectFactory() {
+        for (auto& [path, effect] : cached) {
+            if (ISpaceNode* node = effect->GetSpaceNode())
+                node->Release();
+            else
+                effect->Release();
+        }
+    }
 
     std::vector<std::string> journal;
     std::vector<RecordingEffect*> made;
+    std::vector<std::pair<std::string, ISfxBase*>> cached;
     bool refuse = false;
 };
 
@@ -125,6 +156,25 @@ TEST_F(TriggerExTest, SpawnsBySocketByTheNodeAndUnattached) {
     EXPECT_EQ(model->GetSpaceNode()->GetChildCount(), 0);
 }
 
+// A trigger that goes hands its effect to the effect cache, and the next trigger of the file takes it from
+// there instead of making one.
+TEST_F(TriggerExTest, AnEndingTriggersEffectIsCachedAndTheNextOneTakesIt) {
+    TriggerEx* first = Make(TriggerEx::kSpawn, 0);
+    ASSERT_TRUE(first->Spawn());
+    ISfxBase* effect = first->GetEffect();
+    first->Release();
+    ASSERT_EQ(factory.cached.size(), 1u);
+    EXPECT_EQ(factory.cached[0].second, effect);
+    EXPECT_EQ(model->GetSpaceNode()->GetChildCount(), 0) << "the cached effect left the model";
+    TriggerEx* second = Make(TriggerEx::kSpawn, 0);
+    ASSERT_TRUE(second->Spawn());
+    EXPECT_EQ(second->GetEffect(), effect);
+    EXPECT_EQ(factory.made.size(), 1u) << "made once";
+    EXPECT_TRUE(factory.cached.empty());
+    EXPECT_EQ(effect->GetSpaceNode()->GetParent(), model->GetSpaceNode());
+    second->Release();
+}
+
 // Nothing spawns for a sound, without the spawn flag or from a refused effect.
 TEST_F(TriggerExTest, SoundsAndRefusalsSpawnNothing) {
     for (uint32_t flags : {TriggerEx::kSound | TriggerEx::kSpawn, TriggerEx::kPlayOnce}) {
@@ -175,7 +225,7 @@ TEST_F(TriggerExTest, StoppingFollowsTheFlags) {
         factory.journal.clear();
         TriggerEx* trigger = Make(TriggerEx::kSpawn | c.flags, 0);
         ASSERT_TRUE(trigger->Spawn());
-        factory.made.back()->loop = c.loop;
+        static_cast<RecordingEffect*>(trigger->GetEffect())->loop = c.loop;
         trigger->Stop();
         EXPECT_EQ(factory.journal.back(), c.last) << c.flags << " " << c.loop;
         trigger->Release();

@@ -220,7 +220,7 @@ TEST_F(SceneUnserializerTest, ModelsTakeTheirFlagsLightmapsAndAttributes) {
     EXPECT_EQ(node->GetScale(), (Vector3{1, 2, 1}));
     EXPECT_EQ(node->GetPosition(), (Vector3{1, 2, 3}));
     EXPECT_EQ(files.log.Count("set sceneunserializer LoadTransform scale"), 1u);
-    EXPECT_STREQ(node->GetAttributes().GetAttr("kind"), "home");
+    EXPECT_STREQ(node->GetAttributes().GetAttribute("kind"), "home");
     EXPECT_EQ(ModelNamed(*reader->GetRoot(), "bare"), nullptr);
     EXPECT_EQ(reader->GetRoot()->GetPointCloudName(), "a/b/town_content/lightmap/cloud.bin");
 

@@ -355,30 +355,33 @@ TEST_F(SpaceNodeTest, PlainStateDoesNotMarkTheNodeChanged) {
 
 TEST_F(SpaceNodeTest, AttributesAreAnOrderedTextMap) {
     IAttribute& attributes = Root("node")->GetAttributes();
-    attributes.SetAttr("zeta", "1");
-    attributes.SetAttr("alpha", "2");
-    attributes.SetAttr("alpha", "3");
-    EXPECT_EQ(attributes.GetAttrCount(), 2);
-    EXPECT_STREQ(attributes.GetAttr("alpha"), "3");
-    EXPECT_EQ(attributes.GetAttr("missing"), nullptr);
+    IAttributeIter* empty = attributes.CreateIterator();
+    EXPECT_TRUE(empty->IsEnd()) << "an empty map's iterator starts at its end";
+    empty->Release();
+    attributes.SetAttribute("zeta", "1");
+    attributes.SetAttribute("alpha", "2");
+    attributes.SetAttribute("alpha", "3");
+    EXPECT_EQ(attributes.GetCount(), 2u);
+    EXPECT_STREQ(attributes.GetAttribute("alpha"), "3");
+    EXPECT_EQ(attributes.GetAttribute("missing"), nullptr);
     std::vector<std::string> pairs;
     IAttributeIter* iter = attributes.CreateIterator();
     for (; !iter->IsEnd(); iter->Next())
-        pairs.push_back(std::string(iter->GetKey()) + "=" + iter->GetValue());
+        pairs.push_back(std::string(iter->GetName()) + "=" + iter->GetValue());
     iter->Release();
     EXPECT_EQ(pairs, (std::vector<std::string>{"alpha=3", "zeta=1"}));
-    attributes.RemoveAttr("alpha");
-    attributes.RemoveAttr("missing");
-    EXPECT_EQ(attributes.GetAttrCount(), 1);
-    EXPECT_EQ(attributes.GetAttr("alpha"), nullptr);
+    attributes.RemoveAttribute("alpha");
+    attributes.RemoveAttribute("missing");
+    EXPECT_EQ(attributes.GetCount(), 1u);
+    EXPECT_EQ(attributes.GetAttribute("alpha"), nullptr);
     // Keys come out in byte order: capitals before small letters, bytes above 0x7F last.
-    attributes.SetAttr("\xC3\xA9t\xC3\xA9", "4");
-    attributes.SetAttr("Zed", "5");
-    attributes.SetAttr("zeta", "6");
+    attributes.SetAttribute("\xC3\xA9t\xC3\xA9", "4");
+    attributes.SetAttribute("Zed", "5");
+    attributes.SetAttribute("zeta", "6");
     pairs.clear();
     iter = attributes.CreateIterator();
     for (; !iter->IsEnd(); iter->Next())
-        pairs.push_back(std::string(iter->GetKey()) + "=" + iter->GetValue());
+        pairs.push_back(std::string(iter->GetName()) + "=" + iter->GetValue());
     iter->Release();
     EXPECT_EQ(pairs, (std::vector<std::string>{"Zed=5", "zeta=6", "\xC3\xA9t\xC3\xA9=4"}));
 }
@@ -530,7 +533,7 @@ TEST_F(SpaceNodeTest, AChainOfAHundredThousandNodes) {
     EXPECT_FALSE(end->IsVisible());
     EXPECT_EQ(end->GetRenderLevel(), -8);
     EXPECT_FALSE(end->IsAffectedByCamera());
-    top->GetAttributes().SetAttr("k", "v");
+    top->GetAttributes().SetAttribute("k", "v");
     EXPECT_GT(top->GetMemorySize(), static_cast<size_t>(kDepth) * sizeof(SpaceNode));
 
     journal.clear();

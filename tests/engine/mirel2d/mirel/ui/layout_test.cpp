@@ -11,6 +11,10 @@
 #include "engine/mirel2d/mirel/nodes/stencil_layers.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
 #include "engine/mirel2d/mirel/renderer/renderer.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/nodes/sprite_frame.h"
+#include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
@@ -82,7 +86,7 @@ protected:
 TEST_F(MirelLayoutTest, ChildWidgetsGetTheParameterOfTheLayoutType) {
     Layout* layout = Layout::create();
     EXPECT_EQ(layout->getNodeKind(), 13);
-    EXPECT_EQ(layout->GetMemSize(), layout->Widget::GetMemSize() + 872u);
+    EXPECT_EQ(layout->GetMemSize(), layout->Widget::GetMemSize() + 872u + std::string().capacity());
     EXPECT_EQ(layout->Widget::GetMemSize(), 1284u + 2 * std::string().capacity());
     Widget* plain = Widget::create();
     layout->addChild(plain);
@@ -149,6 +153,74 @@ TEST_F(MirelLayoutTest, BackgroundColoursAreOneRendererBehindTheChildren) {
 // The scissor rectangles of nested layouts, as numpy maps the Part's rectangles into the
 // viewport in either projection, each inner one popped back to its parent's; an empty one drops
 // the batches until it ends.
+// The background image is a nine-slice sprite behind the children at the layout's centre; with
+// slicing on it fills the layout, cut by the layout's insets.
+TEST_F(MirelLayoutTest, TheBackgroundImageIsANineSliceSpriteAtTheCentre) {
+    Texture2D* texture = scope.makeTexture(37, 64, 64);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(2, 4, 60, 40)),
+                                                    "panel");
+    Layout* layout = Layout::create();
+    layout->setContentSize(Size(200, 100));
+    layout->setBackGroundImage("", Widget::TextureResType::PLIST);
+    EXPECT_EQ(layout->getBackGroundImageRenderer(), nullptr) << "an empty name is ignored";
+    EXPECT_EQ(layout->getVirtualRenderer(), layout);
+
+    layout->setBackGroundImageColor(Color3B(10, 200, 30));
+    layout->setBackGroundImageOpacity(77);
+    layout->setBackGroundImage("panel", Widget::TextureResType::PLIST);
+    Scale9Sprite* image = layout->getBackGroundImageRenderer();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getLocalZOrder(), -1);
+    EXPECT_EQ(image->getTag(), -1);
+    EXPECT_TRUE(layout->getProtectedChildren().contains(image));
+    EXPECT_FALSE(image->isScale9Enabled());
+    EXPECT_EQ(layout->getBackGroundImageTextureSize(), Size(60, 40));
+    EXPECT_EQ(image->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(image->getColor(), Color3B(10, 200, 30));
+    EXPECT_EQ(image->getOpacity(), 77);
+    EXPECT_EQ(layout->getVirtualRenderer(), image->getSprite());
+    EXPECT_EQ(layout->GetMemSize(),
+              layout->Widget::GetMemSize() + 872u + layout->getBackGroundImageFileName().capacity());
+
+    layout->setBackGroundImageScale9Enabled(true);
+    layout->setBackGroundImageCapInsets(Rect(10, 10, 40, 20));
+    EXPECT_TRUE(image->isScale9Enabled());
+    EXPECT_EQ(image->getCapInsets(), Rect(10, 10, 40, 20));
+    layout->setContentSize(Size(300, 150));
+    EXPECT_EQ(image->getPreferredSize(), Size(300, 150));
+    EXPECT_EQ(image->getPosition(), Vec2(150, 75));
+    EXPECT_EQ(image->getPieces().size(), 9u);
+
+    // Unloaded, the image lets its picture go; reloaded it is cut again.
+    layout->unloadTexture();
+    EXPECT_TRUE(layout->isUnloadTexture());
+    EXPECT_EQ(image->getSprite(), nullptr);
+    EXPECT_EQ(layout->getVirtualRenderer(), layout);
+    layout->reloadTexture();
+    EXPECT_FALSE(layout->isUnloadTexture());
+    ASSERT_NE(image->getSprite(), nullptr);
+    EXPECT_TRUE(image->isScale9Enabled());
+    EXPECT_EQ(image->getPieces().size(), 9u);
+
+    auto* copy = dynamic_cast<Layout*>(layout->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getBackGroundImageFileName(), "panel");
+    EXPECT_TRUE(copy->isBackGroundImageScale9Enabled());
+    EXPECT_EQ(copy->getBackGroundImageCapInsets(), Rect(10, 10, 40, 20));
+    ASSERT_NE(copy->getBackGroundImageRenderer(), nullptr);
+    EXPECT_EQ(copy->getBackGroundImageRenderer()->getCapInsets(), Rect(10, 10, 40, 20));
+
+    layout->removeBackGroundImage();
+    EXPECT_EQ(layout->getBackGroundImageRenderer(), nullptr);
+    EXPECT_EQ(layout->getBackGroundImageFileName(), "");
+    EXPECT_EQ(layout->getBackGroundImageTextureSize(), Size::ZERO);
+    // A file gone by the time of the reload clears the name.
+    layout->setBackGroundImage("no-such-panel.png");
+    layout->reloadTexture();
+    EXPECT_EQ(layout->getBackGroundImageFileName(), "");
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+}
+
 TEST_F(MirelLayoutTest, ScissorsMatchNumpysMappingInBothProjections) {
     for (const bool twoD : {false, true}) {
         for (size_t c = 0; c < kScissorCases.size(); ++c) {
