@@ -11,6 +11,7 @@
 #include "engine/python_world/py_scene.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/objects/sim_ui_mgr.h"
+#include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/scene_environment.h"
 
@@ -65,6 +66,61 @@ bool SetAmbientColor(Scene& scene, PyObject* value) {
         return false;
     scene.GetAmbientBlend().Set(static_cast<uint32_t>(color));
     return true;
+}
+
+long GetBackgroundColor(Scene& scene) { return static_cast<long>(scene.GetEnvironment().backgroundColor); }
+
+bool SetBackgroundColor(Scene& scene, PyObject* value) {
+    if (!PyInt_Check(value) && !PyLong_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "an integer is required");
+        return false;
+    }
+    const unsigned long color =
+        PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value)) : PyLong_AsUnsignedLongMask(value);
+    if (PyErr_Occurred() != nullptr)
+        return false;
+    scene.GetEnvironment().backgroundColor = static_cast<uint32_t>(color);
+    return true;
+}
+
+int GetRenderQualityValue(Scene& scene) { return scene.GetRenderQuality(); }
+
+bool SetRenderQualityValue(Scene& scene, PyObject* value) {
+    const long quality = PyInt_AsLong(value);
+    if (quality == -1 && PyErr_Occurred() != nullptr)
+        return false;
+    scene.SetRenderQuality(static_cast<int32_t>(quality));
+    return true;
+}
+
+// A range as the vegetation rows take it: a number, not a bool; false with their error otherwise.
+bool VegetationRange(PyObject* value, float& out) {
+    if (PyBool_Check(value) || !(PyFloat_Check(value) || PyInt_Check(value) || PyLong_Check(value))) {
+        PyErr_SetString(PyExc_TypeError, "value is not a float!");
+        return false;
+    }
+    out = static_cast<float>(PyFloat_AsDouble(value));
+    return PyErr_Occurred() == nullptr;
+}
+
+double GetVegetationVisibleRange(Scene& scene) { return scene.GetVegetationMgr().GetVisibleRange(); }
+
+PyObject* SetVegetationVisibleRange(Scene& scene, PyObject* value) {
+    float range = 0.0f;
+    if (!VegetationRange(value, range))
+        return nullptr;
+    scene.GetVegetationMgr().SetVisibleRange(range);
+    Py_RETURN_NONE;
+}
+
+double GetVegetationFullDensityRange(Scene& scene) { return scene.GetVegetationMgr().GetFullDensityRange(); }
+
+PyObject* SetVegetationFullDensityRange(Scene& scene, PyObject* value) {
+    float range = 0.0f;
+    if (!VegetationRange(value, range))
+        return nullptr;
+    scene.GetVegetationMgr().SetFullDensityRange(range);
+    Py_RETURN_NONE;
 }
 
 void LoadPostProcess(Scene& scene, const char* path) { scene.LoadPostProcess(path); }
@@ -173,6 +229,14 @@ const PyMethodDef kEnvironmentMethods[] = {
         "get_sky_mtl(index=0): the sky box's material (render.material), or None."),
     TargetFunction<"simui_enable_post_process", "|O", SceneOwner, &SimUiEnablePostProcess, nullptr>(
         "simui_enable_post_process(on=True): whether the scene's sim-UI objects take part in post-processing."),
+    TargetFunction<"get_vegetation_visible_range", "", SceneOwner, &GetVegetationVisibleRange>(
+        "get_vegetation_visible_range(): how far the vegetation is drawn."),
+    TargetFunction<"set_vegetation_visible_range", "O", SceneOwner, &SetVegetationVisibleRange>(
+        "set_vegetation_visible_range(range)"),
+    TargetFunction<"get_vegetation_full_density_range", "", SceneOwner, &GetVegetationFullDensityRange>(
+        "get_vegetation_full_density_range(): how far the vegetation is drawn at full density."),
+    TargetFunction<"set_vegetation_full_density_range", "O", SceneOwner, &SetVegetationFullDensityRange>(
+        "set_vegetation_full_density_range(range)"),
     TargetFunction<"print_statistics", "", SceneOwner, &PrintStatistics>(
         "print_statistics(): logs the scene's object counts."),
     TargetFunction<"load_scene_heightmap", "s", SceneOwner, &LoadSceneHeightmap>(
@@ -201,6 +265,10 @@ const PyMethodDef kEnvironmentMethods[] = {
 PyGetSetDef kEnvironmentProperties[] = {
     TargetProperty<"ambient_color", SceneOwner, &GetAmbientColor, &SetAmbientColor>(
         "ambient_color (ARGB int, read and write): the scene's ambient colour."),
+    TargetProperty<"background_color", SceneOwner, &GetBackgroundColor, &SetBackgroundColor>(
+        "background_color (ARGB int, read and write): the colour the scene's view clears to."),
+    TargetProperty<"render_quality_value", SceneOwner, &GetRenderQualityValue, &SetRenderQualityValue>(
+        "render_quality_value (int, read and write): the scene's render quality."),
     TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),
     TargetProperty<"bsp_tree", SceneOwner, &GetBspTree>("Removed: None."),
     TargetProperty<"update_expansion", SceneOwner, &GetUpdateExpansion, &SetUpdateExpansion>("Removed: False."),

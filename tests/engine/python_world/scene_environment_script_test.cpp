@@ -12,6 +12,7 @@
 
 #include "engine/python/type_object_init.h"
 #include "engine/world/objects/sim_ui_mgr.h"
+#include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
@@ -158,6 +159,23 @@ TEST_F(SceneEnvironmentScriptTest, EnvironmentAndIrradianceMapsAndEnvFiles) {
     });
     EXPECT_EQ(env.userProperties.at("weather"), "rain");
     EXPECT_EQ(env.backgroundColor, 0xFF102030u);
+}
+
+TEST_F(SceneEnvironmentScriptTest, BackgroundQualityAndVegetationRanges) {
+    ASSERT_TRUE(
+        Run("scene.background_color = 0xFF112233\nscene.render_quality_value = 3\n"
+            "scene.set_vegetation_visible_range(120.0)\nscene.set_vegetation_full_density_range(40)\n"));
+    EXPECT_EQ(TheScene()->GetEnvironment().backgroundColor, 0xFF112233u);
+    EXPECT_EQ(TheScene()->GetRenderQuality(), 3);
+    ExpectShown({
+        {"scene.background_color, scene.render_quality_value", "(4279312947, 3)"},
+        {"scene.get_vegetation_visible_range(), scene.get_vegetation_full_density_range()", "(120.0, 40.0)"},
+        {"scene.set_vegetation_visible_range(True)", "<error: exceptions.TypeError: value is not a float!>"},
+        {"scene.set_vegetation_full_density_range('far')", "<error: exceptions.TypeError: value is not a float!>"},
+        {"setattr(scene, 'background_color', 1.5)", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(scene, 'render_quality_value', 'high')", "<error: exceptions.TypeError: an integer is required>"},
+    });
+    EXPECT_EQ(TheScene()->GetVegetationMgr().GetVisibleRange(), 120.0f) << "a refused value changes nothing";
 }
 
 TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
