@@ -83,6 +83,17 @@ bool SetBackgroundColor(Scene& scene, PyObject* value) {
     return true;
 }
 
+bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
+
+bool SetCollisionAutoBuild(Scene& scene, PyObject* value) {
+    if (!PyBool_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "value is not a bool!");
+        return false;
+    }
+    scene.SetCollisionAutoBuild(value == Py_True);
+    return true;
+}
+
 int GetRenderQualityValue(Scene& scene) { return scene.GetRenderQuality(); }
 
 bool SetRenderQualityValue(Scene& scene, PyObject* value) {
@@ -267,6 +278,9 @@ PyGetSetDef kEnvironmentProperties[] = {
         "ambient_color (ARGB int, read and write): the scene's ambient colour."),
     TargetProperty<"background_color", SceneOwner, &GetBackgroundColor, &SetBackgroundColor>(
         "background_color (ARGB int, read and write): the colour the scene's view clears to."),
+    TargetProperty<"collision_auto_build", SceneOwner, &GetCollisionAutoBuild, &SetCollisionAutoBuild>(
+        "collision_auto_build (bool, read and write): whether a scene file's collision section builds the "
+        "scene's collision world."),
     TargetProperty<"render_quality_value", SceneOwner, &GetRenderQualityValue, &SetRenderQualityValue>(
         "render_quality_value (int, read and write): the scene's render quality."),
     TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),

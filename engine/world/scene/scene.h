@@ -446,6 +446,9 @@ public:
     size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
+    // Off, a scene file's "Collision" section builds no collision world.
+    void SetCollisionAutoBuild(bool on) { collisionAutoBuild = on; }
+    bool GetCollisionAutoBuild() const { return collisionAutoBuild; }
     // Null while the optional collision or navigation service is absent (warned when asked to build).
     // Building makes the collision service's world of the scene, which becomes its collision world.
     collision::ISceneCol* GetCollisionScene(bool build);
@@ -868,6 +871,7 @@ private:
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
     collision::ISceneCol* collisionScene = nullptr;
+    bool collisionAutoBuild = true;
     INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;

@@ -371,5 +371,17 @@ TEST_F(SceneStreamingScriptTest, AMatrixPlacesALoadedFileWhole) {
     ASSERT_TRUE(Exec("del m\n"));
 }
 
+// Without a collision service, a build is asked for and warned about: the switch decides whether it is asked.
+TEST_F(SceneStreamingScriptTest, TheCollisionAutoBuildSwitchDecidesWhetherAFilesCollisionIsBuilt) {
+    std::ofstream(folder.Path() / "walls.scn") << "<Root><Scene><Collision/></Scene></Root>";
+    EXPECT_EQ(Eval("scene.collision_auto_build"), "True");
+    EXPECT_EQ(Eval("setattr(scene, 'collision_auto_build', 1)"), "<error: exceptions.TypeError: value is not a bool!>");
+    ASSERT_TRUE(Exec("scene.collision_auto_build = False\nassert scene.load('walls.scn')[0]\n"));
+    EXPECT_FALSE(files.log.Contains("can't build collision detection for this scene"));
+    // The first file a scene takes sets it up: another scene reads the section with the switch on.
+    ASSERT_TRUE(Exec("other = world.scene()\nassert other.load('walls.scn')[0]\ndel other\n"));
+    EXPECT_TRUE(files.log.Contains("can't build collision detection for this scene"));
+}
+
 }  // namespace
 }  // namespace zubo::world
