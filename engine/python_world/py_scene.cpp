@@ -32,6 +32,7 @@
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/python_world/script_vector.h"
+#include "engine/world/space/i_terrain_module.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/space/world_services.h"
 
@@ -141,8 +142,9 @@ void DeallocateScene(PyObject* self) {
             bridge->ReleaseSceneCol(handle->collisionHandle);
         Py_CLEAR(handle->collisionHandle);
     }
-    // The sub-module objects forget the scene before they are let go.
-    for (PyObject** owned : {&handle->terrainHandle, &handle->landscapeHandle, &handle->detourHandle}) {
+    Py_CLEAR(handle->terrainHandle);
+    // The landscape and navigation objects forget the scene before they are let go.
+    for (PyObject** owned : {&handle->landscapeHandle, &handle->detourHandle}) {
         if (*owned == nullptr)
             continue;
         if (auto invalidate = reinterpret_cast<SceneScriptHead*>(*owned)->invalidate)
@@ -352,8 +354,17 @@ PyObject* CachedPart(PyObject*& cached, void* bridge, Part* part, PyObject* (Bri
 
 PyObject* GetTerrain(PyObject& self) {
     PyScene* handle = Handle(&self);
-    return CachedPart(handle->terrainHandle, GetWorldServices().terrainPython, handle->scene->GetSceneTerrain(),
-                      &ITerrainPython::WrapTerrain);
+    ISceneTerrain* terrain = handle->scene->GetSceneTerrain();
+    if (handle->terrainHandle == nullptr) {
+        auto* scripts = static_cast<ITerrainScripts*>(GetWorldServices().terrainPython);
+        if (scripts == nullptr || terrain == nullptr)
+            Py_RETURN_NONE;
+        handle->terrainHandle = scripts->CreateScriptObject(*terrain);
+        if (handle->terrainHandle == nullptr)
+            return nullptr;
+    }
+    Py_INCREF(handle->terrainHandle);
+    return handle->terrainHandle;
 }
 
 PyObject* GetLandscape(PyObject& self) {
@@ -383,7 +394,8 @@ PyGetSetDef kOwnSceneProperties[] = {
     TargetProperty<"active_camera", SceneOwner, &GetActiveCamera, &SetActiveCamera>(
         "The camera the scene is viewed through, or None."),
     TargetProperty<"destroyed", AnyHandleOwner, &GetDestroyed>("Whether destroy() was called."),
-    TargetProperty<"terrain", SceneHandleOwner, &GetTerrain>("The scene's terrain (its script object), or None."),
+    TargetProperty<"terrain", SceneHandleOwner, &GetTerrain>(
+        "The scene's terrain (terrain.land), or None without one."),
     TargetProperty<"landscape", SceneHandleOwner, &GetLandscape>("The scene's landscape, or None."),
     TargetProperty<"scene_detour", SceneHandleOwner, &GetSceneDetour>(
         "The scene's navigation object (detour.scene_detour), or None."),

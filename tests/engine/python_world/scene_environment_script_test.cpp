@@ -38,7 +38,7 @@ struct PartObject {
     SceneScriptHead head;
 };
 
-class RecordingBridges final : public ITerrainPython, public ILandscapePython {
+class RecordingBridges final : public ILandscapePython, public IDetourPython {
 public:
     RecordingBridges() {
         if (type.tp_name == nullptr) {
@@ -46,8 +46,8 @@ public:
             PyType_Ready(&type);
         }
     }
-    PyObject* WrapTerrain(ISceneTerrain*) override { return Make("terrain"); }
     PyObject* WrapLandscape(ILoadingUnit*) override { return Make("landscape"); }
+    PyObject* WrapSceneDetour(INavigationObject*) override { return Make("navigation"); }
 
     static inline std::vector<std::string> made;
     static inline int invalidated = 0;
@@ -205,21 +205,21 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
 }
 
 TEST_F(SceneEnvironmentScriptTest, SubModuleObjectsAreMadeOnceByTheirBridgesAndLetGoWithTheHandle) {
-    ExpectShown({{"scene.terrain, scene.landscape, scene.scene_detour", "(None, None, None)"}});
+    ExpectShown({{"scene.landscape, scene.scene_detour", "(None, None)"}});
     RecordingBridges bridges;
     RecordingBridges::made.clear();
     RecordingBridges::invalidated = 0;
-    GetWorldServices().terrainPython = static_cast<ITerrainPython*>(&bridges);
     GetWorldServices().landscapePython = static_cast<ILandscapePython*>(&bridges);
-    EXPECT_EQ(Eval("scene.terrain"), "None") << "the scene has no terrain";
-    testing::RecordingTerrain terrain;
-    ASSERT_TRUE(TheScene()->SetTerrain(&terrain));
+    GetWorldServices().detourPython = static_cast<IDetourPython*>(&bridges);
+    EXPECT_EQ(Eval("scene.landscape, scene.scene_detour"), "(None, None)") << "the scene has neither part";
+    testing::RecordingTerrain landscape;
+    TheScene()->SetLandscape(&landscape);
     ExpectShown({
-        {"scene.terrain is scene.terrain, type(scene.terrain).__name__", "(True, 'scene_part')"},
-        {"scene.landscape", "None"},
+        {"scene.landscape is scene.landscape, type(scene.landscape).__name__", "(True, 'scene_part')"},
+        {"scene.scene_detour", "None"},
     });
-    EXPECT_EQ(RecordingBridges::made, (std::vector<std::string>{"terrain"}));
-    ASSERT_TRUE(Run("held = scene.terrain\ndel scene\n"));
+    EXPECT_EQ(RecordingBridges::made, (std::vector<std::string>{"landscape"}));
+    ASSERT_TRUE(Run("held = scene.landscape\ndel scene\n"));
     EXPECT_EQ(RecordingBridges::invalidated, 1);
     ASSERT_TRUE(Run("del held\nscene = world.scene()\n"));
 }
