@@ -55,32 +55,30 @@ void SetAmbientLight(Scene& scene, unsigned int color) {
 // As the other colour properties read: an int however high the alpha.
 long GetAmbientColor(Scene& scene) { return static_cast<long>(scene.GetAmbientBlend().saved.Pack()); }
 
-bool SetAmbientColor(Scene& scene, PyObject* value) {
+// An ARGB colour of a property: an int or long, its low 32 bits; false with the error raised otherwise.
+bool ReadArgb(PyObject* value, uint32_t& out) {
     if (!PyInt_Check(value) && !PyLong_Check(value)) {
         PyErr_SetString(PyExc_TypeError, "an integer is required");
         return false;
     }
     const unsigned long color =
         PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value)) : PyLong_AsUnsignedLongMask(value);
-    if (PyErr_Occurred() != nullptr)
+    out = static_cast<uint32_t>(color);
+    return PyErr_Occurred() == nullptr;
+}
+
+bool SetAmbientColor(Scene& scene, PyObject* value) {
+    uint32_t color = 0;
+    if (!ReadArgb(value, color))
         return false;
-    scene.GetAmbientBlend().Set(static_cast<uint32_t>(color));
+    scene.GetAmbientBlend().Set(color);
     return true;
 }
 
 long GetBackgroundColor(Scene& scene) { return static_cast<long>(scene.GetEnvironment().backgroundColor); }
 
 bool SetBackgroundColor(Scene& scene, PyObject* value) {
-    if (!PyInt_Check(value) && !PyLong_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "an integer is required");
-        return false;
-    }
-    const unsigned long color =
-        PyInt_Check(value) ? static_cast<unsigned long>(PyInt_AsLong(value)) : PyLong_AsUnsignedLongMask(value);
-    if (PyErr_Occurred() != nullptr)
-        return false;
-    scene.GetEnvironment().backgroundColor = static_cast<uint32_t>(color);
-    return true;
+    return ReadArgb(value, scene.GetEnvironment().backgroundColor);
 }
 
 bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
