@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "tests/support/x_display.h"
 
 namespace {
+
+using zubo::testing::kSampleWindowHeight;
+using zubo::testing::kSampleWindowWidth;
+using zubo::testing::LoggedNumbers;
 
 // Appended to the sample's view module: after the sample's own view, the model and the decal.
 constexpr char kViewAddition[] = R"(
@@ -58,7 +63,11 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const zubo::testing::ScratchFolder scratch("zubo-camera-view-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::PrepareDecalView(folder, ZUBO_MODEL_FIXTURES, {"head.gim", "head.mesh"}, kViewAddition));
+    for (const char* file : {"head.gim", "head.mesh"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    ASSERT_TRUE(zubo::testing::UseGreenQuadDecals(folder));
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
@@ -71,7 +80,7 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
         << zubo::testing::ReadTextFile(logFile);
     // A few hundred frames later the decal has long been drawn.
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string bytes = zubo::testing::GrabWindowRgb(window, scratch);
+    const std::string bytes = zubo::testing::GrabWindowPixels(window, scratch);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
@@ -91,24 +100,19 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const glm::mat4 view = glm::inverse(glm::make_mat4(world.data()));
     const glm::vec3 window3 =
         glm::project(glm::vec3(centre[0], centre[1], centre[2]), view, glm::make_mat4(projection.data()),
-                     glm::vec4(0, 0, zubo::testing::kSampleWindowWidth, zubo::testing::kSampleWindowHeight));
+                     glm::vec4(0, 0, kSampleWindowWidth, kSampleWindowHeight));
     EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
-    EXPECT_NEAR(screen[1], std::trunc(zubo::testing::kSampleWindowHeight - window3.y), 1.0f);
+    EXPECT_NEAR(screen[1], std::trunc(kSampleWindowHeight - window3.y), 1.0f);
 
-    ASSERT_EQ(bytes.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
+    ASSERT_EQ(bytes.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
     const int x = static_cast<int>(screen[0]);
     const int y = static_cast<int>(screen[1]);
-    ASSERT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
-        << x << " " << y;
-    const auto green = [&](int px, int py) {
-        const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) +
-                            size_t{3} * (size_t{1} * py * zubo::testing::kSampleWindowWidth + px);
-        return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
-    };
+    ASSERT_TRUE(x >= 0 && x < kSampleWindowWidth && y >= 0 && y < kSampleWindowHeight) << x << " " << y;
+    const auto green = [&](int px, int py) { return zubo::testing::IsGreenAt(bytes, px, py); };
     EXPECT_TRUE(green(x, y));
     // Far from the decal the sample's background shows.
-    EXPECT_FALSE(green(5, zubo::testing::kSampleWindowHeight - 5));
-    EXPECT_FALSE(green(zubo::testing::kSampleWindowWidth - 5, 5));
+    EXPECT_FALSE(green(5, kSampleWindowHeight - 5));
+    EXPECT_FALSE(green(kSampleWindowWidth - 5, 5));
 }
 
 }  // namespace

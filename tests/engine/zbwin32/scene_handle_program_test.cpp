@@ -64,8 +64,11 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     const zubo::testing::ScratchFolder scratch("zubo-scene-handle-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::PrepareDecalView(folder, ZUBO_MODEL_FIXTURES, {"plate_near.gim", "plate_near.mesh"},
-                                                kGroupedPlatesView));
+    for (const char* file : {"plate_near.gim", "plate_near.mesh"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    ASSERT_TRUE(zubo::testing::UseGreenQuadDecals(folder));
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kGroupedPlatesView;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
@@ -76,7 +79,7 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     const std::string logFile = (folder / "log" / "log.txt").string();
     ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: hidden group")) << zubo::testing::ReadTextFile(logFile);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string bytes = zubo::testing::GrabWindowRgb(window, scratch);
+    const std::string bytes = zubo::testing::GrabWindowPixels(window, scratch);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
