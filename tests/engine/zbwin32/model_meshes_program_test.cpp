@@ -50,19 +50,7 @@ TEST(ModelMeshesProgramTest, AScriptChangesTheMeshSetsAlphaAndAddsARoundShadow) 
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kMeshesViewAddition;
 
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string logFile = (folder / "log" / "log.txt").string();
-    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: alpha")) << zubo::testing::ReadTextFile(logFile);
-    zubo::testing::SendCloseRequest(window);
-    const int status = zubo::testing::WaitForProgram(program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string log = zubo::testing::ReadTextFile(logFile);
-    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    const std::string log = zubo::testing::RunSampleToLine(folder, scratch, "sample: alpha");
     EXPECT_NE(log.find("sample: refused keeps True; changed True from 2 to 1 sub-meshes (head0)"), std::string::npos)
         << log;
     EXPECT_NE(log.find("sample: alpha 128; shadow decal under the model: True"), std::string::npos) << log;
