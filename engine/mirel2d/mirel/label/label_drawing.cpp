@@ -33,7 +33,6 @@ void Label::visitHelper_before_children(IRenderer* renderer, const Mat4& parentT
         Node::setPosition(position.x, position.y);
         shadowDirty = false;
     }
-    Director* director = Director::getInstance();
     director->pushMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
     director->loadMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW, getModelViewTransform());
     if (textSprite == nullptr) {
@@ -230,7 +229,7 @@ void Label::drawBatched(IRenderer* renderer, const Mat4& transform) {
     }
     uniformsDirty = false;
     if (charFade) {
-        charFade->elapsed += Director::getInstance()->getDeltaTime();
+        charFade->elapsed += director->getDeltaTime();
         if (!charFade->loop && charFade->elapsed > charFade->period) {
             charFade.reset();
         }

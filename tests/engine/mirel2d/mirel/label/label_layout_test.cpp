@@ -10,6 +10,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "tests/engine/mirel2d/mirel/label/label_fonts.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 
 namespace {
@@ -18,7 +19,8 @@ using mirel2d::Label;
 using mirel2d::TextHAlignment;
 using mirel2d::TTFConfig;
 
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using labeltest::kDejaVu;
+using labeltest::kWenQuanYi;
 
 class MirelLabelLayoutTest : public ::testing::Test {
 protected:
@@ -97,7 +99,7 @@ TEST_F(MirelLabelLayoutTest, WrappingMovesTheWordThatDoesNotFitAndTrimsTheSpace)
     EXPECT_GE(cut->getStringNumLines(), 2);
     EXPECT_EQ(cut->getCurrentText().find(u'\n') != std::u16string::npos, true);
 
-    Label* wide = Label::createWithTTF("\xe4\xb8\xad", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 40);
+    Label* wide = Label::createWithTTF("\xe4\xb8\xad", kWenQuanYi, 40);
     if (wide != nullptr) {
         wide->setMaxLineWidth(5);
         EXPECT_EQ(wide->getStringNumLines(), 1) << "a single wide CJK letter keeps its own line";

@@ -1,0 +1,173 @@
+// Labels drawn into a recording renderer: one quad command per page, the shadow pass before the
+// text, a letter sprite moving only its own letter, and the letter fade against numpy's
+// evaluation of the sweep.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/renderer/quad_command.h"
+#include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
+#include "tests/support/command_run.h"
+#include "tests/engine/mirel2d/mirel/label/label_fonts.h"
+#include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/mirel_recording/recording_renderer.h"
+
+namespace {
+
+using mirel2d::Color4B;
+using mirel2d::Label;
+using mirel2d::Mat4;
+using mirel2d::QuadCommand;
+
+using labeltest::kDejaVu;
+using labeltest::kWenQuanYi;
+
+class MirelLabelDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mirel2d::uiSwitches().ttfFontCacheHotFrames = 0;
+        renderer.attachView();
+    }
+    void TearDown() override { mirel2d::uiSwitches() = mirel2d::UISwitches(); }
+
+    std::vector<const QuadCommand*> frame(Label* label) {
+        renderer.drawn.clear();
+        label->visit(&renderer, Mat4(), 1);
+        renderer.render();
+        std::vector<const QuadCommand*> quads;
+        for (const mirel2d::RenderCommand* command : renderer.drawn) {
+            quads.push_back(static_cast<const QuadCommand*>(command));
+        }
+        return quads;
+    }
+
+    zubo::testing::DrawingScope scope;
+    zubo::testing::DirectorStage stage;
+    zubo::testing::RecordingRenderer renderer;
+};
+
+TEST_F(MirelLabelDrawingTest, AShadowDrawsEveryLetterFirstInItsColourAtItsOffset) {
+    Label* label = Label::createWithTTF("Ab", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(200, 100, 50, 255));
+    label->enableShadow(Color4B(0, 0, 255, 128), mirel2d::Size(3, -4));
+    const auto commands = frame(label);
+    ASSERT_EQ(commands.size(), 2u);
+    ASSERT_EQ(commands[0]->getQuadCount(), 2u);
+    ASSERT_EQ(commands[1]->getQuadCount(), 2u);
+    const Color4B shadow = commands[0]->getQuads()[0].tl.colors;
+    EXPECT_EQ(shadow, Color4B(0, 0, 255, 128));
+    EXPECT_EQ(commands[1]->getQuads()[1].br.colors, Color4B(200, 100, 50, 255));
+    const Mat4& shadowView = commands[0]->getModelView();
+    const Mat4& textView = commands[1]->getModelView();
+    EXPECT_FLOAT_EQ(shadowView.m[12] - textView.m[12], 3.0f);
+    EXPECT_FLOAT_EQ(shadowView.m[13] - textView.m[13], -4.0f);
+
+    Label* empty = Label::createWithTTF("", kDejaVu, 20);
+    EXPECT_TRUE(frame(empty).empty()) << "an empty label queues nothing";
+}
+
+TEST_F(MirelLabelDrawingTest, AMovedLetterSpriteMovesOnlyItsLetter) {
+    Label* label = Label::createWithTTF("abc", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    const auto before = frame(label);
+    ASSERT_EQ(before.size(), 1u);
+    const std::vector<mirel2d::V3F_C4B_T2F_Quad> still(before[0]->getQuads(), before[0]->getQuads() + 3);
+    mirel2d::Sprite* b = label->getLetter(1);
+    ASSERT_NE(b, nullptr);
+    b->setPosition(b->getPosition().x + 10.0f, b->getPosition().y);
+    const auto after = frame(label);
+    ASSERT_EQ(after.size(), 1u);
+    const mirel2d::V3F_C4B_T2F_Quad* moved = after[0]->getQuads();
+    EXPECT_FLOAT_EQ(moved[1].tl.vertices.x, still[1].tl.vertices.x + 10.0f);
+    EXPECT_FLOAT_EQ(moved[1].br.vertices.y, still[1].br.vertices.y);
+    EXPECT_FLOAT_EQ(moved[0].tl.vertices.x, still[0].tl.vertices.x);
+    EXPECT_FLOAT_EQ(moved[2].tr.vertices.x, still[2].tr.vertices.x);
+}
+
+// numpy evaluates the sweep for every vertex of the frame.
+std::vector<int> NumpyFade(const std::vector<float>& xs, const std::vector<float>& ys, float s, float period,
+                           float width, float step, float angle, float contentWidth) {
+    std::ostringstream script;
+    script << "import numpy as np\n"
+           << "x=np.array([";
+    for (float x : xs)
+        script << x << ",";
+    script << "],dtype=np.float32)\ny=np.array([";
+    for (float y : ys)
+        script << y << ",";
+    script << "],dtype=np.float32)\n"
+           << "s,P,w,st,ang,W=" << s << "," << period << "," << width << "," << step << "," << angle << ","
+           << contentWidth << "\n"
+           << "k=np.tan(ang)\n"
+           << "with np.errstate(all='ignore'):\n"
+           << "  a=(s-(x-y*k)/st)/w\n  b=(P-(W-x+y*k)/st-s)/w\n"
+           << "  f=np.nan_to_num(np.clip(np.minimum(np.minimum(a,b),1.0),0.0,1.0),nan=0.0)\n"
+           << "print(' '.join(str(int(255/255.0*v*255)) for v in f))\n";
+    const zubo::testing::CommandRun run = zubo::testing::RunCommand({"/usr/bin/python3", "-c", script.str()});
+    std::istringstream out(run.out);
+    std::vector<int> alphas;
+    for (int value; out >> value;) {
+        alphas.push_back(value);
+    }
+    return alphas;
+}
+
+TEST_F(MirelLabelDrawingTest, TheFadeSweepsAcrossTheLettersAsNumpyComputesIt) {
+    struct Case {
+        bool loop;
+        float period, width, step, angle;
+        float elapsed;
+    };
+    const Case cases[] = {
+        {false, 2.0f, 0.5f, 40.0f, 0.0f, 0.0f},
+        {true, 1.0f, 0.25f, 60.0f, 0.3f, 0.0f},
+        {false, 2.0f, 0.0f, 40.0f, 0.0f, 0.0f},  // width 0: no finite factor
+        {false, 2.0f, 0.5f, 0.0f, 0.0f, 0.0f},   // step 0
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::createWithTTF("fade me", kDejaVu, 20);
+        ASSERT_NE(label, nullptr);
+        label->setCharFade(c.loop, c.period, c.width, c.step, c.angle);
+        const auto commands = frame(label);
+        ASSERT_EQ(commands.size(), 1u);
+        std::vector<float> xs, ys;
+        std::vector<int> alphas;
+        for (size_t q = 0; q < commands[0]->getQuadCount(); ++q) {
+            const auto& quad = commands[0]->getQuads()[q];
+            for (const auto* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+                xs.push_back(v->vertices.x);
+                ys.push_back(v->vertices.y);
+                alphas.push_back(v->colors.a);
+            }
+        }
+        const float contentWidth = label->getContentSize().width / label->getFontScale();
+        const std::vector<int> expected =
+            NumpyFade(xs, ys, c.elapsed, c.period, c.width, c.step, c.angle, contentWidth);
+        ASSERT_EQ(expected.size(), alphas.size());
+        for (size_t i = 0; i < alphas.size(); ++i) {
+            EXPECT_NEAR(alphas[i], expected[i], 1) << "vertex " << i << " width " << c.width << " step " << c.step;
+        }
+    }
+}
+
+TEST_F(MirelLabelDrawingTest, AOneShotFadeEndsAfterItsPeriod) {
+    Label* label = Label::createWithTTF("ab", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->setCharFade(false, 0.0f, 1.0f, 1.0f, 0.0f);
+    frame(label);
+    // The elapsed time grew by the frame's time; once past the period the record goes.
+    stage.now += 100.0;
+    stage.director->drawScene();
+    frame(label);
+    frame(label);
+    EXPECT_EQ(label->getCharFade(), nullptr);
+}
+
+}  // namespace
