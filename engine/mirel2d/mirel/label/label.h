@@ -11,11 +11,18 @@
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/sprite_batch_node.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
 #include "engine/mirel2d/mirel/renderer/font_definition.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
 
 namespace mirel2d {
+
+namespace hal {
+class BufferSlots;
+class IndexBuffer;
+class VertexBuffer;
+}  // namespace hal
 
 class EventListenerCustom;
 class GLProgramState;
@@ -32,6 +39,8 @@ enum class TextVAlignment : int32_t { TOP = 0, CENTER = 1, BOTTOM = 2 };
 class Label : public SpriteBatchNode {
 public:
     static constexpr uint8_t kNodeKind = 5;
+    // The quads one run of 16-bit indices reaches: 4 vertices each, 65,536 in all.
+    static constexpr size_t kQuadsPerRun = 16384;
     enum class LabelType : int32_t { TTF = 0, BMFONT = 1, CHARMAP = 2, STRING_TEXTURE = 3 };
     enum class LabelEffect : int32_t { NORMAL = 0, OUTLINE = 1, GLOW = 3 };
 
@@ -199,6 +208,8 @@ private:
     void createTextSprite();
     void drawTextSprite(IRenderer* renderer, uint32_t flags);
     void drawBatched(IRenderer* renderer, const Mat4& transform);
+    void drawUnbatched(IRenderer* renderer, const Mat4& transform, uint32_t flags);
+    void drawLetters(const Mat4& transform);
     void fillQuadFromSprite(V3F_C4B_T2F_Quad& quad, const LetterQuad& entry) const;
     void applyFade(std::vector<V3F_C4B_T2F_Quad>& quads) const;
     void onAtlasPurged();
@@ -272,6 +283,16 @@ private:
     GLProgramState* mainState = nullptr;
     GLProgramState* shadowState = nullptr;
     std::unique_ptr<CharFade> charFade;
+    // The unbatched path: runs of quads that 16-bit indices can address, each with its buffers.
+    struct BufferRun {
+        std::shared_ptr<hal::VertexBuffer> vertices;
+        std::shared_ptr<hal::IndexBuffer> indices;
+        size_t firstQuad = 0;
+        size_t quadCount = 0;
+    };
+    CustomCommand customCommand;
+    std::shared_ptr<hal::BufferSlots> bufferSlots;
+    std::vector<BufferRun> bufferRuns;
 };
 
 }  // namespace mirel2d

@@ -6,7 +6,13 @@
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/renderer/buffer_pools.h"
+#include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/render_state_cache.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 
@@ -141,7 +147,125 @@ void Label::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!insideBounds) {
         return;
     }
-    drawBatched(renderer, transform);
+    if (uiSwitches().batchOptimize) {
+        drawBatched(renderer, transform);
+    } else {
+        drawUnbatched(renderer, transform, flags);
+    }
+}
+
+void Label::drawUnbatched(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
+    hal::Renderer* device = hal::getRenderer();
+    if (device == nullptr) {
+        return;
+    }
+    if (!bufferSlots) {
+        bufferSlots = device->createBufferSlots(hal::kVertexLayoutPosition3ColorTexture);
+    }
+    // Quads page by page, in list order; the buffers of one run start their vertices at 0.
+    static std::vector<V3F_C4B_T2F_Quad> scratchQuads;
+    static std::vector<uint16_t> scratchIndices;
+    scratchQuads.clear();
+    for (const PageRecord& page : pages) {
+        for (size_t index : page.quads) {
+            scratchQuads.push_back(letterQuads[index].quad);
+            if (letterQuads[index].letterSprite != nullptr) {
+                fillQuadFromSprite(scratchQuads.back(), letterQuads[index]);
+            }
+        }
+    }
+    bufferRuns.clear();
+    for (size_t first = 0; first < scratchQuads.size(); first += kQuadsPerRun) {
+        BufferRun run;
+        run.firstQuad = first;
+        run.quadCount = std::min(kQuadsPerRun, scratchQuads.size() - first);
+        const auto vertices = static_cast<uint32_t>(run.quadCount * 4);
+        const auto indices = static_cast<uint32_t>(run.quadCount * 6);
+        run.vertices = vertexBufferPool().take(vertices);
+        run.indices = indexBufferPool().take(indices);
+        if (!run.vertices || !run.indices || !bufferSlots) {
+            bufferRuns.clear();
+            return;
+        }
+        scratchIndices.resize(indices);
+        for (uint32_t k = 0; k < run.quadCount; ++k) {
+            const auto base = static_cast<uint16_t>(k * 4);
+            const uint16_t pattern[6] = {base,
+                                         static_cast<uint16_t>(base + 1),
+                                         static_cast<uint16_t>(base + 2),
+                                         static_cast<uint16_t>(base + 3),
+                                         static_cast<uint16_t>(base + 2),
+                                         static_cast<uint16_t>(base + 1)};
+            std::copy(pattern, pattern + 6, scratchIndices.begin() + k * 6);
+        }
+        run.vertices->updateData(scratchQuads.data() + first, vertices * sizeof(V3F_C4B_T2F), 0);
+        run.indices->updateData(scratchIndices.data(), indices * sizeof(uint16_t), 0);
+        bufferRuns.push_back(std::move(run));
+    }
+    customCommand.init(getGlobalZOrder(), transform, flags);
+    customCommand.func = [this, transform] { drawLetters(transform); };
+    renderer->addCommand(&customCommand);
+}
+
+void Label::drawLetters(const Mat4& transform) {
+    hal::Renderer* device = hal::getRenderer();
+    GLProgram* program = getGLProgramState() != nullptr ? getGLProgramState()->getGLProgram() : nullptr;
+    if (device == nullptr || program == nullptr || bufferRuns.empty()) {
+        return;
+    }
+    Texture2D* first = pages.empty() ? nullptr : pages.front().texture;
+    BlendFunc blend = getBlendFunc();
+    if (first != nullptr && !first->hasPremultipliedAlpha() && blend.src == BlendFunc::ALPHA_PREMULTIPLIED.src) {
+        blend.src = BlendFunc::ALPHA_NON_PREMULTIPLIED.src;
+    }
+    const bool typeTTF = labelType == LabelType::TTF;
+    auto drawPages = [&]() {
+        size_t pageStart = 0;
+        for (const PageRecord& page : pages) {
+            const size_t pageEnd = pageStart + page.quads.size();
+            if (!page.quads.empty() && page.texture != nullptr && page.texture->getHalTexture()) {
+                page.texture->getHalTexture()->bind(0);
+                if (Texture2D* alpha = page.texture->getSeparateAlphaTexture();
+                    alpha != nullptr && alpha->getHalTexture()) {
+                    alpha->getHalTexture()->bind(1);
+                }
+                // A page may straddle two runs: each part is drawn from its own buffers.
+                for (const BufferRun& run : bufferRuns) {
+                    const size_t from = std::max(pageStart, run.firstQuad);
+                    const size_t to = std::min(pageEnd, run.firstQuad + run.quadCount);
+                    if (from >= to) {
+                        continue;
+                    }
+                    bufferSlots->setBuffer(0, run.vertices);
+                    device->drawElements(hal::PrimitiveType::kTriangles, bufferSlots, run.indices,
+                                         static_cast<int32_t>((from - run.firstQuad) * 6),
+                                         static_cast<int32_t>((to - from) * 2));
+                }
+            }
+            pageStart = pageEnd;
+        }
+    };
+    program->use();
+    renderstate::blendFunc(blend.src, blend.dst);
+    if (shadowEnabled && shadowBlurRadius < 1) {
+        if (typeTTF) {
+            program->setUniformWith4f(program->getUniform("u_textColor"), shadowColor3B.r / 255.0f,
+                                      shadowColor3B.g / 255.0f, shadowColor3B.b / 255.0f,
+                                      getDisplayedOpacity() * shadowOpacity / 255.0f);
+        }
+        program->setUniformsForBuiltins(shadowTransform);
+        drawPages();
+    }
+    if (typeTTF) {
+        program->setUniformWith4f(program->getUniform("u_textColor"), textColorF.r, textColorF.g, textColorF.b,
+                                  textColorF.a);
+    }
+    if (effect == LabelEffect::OUTLINE || effect == LabelEffect::GLOW) {
+        program->setUniformWith4f(program->getUniform("u_effectColor"), effectColorF.r, effectColorF.g, effectColorF.b,
+                                  effectColorF.a);
+    }
+    program->setUniformsForBuiltins(transform);
+    drawPages();
 }
 
 void Label::drawBatched(IRenderer* renderer, const Mat4& transform) {

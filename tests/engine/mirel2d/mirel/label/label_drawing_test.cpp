@@ -10,6 +10,7 @@
 
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
@@ -32,6 +33,7 @@ class MirelLabelDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mirel2d::uiSwitches().ttfFontCacheHotFrames = 0;
+        mirel2d::uiSwitches().batchOptimize = true;
         renderer.attachView();
     }
     void TearDown() override { mirel2d::uiSwitches() = mirel2d::UISwitches(); }
@@ -168,6 +170,37 @@ TEST_F(MirelLabelDrawingTest, AOneShotFadeEndsAfterItsPeriod) {
     frame(label);
     frame(label);
     EXPECT_EQ(label->getCharFade(), nullptr);
+}
+
+TEST_F(MirelLabelDrawingTest, UnbatchedLettersDrawPageByPageFromTheirOwnBuffers) {
+    mirel2d::uiSwitches().batchOptimize = false;
+    mirel2d::uiSwitches().sharedTextureSize = 64;
+    mirel2d::SharedFontTexture::destroyAll();
+    Label* label = Label::createWithTTF("ABCDEFGHIJKLMNOP", kDejaVu, 31);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 0, 0, 255), mirel2d::Size(2, -2));
+    label->getContentSize();
+    ASSERT_GE(label->getPages().size(), 2u) << "the letters fill more than one 64-pixel page";
+    scope.hal.draws.clear();
+    EXPECT_TRUE(frame(label).empty()) << "the custom command draws itself";
+    size_t withQuads = 0;
+    std::vector<int32_t> expected;
+    for (const auto& page : label->getPages()) {
+        if (!page.quads.empty()) {
+            ++withQuads;
+            expected.push_back(static_cast<int32_t>(page.quads.size() * 2));
+        }
+    }
+    ASSERT_EQ(scope.hal.draws.size(), withQuads * 2) << "the shadow pass, then the text";
+    int32_t start = 0;
+    for (size_t i = 0; i < withQuads; ++i) {
+        EXPECT_EQ(scope.hal.draws[i].count, expected[i]);
+        EXPECT_EQ(scope.hal.draws[withQuads + i].count, expected[i]);
+        EXPECT_EQ(scope.hal.draws[i].start, start) << "each page its own range of indices";
+        EXPECT_EQ(scope.hal.draws[withQuads + i].start, start);
+        start += expected[i] * 3;
+    }
+    mirel2d::SharedFontTexture::destroyAll();
 }
 
 }  // namespace
