@@ -11,6 +11,8 @@
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
@@ -201,6 +203,33 @@ TEST_F(MirelLabelDrawingTest, UnbatchedLettersDrawPageByPageFromTheirOwnBuffers)
         start += expected[i] * 3;
     }
     mirel2d::SharedFontTexture::destroyAll();
+}
+
+TEST_F(MirelLabelDrawingTest, APurgedAndResetAtlasShowsTheSameText) {
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    stage.director->runWithScene(scene);
+    stage.director->drawScene();
+    Label* label = Label::createWithTTF("Same text", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    const mirel2d::Size before = label->getContentSize();
+    const auto first = frame(label);
+    ASSERT_EQ(first.size(), 1u);
+    const std::vector<mirel2d::V3F_C4B_T2F_Quad> shown(first[0]->getQuads(),
+                                                       first[0]->getQuads() + first[0]->getQuadCount());
+    mirel2d::FontAtlas* atlas = label->getFontAtlas();
+    mirel2d::EventDispatcher* events = stage.director->getEventDispatcher();
+    events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", atlas);
+    events->dispatchCustomEvent("__cc_RESET_FONTATLAS", atlas);
+    EXPECT_EQ(label->getContentSize(), before);
+    const auto commands = frame(label);
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_EQ(commands[0]->getQuadCount(), shown.size());
+    for (size_t q = 0; q < shown.size(); ++q) {
+        EXPECT_FLOAT_EQ(commands[0]->getQuads()[q].tl.vertices.x, shown[q].tl.vertices.x);
+        EXPECT_FLOAT_EQ(commands[0]->getQuads()[q].br.vertices.y, shown[q].br.vertices.y);
+    }
+    stage.director->setRunningScene(nullptr);
 }
 
 }  // namespace

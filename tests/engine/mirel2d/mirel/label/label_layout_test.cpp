@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "tests/engine/mirel2d/mirel/label/label_fonts.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 
 namespace {
@@ -137,6 +138,42 @@ TEST_F(MirelLabelLayoutTest, EffectsKeepToTheirFontKinds) {
     label->disableEffect();
     EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL);
     EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+}
+
+TEST_F(MirelLabelLayoutTest, AFixedHeightKeepsTheLinesThatFit) {
+    Label* label = Label::createWithTTF("ab\ncd", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    const float line = label->getLineHeight() * label->getFontScale();
+    label->setLineHeight(line);
+    label->setDimensions(0, line);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_EQ(label->getLetterCount(), 3) << "the walk stops at the line feed";
+    EXPECT_FLOAT_EQ(label->getContentSize().height, line);
+
+    // Without a line height of its own the box is not fitted, and nothing divides by zero.
+    Label* unfitted = Label::createWithTTF("ab\ncd", kDejaVu, 20);
+    ASSERT_NE(unfitted, nullptr);
+    unfitted->setDimensions(0, 10);
+    unfitted->getContentSize();
+    EXPECT_EQ(unfitted->getLetterCount(), 5);
+    EXPECT_TRUE(std::isfinite(unfitted->getLetterInfos()[4].position.y));
+}
+
+TEST_F(MirelLabelLayoutTest, ALetterTheFontLacksWarnsAndDoesNotAdvance) {
+    zubo::testing::CapturedMirelLog log;
+    mirel2d::Texture2D* digits = scope.makeTexture(37, 80, 8);
+    Label* label = Label::createWithCharMap(digits, 8, 8, '0');
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), Label::LabelType::CHARMAP);
+    label->setString("1z2z");
+    label->getContentSize();
+    EXPECT_EQ(log.Count("WARNING: can't find letter definition in font file for letter: z"), 2u);
+    const auto& letters = label->getLetterInfos();
+    EXPECT_FALSE(letters[1].def.validDefinition);
+    EXPECT_EQ(letters[2].position.x - letters[0].position.x, 8.0f) << "z took no room";
+    EXPECT_EQ(label->getLetterQuads().size(), 2u);
+    label->enableGlow(mirel2d::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL) << "no glow but on TrueType letters";
 }
 
 }  // namespace
