@@ -356,6 +356,23 @@ TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
     ExpectCleanClose(run);
 }
 
+// A text label of the char-map kind draws the cells of its picture as numpy cuts them: "3120" at
+// (600, 400) in the 8 x 12 digits from "0".
+TEST(UiProgramTest, TheTestClientShowsACharMapTextLabelAsTheCellsOfItsPicture) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::string digits = "3120";
+    const ProbeRun run("charmap ui/digits.png 8 12 48 600 400 33313230");
+    const std::string before = ShowScene(run);
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> items;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        items.push_back("image," + kPictures + "digits.png," + std::to_string(600 + 8 * i) + ",400,255,0,0,0," +
+                        std::to_string(8 * (digits[i] - '0')) + ",0,8,12");
+    }
+    ExpectComposedWindow(run, before, items);
+    ExpectCleanClose(run);
+}
+
 // A "MergeSprite" group packs the probe's sprites of its pictures into one page (the log's match
 // lines); they draw what they draw unpacked, numpy's composition of the pictures over the frame before.
 TEST(UiProgramTest, TheTestClientShowsPackedSpritesAsTheirPictures) {

@@ -14,6 +14,11 @@
 //   page FILE SIZE X Y W H HEX               a sprite of the W x H bottom-right corner of the first
 //                                            shared glyph page, after the atlas of the TrueType
 //                                            FILE at SIZE prepared the text
+//   ttf FILE SIZE X Y HEX                    a text label of the TrueType FILE at SIZE, its
+//                                            bottom-left corner at X Y (text in hex as above)
+//   fnt FILE X Y HEX                         a text label of the bitmap font FILE
+//   charmap FILE W H FIRST X Y HEX           a text label of the W x H characters of the picture
+//   sysfont FONT SIZE X Y HEX                a text label of the system font (spaces written "_")
 //   label TEXT FILE W H FIRST X Y            an atlas label: W x H characters of the picture, the
 //                                            first one the character code FIRST
 //   item NORMAL SELECTED X Y NAME TEXT       an item of the scene's menu: activated, it logs
@@ -49,6 +54,7 @@
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
+#include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_input.h"
@@ -140,6 +146,44 @@ mirel2d::Sprite* TextSprite(std::istringstream& words) {
     return sprite;
 }
 
+std::string TextOfHex(const std::string& hex) {
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        text.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return text;
+}
+
+// A text label of the step's font kind, or null when its font cannot be had.
+mirel2d::Label* TextLabel(const std::string& kind, std::istringstream& words) {
+    std::string file, hex;
+    float size = 0.0f, x = 0.0f, y = 0.0f;
+    int itemWidth = 0, itemHeight = 0, first = 0;
+    mirel2d::Label* label = nullptr;
+    if (kind == "ttf") {
+        words >> file >> size >> x >> y >> hex;
+        label = mirel2d::Label::createWithTTF(TextOfHex(hex), file, size);
+    } else if (kind == "fnt") {
+        words >> file >> x >> y >> hex;
+        label = mirel2d::Label::createWithBMFont(file, TextOfHex(hex));
+    } else if (kind == "charmap") {
+        words >> file >> itemWidth >> itemHeight >> first >> x >> y >> hex;
+        label = mirel2d::Label::createWithCharMap(file, itemWidth, itemHeight, first);
+        if (label != nullptr) {
+            label->setString(TextOfHex(hex));
+        }
+    } else {
+        words >> file >> size >> x >> y >> hex;
+        std::replace(file.begin(), file.end(), '_', ' ');
+        label = mirel2d::Label::createWithSystemFont(TextOfHex(hex), file, size);
+    }
+    if (label != nullptr) {
+        label->setAnchorPoint(mirel2d::Vec2(0, 0));
+        label->setPosition(x, y);
+    }
+    return label;
+}
+
 // The atlases of the page steps, held while the program runs.
 std::vector<mirel2d::FontAtlas*>& PageAtlases() {
     static std::vector<mirel2d::FontAtlas*> atlases;
@@ -152,10 +196,7 @@ mirel2d::Sprite* PageSprite(std::istringstream& words) {
     std::string hex;
     words >> config.fontFilePath >> config.fontSize >> x >> y >> width >> height >> hex;
     mirel2d::FontAtlas* atlas = mirel2d::FontAtlasCache::getFontAtlasTTF(config);
-    std::string text;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        text.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
+    const std::string text = TextOfHex(hex);
     std::u16string letters;
     if (atlas == nullptr || !mirel2d::StringUtils::UTF8ToUTF16(text, letters) ||
         !atlas->prepareLetterDefinitions(letters)) {
@@ -332,6 +373,13 @@ bool AddStep(const std::string& step, mirel2d::Scene* scene, mirel2d::LabelAtlas
         }
         sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
         scene->addChild(sprite);
+        return true;
+    } else if (kind == "ttf" || kind == "fnt" || kind == "charmap" || kind == "sysfont") {
+        mirel2d::Label* text = TextLabel(kind, words);
+        if (text == nullptr) {
+            return false;
+        }
+        scene->addChild(text);
         return true;
     } else if (kind == "label") {
         std::string text, file;
