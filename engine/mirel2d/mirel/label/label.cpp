@@ -38,6 +38,16 @@ constexpr const char* kPurgeEvent = "__cc_PURGE_FONTATLAS";
 constexpr const char* kResetEvent = "__cc_RESET_FONTATLAS";
 constexpr float kDistanceFieldSize = 50.0f;
 
+// True when the field took a new value.
+template <class T>
+bool changeTo(T& field, const T& value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
 Color4F floatsOf(const Color4B& color) {
     return Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
@@ -276,49 +286,36 @@ bool Label::setTTFConfig(const TTFConfig& config) {
     return true;
 }
 
-bool Label::setBMFontFilePath(const std::string& file, const Vec2& imageOffset) {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(file, imageOffset);
+bool Label::useFixedAtlas(FontAtlas* atlas, LabelType type) {
     if (atlas == nullptr) {
         reset();
         return false;
     }
-    bmFontPath = file;
-    labelType = LabelType::BMFONT;
+    labelType = type;
     setFontAtlas(atlas);
+    return true;
+}
+
+bool Label::setBMFontFilePath(const std::string& file, const Vec2& imageOffset) {
+    if (!useFixedAtlas(FontAtlasCache::getFontAtlasFNT(file, imageOffset), LabelType::BMFONT)) {
+        return false;
+    }
+    bmFontPath = file;
     return true;
 }
 
 bool Label::setCharMap(const std::string& plistFile) {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(plistFile);
-    if (atlas == nullptr) {
-        reset();
-        return false;
-    }
-    labelType = LabelType::CHARMAP;
-    setFontAtlas(atlas);
-    return true;
+    return useFixedAtlas(FontAtlasCache::getFontAtlasCharMap(plistFile), LabelType::CHARMAP);
 }
 
 bool Label::setCharMap(const std::string& imageFile, int32_t itemWidth, int32_t itemHeight, int32_t startChar) {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(imageFile, itemWidth, itemHeight, startChar);
-    if (atlas == nullptr) {
-        reset();
-        return false;
-    }
-    labelType = LabelType::CHARMAP;
-    setFontAtlas(atlas);
-    return true;
+    return useFixedAtlas(FontAtlasCache::getFontAtlasCharMap(imageFile, itemWidth, itemHeight, startChar),
+                         LabelType::CHARMAP);
 }
 
 bool Label::setCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startChar) {
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startChar);
-    if (atlas == nullptr) {
-        reset();
-        return false;
-    }
-    labelType = LabelType::CHARMAP;
-    setFontAtlas(atlas);
-    return true;
+    return useFixedAtlas(FontAtlasCache::getFontAtlasCharMap(texture, itemWidth, itemHeight, startChar),
+                         LabelType::CHARMAP);
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceField, bool a8Shader) {
@@ -350,19 +347,9 @@ void Label::setFontScale(float scale) {
     Node::setScale(fontScale);
 }
 
-void Label::setSystemFontName(const std::string& name) {
-    if (name != systemFont) {
-        systemFont = name;
-        systemFontDirty = true;
-    }
-}
+void Label::setSystemFontName(const std::string& name) { systemFontDirty |= changeTo(systemFont, name); }
 
-void Label::setSystemFontSize(float size) {
-    if (size != systemFontSize) {
-        systemFontSize = size;
-        systemFontDirty = true;
-    }
-}
+void Label::setSystemFontSize(float size) { systemFontDirty |= changeTo(systemFontSize, size); }
 
 void Label::setFontDefinition(const FontDefinition& definition) {
     fontDefinition = definition;
@@ -374,12 +361,7 @@ void Label::setFontDefinition(const FontDefinition& definition) {
     }
 }
 
-void Label::setString(const std::string& text) {
-    if (text != utf8Text) {
-        utf8Text = text;
-        contentDirty = true;
-    }
-}
+void Label::setString(const std::string& text) { contentDirty |= changeTo(utf8Text, text); }
 
 void Label::setDimensions(float width, float height) {
     if (width != labelWidth || height != labelHeight) {
@@ -408,26 +390,15 @@ void Label::setLineHeight(float height) {
 
 float Label::getLineHeight() const { return textSprite != nullptr ? 0.0f : commonLineHeight; }
 
-void Label::setAdditionalKerning(float kerning) {
-    if (additionalKerning != kerning) {
-        additionalKerning = kerning;
-        contentDirty = true;
-    }
-}
+void Label::setAdditionalKerning(float kerning) { contentDirty |= changeTo(additionalKerning, kerning); }
 
 void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
-    if (hAlign != hAlignment || vAlign != vAlignment) {
-        hAlignment = hAlign;
-        vAlignment = vAlign;
-        contentDirty = true;
-    }
+    const bool horizontal = changeTo(hAlignment, hAlign);
+    contentDirty |= changeTo(vAlignment, vAlign) || horizontal;
 }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
-    if (breakWithoutSpace != lineBreakWithoutSpaces) {
-        lineBreakWithoutSpaces = breakWithoutSpace;
-        contentDirty = true;
-    }
+    contentDirty |= changeTo(lineBreakWithoutSpaces, breakWithoutSpace);
 }
 
 int32_t Label::getStringLength() const {

@@ -199,6 +199,7 @@ protected:
 private:
     void reset();
     void giveAtlasBack();
+    bool useFixedAtlas(FontAtlas* atlas, LabelType type);
     void clearQuads();
     void setCurrentText(const std::u16string& text);
     void computeKernings();
