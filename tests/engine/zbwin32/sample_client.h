@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,6 +75,21 @@ private:
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+// Writes res/<effectFile> and a scene file res/<sceneFile> of a dark background that places that effect,
+// named as given, started and at the position ("x,y,z"), in a sample folder.
+inline void WriteEffectScene(const std::filesystem::path& folder, const std::string& effectFile,
+                             const std::string& effect, const std::string& sceneFile, const std::string& name,
+                             const std::string& position) {
+    std::filesystem::create_directories((folder / "res" / effectFile).parent_path());
+    std::ofstream(folder / "res" / effectFile) << effect;
+    std::ofstream(folder / "res" / sceneFile)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Scene>\n"
+           "    <Global><BackgroudColor Color=\"255,16,24,64\"/></Global>\n    <Entities>\n"
+           "      <AllFiles><File Path=\""
+        << effectFile << "\"/></AllFiles>\n      <Fxes><Fx FilePathIndex=\"0\" Flag=\"32\" Name=\"" << name
+        << "\" Position=\"" << position << "\"/></Fxes>\n    </Entities>\n  </Scene>\n</Root>\n";
 }
 
 // A copy of the sample game's folder inside the scratch folder, without a log of earlier runs.
@@ -152,6 +168,15 @@ inline std::vector<std::string> SanitizerReports(const ProgramRun& run) {
         }
     }
     return reports;
+}
+
+// The lines in this order in the text, each at or after the one before it.
+inline void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    }
 }
 
 // The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
