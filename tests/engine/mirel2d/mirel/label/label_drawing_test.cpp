@@ -15,6 +15,7 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
+#include "engine/mirel2d/mirel/renderer/system_text.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/command_run.h"
 #include "tests/engine/mirel2d/mirel/label/label_fonts.h"
@@ -203,6 +204,44 @@ TEST_F(MirelLabelDrawingTest, UnbatchedLettersDrawPageByPageFromTheirOwnBuffers)
         start += expected[i] * 3;
     }
     mirel2d::SharedFontTexture::destroyAll();
+}
+
+// Hands out a 2 x 2 text picture and keeps every request.
+class RequestedTexts : public mirel2d::SystemTextRenderer {
+public:
+    mirel2d::Data getTextureDataForText(const std::string& text, const mirel2d::FontDefinition& definition, int,
+                                        int* width, int* height, bool* premultiplied) override {
+        requests.emplace_back(text, definition);
+        *width = *height = 2;
+        *premultiplied = false;
+        mirel2d::Data data;
+        data.copy(std::vector<unsigned char>(16, 255).data(), 16);
+        return data;
+    }
+    std::vector<std::pair<std::string, mirel2d::FontDefinition>> requests;
+};
+
+TEST_F(MirelLabelDrawingTest, ASystemFontLabelRebuildsItsTextureWhenItsColourChanges) {
+    RequestedTexts texts;
+    mirel2d::setSystemTextRenderer(&texts);
+    Label* label = Label::createWithSystemFont("Hi", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    label->enableShadow(Color4B(0, 0, 0, 128), mirel2d::Size(2, -2));
+    frame(label);
+    ASSERT_EQ(texts.requests.size(), 1u);
+    EXPECT_EQ(label->getLabelType(), Label::LabelType::STRING_TEXTURE);
+    ASSERT_NE(label->getTextSprite(), nullptr);
+    EXPECT_EQ(label->getTextSprite()->getBlendFunc(), mirel2d::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(label->getChildrenCount(), 2) << "the text sprite and its shadow";
+    frame(label);
+    EXPECT_EQ(texts.requests.size(), 1u) << "nothing changed";
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    frame(label);
+    ASSERT_EQ(texts.requests.size(), 2u);
+    EXPECT_EQ(texts.requests[1].second.fontFillColor, mirel2d::Color3B(255, 0, 0));
+    EXPECT_EQ(texts.requests[1].second.fontName, "DejaVu Sans");
+    EXPECT_EQ(texts.requests[1].second.fontSize, 20);
+    mirel2d::setSystemTextRenderer(nullptr);
 }
 
 TEST_F(MirelLabelDrawingTest, APurgedAndResetAtlasShowsTheSameText) {

@@ -22,6 +22,7 @@ using mirel2d::TTFConfig;
 
 using labeltest::kDejaVu;
 using labeltest::kWenQuanYi;
+const std::string kLabelFixtures = ZUBO_FONT_FIXTURES;
 
 class MirelLabelLayoutTest : public ::testing::Test {
 protected:
@@ -157,6 +158,27 @@ TEST_F(MirelLabelLayoutTest, AFixedHeightKeepsTheLinesThatFit) {
     unfitted->getContentSize();
     EXPECT_EQ(unfitted->getLetterCount(), 5);
     EXPECT_TRUE(std::isfinite(unfitted->getLetterInfos()[4].position.y));
+}
+
+// The fonts' probe.fnt (tests/fixtures/mirel2d/make_font_fixtures.py): A (offset 1, 2, advance 11), the later B
+// (offset 2, -1, advance 8), C (offset -1, 3, advance 9), kerning A-B -2 and B-C +3, line height 18. A bitmap
+// font's kerning of a pair counts at its first letter (a FreeType font's at its second).
+TEST_F(MirelLabelLayoutTest, BitmapFontLettersSitByTheirOffsetsAdvancesAndKerning) {
+    Label* label = Label::createWithBMFont(kLabelFixtures + "probe.fnt", "ABC");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), Label::LabelType::BMFONT);
+    label->getContentSize();
+    const auto& letters = label->getLetterInfos();
+    ASSERT_EQ(label->getLetterCount(), 3);
+    const float expected[3][2] = {{-1, 16}, {14, 19}, {19, 15}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(letters[i].position.x, expected[i][0]) << i;
+        EXPECT_EQ(letters[i].position.y, expected[i][1]) << i;
+    }
+    EXPECT_EQ(label->getContentSize(), mirel2d::Size(29, 18));
+    label->enableOutline(mirel2d::Color4B(255, 0, 0, 255), 0);
+    label->enableGlow(mirel2d::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL) << "outline 0 and glow change nothing";
 }
 
 TEST_F(MirelLabelLayoutTest, ALetterTheFontLacksWarnsAndDoesNotAdvance) {
