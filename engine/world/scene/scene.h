@@ -20,6 +20,7 @@
 #include "engine/world/space/convex_areas.h"
 #include "engine/world/space/culling_sphere_set.h"
 #include "engine/world/space/depth_slots.h"
+#include "engine/world/scene/drawn_object_table.h"
 #include "engine/world/space/get_obj_aabb_query.h"
 #include "engine/world/scene/i_detour.h"
 #include "engine/world/space/i_node_scene.h"
@@ -781,12 +782,7 @@ private:
     ICulling* visibilityView = nullptr;
     std::unique_ptr<VisibilityData> visibilityData;
     OccludeIdMap occludeIds;
-    // How each visible object of the scene submits its draw items, worked out when it enters the scene.
-    struct DrawnObject {
-        Model* model = nullptr;
-        ISceneDrawable* drawable = nullptr;
-    };
-    std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
+    DrawnObjectTable drawnObjects;
     std::vector<render::ILightBase*> frameLights;
     RenderView* renderView = nullptr;
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;

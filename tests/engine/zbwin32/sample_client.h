@@ -72,6 +72,41 @@ private:
     int held = -1;
 };
 
+// The sample's window.
+constexpr int kSampleWindowWidth = 960;
+constexpr int kSampleWindowHeight = 600;
+
+// The sample draws quad decals of a 16 x 16 green picture, res/scene/green.png (ImageMagick's convert
+// makes it): the sample ships the simple technique they draw with, and no scene surfaces for pixel
+// decals to land on. False when the picture or the setting could not be written.
+inline bool UseGreenQuadDecals(const std::filesystem::path& folder) {
+    const std::filesystem::path picture = folder / "res" / "scene" / "green.png";
+    ProgramOutput({"convert", "-size", "16x16", "xc:#00FF00", picture.string()});
+    std::string config = ReadTextFile((folder / "zubo.xml").string());
+    const size_t end = config.rfind("</lmq3d>");
+    if (!std::filesystem::exists(picture) || end == std::string::npos)
+        return false;
+    config.insert(end, "\t<world PixelDecal='False'/>\n");
+    std::ofstream(folder / "zubo.xml") << config;
+    return true;
+}
+
+// The window's pixels as ImageMagick's import grabs them: 8-bit RGB rows, top first.
+inline std::string GrabWindowPixels(unsigned long window, const ScratchFolder& scratch) {
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    return ReadTextFile(rgb);
+}
+
+// Whether the grabbed pixel is the decals' green.
+inline bool IsGreenAt(const std::string& pixels, int x, int y) {
+    const auto* pixel =
+        reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
+    return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
+}
+
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
