@@ -239,6 +239,8 @@ void FontAtlas::purgeIdleLetters(float ratio) {
 }
 
 void FontAtlas::purgeTexturesAtlas() {
+    // A label told of the purge gives its reference back: the last one must not end this call.
+    retain();
     if (dynamic_cast<FontFreeType*>(font) != nullptr && textures.size() >= 2) {
         if (EventDispatcher* events = Director::getInstance()->getEventDispatcher(); events != nullptr) {
             events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", this);
@@ -247,6 +249,7 @@ void FontAtlas::purgeTexturesAtlas() {
     }
     purgeIdleLetters(0.0f);
     renderedCount = 0;
+    release();
 }
 
 bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {

@@ -103,7 +103,8 @@ Label::Label(FontAtlas* atlas, TextHAlignment hAlign, TextVAlignment vAlign, boo
         });
         dispatcher->addEventListenerWithSceneGraphPriority(purgeListener, this);
         resetListener = EventListenerCustom::create(kResetEvent, [this](EventCustom* event) {
-            if (event->getUserData() == fontAtlas && labelType == LabelType::TTF) {
+            const void* atlas = event->getUserData();
+            if (atlas != nullptr && (atlas == fontAtlas || atlas == purgedAtlas) && labelType == LabelType::TTF) {
                 onAtlasReset();
             }
         });
@@ -773,10 +774,13 @@ Sprite* Label::getLetter(int32_t index) {
 void Label::onAtlasPurged() {
     removeAllChildrenWithCleanup(true);
     clearQuads();
+    // Remembered, not held, so that the reset that follows is known as this label's.
+    purgedAtlas = fontAtlas;
     giveAtlasBack();
 }
 
 void Label::onAtlasReset() {
+    purgedAtlas = nullptr;
     fontAtlas = nullptr;
     setTTFConfig(requestedConfig);
     updateContent();

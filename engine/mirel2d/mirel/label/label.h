@@ -227,6 +227,8 @@ private:
     float systemFontSize = 12.0f;
     LabelType labelType = LabelType::STRING_TEXTURE;
     FontAtlas* fontAtlas = nullptr;
+    // The atlas a purge took, never dereferenced.
+    const FontAtlas* purgedAtlas = nullptr;
     std::u16string preparedText;
     std::vector<LetterInfo> letters;
     std::vector<LetterQuad> letterQuads;

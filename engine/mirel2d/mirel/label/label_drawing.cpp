@@ -138,7 +138,7 @@ void Label::applyFade(std::vector<V3F_C4B_T2F_Quad>& quads) const {
 }
 
 void Label::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (letterQuads.empty()) {
+    if (letterQuads.empty() || renderer == nullptr) {
         return;
     }
     if ((flags & 1u) != 0) {

@@ -260,6 +260,7 @@ TEST_F(MirelLabelDrawingTest, APurgedAndResetAtlasShowsTheSameText) {
     mirel2d::EventDispatcher* events = stage.director->getEventDispatcher();
     events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", atlas);
     events->dispatchCustomEvent("__cc_RESET_FONTATLAS", atlas);
+    EXPECT_NE(label->getFontAtlas(), nullptr);
     EXPECT_EQ(label->getContentSize(), before);
     const auto commands = frame(label);
     ASSERT_EQ(commands.size(), 1u);
