@@ -474,6 +474,38 @@ TEST(UiProgramTest, DraggingTheSliderLogsThePointersPercentages) {
     ExpectCleanClose(run);
 }
 
+// A scroll view's content pulled past its top by the mouse is held a third of the view past it and
+// springs back to the top on release.
+TEST(UiProgramTest, DraggingAScrollViewPastItsTopSpringsBack) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("scroll list 100 200 200 200 10 40");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    ASSERT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+
+    std::vector<std::string> drag = MoveTo(run.window, 200, 250);
+    drag.insert(drag.end(), {"sleep", "0.2", "mousedown", "1"});
+    for (int y = 240; y >= 120; y -= 20) {
+        drag.insert(drag.end(), {"sleep", "0.05"});
+        const std::vector<std::string> move = MoveTo(run.window, 200, y);
+        drag.insert(drag.end(), move.begin(), move.end());
+    }
+    drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
+    Mouse(drag);
+    ASSERT_TRUE(WaitForLine(run.log, "probe: scroll list BOUNCE_TOP")) << ReadTextFile(run.log);
+    // Each event logs the content's y before the step that sent it.
+    const std::string text = ReadTextFile(run.log);
+    const size_t pulled = text.find("probe: scroll list SCROLL_TO_TOP -266.7");
+    ASSERT_NE(pulled, std::string::npos) << "held a third of the view past the top\n" << text;
+    const size_t back = text.find("probe: scroll list BOUNCE_TOP -", pulled);
+    ASSERT_NE(back, std::string::npos) << text;
+    const float lastStep = std::stof(text.substr(back + std::string("probe: scroll list BOUNCE_TOP ").size()));
+    EXPECT_GT(lastStep, -266.7f);
+    EXPECT_LE(lastStep, -200.0f);
+    ExpectCleanClose(run);
+}
+
 // The probe lives only in the test copy: nothing of it is in the program.
 TEST(UiProgramTest, TheProgramHoldsNoPartOfTheProbe) {
     const auto count = [](const char* program, const char* pattern) {

@@ -29,6 +29,10 @@
 //   slider BAR BALL X Y NAME                 a slider of the bar and ball pictures: its changes log
 //                                            "probe: slider NAME changed PERCENT" (two decimals),
 //                                            its release "probe: slider NAME released"
+//   scroll NAME X Y W H ROWS ROWH            a vertical scroll view with bounce over ROWS rows ROWH
+//                                            high, red and blue in turn from the top; its events
+//                                            but SCROLLING log "probe: scroll NAME EVENT Y" with
+//                                            the content's y; the widgets after it are its
 // The scene is drawn in the director's 2D projection. Once a scene runs, the keys pressed log "probe: key CODE" (the
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
@@ -53,6 +57,7 @@
 #include "engine/mirel2d/spine/nodes/skeleton_animation.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
+#include "engine/mirel2d/mirel/ui/scroll_view.h"
 #include "engine/mirel2d/mirel/ui/slider.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
@@ -104,6 +109,46 @@ const char* TouchName(mirel2d::ui::Widget::TouchEventType type) {
     return "?";
 }
 
+const char* ScrollEventName(mirel2d::ui::ScrollView::EventType type) {
+    static const char* const kNames[] = {"SCROLL_TO_TOP", "SCROLL_TO_BOTTOM", "SCROLL_TO_LEFT",
+                                         "SCROLL_TO_RIGHT", "SCROLLING",        "BOUNCE_TOP",
+                                         "BOUNCE_BOTTOM", "BOUNCE_LEFT",        "BOUNCE_RIGHT"};
+    return kNames[static_cast<int>(type)];
+}
+
+// The scroll step's view of coloured rows, the last layout from then on.
+mirel2d::ui::ScrollView* MakeScrollView(std::istringstream& words) {
+    std::string name;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f, rowHeight = 0.0f;
+    int rows = 0;
+    words >> name >> x >> y >> width >> height >> rows >> rowHeight;
+    if (rows <= 0 || rows > 1000 || rowHeight <= 0.0f) {
+        return nullptr;
+    }
+    auto* view = mirel2d::ui::ScrollView::create();
+    view->setContentSize(mirel2d::Size(width, height));
+    view->setPosition(mirel2d::Vec2(x, y));
+    view->setAnchorPoint(mirel2d::Vec2(0, 0));
+    view->setTouchEnabled(true);
+    view->setBounceEnabled(true);
+    view->setInnerContainerSize(mirel2d::Size(width, rowHeight * static_cast<float>(rows)));
+    for (int i = 0; i < rows; ++i) {
+        auto* row = mirel2d::ui::Layout::create();
+        row->setContentSize(mirel2d::Size(width, rowHeight));
+        row->setPosition(mirel2d::Vec2(0.0f, rowHeight * static_cast<float>(rows - 1 - i)));
+        row->setBackGroundColor(i % 2 == 0 ? mirel2d::Color3B(255, 0, 0) : mirel2d::Color3B(0, 0, 255));
+        row->setBackGroundColorType(mirel2d::ui::Layout::BackGroundColorType::SOLID);
+        view->addChild(row);
+    }
+    view->addEventListener([name](mirel2d::Ref* sender, mirel2d::ui::ScrollView::EventType type) {
+        if (type != mirel2d::ui::ScrollView::EventType::SCROLLING) {
+            const float innerY = static_cast<mirel2d::ui::ScrollView*>(sender)->getInnerContainer()->getPosition().y;
+            common::LogInfo("probe: scroll %s %s %.1f", name.c_str(), ScrollEventName(type), innerY);
+        }
+    });
+    return view;
+}
+
 // A layout step's clipping layout, or a widget step's widget added to the last layout (the scene
 // when there is none); false for a step of another kind or one it cannot make.
 bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::Scene* scene,
@@ -128,6 +173,15 @@ bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::
         (*layout)->setBackGroundColorType(mirel2d::ui::Layout::BackGroundColorType::SOLID);
         scene->addChild(*layout);
         *made = true;
+        return true;
+    }
+    if (kind == "scroll") {
+        mirel2d::ui::ScrollView* view = MakeScrollView(words);
+        *made = view != nullptr;
+        if (*made) {
+            *layout = view;
+            scene->addChild(view);
+        }
         return true;
     }
     if (kind == "widget") {
