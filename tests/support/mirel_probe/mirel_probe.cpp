@@ -110,9 +110,9 @@ const char* TouchName(mirel2d::ui::Widget::TouchEventType type) {
 }
 
 const char* ScrollEventName(mirel2d::ui::ScrollView::EventType type) {
-    static const char* const kNames[] = {"SCROLL_TO_TOP", "SCROLL_TO_BOTTOM", "SCROLL_TO_LEFT",
+    static const char* const kNames[] = {"SCROLL_TO_TOP",   "SCROLL_TO_BOTTOM", "SCROLL_TO_LEFT",
                                          "SCROLL_TO_RIGHT", "SCROLLING",        "BOUNCE_TOP",
-                                         "BOUNCE_BOTTOM", "BOUNCE_LEFT",        "BOUNCE_RIGHT"};
+                                         "BOUNCE_BOTTOM",   "BOUNCE_LEFT",      "BOUNCE_RIGHT"};
     return kNames[static_cast<int>(type)];
 }
 

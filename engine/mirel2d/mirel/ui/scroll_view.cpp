@@ -157,7 +157,8 @@ void ScrollView::setInnerContainerSize(const Size& size) {
         innerContainer->setPosition(Vec2(innerContainer->getPosition().x, anchor.y * next.height));
     }
     if (innerTop() < view.height) {
-        innerContainer->setPosition(Vec2(innerContainer->getPosition().x, view.height - (1.0f - anchor.y) * next.height));
+        innerContainer->setPosition(
+            Vec2(innerContainer->getPosition().x, view.height - (1.0f - anchor.y) * next.height));
     }
 }
 
