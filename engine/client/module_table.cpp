@@ -12,6 +12,7 @@
 #include "engine/python/python_module.h"
 #include "engine/python_world/world_plugin.h"
 #include "engine/render_module/render_module.h"
+#include "engine/terrain/python/terrain_plugin.h"
 #include "engine/verivi/verivi_module.h"
 #include "engine/video_module/video_module.h"
 #include "engine/voice_module/voice_module.h"
@@ -27,7 +28,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},  // stand-in
+    {"terrain.dll", &terrain::GetTerrainModule, &terrain::InitTerrainPlugin},
     {"collision.dll", &collision::GetCollisionScriptModule, &collision::InitCollisionPlugin},
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &video::GetIntf, &video::InitPlugin},

@@ -1,6 +1,7 @@
 #include "engine/mirelui/mirel_file_proxy.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +170,17 @@ bool MirelFileProxy::isFileExistAtPath(const std::string& fullPath) const {
     }
     const std::vector<std::string> candidates = Candidates(fullPath, AstcTexturesUsed());
     return std::any_of(candidates.begin(), candidates.end(), ResFileExists);
+}
+
+std::string MirelFileProxy::getLocalPath(const std::string& fullPath) {
+    game::IResFileSystem* files = ResFiles();
+    if (files == nullptr || fullPath.empty()) {
+        return {};
+    }
+    std::string real;
+    files->GetRealPath(real, fullPath.c_str());
+    std::error_code error;
+    return !real.empty() && std::filesystem::is_regular_file(real, error) ? real : std::string();
 }
 
 bool MirelFileProxy::isFileExist(const std::string& filename) { return isFileExistAtPath(filename); }

@@ -27,6 +27,9 @@ public:
     std::string getWritablePath() const override;
     bool isAbsolutePath(const std::string& path) const override;
     bool isFileExist(const std::string& filename) override;
+    // The resource file system's path of the file when it is a file on the disk; empty inside a
+    // package.
+    std::string getLocalPath(const std::string& fullPath) override;
     bool renameFile(const std::string& directory, const std::string& oldName, const std::string& newName) override;
     bool renameFile(const std::string& oldPath, const std::string& newPath) override;
     bool init() override;

@@ -13,6 +13,7 @@
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/fonts/bitmap_dc.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
@@ -23,6 +24,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/renderer.h"
 #include "engine/mirel2d/mirel/renderer/renderer_factories.h"
+#include "engine/mirel2d/mirel/renderer/system_text.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirelui/mirel_engine_caches.h"
@@ -131,6 +133,7 @@ bool MirelUI::Init() {
                                  : nullptr;
     });
     mirel2d::setActionManagerFactory([] { return mirel2d::ActionManager::create(); });
+    mirel2d::setSystemTextRenderer(&mirel2d::BitmapDC::sharedInstance());
     caches = std::make_unique<MirelEngineCaches>();
     mirel2d::EngineCaches::setInstance(caches.get());
 
@@ -207,6 +210,9 @@ void MirelUI::Shutdown() {
     mirel2d::setRendererFactory(nullptr);
     mirel2d::setHalRendererFactory(nullptr);
     mirel2d::setActionManagerFactory(nullptr);
+    if (mirel2d::getSystemTextRenderer() == &mirel2d::BitmapDC::sharedInstance()) {
+        mirel2d::setSystemTextRenderer(nullptr);
+    }
     mirel2d::ScriptEngineManager::destroyInstance();
     if (mirel2d::IMEProvider::getInstance() == &InputMethod()) {
         mirel2d::IMEProvider::setInstance(nullptr);

@@ -7,6 +7,7 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
@@ -19,9 +20,8 @@
 namespace zubo::mirelui {
 namespace {
 
-// The shared font textures of the four (flag, flag) sets, each counted while its set exists: no
-// set is made yet, so none is counted.
-int64_t SharedFontTextureCount() { return 0; }
+// The shared font textures of the four (flag, flag) sets, each counted while its set exists.
+int64_t SharedFontTextureCount() { return mirel2d::SharedFontTexture::allPageCount(); }
 
 void MockTouchBegan(int32_t x, int32_t y) { MirelUI::Instance().MockTouch(true, x, y); }
 

@@ -29,7 +29,9 @@
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/python_world/script_vector.h"
+#include "engine/world/space/i_terrain_module.h"
 #include "engine/world/space/space_node.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -40,6 +42,8 @@ struct PyScene {
     bool destroyed;
     // The scene's collision world as a collision.scene_col, made on first use.
     PyObject* collisionHandle;
+    // The scene's terrain as a terrain.land, made on first use.
+    PyObject* terrainHandle;
 };
 
 static_assert(offsetof(PyScene, head) == 0);
@@ -62,6 +66,7 @@ void Bind(PyObject* self, Scene* scene) {
     handle->scene = scene;
     handle->destroyed = false;
     handle->collisionHandle = nullptr;
+    handle->terrainHandle = nullptr;
     scene->SetScriptObject(self);
     // The current scene's handle is held while the scene stays current.
     SceneRegistry::Instance().HoldCurrentHandle(scene, self);
@@ -119,6 +124,7 @@ void DeallocateScene(PyObject* self) {
             bridge->ReleaseSceneCol(handle->collisionHandle);
         Py_CLEAR(handle->collisionHandle);
     }
+    Py_CLEAR(handle->terrainHandle);
     if (Scene* scene = handle->scene) {
         common::LogMessage(kDeallocLogLevel, "dealloc scene");
         handle->scene = nullptr;
@@ -446,7 +452,27 @@ PyObject* GetSceneCol(PyObject* self, void*) {
     return handle->collisionHandle;
 }
 
+PyObject* GetTerrain(PyObject* self, void*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    PyScene* handle = Handle(self);
+    if (handle->terrainHandle == nullptr) {
+        auto* scripts = static_cast<ITerrainScripts*>(GetWorldServices().terrainPython);
+        ISceneTerrain* terrain = scene->GetSceneTerrain();
+        if (scripts == nullptr || terrain == nullptr)
+            Py_RETURN_NONE;
+        handle->terrainHandle = scripts->CreateScriptObject(*terrain);
+        if (handle->terrainHandle == nullptr)
+            return nullptr;
+    }
+    Py_INCREF(handle->terrainHandle);
+    return handle->terrainHandle;
+}
+
 const PyGetSetDef kOwnSceneProperties[] = {
+    {const_cast<char*>("terrain"), GetTerrain, nullptr,
+     const_cast<char*>("The scene's terrain (terrain.land), or None without one."), nullptr},
     {const_cast<char*>("scene_col"), GetSceneCol, nullptr,
      const_cast<char*>("The scene's collision world (collision.scene_col), or None without the collision module."),
      nullptr},

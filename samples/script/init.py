@@ -10,6 +10,7 @@ import marks
 import physics
 import platform_services
 import render
+import terrain_land
 import view
 
 
@@ -40,4 +41,5 @@ def start():
     battle.start()
     collision_map.start()
     physics.start(scene)
+    terrain_land.start(scene)
     platform_services.start()

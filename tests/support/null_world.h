@@ -49,6 +49,7 @@ public:
     bool GetSelObjsSkipLod0() override { return false; }
     bool GetMergeTerrain() override { return false; }
     bool GetUseTerrainBakeTexture() override { return false; }
+    uint32_t GetChunkRevisionLimit() override { return kNoRevisionLimit; }
     int32_t GetTerrainLodVisibleValue() override { return -1; }
     void SetTerrainLodVisibleValue(int32_t) override {}
     void SetEffectRenderEnable(bool) override {}

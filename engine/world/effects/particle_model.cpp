@@ -317,4 +317,12 @@ uint32_t ParticleModel::GetMemSize() const {
                                                          (shader != nullptr ? shader->GetMemSize() : 0));
 }
 
+void ParticleModel::SetSegmentParams(uint32_t first, uint32_t second) {
+    const size_t live = std::min(models.size(), static_cast<size_t>(std::max(liveCount, 0)));
+    for (size_t i = 0; i < live; ++i) {
+        if (models[i] != nullptr)
+            models[i]->SetSegmentParams(first, second);
+    }
+}
+
 }  // namespace zubo::world

@@ -66,6 +66,8 @@ public:
     void ReleaseModels();
     // The group's node left its parent: the hook is no longer the host.
     void OnGroupDetachSpaceNode() override { ReleaseModels(); }
+    // On to the models of the live particles.
+    void SetSegmentParams(uint32_t first, uint32_t second) override;
     void OnGroupNodeDetached() override { ReleaseModels(); }
 
     const std::vector<ISfxParticleModel*>& GetModels() const { return models; }

@@ -197,13 +197,11 @@ ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle,
         time = particle.age * 1000.0f * sprSpeedRate + start;
     // A sheet without time shows its first frame.
     time = spriteTotalMs > 0.0f ? std::fmod(time, spriteTotalMs) : 0.0f;
-    render::ITexture* frameTexture = nullptr;
-    math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
-    const float into = texture->GetFrameByTime(time, &frameTexture, &rect);
-    frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(rect));
+    const float into = SfxRenderRes::GetSpriteFrameRect(*texture, atlasArea, time, frame.rect);
     frame.index = texture->GetFrameAtTime(time);
     frame.weight = static_cast<uint32_t>(std::clamp(1.0f - into, 0.0f, 1.0f) * 255.0f);
     if (spriteBlend) {
+        render::ITexture* frameTexture = nullptr;
         math3d::_Rect<float> next{0.0f, 0.0f, 1.0f, 1.0f};
         texture->GetNextFrameByTime(time, &frameTexture, &next);
         frame.next = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(next));

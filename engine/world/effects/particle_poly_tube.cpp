@@ -188,10 +188,8 @@ std::array<float, 4> ParticlePolyTube::GetFrameRect(const Particle& particle) co
         if (sprWorkMode == 0)
             ms = particle.lifespan > 0.0f ? rate * sprSpeedRate * spriteTotalMs * particle.age / particle.lifespan
                                           : 0.0f;
-        render::ITexture* frame = nullptr;
-        math3d::_Rect<float> area{0.0f, 0.0f, 1.0f, 1.0f};
-        texture->GetFrameByTime(ms, &frame, &area);
-        rect = {area.left, area.top, area.right, area.bottom};
+        SfxRenderRes::GetSpriteFrameRect(*texture, atlasArea, ms, rect);
+        return rect;
     }
     return SfxRenderRes::MapRectToAtlas(atlasArea, rect);
 }

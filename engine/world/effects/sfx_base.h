@@ -194,6 +194,8 @@ public:
     // A group tells every member that it leaves its node, and that its node left its parent (no-ops
     // here).
     virtual void OnGroupDetachSpaceNode() {}
+    // The two-value segment setting of the models an effect drives; ignored here.
+    virtual void SetSegmentParams(uint32_t, uint32_t) {}
     virtual void OnGroupNodeDetached() {}
     // The one-argument hook a group fills with its own version.
     virtual void ApplyInheritPrsOnce(int32_t) {}

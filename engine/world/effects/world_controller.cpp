@@ -63,4 +63,9 @@ void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) 
         terrain->SetSamplerFilter(filter, maxAnisotropy);
 }
 
+void WorldController::SetWaterTechnique(int32_t techType) {
+    if (ITerrainModule* terrain = GetWorldServices().terrain)
+        terrain->SetWaterTechType(techType);
+}
+
 }  // namespace zubo::world

@@ -33,7 +33,7 @@ public:
     void SetSamplerMipmapLodBias(float) override {}
     void SetMipmapLodBias(float bias) override { SetSamplerMipmapLodBias(bias); }
     // The renderer finds extension techniques by kind, not by name: the water technique has no taker.
-    void SetWaterTechnique(const char*) override {}
+    void SetWaterTechnique(int32_t techType) override;
     // The screen-size ratios below which skinned models skip animation frames, d1 >= d2 >= d3 >= d4;
     // all 0 (the start) updates every frame.
     void SetAnimSkipThresholds(const std::array<float, 4>& values) { animSkipThresholds = values; }

@@ -133,6 +133,9 @@ public:
     virtual bool GetSelObjsSkipLod0() = 0;
     virtual bool GetMergeTerrain() = 0;
     virtual bool GetUseTerrainBakeTexture() = 0;
+    // The newest chunk revision terrain chunks may require; kNoRevisionLimit as the world is made.
+    static constexpr uint32_t kNoRevisionLimit = 0xFFFFFFFF;
+    virtual uint32_t GetChunkRevisionLimit() = 0;
     virtual int32_t GetTerrainLodVisibleValue() = 0;
     virtual void SetTerrainLodVisibleValue(int32_t value) = 0;
     virtual void SetEffectRenderEnable(bool on) = 0;

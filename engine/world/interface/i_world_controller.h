@@ -26,7 +26,7 @@ public:
     // Handed to the terrain module when it is loaded.
     virtual void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) = 0;
     virtual void SetSamplerMipmapLodBias(float bias) = 0;
-    virtual void SetWaterTechnique(const char* name) = 0;
+    virtual void SetWaterTechnique(int32_t techType) = 0;
     // The stored squared distance of level 0 to 3; 0 for any other index.
     virtual float GetLodDistanceSquared(uint32_t index) = 0;
     // A negative first distance counts as 0, a second of 0 as twice the first.

@@ -43,6 +43,10 @@ struct SegmentCopyOptions {
 // from a pool of 256-slot blocks (Create, Destroy); main thread.
 class MeshSegment {
 public:
+    // The model's two-value segment setting, kept for the segment's draws.
+    void SetSegmentParams(uint32_t first, uint32_t second) { segmentParams = {first, second}; }
+    std::array<uint32_t, 2> GetSegmentParams() const { return segmentParams; }
+
     using Matrix = std::array<float, 16>;
     static constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     enum PickType : uint32_t { kPickPicker = 1, kPickBounds = 2, kPickTriangles = 3 };
@@ -193,6 +197,7 @@ private:
     bool transformToApply = false;
     bool lightmapToApply = false;
     bool arraysPrepared = false;
+    std::array<uint32_t, 2> segmentParams{};
 };
 
 }  // namespace zubo::world

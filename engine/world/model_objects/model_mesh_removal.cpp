@@ -112,4 +112,9 @@ void Model::SetSubMeshHitMask(int32_t index, uint16_t mask) {
         record->SetHitMask(mask);
 }
 
+void Model::SetSegmentParams(uint32_t first, uint32_t second) {
+    for (MeshSegment* segment : segments)
+        segment->SetSegmentParams(first, second);
+}
+
 }  // namespace zubo::world

@@ -288,6 +288,8 @@ public:
     float GetVolume() const override { return volume; }
     void SetVolume(float value) override { volume = value; }
     MeshSegment* GetSegment(uint32_t index) const { return index < segments.size() ? segments[index] : nullptr; }
+    // Two values every mesh segment of the model takes.
+    void SetSegmentParams(uint32_t first, uint32_t second);
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;

@@ -69,6 +69,10 @@ public:
     bool IsVisible() override { return model != nullptr && model->IsVisible(); }
     // A model keeps no display flags.
     void ClearDisplayFlag(uint32_t) override {}
+    void SetSegmentParams(uint32_t first, uint32_t second) override {
+        if (model != nullptr)
+            model->SetSegmentParams(first, second);
+    }
     void SetLocalTransform(const math3d::Transform& transform) override {
         if (ISpaceNode* node = GetNode())
             node->SetTransform(transform);

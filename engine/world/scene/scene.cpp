@@ -8,6 +8,7 @@
 #include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/lighting/light_mgr.h"
 #include "engine/world/effects/decal_mgr.h"
 #include "engine/world/space/chunk_visibility_map_view.h"
 #include "engine/world/space/cgi_visibility_map_view.h"
@@ -89,8 +90,9 @@ void Scene::RegisterManagers() {
     // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
     RegisterObjectMgr(new MirrorMgr(*this));
     RegisterObjectMgr(new SfxMgr);
-    for (const char* type : {"Light", "Camera"})
-        RegisterObjectMgr(new SimpleMgr(type));
+    lightMgr = new LightMgr;
+    RegisterObjectMgr(lightMgr);
+    RegisterObjectMgr(new SimpleMgr("Camera"));
     lineMgr = new SpaceLinesMgr;
     RegisterObjectMgr(lineMgr);
     decalMgr = new DecalObjMgr;

@@ -88,6 +88,7 @@ class SceneTrigger;
 class ISpeakerMgr;
 class SceneMusic;
 class Light;
+class LightMgr;
 class ILodGroups;
 class IModelBase;
 class IRenderDependency;
@@ -805,6 +806,7 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    LightMgr* lightMgr = nullptr;
     PrimObjectMgr* primMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;

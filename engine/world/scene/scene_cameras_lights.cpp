@@ -4,28 +4,12 @@
 #include "engine/world/space/camera.h"
 #include "engine/world/space/i_object_mgr.h"
 #include "engine/world/lighting/light.h"
+#include "engine/world/lighting/light_mgr.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/scene_values.h"
 
 namespace zubo::world {
-namespace {
-
-// Hands the time of day to every light of the manager.
-class DayTimeQuery final : public IObjectQuery {
-public:
-    explicit DayTimeQuery(float seconds) : seconds(seconds) {}
-    bool Test(ISpaceObject* object) override {
-        if (auto* light = dynamic_cast<Light*>(object))
-            light->UpdateDayTime(seconds);
-        return true;
-    }
-
-private:
-    float seconds;
-};
-
-}  // namespace
 
 ICamera* Scene::CreateCamera(bool activate) {
     Camera* camera = CameraFactory::Instance().CreateCamera();
@@ -73,10 +57,7 @@ bool Scene::SetActiveCamera(ICamera* camera) {
 
 void Scene::SetDayTime(float seconds) {
     dayTime = seconds;
-    if (IObjectMgr* lights = GetObjectMgr(kLightObject)) {
-        DayTimeQuery query(seconds);
-        lights->ForEach(query, nullptr);
-    }
+    lightMgr->UpdateDayTime(seconds);
 }
 
 void Scene::WriteCameraMgr(utils::IXmlDoc& node) {

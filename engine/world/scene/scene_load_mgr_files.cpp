@@ -1,4 +1,5 @@
 // The load manager's scene files: a chunked scene's header and plain scene files with their bounds.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -112,6 +113,13 @@ bool SceneLoadMgr::ReadHeader(utils::IXmlDoc& header) {
     header.GetAttrFloat(nullptr, "ChunkSize", &size, kDefaultChunkSize);
     // A chunk size must divide positions: zero, negative or not a number keeps the default.
     chunkSize = size >= 1.0f && std::isfinite(size) ? size : kDefaultChunkSize;
+    // A header's "Visibility" child says the content folder holds chunk visibility ("vis.config" and
+    // "vis\<row>_<col>.vis"); its "BlendRange" goes to the scene's chunk visibility data.
+    if (XmlView visibility{header.GetNode("Visibility")}) {
+        float blend = 0.0f;
+        visibility->GetAttrFloat(nullptr, "BlendRange", &blend, 0.0f);
+        scene.CreateVisibilityData(chunkSize, std::isfinite(blend) ? std::max(blend, 0.0f) : 0.0f);
+    }
     bool loaded = XmlView{header.GetNode("Landscape")} != nullptr && scene.LoadLandscape(header);
     if (!loaded && XmlView{header.GetNode("Terrain")} != nullptr)
         loaded = scene.LoadTerrain(header);

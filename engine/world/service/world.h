@@ -105,6 +105,7 @@ public:
     bool GetSelObjsSkipLod0() override;
     bool GetMergeTerrain() override { return mergeTerrain; }
     bool GetUseTerrainBakeTexture() override { return useTerrainBakeTexture; }
+    uint32_t GetChunkRevisionLimit() override { return chunkRevisionLimit; }
     int32_t GetTerrainLodVisibleValue() override { return terrainLodVisibleValue; }
     void SetTerrainLodVisibleValue(int32_t value) override { terrainLodVisibleValue = value; }
     void SetEffectRenderEnable(bool on) override { effectRenderEnable = on; }
@@ -185,6 +186,7 @@ private:
     bool effectRenderEnable = true;
     bool mergeTerrain = false;
     bool useTerrainBakeTexture = false;
+    uint32_t chunkRevisionLimit = kNoRevisionLimit;
 };
 
 }  // namespace zubo::world

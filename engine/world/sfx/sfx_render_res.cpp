@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/math3d/rect.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
@@ -213,6 +214,14 @@ SfxRenderRes::Float4 SfxRenderRes::MapRectToAtlas(const Float4& atlas, const Flo
     const float left = atlas[2] * rect[0] + atlas[0];
     const float top = atlas[3] * rect[1] + atlas[1];
     return {left, top, atlas[2] * (rect[2] - rect[0]) + left, atlas[3] * (rect[3] - rect[1]) + top};
+}
+
+float SfxRenderRes::GetSpriteFrameRect(render::ITexture& sheet, const Float4& atlas, float time, Float4& rect) {
+    render::ITexture* frame = nullptr;
+    math3d::_Rect<float> area{0.0f, 0.0f, 1.0f, 1.0f};
+    const float fraction = sheet.GetFrameByTime(time, &frame, &area);
+    rect = MapRectToAtlas(atlas, {area.left, area.top, area.right, area.bottom});
+    return fraction;
 }
 
 void SfxRenderRes::ReleaseAll() {

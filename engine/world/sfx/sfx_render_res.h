@@ -67,6 +67,9 @@ public:
     const std::shared_ptr<const fx::States>& GetSamplerStates(uint32_t index) const { return samplers[index & 1]; }
     // A rectangle (left, top, right, bottom) of a sprite mapped into an atlas area (x, y, width, height).
     static Float4 MapRectToAtlas(const Float4& atlas, const Float4& rect);
+    // The sheet's frame at the time (from the whole texture (0, 0, 1, 1)) mapped into the atlas area into
+    // rect; the fraction towards the next frame.
+    static float GetSpriteFrameRect(render::ITexture& sheet, const Float4& atlas, float time, Float4& rect);
     // Gives back every variant, the soft techniques, the macro set and the gradient.
     void ReleaseAll();
 

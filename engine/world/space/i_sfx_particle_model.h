@@ -33,6 +33,8 @@ public:
     virtual void SetVisible(bool on) = 0;
     virtual bool IsVisible() = 0;
     virtual void ClearDisplayFlag(uint32_t flag) = 0;
+    // The model's two-value segment setting, which it gives every mesh segment.
+    virtual void SetSegmentParams(uint32_t first, uint32_t second) = 0;
     // The model's node, relative to its parent; the scene's billboard mode of that node applied again.
     virtual void SetLocalTransform(const math3d::Transform& transform) = 0;
     virtual void ApplyBillboard() = 0;

@@ -5,6 +5,8 @@
 #include "engine/math3d/vector3.h"
 #include "engine/world/space/i_streaming_unit.h"
 
+typedef struct _object PyObject;
+
 namespace zubo::world {
 
 class Scene;
@@ -35,9 +37,22 @@ public:
     virtual ISceneTerrain* LoadTerrain(const char* file, Scene& scene) = 0;
     // The terrain's texture filtering, as the world controller hands it on.
     virtual void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) = 0;
+    // The water technique every terrain's chunks draw their water with.
+    virtual void SetWaterTechType(int32_t type) = 0;
 
 protected:
     ~ITerrainModule() = default;
+};
+
+// The terrain module's script factory ("TerrainPython_1_0"): the scene's `terrain` attribute asks it once
+// for the script object of the scene's terrain.
+class ITerrainScripts {
+public:
+    // A new reference, or null with the script exception set.
+    virtual PyObject* CreateScriptObject(ISceneTerrain& terrain) = 0;
+
+protected:
+    ~ITerrainScripts() = default;
 };
 
 }  // namespace zubo::world

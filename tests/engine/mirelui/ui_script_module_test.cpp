@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/fonts/font_data_cache.h"
+#include "engine/mirel2d/mirel/fonts/font_free_type.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_touch.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
+#include "engine/mirel2d/mirel/platform/file_utils_host.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/mirelui_module.h"
 #include "engine/mirelui/script_wrapper.h"
@@ -76,9 +80,27 @@ TEST_F(UiScriptModuleTest, MockTouchesReachTheListeners) {
 TEST_F(UiScriptModuleTest, SwitchesAndGroups) {
     Run("import mirelui");
     EXPECT_EQ(Evaluate("mirelui.get_shared_font_texs_count()"), "0");
+    mirel2d::SharedFontTexture::get(false, true);
+    mirel2d::SharedFontTexture::get(true, false);
+    EXPECT_EQ(Evaluate("mirelui.get_shared_font_texs_count()"), "2");
+
+    // The switch opens every font's file again in the other form. The stage has no resource file
+    // system, so the font is read through the host's own file utilities.
     EXPECT_TRUE(mirel2d::uiSwitches().fontFileMapping);
+    auto* hostFiles = new mirel2d::FileUtilsWin32();
+    ASSERT_TRUE(hostFiles->init());
+    mirel2d::FileUtils::setInstance(hostFiles);
+    const std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    mirel2d::FontFreeType* font =
+        mirel2d::FontFreeType::create(fontFile, 20, mirel2d::GlyphCollection::DYNAMIC, nullptr);
+    ASSERT_NE(font, nullptr);
+    const void* mapped = mirel2d::FontDataCache::find(fontFile)->bytes.get();
     Run("mirelui.enable_font_file_mmap(False)");
     EXPECT_FALSE(mirel2d::uiSwitches().fontFileMapping);
+    ASSERT_NE(mirel2d::FontDataCache::find(fontFile), nullptr);
+    EXPECT_NE(mirel2d::FontDataCache::find(fontFile)->bytes.get(), mapped) << "read into memory now";
+    EXPECT_NE(font->getFace(), nullptr);
+    font->release();
     Run("mirelui.enable_font_file_mmap()");
     EXPECT_TRUE(mirel2d::uiSwitches().fontFileMapping);
 

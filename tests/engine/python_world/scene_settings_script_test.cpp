@@ -8,13 +8,39 @@
 
 #include "engine/world/lighting/mirror_mgr.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/recording_terrain.h"
 #include "tests/engine/world/scene_script_fixture.h"
 
 namespace zubo::world {
 namespace {
 
 using SceneSettingsScriptTest = testing::ScriptSceneTest;
+
+// The terrain module's script factory: a list stands for each terrain's script object.
+class ListTerrainScripts final : public ITerrainScripts {
+public:
+    PyObject* CreateScriptObject(ISceneTerrain&) override {
+        ++made;
+        return PyList_New(0);
+    }
+    int made = 0;
+};
+
+TEST_F(SceneSettingsScriptTest, TheTerrainAttributeAsksTheTerrainModuleOnceAndKeepsItsObject) {
+    ListTerrainScripts scripts;
+    GetWorldServices().terrainPython = &scripts;
+    EXPECT_EQ(python::testing::Eval("scene.terrain"), "None") << "no terrain yet";
+    testing::RecordingTerrain terrain;
+    ASSERT_TRUE(scene->SetTerrain(&terrain));
+    EXPECT_EQ(python::testing::Eval("scene.terrain is scene.terrain"), "True");
+    EXPECT_EQ(scripts.made, 1);
+    EXPECT_EQ(python::testing::Eval("setattr(scene, 'terrain', 1)"),
+              "<error: exceptions.AttributeError: attribute 'terrain' of 'world.scene' objects is not writable>");
+    scene->SetTerrain(nullptr);
+    GetWorldServices().terrainPython = nullptr;
+}
 
 TEST_F(SceneSettingsScriptTest, FogWeatherAndSkyFogReachTheScene) {
     ASSERT_TRUE(

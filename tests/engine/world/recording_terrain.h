@@ -41,6 +41,7 @@ class StreamingTerrainModule final : public ITerrainModule {
 public:
     ISceneTerrain* LoadTerrain(const char*, Scene&) override { return &terrain; }
     void SetSamplerFilter(uint32_t, uint32_t) override {}
+    void SetWaterTechType(int32_t) override {}
     RecordingTerrain terrain;
 };
 

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/engine/mirelui/frame_differences.h"
@@ -283,6 +284,75 @@ TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
     ExpectComposedWindow(run, before,
                          {"image," + kPictures + "split_composed.png,100,120,255,0,0,0",
                           "image," + kPictures + "async.png,300,140,255,0,0,0"});
+    ExpectCleanClose(run);
+}
+
+// Grabs the frame before the probe's scene, shows the scene and waits for it to settle; the grab's
+// path, empty (with a failure) when the scene does not show.
+std::string ShowScene(const ProbeRun& run) {
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    if (!run.started || Grab(run.window, before).size() != static_cast<size_t>(kWidth * kHeight * 3)) {
+        ADD_FAILURE() << "the probe did not start\n" << ReadTextFile(run.log);
+        return {};
+    }
+    Key(run.window, "F5");
+    if (!WaitForLine(run.log, "probe: settled") ||
+        ReadTextFile(run.log).find("probe: scene shown True") == std::string::npos) {
+        ADD_FAILURE() << ReadTextFile(run.log);
+        return {};
+    }
+    return before;
+}
+
+// A sprite of a texture made from text in a system font shows python3-freetype's drawing of the text
+// in the face fc-match names (tests/fixtures/mirel2d/compose_system_text.py) over the frame before.
+TEST(UiProgramTest, TheTestClientShowsSystemFontText) {
+    ZUBO_REQUIRE_DISPLAY();
+    // "Hello, 世界" in UTF-8.
+    const std::string hex = "48656c6c6f2c20e4b896e7958c";
+    const ProbeRun run("text DejaVu_Sans 24 300 200 " + hex + ";text WenQuanYi_Micro_Hei 30 300 300 " + hex);
+    const std::string before = ShowScene(run);
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> items;
+    for (const auto& [font, size, y] : {std::tuple<std::string, int, int>{"DejaVu Sans", 24, 200},
+                                        std::tuple<std::string, int, int>{"WenQuanYi Micro Hei", 30, 300}}) {
+        const std::string png = (run.scratch.Path() / (std::to_string(size) + ".png")).string();
+        int status = -1;
+        const std::string output =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SYSTEM_TEXT_COMPOSER, png, font, std::to_string(size), "0", "0",
+                           "17", "255", "255", "255", "255", hex},
+                          &status);
+        ASSERT_EQ(status, 0) << output;
+        items.push_back("image," + png + ",300," + std::to_string(y) + ",255,0,0,0");
+    }
+    ExpectComposedWindow(run, before, items);
+    ExpectCleanClose(run);
+}
+
+// A sprite of the first shared glyph page, after the probe's atlas of DejaVu Sans 20 prepared a text,
+// shows numpy's placement of python3-freetype's letters on the page
+// (tests/fixtures/mirel2d/compose_font_page.py) over the frame before; the scripts'
+// mirelui.get_shared_font_texs_count() counts one page.
+TEST(UiProgramTest, TheTestClientShowsASharedGlyphPage) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The font among the sample's resources, named as the resource files look names up.
+    const zubo::testing::ScratchFolder fonts("zubo-ui-program-font");
+    const std::string copy = (fonts.Path() / "dejavusans.ttf").string();
+    std::filesystem::copy_file(font, copy);
+    // "Glyph pages" in UTF-8.
+    const std::string hex = "476c797068207061676573";
+    const ProbeRun run("page ui/dejavusans.ttf 20 120 380 320 48 " + hex, {copy});
+    const std::string before = ShowScene(run);
+    ASSERT_FALSE(before.empty());
+    // The scripts count the pages.
+    EXPECT_NE(ReadTextFile(run.log).find("probe: shared font textures 1"), std::string::npos) << ReadTextFile(run.log);
+    const std::string png = (run.scratch.Path() / "page.png").string();
+    int status = -1;
+    const std::string output =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_FONT_PAGE_COMPOSER, png, font, "20", "1024", "320", "48", hex}, &status);
+    ASSERT_EQ(status, 0) << output;
+    ExpectComposedWindow(run, before, {"image," + png + ",120,380,255,0,0,0"});
     ExpectCleanClose(run);
 }
 

@@ -9,6 +9,11 @@
 //   async FILE X Y                           a sprite of the picture the texture cache loads on its
 //                                            thread; its arrival logs "probe: async FILE loaded"
 //                                            (or "failed")
+//   text FONT SIZE X Y HEX                   a sprite of the system-font text (its UTF-8 bytes in
+//                                            hex) in the font (spaces written "_") at SIZE pixels
+//   page FILE SIZE X Y W H HEX               a sprite of the W x H bottom-right corner of the first
+//                                            shared glyph page, after the atlas of the TrueType
+//                                            FILE at SIZE prepared the text
 //   label TEXT FILE W H FIRST X Y            an atlas label: W x H characters of the picture, the
 //                                            first one the character code FIRST
 //   item NORMAL SELECTED X Y NAME TEXT       an item of the scene's menu: activated, it logs
@@ -37,6 +42,7 @@
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -44,6 +50,9 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
+#include "engine/mirel2d/mirel/base/string_utils.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_input.h"
@@ -53,6 +62,7 @@
 #include "engine/mirel2d/mirel/nodes/menu_item.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirel2d/spine/nodes/skeleton_animation.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
@@ -147,6 +157,64 @@ mirel2d::ui::ScrollView* MakeScrollView(std::istringstream& words) {
         }
     });
     return view;
+}
+
+// A sprite of the text that the hex digits spell, drawn by the system fonts; null when it cannot be drawn.
+mirel2d::Sprite* TextSprite(std::istringstream& words) {
+    std::string font, hex;
+    float size = 0.0f;
+    words >> font >> size;
+    float x = 0.0f, y = 0.0f;
+    words >> x >> y >> hex;
+    std::replace(font.begin(), font.end(), '_', ' ');
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        text.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    auto* texture = new mirel2d::Texture2D();
+    mirel2d::Sprite* sprite = nullptr;
+    if (texture->initWithString(text, font, size, mirel2d::Size(), 0, 0)) {
+        sprite = mirel2d::Sprite::createWithTexture(texture);
+    }
+    texture->release();
+    if (sprite != nullptr) {
+        sprite->setPosition(x, y);
+        // The text's colour is not multiplied by its coverage.
+        sprite->setBlendFunc(mirel2d::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    }
+    return sprite;
+}
+
+// The atlases of the page steps, held while the program runs.
+std::vector<mirel2d::FontAtlas*>& PageAtlases() {
+    static std::vector<mirel2d::FontAtlas*> atlases;
+    return atlases;
+}
+
+mirel2d::Sprite* PageSprite(std::istringstream& words) {
+    mirel2d::TTFConfig config;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    std::string hex;
+    words >> config.fontFilePath >> config.fontSize >> x >> y >> width >> height >> hex;
+    mirel2d::FontAtlas* atlas = mirel2d::FontAtlasCache::getFontAtlasTTF(config);
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        text.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    std::u16string letters;
+    if (atlas == nullptr || !mirel2d::StringUtils::UTF8ToUTF16(text, letters) ||
+        !atlas->prepareLetterDefinitions(letters)) {
+        return nullptr;
+    }
+    PageAtlases().push_back(atlas);
+    mirel2d::Texture2D* page = atlas->getTexture(0);
+    const float side = static_cast<float>(page->getPixelsWide());
+    mirel2d::Sprite* sprite =
+        mirel2d::Sprite::createWithTexture(page, mirel2d::Rect(side - width, side - height, width, height));
+    if (sprite != nullptr) {
+        sprite->setPosition(x, y);
+    }
+    return sprite;
 }
 
 // A layout step's clipping layout, or a widget step's widget added to the last layout (the scene
@@ -302,6 +370,22 @@ bool AddStep(const std::string& step, mirel2d::Scene* scene, mirel2d::LabelAtlas
                 common::LogInfo("probe: async %s %s", file.c_str(), sprite != nullptr ? "loaded" : "failed");
                 scene->release();
             });
+        return true;
+    } else if (kind == "text") {
+        mirel2d::Sprite* sprite = TextSprite(words);
+        if (sprite == nullptr) {
+            return false;
+        }
+        sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+        scene->addChild(sprite);
+        return true;
+    } else if (kind == "page") {
+        mirel2d::Sprite* sprite = PageSprite(words);
+        if (sprite == nullptr) {
+            return false;
+        }
+        sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+        scene->addChild(sprite);
         return true;
     } else if (kind == "label") {
         std::string text, file;

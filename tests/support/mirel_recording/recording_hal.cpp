@@ -1,6 +1,9 @@
 #include "tests/support/mirel_recording/recording_hal.h"
 
 #include "engine/mirel2d/mirel/platform/image.h"
+#include "engine/zbimage/pixel_format.h"
+#include "engine/zbimage/pixel_format_mappings.h"
+#include "engine/zbimage/pixel_format_sizes.h"
 
 namespace zubo::testing {
 
@@ -101,12 +104,13 @@ std::vector<uint8_t> RecordingHalRenderer::ValueOf(const ShaderPair& pair, int32
 void RecordingHalTexture::updateSubData(int32_t level, int32_t x, int32_t y, int32_t regionWidth, int32_t regionHeight,
                                         const void* data) {
     ++uploads;
+    uploadedRegions.push_back({x, y, regionWidth, regionHeight});
     if (data == nullptr || level != 0 || x < 0 || y < 0 || x > width || y > height) {
         return;
     }
     const int32_t w = regionWidth == 0 ? width - x : std::min(regionWidth, width - x);
     const int32_t h = regionHeight == 0 ? height - y : std::min(regionHeight, height - y);
-    constexpr size_t kPixelBytes = 4;
+    const size_t kPixelBytes = pixelBytes;
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * kPixelBytes);
     const auto* source = static_cast<const uint8_t*>(data);
     for (int32_t row = 0; row < h; ++row) {
@@ -134,6 +138,10 @@ std::shared_ptr<mirel2d::hal::Texture2D> RecordingHalRenderer::createTextureFrom
 std::shared_ptr<mirel2d::hal::Texture2D> RecordingHalRenderer::createTextureWithUsage(int32_t width, int32_t height,
                                                                                       int32_t formatCode, uint32_t) {
     textures.push_back(std::make_shared<RecordingHalTexture>(width, height, formatCode));
+    const zubo::image::PixelFormat format = zubo::image::FindPixelFormatEntry(static_cast<uint32_t>(formatCode));
+    if (format.value != 0 && !zubo::image::IsCompressedPixelFormat(format)) {
+        textures.back()->pixelBytes = zubo::image::GetImageDataSize(format, 1, 1, 0);
+    }
     return textures.back();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,7 +49,8 @@ private:
     }
 };
 
-// Keeps the bytes of each level as uploaded (4 bytes a pixel), its parameters and its bindings.
+// Keeps the bytes of level 0 as uploaded (pixelBytes a pixel: the format's, 4 for block and unknown
+// formats), its parameters and its bindings, and every uploaded rectangle.
 class RecordingHalTexture : public mirel2d::hal::Texture2D {
 public:
     RecordingHalTexture(int32_t width, int32_t height, int32_t formatCode)
@@ -71,8 +73,11 @@ public:
         return engineFormat != 0 ? engineFormat : static_cast<uint64_t>(formatCode);
     }
 
-    // Level 0's pixels, row by row, 4 bytes each.
+    // Level 0's pixels, row by row, pixelBytes each.
     std::vector<uint8_t> pixels;
+    size_t pixelBytes = 4;
+    // x, y, width and height of each upload (0, 0 for a whole level).
+    std::vector<std::array<int32_t, 4>> uploadedRegions;
     std::vector<int32_t> parameters;
     std::vector<int32_t> boundStages;
     int uploads = 0;

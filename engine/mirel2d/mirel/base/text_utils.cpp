@@ -17,16 +17,23 @@ constexpr size_t kDigitsKept = 8;
 
 }  // namespace
 
-std::string formatText(const char* format, ...) {
+bool formatTextList(const char* format, va_list arguments, std::string* text) {
     std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::malloc(kFormatBufferSize)), &std::free);
     if (!buffer) {
-        return std::string();
+        return false;
     }
+    std::vsnprintf(buffer.get(), kFormatBufferSize, format, arguments);
+    text->assign(buffer.get());
+    return true;
+}
+
+std::string formatText(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer.get(), kFormatBufferSize, format, arguments);
+    std::string text;
+    formatTextList(format, arguments, &text);
     va_end(arguments);
-    return std::string(buffer.get());
+    return text;
 }
 
 namespace utils {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -7,6 +8,8 @@ namespace mirel2d {
 
 // printf-style text of at most 102,399 characters; empty when the scratch buffer cannot be had.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same into text; false, with text untouched, when the scratch buffer cannot be had.
+bool formatTextList(const char* format, va_list arguments, std::string* text);
 
 namespace utils {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,12 @@ void endWithSlash(std::string& path) {
     }
 }
 
-void logReadFailure(const std::string& filename) {
-    logWithLevel(0, "%s", ("Get data from file(" + filename + ") failed!").c_str());
-}
-
 // The whole of a regular file in a heap buffer one byte longer than the file, a NUL written after
 // what was read when asked; null when the path is not a regular file that opens.
 unsigned char* readWholeFile(const std::string& path, const char* mode, bool terminate, size_t* read) {
     *read = 0;
+    // A name the search did not find is a missing file.
+    errno = path.empty() ? ENOENT : 0;
     FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
     if (file == nullptr) {
         return nullptr;
@@ -128,12 +127,13 @@ Data FileUtils::readWhole(const std::string& filename, bool text) {
     std::string path = current != nullptr ? current->fullPathForFilename(filename) : filename;
     size_t size = 0;
     unsigned char* buffer = readWholeFile(path, "rb", text, &size);
+    const int error = errno;
     Data data;
     if (buffer != nullptr && size > 0) {
         data.fastSet(buffer, size);
     } else {
         std::free(buffer);
-        logReadFailure(filename);
+        logReadFailure(filename, buffer != nullptr ? 0 : error);
     }
     return data;
 }
@@ -155,9 +155,21 @@ unsigned char* FileUtils::readFileBytes(const std::string& filename, const char*
     *size = 0;
     unsigned char* buffer = readWholeFile(fullPathForFilename(filename), mode, false, size);
     if (buffer == nullptr) {
-        logReadFailure(filename);
+        logReadFailure(filename, errno);
     }
     return buffer;
+}
+
+void FileUtils::logReadFailure(const std::string& filename, int) const {
+    logWithLevel(0, "%s", ("Get data from file(" + filename + ") failed!").c_str());
+}
+
+std::string FileUtils::getLocalPath(const std::string& fullPath) {
+    if (fullPath.empty()) {
+        return {};
+    }
+    std::string path = isAbsolutePath(fullPath) ? fullPath : defaultResRootPath + fullPath;
+    return isFileExistAtPath(path) ? path : std::string();
 }
 
 std::string FileUtils::searchEverywhere(const std::string& requested, const std::string& name) {

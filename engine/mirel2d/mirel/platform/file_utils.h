@@ -37,6 +37,8 @@ public:
     virtual unsigned char* readFileBytes(const std::string& filename, const char* mode, size_t* size);
     virtual unsigned char* readFileBytesFromZip(const std::string& zipPath, const std::string& entry, size_t* size);
     virtual std::string fullPathForFilename(const std::string& filename);
+    // The file's path on the host's own disk, empty when it has none (a file inside a package).
+    virtual std::string getLocalPath(const std::string& fullPath);
     virtual std::string findSubstituteTexturePath(const std::string& filename);
     virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
     virtual void setFilenameLookupDictionary(const ValueMap& dictionary);
@@ -84,6 +86,8 @@ protected:
                                              const std::string& searchPath);
     virtual std::string joinExistingPath(const std::string& directory, const std::string& filename);
     virtual std::string resolveExistingPath(const std::string& filename);
+    // error: the host's error number of the failed read, 0 when the file was empty.
+    virtual void logReadFailure(const std::string& filename, int error) const;
 
     ValueMap filenameLookupDict;
     std::vector<std::string> searchResolutionsOrder;

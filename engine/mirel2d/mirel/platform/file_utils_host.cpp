@@ -3,9 +3,12 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/platform/host_fonts.h"
 #include "engine/utils/paths.h"
 
 namespace mirel2d {
@@ -86,6 +89,31 @@ std::string FileUtilsWin32::getWritablePath() const {
     }
     std::string directory = fs::path(program).parent_path().string();
     return directory.empty() ? directory : directory + "/";
+}
+
+bool FileUtilsWin32::getFontPathByName(const std::string& name, std::string& path) {
+    if (name.find('.') != std::string::npos) {
+        path = name;
+        return true;
+    }
+    auto cached = fontPaths.find(name);
+    if (cached == fontPaths.end()) {
+        std::string file = HostFonts::findFamilyFile(name);
+        cached = fontPaths.emplace(name, !file.empty() && isFileExist(file) ? file : std::string()).first;
+    }
+    path = cached->second;
+    return !path.empty();
+}
+
+bool FileUtilsWin32::isAbsolutePath(const std::string& path) const {
+    const bool driveLetter =
+        path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 && path[1] == ':';
+    return driveLetter || (!path.empty() && path[0] == '/');
+}
+
+void FileUtilsWin32::logReadFailure(const std::string& filename, int error) const {
+    logWithLevel(0, "%s",
+                 ("Get data from file(" + filename + ") failed, error code is " + std::to_string(error)).c_str());
 }
 
 bool FileUtilsWin32::isFileExistAtPath(const std::string& fullPath) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -14,12 +15,21 @@ public:
     // it cannot be had. A path set with setWritablePath wins.
     std::string getWritablePath() const override;
     bool init() override;
+    // A name with a "." is a file name already; a family name goes to the file of the installed
+    // family of that name, remembered, empty (and false) when there is none.
+    bool getFontPathByName(const std::string& name, std::string& path) override;
+    // A drive-letter path ("c:/a") as the scripts write them, or one from the root.
+    bool isAbsolutePath(const std::string& path) const override;
 
 protected:
+    void logReadFailure(const std::string& filename, int error) const override;
     bool isFileExistAtPath(const std::string& fullPath) const override;
     std::string findPathInSearchPath(const std::string& filename, const std::string& resolution,
                                      const std::string& searchPath) override;
     std::string joinExistingPath(const std::string& directory, const std::string& filename) override;
+
+private:
+    std::map<std::string, std::string> fontPaths;
 };
 
 // The path with every backslash turned into "/".

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ public:
     void SetVisible(bool on) override { visible = on; }
     bool IsVisible() override { return visible; }
     void ClearDisplayFlag(uint32_t flag) override { clearedFlags |= flag; }
+    void SetSegmentParams(uint32_t first, uint32_t second) override {
+        calls.push_back("segments " + std::to_string(first) + " " + std::to_string(second));
+    }
     void SetLocalTransform(const math3d::Transform& transform) override { placed = transform; }
     void ApplyBillboard() override { ++billboards; }
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
@@ -181,6 +186,19 @@ TEST_F(ParticleModelTest, MeshModeMakesOneModelASlotUnderTheNode) {
     EXPECT_TRUE(effect->GetModels().empty());
     EXPECT_FALSE(made[0]->released);
     EXPECT_TRUE(made[0]->forgotten) << "the handles go";
+}
+
+// The segment setting reaches the models of the live particles only.
+TEST_F(ParticleModelTest, TheSegmentSettingReachesTheLiveParticlesModels) {
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_EQ(effect->GetModels().size(), 3u);
+    Spawn({}, {});
+    Spawn({}, {});
+    effect->SetSegmentParams(7, 9);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<std::string>& calls = Model(i).calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "segments 7 9"), i < 2 ? 1 : 0) << i;
+    }
 }
 
 TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {

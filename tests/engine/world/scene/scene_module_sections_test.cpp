@@ -25,6 +25,7 @@ using testing::RecordingTerrain;
 class RecordingTerrainModule final : public ITerrainModule {
 public:
     void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override { samplerFilter = {filter, maxAnisotropy}; }
+    void SetWaterTechType(int32_t) override {}
     ISceneTerrain* LoadTerrain(const char* file, Scene&) override {
         files.push_back(file);
         return refuse ? nullptr : &terrain;

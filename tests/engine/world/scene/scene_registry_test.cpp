@@ -218,12 +218,14 @@ TEST(WorldControllerTest, SettingsAreClampedAndLodDistancesKeptSquared) {
     EXPECT_EQ(World::Instance().GetWorldController(), &controller);
 }
 
-// The terrain module as the controller's sampler filter reaches it.
+// The terrain module as the controller's sampler filter and water technique reach it.
 class FilterTerrain final : public ITerrainModule {
 public:
     ISceneTerrain* LoadTerrain(const char*, Scene&) override { return nullptr; }
     void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override { given = {filter, maxAnisotropy}; }
+    void SetWaterTechType(int32_t type) override { waterType = type; }
     std::vector<uint32_t> given;
+    int32_t waterType = -1;
 };
 
 TEST(WorldControllerTest, TheWorldsSamplerSettingsReachTheTerrainModuleWhenOneIsLoaded) {
@@ -236,6 +238,15 @@ TEST(WorldControllerTest, TheWorldsSamplerSettingsReachTheTerrainModuleWhenOneIs
     WorldController::Instance().SetSamplerFilter(1, 4);
     GetWorldServices().terrain = nullptr;
     EXPECT_EQ(terrain.given, (std::vector<uint32_t>{1, 4}));
+}
+
+TEST(WorldControllerTest, TheWaterTechniqueReachesTheTerrainModuleWhenOneIsLoaded) {
+    WorldController::Instance().SetWaterTechnique(3);
+    FilterTerrain terrain;
+    GetWorldServices().terrain = &terrain;
+    WorldController::Instance().SetWaterTechnique(5);
+    GetWorldServices().terrain = nullptr;
+    EXPECT_EQ(terrain.waterType, 5);
 }
 
 TEST(WorldControllerTest, EffectSeedsComeFromTwoSeededGenerators) {

@@ -497,8 +497,14 @@ TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
     std::ofstream(folder.Path() / "big_content" / "vis.config")
         << "<VisGroup><G row=\"2\" col=\"-3\"/><G row=\"2\" col=\"-3\"/><G col=\"4\"/><G row=\"1\" col=\"-1\"/>"
            "<G row=\"0\" col=\"0\"/></VisGroup>";
+    // The scene file's header names the visibility: the scene's chunk visibility data comes with it.
+    std::ofstream(folder.Path() / "big.scn")
+        << "<Root><SceneHeader ContentPath=\"big_content\" ChunkSize=\"640\" ChunkRecord=\"" << kChunkRecordText
+        << "\"><Terrain File=\"big.ter\"/><Visibility BlendRange=\"16\"/></SceneHeader></Root>";
     SceneLoadMgr& mgr = Streamed();
-    VisibilityData* data = scene->CreateVisibilityData(640.0f, 0.0f);
+    VisibilityData* data = scene->GetVisibilityData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetBlendRange(), 16.0f);
     // A chunk filed already: the task's copy is refused and goes with the task.
     ASSERT_TRUE(data->AddChunk(new VisibilityChunk(1, -1)));
     mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,9 +65,10 @@ TEST_F(HostFilesTest, ReadsWholeFiles) {
 
     zubo::testing::CapturedMirelLog log;
     EXPECT_TRUE(files.readFileData("empty.txt").isNull());
-    EXPECT_TRUE(log.Contains("Get data from file(empty.txt) failed!"));
+    EXPECT_EQ(log.Count("Get data from file(empty.txt) failed, error code is 0"), 1u);
     EXPECT_TRUE(files.readFileData("").isNull());
     EXPECT_EQ(files.readFileBytes("missing.txt", "rb", &size), nullptr);
+    EXPECT_TRUE(log.Contains("Get data from file(missing.txt) failed, error code is " + std::to_string(ENOENT)));
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(files.getFileSize("missing.txt"), 0);
     // A folder opens on this host but is no file to read.
@@ -159,19 +161,54 @@ TEST_F(HostFilesTest, CraftedZipSizeIsRefused) {
     EXPECT_EQ(size, 0u);
 }
 
-TEST_F(HostFilesTest, FontPaths) {
-    WriteFile(root + "Fonts/Main.TTF", "font");
-    files.setSearchPaths({root});
-    std::string path;
-    EXPECT_FALSE(files.getFontPathByName("Arial", path));
-    EXPECT_TRUE(files.getFontPathByName("fonts/main.ttf", path));
-    std::string expected = root + "Fonts/Main.TTF";
-    for (char& c : expected) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// Font names over a fontconfig set of the test's own fonts: a name with a "." is a file name
+// already; a family goes to its upright regular file, the Chinese desktop font to the set's CJK
+// family, and every answer is remembered.
+TEST_F(HostFilesTest, FontPathsComeFromFontconfigsList) {
+    const std::string fonts = root + "fonts/";
+    fs::create_directories(fonts);
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf"}) {
+        fs::copy_file(std::string("/usr/share/fonts/truetype/dejavu/") + file, fonts + file);
     }
-    EXPECT_EQ(path, expected);
-    zubo::testing::CapturedMirelLog log;
-    EXPECT_FALSE(files.getFontPathByName(root + "none.ttf", path));
+    fs::copy_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", fonts + "wqy-microhei.ttc");
+    std::ofstream(root + "fonts.conf") << "<?xml version='1.0'?><fontconfig><dir>" << fonts << "</dir><cachedir>"
+                                       << root << "cache</cachedir></fontconfig>";
+    // Read when fontconfig first starts in this process.
+    setenv("FONTCONFIG_FILE", (root + "fonts.conf").c_str(), 1);
+
+    std::string path;
+    EXPECT_TRUE(files.getFontPathByName("fonts/main.ttf", path));
+    EXPECT_EQ(path, "fonts/main.ttf");
+    EXPECT_TRUE(files.getFontPathByName("dejavu SANS", path)) << "ignoring case";
+    EXPECT_EQ(path, fonts + "DejaVuSans.ttf");
+    EXPECT_TRUE(files.getFontPathByName("微软雅黑", path));
+    EXPECT_EQ(path, fonts + "wqy-microhei.ttc");
+    path = "kept";
+    EXPECT_FALSE(files.getFontPathByName("Arial", path));
+    EXPECT_EQ(path, "");
+    EXPECT_FALSE(files.getFontPathByName("DejaVu Serif", path)) << "installed on the machine, not in the set";
+
+    fs::remove(fonts + "DejaVuSans.ttf");
+    EXPECT_TRUE(files.getFontPathByName("dejavu SANS", path)) << "answered from what was found";
+    EXPECT_EQ(path, fonts + "DejaVuSans.ttf");
+}
+
+TEST_F(HostFilesTest, DriveLetterAndRootPathsAreAbsolute) {
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {{"c:", false},  {"c:/a", true}, {"Z:\\a", true}, {"1:/a", false},
+                 {"/a/b", true}, {"a/b", false}, {"", false},     {":/a", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.isAbsolutePath(c.path), c.absolute) << c.path;
+    }
+}
+
+TEST_F(HostFilesTest, LocalPathsAreFilesOnTheDisk) {
+    WriteFile(root + "font.ttf", "font");
+    EXPECT_EQ(files.getLocalPath(root + "font.ttf"), root + "font.ttf");
+    EXPECT_EQ(files.getLocalPath(root + "none.ttf"), "");
+    EXPECT_EQ(files.getLocalPath(""), "");
 }
 
 TEST_F(HostFilesTest, WritablePath) {

@@ -1,0 +1,274 @@
+#include "engine/mirel2d/mirel/fonts/font_atlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/string_utils.h"
+#include "engine/mirel2d/mirel/fonts/bitmap_dc.h"
+#include "engine/mirel2d/mirel/fonts/font_free_type.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
+
+namespace mirel2d {
+namespace {
+
+constexpr float kDistanceFieldPadding = 2.0f * 3.0f;
+constexpr size_t kTextureEntry = 8;
+constexpr size_t kLetterEntry = 58;
+
+// A glyph of the system font for a letter the FreeType font lacks, cropped to its inked pixels.
+struct SystemGlyph {
+    std::vector<unsigned char> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+bool systemGlyph(const FontFreeType& font, char16_t code, int32_t bytesPerPixel, SystemGlyph* glyph) {
+    std::string utf8;
+    if (!StringUtils::UTF16ToUTF8(std::u16string(1, code), utf8)) {
+        return false;
+    }
+    FontDefinition definition;
+    definition.fontName = font.getFontName();
+    definition.fontSize = font.getFontSize();
+    definition.alignment = 0;
+    definition.vertAlignment = 0;
+    int width = 0, height = 0;
+    bool premultiplied = false;
+    const Data data =
+        BitmapDC::sharedInstance().getTextureDataForText(utf8, definition, 0x11, &width, &height, &premultiplied);
+    if (data.isNull()) {
+        return false;
+    }
+    const unsigned char* rgba = data.getBytes();
+    int32_t left = width, top = height, right = -1, bottom = -1;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return false;
+    }
+    glyph->width = right - left + 1;
+    glyph->height = bottom - top + 1;
+    glyph->pixels.resize(static_cast<size_t>(glyph->width) * glyph->height * bytesPerPixel);
+    for (int32_t y = 0; y < glyph->height; ++y) {
+        for (int32_t x = 0; x < glyph->width; ++x) {
+            const unsigned char alpha = rgba[(static_cast<size_t>(top + y) * width + left + x) * 4 + 3];
+            std::memset(&glyph->pixels[(static_cast<size_t>(y) * glyph->width + x) * bytesPerPixel], alpha,
+                        bytesPerPixel);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas(Font* font) : font(font) {
+    font->retain();
+    if (auto* freeType = dynamic_cast<FontFreeType*>(font)) {
+        lineHeight = static_cast<float>(freeType->getFontMaxHeight());
+        fontAscender = freeType->getFontAscender();
+        letterPadding = freeType->isDistanceFieldEnabled() ? kDistanceFieldPadding : 0.0f;
+        if (freeType->getOutlineSize() > 0.0f) {
+            lineHeight += 2.0f * freeType->getOutlineSize();
+        }
+        sharedTexture = SharedFontTexture::get(freeType->getOutlineSize() > 0.0f, antialiasEnabled);
+    }
+}
+
+FontAtlas::~FontAtlas() {
+    font->release();
+    for (auto& [slot, texture] : textures) {
+        texture->release();
+    }
+    // Every letter that still holds page space gives it back, referenced or not.
+    for (auto& [code, entry] : letters) {
+        if ((entry.flags & kResident) != 0) {
+            evict(code);
+        }
+    }
+    idleLetters.clear();
+}
+
+size_t FontAtlas::GetMemSize() const {
+    return sizeof(FontAtlas) + kTextureEntry * textures.size() + kLetterEntry * letters.size();
+}
+
+bool FontAtlas::prepareLetterDefinitions(const std::u16string& text) {
+    if (dynamic_cast<FontFreeType*>(font) == nullptr) {
+        return false;
+    }
+    for (const char16_t code : text) {
+        auto found = letters.find(code);
+        if (found != letters.end()) {
+            LetterEntry& entry = found->second;
+            if ((entry.flags & kCounted) == 0) {
+                continue;
+            }
+            if (entry.refCount != 0 || (entry.flags & kResident) != 0) {
+                entry.flags |= kResident;
+                if (++entry.refCount == 1) {
+                    ++entry.useCount;
+                    ++touchedCount;
+                    idleLetters.erase(code);
+                }
+                continue;
+            }
+        }
+        render(code, letters[code]);
+    }
+    return true;
+}
+
+void FontAtlas::render(char16_t code, LetterEntry& entry) {
+    auto* freeType = static_cast<FontFreeType*>(font);
+    int32_t width = 0, height = 0, advance = 0;
+    Rect rect;
+    bool needsFree = false;
+    unsigned char* bitmap = freeType->getGlyphBitmap(code, &width, &height, &rect, &advance, &needsFree);
+    SystemGlyph system;
+    if (bitmap == nullptr && systemGlyph(*freeType, code, sharedTexture->bytesPerPixel(), &system)) {
+        bitmap = system.pixels.data();
+        width = system.width;
+        height = system.height;
+        rect.setRect(0.0f, static_cast<float>(-fontAscender), static_cast<float>(width), static_cast<float>(height));
+        advance = width;
+    }
+    FontLetterDefinition definition;
+    definition.letterChar = code;
+    bool hasImage = false;
+    SharedFontTexture::Placement placed;
+    if (bitmap != nullptr && width >= 1 &&
+        sharedTexture->placeGlyph(static_cast<int32_t>(lineHeight), width, height, bitmap, &placed)) {
+        const float pad = letterPadding;
+        const float scale = currentDirectorFacts().contentScaleFactor;
+        definition.width = pad + rect.size.width;
+        definition.height = pad + rect.size.height;
+        definition.offsetX = rect.origin.x + pad / 2.0f;
+        definition.offsetY = static_cast<float>(fontAscender) + rect.origin.y - pad / 2.0f;
+        definition.clipBottom =
+            static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(lineHeight - fontAscender)) -
+                                 (rect.origin.y + definition.height + pad / 2.0f));
+        definition.textureID = placed.page;
+        entry.pixelX = placed.x;
+        entry.pixelY = placed.y;
+        entry.pixelWidth = width;
+        entry.pixelHeight = height;
+        definition.U = static_cast<float>(placed.x) / scale;
+        definition.V = static_cast<float>(placed.y) / scale;
+        definition.width /= scale;
+        definition.height /= scale;
+        definition.validDefinition = true;
+        definition.xAdvance = advance;
+        hasImage = true;
+    } else {
+        // A letter without image (a space) still advances the pen.
+        definition.validDefinition = advance != 0;
+        definition.xAdvance = advance;
+    }
+    ++renderCount;
+    ++renderedCount;
+    if (needsFree) {
+        delete[] bitmap;
+    }
+    entry.definition = definition;
+    entry.refCount = 1;
+    ++entry.useCount;
+    entry.flags = kCounted | kResident | (hasImage ? kHasImage : 0);
+    ++touchedCount;
+    idleLetters.erase(code);
+}
+
+void FontAtlas::releaseLetterDefinitions(const std::u16string& text) {
+    for (const char16_t code : text) {
+        auto found = letters.find(code);
+        if (found == letters.end() || (found->second.flags & kCounted) == 0) {
+            continue;
+        }
+        LetterEntry& entry = found->second;
+        // A release without its prepare stops at 0, so a letter in use is never taken for idle.
+        entry.refCount = std::max(entry.refCount - 1, 0);
+        if (entry.refCount == 0 && (entry.flags & kHasImage) != 0 && (entry.flags & kResident) != 0) {
+            idleLetters.insert(code);
+        }
+    }
+}
+
+void FontAtlas::evict(char16_t code) {
+    LetterEntry& entry = letters[code];
+    entry.flags &= static_cast<uint8_t>(~kResident);
+    if (sharedTexture != nullptr && (entry.flags & kHasImage) != 0) {
+        sharedTexture->freeRegion(static_cast<int32_t>(lineHeight), entry.definition.textureID, entry.pixelX,
+                                  entry.pixelY, entry.pixelWidth, entry.pixelHeight);
+    }
+    --renderedCount;
+}
+
+void FontAtlas::purgeIdleLetters(float ratio) {
+    const auto threshold = static_cast<size_t>(static_cast<float>(letters.size()) * ratio);
+    if (idleLetters.size() <= threshold) {
+        return;
+    }
+    std::vector<char16_t> idle(idleLetters.begin(), idleLetters.end());
+    const auto moreUsed = [this](char16_t a, char16_t b) { return letters[a].useCount > letters[b].useCount; };
+    std::make_heap(idle.begin(), idle.end(), moreUsed);
+    while (idleLetters.size() > threshold) {
+        std::pop_heap(idle.begin(), idle.end(), moreUsed);
+        const char16_t code = idle.back();
+        idle.pop_back();
+        idleLetters.erase(code);
+        evict(code);
+    }
+}
+
+void FontAtlas::purgeTexturesAtlas() {
+    if (dynamic_cast<FontFreeType*>(font) != nullptr && textures.size() >= 2) {
+        if (EventDispatcher* events = Director::getInstance()->getEventDispatcher(); events != nullptr) {
+            events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", this);
+            events->dispatchCustomEvent("__cc_RESET_FONTATLAS", this);
+        }
+    }
+    purgeIdleLetters(0.0f);
+    renderedCount = 0;
+}
+
+bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
+    auto found = letters.find(static_cast<char16_t>(code & 0xFFFF));
+    if (found == letters.end()) {
+        definition->validDefinition = false;
+        return false;
+    }
+    *definition = found->second.definition;
+    return true;
+}
+
+void FontAtlas::addLetterDefinition(const FontLetterDefinition& definition) {
+    LetterEntry& entry = letters[definition.letterChar];
+    entry.definition = definition;
+    entry.refCount = -1;
+    entry.flags = 0;
+}
+
+void FontAtlas::addTexture(Texture2D* texture, int32_t slot) {
+    texture->retain();
+    textures[slot] = texture;
+}
+
+Texture2D* FontAtlas::getTexture(int32_t slot) const {
+    if (sharedTexture != nullptr) {
+        return sharedTexture->getPageTexture(slot);
+    }
+    auto found = textures.find(slot);
+    return found != textures.end() ? found->second : nullptr;
+}
+
+}  // namespace mirel2d
