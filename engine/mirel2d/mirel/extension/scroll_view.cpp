@@ -28,9 +28,7 @@ constexpr size_t kReservedTouches = 15;
 
 }  // namespace
 
-ScrollView::ScrollView() {
-    setVisitFlags((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24));
-}
+ScrollView::ScrollView() { setVisitFlags((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24)); }
 
 ScrollView::~ScrollView() { setTouchEnabled(false); }
 
@@ -302,7 +300,8 @@ void ScrollView::applyScissorRect(const Rect& world) {
     const float scaleX = frame.width / visible.width;
     const float scaleY = frame.height / visible.height;
     device->setScissor(static_cast<int32_t>(scaleX * x), static_cast<int32_t>(scaleY * y),
-                       static_cast<int32_t>(scaleX * world.size.width), static_cast<int32_t>(scaleY * world.size.height));
+                       static_cast<int32_t>(scaleX * world.size.width),
+                       static_cast<int32_t>(scaleY * world.size.height));
 }
 
 void ScrollView::beginClipping() {

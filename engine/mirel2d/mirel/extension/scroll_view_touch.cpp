@@ -71,8 +71,8 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
         const Vec2 first = convertTouchToNodeSpace(touches[0]);
         const Vec2 second = convertTouchToNodeSpace(touches[1]);
         touchPoint = Vec2((first.x + second.x) * 0.5f, (first.y + second.y) * 0.5f);
-        touchLength = container->convertTouchToNodeSpace(touches[0]).distance(
-            container->convertTouchToNodeSpace(touches[1]));
+        touchLength =
+            container->convertTouchToNodeSpace(touches[0]).distance(container->convertTouchToNodeSpace(touches[1]));
         dragging = false;
     }
     return true;
@@ -120,8 +120,8 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         setContentOffset(Vec2(position.x + move.x, position.y + move.y));
     } else if (touches.size() == 2 && !dragging && touchLength > 0.0f) {
         // Two touches that began at one point have no length to zoom against.
-        const float length = container->convertTouchToNodeSpace(touches[0]).distance(
-            container->convertTouchToNodeSpace(touches[1]));
+        const float length =
+            container->convertTouchToNodeSpace(touches[0]).distance(container->convertTouchToNodeSpace(touches[1]));
         setZoomScale(getZoomScale() * length / touchLength);
     }
 }

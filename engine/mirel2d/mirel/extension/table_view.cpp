@@ -10,7 +10,8 @@
 namespace mirel2d::extension {
 
 TableViewCell* TableViewCell::create() {
-    return autoreleasedIfInitialised(new (std::nothrow) TableViewCell(), [](TableViewCell* cell) { return cell->init(); });
+    return autoreleasedIfInitialised(new (std::nothrow) TableViewCell(),
+                                     [](TableViewCell* cell) { return cell->init(); });
 }
 
 TableView* TableView::create(TableViewDataSource* source, const Size& size, Node* container) {
@@ -88,7 +89,8 @@ Vec2 TableView::cellStartOffset(ptrdiff_t index) const {
 Vec2 TableView::cellOrigin(ptrdiff_t index) {
     Vec2 origin = cellStartOffset(index);
     if (fillOrder == VerticalFillOrder::TOP_DOWN) {
-        origin.y = getContainer()->getContentSize().height - origin.y - dataSource->tableCellSizeForIndex(this, index).height;
+        origin.y =
+            getContainer()->getContentSize().height - origin.y - dataSource->tableCellSizeForIndex(this, index).height;
     }
     return origin;
 }

@@ -11,7 +11,9 @@ int32_t Device::getScreenDpi() {
         const int32_t pixels = winapi::GetDeviceCaps(screen, winapi::HORZRES);
         const int32_t millimetres = winapi::GetDeviceCaps(screen, winapi::HORZSIZE);
         winapi::ReleaseDC(nullptr, screen);
-        return millimetres > 0 ? static_cast<int32_t>(static_cast<float>(pixels) * 25.4f / static_cast<float>(millimetres)) : 0;
+        return millimetres > 0
+                   ? static_cast<int32_t>(static_cast<float>(pixels) * 25.4f / static_cast<float>(millimetres))
+                   : 0;
     }();
     return dpi;
 }

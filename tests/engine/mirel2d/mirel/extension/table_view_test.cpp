@@ -151,7 +151,7 @@ TEST_F(MirelTableViewTest, TouchesHighlightAndTouchCells) {
         GTEST_SKIP() << "no screen density without a display";
     }
     Rows rows(100);
-    addTable(&rows);
+    TableView* table = addTable(&rows);
     // Row 0 spans 396..440.
     ASSERT_TRUE(window.began(1, 100, 420));
     window.moved(1, 100, 420.5f);
@@ -159,9 +159,9 @@ TEST_F(MirelTableViewTest, TouchesHighlightAndTouchCells) {
     EXPECT_EQ(rows.heard, (std::vector<std::string>{"highlight 0", "unhighlight 0", "touched 0"}));
     rows.heard.clear();
 
-    ASSERT_TRUE(window.began(2, 100, 420));
-    window.moved(2, 100, 380);
-    window.ended(2, 100, 380);
+    ASSERT_TRUE(window.began(1, 100, 420));
+    window.moved(1, 100, 380);
+    window.ended(1, 100, 380);
     EXPECT_EQ(rows.heard, (std::vector<std::string>{"highlight 0", "unhighlight 0"})) << "dragged past the dead zone";
 }
 
