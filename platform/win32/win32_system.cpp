@@ -118,22 +118,6 @@ int32_t GetDeviceCaps(HDC dc, int32_t index) {
             }
             return static_cast<int32_t>(std::lround(index == LOGPIXELSX ? horizontal : vertical));
         }
-        case HORZRES:
-        case HORZSIZE: {
-            SDL_DisplayMode mode{};
-            if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-                return 0;
-            }
-            if (index == HORZRES) {
-                return mode.w;
-            }
-            // The display reports its density; its width follows from the pixels across it.
-            float horizontal = 0.0f;
-            if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) != 0 || horizontal <= 0.0f) {
-                horizontal = static_cast<float>(kDefaultDotsPerInch);
-            }
-            return static_cast<int32_t>(std::lround(static_cast<float>(mode.w) * 25.4f / horizontal));
-        }
         case BITSPIXEL: {
             SDL_DisplayMode mode{};
             if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {

@@ -21,7 +21,7 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni
 
 HDC GetDC(HWND window);
 int32_t ReleaseDC(HWND window, HDC dc);
-// LOGPIXELSX, LOGPIXELSY, HORZRES (pixels), HORZSIZE (millimetres) and BITSPIXEL of the screen.
+// LOGPIXELSX, LOGPIXELSY and BITSPIXEL of the screen.
 int32_t GetDeviceCaps(HDC dc, int32_t index);
 
 // Bit 0x8000 while the key is down and bit 1 while a lock key is toggled on, as of the last

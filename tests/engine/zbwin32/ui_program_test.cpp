@@ -576,6 +576,45 @@ TEST(UiProgramTest, DraggingAScrollViewPastItsTopSpringsBack) {
     ExpectCleanClose(run);
 }
 
+// A table dragged by the mouse coasts to a stop; the rows with cells then are those the last
+// logged offset places in view (within a row: a step logs the rows before its update).
+TEST(UiProgramTest, DraggingATableShowsTheRowsAtItsOffset) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("table t 100 100 200 220 100 44");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    Key(run.window, "F5");
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    // Each step logs the rows that had cells before it; the halving search gives the boundary
+    // at the view's bottom to row 5.
+    ASSERT_NE(ReadTextFile(run.log).find("probe: table t at -4180.0 rows 0 5"), std::string::npos)
+        << "row 0 at the top\n"
+        << ReadTextFile(run.log);
+
+    std::vector<std::string> drag = MoveTo(run.window, 200, 130);
+    drag.insert(drag.end(), {"sleep", "0.2", "mousedown", "1"});
+    for (int y = 150; y <= 290; y += 20) {
+        drag.insert(drag.end(), {"sleep", "0.03"});
+        const std::vector<std::string> move = MoveTo(run.window, 200, y);
+        drag.insert(drag.end(), move.begin(), move.end());
+    }
+    drag.insert(drag.end(), {"mouseup", "1", "sleep", "3"});
+    Mouse(drag);
+    const std::string text = ReadTextFile(run.log);
+    const size_t last = text.rfind("probe: table t at ");
+    ASSERT_NE(last, std::string::npos) << text;
+    float offset = 0.0f;
+    long first = -1;
+    long lastRow = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + last, "probe: table t at %f rows %ld %ld", &offset, &first, &lastRow), 3);
+    EXPECT_GT(offset, -4180.0f + 160.0f) << "moved further than the drag: it coasted\n" << text;
+    // Row i spans 4400 - 44 (i + 1) .. 4400 - 44 i of the content; the view shows -offset .. -offset + 220.
+    const float top = -offset + 220.0f;
+    const float bottom = -offset;
+    EXPECT_NEAR(static_cast<float>(first), std::floor((4400.0f - top) / 44.0f), 1.0f) << text;
+    EXPECT_NEAR(static_cast<float>(lastRow), std::floor((4400.0f - bottom) / 44.0f), 1.0f) << text;
+    ExpectCleanClose(run);
+}
+
 // The probe lives only in the test copy: nothing of it is in the program.
 TEST(UiProgramTest, TheProgramHoldsNoPartOfTheProbe) {
     const auto count = [](const char* program, const char* pattern) {

@@ -38,6 +38,10 @@
 //                                            high, red and blue in turn from the top; its events
 //                                            but SCROLLING log "probe: scroll NAME EVENT Y" with
 //                                            the content's y; the widgets after it are its
+//   table NAME X Y W H ROWS ROWH             a top-down table view of ROWS rows ROWH high, red and
+//                                            blue in turn; each scroll step logs "probe: table
+//                                            NAME at Y rows FIRST LAST" (the content's y, the rows
+//                                            with cells before the step)
 // The scene is drawn in the director's 2D projection. Once a scene runs, the keys pressed log "probe: key CODE" (the
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
@@ -47,9 +51,11 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
+#include "engine/mirel2d/mirel/extension/table_view.h"
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
@@ -217,6 +223,65 @@ mirel2d::Sprite* PageSprite(std::istringstream& words) {
     return sprite;
 }
 
+// The rows of a table step, living as long as the scene that holds them.
+class ProbeRows : public mirel2d::Node,
+                  public mirel2d::extension::TableViewDataSource,
+                  public mirel2d::extension::TableViewDelegate {
+public:
+    ProbeRows(std::string name, ptrdiff_t count, mirel2d::Size cell)
+        : name(std::move(name)), count(count), cell(cell) {}
+
+    mirel2d::Size cellSizeForTable(mirel2d::extension::TableView*) override { return cell; }
+    ptrdiff_t numberOfCellsInTableView(mirel2d::extension::TableView*) override { return count; }
+    mirel2d::extension::TableViewCell* tableCellAtIndex(mirel2d::extension::TableView* table,
+                                                        ptrdiff_t index) override {
+        mirel2d::extension::TableViewCell* made = table->dequeueCell();
+        if (made == nullptr) {
+            made = mirel2d::extension::TableViewCell::create();
+            made->addChild(mirel2d::LayerColor::create(mirel2d::Color4B(255, 0, 0, 255), cell.width, cell.height));
+        }
+        static_cast<mirel2d::LayerColor*>(made->getChildren().at(0))
+            ->setColor(index % 2 == 0 ? mirel2d::Color3B(255, 0, 0) : mirel2d::Color3B(0, 0, 255));
+        return made;
+    }
+    void tableCellTouched(mirel2d::extension::TableView*, mirel2d::extension::TableViewCell* touched) override {
+        common::LogInfo("probe: table %s touched %ld", name.c_str(), static_cast<long>(touched->getIdx()));
+    }
+    void scrollViewDidScroll(mirel2d::extension::ScrollView* view) override {
+        auto* table = static_cast<mirel2d::extension::TableView*>(view);
+        const auto& used = table->getUsedIndices();
+        common::LogInfo("probe: table %s at %.1f rows %ld %ld", name.c_str(), table->getContentOffset().y,
+                        used.empty() ? -1L : static_cast<long>(*used.begin()),
+                        used.empty() ? -1L : static_cast<long>(*used.rbegin()));
+    }
+
+private:
+    std::string name;
+    ptrdiff_t count;
+    mirel2d::Size cell;
+};
+
+bool AddTableStep(std::istringstream& words, mirel2d::Scene* scene) {
+    std::string name;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f, rowHeight = 0.0f;
+    long rows = 0;
+    words >> name >> x >> y >> width >> height >> rows >> rowHeight;
+    if (rows <= 0 || rows > 100000 || rowHeight <= 0.0f) {
+        return false;
+    }
+    auto* source = new ProbeRows(name, rows, mirel2d::Size(width, rowHeight));
+    source->init();
+    scene->addChild(source);
+    source->release();
+    auto* table = mirel2d::extension::TableView::create(source, mirel2d::Size(width, height));
+    table->setDelegate(source);
+    table->setVerticalFillOrder(mirel2d::extension::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setPosition(mirel2d::Vec2(x, y));
+    scene->addChild(table);
+    table->reloadData();
+    return true;
+}
+
 // A layout step's clipping layout, or a widget step's widget added to the last layout (the scene
 // when there is none); false for a step of another kind or one it cannot make.
 bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::Scene* scene,
@@ -250,6 +315,10 @@ bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::
             *layout = view;
             scene->addChild(view);
         }
+        return true;
+    }
+    if (kind == "table") {
+        *made = AddTableStep(words, scene);
         return true;
     }
     if (kind == "widget") {

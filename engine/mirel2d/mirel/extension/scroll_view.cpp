@@ -12,7 +12,7 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_touch.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
-#include "engine/mirel2d/mirel/platform/device.h"
+#include "engine/mirel2d/mirel/fonts/device.h"
 #include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"

@@ -9,7 +9,7 @@
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
-#include "engine/mirel2d/mirel/platform/device.h"
+#include "engine/mirel2d/mirel/fonts/device.h"
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 
 namespace mirel2d::extension {
@@ -61,9 +61,6 @@ protected:
 };
 
 TEST_F(MirelExtensionScrollViewTest, DragsPastTheDeadZoneWithoutAJump) {
-    if (Device::getScreenDpi() <= 0) {
-        GTEST_SKIP() << "no screen density without a display";
-    }
     ScrollView* view = addView();
     view->setContentOffset(Vec2(-100, -100));
     const float deadZone = pointsFor(ScrollView::kMoveInches);
@@ -80,9 +77,6 @@ TEST_F(MirelExtensionScrollViewTest, DragsPastTheDeadZoneWithoutAJump) {
 }
 
 TEST_F(MirelExtensionScrollViewTest, PullsAtAThirdPastTheEdgeDeceleratesAndReturns) {
-    if (Device::getScreenDpi() <= 0) {
-        GTEST_SKIP() << "no screen density without a display";
-    }
     ScrollView* view = addView();
     view->setContentOffset(Vec2(0, -100));  // at the left limit
     const float deadZone = pointsFor(ScrollView::kMoveInches);
@@ -100,9 +94,6 @@ TEST_F(MirelExtensionScrollViewTest, PullsAtAThirdPastTheEdgeDeceleratesAndRetur
 }
 
 TEST_F(MirelExtensionScrollViewTest, CoastingDecaysToAOnePointStopOrReturnsFromAnInset) {
-    if (Device::getScreenDpi() <= 0) {
-        GTEST_SKIP() << "no screen density without a display";
-    }
     struct Case {
         const char* name;
         float start;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/mirel2d/mirel/platform/device.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 
@@ -146,10 +145,6 @@ TEST_F(MirelTableViewTest, ScrollToIndexCentresAndClamps) {
 }
 
 TEST_F(MirelTableViewTest, TouchesHighlightAndTouchCells) {
-    const int32_t dpi = Device::getScreenDpi();
-    if (dpi <= 0) {
-        GTEST_SKIP() << "no screen density without a display";
-    }
     Rows rows(100);
     TableView* table = addTable(&rows);
     // Row 0 spans 396..440.
