@@ -31,7 +31,7 @@
 #include "engine/mirelui/mirel_file_proxy.h"
 #include "engine/mirelui/mirel_ime.h"
 #include "engine/mirelui/mirel_ui_options.h"
-#include "engine/mirelui/python_engine.h"
+#include "engine/pymirel/python_engine.h"
 #include "engine/mirelui/zubo_mirel_renderer.h"
 #include "engine/mirelui/zubo_mirel_texture.h"
 #include "engine/render/material/effect_mgr.h"

@@ -7,6 +7,8 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirelui_script.h"
+#include "engine/pymirel/pymirel_callback.h"
+#include "engine/python/i_python.h"
 #include "engine/python/plugins/python_api.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
@@ -41,12 +43,16 @@ bool Module::Start(IInterfaceMgr* registry) {
         log->SetChannelName(kUILogChannel, "MIRELUI");
     }
     g_worldScripts = registry->GetInterface("IWorldPython_1_0");
+    pymirel::SetScriptHost(static_cast<python::IPython*>(registry->GetInterface(python::kPythonInterfaceName)));
     return true;
 }
 
 void Module::Prerelease() { MirelUI::Instance().Shutdown(); }
 
-void Module::Release() { MirelUI::Instance().Release(); }
+void Module::Release() {
+    MirelUI::Instance().Release();
+    pymirel::SetScriptHost(nullptr);
+}
 
 IModule* GetMirelUIModule() { return &Module::Instance(); }
 

@@ -14,6 +14,7 @@
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/script_wrapper.h"
+#include "engine/pymirel/cc_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 
@@ -91,7 +92,12 @@ ScriptWrapperCounts& LiveScriptWrappers() {
 }
 
 bool InitMirelUIScriptModule() {
-    return python::bind::CreateModule({"mirelui", "Mirel2d UI System", g_functions}) != nullptr;
+    PyObject* module = python::bind::CreateModule({"mirelui", "Mirel2d UI System", g_functions});
+    if (module == nullptr) {
+        return false;
+    }
+    pymirel::pymirel_init_cc(module);
+    return true;
 }
 
 }  // namespace zubo::mirelui

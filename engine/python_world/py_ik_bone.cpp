@@ -105,7 +105,11 @@ PyObject* RepresentIKBone(PyObject*) { return PyString_FromString("ikbone"); }
 
 // The chain's joints solve in place: each bone's local rotation and its transform relative to the
 // root are written back.
-PyObject* IKSolve(PyObject*, PyObject* args) {
+PyObject* IKSolve(PyObject*, PyObject* args) { return SolveIKChain(args); }
+
+}  // namespace
+
+PyObject* SolveIKChain(PyObject* args) {
     PyObject* target = nullptr;
     PyObject* chain = nullptr;
     int method = IKChain::kMethodJacobianTranspose;
@@ -153,6 +157,8 @@ PyObject* IKSolve(PyObject*, PyObject* args) {
     }
     return PyTuple_New(0);
 }
+
+namespace {
 
 const PyMethodDef kIKFunctions[] = {
     {"ik_solve", IKSolve, METH_VARARGS,

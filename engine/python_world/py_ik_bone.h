@@ -9,5 +9,8 @@ namespace zubo::world {
 bool AddIKBoneType(PyObject* module);
 // The module's `ik_solve`(target, ikbone_chain, method, iter_max, epsilon).
 const PyMethodDef* IKFunctions();
+// Its work, shared with world.model's: the chain's world.ikbone items are solved in place; an empty
+// tuple, or null with the error raised.
+PyObject* SolveIKChain(PyObject* args);
 
 }  // namespace zubo::world

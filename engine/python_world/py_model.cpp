@@ -2,26 +2,110 @@
 
 #include <Python.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
-#include "engine/world/space/i_space_node.h"
+#include "engine/python/bind/class_type.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
+#include "engine/python/shared_object_type.h"
+#include "engine/python_world/model_row_order.h"
+#include "engine/python_world/py_anim_ctrl.h"
+#include "engine/python_world/py_scene.h"
+#include "engine/python_world/py_visible_object.h"
+#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
-#include "engine/python_world/py_scene.h"
-#include "engine/python_world/py_space_object.h"
-#include "engine/python_world/py_visible_object.h"
-#include "engine/python_world/space_object_kinds.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/attach_counter.h"
+#include "engine/world/space/i_attribute.h"
+#include "engine/world/space/i_space_node.h"
 #include "engine/world/space/space_node.h"
 
 namespace zubo::world {
+namespace model_script {
 namespace {
+
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
+using python::bind::UnparsedTargetFunction;
 
 PyTypeObject g_modelType;
 bool g_modelMade = false;
 
+// The list of live wrappers: its newest entry and its length.
+PyModel* g_newest = nullptr;
+size_t g_liveCount = 0;
+
 constexpr const char* kModelDestroyed = "Invalid model which has beed destroy!";
+
+PyModel* AsModel(PyObject* self) { return reinterpret_cast<PyModel*>(self); }
+
+void Link(PyModel* wrapper) {
+    wrapper->previous = nullptr;
+    wrapper->next = g_newest;
+    if (g_newest != nullptr)
+        g_newest->previous = wrapper;
+    g_newest = wrapper;
+    wrapper->linked = true;
+    ++g_liveCount;
+}
+
+void Unlink(PyModel* wrapper) {
+    if (!wrapper->linked)
+        return;
+    if (wrapper->previous != nullptr)
+        wrapper->previous->next = wrapper->next;
+    else
+        g_newest = wrapper->next;
+    if (wrapper->next != nullptr)
+        wrapper->next->previous = wrapper->previous;
+    wrapper->next = wrapper->previous = nullptr;
+    wrapper->linked = false;
+    --g_liveCount;
+}
+
+// The model's hook: the wrapper and its controllers forget the model before it goes.
+void DetachModel(PyObject* self) {
+    PyModel* wrapper = AsModel(self);
+    InvalidateSpaceObject(self);
+    wrapper->model = nullptr;
+    for (PyObject* controller : wrapper->controllers) {
+        if (controller != nullptr)
+            SetAnimCtrlModel(controller, nullptr);
+    }
+}
+
+// Binding: the list, the space object's binding with the model's hook, then the four controllers.
+bool BindModel(PyObject* self, Model& model) {
+    PyModel* wrapper = AsModel(self);
+    Link(wrapper);
+    BindSpaceObject(self, model, DetachModel);
+    wrapper->model = &model;
+    for (int i = 0; i < 4; ++i) {
+        wrapper->controllers[i] = NewAnimCtrl(&model, i + 1);
+        if (wrapper->controllers[i] == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void ReleaseModel(PyObject* self) {
+    PyModel* wrapper = AsModel(self);
+    Unlink(wrapper);
+    for (PyObject*& controller : wrapper->controllers) {
+        if (controller != nullptr) {
+            SetAnimCtrlModel(controller, nullptr);
+            Py_CLEAR(controller);
+        }
+    }
+    wrapper->model = nullptr;
+    ReleaseSpaceObject(self);
+}
 
 // The mesh data a model is built from, with `owned` set when the caller must drop its reference; null
 // with the error raised for a source of another kind.
@@ -34,6 +118,8 @@ MeshData* SourceData(PyObject* source, bool& owned) {
     if (IsModelScript(source)) {
         if (Model* model = ModelOfScript(source))
             return model->GetResObject(0);
+    } else if (python::IsSharedObject(source)) {
+        return dynamic_cast<MeshData*>(python::GetSharedObjectResource(source));
     }
     PyErr_SetString(PyExc_TypeError, "a path, resource object or a model is required!");
     return nullptr;
@@ -47,42 +133,44 @@ int InitModel(PyObject* self, PyObject* args, PyObject* keywords) {
     unsigned char loadGis = 1;
     if (!PyArg_ParseTupleAndKeywords(args, keywords, "OO|b", names, &source, &sceneObject, &loadGis))
         return -1;
-    if (SpaceObjectOf(self) != nullptr) {
+    if (AsModel(self)->linked) {
         PyErr_SetString(PyExc_RuntimeError, "the model is bound already!");
         return -1;
     }
     Scene* scene = nullptr;
     if (sceneObject != Py_None) {
-        scene = IsSceneScript(sceneObject) ? SceneOfScript(sceneObject) : nullptr;
-        if (scene == nullptr) {
-            PyErr_SetString(PyExc_TypeError, "Invalid scene!");
+        scene = ConstructorScene(sceneObject);
+        if (scene == nullptr)
             return -1;
-        }
     }
     bool owned = false;
     MeshData* data = SourceData(source, owned);
     if (data == nullptr) {
-        if (!PyErr_Occurred())
+        // A file that cannot be read gives the factory nothing to build from.
+        if (owned)
+            PyErr_SetString(PyExc_RuntimeError, "failed to create model!");
+        else if (!PyErr_Occurred())
             PyErr_SetString(PyExc_RuntimeError, "Invalid model resource object!");
         return -1;
     }
     Model* model = ModelFactory::Instance().CreateModel(data, true, loadGis != 0, 0);
+    if (model != nullptr && model->GetSpaceNode() == nullptr) {
+        SpaceNode* node = SpaceNode::Create(nullptr);
+        if (node != nullptr && !node->AttachObject(model))
+            node->Release();
+    }
     if (owned)
         data->Release();
     if (model == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "failed to create model!");
         return -1;
     }
-    if (model->GetSpaceNode() == nullptr) {
-        SpaceNode* node = SpaceNode::Create(nullptr);
-        if (node != nullptr && !node->AttachObject(model))
-            node->Release();
-    }
+    if (loadGis == 0)
+        model->ResetBoneMatrices();
     if (scene != nullptr)
         scene->AddObject(model);
     model->SetScriptCreated(true);
-    BindSpaceObject(self, *model);
-    return 0;
+    return BindModel(self, *model) ? 0 : -1;
 }
 
 PyObject* RepresentModel(PyObject* self) {
@@ -90,30 +178,11 @@ PyObject* RepresentModel(PyObject* self) {
     return model != nullptr ? PyString_FromString(model->GetName().c_str()) : nullptr;
 }
 
-PyObject* UpdateModel(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    model->Update();
-    Py_RETURN_NONE;
-}
+void Update(Model& model) { model.Update(); }
 
-PyObject* SetRotateSpeed(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    float speed = 0.0f;
-    if (model == nullptr || !PyArg_ParseTuple(args, "f", &speed))
-        return nullptr;
-    model->SetRotateSpeed(speed);
-    Py_RETURN_NONE;
-}
+void SetRotateSpeed(Model& model, float speed) { model.SetRotateSpeed(speed); }
 
-PyObject* SetFinalRotate(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    model->ApplyFinalRotate();
-    Py_RETURN_NONE;
-}
+void SetFinalRotate(Model& model) { model.ApplyFinalRotate(); }
 
 constexpr long kDetourNone = 2;
 
@@ -125,23 +194,17 @@ ISpaceNode* DetourNode(Model& model) {
     return node;
 }
 
-PyObject* GetDetourAttr(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    ISpaceNode* node = model != nullptr ? DetourNode(*model) : nullptr;
+PyObject* GetDetourAttr(Model& model) {
+    ISpaceNode* node = DetourNode(model);
     if (node == nullptr)
         return nullptr;
     if ((node->GetSceneFlag() & Model::kNavigationSceneFlag) == 0)
         return Py_BuildValue("(ii)", static_cast<int>(kDetourNone), 0);
-    return Py_BuildValue("(II)", model->GetDetourType(), model->GetDetourArea());
+    return Py_BuildValue("(II)", model.GetDetourType(), model.GetDetourArea());
 }
 
-PyObject* SetDetourAttr(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    int type = 0;
-    int area = 0;
-    if (model == nullptr || !PyArg_ParseTuple(args, "ii", &type, &area))
-        return nullptr;
-    ISpaceNode* node = DetourNode(*model);
+PyObject* SetDetourAttr(Model& model, int type, int area) {
+    ISpaceNode* node = DetourNode(model);
     if (node == nullptr)
         return nullptr;
     if (type < 0 || type > kDetourNone) {
@@ -155,215 +218,127 @@ PyObject* SetDetourAttr(PyObject* self, PyObject* args) {
         flags &= ~Model::kNavigationSceneFlag;
     } else {
         flags |= Model::kNavigationSceneFlag;
-        model->SetDetourType(static_cast<uint32_t>(type));
-        model->SetDetourArea(static_cast<uint32_t>(area));
+        model.SetDetourType(static_cast<uint32_t>(type));
+        model.SetDetourArea(static_cast<uint32_t>(area));
     }
     node->SetSceneFlag(flags);
     Py_RETURN_TRUE;
 }
 
-PyObject* GetUniqueId(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyLong_FromUnsignedLong(model->GetUniqueId()) : nullptr;
-}
-
-PyObject* SetOccludeId(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    int id = -1;
-    if (model == nullptr || !PyArg_ParseTuple(args, "i", &id))
-        return nullptr;
-    model->SetOccludeId(id);
+// The node's attribute first, then the text logic property of the first mesh's description.
+PyObject* GetAttr(Model& model, const char* name) {
+    if (ISpaceNode* node = model.GetSpaceNode()) {
+        if (const char* value = node->GetAttributes().GetAttribute(name))
+            return PyString_FromString(value);
+    }
+    LogicProperty property;
+    MeshData* data = model.GetSegmentCount() > 0 ? model.GetResObject(0) : nullptr;
+    if (data != nullptr && data->GetLogicProperty(name, property) && property.type == LogicProperty::kText)
+        return PyString_FromString(property.value);
     Py_RETURN_NONE;
 }
 
-PyObject* GetOccludeId(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyInt_FromLong(model->GetOccludeId()) : nullptr;
+bool GetIsSfxModel(Model& model) { return model.IsEffectModel(); }
+
+bool GetScriptCreated(Model& model) { return model.IsScriptCreated(); }
+
+bool SetScriptCreated(Model& model, PyObject* value) {
+    model.SetScriptCreated(value == Py_True);
+    return true;
 }
 
-PyObject* IsTransparent(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyBool_FromLong(model->IsTransparent()) : nullptr;
+std::string GetUuid(Model& model) {
+    ISpaceNode* node = model.GetSpaceNode();
+    if (node == nullptr)
+        return {};
+    const ISpaceNode::Identifier& words = node->GetIdentifier();
+    char text[40];
+    std::snprintf(text, sizeof(text), "%08X-%08X-%08X-%08X", words[0], words[1], words[2], words[3]);
+    return text;
 }
 
-int SetKeepPrivateVisible(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "keep_private_visible cannot be deleted");
-        return -1;
+bool SetUuid(Model& model, PyObject* value) {
+    ISpaceNode* node = model.GetSpaceNode();
+    if (node == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "model dont have node!");
+        return false;
     }
-    model->SetKeepPrivateVisible(value == Py_True);
-    return 0;
-}
-
-PyObject* GetVolume(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyFloat_FromDouble(model->GetVolume()) : nullptr;
-}
-
-int SetVolume(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "volume cannot be deleted");
-        return -1;
+    if (!PyString_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "uuid need string");
+        return false;
     }
-    const double volume = PyFloat_AsDouble(value);
-    if (volume == -1.0 && PyErr_Occurred())
-        return -1;
-    model->SetVolume(static_cast<float>(volume));
-    return 0;
+    const char* text = PyString_AsString(value);
+    if (*text == '\0')
+        return true;
+    // Words the text does not give are 0, never what the stack held.
+    ISpaceNode::Identifier words{};
+    std::sscanf(text, "%08X-%08X-%08X-%08X", &words[0], &words[1], &words[2], &words[3]);
+    node->SetIdentifier(words);
+    return true;
 }
 
-PyObject* GetFlagWord(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyLong_FromUnsignedLong(model->GetFlag()) : nullptr;
-}
-
-int SetFlagWord(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "flag cannot be deleted");
-        return -1;
-    }
-    const unsigned long word = PyInt_AsUnsignedLongMask(value);
-    if (PyErr_Occurred())
-        return -1;
-    model->SetFlag(static_cast<uint32_t>(word));
-    return 0;
-}
-
-PyObject* GetScriptCreated(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyBool_FromLong(model->IsScriptCreated()) : nullptr;
-}
-
-int SetScriptCreated(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "script_created cannot be deleted");
-        return -1;
-    }
-    model->SetScriptCreated(value == Py_True);
-    return 0;
-}
-
-// The model's switches as script attributes.
-template <bool (Model::*Get)() const>
-PyObject* GetSwitch(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyBool_FromLong((model->*Get)()) : nullptr;
-}
-
-template <void (Model::*Set)(bool)>
-int SetSwitch(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted");
-        return -1;
-    }
-    const int on = PyObject_IsTrue(value);
-    if (on < 0)
-        return -1;
-    (model->*Set)(on != 0);
-    return 0;
-}
-
-int SetVegHitterRadius(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "veg_hitter_radius cannot be deleted");
-        return -1;
-    }
-    const double radius = PyFloat_AsDouble(value);
-    if (radius == -1.0 && PyErr_Occurred())
-        return -1;
-    model->SetVegHitterRadius(static_cast<float>(radius));
-    return 0;
-}
-
-const PyMethodDef kOwnMethods[] = {
-    {"update", UpdateModel, METH_NOARGS, "update(): updates the model now."},
-    {"get_detour_attr", GetDetourAttr, METH_NOARGS,
-     "get_detour_attr(): (navigation model type, area type); (DETOUR_MODEL_NONE, 0) while the model is not taken."},
-    {"set_detour_attr", SetDetourAttr, METH_VARARGS,
-     "set_detour_attr(type, area): DETOUR_MODEL_GEOM, DETOUR_MODEL_AREA or DETOUR_MODEL_NONE, and the area type."},
-    {"get_unique_id", GetUniqueId, METH_NOARGS, "get_unique_id(): the number the factory gave the model."},
-    {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
-    {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},
-    {"is_transparent", IsTransparent, METH_NOARGS, "is_transparent(): whether the model is drawn semi-transparent."},
-    {"set_rotate_speed", SetRotateSpeed, METH_VARARGS, "set_rotate_speed(speed): the angle of each turning step."},
-    {"set_final_rotate", SetFinalRotate, METH_NOARGS, "set_final_rotate(): turns by what remains at once."},
-    {nullptr, nullptr, 0, nullptr},
+PyMethodDef g_ownMethods[] = {
+    UnparsedTargetFunction<"update", ModelOwner, &Update>("update(): updates the model now."),
+    UnparsedTargetFunction<"get_detour_attr", ModelOwner, &GetDetourAttr>(
+        "get_detour_attr(): (navigation model type, area type); (DETOUR_MODEL_NONE, 0) while the model is not "
+        "taken."),
+    TargetFunction<"set_detour_attr", "ii", ModelOwner, &SetDetourAttr>(
+        "set_detour_attr(type, area): DETOUR_MODEL_GEOM, DETOUR_MODEL_AREA or DETOUR_MODEL_NONE, and the area type."),
+    TargetFunction<"get_attr", "s", ModelOwner, &GetAttr>(
+        "get_attr(name): the node's attribute, else the mesh description's text property; None."),
+    UnparsedTargetFunction<"get_is_sfx_model", ModelOwner, &GetIsSfxModel>(
+        "get_is_sfx_model(): whether the model belongs to a model effect."),
+    TargetFunction<"set_rotate_speed", "f", ModelOwner, &SetRotateSpeed>(
+        "set_rotate_speed(speed): the angle of each turning step."),
+    UnparsedTargetFunction<"set_final_rotate", ModelOwner, &SetFinalRotate>(
+        "set_final_rotate(): turns by what remains at once."),
+    kEndOfTable,
 };
 
-const PyGetSetDef kOwnProperties[] = {
-    {const_cast<char*>("script_created"), GetScriptCreated, SetScriptCreated,
-     const_cast<char*>("Whether a script made the model."), nullptr},
-    {const_cast<char*>("keep_private_visible"), nullptr, SetKeepPrivateVisible,
-     const_cast<char*>("The model keeps its own visibility."), nullptr},
-    {const_cast<char*>("flag"), GetFlagWord, SetFlagWord,
-     const_cast<char*>("The model's flag word: ENABLE_PHYSICS puts it into the scene's physics; bit 0 makes its "
-                       "position the player's."),
-     nullptr},
-    {const_cast<char*>("volume"), GetVolume, SetVolume,
-     const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
-    {const_cast<char*>("cast_shadow"), GetSwitch<&Model::IsCastShadow>, SetSwitch<&Model::SetCastShadow>,
-     const_cast<char*>("The model casts shadows."), nullptr},
-    {const_cast<char*>("receive_shadow"), GetSwitch<&Model::IsReceiveShadow>, SetSwitch<&Model::SetReceiveShadow>,
-     const_cast<char*>("The model receives shadows."), nullptr},
-    {const_cast<char*>("decal_recievable"), GetSwitch<&Model::IsDecalReceivable>, SetSwitch<&Model::SetDecalReceivable>,
-     const_cast<char*>("Decals paint the model."), nullptr},
-    {const_cast<char*>("veg_hitter_enable"), nullptr, SetSwitch<&Model::SetVegHitterEnable>,
-     const_cast<char*>("The model bends the scene's vegetation around itself."), nullptr},
-    {const_cast<char*>("veg_hitter_radius"), nullptr, SetVegHitterRadius,
-     const_cast<char*>("The radius of the model's vegetation hitter; 0 or less takes its bounds."), nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+PyGetSetDef g_ownProperties[] = {
+    TargetProperty<"script_created", ModelOwner, &GetScriptCreated, &SetScriptCreated>(
+        "script_created (bool): whether a script made the model; only True sets it."),
+    TargetProperty<"uuid", ModelOwner, &GetUuid, &SetUuid>(
+        "uuid (str): the node's identifier as \"%08X-%08X-%08X-%08X\"; empty without a node."),
+    kEndOfProperties,
 };
 
-// The type's tables: its own entries, then the mesh family's.
+// The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods(), ModelLodMethods(),
-                          ModelAnimEventMethods(), ModelAnimFileMethods()});
+    static std::vector<PyMethodDef> table = OrderModelMethods(
+        {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
+         ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelPartMethods(), ModelSwitchMethods(),
+         ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table =
-        JoinPropertyTables({kOwnProperties, ModelMeshProperties(), ModelLodProperties()});
+        OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
+                              ModelSwitchProperties(), ModelLodProperties()});
     return table.data();
 }
 
 }  // namespace
+}  // namespace model_script
 
-PyTypeObject* ModelScriptType() { return g_modelMade ? &g_modelType : nullptr; }
+PyTypeObject* ModelScriptType() { return model_script::g_modelMade ? &model_script::g_modelType : nullptr; }
 
 bool AddModelType(PyObject* module) {
-    g_modelMade = AddSpaceObjectKindType(
-        module, g_modelType,
+    model_script::g_modelMade = AddSpaceObjectKindType(
+        module, model_script::g_modelType,
         {{.name = "model",
           .qualifiedName = "world.model",
-          .doc = "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
-                 "or a world.model to copy, scene the world.scene it joins or None.",
-          .basicSize = sizeof(PySpaceObject),
+          .doc = "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path, "
+                 "a shared mesh resource or a world.model to copy, scene the world.scene it joins or None.",
+          .basicSize = sizeof(PyModel),
           .base = VisibleObjectScriptType(),
           .weakReferences = true,
-          .methods = ModelMethods(),
-          .properties = ModelProperties(),
-          .repr = RepresentModel,
-          .init = InitModel},
+          .methods = model_script::ModelMethods(),
+          .properties = model_script::ModelProperties(),
+          .repr = model_script::RepresentModel,
+          .init = model_script::InitModel,
+          .dealloc = python::bind::EngineDealloc<model_script::ReleaseModel>},
          {{"HIT_DEFAULT", 0},
           {"HIT_SKIP", 1},
           {"HIT_ENFORCE", 2},
@@ -394,17 +369,33 @@ bool AddModelType(PyObject* module) {
           {"ROOT_MOTION_XZ", 2},
           {"ROOT_MOTION_Y", 3},
           {"ROOT_MOTION_XYZ", 4}}});
-    if (g_modelMade)
-        RegisterSpaceObjectKind(kModelObject,
-                                [](ISpaceObject& object) { return WrapSpaceObject(object, &g_modelType); });
-    return g_modelMade;
+    if (model_script::g_modelMade)
+        RegisterSpaceObjectKind(Model::kModelKind, [](ISpaceObject& object) {
+            auto* model = dynamic_cast<Model*>(&object);
+            return model != nullptr ? WrapModel(*model) : WrapSpaceObject(object, &model_script::g_modelType);
+        });
+    return model_script::g_modelMade;
 }
 
 bool IsModelScript(PyObject* object) {
-    return g_modelMade && object != nullptr && PyObject_TypeCheck(object, &g_modelType);
+    return model_script::g_modelMade && object != nullptr && PyObject_TypeCheck(object, &model_script::g_modelType);
 }
 
-PyObject* WrapModel(Model& model) { return WrapSpaceObject(model, ModelScriptType()); }
+PyObject* WrapModel(Model& model) {
+    if (AttachCounter* existing = model.GetScriptObject()) {
+        PyObject* wrapper = existing->AsScriptObject();
+        Py_INCREF(wrapper);
+        return wrapper;
+    }
+    if (!model_script::g_modelMade) {
+        PyErr_SetString(PyExc_RuntimeError, "the object's script type is not made");
+        return nullptr;
+    }
+    PyObject* made = model_script::g_modelType.tp_alloc(&model_script::g_modelType, 0);
+    if (made != nullptr && !model_script::BindModel(made, model))
+        Py_CLEAR(made);
+    return made;
+}
 
 PyObject* WrapFoundModel(ISpaceObject* object) {
     if (auto* model = dynamic_cast<Model*>(object))
@@ -412,13 +403,31 @@ PyObject* WrapFoundModel(ISpaceObject* object) {
     Py_RETURN_NONE;
 }
 
-Model* ModelOfScript(PyObject* wrapper) { return dynamic_cast<Model*>(SpaceObjectOf(wrapper)); }
+Model* ModelOfScript(PyObject* wrapper) {
+    return IsModelScript(wrapper) ? model_script::AsModel(wrapper)->model : nullptr;
+}
 
 Model* GuardedModel(PyObject* wrapper) {
     Model* model = ModelOfScript(wrapper);
     if (model == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kModelDestroyed);
+        PyErr_SetString(PyExc_RuntimeError, model_script::kModelDestroyed);
     return model;
 }
+
+PyObject* LiveModelTuple() {
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(model_script::g_liveCount));
+    if (tuple == nullptr)
+        return nullptr;
+    Py_ssize_t i = 0;
+    for (PyModel* wrapper = model_script::g_newest;
+         wrapper != nullptr && i < static_cast<Py_ssize_t>(model_script::g_liveCount); wrapper = wrapper->next) {
+        auto* object = reinterpret_cast<PyObject*>(wrapper);
+        Py_INCREF(object);
+        PyTuple_SET_ITEM(tuple, i++, object);
+    }
+    return tuple;
+}
+
+size_t LiveModelCount() { return model_script::g_liveCount; }
 
 }  // namespace zubo::world

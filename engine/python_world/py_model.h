@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/python_world/py_space_object.h"
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
@@ -12,7 +15,20 @@ namespace zubo::world {
 class ISpaceObject;
 class Model;
 
-// world.model, built on world.space_object: the scripts' handle on one model. A handle whose model is
+// The wrapper of world.model: the space object's head, the model, its four animation controllers
+// (world.anim_ctrl for the kinds 1 to 4, made when the wrapper is bound) and its links in the list of
+// live model wrappers (newest first). The model's hook clears the model here and in each controller.
+struct PyModel {
+    PySpaceObject base;
+    Model* model;
+    PyObject* controllers[4];
+    // The next older and the next newer wrapper of the list.
+    PyModel* next;
+    PyModel* previous;
+    bool linked;
+};
+
+// world.model, built on world.visibleobject: the scripts' handle on one model. A handle whose model is
 // gone raises on every use. Main thread, under the interpreter lock.
 PyTypeObject* ModelScriptType();
 // Readies the type and adds it to the module as `model`, with the model constants.
@@ -26,27 +42,51 @@ PyObject* WrapFoundModel(ISpaceObject* object);
 Model* ModelOfScript(PyObject* wrapper);
 // The model a method or property works on; null with "Invalid model which has beed destroy!" raised.
 Model* GuardedModel(PyObject* wrapper);
+// The live model wrappers, newest first, as a new tuple; and how many there are.
+PyObject* LiveModelTuple();
+size_t LiveModelCount();
+
+// Where the binding layer's rows of world.model find their model.
+struct ModelOwner {
+    using Native = Model;
+    static constexpr bool kFindFirst = true;
+    static Model* Find(PyObject* self) { return GuardedModel(self); }
+};
 
 // A sub-mesh argument: an index, or a name the model has; -1 with the error raised otherwise.
 int32_t SubMeshArgument(Model& model, PyObject* argument);
 
-// The mesh, bounds and picking family of the type's methods and properties (py_model_meshes.cpp),
-// each table ending with an empty entry.
+// The type's rows by family, each table ending with an empty entry. The mesh, bounds and picking rows
+// (py_model_meshes.cpp).
 const PyMethodDef* ModelMeshMethods();
 const PyGetSetDef* ModelMeshProperties();
-// Removing and hiding meshes, hit masks and the socket queries (py_model_parts.cpp).
+// Removing and hiding meshes and hit masks (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
 // Level of detail (py_model_lod.cpp).
 const PyMethodDef* ModelLodMethods();
 const PyGetSetDef* ModelLodProperties();
-// Objects on sockets, binding and unbinding, reloading the sockets and the stencil state
-// (py_model_sockets.cpp).
-const PyMethodDef* ModelSocketMethods();
 // The effects and sounds registered on animation events, and the triggers' sound pause
 // (py_model_anim_events.cpp); a model without skeletal animation raises.
 const PyMethodDef* ModelAnimEventMethods();
 // The animation files of a skinned model: main files added and removed, action files merged
 // (py_model_anim_files.cpp); other models change nothing.
 const PyMethodDef* ModelAnimFileMethods();
+// Bones, their cutting, locks and bounds (py_model_bones.cpp).
+const PyMethodDef* ModelBoneMethods();
+const PyGetSetDef* ModelBoneProperties();
+// Sockets, the objects on them and binding to sockets and bones (py_model_sockets.cpp).
+const PyMethodDef* ModelSocketMethods();
+// Playing and asking about animations (py_model_animation.cpp).
+const PyMethodDef* ModelAnimationMethods();
+const PyGetSetDef* ModelAnimationProperties();
+// Animation event callbacks and the animations' events (py_model_event_callbacks.cpp).
+const PyMethodDef* ModelEventCallbackMethods();
+// Inverse kinematics, twist, look-at and face morph (py_model_ik.cpp).
+const PyMethodDef* ModelIKMethods();
+// The model's animation controllers (py_anim_ctrl.cpp).
+const PyMethodDef* ModelAnimCtrlMethods();
+// Switches, occlusion, sound volume and the flag word (py_model_switches.cpp).
+const PyMethodDef* ModelSwitchMethods();
+const PyGetSetDef* ModelSwitchProperties();
 
 }  // namespace zubo::world

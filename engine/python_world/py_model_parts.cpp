@@ -1,4 +1,4 @@
-// world.model: removing and hiding meshes, sub-mesh hit masks, and the socket queries.
+// world.model: removing and hiding meshes, and sub-mesh hit masks.
 #include <Python.h>
 
 #include "engine/world/model_objects/model_object.h"
@@ -51,30 +51,6 @@ PyObject* SetSubMeshHitMask(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* GetSocketCount(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyInt_FromLong(static_cast<long>(model->GetSocketCount())) : nullptr;
-}
-
-PyObject* GetSocketIndex(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    const char* name = nullptr;
-    if (model == nullptr || !PyArg_ParseTuple(args, "s", &name))
-        return nullptr;
-    return PyInt_FromLong(static_cast<int32_t>(model->GetSocketIndex(name)));
-}
-
-PyObject* GetSocketName(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    unsigned int index = 0;
-    if (model == nullptr || !PyArg_ParseTuple(args, "I", &index))
-        return nullptr;
-    const char* name = model->GetSocketName(index);
-    if (name == nullptr)
-        Py_RETURN_NONE;
-    return PyString_FromString(name);
-}
-
 const PyMethodDef kModelPartMethods[] = {
     {"remove_mesh", RemoveMesh, METH_VARARGS,
      "remove_mesh(gim_file, keep_one=True): takes the mesh file out; keep_one refuses to remove the last."},
@@ -82,9 +58,6 @@ const PyMethodDef kModelPartMethods[] = {
     {"set_submesh_visible", SetSubMeshVisible, METH_VARARGS, "set_submesh_visible(submesh, visible): index or name."},
     {"set_submesh_hitmask", SetSubMeshHitMask, METH_VARARGS,
      "set_submesh_hitmask(submesh, mask): HIT_DEFAULT, HIT_SKIP or HIT_ENFORCE."},
-    {"get_socket_count", GetSocketCount, METH_NOARGS, "get_socket_count(): the sockets of all meshes."},
-    {"get_socket_index", GetSocketIndex, METH_VARARGS, "get_socket_index(name): the first mesh's socket, -1."},
-    {"get_socket_name", GetSocketName, METH_VARARGS, "get_socket_name(idx): the socket's name, None."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -10,6 +10,7 @@
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/python_world/model_arguments.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_space_object.h"
 
@@ -18,28 +19,6 @@ namespace {
 
 // Every object of the socket's entry, not one entry in particular.
 constexpr int16_t kAnyEntry = -1;
-
-// A socket by index or name; -1 after a warning when the model has none such.
-int32_t ResolveSocketArg(Model& model, PyObject* argument) {
-    const int32_t count = static_cast<int32_t>(model.GetSocketCount());
-    if (PyInt_Check(argument) || PyLong_Check(argument)) {
-        const long index = PyInt_AsLong(argument);
-        if (index >= 0 && index < count)
-            return static_cast<int32_t>(index);
-        common::LogWarning("socket idx[%ld] does not exists! valid index range is [0 - %d) in model [%s]", index, count,
-                           model.GetFilename().c_str());
-        return -1;
-    }
-    if (PyString_Check(argument)) {
-        const char* name = PyString_AsString(argument);
-        const int32_t index = model.FindSocket(name);
-        if (index < 0)
-            common::LogWarning("model[%s] doesn't have socket[%s]!", model.GetFilename().c_str(), name);
-        return index < 0 ? -1 : index;
-    }
-    common::LogWarning("an int or string is required!");
-    return -1;
-}
 
 // A socket by name or index without checks; any other object gives socket 0. An index beyond 32 bits
 // gives -1 rather than wrapping onto a real socket.
@@ -53,6 +32,11 @@ int32_t SocketKey(Model& model, PyObject* key) {
         return index >= 0 && index <= INT32_MAX ? static_cast<int32_t>(index) : -1;
     }
     return 0;
+}
+
+PyObject* RaiseSocketRange() {
+    PyErr_SetString(PyExc_ValueError, "Socket index is out of range");
+    return nullptr;
 }
 
 // An entry index that a socket's 16-bit entries can hold; a wider one names no entry.
@@ -106,7 +90,9 @@ PyObject* GetSocketObj(PyObject* self, PyObject* args) {
     if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &key, &entry))
         return nullptr;
     const int32_t socket = SocketKey(*model, key);
-    if (socket < 0 || static_cast<uint32_t>(socket) >= model->GetSocketCount() || !IsEntryIndex(entry))
+    if (socket < 0 || static_cast<uint32_t>(socket) >= model->GetSocketCount())
+        return RaiseSocketRange();
+    if (!IsEntryIndex(entry))
         Py_RETURN_NONE;
     return ScriptObjectOf(
         model->GetSocketObj(static_cast<uint16_t>(socket), static_cast<uint16_t>(entry), true, nullptr));
@@ -138,18 +124,6 @@ PyObject* Bind(PyObject* self, PyObject* args) {
     if (object == nullptr)
         return nullptr;
     return PyBool_FromLong(model->AttachToSocket(object, static_cast<uint16_t>(index), kAnyEntry, bindType));
-}
-
-// A bone by index or name; -1 for anything else or a name the model lacks. No range check: the bind
-// refuses a bone out of range.
-int32_t ResolveBoneIndex(Model& model, PyObject* argument) {
-    if (PyInt_Check(argument)) {
-        const long index = PyInt_AsLong(argument);
-        return index >= 0 ? static_cast<int32_t>(std::min<long>(index, UINT16_MAX)) : -1;
-    }
-    if (PyString_Check(argument))
-        return model.FindBone(PyString_AsString(argument));
-    return -1;
 }
 
 // A skinned model that cuts its bones by what hangs on them cuts them again.
@@ -216,20 +190,19 @@ PyObject* BindBone(PyObject* self, PyObject* args, PyObject* keywords) {
         common::LogWarning(
             "bind bone do not support matrix offset any more! use obj.transformation = mat after binding");
     }
-    const int32_t index = ResolveBoneIndex(*model, bone);
+    const int32_t index = CheckedBoneIndex(*model, bone);
     if (index < 0) {
-        PyErr_SetString(PyExc_TypeError, "Invalid bone !");
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_TypeError, "Invalid bone !");
         return nullptr;
     }
     ISpaceObject* object = SpaceObjectArgument(argument, "a space object is required!");
     if (object == nullptr)
         return nullptr;
+    // Only a skinned model has bones to get this far.
     if (auto* skinned = dynamic_cast<ModelSkeletal*>(model)) {
         skinned->AttachToBone(object, static_cast<uint16_t>(index), bindType);
         RecutBones(*model);
-    } else {
-        // A model without a skeleton has no bone to take it.
-        common::LogError("Model::AttachToBone failed: Invalid bone index %d", index);
     }
     Py_RETURN_NONE;
 }
@@ -267,13 +240,93 @@ PyObject* ReloadSockets(PyObject* self, PyObject*) {
     Py_RETURN_NONE;
 }
 
-PyObject* SetStencilParams(PyObject* self, PyObject* args) {
+PyObject* GetSocketCount(PyObject* self, PyObject*) {
     Model* model = GuardedModel(self);
-    int32_t values[7] = {};
-    if (model == nullptr || !PyArg_ParseTuple(args, "iiiiiii", &values[0], &values[1], &values[2], &values[3],
-                                              &values[4], &values[5], &values[6]))
+    return model != nullptr ? PyInt_FromLong(static_cast<long>(model->GetSocketCount())) : nullptr;
+}
+
+PyObject* GetSocketIndex(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    const char* name = nullptr;
+    if (model == nullptr)
         return nullptr;
-    model->SetStencilParams(values);
+    if (!PyArg_ParseTuple(args, "s", &name)) {
+        PyErr_Clear();
+        PyErr_SetString(PyExc_TypeError, "invalid parameters, must be string type!!!");
+        return nullptr;
+    }
+    return PyInt_FromLong(static_cast<int16_t>(model->FindSocket(name)));
+}
+
+PyObject* GetSocketName(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    int index = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "i", &index))
+        return nullptr;
+    const char* name = index >= 0 && static_cast<uint32_t>(index) < model->GetSocketCount()
+                           ? model->GetSocketName(static_cast<uint32_t>(index))
+                           : nullptr;
+    if (name == nullptr)
+        return RaiseSocketRange();
+    return PyString_FromString(name);
+}
+
+// The objects the model's node holds on its sockets (one socket, or any with -1), in child order.
+PyObject* ObjectsOnSockets(Model& model, int32_t socket) {
+    PyObject* list = PyList_New(0);
+    ISpaceNode* node = model.GetSpaceNode();
+    if (list == nullptr || node == nullptr || model.GetSocketCount() == 0)
+        return list;
+    for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+        ISpaceNode* child = node->GetChild(i);
+        ISpaceObject* object = child != nullptr ? child->GetObject() : nullptr;
+        if (object == nullptr)
+            continue;
+        uint16_t index = 0xFFFF;
+        IModel* owner = nullptr;
+        uint32_t bindType = 0;
+        child->GetBindInfo(&index, nullptr, &owner, &bindType);
+        if (index == 0xFFFF || bindType != SocketObjectMgr::kBindToSocket || (socket >= 0 && index != socket))
+            continue;
+        PyObject* script = ScriptObjectOf(object);
+        if (script == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        if (script != Py_None && PyList_Append(list, script) < 0) {
+            Py_DECREF(script);
+            Py_DECREF(list);
+            return nullptr;
+        }
+        Py_DECREF(script);
+    }
+    return list;
+}
+
+PyObject* GetSocketObjects(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* key = nullptr;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O", &key))
+        return nullptr;
+    if (model->GetSpaceNode() == nullptr || model->GetSocketCount() == 0)
+        return PyList_New(0);
+    const int32_t socket = SocketKey(*model, key);
+    if (socket < 0 || static_cast<uint32_t>(socket) >= model->GetSocketCount())
+        return RaiseSocketRange();
+    return ObjectsOnSockets(*model, socket);
+}
+
+PyObject* GetAllObjectsOnSockets(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? ObjectsOnSockets(*model, -1) : nullptr;
+}
+
+PyObject* SetForceSocketUpdate(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    unsigned char on = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "b", &on))
+        return nullptr;
+    model->SetForceSocketUpdate(on != 0);
     Py_RETURN_TRUE;
 }
 
@@ -293,9 +346,15 @@ const PyMethodDef kModelSocketMethods[] = {
      "get_socket_matrix(socket, space_type=0): the socket's matrix in the parent's (0), the world's (1) or the "
      "model's (2) space; None for a socket the model lacks."},
     {"reload_sockets", ReloadSockets, METH_NOARGS, "reload_sockets(): makes the sockets' objects again."},
-    {"set_stencil_params", SetStencilParams, METH_VARARGS,
-     "set_stencil_params(a, b, c, d, e, f, g): the model's own stencil state; negative values keep the "
-     "defaults, all negative drops it."},
+    {"get_socket_count", GetSocketCount, METH_NOARGS, "get_socket_count(): the sockets of all meshes."},
+    {"get_socket_index", GetSocketIndex, METH_VARARGS, "get_socket_index(socket_name): the socket, -1."},
+    {"get_socket_name", GetSocketName, METH_VARARGS, "get_socket_name(socket_id): the socket's name."},
+    {"get_socket_objects", GetSocketObjects, METH_VARARGS,
+     "get_socket_objects(socket): the objects bound to the socket, in child order."},
+    {"get_all_objects_on_sockets", GetAllObjectsOnSockets, METH_NOARGS,
+     "get_all_objects_on_sockets(): the objects bound to any socket."},
+    {"set_forcesocket_update", SetForceSocketUpdate, METH_VARARGS,
+     "set_forcesocket_update(need_update): the model updates every frame while objects hang on it."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/python/bind/engine_instance.h"
+#include "engine/python/bind/class_type.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
 #include "engine/python/binding/script_technique.h"

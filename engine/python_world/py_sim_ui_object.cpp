@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "engine/python/bind/class_type.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
 #include "engine/python/binding/script_texture.h"

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/math3d/color_f.h"
+#include "engine/python/bind/class_type.h"
 #include "engine/python/bind/target_property.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python_world/py_scene.h"

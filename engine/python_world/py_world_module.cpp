@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/python/bind/module.h"
+#include "engine/python_world/py_anim_ctrl.h"
 #include "engine/python_world/py_camera.h"
 #include "engine/python_world/py_ik_bone.h"
+#include "engine/python_world/py_ik_solver.h"
 #include "engine/python_world/py_decal.h"
 #include "engine/python_world/py_env_effect.h"
 #include "engine/python_world/py_light.h"
@@ -98,10 +100,13 @@ PyObject* SetActiveScene(PyObject*, PyObject* args) {
 
 PyObject* GetActiveScene(PyObject*, PyObject*) { return SceneToScript(World::Instance().GetCurrentWorldScene()); }
 
+PyObject* GetAllModel(PyObject*, PyObject*) { return LiveModelTuple(); }
+
 const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
+    {"get_all_model", GetAllModel, METH_NOARGS, "get_all_model(): every live world.model, newest first."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -130,12 +135,12 @@ constexpr TypeSlot kTypes[] = {
     {"camera", AddCameraType},
     {"decal", AddDecalType},
     {"light", AddLightType},
-    {"anim_ctrl", nullptr},
+    {"anim_ctrl", AddAnimCtrlType},
     {"scene", AddSceneType},
     {"ikbone", AddIKBoneType},
     {"scene_trigger", AddSceneTriggerType},
-    {"iksolver", nullptr},
-    {"footik", nullptr},
+    {"iksolver", AddIKSolverType},
+    {"footik", AddFootIKType},
     {"env_effect", AddEnvEffectType},
 };
 

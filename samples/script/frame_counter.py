@@ -1,7 +1,8 @@
 # The sample's logic frame function: it counts the frames and says so now and then, so the log
-# shows frames reaching the script, and steps the sample's battle. init hands it to the engine's
+# shows frames reaching the script, and steps the sample's battle and UI. init hands it to the engine's
 # render module.
 import battle
+import ui
 
 frames = 0
 
@@ -12,3 +13,4 @@ def logic():
     if frames == 1 or frames % 300 == 0:
         print 'sample: frame %d' % frames
     battle.logic()
+    ui.logic(frames)

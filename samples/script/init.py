@@ -6,11 +6,11 @@ import collision_map
 import frame_counter
 import game3d
 import lamps
-import marks
 import physics
 import platform_services
 import render
 import terrain_land
+import ui
 import view
 
 
@@ -37,9 +37,9 @@ def start():
     print 'sample: %s is current' % world.get_active_scene()
     lamps.start(scene)
     view.start(scene)
-    marks.start(scene)
     battle.start()
     collision_map.start()
     physics.start(scene)
     terrain_land.start(scene)
     platform_services.start()
+    ui.start()

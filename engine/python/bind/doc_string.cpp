@@ -73,7 +73,13 @@ std::string FormatDocString(std::span<const DeclaredOverload> overloads) {
         if (i > 0) {
             doc += "\n\n";
         }
-        doc += SpaceDeclarationTokens(overloads[i].declaration);
+        // A declaration with its inline body ends after its last token and one blank.
+        const std::string_view declaration = overloads[i].declaration;
+        const size_t body = declaration.find('{');
+        doc += SpaceDeclarationTokens(declaration.substr(0, body));
+        if (body != std::string_view::npos) {
+            doc += ' ';
+        }
         if (!overloads[i].description.empty()) {
             doc += '\n';
             doc += overloads[i].description;

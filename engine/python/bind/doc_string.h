@@ -18,9 +18,9 @@ struct DeclaredOverload {
 // The declaration's tokens joined by single blanks: "static Director * getInstance ( ) ;".
 std::string SpaceDeclarationTokens(std::string_view declaration);
 
-// One overload: its spaced declaration, then a line break and the description when it has one.
-// Several: "N function overloads", two empty lines, then each overload so, separated by an empty
-// line. None: empty.
+// One overload: its spaced declaration (one with an inline body ends before it, after one blank), then a line break and
+// the description when it has one. Several: "N function overloads", two empty lines, then each overload so, separated
+// by an empty line. None: empty.
 std::string FormatDocString(std::span<const DeclaredOverload> overloads);
 
 }  // namespace zubo::python::bind

@@ -161,6 +161,13 @@ int32_t AnimTriggerContainer::FindMorphTrigger(uint16_t key, bool forward) const
     return 0;
 }
 
+namespace {
+
+// Milliseconds within which an event counts as at the clip's end.
+constexpr double kAtEndTolerance = 0.0001;
+
+}  // namespace
+
 void AnimTriggerContainer::CollectCueEvents(float oldTime, float newTime, const utils::TimeLine& clock,
                                             std::vector<uint16_t>& out) const {
     out.clear();
@@ -184,8 +191,11 @@ void AnimTriggerContainer::CollectCueEvents(float oldTime, float newTime, const 
     } else {
         collect([&](float t) { return oldTime <= t && t < newTime; });
     }
-    // An event placed at the very end fires when a clip that does not loop finishes; once.
-    if (count > 0 && !clock.Looping() && clock.Event() == utils::kTimeLineEnded) {
+    // An event placed at the very end fires when a clip that does not loop finishes; once. An earlier
+    // last event fired when the clip passed it, and does not fire again.
+    const double end = clock.RangeEnd() > clock.RangeStart() ? clock.RangeEnd() : clock.Length();
+    if (count > 0 && !clock.Looping() && clock.Event() == utils::kTimeLineEnded &&
+        events[count - 1]->time >= end - kAtEndTolerance) {
         const auto last = static_cast<uint16_t>(count - 1);
         if (out.empty() || out.back() != last) {
             out.push_back(last);

@@ -18,6 +18,8 @@ class FrameTimeControl;
 
 namespace zubo::world {
 
+struct AnimGroup;
+struct AnimGroupMember;
 class GisData;
 class IAnimEventHooks;
 class IAnimModelHost;
@@ -73,6 +75,11 @@ public:
                        float rate, int32_t flag);
     bool PlayGroup(uint16_t group, float transitTime, int32_t transitType, float rate);
     bool PlayGroupByName(const char* name, float transitTime, int32_t transitType, float rate);
+    // A group the caller lists: its members, not one of the file's.
+    bool PlayGroupMembers(const AnimGroupMember* members, size_t count, float transitTime, int32_t transitType,
+                          float rate);
+    // The current animation file's group of that name; null when it has none.
+    AnimGroup* FindGroup(const char* name);
     bool PlaySegment(const char* name, float transitTime, int32_t transitType, float startTime, float rate);
     bool PlaySequence(const char* name);
     void StopAnimation(uint16_t animation, int32_t kind);
@@ -133,6 +140,8 @@ public:
     // Model space at an animation frame (animation kNone: the current pose at that time), then world.
     bool GetBoneMatrixAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out);
     bool GetBonePositionAtFrame(uint16_t bone, uint16_t animation, float frame, Vector3& out);
+    // The bone's record at an animation frame, relative to its parent or in the model's space.
+    bool GetBoneRecordAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out, bool parentSpace);
     // Part 1 "face", 2 "hair", 3 "body", 4 "weapon": the first mesh from 1 on whose name contains
     // the word; the part number itself when none does.
     size_t FindBodyPartMesh(int32_t part);
@@ -206,6 +215,9 @@ public:
     // skinning.
     void CutBones(bool applyNow);
     void SetAutoCutBones(bool on);
+    // The bone the body splits at: it and the bones below it make the second body part.
+    void SetPartitionBoneName(const char* name);
+    const std::string& GetPartitionBoneName() const { return partitionBone; }
     bool IsAutoCutBones() const { return autoCutBones; }
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
@@ -251,6 +263,7 @@ private:
     std::map<uint16_t, Matrix> frameBoneCache;
     std::vector<INodeMotionTrack*> motionTracks;
     std::vector<std::string> segmentNames;
+    std::string partitionBone;
     // The skeleton version the main data was taken with, for its merged successors.
     uint32_t mainSkeletonVersion = 0;
     double lastTickTime = -1.0e30;

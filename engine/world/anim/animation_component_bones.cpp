@@ -154,6 +154,14 @@ bool AnimationComponent::GetBoneMatrixAtFrame(uint16_t bone, uint16_t animation,
     return true;
 }
 
+bool AnimationComponent::GetBoneRecordAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out,
+                                              bool parentSpace) {
+    if (bone >= animator->BoneLimit()) {
+        return false;
+    }
+    return parentSpace ? FrameLocalMatrix(bone, animation, frame, out) : FrameModelMatrix(bone, animation, frame, out);
+}
+
 bool AnimationComponent::GetBonePositionAtFrame(uint16_t bone, uint16_t animation, float frame, Vector3& out) {
     Matrix m;
     if (!GetBoneMatrixAtFrame(bone, animation, frame, m)) {

@@ -88,6 +88,24 @@ bool AnimationComponent::PlayGroupByName(const char* name, float transitTime, in
     return PlayGroup(static_cast<uint16_t>(group), transitTime, transitType, rate);
 }
 
+bool AnimationComponent::PlayGroupMembers(const AnimGroupMember* members, size_t count, float transitTime,
+                                          int32_t transitType, float rate) {
+    if (!HasSkeletonData() || members == nullptr || count == 0) {
+        return false;
+    }
+    const bool prevFlag = animator->firstPlay;
+    const uint16_t old = GetCurrentAnimation();
+    NotifyLeaving(old, false, kNone);
+    animator->PlayMembers(members, count, transitTime, transitType, rate);
+    OnAnimChanged(prevFlag, old, transitType, transitTime);
+    return true;
+}
+
+AnimGroup* AnimationComponent::FindGroup(const char* name) {
+    GisData* data = CurrentData();
+    return data != nullptr && name != nullptr ? data->GetGroupByName(name) : nullptr;
+}
+
 bool AnimationComponent::PlaySegment(const char* name, float transitTime, int32_t transitType, float startTime,
                                      float rate) {
     GisData* data = CurrentData();

@@ -255,6 +255,11 @@ void AnimationComponent::SetAutoCutBones(bool on) {
     }
 }
 
+void AnimationComponent::SetPartitionBoneName(const char* name) {
+    partitionBone = name != nullptr ? name : "";
+    animator->MarkBonesUnder(partitionBone.c_str());
+}
+
 void AnimationComponent::CutBones(bool applyNow) {
     std::bitset<256> cut;
     std::bitset<256> used;

@@ -120,6 +120,10 @@ public:
 
     int16_t FindGroup(const char* name) const;
     const AnimGroup* GetGroupByName(const char* name) const;
+    // The group whose add type scripts may set.
+    AnimGroup* GetGroupByName(const char* name) {
+        return const_cast<AnimGroup*>(static_cast<const GisData*>(this)->GetGroupByName(name));
+    }
     size_t GetGroupCount() const { return animGroups.size(); }
     const AnimGroup* GetGroup(size_t index) const;
     int16_t FindSequence(const char* name) const;

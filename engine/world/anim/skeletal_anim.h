@@ -33,6 +33,9 @@ struct AnimEventRecord {
     uint32_t clipNameHash = 0;
     uint32_t eventNameHash = 0;
     uint32_t kind = 1;
+    // A fired event's parameter hash (its name's when it has none) and its name.
+    uint32_t groupHash = 0;
+    std::string eventName;
 };
 
 // The skeletal animator of one skinned model: its skeleton table, clip sets and channels, and the

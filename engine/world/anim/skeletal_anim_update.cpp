@@ -79,7 +79,8 @@ void SkeletalAnim::QueueEvents(const AnimChannel& channel, float from, float to)
         event.parameterHash =
             parameter != nullptr && parameter[0] != '\0' ? common::HashString(parameter) : event.nameHash;
         firedEvents.Push(event);
-        eventRecords.push_back({channel.clipId, channel.setNumber, common::HashString(clipName), event.nameHash, 1});
+        eventRecords.push_back({channel.clipId, channel.setNumber, common::HashString(clipName), event.nameHash, 1,
+                                event.parameterHash, name});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/i_world_ray_query.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/i_sfx_scene.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr float kPhaseEpsilon = 0.0001f;
 constexpr float kJitterPeriod = 0.5f;
 constexpr float kPreEmitStep = 0.033f;
+// How far above and below a newborn particle the ground is looked for.
+constexpr float kGroundReach = 2000.0f;
+// Any triangle of any group counts as ground.
+constexpr uint32_t kGroundColour = 0xFFFFFFFFu;
+constexpr uint16_t kGroundMask = 0xFFFF;
+constexpr uint16_t kGroundGroup = 0;
+constexpr int32_t kGroundFilterInclude = 0;
 
 // A storage size from the description's rate and lives: NaN sizes nothing, the rest is bounded.
 int32_t BoundedCapacity(double wanted) {
@@ -62,6 +70,9 @@ bool Emitter::InitFromData(const SfxBaseData* data, uint32_t flags) {
     randomSum = emitter.randomSum;
     randomSumInterval = emitter.randomSumInterval;
     earlierTime = emitter.earlierTime;
+    // Such an emitter stops emitting early and lets its particles die out.
+    gracefulStop = earlierTime != 0.0f;
+    emitAtGround = emitter.emitAtGround;
     inheritVelocity = emitter.isDerive;
     inheritFactor = emitter.deriveValue;
     collisionPlane = emitter.collisionPlane;
@@ -74,6 +85,8 @@ bool Emitter::InitFromData(const SfxBaseData* data, uint32_t flags) {
     rate = emitter.particlesPerSecond;
     emitEven = emitter.emitEven;
     emitUnevenTime = emitter.emitUnevenTime;
+    lastBurstTime = -emitUnevenTime;
+    emissionEndTime = emissionLifeSpan;
     emitEvenRandom = emitter.emitEvenRandom;
     emitOnFirstFrame = emitter.emitAtBegin;
     preEmitTime = std::min(emitter.preEmitTime, kPreEmitLimit);
@@ -107,8 +120,95 @@ bool Emitter::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 void Emitter::ReleaseResources() {
+    ClearParticles();
     ReleaseStorage();
+    for (ParticleForceBase* force : forces)
+        force->ForgetEmitter(this);
+    forces.clear();
     SfxBase::ReleaseResources();
+}
+
+void Emitter::Restart() {
+    SfxBase::Restart();
+    ClearParticles();
+    lastJitterTime = 0.0f;
+    preEmitted = 0.0f;
+    lastBurstTime = -emitUnevenTime;
+    emissionEndTime = emissionLifeSpan;
+}
+
+void Emitter::Shutdown(bool directly) {
+    if (directly) {
+        ClearParticles();
+        ChangeState(kShutdown);
+        return;
+    }
+    if (state == kShuttingDown)
+        return;
+    if (!gracefulStop) {
+        ChangeState(kShutdown);
+        return;
+    }
+    emissionEndTime = curTime;
+    ChangeState(kShuttingDown);
+}
+
+void Emitter::SetState(int32_t newState) {
+    if (newState == kShuttingDown)
+        emissionEndTime = curTime;
+    SfxBase::SetState(newState);
+}
+
+void Emitter::SetCurTime(float seconds) {
+    lastBurstTime = seconds - emitUnevenTime;
+    lastJitterTime += seconds - curTime;
+    SfxBase::SetCurTime(seconds);
+}
+
+bool Emitter::IsExpired() { return liveCount == 0 && SfxBase::IsExpired(); }
+
+void Emitter::DumpInfo(utils::IXmlDoc& parent) {
+    if (XmlView element = DumpElement(parent, "Fx", true))
+        element->SetAttrInt("", "particle_count", &liveCount);
+}
+
+void Emitter::SetEmitterSpeed(const Vector3& speed) {
+    if (spaceMode == 1)
+        emitterSpeed = speed;
+}
+
+void Emitter::ClearParticles() {
+    for (Particle& particle : records)
+        particle.lifeFraction = kDeadFraction;
+    for (InstanceRecord& record : instances) {
+        record.lifeFraction = kDeadFraction;
+        record.age = kDeadFraction;
+    }
+    liveCount = 0;
+}
+
+void Emitter::RemoveForce(const ParticleForceBase* force) {
+    forces.erase(std::remove(forces.begin(), forces.end(), force), forces.end());
+}
+
+void Emitter::TakeForcePushes() {
+    pushes.clear();
+    for (const ParticleForceBase* force : forces) {
+        ForcePush push;
+        if (force->MakePush(*this, push))
+            pushes.push_back(push);
+    }
+}
+
+bool Emitter::ProjectToGround(const Vector3& position, Vector3& out) const {
+    ISfxSceneServices* services = GetSceneServices();
+    IWorldRayQuery* ground = services != nullptr ? services->GetGroundQuery() : nullptr;
+    if (ground == nullptr)
+        return false;
+    // Newborn particles are already in the frame they are kept in.
+    const Vector3 from{position.x, position.y + kGroundReach, position.z};
+    const Vector3 to{position.x, position.y - kGroundReach, position.z};
+    return ground->RayQuery(from, to, kGroundColour, kGroundMask, kGroundGroup, kGroundFilterInclude, out);
 }
 
 uint32_t Emitter::GetMemSize() const {
@@ -170,6 +270,7 @@ void Emitter::CaptureFrameInputs() {
         inputs.viewDirection = rotation.GetRow(2);
     }
     frameInputs = inputs;
+    TakeForcePushes();
 }
 
 float Emitter::GetParticleShare() const {
@@ -181,7 +282,10 @@ float Emitter::GetParticleShare() const {
 }
 
 void Emitter::InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity, float timeOffset) {
-    const Vector3 start = position + velocityOffset * timeOffset;
+    Vector3 grounded = position;
+    if (emitAtGround && !ProjectToGround(position, grounded))
+        grounded = position;
+    const Vector3 start = grounded + (velocityOffset + emitterSpeed) * timeOffset;
     particle.position = start;
     particle.previousPosition = start;
     particle.velocity = velocity;
@@ -206,6 +310,8 @@ void Emitter::Update(float dt) {
     minSpeed = minSpeedCurve.Evaluate(time);
     maxSpeed = maxSpeedCurve.Evaluate(time);
     const int32_t now = frameInputs.valid ? frameInputs.state : state;
+    if (!frameInputs.valid)
+        TakeForcePushes();
     if (preEmitTime > preEmitted && now == kActive && dt > 0.0f) {
         // At most 3 s in steps of at least 0.033 s: the loop is bounded.
         const float step = std::max(dt, kPreEmitStep);
@@ -215,7 +321,8 @@ void Emitter::Update(float dt) {
         } while (preEmitTime >= preEmitted);
     }
     Emit(dt);
-    if (now == kShuttingDown && time > emissionLifeSpan && liveCount == 0) {
+    particlesAtUpdate = liveCount;
+    if (now == kShuttingDown && time > emissionEndTime && liveCount == 0) {
         if (frameInputs.valid)
             finishPending = true;
         else
@@ -232,7 +339,7 @@ int32_t Emitter::EmitCycleCount(float dt) {
         rateJitter = emitEvenRandom * j * rate;
         lastJitterTime = time;
     }
-    if (earlierTime > 0.0f && time >= lifeSpan - earlierTime)
+    if (gracefulStop && time >= lifeSpan - earlierTime)
         return 0;
     if (!cycling)
         return GetEmitCount(dt, GetSpritePercent());
@@ -259,10 +366,9 @@ void Emitter::Emit(float dt) {
     const bool lasting = frameInputs.valid ? frameInputs.endless : endless;
     if (now == kActive && (lasting || time <= emissionLifeSpan)) {
         if (!emitEven) {
-            if (!burstDone || time - lastBurstTime >= emitUnevenTime) {
+            if (time - lastBurstTime >= emitUnevenTime) {
                 count = GetFreeRoom() > 0 ? static_cast<int32_t>(std::clamp(rate, 0.0f, float(kCapacityLimit))) : 0;
                 lastBurstTime = time;
-                burstDone = true;
             }
         } else {
             count = EmitCycleCount(dt);
@@ -309,6 +415,8 @@ void Emitter::StepParticle(Particle& particle, float dt, float damping) {
         particle.velocity *= rebondAttenuation;
         particle.velocity.y = -particle.velocity.y;
     }
+    for (const ForcePush& push : pushes)
+        particle.velocity += push.VelocityChange(particle.position);
 }
 
 void Emitter::StepParticles(float dt) {
@@ -360,18 +468,24 @@ void Emitter::SortParticles() {
 void Emitter::SortParticles(const Vector3& cameraPosition, const Vector3& viewDirection) {
     if (sortType < 1 || sortType > 4 || liveCount < 2)
         return;
-    const auto begin = particles.begin();
-    const auto end = begin + liveCount;
-    for (auto it = begin; it != end; ++it) {
-        Particle& particle = **it;
+    // The keys sort beside their particles, so that the sort reads no particle record.
+    sortScratch.clear();
+    for (int32_t i = 0; i < liveCount; ++i) {
+        Particle& particle = *particles[static_cast<size_t>(i)];
         const Vector3 offset = particle.position - cameraPosition;
         particle.sortKey = sortType == 1 ? offset.Length() : (sortType == 4 ? offset.Dot(viewDirection) : particle.age);
+        sortScratch.emplace_back(particle.sortKey, &particle);
     }
     // Stable, so that equal keys keep their order from frame to frame.
+    using Keyed = std::pair<float, Particle*>;
     if (sortType == 2)
-        std::stable_sort(begin, end, [](const Particle* a, const Particle* b) { return a->sortKey < b->sortKey; });
+        std::stable_sort(sortScratch.begin(), sortScratch.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
     else
-        std::stable_sort(begin, end, [](const Particle* a, const Particle* b) { return a->sortKey > b->sortKey; });
+        std::stable_sort(sortScratch.begin(), sortScratch.end(),
+                         [](const Keyed& a, const Keyed& b) { return a.first > b.first; });
+    for (size_t i = 0; i < sortScratch.size(); ++i)
+        particles[i] = sortScratch[i].second;
 }
 
 Emitter::SpawnSample Emitter::MakeSpawnSample(float at, const void* tag) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math3d/matrix3.h"
@@ -11,6 +12,7 @@
 #include "engine/math3d/vector3.h"
 #include "engine/world/sfx/key_curve.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/effects/sfx_base.h"
 
 namespace zubo::world {
@@ -87,6 +89,36 @@ public:
     bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
     void ReleaseResources() override;
     uint32_t GetMemSize() const override;
+    // The base's, then an empty pool and the birth counters from the start.
+    void Restart() override;
+    // Directly: every particle gone at once. Otherwise an emitter with "EarlierTime" stops emitting
+    // and ends once its particles have died; one without ends now.
+    void Shutdown(bool directly) override;
+    // Shutting down ends the emission now.
+    void SetState(int32_t newState) override;
+    void SetCurTime(float seconds) override;
+    // The base's test, and no particle alive.
+    bool IsExpired() override;
+    // The base's element with "particle_count".
+    void DumpInfo(utils::IXmlDoc& parent) override;
+    void SetSpritePercent(float percent) override { spritePercent = percent; }
+    float GetSpritePercent() const override { return spritePercent; }
+    // Kept only while the emitter emits in the world placement of its node.
+    void SetEmitterSpeed(const Vector3& speed) override;
+    int32_t GetParticleCount() const override { return particlesAtUpdate; }
+    int32_t GetParticleMax() const override { return capacity; }
+    // Every record reads as dead and nothing is alive.
+    void ClearParticles();
+    // The forces that push this emitter's particles; a force leaves the list when it goes.
+    void AddForce(ParticleForceBase* force) { forces.push_back(force); }
+    void RemoveForce(const ParticleForceBase* force);
+    size_t GetForceCount() const { return forces.size(); }
+    // The pushes the steps apply, as the last update took them.
+    std::vector<ForcePush>& GetForcePushes() { return pushes; }
+    bool EmitsInLocalSpace() const { return spaceMode == 2; }
+    // The point straight below or above the position on the scene's ground, in the emission frame;
+    // false without a scene, its ground query or a hit.
+    bool ProjectToGround(const Vector3& position, Vector3& out) const;
 
     // The effect data id the emitter was made from.
     virtual uint32_t GetDataId() const { return dataId; }
@@ -121,6 +153,8 @@ public:
         Vector3 viewDirection;
     };
     void CaptureFrameInputs();
+    // Each linked force's push of this frame; main thread.
+    void TakeForcePushes();
     // The emitter's own stream once it updates on worker threads, else its group's.
     math3d::Random& GetRandom() { return ownStream || group == nullptr ? ownRandom : group->random; }
     // The group entry the emitter is placed by; null outside a group's links.
@@ -183,6 +217,14 @@ public:
     int32_t emissionType = 0;
     SpawnFunction spawnFunction = nullptr;
     Vector3 velocityOffset;
+    // Set by the scripts; newborn particles move by it over their time offset.
+    Vector3 emitterSpeed;
+    float spritePercent = 1.0f;
+    bool emitAtGround = false;
+    // Births stop past it: the emission life span, or when the emitter started shutting down.
+    float emissionEndTime = 0.0f;
+    // The living particles when the last update ended.
+    int32_t particlesAtUpdate = 0;
     bool inheritVelocity = false;
     float inheritFactor = 0.0f;
     // 0 placed by the group entry and the reference node, 1 by the group entry, 2 in world space.
@@ -258,8 +300,11 @@ private:
     int32_t EmitCycleCount(float dt);
     void StepParticle(Particle& particle, float dt, float damping);
 
-    float lastBurstTime = 0.0f;
-    bool burstDone = false;
+    float lastBurstTime = -1.0f;
+    std::vector<ParticleForceBase*> forces;
+    std::vector<ForcePush> pushes;
+    // Kept from sort to sort: no allocation once it has grown.
+    std::vector<std::pair<float, Particle*>> sortScratch;
     float lastJitterTime = 0.0f;
     float preEmitted = 0.0f;
     // Sleep and active phases: the period is negative while cycling is off.

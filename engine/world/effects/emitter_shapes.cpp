@@ -20,6 +20,12 @@ Vector3 CubeDirection(math3d::Random& random) {
     return d;
 }
 
+// A sample that falls on the origin has no direction: it takes the axis.
+Vector3 UnitOrAxis(Vector3 v, const Vector3& axis) {
+    v.Normalize();
+    return v.IsZero() ? axis : v;
+}
+
 struct ShapeFrame {
     math3d::Random& random;
     Emitter& emitter;
@@ -50,7 +56,7 @@ void Run(Emitter& emitter, Vector3& position, Vector3& velocity, float at) {
 }
 
 void Sphere(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
-    const Vector3 d = CubeDirection(f.random);
+    const Vector3 d = UnitOrAxis(CubeDirection(f.random), f.emitter.planeDir);
     position = d * f.Radial();
     velocity = d * f.Speed();
 }
@@ -67,8 +73,8 @@ void Ring(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 
 void Cone(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
     const Emitter& e = f.emitter;
-    Vector3 p = e.axisU * Uniform(f.random, -1.0f, 1.0f) + e.axisV * Uniform(f.random, -1.0f, 1.0f);
-    p.Normalize();
+    Vector3 p =
+        UnitOrAxis(e.axisU * Uniform(f.random, -1.0f, 1.0f) + e.axisV * Uniform(f.random, -1.0f, 1.0f), e.planeDir);
     if (e.shapeInside) {
         const float s = Uniform(f.random, 0.0f, 1.0f);
         p = p * Uniform(f.random, 0.0f, f.radius * s) + e.planeDir * (f.height * s);
@@ -119,8 +125,9 @@ void TrackShape(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 void Hemisphere(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
     const Vector3 turned =
         RotateAboutAxis(f.emitter.axisU, f.emitter.planeDir, Uniform(f.random, 0.0f, 2.0f * kEmitterPi));
-    Vector3 direction = turned * Uniform(f.random, 0.0f, 1.0f) + f.emitter.planeDir * Uniform(f.random, 0.0f, 1.0f);
-    direction.Normalize();
+    const Vector3 direction =
+        UnitOrAxis(turned * Uniform(f.random, 0.0f, 1.0f) + f.emitter.planeDir * Uniform(f.random, 0.0f, 1.0f),
+                   f.emitter.planeDir);
     velocity = direction * f.Speed();
     position = direction * f.Radial();
 }

@@ -12,11 +12,12 @@ namespace zubo::world {
 class CameraShakeController;
 class ILight;
 class IVegHitterHost;
+class IWorldRayQuery;
 class SfxBase;
 
 // What effects ask of the scene they are in: its active camera and the shakes acting on it, its
 // level-of-detail group, its shader macros, its effect manager's queue of shut-down notices, its
-// object-display switch, its vegetation hitters and new lights. Main thread.
+// object-display switch, its vegetation hitters, new lights and its ground. Main thread.
 class ISfxSceneServices {
 public:
     // False without an active camera.
@@ -38,6 +39,8 @@ public:
     virtual IVegHitterHost* GetVegHitterHost() = 0;
     // A light of the kind on no node yet, for the caller to hang and release; null when none is made.
     virtual ILight* CreateLight(int32_t kind) = 0;
+    // Rays against the scene's collision world; null when the scene has none.
+    virtual IWorldRayQuery* GetGroundQuery() = 0;
 
 protected:
     ~ISfxSceneServices() = default;

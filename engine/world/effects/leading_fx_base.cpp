@@ -94,27 +94,38 @@ void LeadingFxBase::OnExpire() {
     SfxBase::OnExpire();
 }
 
-void LeadingFxBase::Follow(ISfxHostModel* model, ISpaceNode* modelNode, bool resetOffset) {
-    if (followedNode != nullptr)
+bool LeadingFxBase::Follow(ISfxHostModel* model, ISpaceNode* modelNode, bool resetOffset) {
+    const bool hadModel = followedNode != nullptr;
+    if (hadModel)
         followedNode->RemoveListener(&listener);
     followed = model;
     followedNode = modelNode;
     if (resetOffset)
         endPos = {};
-    if (followedNode != nullptr)
-        followedNode->AddListener(&listener);
+    followedNode->AddListener(&listener);
+    return hadModel;
 }
 
-void LeadingFxBase::EndPosAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t socket, bool resetOffset) {
-    Follow(model, modelNode, resetOffset);
+bool LeadingFxBase::EndPosAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t socket, bool resetOffset) {
+    if (model == nullptr || modelNode == nullptr) {
+        common::LogError("leading sfx %s: the end cannot follow an object without a node", GetSfxName());
+        return false;
+    }
+    if (Follow(model, modelNode, resetOffset))
+        boneIndex = -1;
     socketIndex = socket;
-    boneIndex = -1;
+    return true;
 }
 
-void LeadingFxBase::EndPosBoneAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t bone, bool resetOffset) {
-    Follow(model, modelNode, resetOffset);
+bool LeadingFxBase::EndPosBoneAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t bone, bool resetOffset) {
+    if (model == nullptr || modelNode == nullptr) {
+        common::LogError("leading sfx %s: the end cannot follow an object without a node", GetSfxName());
+        return false;
+    }
+    if (Follow(model, modelNode, resetOffset))
+        socketIndex = -1;
     boneIndex = bone;
-    socketIndex = -1;
+    return true;
 }
 
 void LeadingFxBase::EndPosDetach() {
@@ -123,7 +134,6 @@ void LeadingFxBase::EndPosDetach() {
     followedNode = nullptr;
     followed = nullptr;
     socketIndex = -1;
-    boneIndex = -1;
 }
 
 void LeadingFxBase::UpdateFrame() {
@@ -135,14 +145,16 @@ void LeadingFxBase::UpdateFrame() {
 
 void LeadingFxBase::UpdateEndPos() {
     if (followed != nullptr) {
-        Matrix matrix;
-        const bool found = boneIndex != -1 ? followed->GetBoneWorldMatrix(boneIndex, matrix)
-                                           : followed->GetSocketWorldMatrix(socketIndex, matrix);
-        if (found) {
-            worldEndPos = matrix.GetTranslation() + endPos;
-            endDir = matrix.GetRow(2);
-            return;
-        }
+        // Without a socket or bone, or where the model has none of that index, the matrix is zero.
+        Matrix matrix = Matrix::Zero();
+        const bool found = socketIndex != -1 ? followed->GetSocketWorldMatrix(socketIndex, matrix)
+                           : boneIndex != -1 ? followed->GetBoneWorldMatrix(boneIndex, matrix)
+                                             : false;
+        if (!found)
+            matrix = Matrix::Zero();
+        worldEndPos = matrix.GetTranslation() + endPos;
+        endDir = matrix.GetRow(2);
+        return;
     }
     endDir = {};
     ISpaceNode* node = GetSpaceNode();

@@ -68,10 +68,14 @@ public:
     // The effect of "EndPosSfx", a child of the effect's node kept at the world end; null without one.
     ISfxBase* GetEndEffect() const { return endEffect; }
 
-    // Follows a socket (or a bone) of a model whose node is given; a reset offset becomes zero.
-    void EndPosAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t socket, bool resetOffset);
-    void EndPosBoneAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t bone, bool resetOffset);
+    // Follows a socket (or a bone) of a model whose node is given; a reset offset becomes zero. A model
+    // without a node is refused: nothing could tell the effect that it went.
+    bool EndPosAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t socket, bool resetOffset);
+    bool EndPosBoneAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t bone, bool resetOffset);
+    // Forgets the model and the socket; the bone index stays for a later socket-less attach.
     void EndPosDetach();
+    int32_t GetSocketIndex() const { return socketIndex; }
+    int32_t GetBoneIndex() const { return boneIndex; }
     const Vector3& GetEndPos() const { return endPos; }
     void SetEndPos(const Vector3& offset) { endPos = offset; }
     const Vector3& GetWorldEndPos() const { return worldEndPos; }
@@ -123,7 +127,8 @@ protected:
     uint32_t drawnQuads = 0;
 
 private:
-    void Follow(ISfxHostModel* model, ISpaceNode* modelNode, bool resetOffset);
+    // The previous model's listener goes; true when one was followed.
+    bool Follow(ISfxHostModel* model, ISpaceNode* modelNode, bool resetOffset);
     void UpdateEndPos();
     void MakeEndEffect(const char* path);
     void ReleaseEndEffect();

@@ -108,7 +108,9 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
         return false;
     // A running update must not see its storage made again.
     SyncUpdateTask();
-    if (GetWorldSwitches().multiThreadParticle && updateTask == nullptr) {
+    // Ground queries are the scene's, which belongs to the main thread.
+    const bool grounded = static_cast<const EmitterData&>(*data).emitAtGround;
+    if (GetWorldSwitches().multiThreadParticle && updateTask == nullptr && !grounded) {
         // The update touches only this effect's particles and draws from a stream of its own.
         updateTask = utils::CreateTask([this] { Update(taskDt); });
         ownStream = true;
@@ -190,6 +192,16 @@ bool ParticlePoly::IsRenderable() { return SfxBase::IsRenderable(); }
 void ParticlePoly::OnExpire() {
     SfxBase::OnExpire();
     ChangeState(kShuttingDown);
+}
+
+void ParticlePoly::Restart() {
+    SyncUpdateTask();
+    Emitter::Restart();
+}
+
+void ParticlePoly::Shutdown(bool directly) {
+    SyncUpdateTask();
+    Emitter::Shutdown(directly);
 }
 
 void ParticlePoly::SetActive(bool on) {

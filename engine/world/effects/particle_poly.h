@@ -101,6 +101,9 @@ public:
     bool IsRenderable() override;
     void OnExpire() override;
     void SetActive(bool on) override;
+    // The emitter's, once a running update has finished with the particles.
+    void Restart() override;
+    void Shutdown(bool directly) override;
     // The effect's rate, then the texture's, so sprite animations keep pace.
     void SetFrameRate(float rate) override;
     // The material builds its techniques again; the level itself is not used.

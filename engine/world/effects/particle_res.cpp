@@ -89,6 +89,13 @@ bool ParticleRes::IsOverLimit() {
 
 size_t ParticleRes::SlotOf(const Particle& particle) const { return static_cast<size_t>(&particle - records.data()); }
 
+SfxBase* ParticleRes::GetParticleRes(int32_t index) const {
+    if (index < 0 || index >= liveCount)
+        return nullptr;
+    const size_t slot = SlotOf(*particles[static_cast<size_t>(index)]);
+    return slot < carried.size() ? carried[slot].effect : nullptr;
+}
+
 bool ParticleRes::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (data == nullptr || data->GetKind() != SfxBaseData::kParticleRes)
         return false;

@@ -59,6 +59,8 @@ public:
     // The effects all objects hold.
     static int32_t GetEffectCount();
     const std::vector<Carried>& GetCarried() const { return carried; }
+    // The effect the index-th living particle carries; null past them.
+    SfxBase* GetParticleRes(int32_t index) const override;
     const char* GetCarriedFile() const { return sfxName.c_str(); }
 
     Vector3 spinAxis{0.0f, 1.0f, 0.0f};

@@ -648,10 +648,10 @@ uint32_t SfxBase::GetMemSize() const {
 
 void SfxBase::DumpInfo(utils::IXmlDoc& parent) { DumpElement(parent, "Fx", true); }
 
-void SfxBase::DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement) {
+XmlView SfxBase::DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement) {
     XmlView element{parent.AddChild(elementName)};
     if (element == nullptr)
-        return;
+        return element;
     element->SetAttrString("", "name", name);
     element->SetAttrString("", "type", std::to_string(kind).c_str());
     const SfxTrackLink* link = GetTrackLink();
@@ -667,6 +667,7 @@ void SfxBase::DumpElement(utils::IXmlDoc& parent, const char* elementName, bool 
     element->SetAttrInt("", "state", &state);
     element->SetAttrFloat("", "frame_rate", &frameRate);
     element->SetAttrFloat("", "cur_time", &curTime);
+    return element;
 }
 
 bool SfxBase::GetTrackTransform(Vector3* position, math3d::Matrix3* rotation, Vector3* scale) const {

@@ -9,6 +9,7 @@
 #include "engine/utils/block_pool.h"
 #include "engine/world/space/i_lod_groups.h"
 #include "engine/world/effects/sfx_render_object.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/space/space_object.h"
 
 namespace zubo::utils {
@@ -172,6 +173,15 @@ public:
     virtual bool IsFacingCaster() const { return facingCaster; }
     // 1.0 but for the particle kinds.
     virtual float GetSpritePercent() const { return 1.0f; }
+    // The particle kinds' births multiplier, velocity carried into newborn particles, and counts; the
+    // other kinds have no particles.
+    virtual void SetSpritePercent(float) {}
+    virtual void SetEmitterSpeed(const Vector3&) {}
+    // Living particles at the last update.
+    virtual int32_t GetParticleCount() const { return 0; }
+    virtual int32_t GetParticleMax() const { return 0; }
+    // The effect a model particle carries; null for the other kinds.
+    virtual SfxBase* GetParticleRes(int32_t) const { return nullptr; }
     // 460 bytes, the file name and, with a node, the node's size and 4.
     virtual uint32_t GetMemSize() const;
     // Adds an element "Fx" with the effect's name, kind, placement, visibility, state, rate and time.
@@ -276,8 +286,8 @@ protected:
     ~SfxBase() override = default;
 
     // A child element of the name with the effect's name, kind, placement when asked, visibility, state,
-    // rate and time.
-    void DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement);
+    // rate and time; null when the element cannot be added.
+    XmlView DumpElement(utils::IXmlDoc& parent, const char* elementName, bool withPlacement);
     // The level byte before (0x60) or after (0xD0) post-processing, plus the render bias.
     void WriteLevel(bool beforePostProcess);
     // Whether the level fits the global level and both caps.

@@ -14,10 +14,12 @@
 #include "engine/world/effects/model_fx.h"
 #include "engine/world/effects/particle_model.h"
 #include "engine/world/effects/particle_poly.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/effects/particle_poly_tube.h"
 #include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/particle_res.h"
+#include "engine/world/effects/post_process_sfx.h"
 #include "engine/world/effects/veg_collision_sfx.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/sfx/sfx_base_data.h"
@@ -50,6 +52,9 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
         {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
         {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},
+        {SfxBaseData::kPostProcess, [] { return static_cast<SfxBase*>(new PostProcessSfx); }},
+        {SfxBaseData::kForceMagnet, [] { return static_cast<SfxBase*>(new ParticleForceMagnet); }},
+        {SfxBaseData::kForceVortex, [] { return static_cast<SfxBase*>(new ParticleForceVortex); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };

@@ -185,6 +185,30 @@ void AnimEventDispatch::StartEffectsOf(uint16_t animation, uint32_t eventHash) {
     }
 }
 
+void AnimEventDispatch::NoteEnds(AnimationComponent& component) {
+    const AnimChannel& current = component.GetAnimator().current;
+    const uint32_t clip = current.HasClip() ? uint32_t{current.setNumber} << 16 | current.clipId : 0xFFFFFFFF;
+    const int32_t loops = current.clock.LoopCount();
+    if (clip != endClip) {
+        endClip = clip;
+        endLoops = loops;
+        endLatched = false;
+    }
+    const bool ended = current.HasClip() && !current.clock.Looping() && current.clock.Event() == utils::kTimeLineEnded;
+    skeletalEnded = (ended && !endLatched) || (current.HasClip() && current.clock.Looping() && loops > endLoops);
+    endLatched = ended;
+    endLoops = loops;
+    const bool finished = component.IsSequenceFinished();
+    sequenceEnded = finished && !sequenceWasFinished;
+    sequenceWasFinished = finished;
+}
+
+void AnimEventDispatch::ForgetFrame() {
+    firedKeys.clear();
+    skeletalEnded = false;
+    sequenceEnded = false;
+}
+
 void AnimEventDispatch::DispatchEvents() {
     AnimationComponent* component = model.GetAnimation();
     if (component == nullptr)
@@ -195,9 +219,16 @@ void AnimEventDispatch::DispatchEvents() {
         current.clock.Event() == utils::kTimeLineEnded) {
         animator.eventRecords.push_back({current.clipId, current.setNumber, 0, 0, kRecordStopped});
     }
+    NoteEnds(*component);
     // Triggers may play animations, which record events of their own for the next frame.
     std::vector<AnimEventRecord> records;
     records.swap(animator.eventRecords);
+    firedKeys.clear();
+    for (const AnimEventRecord& record : records) {
+        if (record.kind == kRecordEvent)
+            firedKeys.push_back({animator.MakeAnimNumber(record.clipId, record.setNumber), record.eventName,
+                                 record.eventNameHash, record.groupHash});
+    }
     const std::set<uint16_t>& ignored = model.GetIgnoredTriggerKinds();
     for (const AnimEventRecord& record : records) {
         if (record.kind == kRecordEvent) {

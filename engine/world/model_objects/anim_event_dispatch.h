@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/world/anim/i_anim_model_host.h"
+#include "engine/world/model_objects/fired_key.h"
 
 namespace zubo::world {
 
 class AnimTrigger;
+class AnimationComponent;
 class LoadBoundObjectTask;
 class ModelSkeletal;
 class TriggerEx;
@@ -77,6 +79,15 @@ public:
     // The completion of a load, from its event.
     void OnBoundObjectLoaded(LoadBoundObjectTask& task);
 
+    // What the last frame's dispatch saw: the events the animations passed, whether the current clip
+    // came to its end (each loop of a looping one) and whether the sequence finished. Leaving the
+    // scene forgets them.
+    const std::vector<FiredKey>& GetFiredKeys() const { return firedKeys; }
+    bool IsSkeletalEnded() const { return skeletalEnded; }
+    void ClearSkeletalEnded() { skeletalEnded = false; }
+    bool IsSequenceEnded() const { return sequenceEnded; }
+    void ForgetFrame();
+
 private:
     struct EventEffect {
         TriggerEx* effect = nullptr;
@@ -103,6 +114,7 @@ private:
     void ReleaseEntry(EventEffect& entry);
     // Empties the tables, taking the waiting creations of their triggers off the game's queue.
     void DropTriggers();
+    void NoteEnds(AnimationComponent& component);
     double Now() const;
 
     ModelSkeletal& model;
@@ -114,6 +126,14 @@ private:
     std::unordered_map<std::string, std::vector<AnimTrigger*>> boundObjectsByAnim;
     std::unordered_map<uint32_t, BoundUse> boundObjectUse;
     std::map<uint32_t, LoadBoundObjectTask*> pendingBoundLoads;
+    std::vector<FiredKey> firedKeys;
+    bool skeletalEnded = false;
+    bool sequenceEnded = false;
+    // The clip whose end was seen (set << 16 | clip), its loops then, and whether it stands ended.
+    uint32_t endClip = 0xFFFFFFFF;
+    int32_t endLoops = 0;
+    bool endLatched = false;
+    bool sequenceWasFinished = false;
 };
 
 }  // namespace zubo::world

@@ -8,6 +8,7 @@
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/physics_description.h"
 #include "engine/world/model_objects/model_factory.h"
+#include "engine/world/space/attach_counter.h"
 #include "engine/world/space/world_services.h"
 
 namespace zubo::world {
@@ -15,6 +16,7 @@ namespace zubo::world {
 Model::Model() = default;
 
 Model::~Model() {
+    ForgetWrapper();
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
@@ -30,8 +32,20 @@ void Model::Release() {
         common::LogError("you should call SafeReleaseWithChildren(space_object)");
         node->DetachObject();
     }
+    ForgetWrapper();
     Reset();
     ModelFactory::Instance().DestroyModel(this);
+}
+
+// The script callbacks dropped with the model's events may hold its wrapper's last reference: the
+// wrapper lets go of the model first, so its release never reaches a model on its way out.
+void Model::ForgetWrapper() {
+    AttachCounter* wrapper = GetScriptObject();
+    if (wrapper == nullptr)
+        return;
+    SetScriptObject(nullptr);
+    ISpaceNode* node = GetSpaceNode();
+    space_object::ForgetScriptObject(*wrapper, node != nullptr && node->GetParent() != nullptr);
 }
 
 void Model::SetSpaceNode(ISpaceNode* node) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math3d/quaternion.h"
+#include "engine/math3d/trans_info.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/world/space/i_collision_meshes.h"
@@ -40,6 +42,9 @@ class VertexFormat;
 
 namespace zubo::world {
 
+struct AnimGroup;
+struct FiredKey;
+struct AnimGroupMember;
 class ICollisionBody;
 class ICollisionWorld;
 class IModelSceneServices;
@@ -506,6 +511,135 @@ public:
     void SetFollower(bool) override {}
     uint32_t GetMeshResourceIdentity() override;
     uint32_t GetCurrentAnimation(int32_t) override { return 0; }
+
+    // Skeleton and animation as scripts reach them. A plain model has no bones and no animation and
+    // answers so; the skinned model's answers are in model_skeletal_bones.cpp and
+    // model_skeletal_playback.cpp. Kinds and the index 0xFFFF (the current animation) are the
+    // animation component's.
+    virtual uint16_t GetBoneCount() { return 0; }
+    // The bones that follow the animation: those not cut off it.
+    virtual uint16_t GetUpdateBoneCount() { return 0; }
+    virtual uint16_t GetRootBoneCount() { return 0; }
+    virtual int16_t GetRootBone(uint16_t) { return -1; }
+    // -1 for a root.
+    virtual int16_t GetParentBone(uint16_t) { return -1; }
+    virtual const char* GetBoneName(uint16_t) { return nullptr; }
+    // The bone's record relative to its parent.
+    virtual bool GetBonePRS(uint16_t, Vector3&, Quaternion&, Vector3&) { return false; }
+    // Blends the given parts into the bone's record by the weight; above 1 replaces them.
+    virtual void SetBonePRS(uint16_t, float, const Vector3*, const Quaternion*, const Vector3*) {}
+    // Space 0 the parent's, 1 the world's, 2 the model's; at a time of the current animation unless
+    // the time is -1.
+    virtual bool GetBoneMatrixInSpace(uint16_t, Matrix&, int32_t, float) { return false; }
+    // The matrix is the bone's record relative to its parent, replacing the pose's.
+    virtual void SetBoneMatrix(uint16_t, const Matrix*) {}
+    // The bone's box in the first mesh's skeleton data; false without one.
+    virtual bool GetBoneBounds(uint16_t, math3d::BoundingBox&) { return false; }
+    // The box around the bones' positions; false for a model without bones.
+    virtual bool GetBonesBounds(math3d::BoundingBox&) { return false; }
+    virtual void UpdateBones() {}
+    virtual void ResetBones() {}
+    // Every mesh's skinning matrices become the identity.
+    virtual void ResetBoneMatrices() {}
+    virtual void SetBoneDisconnected(uint16_t, bool) {}
+    virtual bool IsBoneDisconnected(uint16_t) { return false; }
+    // Flags 1, 2 and 4 hold the bone's x, y and z at the position.
+    virtual void LockBone(uint16_t, uint32_t, float, float, float) {}
+    // The bones of the mesh's skeleton that the model cuts off its animation.
+    virtual void GetCutBones(std::vector<uint16_t>&, const MeshData*) {}
+    virtual bool GetAutoCutBones() { return false; }
+    virtual void SetAutoCutBones(bool) {}
+
+    // -1 when the model has no animation of the name in that kind.
+    virtual int32_t GetAnimIndex(const char*, int32_t) { return -1; }
+    virtual uint16_t GetAnimCount(int32_t) { return 0; }
+    virtual const char* GetAnimName(uint16_t) { return nullptr; }
+    virtual uint16_t GetCurAnimIndex(int32_t) { return 0xFFFF; }
+    // Loop flags 0 none, 1 loop, 2 as the file says.
+    virtual bool PlayAnimationOfType(uint16_t, int32_t, float, uint32_t) { return false; }
+    virtual bool PlayAnimation(uint16_t, float, int32_t, float, uint32_t, float, int32_t) { return false; }
+    virtual bool PlayAnimSegment(const char*) { return false; }
+    virtual bool PlayAnimGroup(const char*, float, int32_t, float) { return false; }
+    virtual bool PlayAnimGroupEntries(const AnimGroupMember*, size_t, float, int32_t, float) { return false; }
+    virtual bool PlayAnimSeq(const char*) { return false; }
+    virtual void StopAnimation(uint16_t, int32_t) {}
+    virtual bool IsPlaying(uint16_t, int32_t) { return false; }
+    virtual void SetAnimTime(float, uint16_t, int32_t) {}
+    virtual float GetAnimTime(uint16_t, int32_t) { return 0.0f; }
+    virtual float GetAnimRate(uint16_t, int32_t) { return 0.0f; }
+    virtual void SetAnimLoop(bool, uint16_t, int32_t) {}
+    virtual bool GetAnimDefaultLoop(uint16_t, int32_t) { return false; }
+    virtual float GetAnimLength(uint16_t, int32_t) { return 0.0f; }
+    virtual bool IsAnimAtEnd(uint16_t, int32_t) { return false; }
+    // The group of the current animation file; its add type may be written.
+    virtual AnimGroup* FindAnimGroup(const char*) { return nullptr; }
+    // Additive animation (add type 1 adds, 2 subtracts) and the three attach layers, which play on a
+    // bone's sub-tree without the sub-tree of the except bone (0xFF none); a layer outside 0 to 2 is
+    // refused.
+    virtual bool PlayAnimationAdd(uint16_t, float, float, uint32_t, int32_t) { return false; }
+    virtual void StopAnimationAdd(uint16_t) {}
+    // Milliseconds of the playing additive animation; -1 without one.
+    virtual float GetAddAnimTime() { return -1.0f; }
+    virtual bool PlayAnimationAttach(uint16_t, uint16_t, uint16_t, int32_t, float, bool, float, float) { return false; }
+    virtual bool StopAnimationAttach(int32_t) { return false; }
+    // The root's motion over one cycle of the animation.
+    virtual bool GetAccumMatrix(uint16_t, Matrix&) { return false; }
+    virtual uint16_t GetAnimGroupCount() { return 0; }
+    virtual const char* GetAnimGroupName(uint16_t) { return nullptr; }
+    virtual uint16_t GetAnimSegmentCount() { return 0; }
+    virtual const char* GetAnimSegmentName(uint16_t) { return nullptr; }
+    // A bone at a time of an animation: its record relative to its parent (parentSpace) or its
+    // model-space matrix; its world matrix and position.
+    virtual bool GetBoneTransInfo(uint16_t, uint16_t, float, Matrix&, bool) { return false; }
+    virtual bool GetBoneMatrixByAnimFrame(uint16_t, uint16_t, float, Matrix&) { return false; }
+    virtual bool GetBonePosByAnimFrame(uint16_t, uint16_t, float, Vector3&) { return false; }
+    // Seconds between the skinned model's animation updates.
+    virtual void SetVerticesUpdateInterval(float) {}
+    // The animation's keys kept loaded: 0 none, 1 always, 2 until used.
+    virtual void PreloadAnimation(const char*, int32_t) {}
+    virtual void ClearLoadedAnimations() {}
+    virtual bool ReleaseCachedAnimation(uint16_t) { return false; }
+    // Kind 1 skeletal.
+    virtual bool HasAnimType(int32_t) { return false; }
+    // An animation's events (its cue events) by index and name; -1 for a name it lacks.
+    virtual uint16_t GetAnimEventCount(uint16_t) { return 0; }
+    virtual const char* GetAnimEventName(uint16_t, uint16_t) { return nullptr; }
+    virtual int32_t FindAnimEvent(uint16_t, const char*) { return -1; }
+    virtual float GetAnimEventTime(uint16_t, uint16_t) { return -1.0f; }
+    bool HasAnimEvent(uint16_t animation, const char* name) { return FindAnimEvent(animation, name) >= 0; }
+    // The time set in the editor at which the animation best changes to the next; -1 without one.
+    virtual float GetAnimTransitTime(uint16_t) { return -1.0f; }
+    // What the last frame fired; the end flags hold for that frame, the skeletal one until cleared.
+    virtual size_t GetFiredKeyCount() { return 0; }
+    virtual const FiredKey* GetFiredKey(size_t) { return nullptr; }
+    virtual bool IsSkeletalAnimEnded() { return false; }
+    virtual void ClearSkeletalAnimEnded() {}
+    virtual bool IsAnimSeqEnded() { return false; }
+    // Bones bent over the animation: two-bone IK and one-bone aiming towards a world point, the look-at
+    // of a bone towards a camera point (held past the hold angle, ahead again past the maximum),
+    // the simple twist and the face morph's bone offsets (relative to the parent).
+    virtual bool TwoBoneIK(uint16_t, const Vector3&, float) { return false; }
+    // The parent's, then the grandparent's record for the two-bone solution at an animation's time.
+    virtual bool GetTwoBoneIKInfo(uint16_t, uint16_t, float, const Vector3&, math3d::TransInfo&, math3d::TransInfo&) {
+        return false;
+    }
+    virtual bool FootPlacement(uint16_t, const Vector3&, bool, float, float) { return false; }
+    virtual void LookAtCamera(uint16_t, const Vector3*, float, float, bool) {}
+    virtual void SetLookAtResetSpeed(bool, float, float) {}
+    virtual void SetLookAtUseDxMath(bool) {}
+    virtual void ResetLookAtCamera() {}
+    virtual void EnableSimpleTwist(bool) {}
+    virtual void SetTwistBone(const char*) {}
+    virtual void SetTwistDirection(const Vector3&) {}
+    virtual void SetTwistAngles(const Vector3&) {}
+    virtual void SetTwistHalflife(float) {}
+    virtual void StartFaceMorph() {}
+    virtual void StopFaceMorph() {}
+    virtual void SetFaceMorphBonePRS(uint16_t, const Vector3*, const Quaternion*, const Vector3*) {}
+    virtual bool ApplyFaceMorph(Model*, const char*, const char*) { return false; }
+    // Objects on the sockets follow every frame: the skinned model skips no update while it holds any.
+    void SetForceSocketUpdate(bool on) { forceSocketUpdate = on; }
+    bool IsForceSocketUpdate() const { return forceSocketUpdate; }
     void ApplySubMeshState(uint32_t, render::RenderContext&) override {}
     void EnableInstancing(bool on);
     bool IsInstancingEnabled() const { return instancingEnabled; }
@@ -653,6 +787,7 @@ private:
     // Logs "Failed to create natural child object ..." when the maker gives none.
     ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
     void DropLightmapTextures();
+    void ForgetWrapper();
     // The model scene services of the node's scene; null outside a scene.
     IModelSceneServices* SceneServices() const;
     // The physics bit of the flag word on a model whose mesh data describes physics: one of the scene's
@@ -720,6 +855,7 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     SocketObjectMgr socketObjects;
+    bool forceSocketUpdate = false;
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;
     bool autoShadow = false;

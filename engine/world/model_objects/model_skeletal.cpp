@@ -57,6 +57,8 @@ ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(
 
 ModelSkeletal::~ModelSkeletal() {
     utils::WaitForTask(pendingTask);
+    // The solver lets go of the model while the pose it reads is still there.
+    ikSolver.Set(nullptr, nullptr);
     // The dispatch goes before the component it reads, and no event of its loads outlives it.
     GetAnimation()->SetEventHooks(nullptr);
     animEvents.reset();
@@ -226,6 +228,8 @@ void ModelSkeletal::OnLeaveScene(INodeScene* scene) {
     FinishPostedUpdate();
     Model::OnLeaveScene(scene);
     GetAnimation()->OnLeaveScene();
+    // Out of the scene the model no longer updates: what its last frame fired is over.
+    animEvents->ForgetFrame();
 }
 
 void ModelSkeletal::StopAllAnimations() {
@@ -351,6 +355,11 @@ void ModelSkeletal::RunPostAnimation() {
         return;
     }
     AnimationComponent& animation = *GetAnimation();
+    // A custom solver bends the evaluated pose before it is skinned.
+    if (ICustomIKSolver* solver = ikSolver.Get()) {
+        solver->Update();
+        solver->Solve();
+    }
     animation.UpdateSkinning();
     if (gpuSkinning) {
         GetRenderer().MarkDirty();
@@ -481,6 +490,8 @@ void ModelSkeletal::SubmitSkinCache(render::ISceneContext& queue) {
 
 bool ModelSkeletal::DecideUpdate() {
     AnimationComponent& animation = *GetAnimation();
+    if (IsForceSocketUpdate() && GetChildCount() > 0)
+        return true;
     SkinnedUpdateInputs in;
     in.follower = follower;
     in.visible = IsVisible();

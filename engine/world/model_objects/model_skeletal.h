@@ -11,6 +11,7 @@
 #include "engine/world/model_objects/skinned_clip_cache.h"
 #include "engine/world/anim/animation_cache.h"
 #include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/custom_ik_solver_slot.h"
 #include "engine/world/anim/i_anim_model_host.h"
 
 namespace zubo::utils {
@@ -93,6 +94,114 @@ public:
     bool IsFollower() const { return follower; }
     uint32_t GetCurrentAnimation(int32_t) override;
 
+    // Skeleton (model_skeletal_bones.cpp): the animator's, read once a posted update is done.
+    uint16_t GetBoneCount() override;
+    uint16_t GetUpdateBoneCount() override;
+    uint16_t GetRootBoneCount() override;
+    int16_t GetRootBone(uint16_t index) override;
+    int16_t GetParentBone(uint16_t bone) override;
+    const char* GetBoneName(uint16_t bone) override;
+    bool GetBonePRS(uint16_t bone, Vector3& position, Quaternion& rotation, Vector3& scale) override;
+    void SetBonePRS(uint16_t bone, float weight, const Vector3* position, const Quaternion* rotation,
+                    const Vector3* scale) override;
+    bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
+    void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
+    bool GetBonesBounds(math3d::BoundingBox& out) override;
+    void UpdateBones() override;
+    void ResetBones() override;
+    void ResetBoneMatrices() override;
+    void SetBoneDisconnected(uint16_t bone, bool disconnected) override;
+    bool IsBoneDisconnected(uint16_t bone) override;
+    void LockBone(uint16_t bone, uint32_t flags, float x, float y, float z) override;
+    void GetCutBones(std::vector<uint16_t>& out, const MeshData* data) override;
+    bool GetAutoCutBones() override;
+    void SetAutoCutBones(bool on) override;
+    bool IsUpdatedByStep() const { return updatedByStep; }
+
+    // Playback (model_skeletal_playback.cpp): skeletal animation (kind 1) and sequences (kind 8) are the
+    // animation component's; the other kinds have nothing to play.
+    int32_t GetAnimIndex(const char* name, int32_t kind) override;
+    uint16_t GetAnimCount(int32_t kind) override;
+    const char* GetAnimName(uint16_t index) override;
+    uint16_t GetCurAnimIndex(int32_t kind) override;
+    bool PlayAnimationOfType(uint16_t animation, int32_t kind, float startTime, uint32_t loop) override;
+    bool PlayAnimation(uint16_t animation, float transitTime, int32_t transitType, float startTime, uint32_t loop,
+                       float rate, int32_t flag) override;
+    bool PlayAnimSegment(const char* name) override;
+    bool PlayAnimGroup(const char* name, float transitTime, int32_t transitType, float rate) override;
+    bool PlayAnimGroupEntries(const AnimGroupMember* entries, size_t count, float transitTime, int32_t transitType,
+                              float rate) override;
+    bool PlayAnimSeq(const char* name) override;
+    void StopAnimation(uint16_t animation, int32_t kind) override;
+    bool IsPlaying(uint16_t animation, int32_t kind) override;
+    void SetAnimTime(float time, uint16_t animation, int32_t kind) override;
+    float GetAnimTime(uint16_t animation, int32_t kind) override;
+    float GetAnimRate(uint16_t animation, int32_t kind) override;
+    void SetAnimLoop(bool loop, uint16_t animation, int32_t kind) override;
+    bool GetAnimDefaultLoop(uint16_t animation, int32_t kind) override;
+    float GetAnimLength(uint16_t animation, int32_t kind) override;
+    bool IsAnimAtEnd(uint16_t animation, int32_t kind) override;
+    AnimGroup* FindAnimGroup(const char* name) override;
+    bool PlayAnimationAdd(uint16_t animation, float startTime, float rate, uint32_t loop, int32_t addType) override;
+    void StopAnimationAdd(uint16_t animation) override;
+    float GetAddAnimTime() override;
+    bool PlayAnimationAttach(uint16_t animation, uint16_t bone, uint16_t exceptBone, int32_t layer, float fadeTime,
+                             bool loop, float attachTime, float smoothFactor) override;
+    bool StopAnimationAttach(int32_t layer) override;
+    bool GetAccumMatrix(uint16_t animation, Matrix& out) override;
+    uint16_t GetAnimGroupCount() override;
+    const char* GetAnimGroupName(uint16_t index) override;
+    uint16_t GetAnimSegmentCount() override;
+    const char* GetAnimSegmentName(uint16_t index) override;
+    bool GetBoneTransInfo(uint16_t animation, uint16_t bone, float time, Matrix& out, bool parentSpace) override;
+    bool GetBoneMatrixByAnimFrame(uint16_t bone, uint16_t animation, float time, Matrix& out) override;
+    bool GetBonePosByAnimFrame(uint16_t bone, uint16_t animation, float time, Vector3& out) override;
+    void SetVerticesUpdateInterval(float seconds) override { updateInterval = seconds; }
+    float GetAnimUpdateInterval() override { return updateInterval; }
+    void PreloadAnimation(const char* name, int32_t level) override;
+    void ClearLoadedAnimations() override;
+    bool ReleaseCachedAnimation(uint16_t clip) override;
+    void SetRootMotionType(int16_t mode);
+
+    // Bones bent over the animation and the custom solver (model_skeletal_ik.cpp).
+    bool TwoBoneIK(uint16_t bone, const Vector3& target, float weight) override;
+    bool GetTwoBoneIKInfo(uint16_t bone, uint16_t animation, float time, const Vector3& target,
+                          math3d::TransInfo& parent, math3d::TransInfo& grandparent) override;
+    bool FootPlacement(uint16_t bone, const Vector3& target, bool limit, float minAngle, float maxAngle) override;
+    void LookAtCamera(uint16_t bone, const Vector3* camera, float holdAngle, float maxAngle, bool reset) override;
+    void SetLookAtResetSpeed(bool smooth, float blendStart, float blendStep) override;
+    void SetLookAtUseDxMath(bool on) override;
+    void ResetLookAtCamera() override;
+    void EnableSimpleTwist(bool on) override;
+    void SetTwistBone(const char* name) override;
+    void SetTwistDirection(const Vector3& direction) override;
+    void SetTwistAngles(const Vector3& angles) override;
+    void SetTwistHalflife(float seconds) override;
+    void StartFaceMorph() override;
+    void StopFaceMorph() override;
+    void SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, const Quaternion* rotation,
+                             const Vector3* scale) override;
+    bool ApplyFaceMorph(Model* other, const char* subMeshName, const char* faceMeshName) override;
+    // The custom solver runs over each evaluated pose before skinning; null removes it. False when
+    // the solver refuses the model.
+    bool SetCustomIKSolver(ICustomIKSolver* solver);
+    ICustomIKSolver* GetCustomIKSolver() const { return ikSolver.Get(); }
+    // The model as solvers read and write it.
+    ICustomIKModel& GetIKView();
+
+    // Animation events (model_skeletal_anim_events.cpp).
+    bool HasAnimType(int32_t kind) override;
+    uint16_t GetAnimEventCount(uint16_t animation) override;
+    const char* GetAnimEventName(uint16_t animation, uint16_t index) override;
+    int32_t FindAnimEvent(uint16_t animation, const char* name) override;
+    float GetAnimEventTime(uint16_t animation, uint16_t index) override;
+    float GetAnimTransitTime(uint16_t animation) override;
+    size_t GetFiredKeyCount() override;
+    const FiredKey* GetFiredKey(size_t index) override;
+    bool IsSkeletalAnimEnded() override;
+    void ClearSkeletalAnimEnded() override;
+    bool IsAnimSeqEnded() override;
+
     bool IsGpuSkinning() const { return gpuSkinning; }
     bool IsTaskPosted() const;
     // Waits for the posted update and runs its main-thread half.
@@ -132,7 +241,6 @@ public:
 
     // The component's host.
     const AnimModelOptions& GetAnimOptions() override;
-    float GetAnimUpdateInterval() override { return 0.0f; }
     double Now() override;
     float GetFrameTime() override;
     void ClearStalePose() override {}
@@ -225,6 +333,10 @@ private:
     AnimModelOptions options;
     bool follower = false;
     bool updatedByStep = false;
+    float updateInterval = 0.0f;
+    // What the custom solver sees of the model, and the solver.
+    std::unique_ptr<ICustomIKModel> ikView;
+    CustomIKSolverSlot ikSolver;
     bool gpuSkinning = false;
     bool clothSimulation = true;
     SkinnedClipCache clipCache;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/collision/interface/i_scene_col.h"
 #include "engine/world/lighting/light.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/space/i_camera.h"
@@ -78,5 +79,22 @@ void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
 IVegHitterHost* SceneSfxServices::GetVegHitterHost() { return &scene.GetVegetationMgr(); }
 
 ILight* SceneSfxServices::CreateLight(int32_t kind) { return LightFactory::Instance().Create(kind); }
+
+IWorldRayQuery* SceneSfxServices::GetGroundQuery() {
+    return scene.GetCollisionScene(false) != nullptr ? this : nullptr;
+}
+
+bool SceneSfxServices::RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                                int32_t filter, Vector3& hit) {
+    collision::ISceneCol* collision = scene.GetCollisionScene(false);
+    if (collision == nullptr || filter < 0 || filter > static_cast<int32_t>(collision::FilterType::kEqual))
+        return false;
+    const collision::IColResult& result =
+        collision->HitByRay(from, to, colour, mask, group, static_cast<collision::FilterType>(filter));
+    if (!result.IsHit())
+        return false;
+    hit = result.GetHitPoint();
+    return true;
+}
 
 }  // namespace zubo::world

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/world/anim/i_world_ray_query.h"
 #include "engine/world/effects/i_sfx_scene.h"
 
 namespace zubo::world {
@@ -8,9 +9,9 @@ class Scene;
 
 // What effects ask of their scene, answered by the scene: its active camera and its shakes, its
 // level-of-detail groups, its shader macros, its effect manager's shut-down queue, and lights of the
-// light factory. The scene shows every object, so effects get an object-display switch that is on.
-// Owned by its scene. Main thread.
-class SceneSfxServices final : public ISfxSceneServices {
+// light factory, and rays against its collision world. The scene shows every object, so effects get an
+// object-display switch that is on. Owned by its scene. Main thread.
+class SceneSfxServices final : public ISfxSceneServices, public IWorldRayQuery {
 public:
     explicit SceneSfxServices(Scene& scene) : scene(scene) {}
 
@@ -26,6 +27,10 @@ public:
     bool IsObjectDisplayOn() override { return true; }
     IVegHitterHost* GetVegHitterHost() override;
     ILight* CreateLight(int32_t kind) override;
+    // Itself while the scene has a collision world.
+    IWorldRayQuery* GetGroundQuery() override;
+    bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
+                  int32_t filter, Vector3& hit) override;
 
 private:
     Scene& scene;

@@ -23,8 +23,8 @@
 #include "engine/mirelui/mirel_async_task.h"
 #include "engine/mirelui/mirel_file_proxy.h"
 #include "engine/mirelui/mirel_ime.h"
-#include "engine/mirelui/python_engine.h"
-#include "engine/mirelui/script_wrapper.h"
+#include "engine/pymirel/python_engine.h"
+#include "engine/python/bind/ui_objects.h"
 #include "engine/utils/log_front.h"
 #include "tests/support/null_game.h"
 #include "tests/support/null_renderer.h"
@@ -201,11 +201,11 @@ TEST_F(PythonEngineTest, CountsCutsAndRefuses) {
 
     struct Native final : public mirel2d::Ref {};
     Native* native = new Native();
-    ScriptWrapperHead wrapper{};
-    wrapper.object = native;
+    python::bind::pymirel_object wrapper{};
+    wrapper.cobj = native;
     native->setScriptWrapper(&wrapper);
     engine.removeScriptObjectByObject(native);
-    EXPECT_EQ(wrapper.object, nullptr);
+    EXPECT_EQ(wrapper.cobj, nullptr);
     engine.removeScriptObjectByObject(nullptr);
     native->release();
 

@@ -36,7 +36,7 @@
 #include "engine/mirelui/mirel_ui_keys.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/mirelui_module.h"
-#include "engine/mirelui/python_engine.h"
+#include "engine/pymirel/python_engine.h"
 #include "engine/mirelui/zubo_mirel_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "tests/engine/mirelui/ui_module_stage.h"

@@ -77,6 +77,15 @@ TEST_F(UiScriptModuleTest, MockTouchesReachTheListeners) {
     EXPECT_EQ(Evaluate("mirelui.__doc__"), "'Mirel2d UI System'");
 }
 
+// The module makes `cc` beside itself, once, however often the module is set up.
+TEST_F(UiScriptModuleTest, TheToolkitModuleJoinsTheUiModule) {
+    Run("import mirelui, cc, sys");
+    EXPECT_EQ(Evaluate("mirelui.cc is cc is sys.modules['cc']"), "True");
+    EXPECT_EQ(Evaluate("cc.KNODEONCLEANUP"), "4");
+    ASSERT_NE(InitMirelUIPlugin(nullptr), nullptr);
+    EXPECT_EQ(Evaluate("sys.modules['mirelui'].cc is cc"), "True");
+}
+
 TEST_F(UiScriptModuleTest, SwitchesAndGroups) {
     Run("import mirelui");
     EXPECT_EQ(Evaluate("mirelui.get_shared_font_texs_count()"), "0");

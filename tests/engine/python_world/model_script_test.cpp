@@ -152,7 +152,9 @@ TEST_F(ModelScriptTest, MeshesAndSocketsByName) {
     ASSERT_TRUE(Run("m = world.model('trio.gim', scene)\nm.add_mesh('armed.gim')\n"));
     ExpectShown({
         {"(m.get_socket_count(), m.get_socket_index('foot'), m.get_socket_index('wing'))", "(5, 4, -1)"},
-        {"(m.get_socket_name(3), m.get_socket_name(5))", "('hand', None)"},
+        {"m.get_socket_name(3)", "'hand'"},
+        {"m.get_socket_name(5)", "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"m.get_socket_name(-1)", "<error: exceptions.ValueError: Socket index is out of range>"},
         {"(m.set_mesh_visible('armed.gim', False), m.get_submesh_visible('armed0'))", "(True, False)"},
         {"m.set_mesh_visible('wing.gim', False)", "False"},
         {"m.set_submesh_visible('armed0', True) or m.get_submesh_visible(1)", "True"},
@@ -181,8 +183,11 @@ TEST_F(ModelScriptTest, ObjectsBindToSocketsAndComeOff) {
         {"m.get_socket_obj_file(2**32 + m.get_socket_index('tail'))",
          "<error: exceptions.ValueError: Socket index is out of range>"},
         {"(m.get_socket_obj_file('tail', 65536), m.get_socket_obj_file('tail', -1))", "(None, None)"},
-        {"(m.get_socket_obj(2**32 + m.get_socket_index('tail')), m.get_socket_obj(2**80))", "(None, None)"},
-        {"(m.get_socket_obj('tail'), m.get_socket_obj('wing'))", "(None, None)"},
+        {"m.get_socket_obj(2**32 + m.get_socket_index('tail'))",
+         "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"m.get_socket_obj(2**80)", "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"m.get_socket_obj('wing')", "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"(m.get_socket_obj('tail'), m.get_socket_obj('tail', 70000))", "(None, None)"},
         {"m.bind('wing', w)", "False"},
         {"m.bind(1.5, w)", "False"},
         {"m.bind('hand', 5)", "<error: exceptions.TypeError: a spaceobject is required!>"},
@@ -237,7 +242,7 @@ TEST_F(ModelScriptTest, ConstructionRefusesWhatItCannotBuildFrom) {
         {"copy.get_file_path(), copy.name != m.name", "('head.gim', True)"},
         {"world.model(3, None)", "<error: exceptions.TypeError: a path, resource object or a model is required!>"},
         {"world.model('head.gim', 5)", "<error: exceptions.TypeError: Invalid scene!>"},
-        {"world.model('missing.gim', None)", "<error: exceptions.RuntimeError: Invalid model resource object!>"},
+        {"world.model('missing.gim', None)", "<error: exceptions.RuntimeError: failed to create model!>"},
         {"world.model('head.gim')", "<error: exceptions.TypeError: Required argument 'scene' (pos 2) not found>"},
         {"m.destroy()", "True"},
         {"m.get_submesh_count()", "<error: exceptions.RuntimeError: Invalid model which has beed destroy!>"},
@@ -419,13 +424,14 @@ TEST_F(ModelScriptTest, ObjectsBindToBonesAndSocketMatricesComeInThreeSpaces) {
          "<error: exceptions.TypeError: We don't support remove all bone objects anymore, please contact zubo "
          "group>"},
         {"skin.unbind_bone(w)", "True"},
-        {"plain.bind_bone(70000, w, bind_type=world.BIND_TYPE_ALL)", "None"},
+        {"plain.bind_bone(70000, w, bind_type=world.BIND_TYPE_ALL)",
+         "<error: exceptions.ValueError: Bone index is out of range>"},
+        {"skin.bind_bone(5, w)", "<error: exceptions.ValueError: Bone index is out of range>"},
         // "foot" of armed.gim sits a quarter turn and (2, 1, 0) from the model.
         {"plain.get_socket_matrix('foot', world.SPACE_TYPE_LOCAL).translation", "<2.000000, 1.000000, 0.000000>"},
         {"plain.get_socket_matrix('wing')", "None"},
         {"skin.get_socket_matrix('mark', 2).translation", "<3.000000, 0.000000, 0.000000>"},
     });
-    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 65535"));
     EXPECT_EQ(held->GetParent(), nullptr);
 }
 

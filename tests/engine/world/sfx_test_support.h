@@ -53,8 +53,10 @@ public:
     bool IsObjectDisplayOn() override { return objectDisplay; }
     IVegHitterHost* GetVegHitterHost() override { return vegetation; }
     ILight* CreateLight(int32_t kind) override { return lightMaker ? lightMaker(kind) : nullptr; }
+    IWorldRayQuery* GetGroundQuery() override { return ground; }
 
     bool hasCamera = true;
+    IWorldRayQuery* ground = nullptr;
     int serviceLookups = 0;
     Vector3 camera;
     math3d::Matrix3 cameraRotation;

@@ -26,26 +26,12 @@ constexpr char kShakeEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </Effect>
 )";
 
-constexpr char kShakeScene[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<Root>
-  <Scene>
-    <Global><BackgroudColor Color="255,16,24,64"/></Global>
-    <Entities>
-      <AllFiles><File Path="fx/shake.sfx"/></AllFiles>
-      <Fxes><Fx FilePathIndex="0" Flag="32" Name="shake" Position="0,0,20"/></Fxes>
-    </Entities>
-  </Scene>
-</Root>
-)";
-
 TEST(CameraShakeProgramTest, TheSceneFilesShakeMovesTheCameraAlongNumpysSineUntilItsListenerLeaves) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-shake-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    std::filesystem::create_directories(folder / "res" / "fx");
-    std::ofstream(folder / "res" / "fx" / "shake.sfx") << kShakeEffect;
-    std::ofstream(folder / "res" / "scene" / "shake.scn") << kShakeScene;
+    zubo::testing::WriteEffectScene(folder, "fx/shake.sfx", kShakeEffect, "scene/shake.scn", "shake", "0,0,20");
     std::filesystem::copy_file(ZUBO_ZBWIN32_FIXTURES "/shake_init.py", folder / "script" / "init.py",
                                std::filesystem::copy_options::overwrite_existing);
 

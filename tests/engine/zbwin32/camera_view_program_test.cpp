@@ -22,8 +22,9 @@
 
 namespace {
 
-constexpr int kWindowWidth = 960;
-constexpr int kWindowHeight = 600;
+using zubo::testing::kSampleWindowHeight;
+using zubo::testing::kSampleWindowWidth;
+using zubo::testing::LoggedNumbers;
 
 // Appended to the sample's view module: after the sample's own view, the model and the decal.
 constexpr char kViewAddition[] = R"(
@@ -64,16 +65,7 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
     for (const char* file : {"head.gim", "head.mesh"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
-    zubo::testing::ProgramOutput(
-        {"convert", "-size", "16x16", "xc:#00FF00", (folder / "res" / "scene" / "green.png").string()});
-    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "scene" / "green.png"));
-    // Quad decals: the sample ships the simple technique they draw with, and no scene surfaces for
-    // pixel decals to land on.
-    std::string config = zubo::testing::ReadTextFile((folder / "zubo.xml").string());
-    const size_t end = config.rfind("</lmq3d>");
-    ASSERT_NE(end, std::string::npos);
-    config.insert(end, "\t<world PixelDecal='False'/>\n");
-    std::ofstream(folder / "zubo.xml") << config;
+    ASSERT_TRUE(zubo::testing::UseGreenQuadDecals(folder));
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
 
@@ -88,10 +80,7 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
         << zubo::testing::ReadTextFile(logFile);
     // A few hundred frames later the decal has long been drawn.
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string shot = (scratch.Path() / "shot.png").string();
-    const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string bytes = zubo::testing::GrabWindowPixels(window, scratch);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
@@ -111,24 +100,19 @@ TEST(CameraViewProgramTest, TheLoggedScreenPointIsGlmsProjectionAndTheWindowShow
     const glm::mat4 view = glm::inverse(glm::make_mat4(world.data()));
     const glm::vec3 window3 =
         glm::project(glm::vec3(centre[0], centre[1], centre[2]), view, glm::make_mat4(projection.data()),
-                     glm::vec4(0, 0, kWindowWidth, kWindowHeight));
+                     glm::vec4(0, 0, kSampleWindowWidth, kSampleWindowHeight));
     EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
-    EXPECT_NEAR(screen[1], std::trunc(kWindowHeight - window3.y), 1.0f);
+    EXPECT_NEAR(screen[1], std::trunc(kSampleWindowHeight - window3.y), 1.0f);
 
-    const std::string bytes = zubo::testing::ReadTextFile(rgb);
-    ASSERT_EQ(bytes.size(), size_t{3} * kWindowWidth * kWindowHeight);
+    ASSERT_EQ(bytes.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
     const int x = static_cast<int>(screen[0]);
     const int y = static_cast<int>(screen[1]);
-    ASSERT_TRUE(x >= 0 && x < kWindowWidth && y >= 0 && y < kWindowHeight) << x << " " << y;
-    const auto green = [&](int px, int py) {
-        const auto* pixel =
-            reinterpret_cast<const unsigned char*>(bytes.data()) + size_t{3} * (size_t{1} * py * kWindowWidth + px);
-        return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
-    };
+    ASSERT_TRUE(x >= 0 && x < kSampleWindowWidth && y >= 0 && y < kSampleWindowHeight) << x << " " << y;
+    const auto green = [&](int px, int py) { return zubo::testing::IsGreenAt(bytes, px, py); };
     EXPECT_TRUE(green(x, y));
     // Far from the decal the sample's background shows.
-    EXPECT_FALSE(green(5, kWindowHeight - 5));
-    EXPECT_FALSE(green(kWindowWidth - 5, 5));
+    EXPECT_FALSE(green(5, kSampleWindowHeight - 5));
+    EXPECT_FALSE(green(kSampleWindowWidth - 5, 5));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 using zubo::testing::ProgramOutput;
 
 using zubo::testing::ClientRunningElsewhere;
+using zubo::testing::ExpectInOrder;
 using zubo::testing::WaitForLine;
 
 std::string ReadFile(const std::string& path) { return zubo::testing::ReadTextFile(path); }
@@ -45,14 +46,6 @@ int CloseAndWait(unsigned long window, pid_t program) {
         return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
-    }
 }
 
 // The sample game as the README's run command starts it, in a copy of its folder.
@@ -113,6 +106,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
         "sample: scene 1 is current",
         "sample: unit 1 walks to (480, 480)",
         "sample: collision map sector [2] rect [4] touching [5]",
+
         "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
         "sample: a car of 4 wheels, speed 0.0 km/h, forward (0.0, 0.0, -1.0)",
         "sample: frame 1",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,9 +72,59 @@ private:
     int held = -1;
 };
 
+// The sample's window.
+constexpr int kSampleWindowWidth = 960;
+constexpr int kSampleWindowHeight = 600;
+
+// The sample draws quad decals of a 16 x 16 green picture, res/scene/green.png (ImageMagick's convert
+// makes it): the sample ships the simple technique they draw with, and no scene surfaces for pixel
+// decals to land on. False when the picture or the setting could not be written.
+inline bool UseGreenQuadDecals(const std::filesystem::path& folder) {
+    const std::filesystem::path picture = folder / "res" / "scene" / "green.png";
+    ProgramOutput({"convert", "-size", "16x16", "xc:#00FF00", picture.string()});
+    std::string config = ReadTextFile((folder / "zubo.xml").string());
+    const size_t end = config.rfind("</lmq3d>");
+    if (!std::filesystem::exists(picture) || end == std::string::npos)
+        return false;
+    config.insert(end, "\t<world PixelDecal='False'/>\n");
+    std::ofstream(folder / "zubo.xml") << config;
+    return true;
+}
+
+// The window's pixels as ImageMagick's import grabs them: 8-bit RGB rows, top first.
+inline std::string GrabWindowPixels(unsigned long window, const ScratchFolder& scratch) {
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    return ReadTextFile(rgb);
+}
+
+// Whether the grabbed pixel is the decals' green.
+inline bool IsGreenAt(const std::string& pixels, int x, int y) {
+    const auto* pixel =
+        reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
+    return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
+}
+
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+// Writes res/<effectFile> and a scene file res/<sceneFile> of a dark background that places that effect,
+// named as given, started and at the position ("x,y,z"), in a sample folder.
+inline void WriteEffectScene(const std::filesystem::path& folder, const std::string& effectFile,
+                             const std::string& effect, const std::string& sceneFile, const std::string& name,
+                             const std::string& position) {
+    std::filesystem::create_directories((folder / "res" / effectFile).parent_path());
+    std::ofstream(folder / "res" / effectFile) << effect;
+    std::ofstream(folder / "res" / sceneFile)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Scene>\n"
+           "    <Global><BackgroudColor Color=\"255,16,24,64\"/></Global>\n    <Entities>\n"
+           "      <AllFiles><File Path=\""
+        << effectFile << "\"/></AllFiles>\n      <Fxes><Fx FilePathIndex=\"0\" Flag=\"32\" Name=\"" << name
+        << "\" Position=\"" << position << "\"/></Fxes>\n    </Entities>\n  </Scene>\n</Root>\n";
 }
 
 // A copy of the sample game's folder inside the scratch folder, without a log of earlier runs.
@@ -152,6 +203,15 @@ inline std::vector<std::string> SanitizerReports(const ProgramRun& run) {
         }
     }
     return reports;
+}
+
+// The lines in this order in the text, each at or after the one before it.
+inline void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    }
 }
 
 // The program's wait status once it ends, or -1 after it was killed for running thirty seconds.

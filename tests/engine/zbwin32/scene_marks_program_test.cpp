@@ -1,5 +1,5 @@
-// The real program on a copy of the sample game: the sample's scene marks (a white line made by
-// world.primitives and a white text object) show in the window ImageMagick's import grabs, the line along
+// The real program on a copy of the sample game whose view marks the scene with a white line made by
+// world.primitives and a white text object: both show in the window ImageMagick's import grabs, the line along
 // GLM's projection of its ends through the camera's logged matrices and the text in the box its measured
 // size gives about its projected point.
 #include <gtest/gtest.h>
@@ -25,10 +25,12 @@ namespace {
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 600;
 
-// Appended to the sample's marks: the camera the marks are seen through.
-constexpr char kMarksAddition[] = R"(
+// Appended to the sample's view: after the sample's own view, a white line across the scene's middle
+// made by world.primitives and a white text object above it, and the camera they are seen through.
+constexpr char kViewAddition[] = R"(
 
-sample_marks_start = start
+marks = []
+sample_start = start
 
 
 def numbers(matrix):
@@ -36,11 +38,19 @@ def numbers(matrix):
 
 
 def start(scene):
-    sample_marks_start(scene)
+    sample_start(scene)
+    import world
+    line = world.primitives(scene)
+    line.create_line([((math3d.vector(-4.0, 0.5, 10.0),), (math3d.vector(4.0, 0.5, 10.0),), 0xFFFFFFFF)])
+    label = world.textobject('Zubo', 'default', scene)
+    label.position = math3d.vector(0.0, 2.5, 10.0)
+    label.color = (255, 255, 255)
+    marks.extend([line, label])
+    print 'sample: a white line and the text object %s, %.0f by %.0f' % (label, label.width, label.height)
     camera = scene.active_camera
     print 'sample: marks camera world %s' % numbers(camera.world_transformation)
     print 'sample: marks camera projection %s' % numbers(camera.projection_matrix)
-    print 'sample: marks label size %.9g %.9g' % (marks[1].width, marks[1].height)
+    print 'sample: marks label size %.9g %.9g' % (label.width, label.height)
 )";
 
 TEST(SceneMarksProgramTest, TheWindowShowsTheScriptsLineAndTextWhereTheCameraPutsThem) {
@@ -48,8 +58,8 @@ TEST(SceneMarksProgramTest, TheWindowShowsTheScriptsLineAndTextWhereTheCameraPut
     const zubo::testing::ScratchFolder scratch("zubo-scene-marks-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    const std::string sampleMarks = zubo::testing::ReadTextFile((folder / "script" / "marks.py").string());
-    std::ofstream(folder / "script" / "marks.py") << sampleMarks << kMarksAddition;
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());

@@ -12,7 +12,8 @@
 namespace zubo::render::stand_in {
 
 // A material of the tests: a technique, a sort value, a culling answer, a blend-buffer answer, a
-// transparency mode and the macros its technique declares; everything else is inert.
+// transparency mode and the macros its technique declares; the textures, floats and float arrays set on it are
+// kept by name; everything else is inert.
 class StandInMaterial final : public IMaterial {
 public:
     explicit StandInMaterial(ITechnique* technique = nullptr, uint32_t sortKey = 0)
@@ -71,7 +72,7 @@ public:
     }
     void SetVarBool(uint32_t, bool, const char*) override {}
     void SetVarInt(uint32_t, int32_t, const char*) override {}
-    void SetVarFloat(uint32_t, float, const char*) override {}
+    void SetVarFloat(uint32_t, float value, const char* var) override { floats[var != nullptr ? var : ""] = value; }
     void SetFloatArray(uint32_t, const float* data, uint32_t count, const char* var) override {
         floatArrays[var != nullptr ? var : ""].assign(data, data + count);
     }
@@ -114,6 +115,7 @@ public:
     std::string name = "stand_in_material";
     // The float arrays set, by parameter name.
     std::map<std::string, std::vector<float>> floatArrays;
+    std::map<std::string, float> floats;
     std::vector<std::string> macros;
     std::map<std::string, std::string> macroValues;
     // The texture parameters it answers, and the names of the textures set on it in turn.

@@ -84,6 +84,24 @@ TEST(AnimTriggerContainer, CollectCueEventsFollowsThePlayingOrder) {
     }
 }
 
+// A clip that does not loop finishing adds its last event only when that event sits at the end: one
+// passed earlier fired then.
+TEST(AnimTriggerContainer, AFinishRepeatsNoEarlierEvent) {
+    ContainerPtr container(new AnimTriggerContainer(300));
+    container->SetCueEvent(150, "land");
+    utils::TimeLine clock;
+    clock.SetLength(300);
+    clock.SetRange(0, 300);
+    clock.SetLoop(false);
+    clock.SetTime(300);
+    ASSERT_EQ(clock.Event(), utils::kTimeLineEnded);
+    std::vector<uint16_t> out;
+    container->CollectCueEvents(283.3f, 300.0f, clock, out);
+    EXPECT_TRUE(out.empty());
+    container->CollectCueEvents(140.0f, 300.0f, clock, out);
+    EXPECT_EQ(out, std::vector<uint16_t>{0});
+}
+
 TEST(AnimTriggerContainer, MorphTriggersKeepOnePerKey) {
     ContainerPtr container(new AnimTriggerContainer());
     EXPECT_EQ(container->FindMorphTrigger(3, true), -1);

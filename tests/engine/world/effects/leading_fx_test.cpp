@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -265,6 +266,106 @@ TEST_F(LeadingFxTest, EndPositionTypesAndFollowedBonesAndSockets) {
     At(0.7f);
     EXPECT_EQ(effect->GetWorldEndPos(), (Vector3{-1.0f, 0.0f, 0.0f})) << "the offset was reset";
     EXPECT_EQ(effect->GetEndDir(), (Vector3{0.0f, 3.0f, 0.0f}));
+}
+
+// The end's followed target, socket and bone after a sequence of attaches and detaches.
+TEST_F(LeadingFxTest, AttachingAndDetachingTheEndKeepTheIndicesTheyShould) {
+    model.bones.emplace_back("hand", Placed({0.0f, 0.0f, 2.0f}, {7.0f, 7.0f, 7.0f}));
+    model.sockets.emplace_back("tip", Placed({0.0f, 3.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}));
+    data.endPos = {1.0f, 1.0f, 1.0f};
+    struct Case {
+        const char* name;
+        std::function<void(LeadingFx&, testing::RecordingHostModel&, SpaceNode*)> steps;
+        bool following;
+        int32_t socket;
+        int32_t bone;
+        Vector3 end;
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"socket, then bone: only the bone",
+         [](LeadingFx& e, auto& m, SpaceNode* n) {
+             e.EndPosAttach(&m, n, 0, false);
+             e.EndPosBoneAttach(&m, n, 0, false);
+         },
+         true,
+         -1,
+         0,
+         {8.0f, 8.0f, 8.0f},
+         {0.0f, 0.0f, 2.0f}},
+        {"bone, then socket: only the socket",
+         [](LeadingFx& e, auto& m, SpaceNode* n) {
+             e.EndPosBoneAttach(&m, n, 0, false);
+             e.EndPosAttach(&m, n, 0, false);
+         },
+         true,
+         0,
+         -1,
+         {0.0f, 1.0f, 1.0f},
+         {0.0f, 3.0f, 0.0f}},
+        {"neither index: the offset alone",
+         [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, -1, false); },
+         true,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+        {"an index the model lacks: the offset alone",
+         [](LeadingFx& e, auto& m, SpaceNode* n) { e.EndPosAttach(&m, n, 5, false); },
+         true,
+         5,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+        {"detached: the bone index stays",
+         [](LeadingFx& e, auto& m, SpaceNode* n) {
+             e.EndPosBoneAttach(&m, n, 0, false);
+             e.EndPosDetach();
+         },
+         false,
+         -1,
+         0,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+        {"detached without a target",
+         [](LeadingFx& e, auto&, SpaceNode*) { e.EndPosDetach(); },
+         false,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+        {"a target without a node is refused",
+         [](LeadingFx& e, auto& m, SpaceNode*) {
+             EXPECT_FALSE(e.EndPosAttach(&m, nullptr, 0, false));
+             EXPECT_FALSE(e.EndPosBoneAttach(&m, nullptr, 0, true));
+         },
+         false,
+         -1,
+         -1,
+         {1.0f, 1.0f, 1.0f},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        effect->EndPosDetach();
+        c.steps(*effect, model, modelNode);
+        EXPECT_EQ(effect->GetFollowedModel() != nullptr, c.following);
+        EXPECT_EQ(effect->GetSocketIndex(), c.socket);
+        EXPECT_EQ(effect->GetBoneIndex(), c.bone);
+        At(0.5f);
+        if (c.following) {
+            EXPECT_EQ(effect->GetWorldEndPos(), c.end);
+            EXPECT_EQ(effect->GetEndDir(), c.direction);
+        }
+        effect->EndPosDetach();
+        effect->EndPosBoneAttach(&model, modelNode, -1, false);
+        effect->EndPosDetach();
+    }
+    EXPECT_TRUE(log.Contains("the end cannot follow an object without a node"));
+    EXPECT_EQ(effect->GetEndEffect(), nullptr) << "no \"EndPosSfx\", no end effect";
+    effect->Shutdown(false);
+    EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown);
 }
 
 // "EndPosSfx" is made through the world's effect creation as a child of the effect's node, kept at the

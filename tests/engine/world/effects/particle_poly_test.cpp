@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/effects/particle_merge_bucket.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_control_data.h"
 #include "engine/world/space/world_options.h"
 #include "particle_expectations.inc"
 #include "tests/engine/world/render_stand_in.h"
@@ -370,6 +374,56 @@ TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
     EXPECT_GT(main.front().first, 100);
 }
 
+// A magnet's pull reaches particles updated on the worker threads as those updated on the main thread: the
+// pushes are taken before the hand-over. Still point emission, so the places do not depend on the streams.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsArePulledAsTheMainThreadsAre) {
+    data.fxLifeSpan = 100.0f;
+    data.particlesPerSecond = 100.0f;
+    data.emissionType = 1;
+    ParticleForceMagnetData described;
+    described.fxLifeSpan = 100.0f;
+    described.strength.AddKey(0.0f, 0.5f);
+    SpaceNode* pole = SpaceNode::Create("pole");
+    auto* magnet = new ParticleForceMagnet;
+    ASSERT_TRUE(magnet->InitFromData(&described, 0));
+    pole->AttachObject(magnet);
+    pole->SetPosition({5.0f, 0.0f, 0.0f});
+    magnet->SetCurTimeDirectly(1.0f);
+    magnet->SetActive(true);
+    magnet->UpdateFrame();
+    std::vector<float> reach;
+    for (bool threaded : {false, true}) {
+        bool& option = GetWorldSwitches().multiThreadParticle;
+        const bool before = option;
+        option = threaded;
+        std::vector<ParticlePoly*> effects;
+        for (int i = 0; i < 4; ++i) {
+            effects.push_back(ParticlePoly::Create());
+            effects.back()->SetGroup(group);
+            ASSERT_TRUE(effects.back()->InitFromData(&data, 0));
+            ASSERT_TRUE(magnet->Link(*effects.back()));
+        }
+        for (int frame = 1; frame <= 20; ++frame) {
+            group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+            for (ParticlePoly* effect : effects)
+                effect->Update();
+        }
+        float x = 0.0f;
+        for (ParticlePoly* effect : effects) {
+            effect->SyncUpdateTask();
+            for (int32_t i = 0; i < effect->liveCount; ++i)
+                x += effect->particles[static_cast<size_t>(i)]->position.x;
+            effect->Release();
+        }
+        option = before;
+        reach.push_back(x);
+    }
+    EXPECT_GT(reach[0], 10.0f) << "pulled towards the magnet";
+    EXPECT_EQ(reach[1], reach[0]);
+    EXPECT_EQ(magnet->GetLinkedCount(), 0u) << "the released emitters left the force";
+    pole->Release();
+}
+
 // The main thread shuts endless effects down and restarts them while their updates run on the
 // worker threads: the updates read the frame's time and endlessness as taken before the hand-over.
 TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsWhileTheMainThreadShutsThemDownOrRestartsThem) {
@@ -513,6 +567,157 @@ TEST_F(ParticlePolyTest, AdditiveModesSortAtDistanceZero) {
         const bool additive = mode == 2 || mode == 4 || mode == 5 || mode == 8;
         if (additive)
             EXPECT_EQ(effect->GetSortDistance({100.0f, 0.0f, 0.0f}), 0.0f) << mode;
+    }
+}
+
+TEST_F(ParticlePolyTest, ShutdownsAndExpiryFollowTheLivingParticles) {
+    struct Case {
+        const char* name;
+        float earlierTime;
+        bool directly;
+        int32_t state;
+        int32_t live;
+    };
+    const Case cases[] = {
+        {"graceful: the particles finish their lives", 0.5f, false, ISfxBase::kShuttingDown, 10},
+        {"without EarlierTime: shut down at once", 0.0f, false, ISfxBase::kShutdown, 10},
+        {"directly: every particle gone", 0.5f, true, ISfxBase::kShutdown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.emitEven = false;
+        data.particlesPerSecond = 10.0f;
+        data.maxSpriteLifespan = data.minSpriteLifespan = 2.0f;
+        data.earlierTime = c.earlierTime;
+        data.fxLifeSpan = 1.0f;
+        ASSERT_TRUE(Make());
+        EXPECT_EQ(effect->IsGracefulStop(), c.earlierTime != 0.0f);
+        effect->SetState(ISfxBase::kActive);
+        effect->SetCurTimeDirectly(0.0f);
+        effect->Update(0.0f);
+        ASSERT_EQ(effect->liveCount, 10);
+        effect->SetCurTimeDirectly(0.5f);
+        effect->Shutdown(c.directly);
+        EXPECT_EQ(effect->GetState(), c.state);
+        EXPECT_EQ(effect->liveCount, c.live);
+        if (c.directly)
+            EXPECT_EQ(effect->instances[0].lifeFraction, 100.0f);
+        if (c.state != ISfxBase::kShuttingDown)
+            continue;
+        // No births while shutting down, though a burst is due; the last death ends the effect.
+        effect->SetCurTimeDirectly(1.0f);
+        effect->Update(0.5f);
+        EXPECT_EQ(effect->liveCount, 10);
+        EXPECT_EQ(effect->GetState(), ISfxBase::kShuttingDown);
+        EXPECT_FALSE(effect->IsExpired()) << "past its life span with particles alive";
+        effect->SetCurTimeDirectly(2.5f);
+        effect->Update(1.5f);
+        EXPECT_EQ(effect->liveCount, 0);
+        EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown);
+        EXPECT_TRUE(effect->IsExpired());
+    }
+}
+
+TEST_F(ParticlePolyTest, RestartSetStateAndSetCurTimeMoveTheEmissionClocks) {
+    data.emitEven = false;
+    data.particlesPerSecond = 10.0f;
+    data.maxSpriteLifespan = data.minSpriteLifespan = 5.0f;
+    data.fxLifeSpan = 10.0f;
+    data.earlierTime = 0.1f;
+    ASSERT_TRUE(Make());
+    effect->SetState(ISfxBase::kActive);
+    effect->Update(0.0f);
+    EXPECT_EQ(effect->liveCount, 10);
+    // The next burst is due a period after the time set.
+    effect->SetCurTime(3.0f);
+    EXPECT_EQ(effect->GetState(), ISfxBase::kActive);
+    effect->Update(0.0f);
+    EXPECT_EQ(effect->liveCount, 20);
+    effect->SetCurTimeDirectly(3.5f);
+    effect->Update(0.5f);
+    EXPECT_EQ(effect->liveCount, 20);
+
+    effect->Restart();
+    EXPECT_EQ(effect->liveCount, 0);
+    EXPECT_EQ(effect->GetState(), ISfxBase::kInactive);
+    for (const Emitter::InstanceRecord& record : effect->instances) {
+        EXPECT_EQ(record.lifeFraction, 100.0f);
+        EXPECT_EQ(record.age, 100.0f);
+    }
+    effect->SetState(ISfxBase::kActive);
+    effect->Update(0.0f);
+    EXPECT_EQ(effect->liveCount, 10) << "a restarted emitter bursts at once";
+
+    // Shutting down through the state ends the emission at the time it was set.
+    effect->SetCurTimeDirectly(1.0f);
+    effect->SetState(ISfxBase::kShuttingDown);
+    effect->SetCurTimeDirectly(1.0f);
+    effect->Update(1.0f);
+    EXPECT_EQ(effect->GetState(), ISfxBase::kShuttingDown);
+    effect->SetCurTimeDirectly(6.0f);
+    effect->Update(5.0f);
+    EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown);
+}
+
+TEST_F(ParticlePolyTest, AZeroAxisIsUpAndPreEmissionRunsOnTheFirstActiveFrame) {
+    data.planeDir = {};
+    data.accelForward = {};
+    data.particlesPerSecond = 10.0f;
+    data.maxSpriteLifespan = data.minSpriteLifespan = 100.0f;
+    data.preEmitTime = 0.5f;
+    ASSERT_TRUE(Make());
+    EXPECT_EQ(effect->planeDir, (Vector3{0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(effect->accelForward, (Vector3{0.0f, 1.0f, 0.0f}));
+    effect->SetCurTimeDirectly(0.1f);
+    effect->Update(0.1f);
+    EXPECT_EQ(effect->liveCount, 0) << "an inactive emitter pre-emits nothing";
+    effect->SetState(ISfxBase::kActive);
+    effect->Update(0.1f);
+    // Half a second in steps of 0.1 s, and the frame itself: a particle a step.
+    EXPECT_GE(effect->liveCount, 6);
+    EXPECT_LE(effect->liveCount, 7);
+    const int32_t after = effect->liveCount;
+    effect->SetCurTimeDirectly(0.2f);
+    effect->Update(0.1f);
+    EXPECT_EQ(effect->liveCount, after + 1) << "pre-emission runs once";
+    data.preEmitTime = 10.0f;
+    ASSERT_TRUE(Make());
+    EXPECT_EQ(effect->preEmitTime, 3.0f);
+}
+
+TEST_F(ParticlePolyTest, CountsRatesSpeedAndTheDebugElement) {
+    data.particlesPerSecond = 10.0f;
+    data.maxSpriteLifespan = data.minSpriteLifespan = 100.0f;
+    ASSERT_TRUE(Make());
+    EXPECT_EQ(effect->GetParticleMax(), effect->capacity);
+    effect->SetSpritePercent(0.5f);
+    EXPECT_EQ(effect->GetSpritePercent(), 0.5f);
+    effect->SetState(ISfxBase::kActive);
+    for (int frame = 1; frame <= 10; ++frame) {
+        effect->SetCurTimeDirectly(0.1f * static_cast<float>(frame));
+        effect->Update(0.1f);
+    }
+    EXPECT_EQ(effect->liveCount, 5) << "half the rate";
+    EXPECT_EQ(effect->GetParticleCount(), 5);
+    EXPECT_EQ(effect->GetParticleRes(0), nullptr);
+
+    utils::XmlDocHandle doc;
+    ASSERT_TRUE(doc.LoadBuffer("<Dump/>", 7));
+    effect->DumpInfo(*doc.Get());
+    const XmlView element{doc.Get()->GetNode("Fx")};
+    ASSERT_NE(element, nullptr);
+    int32_t count = -1;
+    element->GetAttrInt("", "particle_count", &count, -1);
+    EXPECT_EQ(count, 5);
+
+    // The emitter's speed counts only for an emitter in its node's world placement.
+    for (int32_t space : {0, 1}) {
+        data.trackActionType = space;
+        ASSERT_TRUE(Make());
+        effect->SetEmitterSpeed({2.0f, 0.0f, -4.0f});
+        Emitter::Particle& particle = *effect->particles[0];
+        effect->Emitter::InitParticle(particle, {1.0f, 1.0f, 1.0f}, {}, 0.5f);
+        EXPECT_EQ(particle.position, space == 0 ? (Vector3{2.0f, 1.0f, -1.0f}) : (Vector3{1.0f, 1.0f, 1.0f})) << space;
     }
 }
 

@@ -141,9 +141,15 @@ TEST_F(ParticleResTest, ShutdownAndRestartHideTheEffectsButShuttingDownLetsThemP
     SfxBase* carried = effect->GetCarried()[0].effect;
     effect->SetState(ISfxBase::kShuttingDown);
     effect->Shutdown(false);
-    EXPECT_FALSE(carried->IsVisible()) << "the emitter's shutdown closes it";
+    EXPECT_EQ(effect->GetState(), ISfxBase::kShuttingDown) << "a second stop of a shutting-down emitter does nothing";
+    EXPECT_TRUE(carried->IsVisible());
+    effect->Shutdown(true);
+    EXPECT_FALSE(carried->IsVisible()) << "the emitter's direct shutdown closes it";
+    Spawn(*effect, {}, {});
     Spawn(*effect, {}, {});
     EXPECT_TRUE(effect->GetCarried()[1].effect->IsVisible());
+    EXPECT_EQ(effect->GetParticleRes(1), effect->GetCarried()[1].effect);
+    EXPECT_EQ(effect->GetParticleRes(2), nullptr) << "past the living particles";
     effect->Restart();
     EXPECT_EQ(effect->liveCount, 0);
     EXPECT_FALSE(effect->GetCarried()[1].effect->IsVisible());

@@ -63,7 +63,8 @@ TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
                                     SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
                                     SfxBaseData::kLighting, SfxBaseData::kSoundWav, SfxBaseData::kSoundFmod,
                                     SfxBaseData::kDummy, SfxBaseData::kGroup, SfxBaseData::kSpeedRate,
-                                    SfxBaseData::kCameraShake}))
+                                    SfxBaseData::kCameraShake, SfxBaseData::kPostProcess, SfxBaseData::kForceMagnet,
+                                    SfxBaseData::kForceVortex}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
     EXPECT_EQ(CreateSfxByKind(13), nullptr);

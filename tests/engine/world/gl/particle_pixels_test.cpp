@@ -31,16 +31,20 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/gpu_particle_poly.h"
 #include "engine/world/effects/gpu_particle_quads.h"
 #include "engine/world/space/i_scene_drawable.h"
+#include "engine/world/effects/particle_force.h"
 #include "engine/world/effects/particle_poly.h"
+#include "engine/world/effects/post_process_sfx.h"
 #include "engine/world/service/particle_render_service.h"
 #include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/space/space_object.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/sfx_control_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/sfx/sfx_vertex_pools.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
@@ -240,6 +244,82 @@ TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmp
     GpuParticleQuads::Instance().Shutdown();
 }
 
+// Particles stepped under a magnet lie, and draw, where numpy's integration of the emitter's steps puts
+// them (tests/engine/world/gl/magnet_steps.py), and they moved well away from where they started.
+TEST_F(ParticlePixelsTest, ParticlesPulledByAMagnetLieWhereNumpysIntegrationPutsThem) {
+    ParticlePoly* effect = Make(0);
+    ParticleForceMagnetData described;
+    described.fxLifeSpan = 10.0f;
+    described.strength.AddKey(0.0f, 0.1f);
+    described.affectRangeType = 1;
+    described.affectRange = 6.0f;
+    auto* magnet = new ParticleForceMagnet;
+    ASSERT_TRUE(magnet->InitFromData(&described, 0));
+    ASSERT_TRUE(scene->AddObject(magnet));
+    const Vector3 pole{0.3f, 0.9f, 0.0f};
+    magnet->GetSpaceNode()->SetPosition(pole);
+    // Without a group the force runs on its own clock, active inside its life.
+    magnet->SetCurTimeDirectly(1.0f);
+    magnet->SetActive(true);
+    magnet->UpdateFrame();
+    ASSERT_EQ(magnet->GetState(), ISfxBase::kActive);
+    ASSERT_EQ(magnet->GetStrength(), 0.1f);
+    ASSERT_TRUE(magnet->Link(*effect));
+
+    const std::string inputs = zubo::testing::TempPath("magnet_inputs.txt");
+    const std::string outputs = zubo::testing::TempPath("magnet_positions.txt");
+    constexpr float kStep = 0.05f;
+    constexpr int kSteps = 20;
+    std::ofstream out(inputs);
+    out << "magnet " << pole.x << ' ' << pole.y << ' ' << pole.z << " 0.1 6\nstep " << kStep << ' ' << kSteps << "\n";
+    struct Start {
+        Vector3 position;
+        Vector3 velocity;
+        float fraction;
+    };
+    const Start starts[] = {{{-1.6f, -0.6f, 0.0f}, {0.5f, 0.0f, 0.0f}, 0.1f},
+                            {{1.8f, -0.4f, 0.5f}, {0.0f, 0.2f, 0.0f}, 0.2f},
+                            {{0.2f, -1.2f, -0.5f}, {}, 0.3f}};
+    effect->liveCount = 0;
+    std::vector<Vector3> before;
+    for (const Start& start : starts) {
+        Place(*effect, start.position, 1.2f, start.fraction);
+        effect->particles[static_cast<size_t>(effect->liveCount - 1)]->velocity = start.velocity;
+        out << "particle " << start.position.x << ' ' << start.position.y << ' ' << start.position.z << ' '
+            << start.velocity.x << ' ' << start.velocity.y << ' ' << start.velocity.z << "\n";
+        before.push_back(start.position);
+    }
+    out.close();
+    for (int i = 0; i < kSteps; ++i) {
+        effect->TakeForcePushes();
+        effect->StepParticles(kStep);
+    }
+    ASSERT_EQ(std::system((std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_GL_TESTS "/magnet_steps.py " + inputs + " " +
+                           outputs)
+                              .c_str()),
+              0);
+    // Drawn where the emitter's steps left them.
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    std::ifstream in(outputs);
+    ASSERT_EQ(effect->liveCount, 3);
+    for (int32_t i = 0; i < effect->liveCount; ++i) {
+        Emitter::Particle& particle = *effect->particles[static_cast<size_t>(i)];
+        Vector3 expected;
+        in >> expected.x >> expected.y >> expected.z;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(particle.position.x, expected.x, 1e-4f);
+        EXPECT_NEAR(particle.position.y, expected.y, 1e-4f);
+        EXPECT_NEAR(particle.position.z, expected.z, 1e-4f);
+        EXPECT_GT((particle.position - before[static_cast<size_t>(i)]).Length(), 0.4f) << "pulled a good way";
+        EXPECT_LT((particle.position - pole).Length(), (before[static_cast<size_t>(i)] - pole).Length());
+        // The picture numpy composes stands the quads at numpy's positions.
+        particle.position = particle.previousPosition = expected;
+    }
+    ExpectComposition(pixels, *effect, 0);
+}
+
 // An opaque wall of one colour that writes depth, drawn by the scene's opaque pass.
 constexpr char kWallEffect[] = R"(matrix4 WorldViewProjection : WorldViewProjection;
 technique Main {
@@ -436,6 +516,86 @@ TEST_F(ParticlePixelsTest, EveryVariantOfTheGpuParticleEffectPassesGlslangAndLoa
     ASSERT_NE(technique, nullptr);
     EXPECT_FALSE(technique->IsPlaceholder());
     technique->Release();
+}
+
+// The scene drawn into the pipeline's redirect and through a stage of the tests that turns the picture
+// towards its negative by its "Amount" (fixtures/invert.zfx), which a post-process effect's variables set.
+class PostProcessPixelsTest : public ParticlePixelsTest {
+protected:
+    void ServeFiles() override {
+        ParticlePixelsTest::ServeFiles();
+        ServeFixtureFiles(*res, "fx", {"invert.zfx", "invert.vs", "invert.ps"});
+        res->Write("fx/wall.zfx", kWallEffect, 0);
+        res->Write("fx/wall_gl.vs", kWallVertexShader, 0);
+        res->Write("fx/wall_gl.ps", kWallPixelShader, 0);
+        std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/common/pipeline/pipeline.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string pipeline = text.str();
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"id=\"copy\"", "id=\"invert\""},
+                 {"technique=\"common\\shader\\post_copy.zfx\"", "technique=\"fx\\invert.zfx\""}})
+            pipeline.replace(pipeline.find(from), from.size(), to);
+        res->Write("fx/invert_pipeline.xml", pipeline, 0);
+    }
+    std::string Grab(const char* name) {
+        Frame();
+        const std::vector<uint8_t> pixels = Frame();
+        const std::string path = zubo::testing::TempPath(name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        return path;
+    }
+};
+
+// Active, the effect switches the stage on and sets its "Amount" to 1: the window is the negative of the
+// scene (numpy, tests/engine/world/gl/invert_reference.py); deactivated, the scene shows as it was.
+TEST_F(PostProcessPixelsTest, APostProcessEffectInvertsThePictureWhileActiveOnly) {
+    renderer->ReloadPostProcessFromFile("fx/invert_pipeline.xml");
+    // The redirect is not cleared to the scene's background: an opaque wall covers the window.
+    render::ITechnique* technique = renderer->CreateTechnique("fx/wall.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    const auto at = [](float x, float y) { return Vector3{x, y, 1.0f}; };
+    ASSERT_TRUE(
+        scene->AddObject(new Wall(technique, {at(-8.0f, 7.0f), at(8.0f, 7.0f), at(8.0f, -6.0f), at(-8.0f, -6.0f)})));
+    ParticlePoly* particles = Make(0);
+    particles->liveCount = 0;
+    Place(*particles, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*particles, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+    const std::string before = Grab("invert_before.rgba");
+
+    constexpr char kDescription[] = R"(<PostProcess Name="negative" FxLifeSpan="4" PostProcessName="invert">
+  <ShaderComponent><Uniforms><Variables><Var Type="FloatKeyFrame" Name="Amount" Value="Full"/></Variables>
+  <Full><Key Time="0" Value="1"/></Full></Uniforms></ShaderComponent></PostProcess>)";
+    utils::XmlDocHandle doc;
+    ASSERT_TRUE(doc.LoadBuffer(kDescription, sizeof kDescription - 1));
+    PostProcessFxData described;
+    described.Read(*doc.Get());
+    auto* effect = new PostProcessSfx;
+    ASSERT_TRUE(effect->InitFromData(&described, 0));
+    effect->SetCurTimeDirectly(1.0f);
+    effect->SetActive(true);
+    effect->UpdateFrame();
+    ASSERT_TRUE(effect->HasSwitchedOn());
+    std::vector<std::string> active;
+    renderer->GetActivePostProcesses(active);
+    EXPECT_EQ(active, std::vector<std::string>{"invert"});
+    const std::string during = Grab("invert_during.rgba");
+
+    effect->SetActive(false);
+    active.clear();
+    renderer->GetActivePostProcesses(active);
+    EXPECT_TRUE(active.empty());
+    const std::string after = Grab("invert_after.rgba");
+    effect->Release();
+    // The wall drew with the technique to the last frame.
+    scene.reset();
+    technique->Release();
+
+    const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_GL_TESTS "/invert_reference.py " +
+                                std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + before + " " + during +
+                                " " + after;
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "engine/mirelui/python_engine.h"
+#include "engine/pymirel/python_engine.h"
 
 #include <Python.h>
 
 #include "engine/mirel2d/mirel/base/ref.h"
-#include "engine/mirelui/script_wrapper.h"
+#include "engine/python/bind/ui_objects.h"
 
 namespace zubo::mirelui {
 
@@ -11,9 +11,7 @@ void PythonEngine::removeScriptObjectByObject(mirel2d::Ref* object) {
     if (object == nullptr) {
         return;
     }
-    if (auto* wrapper = static_cast<ScriptWrapperHead*>(object->getScriptWrapper())) {
-        wrapper->object = nullptr;
-    }
+    python::bind::pymirel_drop_wrapper(object->getScriptWrapper());
 }
 
 void PythonEngine::retainScriptObject(void* scriptObject) {

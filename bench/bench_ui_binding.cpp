@@ -1,0 +1,189 @@
+// The UI bindings' wrap of a toolkit object (a first one, made with its wrapper, and a repeated one
+// that finds it), node rows (`getTag`, both forms of `setPosition`) and a script callable called
+// through the toolkit's function object, against the interpreter's own `list.append` and
+// `math.hypot` called the same way; and the running scene's fast visit of 10,000 nodes against the
+// tree's own visit; Vec2.getDistance and Mat4.multiply (numpy's per-call cost of the same is timed
+// beside them by tests/fixtures/pymirel/time_numpy_calls.py), and a touch dispatched to a Python
+// handler against a plain Python call of the same handler.
+#include <Python.h>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/pymirel/pymirel_callback.h"
+
+extern "C" void init_pymirel_test();
+
+namespace {
+
+PyObject* Globals() {
+    static PyObject* globals = [] {
+        Py_Initialize();
+        PyEval_InitThreads();
+        init_pymirel_test();
+        PyObject* dict = PyModule_GetDict(PyImport_AddModule("__main__"));
+        PyRun_String(
+            "import _pymirel_test as probe\n"
+            "probe.keep(probe.new_scene())\n"
+            "held = probe.kept()\n"
+            "kept = probe.kept\n"
+            "items = []\n"
+            "append = items.append\n"
+            "def handler():\n"
+            "    pass\n"
+            "import cc, math\n"
+            "node = cc.Node.create()\n"
+            "node.retain()\n"
+            "get_tag = node.getTag\n"
+            "set_position = node.setPosition\n"
+            "point = cc.Vec2(3, 4)\n"
+            "hypot = math.hypot\n"
+            "a, b = cc.Vec2(3, 4), cc.Vec2(-1.5, 2.25)\n"
+            "distance = a.getDistance\n"
+            "m = cc.Mat4(*range(16))\n"
+            "n = cc.Mat4(*range(16, 32))\n"
+            "multiply = m.multiply\n"
+            "heard = []\n"
+            "def began(touch, event):\n"
+            "    return True\n"
+            "def plain(touch, event):\n"
+            "    return True\n"
+            "listener = cc.EventListenerTouchOneByOne.create()\n"
+            "listener.setOnTouchBeganCallback(began)\n"
+            "dispatcher = cc.Director.getInstance().getEventDispatcher()\n"
+            "dispatcher.setEnabled(True)\n"
+            "dispatcher.addEventListenerWithFixedPriority(listener, 1)\n"
+            "dispatch_touch = probe.dispatch_touch\n",
+            Py_file_input, dict, dict);
+        mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        return dict;
+    }();
+    return globals;
+}
+
+PyObject* Global(const char* name) { return PyDict_GetItemString(Globals(), name); }
+
+// Nothing holds the wrapper between calls: each call makes it anew and frees it.
+void BM_FirstWrap(benchmark::State& state) {
+    PyObject* kept = Global("kept");
+    PyDict_DelItemString(Globals(), "held");
+    for (auto _ : state) {
+        PyObject* wrapper = PyObject_CallObject(kept, nullptr);
+        benchmark::DoNotOptimize(wrapper);
+        Py_DECREF(wrapper);
+    }
+}
+
+void BM_RepeatedWrap(benchmark::State& state) {
+    PyObject* kept = Global("kept");
+    PyObject* held = PyObject_CallObject(kept, nullptr);
+    for (auto _ : state) {
+        PyObject* wrapper = PyObject_CallObject(kept, nullptr);
+        benchmark::DoNotOptimize(wrapper);
+        Py_DECREF(wrapper);
+    }
+    Py_DECREF(held);
+}
+
+void BM_ListAppendCall(benchmark::State& state) {
+    PyObject* append = Global("append");
+    PyObject* items = Global("items");
+    PyObject* arguments = PyTuple_Pack(1, Py_None);
+    for (auto _ : state) {
+        PyObject* result = PyObject_CallObject(append, arguments);
+        benchmark::DoNotOptimize(result);
+        Py_DECREF(result);
+        PyList_SetSlice(items, 0, PyList_GET_SIZE(items), nullptr);
+    }
+    Py_DECREF(arguments);
+}
+
+// The toolkit calls the function on the main thread: the lock taken again, the call and its result's release.
+void BM_CallbackRoundTrip(benchmark::State& state) {
+    std::function<void()> callback = zubo::pymirel::Callback<void()>::Make(Global("handler"));
+    for (auto _ : state) {
+        callback();
+    }
+}
+
+void CallWith(benchmark::State& state, const char* name, PyObject* arguments) {
+    PyObject* callable = Global(name);
+    for (auto _ : state) {
+        PyObject* result = PyObject_CallObject(callable, arguments);
+        benchmark::DoNotOptimize(result);
+        Py_DECREF(result);
+    }
+    Py_XDECREF(arguments);
+}
+
+void BM_GetTag(benchmark::State& state) { CallWith(state, "get_tag", nullptr); }
+void BM_SetPositionTwoFloats(benchmark::State& state) {
+    CallWith(state, "set_position", Py_BuildValue("(ff)", 3.0, 4.0));
+}
+void BM_SetPositionVec2(benchmark::State& state) { CallWith(state, "set_position", PyTuple_Pack(1, Global("point"))); }
+void BM_MathHypot(benchmark::State& state) { CallWith(state, "hypot", Py_BuildValue("(ff)", 3.0, 4.0)); }
+
+// A running scene of 10,000 nodes, ten under each of 1,000.
+mirel2d::Scene* RunningScene() {
+    static mirel2d::Scene* scene = [] {
+        mirel2d::Scene* made = mirel2d::Scene::create();
+        for (int i = 0; i < 1000; ++i) {
+            mirel2d::Node* parent = mirel2d::Node::create();
+            for (int j = 0; j < 9; ++j) {
+                parent->addChild(mirel2d::Node::create());
+            }
+            made->addChild(parent);
+        }
+        mirel2d::Director::getInstance()->runWithScene(made);
+        mirel2d::Director::getInstance()->updateLogic();
+        return made;
+    }();
+    return scene;
+}
+
+void BM_FastVisit10000(benchmark::State& state) {
+    RunningScene();
+    for (auto _ : state) {
+        mirel2d::Node::fast_visit_running_scene(nullptr, mirel2d::Mat4::IDENTITY, 0);
+    }
+}
+
+void BM_Visit10000(benchmark::State& state) {
+    mirel2d::Scene* scene = RunningScene();
+    for (auto _ : state) {
+        scene->visit(nullptr, mirel2d::Mat4::IDENTITY, 0);
+    }
+}
+
+void BM_Vec2GetDistance(benchmark::State& state) { CallWith(state, "distance", PyTuple_Pack(1, Global("b"))); }
+void BM_Mat4Multiply(benchmark::State& state) { CallWith(state, "multiply", PyTuple_Pack(1, Global("n"))); }
+// A touch began dispatched to the Python handler, against the same handler called from C++.
+void BM_TouchToPythonHandler(benchmark::State& state) {
+    CallWith(state, "dispatch_touch", Py_BuildValue("(iff)", 0, 1.0, 2.0));
+}
+void BM_PlainPythonCall(benchmark::State& state) { CallWith(state, "plain", PyTuple_Pack(2, Py_None, Py_None)); }
+
+BENCHMARK(BM_Vec2GetDistance);
+BENCHMARK(BM_Mat4Multiply);
+BENCHMARK(BM_TouchToPythonHandler);
+BENCHMARK(BM_PlainPythonCall);
+BENCHMARK(BM_GetTag);
+BENCHMARK(BM_SetPositionTwoFloats);
+BENCHMARK(BM_SetPositionVec2);
+BENCHMARK(BM_MathHypot);
+BENCHMARK(BM_FastVisit10000);
+BENCHMARK(BM_Visit10000);
+BENCHMARK(BM_FirstWrap);
+BENCHMARK(BM_RepeatedWrap);
+BENCHMARK(BM_ListAppendCall);
+BENCHMARK(BM_CallbackRoundTrip);
+
+}  // namespace
+
+BENCHMARK_MAIN();

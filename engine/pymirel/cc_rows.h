@@ -1,0 +1,23 @@
+#pragma once
+
+// The method tables of `cc`'s types, by family: each type's rows and properties.
+#include <Python.h>
+
+#include <span>
+
+#include "engine/pymirel/pymirel_call.h"
+
+namespace zubo::pymirel {
+
+struct CcTypeMethods {
+    const char* type;
+    std::span<const Row> rows;
+    PyGetSetDef* properties;
+};
+
+std::span<const CcTypeMethods> SceneGraphMethods();
+std::span<const CcTypeMethods> DirectorMethods();
+std::span<const CcTypeMethods> ValueMethods();
+std::span<const CcTypeMethods> EventMethods();
+
+}  // namespace zubo::pymirel

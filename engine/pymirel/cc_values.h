@@ -1,0 +1,23 @@
+#pragma once
+
+// The value types of `cc`: the toolkit's small structs held inline, with their members over the
+// struct's bytes, construction forms and text.
+#include <Python.h>
+#include <structmember.h>
+
+#include <cstddef>
+
+namespace zubo::pymirel {
+
+struct CcValueType {
+    const char* name;
+    size_t basicSize;
+    initproc init;
+    reprfunc repr;
+    PyMemberDef* members;
+};
+
+// Null for a type that is no value type of `cc`.
+const CcValueType* FindCcValueType(const char* name);
+
+}  // namespace zubo::pymirel

@@ -1,0 +1,94 @@
+# The sample's UI: the UI module's plug-in and its toolkit module cc, which the UI module makes
+# beside its own module, and a small scene graph that the director runs. The first frames walk the
+# director's scene stack: a second scene pushed over the first and popped again, then a third that
+# replaces the first; each scene says when it enters and exits. A touch listener says where the
+# window was touched, in the UI's points, and a keyboard listener which keys were pressed.
+import game3d
+
+director = None
+scenes = {}
+loose = None
+listeners = []
+
+
+def make_scene(name):
+    import cc
+    scene = cc.Scene.create()
+    scene.setName(name)
+    for tag in range(3):
+        child = cc.Node.create()
+        child.setPosition(40 * tag, 20)
+        scene.addChild(child, tag, tag)
+    scene.setOnEnterCallback(lambda: say('%s enters' % name))
+    scene.setOnExitCallback(lambda: say('%s exits' % name))
+    scene.data = {'name': name}
+    scenes[name] = scene
+    return scene
+
+
+def say(text):
+    print 'sample: ui %s' % text
+
+
+def start():
+    global director
+    game3d.load_plugin('mirelui.dll')
+    import cc
+    import mirelui
+    say('cc is mirelui.cc: %s' % (cc is mirelui.cc))
+    say('cc.KNODEONCLEANUP %d' % cc.KNODEONCLEANUP)
+    try:
+        cc.Node()
+    except RuntimeError as error:
+        say('cc.Node() raised %s: %s' % (type(error).__name__, error))
+    director = cc.Director.getInstance()
+    size = director.getWinSize()
+    say('window %dx%d' % (size.width, size.height))
+    director.runWithScene(make_scene('first'))
+    listen(cc, director.getEventDispatcher())
+
+
+def touched(touch, event):
+    at = touch.getLocation()
+    say('touch %d at (%.2f, %.2f)' % (touch.getId(), at.x, at.y))
+    return True
+
+
+def listen(cc, dispatcher):
+    touches = cc.EventListenerTouchOneByOne.create()
+    touches.setOnTouchBeganCallback(touched)
+    touches.setOnTouchEndedCallback(lambda touch, event: say('touch %d ended' % touch.getId()))
+    keys = cc.EventListenerKeyboard.create()
+    keys.setOnKeyPressedCallback(lambda code, event: say('key %d pressed' % code))
+    dispatcher.addEventListenerWithFixedPriority(touches, 1)
+    dispatcher.addEventListenerWithFixedPriority(keys, 2)
+    # The dispatcher holds them; the script keeps their wrappers for their handlers' sake only.
+    listeners.extend([touches, keys])
+
+
+def running():
+    scene = director.getRunningScene()
+    return scene.data['name'] if scene is not None else None
+
+
+def logic(frame):
+    global loose
+    if director is None or frame > 7:
+        return
+    if frame > 1:
+        say('frame %d runs %s' % (frame, running()))
+    if frame == 2:
+        director.pushScene(make_scene('second'))
+    elif frame == 3:
+        director.popScene()
+    elif frame == 4:
+        director.replaceScene(make_scene('third'))
+    elif frame == 5:
+        # Never added: the frame's end takes it.
+        import cc
+        loose = cc.Node.create()
+    elif frame == 6:
+        try:
+            loose.setRotation(10)
+        except RuntimeError as error:
+            say('the loose node: %s' % error)

@@ -1,0 +1,319 @@
+// The real program on a copy of the sample game with the skinned leg fixture: the game's script plays
+// its clip through the model's skeletal animation controller, binds a small model and a green decal to
+// the foot's socket and, 30 frames on, stops the clip and logs the current animation, the socket's world
+// matrix, the small model's world position, the camera's matrices and where world_to_screen puts the
+// socket. The small model stands at the matrix's translation, the screen point is GLM's projection of
+// it through the logged matrices, and the window ImageMagick's import grabs shows the decal's green
+// there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::kSampleWindowHeight;
+using zubo::testing::kSampleWindowWidth;
+using zubo::testing::LoggedNumbers;
+
+// Appended to the sample's view module: after the sample's own view, the walking leg.
+constexpr char kSkinnedViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def numbers(matrix):
+    return ' '.join('%.9g' % matrix.get(i, j) for i in range(4) for j in range(4))
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    camera = scene.active_camera
+    body = world.model('skin_body.gim', scene)
+    body.position = math3d.vector(-1.0, 0.0, 9.0)
+    walk = body.get_anim_ctrl(world.ANIM_TYPE_SKELETAL)
+    walk.play_animation('Walk', 0.0, world.TRANSIT_TYPE_NONE, 0.0, world.PLAY_FLAG_LOOP)
+    small = world.model('head.gim', None)
+    decal = scene.create_decal(render.texture('scene/green.png'))
+    decal.scale = math3d.vector(3.0, 1.0, 3.0)
+    decal.alpha = 255
+    # The scene holds the decal at its root; the socket takes it from there.
+    decal.remove_from_parent()
+    print 'sample: bound %s %s' % (body.bind('toe', small, world.BIND_TYPE_TRANSLATE),
+                                   body.bind('toe', decal, world.BIND_TYPE_TRANSLATE))
+    held.extend([body, small, decal])
+    frames = [0]
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        if frames[0] != 30:
+            return
+        walk.stop_animation()
+        body.update()
+        socket = body.get_socket_matrix('toe', world.SPACE_TYPE_WORLD)
+        at = socket.translation
+        x, y = camera.world_to_screen(at)
+        where = small.world_position
+        print 'sample: cur_anim %d' % walk.cur_anim
+        print 'sample: socket world %s' % numbers(socket)
+        print 'sample: small model at %.9g %.9g %.9g' % (where.x, where.y, where.z)
+        print 'sample: camera world %s' % numbers(camera.world_transformation)
+        print 'sample: camera projection %s' % numbers(camera.projection_matrix)
+        print 'sample: the socket on the screen at %d %d' % (x, y)
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, ABoundModelFollowsTheSocketOfAClipPlayedByTheController) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-skinned-model-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"head.gim", "head.mesh", "skin_body.gim", "skin_body.mesh", "skin_body_music.ags",
+                             "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    ASSERT_TRUE(zubo::testing::UseGreenQuadDecals(folder));
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kSkinnedViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the socket on the screen at"))
+        << zubo::testing::ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
+    const std::string bytes = zubo::testing::GrabWindowPixels(window, scratch);
+
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: bound True True"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: cur_anim 1\n"), std::string::npos) << log;
+
+    const std::vector<float> socket = LoggedNumbers(log, "sample: socket world ");
+    const std::vector<float> small = LoggedNumbers(log, "sample: small model at ");
+    const std::vector<float> world = LoggedNumbers(log, "sample: camera world ");
+    const std::vector<float> projection = LoggedNumbers(log, "sample: camera projection ");
+    const std::vector<float> screen = LoggedNumbers(log, "sample: the socket on the screen at ");
+    ASSERT_EQ(socket.size(), 16u) << log;
+    ASSERT_EQ(small.size(), 3u) << log;
+    ASSERT_EQ(world.size(), 16u) << log;
+    ASSERT_EQ(projection.size(), 16u) << log;
+    ASSERT_EQ(screen.size(), 2u) << log;
+    const glm::vec3 at(socket[12], socket[13], socket[14]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(small[i], at[i], 1e-4f) << i;
+    // Walk moves the root along (1, 0.5, 0.25) each 100 ms key: after 30 frames the foot is off its rest.
+    EXPECT_GT(at.x, -1.0f + 0.5f);
+    // The engine's row-vector matrices, row by row, are GLM's column-vector ones column by column.
+    const glm::mat4 view = glm::inverse(glm::make_mat4(world.data()));
+    const glm::vec3 window3 = glm::project(at, view, glm::make_mat4(projection.data()),
+                                           glm::vec4(0, 0, kSampleWindowWidth, kSampleWindowHeight));
+    EXPECT_NEAR(screen[0], std::trunc(window3.x), 1.0f);
+    EXPECT_NEAR(screen[1], std::trunc(kSampleWindowHeight - window3.y), 1.0f);
+
+    ASSERT_EQ(bytes.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
+    const int x = static_cast<int>(screen[0]);
+    const int y = static_cast<int>(screen[1]);
+    ASSERT_TRUE(x >= 0 && x < kSampleWindowWidth && y >= 0 && y < kSampleWindowHeight) << x << " " << y;
+    const auto green = [&](int px, int py) { return zubo::testing::IsGreenAt(bytes, px, py); };
+    EXPECT_TRUE(green(x, y));
+    EXPECT_FALSE(green(5, kSampleWindowHeight - 5));
+}
+
+// Appended to the sample's view module: Jump (300 ms, not looping, "land" at 150 ms) plays with a key and
+// an end callback; each logic frame notes the clip's time, and the callbacks log their frame with the
+// clip time of that frame and of the frame before.
+constexpr char kEventsViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    body = world.model('skin_events.gim', scene)
+    times = [0.0, 0.0]
+    frames = [0]
+
+    def line(text):
+        # The frame before's time, whether the logic of this frame ran already or not.
+        now = body.anim_time
+        before = times[1] if times[1] != now else times[0]
+        print 'sample: %s on frame %d, clip time %.3f after %.3f' % (text, frames[0], now, before)
+
+    body.register_action_key_event('land', lambda model, anim, key: line('key %s of %s' % (key, anim)))
+    body.register_on_end_event(lambda model: line('end'), False)
+    body.play_animation('Jump', 0.0, world.TRANSIT_TYPE_NONE)
+    held.append(body)
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        times[0] = times[1]
+        times[1] = body.anim_time
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-model-events-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"skin_events.gim", "skin_body.mesh", "skin_events.gis", "skin_events.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kEventsViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: end on frame")) << zubo::testing::ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+
+    // The key of 150 ms fires on the frame whose update takes the clip past it, the end on the one that
+    // brings it to its 300 ms; each line comes once.
+    const std::vector<float> key = LoggedNumbers(log, "sample: key land of Jump on frame ");
+    const std::vector<float> end = LoggedNumbers(log, "sample: end on frame ");
+    ASSERT_EQ(key.size(), 1u) << log;
+    ASSERT_EQ(end.size(), 1u) << log;
+    auto clipTimes = [&](const std::string& text) {
+        const size_t at = log.find(text);
+        std::istringstream rest(log.substr(log.find("clip time ", at) + 10));
+        float now = 0.0f, before = 0.0f;
+        std::string after;
+        rest >> now >> after >> before;
+        return std::pair{now, before};
+    };
+    const auto [keyNow, keyBefore] = clipTimes("sample: key land of Jump on frame ");
+    const auto [endNow, endBefore] = clipTimes("sample: end on frame ");
+    // A frame's update passes the events from its starting time on, up to but not with its end time.
+    EXPECT_LE(keyBefore, 150.0f);
+    EXPECT_GT(keyNow, 150.0f);
+    EXPECT_LT(endBefore, 300.0f);
+    EXPECT_FLOAT_EQ(endNow, 300.0f);
+    EXPECT_GT(end[0], key[0]);
+    EXPECT_EQ(log.find("sample: key land of Jump on frame ", log.find("sample: key land of Jump on frame ") + 1),
+              std::string::npos);
+    EXPECT_EQ(log.find("sample: end on frame ", log.find("sample: end on frame ") + 1), std::string::npos);
+}
+
+// Appended to the sample's view module: the leg of skin_body.gim stands at the origin; once it has
+// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and a frame
+// later the script logs the foot's place and the records along the chain from the root down.
+constexpr char kIKViewAddition[] = R"(
+
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    leg = world.model('skin_body.gim', scene)
+    held.append(leg)
+    frames = [0]
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        if frames[0] == 3:
+            print 'sample: pulled %s' % leg.two_bone_ik('foot', math3d.vector(0.5, 0.5, 0.8), 1.0)
+        elif frames[0] == 4:
+            foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
+            chain = [leg.get_bone_prs(b) for b in ('root', 'hip', 'knee', 'foot')]
+            print 'sample: foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
+            print 'sample: chain 4 %s %s' % (' '.join('%.9g %.9g %.9g' % (p.x, p.y, p.z) for p, r, s in chain),
+                                             ' '.join('%.9g %.9g %.9g %.9g' % (r.x, r.y, r.z, r.w) for p, r, s in chain))
+
+    render.logic = logic
+)";
+
+TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOfItsChainDoes) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-model-ik-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file :
+         {"skin_body.gim", "skin_body.mesh", "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kIKViewAddition;
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: chain ")) << zubo::testing::ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: pulled True"), std::string::npos) << log;
+
+    const std::vector<float> foot = LoggedNumbers(log, "sample: foot at ");
+    const std::vector<float> chain = LoggedNumbers(log, "sample: chain ");
+    ASSERT_EQ(foot.size(), 3u) << log;
+    ASSERT_EQ(chain.size(), 1u + 4 * 7) << log;
+    const std::string file = (scratch.Path() / "chain.txt").string();
+    {
+        std::ofstream out(file);
+        out.precision(9);
+        for (float value : chain)
+            out << value << ' ';
+        out << '\n';
+    }
+    std::istringstream line(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                         ZUBO_ANIM_FIXTURE_SCRIPTS + "/ik_chain_fk.py " + file));
+    float x = 0.0f, y = 0.0f, z = 0.0f, lengthError = 1.0f;
+    ASSERT_TRUE(line >> x >> y >> z >> lengthError) << file;
+    EXPECT_NEAR(foot[0], x, 1e-3f);
+    EXPECT_NEAR(foot[1], y, 1e-3f);
+    EXPECT_NEAR(foot[2], z, 1e-3f);
+    // The pull moved the foot off its rest at the origin.
+    EXPECT_GT(std::abs(foot[0]) + std::abs(foot[2]), 0.1f);
+}
+
+}  // namespace
