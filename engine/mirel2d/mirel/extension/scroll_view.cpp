@@ -13,7 +13,6 @@
 #include "engine/mirel2d/mirel/nodes/event_listener_touch.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/fonts/device.h"
-#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
@@ -285,10 +284,7 @@ void ScrollView::applyScissorRect(const Rect& world) {
     if (device == nullptr || view == nullptr) {
         return;
     }
-    std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-    hal::RasterStateDesc raster = states->getRasterState();
-    raster.scissorTestEnabled = true;
-    states->setRasterState(&raster);
+    ui::Layout::setScissorTestEnabled(true);
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const Size visible = Director::getInstance()->getVisibleSize();
     const Size& frame = view->getFrameSize();
@@ -320,12 +316,7 @@ void ScrollView::endClipping() {
         applyScissorRect(enclosing.back());
         return;
     }
-    if (hal::Renderer* device = hal::getRenderer()) {
-        std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-        hal::RasterStateDesc raster = states->getRasterState();
-        raster.scissorTestEnabled = false;
-        states->setRasterState(&raster);
-    }
+    ui::Layout::setScissorTestEnabled(false);
 }
 
 }  // namespace mirel2d::extension

@@ -93,6 +93,8 @@ public:
     const Rect& computeClippingRect();
     // The scissor rectangles of the clipping layouts being drawn, innermost last (world space).
     static const std::vector<Rect>& scissorStack();
+    // Switches the renderer's scissor test, which clipping containers share.
+    static void setScissorTestEnabled(bool enabled);
 
     // The layout pass.
     virtual void setLayoutType(Type type);
