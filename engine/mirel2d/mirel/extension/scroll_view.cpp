@@ -313,7 +313,7 @@ void ScrollView::endClipping() {
     // Inside a clipping layout its rectangle holds again for the rest of its children.
     const std::vector<Rect>& enclosing = ui::Layout::scissorStack();
     if (!enclosing.empty()) {
-        applyScissorRect(enclosing.back());
+        ui::Layout::applyScissor(enclosing.back());
         return;
     }
     ui::Layout::setScissorTestEnabled(false);

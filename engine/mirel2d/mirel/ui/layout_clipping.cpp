@@ -186,6 +186,7 @@ void Layout::applyScissor(const Rect& rect) {
         return;
     }
     setScissorTestEnabled(true);
+    const Director* director = Director::getInstance();
     int32_t viewX = 0;
     int32_t viewY = 0;
     int32_t viewWidth = 0;

@@ -10,7 +10,13 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/fonts/device.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
+#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/ui/layout.h"
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
+#include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/mirel_recording/recording_renderer.h"
 
 namespace mirel2d::extension {
 namespace {
@@ -206,6 +212,54 @@ TEST_F(MirelExtensionScrollViewTest, LimitsOffsetsAndVisibleNodes) {
     EXPECT_EQ(inside->getParent(), view->getContainer());
     EXPECT_TRUE(view->isNodeVisible(inside)) << "the view starts at (50, 25) at scale 2";
     EXPECT_FALSE(view->isNodeVisible(outside));
+}
+
+// Notes whether the scissor test is on when it is drawn.
+class ScissorNoter : public Node {
+public:
+    static ScissorNoter* create(std::vector<bool>* seen) {
+        auto* node = new ScissorNoter();
+        node->init();
+        node->autorelease();
+        node->seen = seen;
+        return node;
+    }
+    void draw(IRenderer* renderer, const Mat4&, uint32_t) override {
+        command.init(getGlobalZOrder());
+        command.func = [this] { seen->push_back(scissorOn()); };
+        renderer->addCommand(&command);
+    }
+    static bool scissorOn() { return hal::getRenderer()->getRenderStates()->getRasterState().scissorTestEnabled; }
+
+private:
+    CustomCommand command;
+    std::vector<bool>* seen = nullptr;
+};
+
+// Inside a scissor-clipping layout the view's own rectangle holds for its children and the
+// layout's again for the layout's later children.
+TEST_F(MirelExtensionScrollViewTest, EndingItsClipRestoresAnEnclosingLayoutsRectangle) {
+    zubo::testing::DrawingScope scope;
+    zubo::testing::RecordingRenderer renderer;
+    renderer.attachView();
+    ui::Layout* layout = ui::Layout::create();
+    layout->setContentSize(Size(300, 200));
+    layout->setClippingType(ui::Layout::ClippingType::SCISSOR);
+    layout->setClippingEnabled(true);
+    std::vector<bool> seen;
+    ScrollView* view = ScrollView::create(Size(100, 80));
+    view->setPosition(Vec2(20, 30));
+    view->addChild(ScissorNoter::create(&seen));
+    layout->addChild(view, 1);
+    layout->addChild(ScissorNoter::create(&seen), 2);
+    window.scene->root->addChild(layout);
+    window.scene->root->visit(&renderer, Mat4(), 0);
+    renderer.render();
+    ASSERT_EQ(scope.hal.scissors.size(), 3u) << "the layout's, the view's, the layout's again";
+    EXPECT_EQ(scope.hal.scissors[2], scope.hal.scissors[0]);
+    EXPECT_NE(scope.hal.scissors[1], scope.hal.scissors[0]);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true})) << "the layout's later child is still clipped";
+    EXPECT_FALSE(ScissorNoter::scissorOn()) << "off after the layout";
 }
 
 }  // namespace
