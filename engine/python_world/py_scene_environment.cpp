@@ -10,6 +10,7 @@
 #include "engine/python/binding/script_material.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/effects/decal_mgr.h"
 #include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/scene.h"
@@ -81,14 +82,43 @@ bool SetBackgroundColor(Scene& scene, PyObject* value) {
     return ReadArgb(value, scene.GetEnvironment().backgroundColor);
 }
 
-bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
-
-bool SetCollisionAutoBuild(Scene& scene, PyObject* value) {
+// A scene switch that takes only a bool, refused with the message otherwise.
+template <void (Scene::*set)(bool), const char* message>
+bool SetBoolSwitch(Scene& scene, PyObject* value) {
     if (!PyBool_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "value is not a bool!");
+        PyErr_SetString(PyExc_TypeError, message);
         return false;
     }
-    scene.SetCollisionAutoBuild(value == Py_True);
+    (scene.*set)(value == Py_True);
+    return true;
+}
+
+constexpr char kNotABool[] = "value is not a bool!";
+
+bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
+
+// The navigation switch: on, every streamed chunk asks for its navigation tiles to be built.
+bool GetDetourAutoBuild(Scene& scene) { return scene.GetNavigationSwitch(); }
+
+float GetBrightnessFactor(Scene& scene) { return scene.GetBrightnessFactor(); }
+
+bool SetBrightnessFactor(Scene& scene, PyObject* value) {
+    const double factor = PyFloat_AsDouble(value);
+    if (factor == -1.0 && PyErr_Occurred() != nullptr)
+        return false;
+    scene.SetBrightnessFactor(static_cast<float>(factor));
+    return true;
+}
+
+bool GetDecalEnable(Scene& scene) { return scene.GetDecalMgr()->IsVisible(); }
+
+// Shows or hides every decal of the scene.
+bool SetDecalEnable(Scene& scene, PyObject* value) {
+    if (!PyBool_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "bool value is needed!");
+        return false;
+    }
+    scene.GetDecalMgr()->SetVisible(value == Py_True);
     return true;
 }
 
@@ -276,9 +306,17 @@ PyGetSetDef kEnvironmentProperties[] = {
         "ambient_color (ARGB int, read and write): the scene's ambient colour."),
     TargetProperty<"background_color", SceneOwner, &GetBackgroundColor, &SetBackgroundColor>(
         "background_color (ARGB int, read and write): the colour the scene's view clears to."),
-    TargetProperty<"collision_auto_build", SceneOwner, &GetCollisionAutoBuild, &SetCollisionAutoBuild>(
+    TargetProperty<"collision_auto_build", SceneOwner, &GetCollisionAutoBuild,
+                   &SetBoolSwitch<&Scene::SetCollisionAutoBuild, kNotABool>>(
         "collision_auto_build (bool, read and write): whether a scene file's collision section builds the "
         "scene's collision world."),
+    TargetProperty<"detour_auto_build", SceneOwner, &GetDetourAutoBuild,
+                   &SetBoolSwitch<&Scene::SetNavigationSwitch, kNotABool>>(
+        "detour_auto_build (bool, read and write): whether streamed chunks build their navigation data."),
+    TargetProperty<"brightness_controll_factor", SceneOwner, &GetBrightnessFactor, &SetBrightnessFactor>(
+        "brightness_controll_factor (float, read and write): below 1 the scene's materials darken by it."),
+    TargetProperty<"enable_decal", SceneOwner, &GetDecalEnable, &SetDecalEnable>(
+        "enable_decal (bool, read and write): shows or hides the scene's decals."),
     TargetProperty<"render_quality_value", SceneOwner, &GetRenderQualityValue, &SetRenderQualityValue>(
         "render_quality_value (int, read and write): the scene's render quality."),
     TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),

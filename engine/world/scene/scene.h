@@ -655,6 +655,9 @@ public:
     void SetLightmapPointScale(float scale) { lightmapPointScale = scale; }
     float GetLightmapDirScale() const { return lightmapDirScale; }
     float GetLightmapPointScale() const { return lightmapPointScale; }
+    // Below 1 the frame's materials darken by it; 1 and above leave them as they are.
+    void SetBrightnessFactor(float factor) { brightnessFactor = factor; }
+    float GetBrightnessFactor() const { return brightnessFactor; }
     // The ambient colour's blend, stepped each frame beside the fog colour's.
     ColorBlend& GetAmbientBlend() { return ambientBlend; }
     ColorBlend& GetFogColorBlend() { return env.fog.color; }
@@ -918,6 +921,7 @@ private:
     std::array<ColorBlend, 4> lightmapColors;
     float lightmapDirScale = 1.0f;
     float lightmapPointScale = 1.0f;
+    float brightnessFactor = 1.0f;
     ColorBlend ambientBlend;
     int32_t renderQuality = 0;
     int32_t minLodLevel = 0;

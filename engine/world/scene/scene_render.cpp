@@ -221,6 +221,7 @@ void Scene::FillFrameValues() {
     values.lightmapPointColor = Floats(GetLightmapColor(LightmapColor::Point).current);
     values.lightmapPointIntensity = lightmapPointScale;
     values.noLightmapColor = Floats(GetLightmapColor(LightmapColor::NoLightmap).current);
+    values.brightness = brightnessFactor;
     values.weather = weatherInfo;
     values.grassCollision = grassCollision;
     values.gpuParticlePositions.assign(gpuParticlePositions.begin(), gpuParticlePositions.end());

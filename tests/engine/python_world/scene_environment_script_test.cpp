@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/python/type_object_init.h"
+#include "engine/world/effects/decal_mgr.h"
 #include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/i_scene_script_bridges.h"
@@ -176,6 +177,23 @@ TEST_F(SceneEnvironmentScriptTest, BackgroundQualityAndVegetationRanges) {
         {"setattr(scene, 'render_quality_value', 'high')", "<error: exceptions.TypeError: an integer is required>"},
     });
     EXPECT_EQ(TheScene()->GetVegetationMgr().GetVisibleRange(), 120.0f) << "a refused value changes nothing";
+}
+
+TEST_F(SceneEnvironmentScriptTest, NavigationBrightnessAndDecalSwitchesReachTheScene) {
+    ExpectShown({
+        {"scene.detour_auto_build, scene.brightness_controll_factor, scene.enable_decal", "(False, 1.0, True)"},
+        {"setattr(scene, 'detour_auto_build', 1)", "<error: exceptions.TypeError: value is not a bool!>"},
+        {"setattr(scene, 'enable_decal', 0)", "<error: exceptions.TypeError: bool value is needed!>"},
+        {"setattr(scene, 'brightness_controll_factor', 'dim')", "<error: exceptions.TypeError: a float is required>"},
+    });
+    ASSERT_TRUE(
+        Run("scene.detour_auto_build = True\nscene.brightness_controll_factor = 0.25\n"
+            "scene.enable_decal = False\n"));
+    EXPECT_TRUE(TheScene()->GetNavigationSwitch());
+    EXPECT_EQ(TheScene()->GetBrightnessFactor(), 0.25f);
+    EXPECT_FALSE(TheScene()->GetDecalMgr()->IsVisible());
+    ExpectShown(
+        {{"scene.detour_auto_build, scene.brightness_controll_factor, scene.enable_decal", "(True, 0.25, False)"}});
 }
 
 TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
