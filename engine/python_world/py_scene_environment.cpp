@@ -100,6 +100,14 @@ bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild();
 // The navigation switch: on, every streamed chunk asks for its navigation tiles to be built.
 bool GetDetourAutoBuild(Scene& scene) { return scene.GetNavigationSwitch(); }
 
+bool GetLightProbeEnabled(Scene& scene) { return scene.IsLightProbeEnabled(); }
+
+// Only True turns the probes on.
+bool SetLightProbeEnabled(Scene& scene, PyObject* value) {
+    scene.SetLightProbeEnabled(value == Py_True);
+    return true;
+}
+
 float GetBrightnessFactor(Scene& scene) { return scene.GetBrightnessFactor(); }
 
 bool SetBrightnessFactor(Scene& scene, PyObject* value) {
@@ -239,6 +247,16 @@ bool SetUpdateExpansion(Scene&, PyObject*) {
     return true;
 }
 
+// The previous default music, or "" for an empty name, which changes nothing.
+PyObject* SetDefaultBgm(Scene& scene, const char* name) {
+    if (name[0] == '\0')
+        return PyString_FromString("");
+    PyObject* previous = PyString_FromString(scene.GetDefaultBgm().c_str());
+    if (previous != nullptr)
+        scene.SetDefaultBgm(name);
+    return previous;
+}
+
 const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
         "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
@@ -282,6 +300,9 @@ const PyMethodDef kEnvironmentMethods[] = {
         "load_scene_heightmap(path): the scene's height map of half floats."),
     TargetFunction<"query_scene_heightmap", "ff", SceneOwner, &QuerySceneHeightmap>(
         "query_scene_heightmap(x, z): the height map's height there; 0 outside it."),
+    TargetFunction<"set_default_bgm", "s", SceneOwner, &SetDefaultBgm>(
+        "set_default_bgm(event): the music outside every music area; gives the previous one (\"\" for an empty "
+        "name, which changes nothing)."),
     TargetFunction<"set_scene_music_state", "O", SceneOwner, &SetSceneMusicState>(
         "set_scene_music_state(on): the music and ambience that follow the listener."),
     TargetFunction<"get_music_area", "", SceneOwner, &GetMusicArea>(
@@ -313,6 +334,9 @@ PyGetSetDef kEnvironmentProperties[] = {
     TargetProperty<"detour_auto_build", SceneOwner, &GetDetourAutoBuild,
                    &SetBoolSwitch<&Scene::SetNavigationSwitch, kNotABool>>(
         "detour_auto_build (bool, read and write): whether streamed chunks build their navigation data."),
+    TargetProperty<"lightprobe_enable", SceneOwner, &GetLightProbeEnabled, &SetLightProbeEnabled>(
+        "lightprobe_enable (bool, read and write): whether the scene's models sample light probes; only True "
+        "enables."),
     TargetProperty<"brightness_controll_factor", SceneOwner, &GetBrightnessFactor, &SetBrightnessFactor>(
         "brightness_controll_factor (float, read and write): below 1 the scene's materials darken by it."),
     TargetProperty<"enable_decal", SceneOwner, &GetDecalEnable, &SetDecalEnable>(

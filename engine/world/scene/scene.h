@@ -346,7 +346,10 @@ public:
     uint32_t GetIrradianceWord() override { return 0; }
     // The vegetation takes the words.
     void SetSceneSortKeys(uint32_t first, uint32_t second) override;
-    const std::string& GetProbeSetName() override { return probeSetName; }
+    // Empty while the scene's light probes are off: the models then sample none.
+    const std::string& GetProbeSetName() override { return lightProbeEnabled ? probeSetName : kNoProbeSet; }
+    void SetLightProbeEnabled(bool on) { lightProbeEnabled = on; }
+    bool IsLightProbeEnabled() const { return lightProbeEnabled; }
     DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -480,6 +483,9 @@ public:
     void SetMusicEnabled(bool on);
     const std::string& GetMusicArea() const;
     void SetMusicParam(const char* name, float value);
+    // The music played outside every music area; empty for none.
+    const std::string& GetDefaultBgm() const;
+    void SetDefaultBgm(const std::string& name);
     SceneMusic& GetMusic() const { return *music; }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
@@ -809,6 +815,8 @@ private:
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
     SceneAmbientLighting ambientLighting{env};
     std::string probeSetName;
+    static inline const std::string kNoProbeSet;
+    bool lightProbeEnabled = true;
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};
     render::IPrimitives* backgroundQuad = nullptr;
