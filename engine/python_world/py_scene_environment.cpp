@@ -257,6 +257,8 @@ PyObject* SetDefaultBgm(Scene& scene, const char* name) {
     return previous;
 }
 
+void EnableEnvEffect(Scene& scene, PyObject* on) { scene.EnableEnvEffect(PyObject_IsTrue(on) == 1); }
+
 const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
         "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
@@ -294,6 +296,8 @@ const PyMethodDef kEnvironmentMethods[] = {
         "get_vegetation_full_density_range(): how far the vegetation is drawn at full density."),
     TargetFunction<"set_vegetation_full_density_range", "O", SceneOwner, &SetVegetationFullDensityRange>(
         "set_vegetation_full_density_range(range)"),
+    TargetFunction<"enable_env_effect", "O", SceneOwner, &EnableEnvEffect>(
+        "enable_env_effect(on): whether the environment effects (weather and the like) draw in the scene."),
     TargetFunction<"print_statistics", "", SceneOwner, &PrintStatistics>(
         "print_statistics(): logs the scene's object counts."),
     TargetFunction<"load_scene_heightmap", "s", SceneOwner, &LoadSceneHeightmap>(

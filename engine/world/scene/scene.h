@@ -661,6 +661,9 @@ public:
     void SetLightmapPointScale(float scale) { lightmapPointScale = scale; }
     float GetLightmapDirScale() const { return lightmapDirScale; }
     float GetLightmapPointScale() const { return lightmapPointScale; }
+    // Off, the environment effects (weather and the like) are not drawn in the scene's step.
+    void EnableEnvEffect(bool on) { envEffectsEnabled = on; }
+    bool IsEnvEffectEnabled() const { return envEffectsEnabled; }
     // Below 1 the frame's materials darken by it; 1 and above leave them as they are.
     void SetBrightnessFactor(float factor) { brightnessFactor = factor; }
     float GetBrightnessFactor() const { return brightnessFactor; }
@@ -930,6 +933,7 @@ private:
     float lightmapDirScale = 1.0f;
     float lightmapPointScale = 1.0f;
     float brightnessFactor = 1.0f;
+    bool envEffectsEnabled = true;
     ColorBlend ambientBlend;
     int32_t renderQuality = 0;
     int32_t minLodLevel = 0;

@@ -82,7 +82,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
-        EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
+        if (envEffectsEnabled)
+            EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
         const auto& renderList = renderView->GetRenderList();
         for (size_t place = 0; place < renderList.size(); ++place) {

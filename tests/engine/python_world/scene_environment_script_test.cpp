@@ -217,12 +217,14 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
         {"scene.bsp_tree", "None"},
         {"scene.update_expansion", "False"},
         {"scene.print_statistics()", "None"},
+        {"scene.enable_env_effect(0)", "None"},
         {"scene.get_sky_mtl(), scene.get_sky_mtl(2)", "(None, None)"},
         {"scene.simui_enable_post_process(False)", "None"},
     });
     EXPECT_EQ(TheScene()->GetMusic().GetTrackEvent(Vector3(1.0e6f, 0.0f, 1.0e6f), 0), "event:/music/town")
         << "outside every area the default music plays";
     EXPECT_EQ(TheScene()->GetChunkRangeInConvex(), 320.0f);
+    EXPECT_FALSE(TheScene()->IsEnvEffectEnabled());
     EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kAfterPostProcessQueue);
     ASSERT_TRUE(Run("scene.simui_enable_post_process()\n"));
     EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kPostProcessQueue);
