@@ -259,6 +259,14 @@ PyObject* SetDefaultBgm(Scene& scene, const char* name) {
 
 void EnableEnvEffect(Scene& scene, PyObject* on) { scene.EnableEnvEffect(PyObject_IsTrue(on) == 1); }
 
+bool GetCgiVisibilityCulling(Scene& scene) { return scene.IsCgiVisibilityCulling(); }
+
+PyObject* SetCgiVisibilityCulling(Scene& scene, PyObject* on) {
+    if (!SetBoolSwitch<&Scene::SetCgiVisibilityCulling, kNotABool>(scene, on))
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
         "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
@@ -318,6 +326,10 @@ const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"set_draw_convex", "O", SceneOwner, &SetDrawConvex>("Accepted and ignored."),
     TargetFunction<"set_convex_change_callback_tag", "O", SceneOwner, &SetConvexChangeCallbackTag>(
         "Accepted and ignored; the value must be a bool."),
+    TargetFunction<"get_enable_cgi_visiblility_culling", "", SceneOwner, &GetCgiVisibilityCulling>(
+        "get_enable_cgi_visiblility_culling(): whether the region visibility map culls the frame."),
+    TargetFunction<"set_enable_cgi_visiblility_culling", "O", SceneOwner, &SetCgiVisibilityCulling>(
+        "set_enable_cgi_visiblility_culling(on): switches the region visibility map's culling."),
     UnparsedTargetFunction<"reload_visibility_data", SceneOwner, &Inert>("Kept for old scripts."),
     UnparsedTargetFunction<"set_debug_visibility", SceneOwner, &Inert>("Kept for old scripts."),
     UnparsedTargetFunction<"set_debug_visibility2", SceneOwner, &Inert>("Kept for old scripts."),

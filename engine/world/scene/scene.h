@@ -316,6 +316,9 @@ public:
     // The frame's visibility view: the region map's when the scene has one, else the chunk data's; made
     // on the first frame that has either and updated with the active camera's position. Null before.
     ICulling* GetVisibilityView() const { return visibilityView; }
+    // Off, the region map's view culls nothing of the frame.
+    void SetCgiVisibilityCulling(bool on) { cgiVisibilityCulling = on; }
+    bool IsCgiVisibilityCulling() const { return cgiVisibilityCulling; }
     // Replaces the region map; a view of the old one follows the new one.
     void SetVisibilityMap(std::unique_ptr<CgiVisibilityMap> map);
     // The chunk visibility of a streamed scene: made once with the chunk size and layer blend range.
@@ -810,6 +813,7 @@ private:
     std::unique_ptr<CgiVisibilityMapView> regionView;
     std::unique_ptr<ChunkVisibilityMapView> chunkView;
     ICulling* visibilityView = nullptr;
+    bool cgiVisibilityCulling = true;
     std::unique_ptr<VisibilityData> visibilityData;
     OccludeIdMap occludeIds;
     DrawnObjectTable drawnObjects;

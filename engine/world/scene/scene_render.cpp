@@ -147,7 +147,9 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
     if (renderView == nullptr)
         return;
-    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibilityView, nullptr);
+    // Switched off, the region map's view hides nothing; the chunk data's stays.
+    ICulling* visibility = cgiVisibilityCulling || visibilityView != regionView.get() ? visibilityView : nullptr;
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibility, nullptr);
     renderView->SetCamera(&camera);
     renderView->Update();
     // The lit lights of the view, in its light order, light the context's items.

@@ -218,6 +218,10 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
         {"scene.update_expansion", "False"},
         {"scene.print_statistics()", "None"},
         {"scene.enable_env_effect(0)", "None"},
+        {"scene.get_enable_cgi_visiblility_culling()", "True"},
+        {"scene.set_enable_cgi_visiblility_culling(0)", "<error: exceptions.TypeError: value is not a bool!>"},
+        {"scene.set_enable_cgi_visiblility_culling(False), scene.get_enable_cgi_visiblility_culling()",
+         "(None, False)"},
         {"scene.get_sky_mtl(), scene.get_sky_mtl(2)", "(None, None)"},
         {"scene.simui_enable_post_process(False)", "None"},
     });

@@ -20,6 +20,8 @@
 #include "engine/world/space/fog_culling.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/lighting/light.h"
+#include "engine/world/lighting/render_view.h"
+#include "engine/world/lighting/scene_rendering_query.h"
 #include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/space_node.h"
@@ -328,6 +330,11 @@ TEST_F(SceneRenderTest, TheRegionMapsViewFollowsTheCameraAndAReplacedMap) {
     scene->LoadEnv(*global.Get(), "regions");
     Frame();
     EXPECT_EQ(scene->GetVisibilityView(), view) << "one view a scene";
+    EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), view);
+    scene->SetCgiVisibilityCulling(false);
+    Frame();
+    EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), nullptr) << "switched off";
+    scene->SetCgiVisibilityCulling(true);
     EXPECT_FALSE(view->IsObjectVisible(0)) << "the view answers for the new map";
     camera->GetSpaceNode()->SetPosition({500, 0, 0});
     Frame();
