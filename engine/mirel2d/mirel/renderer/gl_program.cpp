@@ -176,6 +176,10 @@ void GLProgram::updateUniforms() {
     }
 }
 
+bool GLProgram::usesModelView() const {
+    return (builtInUniformFlags & (kFlagModelView | kFlagModelViewProjection)) != 0;
+}
+
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     const DirectorFacts facts = currentDirectorFacts();
     auto record = [this](int32_t index) { return &builtInUniforms[static_cast<size_t>(index)]; };
