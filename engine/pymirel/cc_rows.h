@@ -19,5 +19,6 @@ std::span<const CcTypeMethods> SceneGraphMethods();
 std::span<const CcTypeMethods> DirectorMethods();
 std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
+std::span<const CcTypeMethods> SpriteMethods();
 
 }  // namespace zubo::pymirel
