@@ -20,5 +20,6 @@ std::span<const CcTypeMethods> DirectorMethods();
 std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
 std::span<const CcTypeMethods> SpriteMethods();
+std::span<const CcTypeMethods> TextureMethods();
 
 }  // namespace zubo::pymirel
