@@ -21,5 +21,6 @@ std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
 std::span<const CcTypeMethods> SpriteMethods();
 std::span<const CcTypeMethods> TextureMethods();
+std::span<const CcTypeMethods> ProgramMethods();
 
 }  // namespace zubo::pymirel

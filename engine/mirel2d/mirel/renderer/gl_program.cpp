@@ -120,6 +120,8 @@ bool GLProgram::initWithEffectFile(const std::string& effectFile) {
     return true;
 }
 
+bool GLProgram::usesModelViewMatrix() const { return (builtInUniformFlags & kFlagModelView) != 0; }
+
 std::string GLProgram::getDescription() const {
     return formatText("<GLProgram = %08lX | VertexShader = %p, FragmentShader = %p>",
                       static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)),
