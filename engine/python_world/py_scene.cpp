@@ -11,6 +11,8 @@
 
 #include "engine/collision/interface/i_collision_python.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/camera.h"
@@ -25,6 +27,7 @@
 #include "engine/python_world/py_light.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_space_object.h"
+#include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
@@ -36,14 +39,25 @@
 namespace zubo::world {
 namespace {
 
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::KeywordTargetFunction;
+using python::bind::RaiseOnMismatch;
+using python::bind::TargetFunction;
+using python::bind::TargetFunctionRaising;
+using python::bind::TargetProperty;
+
 struct PyScene {
     SceneScriptHead head;
     Scene* scene;
     bool destroyed;
     // The scene's collision world as a collision.scene_col, made on first use.
     PyObject* collisionHandle;
-    // The scene's terrain as a terrain.land, made on first use.
+    // The terrain's, the landscape's and the navigation's script objects, made on first use.
     PyObject* terrainHandle;
+    PyObject* landscapeHandle;
+    PyObject* detourHandle;
+    PySceneLoadingListener* loadingListener;
 };
 
 static_assert(offsetof(PyScene, head) == 0);
@@ -53,11 +67,14 @@ bool g_sceneMade = false;
 
 constexpr float kDefaultHalfSize = 10000.0f;
 constexpr int32_t kDeallocLogLevel = -20;
-constexpr uint16_t kAllChannels = 7;
 
 PyScene* Handle(PyObject* self) { return reinterpret_cast<PyScene*>(self); }
 
-void InvalidateScene(PyObject* self) { Handle(self)->scene = nullptr; }
+// The scene is going: its listener goes with the handle's hold on it.
+void InvalidateScene(PyObject* self) {
+    DropSceneLoadingListener(self);
+    Handle(self)->scene = nullptr;
+}
 
 void Bind(PyObject* self, Scene* scene) {
     PyScene* handle = Handle(self);
@@ -67,12 +84,13 @@ void Bind(PyObject* self, Scene* scene) {
     handle->destroyed = false;
     handle->collisionHandle = nullptr;
     handle->terrainHandle = nullptr;
+    handle->landscapeHandle = nullptr;
+    handle->detourHandle = nullptr;
+    handle->loadingListener = nullptr;
     scene->SetScriptObject(self);
     // The current scene's handle is held while the scene stays current.
     SceneRegistry::Instance().HoldCurrentHandle(scene, self);
 }
-
-Scene* Guarded(PyObject* self) { return GuardedScene(self); }
 
 PyObject* MakeHandle(IWorldScene& worldScene) {
     auto& scene = static_cast<Scene&>(worldScene);
@@ -125,6 +143,15 @@ void DeallocateScene(PyObject* self) {
         Py_CLEAR(handle->collisionHandle);
     }
     Py_CLEAR(handle->terrainHandle);
+    // The landscape and navigation objects forget the scene before they are let go.
+    for (PyObject** owned : {&handle->landscapeHandle, &handle->detourHandle}) {
+        if (*owned == nullptr)
+            continue;
+        if (auto invalidate = reinterpret_cast<SceneScriptHead*>(*owned)->invalidate)
+            invalidate(*owned);
+        Py_CLEAR(*owned);
+    }
+    DropSceneLoadingListener(self);
     if (Scene* scene = handle->scene) {
         common::LogMessage(kDeallocLogLevel, "dealloc scene");
         handle->scene = nullptr;
@@ -135,120 +162,28 @@ void DeallocateScene(PyObject* self) {
 }
 
 PyObject* RepresentScene(PyObject* self) {
+    const Scene* scene = GuardedScene(self);
+    if (scene == nullptr)
+        return nullptr;
     char text[32];
-    const Scene* scene = Handle(self)->scene;
-    std::snprintf(text, sizeof(text), "scene %d", scene != nullptr ? static_cast<int>(scene->GetSerial()) : 0);
+    std::snprintf(text, sizeof(text), "scene %d", static_cast<int>(scene->GetSerial()));
     return PyString_FromString(text);
 }
 
-PyObject* DestroyScene(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    PyScene* handle = Handle(self);
+void DestroyScene(PyObject& self) {
+    PyScene* handle = Handle(&self);
     if (!handle->destroyed) {
         handle->destroyed = true;
-        scene->Destroy();
+        handle->scene->Destroy();
     }
-    Py_RETURN_NONE;
 }
 
-PyObject* Update(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    scene->Update();
-    Py_RETURN_NONE;
-}
+double GetSceneProgress(Scene& scene) { return scene.GetProgress(); }
 
-PyObject* GetSceneProgress(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    return scene != nullptr ? PyFloat_FromDouble(scene->GetProgress()) : nullptr;
-}
-
-PyObject* CreateTrack(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    const char* path = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &path)) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, "create_track: invalid parameters");
-        return nullptr;
-    }
-    if (scene->FindTrack(path) != nullptr) {
-        common::LogWarning("track with path %s already exists!", path);
-        Py_RETURN_FALSE;
-    }
-    return PyBool_FromLong(scene->CreateTrack(path) != nullptr);
-}
-
-PyObject* AttachToTrack(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    PyObject* object = nullptr;
-    const char* path = nullptr;
-    float transitTime = 0.0f;
-    if (!PyArg_ParseTuple(args, "Os|f", &object, &path, &transitTime)) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, "attach_to_track: invalid parameters");
-        return nullptr;
-    }
-    if (!IsSpaceObjectScript(object)) {
-        PyErr_SetString(PyExc_TypeError, "a space object is required!");
-        return nullptr;
-    }
-    // A NaN or endless cross-fade would leave the node's placement NaN for good.
-    if (!std::isfinite(transitTime)) {
-        PyErr_SetString(PyExc_ValueError, "attach_to_track: invalid transit_time");
-        return nullptr;
-    }
-    ISpaceObject* spaceObject = SpaceObjectOf(object);
-    if (spaceObject == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, "Invalid space object!");
-        return nullptr;
-    }
-    auto* node = static_cast<SpaceNode*>(spaceObject->GetSpaceNode());
-    if (node == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, "Space object doesn't have node!");
-        return nullptr;
-    }
-    ITrack* track = scene->FindTrack(path);
-    if (track == nullptr) {
-        common::LogWarning("no specified track named %s was found!", path);
-        Py_RETURN_FALSE;
-    }
-    return PyBool_FromLong(node->AttachToTrack(track, transitTime, false, kAllChannels, 0));
-}
-
-PyObject* GetSize(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    Vector3 max, min;
-    scene->GetSize(max, min);
-    PyObject* maxVector = NewScriptVector(max);
-    PyObject* minVector = maxVector != nullptr ? NewScriptVector(min) : nullptr;
-    PyObject* pair = minVector != nullptr ? PyTuple_Pack(2, maxVector, minVector) : nullptr;
-    Py_XDECREF(maxVector);
-    Py_XDECREF(minVector);
-    return pair;
-}
-
-PyObject* GetPresetCamera(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    const char* cameraName = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &cameraName)) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, "get_preset_camera: invalid parameters");
-        return nullptr;
-    }
+PyObject* GetPresetCamera(Scene& scene, const char* cameraName) {
     std::array<float, 16> values{};
     Matrix camera = Matrix::Identity();
-    if (!scene->GetPresetCamera(cameraName, values)) {
+    if (!scene.GetPresetCamera(cameraName, values)) {
         common::LogWarning("no preset camera named %s found! return indentity matrix", cameraName);
         return NewScriptMatrix(camera);
     }
@@ -259,189 +194,139 @@ PyObject* GetPresetCamera(PyObject* self, PyObject* args) {
     return NewScriptMatrix(camera);
 }
 
-PyObject* GetObjectGroups(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    PyObject* names = PyList_New(0);
-    for (uint32_t i = 0; names != nullptr && i < Scene::kObjectGroupCount; ++i) {
-        const ObjectGroup* group = scene->GetObjectGroupAt(i);
-        if (group == nullptr)
-            continue;
-        PyObject* groupName = PyString_FromString(group->GetName().c_str());
-        if (groupName == nullptr || PyList_Append(names, groupName) < 0)
-            Py_CLEAR(names);
-        Py_XDECREF(groupName);
-    }
-    return names;
-}
-
-PyObject* CreateCamera(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = Guarded(self);
-    static char* names[] = {const_cast<char*>("active"), nullptr};
-    PyObject* active = Py_False;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "|O", names, &active))
-        return nullptr;
+PyObject* CreateCamera(Scene& scene, PyObject* active) {
     const int truth = PyObject_IsTrue(active);
     if (truth < 0)
         return nullptr;
-    ICamera* camera = scene->CreateCamera(truth != 0);
+    ICamera* camera = scene.CreateCamera(truth != 0);
     if (camera == nullptr)
         Py_RETURN_NONE;
     return WrapCamera(*camera);
 }
 
-PyObject* CreateLight(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    unsigned char kind = 0;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "b", &kind))
-        return nullptr;
-    Light* light = scene->CreateLight(kind);
+PyObject* CreateLight(Scene& scene, unsigned char kind) {
+    Light* light = scene.CreateLight(kind);
     if (light == nullptr)
         Py_RETURN_NONE;
     return WrapLight(*light);
 }
 
-PyObject* CreateSceneDecal(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    PyObject* texture = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &texture))
-        return nullptr;
+PyObject* CreateSceneDecal(Scene& scene, PyObject* texture) {
     if (!python::render_texture_Check(texture)) {
         PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
         return nullptr;
     }
     // The decal keeps its own reference to the texture.
-    IDecalObject* decal = scene->CreateDecal(python::GetScriptTexture(texture));
+    IDecalObject* decal = scene.CreateDecal(python::GetScriptTexture(texture));
     if (decal == nullptr)
         Py_RETURN_NONE;
     return WrapDecal(*decal);
 }
 
-PyObject* GetLight(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    const char* lightName = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "s", &lightName))
-        return nullptr;
-    IObjectMgr* lights = scene->GetObjectMgr(kLightObject);
+PyObject* GetLight(Scene& scene, const char* lightName) {
+    IObjectMgr* lights = scene.GetObjectMgr(kLightObject);
     auto* light = lights != nullptr ? dynamic_cast<Light*>(lights->FindByName(lightName)) : nullptr;
     if (light == nullptr)
         Py_RETURN_NONE;
     return WrapLight(*light);
 }
 
-PyObject* GetLightCount(PyObject* self, PyObject*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    IObjectMgr* lights = scene->GetObjectMgr(kLightObject);
-    return PyInt_FromLong(lights != nullptr ? lights->GetCount() : 0);
+int GetLightCount(Scene& scene) {
+    IObjectMgr* lights = scene.GetObjectMgr(kLightObject);
+    return lights != nullptr ? lights->GetCount() : 0;
 }
 
-PyObject* HideModels(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    PyObject* destination = nullptr;
-    float frustumScale = 0.1f, farScale = 0.7f, speed = 1.0f;
-    int minAlpha = 100;
-    PyObject* fadeBack = Py_True;
-    if (scene == nullptr ||
-        !PyArg_ParseTuple(args, "O|ffifO", &destination, &frustumScale, &farScale, &minAlpha, &speed, &fadeBack))
-        return nullptr;
+PyObject* HideModels(Scene& scene, PyObject* destination, float frustumScale, float farScale, int minAlpha, float speed,
+                     PyObject* fadeBack) {
     if (!IsScriptVector(destination)) {
         PyErr_SetString(PyExc_TypeError, "Invalid type for paramter dest!");
         return nullptr;
     }
-    const int truth = PyObject_IsTrue(fadeBack);
+    // Left out, the models fade back.
+    const int truth = fadeBack != nullptr ? PyObject_IsTrue(fadeBack) : 1;
     if (truth < 0)
         return nullptr;
-    scene->HideModes(ScriptVectorValue(destination), frustumScale, farScale, minAlpha, speed, truth != 0);
+    scene.HideModes(ScriptVectorValue(destination), frustumScale, farScale, minAlpha, speed, truth != 0);
     Py_RETURN_NONE;
 }
 
-PyObject* GetDestroyed(PyObject* self, void*) { return PyBool_FromLong(Handle(self)->destroyed); }
+void SetLodInterval(Scene& scene, int interval) { scene.GetLodManager().SetInterval(interval); }
 
-PyObject* GetActiveCamera(PyObject* self, void*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    ICamera* camera = scene->GetActiveCamera();
+// The flag stays readable once the scene is gone: it is how a script tells that it is.
+struct AnyHandleOwner {
+    using Native = PyObject;
+    static PyObject* Find(PyObject* self) { return self; }
+};
+
+bool GetDestroyed(PyObject& self) { return Handle(&self)->destroyed; }
+
+PyObject* GetActiveCamera(Scene& scene) {
+    ICamera* camera = scene.GetActiveCamera();
     if (camera == nullptr)
         Py_RETURN_NONE;
     return WrapCamera(*camera);
 }
 
-int SetActiveCamera(PyObject* self, PyObject* value, void*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr || value == nullptr)
-        return -1;
+bool SetActiveCamera(Scene& scene, PyObject* value) {
     if (value == Py_None) {
-        scene->SetActiveCamera(nullptr);
-        return 0;
+        scene.SetActiveCamera(nullptr);
+        return true;
     }
     if (!IsCameraScript(value)) {
         PyErr_SetString(PyExc_TypeError, "a render.camera is required!");
-        return -1;
+        return false;
     }
     ICamera* camera = CameraOfScript(value);
     if (camera == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "Invalid camera which has been destroy!");
-        return -1;
+        return false;
     }
-    scene->SetActiveCamera(camera);
-    return 0;
+    scene.SetActiveCamera(camera);
+    return true;
 }
 
-PyObject* SetLodInterval(PyObject* self, PyObject* args) {
-    Scene* scene = Guarded(self);
-    int interval = -1;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "i", &interval))
-        return nullptr;
-    scene->GetLodManager().SetInterval(interval);
-    Py_RETURN_NONE;
-}
+constexpr char kPresetCameraParse[] = "get_preset_camera: invalid parameters";
+constexpr const char* kCreateCameraNames[] = {"active", nullptr};
 
 const PyMethodDef kSceneMethods[] = {
-    {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
-    {"update", Update, METH_NOARGS, "One logic step of this scene."},
-    {"get_progress", GetSceneProgress, METH_NOARGS, "The loading progress: 1 when loading finished."},
-    {"get_size", GetSize, METH_NOARGS, "The scene's extent: (max, min)."},
-    {"get_preset_camera", GetPresetCamera, METH_VARARGS,
-     "The placement of a preset camera of the scene; the identity when there is none of that name."},
-    {"get_object_groups", GetObjectGroups, METH_NOARGS, "The names of the scene's object groups."},
-    {"create_track", CreateTrack, METH_VARARGS, "Makes a motion track of a track file in the scene."},
-    {"attach_to_track", AttachToTrack, METH_VARARGS,
-     "attach_to_track(object, track_path, transit_time=0.0): the object follows the scene's track."},
-    {"create_camera", reinterpret_cast<PyCFunction>(CreateCamera), METH_VARARGS | METH_KEYWORDS,
-     "create_camera(active=False): a new camera of the scene, its active one when active."},
-    {"create_light", CreateLight, METH_VARARGS,
-     "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."},
-    {"create_decal", CreateSceneDecal, METH_VARARGS, "create_decal(texture): a decal of the render.texture, or None."},
-    {"get_light", GetLight, METH_VARARGS, "get_light(name): the scene's light of that name, or None."},
-    {"get_light_count", GetLightCount, METH_NOARGS, "The number of the scene's lights."},
-    {"set_lod_interval", SetLodInterval, METH_VARARGS,
-     "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."},
-    {"hide_models", HideModels, METH_VARARGS,
-     "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
-     "models of the autohide groups between the active camera and dest fade out."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"destroy", "", SceneHandleOwner, &DestroyScene>("Destroys the scene."),
+    TargetFunction<"get_progress", "", SceneOwner, &GetSceneProgress>("The loading progress: 1 when loading finished."),
+    TargetFunctionRaising<"get_preset_camera", "s", SceneOwner, &GetPresetCamera,
+                          RaiseOnMismatch<&PyExc_TypeError, kPresetCameraParse>>(
+        "get_preset_camera(name): the placement of a preset camera of the scene; the identity when there is none "
+        "of that name."),
+    KeywordTargetFunction<"create_camera", "|O", SceneOwner, &CreateCamera, kCreateCameraNames, Py_None>(
+        "create_camera(active=False): a new camera of the scene, its active one when active."),
+    TargetFunction<"create_light", "b", SceneOwner, &CreateLight>(
+        "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."),
+    TargetFunction<"create_decal", "O", SceneOwner, &CreateSceneDecal>(
+        "create_decal(texture): a decal of the render.texture, or None."),
+    TargetFunction<"get_light", "s", SceneOwner, &GetLight>(
+        "get_light(name): the scene's light of that name, or None."),
+    TargetFunction<"get_light_count", "", SceneOwner, &GetLightCount>("The number of the scene's lights."),
+    TargetFunction<"set_lod_interval", "i", SceneOwner, &SetLodInterval>(
+        "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."),
+    TargetFunction<"hide_models", "O|ffifO", SceneOwner, &HideModels, 0.1f, 0.7f, 100, 1.0f, nullptr>(
+        "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
+        "models of the autohide groups between the active camera and dest fade out."),
+    kEndOfTable,
 };
 
-// The scene's own methods, then the model family's, the settings', the triggers' and the streaming ones.
+// The scene's own methods, then each family's.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables(
-        {kSceneMethods, SceneModelMethods(), SceneSettingsMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(),
+                          SceneTrackMethods(), ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(),
+                          SceneEnvironmentMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
     return table.data();
 }
 
 // The scene's collision world through the collision module's bridge; None without one.
-PyObject* GetSceneCol(PyObject* self, void*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    PyScene* handle = Handle(self);
+PyObject* GetSceneCol(PyObject& self) {
+    PyScene* handle = Handle(&self);
     if (handle->collisionHandle == nullptr) {
         auto* bridge = GetEngineInterface<collision::ICollisionPython>(EngineInterface::kCollisionPython);
-        collision::ISceneCol* world = bridge != nullptr ? scene->GetCollisionScene(true) : nullptr;
+        collision::ISceneCol* world = bridge != nullptr ? handle->scene->GetCollisionScene(true) : nullptr;
         if (world == nullptr)
             Py_RETURN_NONE;
         handle->collisionHandle = bridge->WrapSceneCol(world);
@@ -452,14 +337,26 @@ PyObject* GetSceneCol(PyObject* self, void*) {
     return handle->collisionHandle;
 }
 
-PyObject* GetTerrain(PyObject* self, void*) {
-    Scene* scene = Guarded(self);
-    if (scene == nullptr)
-        return nullptr;
-    PyScene* handle = Handle(self);
+// A sub-module's script object of the scene, made once by its bridge and cached; None without the part or
+// the bridge.
+template <typename Bridge, typename Part>
+PyObject* CachedPart(PyObject*& cached, void* bridge, Part* part, PyObject* (Bridge::*wrap)(Part*)) {
+    if (cached == nullptr) {
+        if (bridge == nullptr || part == nullptr)
+            Py_RETURN_NONE;
+        cached = (static_cast<Bridge*>(bridge)->*wrap)(part);
+        if (cached == nullptr)
+            return nullptr;
+    }
+    Py_INCREF(cached);
+    return cached;
+}
+
+PyObject* GetTerrain(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    ISceneTerrain* terrain = handle->scene->GetSceneTerrain();
     if (handle->terrainHandle == nullptr) {
         auto* scripts = static_cast<ITerrainScripts*>(GetWorldServices().terrainPython);
-        ISceneTerrain* terrain = scene->GetSceneTerrain();
         if (scripts == nullptr || terrain == nullptr)
             Py_RETURN_NONE;
         handle->terrainHandle = scripts->CreateScriptObject(*terrain);
@@ -470,23 +367,46 @@ PyObject* GetTerrain(PyObject* self, void*) {
     return handle->terrainHandle;
 }
 
-const PyGetSetDef kOwnSceneProperties[] = {
-    {const_cast<char*>("terrain"), GetTerrain, nullptr,
-     const_cast<char*>("The scene's terrain (terrain.land), or None without one."), nullptr},
-    {const_cast<char*>("scene_col"), GetSceneCol, nullptr,
-     const_cast<char*>("The scene's collision world (collision.scene_col), or None without the collision module."),
-     nullptr},
-    {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
-     const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
-    {const_cast<char*>("destroyed"), GetDestroyed, nullptr, const_cast<char*>("Whether destroy() was called."),
-     nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+PyObject* GetLandscape(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    return CachedPart(handle->landscapeHandle, GetWorldServices().landscapePython, handle->scene->GetLandscape(),
+                      &ILandscapePython::WrapLandscape);
+}
+
+PyObject* GetSceneDetour(PyObject& self) {
+    PyScene* handle = Handle(&self);
+    if (handle->detourHandle == nullptr) {
+        INavigationObject* navigation = handle->scene->GetNavigationObject(true);
+        if (navigation != nullptr && GetWorldServices().detourPython == nullptr) {
+            PyErr_SetString(PyExc_RuntimeError, "call game3d.load_plugin(detour.dll) first!");
+            return nullptr;
+        }
+        return CachedPart(handle->detourHandle, GetWorldServices().detourPython, navigation,
+                          &IDetourPython::WrapSceneDetour);
+    }
+    Py_INCREF(handle->detourHandle);
+    return handle->detourHandle;
+}
+
+PyGetSetDef kOwnSceneProperties[] = {
+    TargetProperty<"scene_col", SceneHandleOwner, &GetSceneCol>(
+        "The scene's collision world (collision.scene_col), or None without the collision module."),
+    TargetProperty<"active_camera", SceneOwner, &GetActiveCamera, &SetActiveCamera>(
+        "The camera the scene is viewed through, or None."),
+    TargetProperty<"destroyed", AnyHandleOwner, &GetDestroyed>("Whether destroy() was called."),
+    TargetProperty<"terrain", SceneHandleOwner, &GetTerrain>(
+        "The scene's terrain (terrain.land), or None without one."),
+    TargetProperty<"landscape", SceneHandleOwner, &GetLandscape>("The scene's landscape, or None."),
+    TargetProperty<"scene_detour", SceneHandleOwner, &GetSceneDetour>(
+        "The scene's navigation object (detour.scene_detour), or None."),
+    kEndOfProperties,
 };
 
-// The scene's own properties, then the settings', the mirrors' and the streaming ones.
+// The scene's own properties, then each family's.
 PyGetSetDef* SceneProperties() {
-    static std::vector<PyGetSetDef> table = JoinPropertyTables(
-        {kOwnSceneProperties, SceneSettingsProperties(), SceneMirrorProperties(), SceneStreamingProperties()});
+    static std::vector<PyGetSetDef> table =
+        JoinPropertyTables({kOwnSceneProperties, SceneLoadingProperties(), SceneSettingsProperties(),
+                            SceneEnvironmentProperties(), SceneMirrorProperties(), SceneStreamingProperties()});
     return table.data();
 }
 
@@ -531,6 +451,8 @@ bool IsSceneScript(PyObject* object) {
 }
 
 Scene* SceneOfScript(PyObject* handle) { return Handle(handle)->scene; }
+
+PySceneLoadingListener*& SceneLoadingListenerField(PyObject* handle) { return Handle(handle)->loadingListener; }
 
 Scene* GuardedScene(PyObject* handle) {
     Scene* scene = Handle(handle)->scene;

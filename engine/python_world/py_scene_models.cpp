@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/python/bind/parsed_call.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/i_object_mgr.h"
@@ -16,24 +17,11 @@
 namespace zubo::world {
 namespace {
 
+using python::bind::kEndOfTable;
+using python::bind::KeywordTargetFunction;
+
 constexpr uint8_t kScriptPickTarget = 0xFF;
 constexpr size_t kMostRayHits = 10;
-
-// Stops at the index-th object it is shown.
-class NthObject final : public IObjectQuery {
-public:
-    explicit NthObject(long index) : left(index) {}
-    bool Test(ISpaceObject* object) override {
-        if (left-- > 0)
-            return true;
-        found = object;
-        return false;
-    }
-    ISpaceObject* found = nullptr;
-
-private:
-    long left;
-};
 
 // Keeps the models it is shown.
 class ModelList final : public IObjectQuery {
@@ -107,67 +95,22 @@ bool RayArguments(PyObject* start, PyObject* direction, render::Ray& ray) {
     return true;
 }
 
-PyObject* GetModel(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* key = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &key))
-        return nullptr;
-    IObjectMgr* models = scene->GetObjectMgr(kModelObject);
-    if (models == nullptr)
-        Py_RETURN_NONE;
-    if (PyInt_Check(key) || PyLong_Check(key)) {
-        common::LogWarning("scene.get_model(idx) is very slow! scene.get_model(name) is better!");
-        const long index = PyInt_AsLong(key);
-        if (index == -1 && PyErr_Occurred())
-            return nullptr;
-        NthObject visitor(index);
-        if (index >= 0)
-            models->ForEach(visitor, nullptr);
-        return WrapFoundModel(visitor.found);
-    }
-    const char* name = PyString_AsString(key);
-    if (name == nullptr)
-        return nullptr;
-    return WrapFoundModel(models->FindByName(name));
-}
-
-PyObject* GetModelCount(PyObject* self, PyObject*) {
-    Scene* scene = GuardedScene(self);
-    if (scene == nullptr)
-        return nullptr;
-    IObjectMgr* models = scene->GetObjectMgr(kModelObject);
-    return PyInt_FromLong(models != nullptr ? models->GetCount() : 0);
-}
-
-PyObject* Pick(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("x"),
-                            const_cast<char*>("y"),
-                            const_cast<char*>("group_name"),
-                            const_cast<char*>("type"),
-                            const_cast<char*>("local_scale"),
-                            const_cast<char*>("include_invisible"),
-                            nullptr};
-    Vector2 screen;
-    PyObject* groupObject = Py_None;
-    unsigned int type = 0;
-    PyObject* scaleObject = Py_None;
-    PyObject* includeInvisible = Py_True;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "ff|OIOO", names, &screen.x, &screen.y,
-                                                         &groupObject, &type, &scaleObject, &includeInvisible))
-        return nullptr;
+PyObject* Pick(Scene& scene, float x, float y, PyObject* groupObject, unsigned int type, PyObject* scaleObject,
+               PyObject* includeInvisible) {
     Vector3 scaleValue;
     const Vector3* scale = nullptr;
     if (!ScaleArgument(scaleObject, scaleValue, scale))
         return nullptr;
+    const Vector2 screen{x, y};
     const char* group = PyString_Check(groupObject) ? PyString_AsString(groupObject) : nullptr;
-    if (group != nullptr && scene->GetObjectGroup(group, false) == nullptr)
+    if (group != nullptr && scene.GetObjectGroup(group, false) == nullptr)
         return NoHit();
+    // Left out, invisible models count; only False itself leaves them out.
     const bool includeHidden = includeInvisible != Py_False;
     if (type == 0) {
         Vector3 hit;
         int32_t part = -1;
-        ISpaceObject* model = scene->Pick(screen, &hit, &part, group, includeHidden, scale);
+        ISpaceObject* model = scene.Pick(screen, &hit, &part, group, includeHidden, scale);
         if (model == nullptr)
             return NoHit();
         PyObject* wrapper = WrapFoundModel(model);
@@ -181,7 +124,7 @@ PyObject* Pick(PyObject* self, PyObject* args, PyObject* keywords) {
         PyErr_SetString(PyExc_TypeError, "Invalid pick type!");
         return nullptr;
     }
-    ICamera* camera = scene->GetActiveCamera();
+    ICamera* camera = scene.GetActiveCamera();
     if (camera == nullptr) {
         PyErr_SetString(PyExc_TypeError, "No camera in scene, can't convert screen coord to ray!");
         return nullptr;
@@ -189,7 +132,7 @@ PyObject* Pick(PyObject* self, PyObject* args, PyObject* keywords) {
     render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
     camera->ScreenToWorld(screen, ray, kScriptPickTarget);
     NearestHit nearest;
-    scene->HitModelsByRay(ray, KeepNearest, false, group, &nearest, true, includeHidden, scale);
+    scene.HitModelsByRay(ray, KeepNearest, false, group, &nearest, true, includeHidden, scale);
     if (nearest.model == nullptr)
         return NoHit();
     PyObject* wrapper = WrapFoundModel(nearest.model);
@@ -198,24 +141,8 @@ PyObject* Pick(PyObject* self, PyObject* args, PyObject* keywords) {
     return result;
 }
 
-PyObject* PickRay(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("p0"),
-                            const_cast<char*>("dir"),
-                            const_cast<char*>("group_name"),
-                            const_cast<char*>("include_invisible"),
-                            const_cast<char*>("include_unpickable"),
-                            const_cast<char*>("local_scale"),
-                            nullptr};
-    PyObject* start = nullptr;
-    PyObject* direction = nullptr;
-    const char* group = nullptr;
-    PyObject* includeInvisible = Py_False;
-    PyObject* includeUnpickable = Py_False;
-    PyObject* scaleObject = Py_None;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "OO|zOOO", names, &start, &direction, &group,
-                                                         &includeInvisible, &includeUnpickable, &scaleObject))
-        return nullptr;
+PyObject* PickRay(Scene& scene, PyObject* start, PyObject* direction, const char* group, PyObject* includeInvisible,
+                  PyObject* includeUnpickable, PyObject* scaleObject) {
     render::Ray ray;
     Vector3 scaleValue;
     const Vector3* scale = nullptr;
@@ -226,7 +153,7 @@ PyObject* PickRay(PyObject* self, PyObject* args, PyObject* keywords) {
     float t = 1.0f;
     int32_t part = -1;
     ISpaceObject* model =
-        scene->PickRay(ray, t, &part, group, includeInvisible == Py_True, includeUnpickable == Py_True, scale);
+        scene.PickRay(ray, t, &part, group, includeInvisible == Py_True, includeUnpickable == Py_True, scale);
     if (model == nullptr)
         return NoHit();
     PyObject* wrapper = WrapFoundModel(model);
@@ -236,24 +163,9 @@ PyObject* PickRay(PyObject* self, PyObject* args, PyObject* keywords) {
 }
 
 // The hits of hit_models_by_ray(_ex), nearest first, each a model or a (model, t, part, sub-part) tuple.
-PyObject* HitModels(PyObject* self, PyObject* args, PyObject* keywords, bool detailed) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("p0"),
-                            const_cast<char*>("dir"),
-                            const_cast<char*>("test_faces"),
-                            const_cast<char*>("group_name"),
-                            const_cast<char*>("pickable"),
-                            const_cast<char*>("local_scale"),
-                            nullptr};
-    PyObject* start = nullptr;
-    PyObject* direction = nullptr;
-    unsigned char testFaces = 1;
-    PyObject* groupObject = Py_None;
-    unsigned char pickable = 1;
-    PyObject* scaleObject = Py_None;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "OO|bObO", names, &start, &direction,
-                                                         &testFaces, &groupObject, &pickable, &scaleObject))
-        return nullptr;
+template <bool Detailed>
+PyObject* HitModels(Scene& scene, PyObject* start, PyObject* direction, unsigned char testFaces, PyObject* groupObject,
+                    unsigned char pickable, PyObject* scaleObject) {
     render::Ray ray;
     Vector3 scaleValue;
     const Vector3* scale = nullptr;
@@ -265,12 +177,12 @@ PyObject* HitModels(PyObject* self, PyObject* args, PyObject* keywords, bool det
     }
     const char* group = groupObject != Py_None ? PyString_AsString(groupObject) : nullptr;
     std::vector<RayHit> hits;
-    scene->HitModelsByRay(ray, CollectHit, testFaces != 0, group, &hits, pickable != 0, true, scale);
+    scene.HitModelsByRay(ray, CollectHit, testFaces != 0, group, &hits, pickable != 0, true, scale);
     PyObject* list = PyList_New(0);
     for (const RayHit& hit : hits) {
         PyObject* wrapper = list != nullptr ? WrapFoundModel(hit.model) : nullptr;
         PyObject* item = wrapper;
-        if (detailed && wrapper != nullptr) {
+        if (Detailed && wrapper != nullptr) {
             item = Py_BuildValue("(Ofii)", wrapper, static_cast<double>(hit.t), hit.part, hit.subPart);
             Py_DECREF(wrapper);
         }
@@ -281,23 +193,7 @@ PyObject* HitModels(PyObject* self, PyObject* args, PyObject* keywords, bool det
     return list;
 }
 
-PyObject* HitModelsByRay(PyObject* self, PyObject* args, PyObject* keywords) {
-    return HitModels(self, args, keywords, false);
-}
-
-PyObject* HitModelsByRayEx(PyObject* self, PyObject* args, PyObject* keywords) {
-    return HitModels(self, args, keywords, true);
-}
-
-PyObject* AabbCast(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("ab_max"), const_cast<char*>("ab_min"), const_cast<char*>("group_name"),
-                            nullptr};
-    PyObject* maxObject = nullptr;
-    PyObject* minObject = nullptr;
-    const char* group = nullptr;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "OO|z", names, &maxObject, &minObject, &group))
-        return nullptr;
+PyObject* AabbCast(Scene& scene, PyObject* maxObject, PyObject* minObject, const char* group) {
     if (!IsScriptVector(maxObject) || !IsScriptVector(minObject)) {
         PyErr_SetString(PyExc_TypeError, "invalid parameter!");
         return nullptr;
@@ -307,7 +203,7 @@ PyObject* AabbCast(PyObject* self, PyObject* args, PyObject* keywords) {
     box.min = ScriptVectorValue(minObject);
     box.halfExtents = (box.max - box.min) * 0.5f;
     ModelList found;
-    scene->AabbCast(box, found, group);
+    scene.AabbCast(box, found, group);
     PyObject* list = PyList_New(0);
     for (ISpaceObject* model : found.models) {
         PyObject* wrapper = list != nullptr ? WrapFoundModel(model) : nullptr;
@@ -318,24 +214,31 @@ PyObject* AabbCast(PyObject* self, PyObject* args, PyObject* keywords) {
     return list;
 }
 
+constexpr const char* kPickNames[] = {"x", "y", "group_name", "type", "local_scale", "include_invisible", nullptr};
+constexpr const char* kPickRayNames[] = {"p0",          "dir",  "group_name", "include_invisible", "include_unpickable",
+                                         "local_scale", nullptr};
+constexpr const char* kHitNames[] = {"p0", "dir", "test_faces", "group_name", "pickable", "local_scale", nullptr};
+constexpr const char* kAabbNames[] = {"ab_max", "ab_min", "group_name", nullptr};
+
 const PyMethodDef kSceneModelMethods[] = {
-    {"get_model", GetModel, METH_VARARGS, "get_model(name or index): the scene's model, or None."},
-    {"get_model_count", GetModelCount, METH_NOARGS, "get_model_count(): the number of the scene's models."},
-    {"pick", reinterpret_cast<PyCFunction>(Pick), METH_VARARGS | METH_KEYWORDS,
-     "pick(x, y, group_name=None, type=0, local_scale=None, include_invisible=True): type 0 gives (model, hit "
-     "point, sub-model index), type 1 (model, None, None); (None, None, None) without a hit."},
-    {"pick_ray", reinterpret_cast<PyCFunction>(PickRay), METH_VARARGS | METH_KEYWORDS,
-     "pick_ray(p0, dir, group_name=None, include_invisible=False, include_unpickable=False, local_scale=None): "
-     "(model, t, sub-model index) of the nearest model on p0 + dir * t, or (None, None, None)."},
-    {"hit_models_by_ray", reinterpret_cast<PyCFunction>(HitModelsByRay), METH_VARARGS | METH_KEYWORDS,
-     "hit_models_by_ray(p0, dir, test_faces=True, group_name=None, pickable=True, local_scale=None): the ten "
-     "nearest models the ray hits, nearest first."},
-    {"hit_models_by_ray_ex", reinterpret_cast<PyCFunction>(HitModelsByRayEx), METH_VARARGS | METH_KEYWORDS,
-     "hit_models_by_ray_ex(...): as hit_models_by_ray, each hit a tuple (model, t, sub-model index, triangle "
-     "index)."},
-    {"aabb_cast", reinterpret_cast<PyCFunction>(AabbCast), METH_VARARGS | METH_KEYWORDS,
-     "aabb_cast(ab_max, ab_min, group_name=None): the models whose bounds meet the box."},
-    {nullptr, nullptr, 0, nullptr},
+    KeywordTargetFunction<"pick", "ff|OIOO", SceneOwner, &Pick, kPickNames, Py_None, 0u, Py_None, nullptr>(
+        "pick(x, y, group_name=None, type=0, local_scale=None, include_invisible=True): type 0 gives (model, hit "
+        "point, sub-model index), type 1 (model, None, None); (None, None, None) without a hit."),
+    KeywordTargetFunction<"pick_ray", "OO|zOOO", SceneOwner, &PickRay, kPickRayNames, nullptr, Py_None, Py_None,
+                          Py_None>(
+        "pick_ray(p0, dir, group_name=None, include_invisible=False, include_unpickable=False, local_scale=None): "
+        "(model, t, sub-model index) of the nearest model on p0 + dir * t, or (None, None, None)."),
+    KeywordTargetFunction<"hit_models_by_ray", "OO|bObO", SceneOwner, &HitModels<false>, kHitNames, 1, Py_None, 1,
+                          Py_None>(
+        "hit_models_by_ray(p0, dir, test_faces=True, group_name=None, pickable=True, local_scale=None): the ten "
+        "nearest models the ray hits, nearest first."),
+    KeywordTargetFunction<"hit_models_by_ray_ex", "OO|bObO", SceneOwner, &HitModels<true>, kHitNames, 1, Py_None, 1,
+                          Py_None>(
+        "hit_models_by_ray_ex(...): as hit_models_by_ray, each hit a tuple (model, t, sub-model index, triangle "
+        "index)."),
+    KeywordTargetFunction<"aabb_cast", "OO|z", SceneOwner, &AabbCast, kAabbNames, nullptr>(
+        "aabb_cast(ab_max, ab_min, group_name=None): the models whose bounds meet the box."),
+    kEndOfTable,
 };
 
 }  // namespace

@@ -49,9 +49,13 @@ PyObject* SetWeatherInfo(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-// A text into a 32-byte field; a longer one fills the field without a terminator.
-void CopyField(char (&field)[SceneMacro::kFieldSize], const char* text) {
-    std::strncpy(field, text, SceneMacro::kFieldSize);
+// A text and its terminator into a 32-byte field; false for one that does not fit.
+bool CopyField(char (&field)[SceneMacro::kFieldSize], PyObject* text) {
+    const Py_ssize_t length = PyString_GET_SIZE(text);
+    if (length >= static_cast<Py_ssize_t>(SceneMacro::kFieldSize))
+        return false;
+    std::memcpy(field, PyString_AS_STRING(text), static_cast<size_t>(length) + 1);
+    return true;
 }
 
 PyObject* SetMacros(PyObject* self, PyObject* args) {
@@ -77,8 +81,11 @@ PyObject* SetMacros(PyObject* self, PyObject* args) {
             return nullptr;
         }
         SceneMacro& record = records.emplace_back();
-        CopyField(record.name, PyString_AsString(key));
-        CopyField(record.value, PyString_AsString(value));
+        // A cut name or value would set some other macro: the whole dict is refused.
+        if (!CopyField(record.name, key) || !CopyField(record.value, value)) {
+            PyErr_SetString(PyExc_TypeError, "Shader macro names and values must be shorter than 32 characters.");
+            return nullptr;
+        }
     }
     scene->SetSceneMacros(records.data(), static_cast<uint32_t>(records.size()));
     Py_RETURN_NONE;

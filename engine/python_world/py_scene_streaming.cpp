@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/math3d/matrix4.h"
+#include "engine/python/bind/parsed_call.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/utils/log_front.h"
 #include "engine/python_world/py_scene.h"
@@ -16,18 +17,14 @@
 namespace zubo::world {
 namespace {
 
+using python::bind::kEndOfTable;
+using python::bind::KeywordTargetFunction;
+using python::bind::TargetFunction;
+
 // The viewer the streaming properties act on.
 constexpr int32_t kDefaultViewer = 0;
 
-PyObject* LoadSource(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("source"), const_cast<char*>("args"), const_cast<char*>("auto_load"),
-                            nullptr};
-    PyObject* source = nullptr;
-    PyObject* placing = Py_None;
-    PyObject* autoLoad = Py_False;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "O|OO", names, &source, &placing, &autoLoad))
-        return nullptr;
+PyObject* LoadSource(Scene& scene, PyObject* source, PyObject* placing, PyObject* autoLoad) {
     if (source == Py_None) {
         common::LogError("scene source is empty");
         PyErr_SetString(PyExc_TypeError, "scene source is empty");
@@ -44,63 +41,42 @@ PyObject* LoadSource(PyObject* self, PyObject* args, PyObject* keywords) {
     bool loaded = false;
     if (PyString_Check(source)) {
         const char* path = PyString_AsString(source);
-        loaded = streamed ? scene->LoadStreaming(path, &layer, &placement)
-                          : scene->LoadFromFile(path, &layer, &placement) != nullptr;
+        loaded = streamed ? scene.LoadStreaming(path, &layer, &placement)
+                          : scene.LoadFromFile(path, &layer, &placement) != nullptr;
     } else if (python::IsSharedObject(source)) {
-        loaded = scene->Load(python::GetSharedObjectResource(source), &layer, &placement) != nullptr;
+        loaded = scene.Load(python::GetSharedObjectResource(source), &layer, &placement) != nullptr;
     }
     return Py_BuildValue("(NI)", PyBool_FromLong(loaded), loaded ? layer : 0u);
 }
 
-PyObject* AddStreamingViewer(PyObject* self, PyObject* args, PyObject* keywords) {
-    Scene* scene = GuardedScene(self);
-    static char* names[] = {const_cast<char*>("center"), nullptr};
-    PyObject* centre = Py_None;
-    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "|O", names, &centre))
-        return nullptr;
+PyObject* AddStreamingViewer(Scene& scene, PyObject* centre) {
     if (centre != Py_None && !IsScriptVector(centre)) {
         PyErr_SetString(PyExc_TypeError, "Invalid parameter!");
         return nullptr;
     }
-    const int32_t id = scene->AddViewer();
+    const int32_t id = scene.AddViewer();
     if (id != -1 && centre != Py_None)
-        scene->UpdateViewer(id, ScriptVectorValue(centre));
+        scene.UpdateViewer(id, ScriptVectorValue(centre));
     return PyInt_FromSize_t(static_cast<uint32_t>(id));
 }
 
-PyObject* UpdateStreamingViewer(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    unsigned int id = 0;
-    PyObject* centre = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "IO", &id, &centre))
-        return nullptr;
+PyObject* UpdateStreamingViewer(Scene& scene, unsigned int id, PyObject* centre) {
     if (!IsScriptVector(centre)) {
         PyErr_SetString(PyExc_TypeError, "invalid parameter!");
         return nullptr;
     }
-    scene->UpdateViewer(static_cast<int32_t>(id), ScriptVectorValue(centre));
+    scene.UpdateViewer(static_cast<int32_t>(id), ScriptVectorValue(centre));
     Py_RETURN_NONE;
 }
 
-PyObject* RemoveStreamingViewer(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    unsigned int id = 0;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "I", &id))
-        return nullptr;
-    scene->RemoveViewer(static_cast<int32_t>(id));
-    Py_RETURN_NONE;
-}
+void RemoveStreamingViewer(Scene& scene, unsigned int id) { scene.RemoveViewer(static_cast<int32_t>(id)); }
 
-PyObject* CheckStreamedNode(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* position = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &position))
-        return nullptr;
+PyObject* CheckStreamedNode(Scene& scene, PyObject* position) {
     if (!IsScriptVector(position)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
         return nullptr;
     }
-    return PyBool_FromLong(scene->IsNodeLoaded(ScriptVectorValue(position)));
+    return PyBool_FromLong(scene.IsNodeLoaded(ScriptVectorValue(position)));
 }
 
 // The load manager a streaming setter works on: null without one (the setter then does nothing) or with
@@ -175,19 +151,23 @@ using ViewRange = StreamingRange<&SceneLoadMgr::GetViewRange, &SceneLoadMgr::Set
 using TerrainRange = StreamingRange<&SceneLoadMgr::GetTerrainRange, &SceneLoadMgr::SetTerrainRange>;
 using DetourRange = StreamingRange<&SceneLoadMgr::GetDetourRange, &SceneLoadMgr::SetDetourRange>;
 
+constexpr const char* kLoadNames[] = {"source", "args", "auto_load", nullptr};
+constexpr const char* kAddViewerNames[] = {"center", nullptr};
+
 const PyMethodDef kStreamingMethods[] = {
-    {"load", reinterpret_cast<PyCFunction>(LoadSource), METH_VARARGS | METH_KEYWORDS,
-     "load(source, args=None, auto_load=False): adds a scene file or scene data, placed by a math3d.vector "
-     "offset or a math3d.matrix; auto_load=True streams the file around the viewers. (success, layer id)."},
-    {"add_viewer", reinterpret_cast<PyCFunction>(AddStreamingViewer), METH_VARARGS | METH_KEYWORDS,
-     "add_viewer(center=None): a new streaming viewer's id, at center when given; 4294967295 before the scene "
-     "streams."},
-    {"update_viewer", UpdateStreamingViewer, METH_VARARGS, "update_viewer(id, center): moves a streaming viewer."},
-    {"remove_viewer", RemoveStreamingViewer, METH_VARARGS,
-     "remove_viewer(id): removes a streaming viewer (not viewer 0)."},
-    {"check_scene_node", CheckStreamedNode, METH_VARARGS,
-     "check_scene_node(position): whether the streamed chunk at the position has finished loading."},
-    {nullptr, nullptr, 0, nullptr},
+    KeywordTargetFunction<"load", "O|OO", SceneOwner, &LoadSource, kLoadNames, Py_None, Py_None>(
+        "load(source, args=None, auto_load=False): adds a scene file or scene data, placed by a math3d.vector "
+        "offset or a math3d.matrix; auto_load=True streams the file around the viewers. (success, layer id)."),
+    KeywordTargetFunction<"add_viewer", "|O", SceneOwner, &AddStreamingViewer, kAddViewerNames, Py_None>(
+        "add_viewer(center=None): a new streaming viewer's id, at center when given; 4294967295 before the scene "
+        "streams."),
+    TargetFunction<"update_viewer", "IO", SceneOwner, &UpdateStreamingViewer>(
+        "update_viewer(id, center): moves a streaming viewer."),
+    TargetFunction<"remove_viewer", "I", SceneOwner, &RemoveStreamingViewer>(
+        "remove_viewer(id): removes a streaming viewer (not viewer 0)."),
+    TargetFunction<"check_scene_node", "O", SceneOwner, &CheckStreamedNode>(
+        "check_scene_node(position): whether the streamed chunk at the position has finished loading."),
+    kEndOfTable,
 };
 
 const PyGetSetDef kStreamingProperties[] = {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/python/bind/parsed_call.h"
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
 #include "engine/python_world/py_scene.h"
@@ -15,6 +16,9 @@
 
 namespace zubo::world {
 namespace {
+
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
 
 PyTypeObject g_sceneTriggerType;
 bool g_sceneTriggerMade = false;
@@ -75,74 +79,51 @@ TriggerEvent* FirstEventOfType(SceneTrigger& trigger, int type) {
     return nullptr;
 }
 
-PyObject* TriggerSetEnable(PyObject* self, PyObject* args) {
-    SceneTrigger* trigger = GuardedTrigger(self);
-    unsigned char on = 0;
-    if (trigger == nullptr || !PyArg_ParseTuple(args, "|b", &on))
-        return nullptr;
-    trigger->SetEnable(on != 0);
-    Py_RETURN_NONE;
-}
+struct TriggerOwner {
+    using Native = SceneTrigger;
+    static constexpr bool kFindFirst = true;
+    static SceneTrigger* Find(PyObject* self) { return GuardedTrigger(self); }
+};
 
-PyObject* TriggerSetEventEnable(PyObject* self, PyObject* args) {
-    SceneTrigger* trigger = GuardedTrigger(self);
-    int type = 0;
-    unsigned char on = 0;
-    if (trigger == nullptr || !PyArg_ParseTuple(args, "i|b", &type, &on))
-        return nullptr;
-    if (TriggerEvent* event = FirstEventOfType(*trigger, type))
+void TriggerSetEnable(SceneTrigger& trigger, unsigned char on) { trigger.SetEnable(on != 0); }
+
+void TriggerSetEventEnable(SceneTrigger& trigger, int type, unsigned char on) {
+    if (TriggerEvent* event = FirstEventOfType(trigger, type))
         event->SetEnable(on != 0);
-    Py_RETURN_NONE;
 }
 
-PyObject* TriggerSetEventVarVector(PyObject* self, PyObject* args) {
-    SceneTrigger* trigger = GuardedTrigger(self);
-    int type = 0;
-    const char* name = nullptr;
-    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
-    if (trigger == nullptr || !PyArg_ParseTuple(args, "isffff", &type, &name, &x, &y, &z, &w))
-        return nullptr;
-    if (TriggerEvent* event = FirstEventOfType(*trigger, type))
+void TriggerSetEventVarVector(SceneTrigger& trigger, int type, const char* name, float x, float y, float z, float w) {
+    if (TriggerEvent* event = FirstEventOfType(trigger, type))
         event->SetVarVector(name, x, y, z, w);
-    Py_RETURN_NONE;
 }
 
-PyObject* TriggerSetEventVarString(PyObject* self, PyObject* args) {
-    SceneTrigger* trigger = GuardedTrigger(self);
-    int type = 0;
-    const char* name = nullptr;
-    const char* value = nullptr;
-    if (trigger == nullptr || !PyArg_ParseTuple(args, "iss", &type, &name, &value))
-        return nullptr;
-    if (TriggerEvent* event = FirstEventOfType(*trigger, type))
+void TriggerSetEventVarString(SceneTrigger& trigger, int type, const char* name, const char* value) {
+    if (TriggerEvent* event = FirstEventOfType(trigger, type))
         event->SetVarString(name, value);
-    Py_RETURN_NONE;
 }
 
-PyObject* TriggerSetCallback(PyObject* self, PyObject* args) {
-    SceneTrigger* trigger = GuardedTrigger(self);
-    PyObject* enter = nullptr;
-    PyObject* leave = nullptr;
-    if (trigger == nullptr || !PyArg_ParseTuple(args, "OO", &enter, &leave) || !CheckCallables(enter, leave))
+PyObject* TriggerSetCallback(SceneTrigger& trigger, PyObject* enter, PyObject* leave) {
+    if (!CheckCallables(enter, leave))
         return nullptr;
     if (enter == Py_None && leave == Py_None)
-        trigger->SetOwnCallback(nullptr);
+        trigger.SetOwnCallback(nullptr);
     else
-        trigger->SetOwnCallback(std::make_unique<TriggerScriptCallback>(enter, leave));
+        trigger.SetOwnCallback(std::make_unique<TriggerScriptCallback>(enter, leave));
     Py_RETURN_NONE;
 }
 
 PyMethodDef g_sceneTriggerMethods[] = {
-    {"set_enable", TriggerSetEnable, METH_VARARGS, "set_enable(enable=False): switches the trigger."},
-    {"set_event_enable", TriggerSetEventEnable, METH_VARARGS,
-     "set_event_enable(type, enable=False): switches the first event of the type."},
-    {"set_event_var_vector", TriggerSetEventVarVector, METH_VARARGS,
-     "set_event_var_vector(type, name, x, y, z, w): a vector variable of the first event of the type."},
-    {"set_event_var_string", TriggerSetEventVarString, METH_VARARGS,
-     "set_event_var_string(type, name, value): a text variable of the first event of the type."},
-    {"set_callback", TriggerSetCallback, METH_VARARGS,
-     "set_callback(enter_cb, leave_cb): callables given the event's value as the point enters and leaves."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"set_enable", "|b", TriggerOwner, &TriggerSetEnable, 0>(
+        "set_enable(enable=False): switches the trigger."),
+    TargetFunction<"set_event_enable", "i|b", TriggerOwner, &TriggerSetEventEnable, 0>(
+        "set_event_enable(type, enable=False): switches the first event of the type."),
+    TargetFunction<"set_event_var_vector", "isffff", TriggerOwner, &TriggerSetEventVarVector>(
+        "set_event_var_vector(type, name, x, y, z, w): a vector variable of the first event of the type."),
+    TargetFunction<"set_event_var_string", "iss", TriggerOwner, &TriggerSetEventVarString>(
+        "set_event_var_string(type, name, value): a text variable of the first event of the type."),
+    TargetFunction<"set_callback", "OO", TriggerOwner, &TriggerSetCallback>(
+        "set_callback(enter_cb, leave_cb): callables given the event's value as the point enters and leaves."),
+    kEndOfTable,
 };
 
 int InitSceneTrigger(PyObject* self, PyObject*, PyObject*) {
@@ -154,88 +135,62 @@ PyObject* RepresentSceneTrigger(PyObject*) { return PyString_FromString("scene_t
 
 // ---- world.scene's trigger methods -------------------------------------------------------------
 
-PyObject* SetTriggerPosition(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* point = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &point))
-        return nullptr;
+PyObject* SetTriggerPosition(Scene& scene, PyObject* point) {
     if (!IsScriptVector(point)) {
         PyErr_SetString(PyExc_TypeError, "math3d.vector is needed!");
         return nullptr;
     }
-    scene->UpdateTriggers(ScriptVectorValue(point));
+    scene.UpdateTriggers(ScriptVectorValue(point));
     Py_RETURN_NONE;
 }
 
-PyObject* SetTriggerCallback(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    int type = 0;
-    PyObject* enter = Py_None;
-    PyObject* leave = Py_None;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "i|OO", &type, &enter, &leave) || !CheckCallables(enter, leave))
+PyObject* SetTriggerCallback(Scene& scene, int type, PyObject* enter, PyObject* leave) {
+    if (!CheckCallables(enter, leave))
         return nullptr;
-    auto* callback = dynamic_cast<PySceneTriggersCallback*>(scene->GetScriptTriggerCallback());
+    auto* callback = dynamic_cast<PySceneTriggersCallback*>(scene.GetScriptTriggerCallback());
     if (callback == nullptr) {
         auto made = std::make_unique<PySceneTriggersCallback>();
         callback = made.get();
-        scene->SetScriptTriggerCallback(std::move(made));
+        scene.SetScriptTriggerCallback(std::move(made));
     }
     callback->SetCallables(type, enter, leave);
-    scene->SetTriggerCallback(callback);
+    scene.SetTriggerCallback(callback);
     Py_RETURN_NONE;
 }
 
-PyObject* GetTrigger(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    const char* name = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "s", &name))
-        return nullptr;
-    return WrapSceneTrigger(scene->FindTrigger(name));
+PyObject* GetTrigger(Scene& scene, const char* name) { return WrapSceneTrigger(scene.FindTrigger(name)); }
+
+PyObject* GetNearestTrigger(Scene& scene, float x, float y, float z) {
+    return WrapSceneTrigger(scene.GetNearestTrigger({x, y, z}));
 }
 
-PyObject* GetNearestTrigger(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    Vector3 point{0.0f, 0.0f, 0.0f};
-    if (scene == nullptr || !PyArg_ParseTuple(args, "fff", &point.x, &point.y, &point.z))
-        return nullptr;
-    return WrapSceneTrigger(scene->GetNearestTrigger(point));
-}
+PyObject* GetActiveTrigger(Scene& scene) { return WrapSceneTrigger(scene.GetActiveTrigger()); }
 
-PyObject* GetActiveTrigger(PyObject* self, PyObject*) {
-    Scene* scene = GuardedScene(self);
-    if (scene == nullptr)
-        return nullptr;
-    return WrapSceneTrigger(scene->GetActiveTrigger());
-}
-
-PyObject* EnableAllTriggerEvents(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    int type = -1;
-    PyObject* on = Py_False;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "|iO", &type, &on))
-        return nullptr;
-    const int truth = PyObject_IsTrue(on);
+PyObject* EnableAllTriggerEvents(Scene& scene, int type, PyObject* on) {
+    // Left out, the events are switched off.
+    const int truth = on != nullptr ? PyObject_IsTrue(on) : 0;
     if (truth < 0)
         return nullptr;
     if (type >= 0)
-        scene->EnableAllTriggerEvents(type, truth != 0);
+        scene.EnableAllTriggerEvents(type, truth != 0);
     Py_RETURN_NONE;
 }
 
 const PyMethodDef kSceneTriggerMethods[] = {
-    {"set_trigger_position", SetTriggerPosition, METH_VARARGS,
-     "set_trigger_position(math3d.vector): the point the scene's triggers are tested against."},
-    {"set_trigger_callback", SetTriggerCallback, METH_VARARGS,
-     "set_trigger_callback(type, enter_cb=None, leave_cb=None): callables given (trigger name, value) as "
-     "events of the type fire."},
-    {"get_trigger", GetTrigger, METH_VARARGS, "get_trigger(name): the first trigger of that name, or None."},
-    {"get_nearest_trigger", GetNearestTrigger, METH_VARARGS,
-     "get_nearest_trigger(x, y, z): the trigger placed nearest to the point, or None."},
-    {"get_active_trigger", GetActiveTrigger, METH_NOARGS,
-     "get_active_trigger(): the first trigger the trigger position is inside, or None."},
-    {"enable_all_trigger_events", EnableAllTriggerEvents, METH_VARARGS,
-     "enable_all_trigger_events(type=-1, enable=False): switches every event of the type in every trigger."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"set_trigger_position", "O", SceneOwner, &SetTriggerPosition>(
+        "set_trigger_position(math3d.vector): the point the scene's triggers are tested against."),
+    TargetFunction<"set_trigger_callback", "i|OO", SceneOwner, &SetTriggerCallback, Py_None, Py_None>(
+        "set_trigger_callback(type, enter_cb=None, leave_cb=None): callables given (trigger name, value) as "
+        "events of the type fire."),
+    TargetFunction<"get_trigger", "s", SceneOwner, &GetTrigger>(
+        "get_trigger(name): the first trigger of that name, or None."),
+    TargetFunction<"get_nearest_trigger", "fff", SceneOwner, &GetNearestTrigger>(
+        "get_nearest_trigger(x, y, z): the trigger placed nearest to the point, or None."),
+    TargetFunction<"get_active_trigger", "", SceneOwner, &GetActiveTrigger>(
+        "get_active_trigger(): the first trigger the trigger position is inside, or None."),
+    TargetFunction<"enable_all_trigger_events", "|iO", SceneOwner, &EnableAllTriggerEvents, -1, nullptr>(
+        "enable_all_trigger_events(type=-1, enable=False): switches every event of the type in every trigger."),
+    kEndOfTable,
 };
 
 }  // namespace

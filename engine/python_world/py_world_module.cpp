@@ -19,6 +19,7 @@
 #include "engine/python_world/py_sim_ui_object.h"
 #include "engine/python_world/py_space_object.h"
 #include "engine/python_world/py_text_object.h"
+#include "engine/python_world/py_track.h"
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world_settings.h"
 #include "engine/utils/log_front.h"
@@ -124,7 +125,7 @@ struct TypeSlot {
 };
 
 constexpr TypeSlot kTypes[] = {
-    {"track", nullptr},
+    {"track", AddTrackType},
     {"space_object", AddSpaceObjectType},
     {"visibleobject", AddVisibleObjectType},
     {"sfx", nullptr},

@@ -86,6 +86,7 @@ public:
     const std::string& GetMaterialName() const { return materialName; }
     bool HasHoles() const { return holesPresent != 0; }
     bool IsHole(int32_t col, int32_t row) const { return holes.IsHole(col, row); }
+    const HoleMap& GetHoles() const { return holes; }
     const TriangleBVH& GetTree() const { return tree; }
     const math3d::BoundingBox& GetBoundingBox() const { return box; }
     const ChunkTexture& GetLayerTexture(int32_t index) const { return layers[index]; }

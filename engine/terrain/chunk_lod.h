@@ -2,19 +2,65 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/terrain/chunk_data.h"
+#include "engine/terrain/chunk_lod_indices.h"
+#include "engine/terrain/i_chunk_terrain.h"
 #include "engine/terrain/i_terrain.h"
+#include "engine/world/space/i_visible_object.h"
+#include "engine/world/space/space_object.h"
 
 namespace zubo::terrain {
 
-// The chunk of a loaded chunk file, placed at (x * b * s, 0, y * b * s): it owns its data and
-// answers the queries on it in world coordinates.
-class ChunkLod {
+// The chunk of a loaded chunk file as a scene object, placed at (x * b * s, 0, y * b * s): it owns its
+// data, brings its collision object into the scenes it enters and answers the queries on it in world
+// coordinates.
+class ChunkLod final : public world::VisibleObject<world::IVisibleObject> {
 public:
+    static constexpr int32_t kKind = 0x20000;
+    // Scene flag of a chunk whose file asks for reflections.
+    static constexpr int32_t kReflectedFlag = 0x2000000;
+
     ChunkLod(int32_t x, int32_t y, std::unique_ptr<ChunkData> data);
+    ~ChunkLod() override = default;
+
+    // The node moves to the chunk's place and takes its local box.
+    void SetSpaceNode(world::ISpaceNode* node) override;
+    void OnEnterScene(world::INodeScene* scene) override;
+    void OnLeaveScene(world::INodeScene* scene) override;
+    const char* GetTypeName() const override { return "TerrainChunk"; }
+    int32_t GetType() const override { return kKind; }
+    std::string GetName() const override { return name; }
+    std::string GetFilename() const override { return data->GetPath(); }
+    // A chunk keeps its "x_y" name and belongs to no object group.
+    bool SetName(const char*) override { return false; }
+    world::ObjectGroupMask GetObjectGroupMask() const override { return {}; }
+    void SetObjectGroupMask(const world::ObjectGroupMask&) override {}
+    // The distance along the view direction, never negative, with the bias added.
+    float GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) override;
+
+    // Level of detail. The terrain that owns the chunk answers its neighbours (none: no neighbour is
+    // loaded).
+    void SetTerrain(IChunkTerrain* owner) { terrain = owner; }
+    // When above 0 the level is fixed at max(4, b >> shift).
+    void SetForcedLevelShift(int32_t shift) { forcedLevelShift = shift; }
+    // The own level from the viewer's distance to the centre of the chunk's world box.
+    void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
+    bool HasLevel() const { return wanted.own != 0; }
+    // Sides take the loaded neighbours' levels; a changed record rebuilds the index list, and likewise
+    // for the water.
+    void UpdateIndices();
+    const LevelRecord& GetLevels() const { return wanted; }
+    const std::vector<uint16_t>& GetIndices() const { return indices; }
+    uint32_t GetTriangleCount() const { return triangleCount; }
+    // The water's levels: full detail with a cell mask, else the chunk's own, stitched to the
+    // neighbours' water.
+    const LevelRecord& GetWaterLevels() const { return wantedWater; }
+    const std::vector<uint16_t>& GetWaterIndices() const { return waterIndices; }
 
     int32_t GetX() const { return x; }
     int32_t GetY() const { return y; }
@@ -39,11 +85,27 @@ public:
     void LocateCell(const float xz[2], int32_t* col, int32_t* row) const;
 
 private:
+    // The loaded neighbour on that side (0: y - 1, 1: x + 1, 2: y + 1, 3: x - 1).
+    const ChunkLod* FindNeighbour(int32_t side) const;
+    // B for masked water, else the chunk's own level.
+    int32_t GetWaterLevel() const;
+    void UpdateWaterIndices();
+
     int32_t x;
     int32_t y;
     int32_t key;
+    std::string name;
     Vector3 origin;
     std::unique_ptr<ChunkData> data;
+    IChunkTerrain* terrain = nullptr;
+    LevelRecord wanted;
+    LevelRecord built;
+    int32_t forcedLevelShift = 0;
+    std::vector<uint16_t> indices;
+    uint32_t triangleCount = 0;
+    LevelRecord wantedWater;
+    LevelRecord builtWater;
+    std::vector<uint16_t> waterIndices;
 };
 
 // Chunk keys: the column in the high 16 bits, the row's low 16 bits below.

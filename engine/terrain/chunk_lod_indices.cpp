@@ -160,4 +160,12 @@ uint32_t BuildHoleIndices(int32_t b, const HoleMap& holes, uint32_t base, std::v
     return static_cast<uint32_t>(out.size() / 3);
 }
 
+uint32_t PadMergedIndices(int32_t b, std::vector<uint16_t>& list, uint32_t& fillers) {
+    const auto full = static_cast<uint32_t>(2 * b * b);
+    const auto emitted = static_cast<uint32_t>(list.size() / 3);
+    fillers = full > emitted ? full - emitted : 0;
+    list.resize(static_cast<size_t>(full) * 3, 0);
+    return full;
+}
+
 }  // namespace zubo::terrain

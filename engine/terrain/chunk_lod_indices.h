@@ -29,4 +29,8 @@ uint32_t BuildLodIndices(int32_t b, const LevelRecord& record, uint32_t base, st
 // With holes: every cell that is not a hole, (a, a+1, c), (a+1, d, c).
 uint32_t BuildHoleIndices(int32_t b, const HoleMap& holes, uint32_t base, std::vector<uint16_t>& out);
 
+// A merged chunk's list keeps 2 b^2 triangles, so that consecutive slots join one draw: the list is filled
+// up with zero indices and the filler triangles counted. Returns 2 b^2.
+uint32_t PadMergedIndices(int32_t b, std::vector<uint16_t>& list, uint32_t& fillers);
+
 }  // namespace zubo::terrain

@@ -2,6 +2,7 @@
 // water straight from its grid.
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/terrain/chunk_lod.h"
 #include "engine/terrain/triangle_hit.h"
@@ -65,7 +66,7 @@ private:
 }  // namespace
 
 ChunkLod::ChunkLod(int32_t x, int32_t y, std::unique_ptr<ChunkData> data)
-    : x(x), y(y), key(MakeChunkKey(x, y)), data(std::move(data)) {
+    : x(x), y(y), key(MakeChunkKey(x, y)), name(std::to_string(x) + "_" + std::to_string(y)), data(std::move(data)) {
     const float size = static_cast<float>(this->data->GetGridSize()) * this->data->GetCellSize();
     origin = {static_cast<float>(x) * size, 0.0f, static_cast<float>(y) * size};
 }

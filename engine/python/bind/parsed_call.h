@@ -4,7 +4,7 @@
 // native object (a module's current object, an instance's own). A `PyArg_ParseTuple` format gives
 // the values: i int, f float, d double, b unsigned char (0 to 255), B unsigned char (no range check),
 // H unsigned short (no range check), I unsigned int and k unsigned long (no overflow check), s const
-// char*, O a borrowed object; those after
+// char*, z const char* (null for None), O a borrowed object; those after
 // "|" are optional and start from the entry's defaults. An argument list that does not match
 // keeps the parser's own exception unless the entry names its own. The owner says where the
 // target comes from and whether it is looked for before the arguments are read; a function that
@@ -60,6 +60,10 @@ struct FormatLetter<'k'> {
 };
 template <>
 struct FormatLetter<'s'> {
+    using type = const char*;
+};
+template <>
+struct FormatLetter<'z'> {
     using type = const char*;
 };
 template <>
@@ -182,6 +186,37 @@ constexpr PyMethodDef TargetFunctionRaising(const char* doc = nullptr) {
 template <Name FunctionName, typename Owner, auto Fn>
 constexpr PyMethodDef UnparsedTargetFunction(const char* doc = nullptr) {
     return {FunctionName.value, &UnparsedTrampoline<Owner, Fn>, METH_VARARGS, doc};
+}
+
+// As TargetTrampoline, the arguments also by keyword: Keywords names them in order, ending with null.
+template <Name Format, typename Owner, auto Fn, const char* const* Keywords, auto... Defaults>
+PyObject* KeywordTargetTrampoline(PyObject* self, PyObject* args, PyObject* keywords) {
+    using Values = FormatValues<Format>;
+    typename Owner::Native* native = Owner::Find(self);
+    if (native == nullptr) {
+        return nullptr;
+    }
+    Values values{};
+    detail::SetDefaults<Values, Defaults...>(values);
+    const bool parsed = std::apply(
+        [&](auto&... value) {
+            return PyArg_ParseTupleAndKeywords(args, keywords, Format.value, const_cast<char**>(Keywords), &value...) !=
+                   0;
+        },
+        values);
+    if (!parsed) {
+        return nullptr;
+    }
+    auto call = [&] { return std::apply([&](auto&... value) { return std::invoke(Fn, *native, value...); }, values); };
+    return InvokeConverted<decltype(call())>(call);
+}
+
+// One entry whose arguments may come by keyword; the parser's error stands on a mismatch.
+template <Name FunctionName, Name Format, typename Owner, auto Fn, const char* const* Keywords, auto... Defaults>
+PyMethodDef KeywordTargetFunction(const char* doc = nullptr) {
+    return {FunctionName.value,
+            reinterpret_cast<PyCFunction>(&KeywordTargetTrampoline<Format, Owner, Fn, Keywords, Defaults...>),
+            METH_VARARGS | METH_KEYWORDS, doc};
 }
 
 }  // namespace zubo::python::bind

@@ -7,6 +7,7 @@
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/i_anim_model_host.h"
+#include "engine/world/anim/palette_slots.h"
 #include "engine/world/anim/skeletal_anim.h"
 
 namespace zubo::world {
@@ -21,6 +22,30 @@ bool MatrixMoved(const Matrix& a, const Matrix& b) {
     }
     return false;
 }
+
+// Gathers slots four at a time for FourPaletteSlots; a short last batch goes one slot at a time.
+class SlotBatch {
+public:
+    void Add(const Matrix& matrix, float* slot) {
+        matrices[count] = &matrix;
+        slots[count] = slot;
+        if (++count == 4) {
+            FourPaletteSlots(matrices, slots);
+            count = 0;
+        }
+    }
+    void Flush() {
+        for (int k = 0; k < count; ++k) {
+            AnimationComponent::MatrixToPaletteSlot(*matrices[k], slots[k]);
+        }
+        count = 0;
+    }
+
+private:
+    const Matrix* matrices[4] = {};
+    float* slots[4] = {};
+    int count = 0;
+};
 
 }  // namespace
 
@@ -71,7 +96,8 @@ void AnimationComponent::ComputeSkinMatrices(IAnimSkinnedMesh& mesh) {
     const uint8_t* remap = mesh.GetBoneRemap();
     const std::vector<Matrix>& pose = animator->boneMatrices;
     std::vector<Matrix>& adjustment = animator->adjustmentMatrices;
-    for (uint16_t i = 0; i < mesh.GetBoneCount(); ++i) {
+    const uint16_t boneCount = mesh.GetBoneCount();
+    for (uint16_t i = 0; i < boneCount; ++i) {
         const uint16_t s = remap != nullptr ? remap[i] : i;
         if (s >= pose.size()) {
             skin[i] = inverseBind[i];
@@ -88,33 +114,73 @@ void AnimationComponent::ComputeSkinMatrices(IAnimSkinnedMesh& mesh) {
     if (options.mergeDynamicModel && host.QualifiesForDynamicMerge()) {
         host.SetWorldSpaceSkinning(true);
         const Matrix world = host.GetNodeWorldMatrix();
-        for (uint16_t i = 0; i < mesh.GetBoneCount(); ++i) {
+        for (uint16_t i = 0; i < boneCount; ++i) {
             skin[i] = skin[i] * world;
         }
     }
     if (packBones && options.transposedBoneUpload) {
-        for (uint16_t i = 0; i < mesh.GetBoneCount(); ++i) {
+        for (uint16_t i = 0; i < boneCount; ++i) {
             skin[i].Transpose();
         }
     }
 }
 
+// The slot is filled with four-lane divisions the compiler turns into vector instructions; each lane is
+// one correctly rounded quotient, so the slot holds the same bits as dividing one value at a time.
 void AnimationComponent::MatrixToPaletteSlot(const Matrix& m, float* slot) {
-    const Vector3 row0{m(0, 0), m(0, 1), m(0, 2)};
-    const float scale = row0.Length();
-    Quaternion rotation;
+    // sqrtf of a float rounds exactly as the double square root narrowed to float.
+    const float scale = std::sqrt(m(0, 0) * m(0, 0) + m(0, 1) * m(0, 1) + m(0, 2) * m(0, 2));
+    float q[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     if (scale > 0.0f && std::isfinite(scale)) {
-        Matrix unit = Matrix::Identity();
+        float u[3][4];
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                unit(r, c) = m(r, c) / scale;
+            for (int c = 0; c < 4; ++c) {
+                u[r][c] = m(r, c) / scale;
             }
         }
-        rotation = Quaternion::FromRotationMatrix(unit);
+        const float trace = u[0][0] + u[1][1] + u[2][2];
+        float s;
+        int sLane;
+        if (trace > 0.0f) {
+            s = std::sqrt(trace + 1.0f) * 2.0f;
+            q[0] = u[1][2] - u[2][1];
+            q[1] = u[2][0] - u[0][2];
+            q[2] = u[0][1] - u[1][0];
+            sLane = 3;
+        } else if (u[0][0] > u[1][1] && u[0][0] > u[2][2]) {
+            s = std::sqrt(1.0f + u[0][0] - u[1][1] - u[2][2]) * 2.0f;
+            sLane = 0;
+            q[1] = u[0][1] + u[1][0];
+            q[2] = u[0][2] + u[2][0];
+            q[3] = u[1][2] - u[2][1];
+        } else if (u[1][1] > u[2][2]) {
+            s = std::sqrt(1.0f + u[1][1] - u[0][0] - u[2][2]) * 2.0f;
+            sLane = 1;
+            q[0] = u[0][1] + u[1][0];
+            q[2] = u[1][2] + u[2][1];
+            q[3] = u[2][0] - u[0][2];
+        } else {
+            s = std::sqrt(1.0f + u[2][2] - u[0][0] - u[1][1]) * 2.0f;
+            sLane = 2;
+            q[0] = u[0][2] + u[2][0];
+            q[1] = u[1][2] + u[2][1];
+            q[3] = u[0][1] - u[1][0];
+        }
+        // The lane of s itself is divided too and then overwritten: s / 4 is exactly s * 0.25.
+        for (float& value : q) {
+            value /= s;
+        }
+        q[sLane] = s * 0.25f;
+        const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        if (length != 0.0f) {
+            for (float& value : q) {
+                value /= length;
+            }
+        }
     }
     // A bone scaled away keeps the identity rotation rather than a quotient of zeros.
-    const float values[kPaletteSlotFloats] = {rotation.x, rotation.y, rotation.z, rotation.w,
-                                              m(3, 0),    m(3, 1),    m(3, 2),    scale > 0.0f ? scale : 0.0f};
+    const float values[kPaletteSlotFloats] = {q[0],    q[1],    q[2],    q[3],
+                                              m(3, 0), m(3, 1), m(3, 2), scale > 0.0f ? scale : 0.0f};
     std::copy(values, values + kPaletteSlotFloats, slot);
 }
 
@@ -183,30 +249,44 @@ void AnimationComponent::PackBones() {
 }
 
 void AnimationComponent::FillPalettes() {
+    SlotBatch batch;
     for (size_t p = 0; p < paletteBuffers.size(); ++p) {
         const size_t defining = paletteSegments[p] != nullptr ? paletteSegments[p]->GetBones().size() : 0;
         const size_t slots = std::min<size_t>({paletteSizes[p], defining, paletteBones[p].size()});
+        // Neighbouring slots mostly share a supplier: its matrices and bone count are asked once per run.
+        IAnimSkinnedMesh* asked = nullptr;
+        const Matrix* askedSkin = nullptr;
+        uint16_t askedBones = 0;
         for (size_t s = 0; s < slots; ++s) {
             IAnimSkinnedMesh* supplier = paletteSuppliers[p][s];
             const uint8_t bone = paletteBones[p][s];
-            if (supplier == nullptr || supplier->GetSkinMatrices() == nullptr) {
+            if (supplier != asked && supplier != nullptr) {
+                asked = supplier;
+                askedSkin = supplier->GetSkinMatrices();
+                askedBones = supplier->GetBoneCount();
+            }
+            if (supplier == nullptr || askedSkin == nullptr) {
                 continue;
             }
-            if (bone >= supplier->GetBoneCount()) {
-                supplier = nullptr;
-                for (size_t m = 0; m < host.GetMeshCount() && supplier == nullptr; ++m) {
-                    IAnimSkinnedMesh* mesh = host.GetMesh(m);
-                    if (mesh != nullptr && mesh->GetBoneCount() > bone && mesh->GetSkinMatrices() != nullptr) {
-                        supplier = mesh;
-                    }
-                }
-                if (supplier == nullptr) {
-                    continue;
+            if (bone < askedBones) {
+                batch.Add(askedSkin[bone], &paletteBuffers[p][s * kPaletteSlotFloats]);
+                continue;
+            }
+            // A bone past its supplier's count comes from the first mesh that has it.
+            supplier = nullptr;
+            for (size_t m = 0; m < host.GetMeshCount() && supplier == nullptr; ++m) {
+                IAnimSkinnedMesh* mesh = host.GetMesh(m);
+                if (mesh != nullptr && mesh->GetBoneCount() > bone && mesh->GetSkinMatrices() != nullptr) {
+                    supplier = mesh;
                 }
             }
-            MatrixToPaletteSlot(supplier->GetSkinMatrices()[bone], &paletteBuffers[p][s * kPaletteSlotFloats]);
+            if (supplier == nullptr) {
+                continue;
+            }
+            batch.Add(supplier->GetSkinMatrices()[bone], &paletteBuffers[p][s * kPaletteSlotFloats]);
         }
     }
+    batch.Flush();
 }
 
 void AnimationComponent::RemoveFromPalettes(IAnimSkinnedMesh& mesh) {

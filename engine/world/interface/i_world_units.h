@@ -109,6 +109,8 @@ public:
     // A new track instance of the track file, with one reference for the caller; null when the file
     // gives none.
     virtual ITrack* CreateTrack(const char* path) = 0;
+    // A new empty track of the type code, with one reference for the caller; null for a type it does not make.
+    virtual ITrack* CreateTrackOfKind(uint32_t type) = 0;
 
 protected:
     ~ITrackFactory() = default;

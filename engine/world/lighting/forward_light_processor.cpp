@@ -40,8 +40,10 @@ void ForwardLightProcessor::Process(RenderView& view) {
     const uint32_t word = view.GetLightUsageWord();
     IViewScene* scene = view.GetScene();
     const DynamicGIMap* giMap = scene != nullptr ? scene->GetDynamicGIMap() : nullptr;
-    for (ISpaceObject* object : view.GetVisibleObjects()) {
-        const auto kind = static_cast<uint32_t>(object->GetType());
+    const std::vector<ISpaceObject*>& visible = view.GetVisibleObjects();
+    for (size_t i = 0; i < visible.size(); ++i) {
+        ISpaceObject* object = visible[i];
+        const auto kind = static_cast<uint32_t>(view.GetVisibleKind(i));
         if ((kind & kProcessedKinds) == 0)
             continue;
         if (kind != kModelObject) {

@@ -15,7 +15,7 @@ RenderView::RenderView(const RenderViewDesc& desc)
     : IRenderViewBase(desc.viewId, desc.secondWord, desc.thirdWord), flag(desc.flag) {
     if (desc.queryKind == 0) {
         query = std::make_unique<SceneRenderingQuery>();
-        query->Bind(visibleObjects, lightLists);
+        query->Bind(visibleObjects, lightLists, &visibleKinds);
     } else {
         common::LogError("undefined render query type!\n");
     }
@@ -46,6 +46,7 @@ void RenderView::SetQueryParams(ICulling* fog, ICulling* visibility, ICulling* t
 void RenderView::Update() {
     if (camera != nullptr) {
         visibleObjects.clear();
+        visibleKinds.clear();
         lightLists.Clear();
         if (scene != nullptr && query != nullptr)
             scene->QueryFrustum(camera->GetFrustum(), *query);
@@ -65,8 +66,9 @@ void RenderView::FilterInstanced() {
     const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
     instanceRenderer->Refresh(false);
     individualObjects.clear();
-    for (ISpaceObject* object : visibleObjects) {
-        switch (object->GetType()) {
+    for (size_t i = 0; i < visibleObjects.size(); ++i) {
+        ISpaceObject* object = visibleObjects[i];
+        switch (GetVisibleKind(i)) {
             case kModelObject: {
                 auto* model = InstancingModelOf(object);
                 if (model == nullptr || !instanceRenderer->AddModel(model))

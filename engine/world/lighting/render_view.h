@@ -6,6 +6,7 @@
 
 #include "engine/render/light_usage.h"
 #include "engine/world/space/i_render_view_base.h"
+#include "engine/world/space/i_space_object.h"
 #include "engine/world/lighting/scene_rendering_query.h"
 
 namespace zubo::render {
@@ -56,6 +57,12 @@ public:
     ModelInstanceRenderer* GetInstanceRenderer() const { return instanceRenderer; }
     render::LightUsage& GetLightUsage() { return lightUsage; }
     ForwardLightLists& GetLightLists() { return lightLists; }
+    // The kind of visible object `index` as the query found it: the later passes of the frame read it
+    // here rather than from each object again.
+    // A list the query did not fill (another list bound to it) has no kinds beside it.
+    int32_t GetVisibleKind(size_t index) const {
+        return visibleKinds.size() == visibleObjects.size() ? visibleKinds[index] : visibleObjects[index]->GetType();
+    }
     // The word the view's light usage goes by in sort words.
     uint32_t GetLightUsageWord() const { return viewId; }
 
@@ -67,6 +74,7 @@ private:
     render::LightUsage lightUsage{0};
     ModelInstanceRenderer* instanceRenderer = nullptr;
     std::vector<ISpaceObject*> individualObjects;
+    std::vector<int32_t> visibleKinds;
 };
 
 }  // namespace zubo::world

@@ -15,10 +15,12 @@ bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr &&
 
 }  // namespace
 
-void SceneRenderingQuery::Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lists) {
+void SceneRenderingQuery::Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lists,
+                               std::vector<int32_t>* visibleKinds) {
     visibleObjects.reserve(kReservedObjects);
     objects = &visibleObjects;
     lightLists = &lists;
+    kinds = visibleKinds;
 }
 
 void SceneRenderingQuery::SetFilters(ICulling* fog, ICulling* visibility, ICulling* third) {
@@ -60,8 +62,11 @@ void SceneRenderingQuery::Visit(ISpaceObject* object) {
     } else if (kind == kTerrainKind && Culls(visibilityFilter, object)) {
         return;
     }
-    if (objects != nullptr)
+    if (objects != nullptr) {
         objects->push_back(object);
+        if (kinds != nullptr)
+            kinds->push_back(kind);
+    }
 }
 
 void SceneRenderingQuery::OnCulled(ISpaceObject* object) {

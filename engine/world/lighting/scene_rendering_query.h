@@ -27,14 +27,17 @@ public:
     void Visit(ISpaceObject* object) override;
     void OnCulled(ISpaceObject* object) override;
 
-    // Reserves 512 entries of the view's list once.
-    void Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lightLists);
+    // Reserves 512 entries of the view's list once. The kinds, where given, gain each listed object's
+    // kind beside it.
+    void Bind(std::vector<ISpaceObject*>& visibleObjects, ForwardLightLists& lightLists,
+              std::vector<int32_t>* visibleKinds = nullptr);
     void SetSink(IModelInstanceRenderer* sink) { culledModelSink = sink; }
     IModelInstanceRenderer* GetSink() const { return culledModelSink; }
     void SetFilters(ICulling* fog, ICulling* visibility, ICulling* third);
 
 private:
     ForwardLightLists* lightLists = nullptr;
+    std::vector<int32_t>* kinds = nullptr;
     IModelInstanceRenderer* culledModelSink = nullptr;
     ICulling* visibilityFilter = nullptr;
     ICulling* fogFilter = nullptr;

@@ -287,7 +287,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     }
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
-    drawnObjects.erase(object);
+    drawnObjects.Erase(object);
     DropBindingsOf(object);
     if (refusedObjects.erase(object) != 0)
         return true;

@@ -20,8 +20,10 @@
 #include "engine/world/space/convex_areas.h"
 #include "engine/world/space/culling_sphere_set.h"
 #include "engine/world/space/depth_slots.h"
+#include "engine/world/scene/drawn_object_table.h"
 #include "engine/world/space/get_obj_aabb_query.h"
 #include "engine/world/scene/i_detour.h"
+#include "engine/world/scene/i_scene_base.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_object_scene.h"
 #include "engine/world/space/i_triggers_callback.h"
@@ -129,7 +131,8 @@ class Scene final : public IWorldScene,
                     public IViewScene,
                     public ISceneContentHost,
                     public IVisibilityScene,
-                    public IObjectScene {
+                    public IObjectScene,
+                    public ISceneBase {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -445,6 +448,9 @@ public:
     size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
+    // Off, a scene file's "Collision" section builds no collision world.
+    void SetCollisionAutoBuild(bool on) { collisionAutoBuild = on; }
+    bool GetCollisionAutoBuild() const { return collisionAutoBuild; }
     // Null while the optional collision or navigation service is absent (warned when asked to build).
     // Building makes the collision service's world of the scene, which becomes its collision world.
     collision::ISceneCol* GetCollisionScene(bool build);
@@ -489,6 +495,13 @@ public:
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
     // True when the sky module took the "Nubel" element.
     bool LoadNubelSky(utils::IXmlDoc& nubel);
+    // The environment map of a ".dds" path with the "R", "G" and "B" irradiance matrices of its "_irrad.sh"
+    // document beside it; false, changing nothing, when either cannot be read.
+    bool SetDefaultEnvMap(const std::string& path);
+    // The two irradiance maps in turn; false at the first that does not load, an earlier one staying.
+    bool SetIrradianceMaps(const std::array<std::string, 2>& paths);
+    // The "Env" of a document's "DefaultSceneConfig", read as LoadEnv reads "Global"; false without it.
+    bool LoadEnvFile(const char* path);
     // Switches the post-process stages of the settings document and sets their parameters.
     void LoadPostProcess(const char* path);
     // The "Lights" and "Mirrors" of "Global", into "DefaultScene".
@@ -549,6 +562,8 @@ public:
     void SetTerrainNavigationSwitch(bool on) { terrainNavigation = on; }
     bool HasIrregularChunks() const { return irregularChunks; }
     float GetChunkRangeInConvex() const { return chunkRangeInConvex; }
+    // The chunk range loaded inside ordinary convex regions.
+    void SetChunkRangeInConvex(float range) { chunkRangeInConvex = range; }
     const std::map<std::string, IrregularChunk>& GetIrregularChunks() const { return chunks; }
     const std::map<std::string, std::vector<ChunkLink>>& GetChunkLinks() const { return chunkLinks; }
     const std::vector<OverLargeEntry>& GetOverLargeEntries() const { return overLargeEntries; }
@@ -606,6 +621,10 @@ public:
     const std::string& GetContentPath() const { return contentPath; }
 
     // ---- Scene settings (scene_settings.cpp) ----
+    bool SetLoadingListener(IListener* listener) override;
+    IListener* GetLoadingListener() const override { return loadingListener; }
+    // The load manager's word that streamed scene-file content came or went.
+    void NotifyStreamedContent(bool added);
     // One listener per scene: a second one is refused (logged) until null clears the first.
     bool SetListener(ISpaceObject* listener);
     ISpaceObject* GetListener() const { return listener; }
@@ -781,12 +800,7 @@ private:
     ICulling* visibilityView = nullptr;
     std::unique_ptr<VisibilityData> visibilityData;
     OccludeIdMap occludeIds;
-    // How each visible object of the scene submits its draw items, worked out when it enters the scene.
-    struct DrawnObject {
-        Model* model = nullptr;
-        ISceneDrawable* drawable = nullptr;
-    };
-    std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
+    DrawnObjectTable drawnObjects;
     std::vector<render::ILightBase*> frameLights;
     RenderView* renderView = nullptr;
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
@@ -855,6 +869,7 @@ private:
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
     collision::ISceneCol* collisionScene = nullptr;
+    bool collisionAutoBuild = true;
     INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;
@@ -897,6 +912,7 @@ private:
     void UpdateObjects();
     void CompactLists();
     ISpaceObject* listener = nullptr;
+    IListener* loadingListener = nullptr;
     std::vector<SceneMacro> sceneMacros;
     std::array<float, 2> weatherInfo = {};
     std::array<ColorBlend, 4> lightmapColors;

@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/renderer_interface/i_renderer.h"
@@ -104,6 +106,53 @@ void Scene::LoadEnvironmentMap(const std::string& path) {
     for (size_t i = 0; i < 3; ++i) {
         XmlReadMatrix(*doc.Get(), nullptr, names[i], env.irradiance[i].data(), zero.data());
     }
+}
+
+bool Scene::SetDefaultEnvMap(const std::string& path) {
+    constexpr std::string_view kMapExtension = ".dds";
+    if (path.size() < kMapExtension.size() ||
+        path.compare(path.size() - kMapExtension.size(), kMapExtension.size(), kMapExtension) != 0)
+        return false;
+    const std::string shPath = path.substr(0, path.size() - kMapExtension.size()) + "_irrad.sh";
+    ResFile file = OpenResFile(shPath.c_str());
+    utils::XmlDocHandle doc;
+    if (file == nullptr || !doc.LoadBuffer(file->GetBuffer(), file->GetSize()) || doc.Get() == nullptr)
+        return false;
+    Released<render::ITexture> texture{EnvLoadTexture(path)};
+    if (texture == nullptr)
+        return false;
+    described.environmentMap = std::move(texture);
+    env.envMapPath = path;
+    const std::array<float, 16> zero = {};
+    const char* names[3] = {"R", "G", "B"};
+    for (size_t i = 0; i < 3; ++i)
+        XmlReadMatrix(*doc.Get(), nullptr, names[i], env.irradiance[i].data(), zero.data());
+    return true;
+}
+
+bool Scene::SetIrradianceMaps(const std::array<std::string, 2>& paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Released<render::ITexture> texture{EnvLoadTexture(paths[i])};
+        // An earlier map that loaded stays.
+        if (texture == nullptr || !texture->IsValid())
+            return false;
+        described.irradianceMaps[i] = std::move(texture);
+        env.irradianceMaps[i] = paths[i];
+    }
+    return true;
+}
+
+bool Scene::LoadEnvFile(const char* path) {
+    ResFile file = OpenResFile(path);
+    utils::XmlDocHandle doc;
+    if (file == nullptr || !doc.LoadBuffer(file->GetBuffer(), file->GetSize()) || doc.Get() == nullptr)
+        return false;
+    XmlView config{doc.Get()->GetNode("DefaultSceneConfig")};
+    XmlView element{config != nullptr ? config->GetNode("Env") : nullptr};
+    if (element == nullptr)
+        return false;
+    LoadEnv(*element, path);
+    return true;
 }
 
 void Scene::LoadIrradianceMaps(utils::IXmlDoc& maps) {

@@ -184,6 +184,7 @@ bool SceneLoadMgr::AddChunkNode(SceneNode* node) {
     loaded.emplace(std::move(key), node);
     if (scene.GetNavigationSwitch())
         RequestNavigationBuild(node->GetBoundingBox(kWorldSpace));
+    scene.NotifyStreamedContent(true);
     return true;
 }
 
@@ -196,6 +197,7 @@ void SceneLoadMgr::UnloadNode(SceneNode* node) {
     }
     node->RemoveFromParent();
     cache[KeyOf(node->GetName())] = {node, common::GetElapsedTimeMs()};
+    scene.NotifyStreamedContent(false);
 }
 
 bool SceneLoadMgr::IsNodeLoaded(const std::string& name) {
@@ -263,6 +265,7 @@ void SceneLoadMgr::UnloadById(int32_t id) {
             it->second->RemoveFromParent();
             it->second->Release();
             loaded.erase(it);
+            scene.NotifyStreamedContent(false);
             break;
         }
     }

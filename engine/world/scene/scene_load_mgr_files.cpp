@@ -45,7 +45,7 @@ void SceneLoadMgr::ApplySceneWide(utils::IXmlDoc& element, const char* path) {
         scene.LoadLights(*global);
         scene.LoadPresetCameras(*global);
         scene.LoadMirrors(*global);
-        if (XmlView{global->GetNode("Collision")} != nullptr)
+        if (scene.GetCollisionAutoBuild() && XmlView{global->GetNode("Collision")} != nullptr)
             scene.GetCollisionScene(true);
     }
     scene.LoadVegetation(element);
@@ -53,7 +53,7 @@ void SceneLoadMgr::ApplySceneWide(utils::IXmlDoc& element, const char* path) {
     scene.LoadAudio(element);
     scene.LoadMusic();
     scene.LoadDetourSettings(element);
-    if (XmlView{element.GetNode("Collision")} != nullptr)
+    if (scene.GetCollisionAutoBuild() && XmlView{element.GetNode("Collision")} != nullptr)
         scene.GetCollisionScene(true);
 }
 

@@ -130,7 +130,7 @@ void Scene::ApplyDescription(ScnFileData& data) {
     LoadDetourSettings(*description);
     LoadAudio(*description);
     LoadMusic();
-    if (XmlView collision{description->GetNode("Collision")})
+    if (XmlView collision{description->GetNode("Collision")}; collision != nullptr && collisionAutoBuild)
         GetCollisionScene(true);
 }
 

@@ -84,17 +84,16 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
         EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
-        for (ISpaceObject* object : renderView->GetRenderList()) {
-            const auto found = drawnObjects.find(object);
-            if (found == drawnObjects.end())
-                continue;
-            if (Model* model = found->second.model) {
+        const auto& renderList = renderView->GetRenderList();
+        for (size_t place = 0; place < renderList.size(); ++place) {
+            const DrawnObjectTable::Entry found = drawnObjects.FindAt(place, renderList[place]);
+            if (Model* model = found.model) {
                 model->SubmitToQueue(*step->context);
                 // The skin cache takes the bones the draws carry; the extensions take the placed items.
                 model->SubmitSkinCache(*step->context);
                 model->DrawExtraPasses(*step->context);
-            } else if (found->second.drawable != nullptr) {
-                found->second.drawable->Submit(*step->context, frameLights);
+            } else if (found.drawable != nullptr) {
+                found.drawable->Submit(*step->context, frameLights);
             }
         }
         // The merged pixel decals the objects handed over, one item a group, then the batches of like
@@ -111,24 +110,22 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
 }
 
 void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
-    const auto found = drawnObjects.find(&object);
-    if (found == drawnObjects.end())
-        return;
-    if (found->second.model != nullptr)
-        found->second.model->SubmitToQueue(queue);
-    else if (found->second.drawable != nullptr)
-        found->second.drawable->Submit(queue, {});
+    const DrawnObjectTable::Entry found = drawnObjects.Find(&object);
+    if (found.model != nullptr)
+        found.model->SubmitToQueue(queue);
+    else if (found.drawable != nullptr)
+        found.drawable->Submit(queue, {});
 }
 
 void Scene::RegisterDrawnObject(ISpaceObject* object) {
     IVisibleObject* visible = object->AsVisibleObject();
     if (visible == nullptr)
         return;
-    DrawnObject drawn;
+    DrawnObjectTable::Entry drawn;
     drawn.model = dynamic_cast<Model*>(visible);
     drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
     if (drawn.model != nullptr || drawn.drawable != nullptr)
-        drawnObjects[object] = drawn;
+        drawnObjects.Set(object, drawn);
 }
 
 void Scene::BuildCulling() {

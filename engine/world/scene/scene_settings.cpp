@@ -51,6 +51,24 @@ void ForEachOfKind(IObjectMgr* mgr, Apply apply) {
 
 }  // namespace
 
+bool Scene::SetLoadingListener(IListener* object) {
+    if (object != nullptr && loadingListener != nullptr && object != loadingListener) {
+        common::LogError("You can have one listener in a scene only!");
+        return false;
+    }
+    loadingListener = object;
+    return true;
+}
+
+void Scene::NotifyStreamedContent(bool added) {
+    if (loadingListener == nullptr)
+        return;
+    if (added)
+        loadingListener->OnStreamedContentAdded();
+    else
+        loadingListener->OnStreamedContentRemoved();
+}
+
 bool Scene::SetListener(ISpaceObject* object) {
     if (object != nullptr && listener != nullptr) {
         common::LogError("You can have one listener in a scene only!");

@@ -101,6 +101,8 @@ TrackBase* TrackFactory::CreateTrackWithParams(const TrackParams* params, uint32
     return track;
 }
 
+ITrack* TrackFactory::CreateTrackOfKind(uint32_t type) { return CreateTrackOfType(type); }
+
 TrackBase* TrackFactory::CreateSampled() { return CreateTrackOfType(TrackBase::kSampled); }
 
 ITrack* TrackFactory::CreateTrack(const char* path) {

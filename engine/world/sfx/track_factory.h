@@ -32,6 +32,7 @@ public:
     // A binary "ZTRK" file's track loaded by the track's kind, or the track an XML "Track" file's
     // spline stands for; null, logged, when the file gives none.
     ITrack* CreateTrack(const char* path) override;
+    ITrack* CreateTrackOfKind(uint32_t type) override;
     // The same for a file's bytes already read; a binary file's track still loads itself by its path.
     TrackBase* CreateTrackFromBytes(const char* path, const uint8_t* bytes, size_t size);
     // Shared track data by the key of its name, and by file name.

@@ -84,12 +84,20 @@ TEST_F(SceneSettingsScriptTest, MacrosNeedStringsAndSetNothingOnAnError) {
               "<error: exceptions.TypeError: Only PyDict with string values can be converted to Shader Macro.>");
     EXPECT_EQ(python::testing::Eval("scene.set_macros([])"), "<error: exceptions.TypeError: dict expected!>");
     EXPECT_TRUE(scene->GetSceneMacros().empty());
-    ASSERT_TRUE(python::testing::Exec("scene.set_macros({'FOG': 'TRUE', 'L' * 40: 'x'})\n"));
+    // A name or value that does not fit its 32-character field refuses the whole dict.
+    for (const char* refused : {"{'FOG': 'TRUE', 'L' * 32: 'x'}", "{'FOG': 'V' * 32}"}) {
+        EXPECT_EQ(python::testing::Eval(std::string("scene.set_macros(") + refused + ")"),
+                  "<error: exceptions.TypeError: Shader macro names and values must be shorter than 32 characters.>")
+            << refused;
+        EXPECT_TRUE(scene->GetSceneMacros().empty()) << refused;
+    }
+    ASSERT_TRUE(python::testing::Exec("scene.set_macros({'FOG': 'TRUE', 'L' * 31: 'V' * 31})\n"));
     ASSERT_EQ(scene->GetSceneMacros().size(), 2u);
-    bool longName = false;
+    bool longest = false;
     for (const SceneMacro& macro : scene->GetSceneMacros())
-        longName = longName || std::string(macro.name, strnlen(macro.name, 32)) == std::string(32, 'L');
-    EXPECT_TRUE(longName) << "a name longer than its field is cut to it";
+        longest = longest ||
+                  (std::string(macro.name) == std::string(31, 'L') && std::string(macro.value) == std::string(31, 'V'));
+    EXPECT_TRUE(longest) << "31 characters and the terminator fill the field";
 }
 
 TEST_F(SceneSettingsScriptTest, ActivityRegionLayersAndOffsets) {

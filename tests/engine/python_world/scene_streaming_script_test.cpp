@@ -15,6 +15,7 @@
 #include "engine/game/async_loader.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/python_world/py_scene.h"
+#include "engine/python_world/script_vector.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_async_task.h"
 #include "engine/world/scene/scene_load_mgr.h"
@@ -24,6 +25,7 @@
 #include "engine/world/space/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/chunked_scene_files.h"
+#include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/engine/world/scene_script_fixture.h"
 #include "tests/support/idle_script_host.h"
@@ -56,6 +58,7 @@ protected:
             << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
         GetWorldServices().terrain = &terrainModule;
         GetWorldServices().asyncLoader = &loader;
+        GetWorldServices().game = &game;
         GetWorldServices().resFileSystem = &files.resFiles;
         loader.RegisterResLoader(ScnFileData::kResType, &ScnFileDataMgr::Instance());
         ScriptSceneTest::SetUp();
@@ -65,6 +68,7 @@ protected:
         ScriptSceneTest::TearDown();
         loader.Stop();
         GetWorldServices().asyncLoader = nullptr;
+        GetWorldServices().game = nullptr;
         GetWorldServices().resFileSystem = nullptr;
         GetWorldServices().terrain = nullptr;
     }
@@ -111,6 +115,7 @@ protected:
     zubo::testing::ResFolderFiles files{folder.Path().c_str()};
     testing::StreamingTerrainModule terrainModule;
     game::AsyncLoader loader;
+    testing::QueueGame game;
 };
 
 TEST_F(SceneStreamingScriptTest, BeforeStreamingTheViewersAndRangesAreInert) {
@@ -310,6 +315,72 @@ TEST_F(SceneStreamingScriptTest, WithoutStreamingAFileOrSceneDataLoadsWhereItsPl
     EXPECT_EQ(placed, (std::map<uint32_t, Vector3>{{0, {10.0f, 0.0f, 0.0f}}, {1, {0.0f, 0.0f, 5.0f}}}));
     EXPECT_EQ(scene->GetLoadMgr(false), nullptr);
     ASSERT_TRUE(Exec("del data\n"));
+}
+
+TEST_F(SceneStreamingScriptTest, TheLoadingCallbackRunsOnceAQueuePassAfterChunksComeAndGo) {
+    ASSERT_TRUE(
+        Exec("passes = []\n"
+             "def streamed(s):\n"
+             "    passes.append(s is scene)\n"
+             "scene.loading_callback = streamed\n"));
+    ASSERT_EQ(Eval("scene.load('big.scn', None, True)[0]"), "True");
+    ASSERT_TRUE(Exec("viewer = scene.add_viewer(math3d.vector(10, 0, 10))\n"));
+    loader.Start(nullptr);
+    DrainFromScript();
+    std::multimap<uint32_t, SceneNode*> nodes;
+    scene->GetLoadMgr(false)->CollectNodes(nodes);
+    ASSERT_GT(nodes.size(), 1u) << "several chunks came, each a notification";
+    game.queue.ProcessEvents();
+    game.queue.ProcessEvents();
+    EXPECT_EQ(Eval("passes"), "[True]");
+
+    // Far away the chunks go: one call more.
+    ASSERT_TRUE(Exec("scene.update_viewer(viewer, math3d.vector(6400, 0, 0))\n"));
+    game.queue.ProcessEvents();
+    EXPECT_EQ(Eval("passes"), "[True, True]");
+    ASSERT_TRUE(Exec("scene.loading_callback = None\ndel viewer, passes, streamed\n"));
+}
+
+TEST_F(SceneStreamingScriptTest, AMatrixPlacesALoadedFileWhole) {
+    std::ofstream(folder.Path() / "town.scn") << "<Root><Scene/></Root>";
+    ASSERT_TRUE(
+        Exec("m = math3d.matrix.make_rotation_y(0.5)\n"
+             "m.translation = math3d.vector(3, -2, 7)\n"));
+    EXPECT_EQ(Eval("scene.load('town.scn', m)"), "(True, 0)");
+    EXPECT_EQ(Eval("scene.load('town.scn', 'neither vector nor matrix')"), "(True, 1)");
+    std::map<uint32_t, Vector3> placed;
+    for (int32_t i = 0; i < scene->GetRoot()->GetChildCount(); ++i) {
+        const auto* node = static_cast<const SpaceNode*>(scene->GetRoot()->GetChild(i));
+        if (node != scene->GetDefaultNode() && node != scene->GetPreloadNode())
+            placed[node->GetSceneFileId()] = node->GetPosition();
+    }
+    EXPECT_EQ(placed, (std::map<uint32_t, Vector3>{{0, {3.0f, -2.0f, 7.0f}}, {1, {0.0f, 0.0f, 0.0f}}}));
+    // The whole matrix: the file's node turns as the placement does.
+    for (int32_t i = 0; i < scene->GetRoot()->GetChildCount(); ++i) {
+        auto* node = static_cast<SpaceNode*>(scene->GetRoot()->GetChild(i));
+        if (node->GetSceneFileId() != 0 || node == scene->GetDefaultNode() || node == scene->GetPreloadNode())
+            continue;
+        node->Flush();
+        const Matrix world = node->GetWorldMatrix();
+        const Matrix expected =
+            ScriptMatrixValue(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "m"));
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(world.m[r][c], expected.m[r][c], 1e-5f) << r << " " << c;
+    }
+    ASSERT_TRUE(Exec("del m\n"));
+}
+
+// Without a collision service, a build is asked for and warned about: the switch decides whether it is asked.
+TEST_F(SceneStreamingScriptTest, TheCollisionAutoBuildSwitchDecidesWhetherAFilesCollisionIsBuilt) {
+    std::ofstream(folder.Path() / "walls.scn") << "<Root><Scene><Collision/></Scene></Root>";
+    EXPECT_EQ(Eval("scene.collision_auto_build"), "True");
+    EXPECT_EQ(Eval("setattr(scene, 'collision_auto_build', 1)"), "<error: exceptions.TypeError: value is not a bool!>");
+    ASSERT_TRUE(Exec("scene.collision_auto_build = False\nassert scene.load('walls.scn')[0]\n"));
+    EXPECT_FALSE(files.log.Contains("can't build collision detection for this scene"));
+    // The first file a scene takes sets it up: another scene reads the section with the switch on.
+    ASSERT_TRUE(Exec("other = world.scene()\nassert other.load('walls.scn')[0]\ndel other\n"));
+    EXPECT_TRUE(files.log.Contains("can't build collision detection for this scene"));
 }
 
 }  // namespace

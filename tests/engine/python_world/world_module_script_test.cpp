@@ -49,7 +49,8 @@ TEST_F(WorldModuleScriptTest, TheModuleHasItsFortyFourConstants) {
 // as the module's table has them; the slots of kinds not built yet are empty.
 TEST_F(WorldModuleScriptTest, EachTypeIsMadeAsTheTableSays) {
     EXPECT_TRUE(
-        Run("made = [('space_object', 'world.space_object', None, False),\n"
+        Run("made = [('track', 'world.track', None, False),\n"
+            "    ('space_object', 'world.space_object', None, False),\n"
             "    ('visibleobject', 'world.visibleobject', 'space_object', False),\n"
             "    ('model', 'world.model', 'visibleobject', True),\n"
             "    ('camera', 'world.camera', 'space_object', True),\n"
@@ -73,7 +74,7 @@ TEST_F(WorldModuleScriptTest, EachTypeIsMadeAsTheTableSays) {
             "    assert '%s.%s' % (t.__module__, t.__name__) == name, (attribute, t)\n"
             "    assert t.__base__ is world.visibleobject and (t.__weakrefoffset__ != 0) == weak, attribute\n"
             "    assert not t.__flags__ & (1 << 10), attribute\n"
-            "for attribute in ('track', 'sfx'):\n"
+            "for attribute in ('sfx',):\n"
             "    assert not hasattr(world, attribute), attribute\n"
             "assert not hasattr(world, 'visible_object')\n"
             "assert world.camera.__flags__ & (1 << 4) and world.env_effect.__flags__ & (1 << 4)\n"

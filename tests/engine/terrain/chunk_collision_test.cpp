@@ -8,15 +8,13 @@
 #include "engine/terrain/chunk_data.h"
 #include "engine/terrain/chunk_height_field.h"
 #include "engine/terrain/terrain_module_values.h"
+#include "tests/engine/terrain/collision_scope.h"
 #include "tests/engine/terrain/named_textures.h"
 
 namespace zubo::terrain {
 namespace {
 
-struct CollisionScope {
-    explicit CollisionScope(collision::ICollision* system) { GetTerrainModuleValues().collision = system; }
-    ~CollisionScope() { GetTerrainModuleValues() = {}; }
-};
+using testing::CollisionScope;
 
 TEST(ChunkCollisionTest, ALoadedChunkGetsATriangleMeshFromTheCollisionSystem) {
     testing::NamedTextureScope textures;

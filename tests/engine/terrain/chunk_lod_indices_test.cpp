@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -130,6 +132,22 @@ TEST(ChunkIndicesTest, EveryPairOfLevelsInABlockCoversEachChunkOnceAndMeetsAtThe
             };
             EXPECT_EQ(columnVertices(inner, b), columnVertices(outer, 0)) << centre << " beside " << around;
         }
+    }
+}
+
+TEST(ChunkIndicesTest, MergedListsKeepTwiceTheSquareOfTheGridWithDegenerateFillers) {
+    const uint32_t base = 2 * 65 * 65;  // slot 2 of a page of 64-cell chunks
+    for (int32_t level : {64, 16, 2}) {
+        std::vector<uint16_t> list;
+        const uint32_t emitted = BuildLodIndices(64, LevelRecord{level, {level, level, level, level}}, base, list);
+        const std::vector<uint16_t> built = list;
+        uint32_t fillers = 0;
+        EXPECT_EQ(PadMergedIndices(64, list, fillers), 2u * 64u * 64u) << level;
+        EXPECT_EQ(fillers, 2u * 64u * 64u - emitted) << level;
+        ASSERT_EQ(list.size(), 3u * 2u * 64u * 64u);
+        EXPECT_TRUE(std::equal(built.begin(), built.end(), list.begin())) << "the built triangles stay first";
+        EXPECT_TRUE(std::all_of(list.begin() + static_cast<ptrdiff_t>(built.size()), list.end(),
+                                [](uint16_t index) { return index == 0; }));
     }
 }
 

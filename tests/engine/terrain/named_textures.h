@@ -12,10 +12,15 @@ class NamedTexture final : public zubo::testing::NullTexture {
 public:
     explicit NamedTexture(const char* name) : name(name) {}
     const char* GetName() override { return name.c_str(); }
-    void Release() override { delete this; }
+    void AddRef() override { ++references; }
+    void Release() override {
+        if (--references == 0)
+            delete this;
+    }
 
 private:
     std::string name;
+    int references = 1;
 };
 
 inline render::ITexture* LoadNamedTexture(const char* name) {

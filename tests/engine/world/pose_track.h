@@ -55,6 +55,7 @@ public:
     ITrack* CreateTrack(const char* path) override {
         return std::string(path) == "missing.trk" ? nullptr : &made.emplace_back();
     }
+    ITrack* CreateTrackOfKind(uint32_t) override { return nullptr; }
 
     std::deque<PoseTrack> made;
 };

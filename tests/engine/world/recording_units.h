@@ -151,6 +151,10 @@ public:
         Note(std::string("track instance ") + path);
         return nullptr;
     }
+    ITrack* CreateTrackOfKind(uint32_t type) override {
+        Note("track of kind " + std::to_string(type));
+        return nullptr;
+    }
 };
 
 // A scene whose self-moving nodes are numbers; stepping node n runs its action, which may change the

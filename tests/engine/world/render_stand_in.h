@@ -29,6 +29,8 @@ public:
         }
     }
     const char* GetName() override { return name.c_str(); }
+    // Loaded unless its name says otherwise.
+    bool IsValid() override { return name.find("unloaded") == std::string::npos; }
     uint32_t GetTextureType() override {
         return name.find("cube") != std::string::npos ? render::kTextureTypeCube : render::kTextureTypeNormal;
     }

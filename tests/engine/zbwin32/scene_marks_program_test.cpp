@@ -71,10 +71,7 @@ TEST(SceneMarksProgramTest, TheWindowShowsTheScriptsLineAndTextWhereTheCameraPut
     ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: marks label size"))
         << zubo::testing::ReadTextFile(logFile);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: frame 300")) << zubo::testing::ReadTextFile(logFile);
-    const std::string shot = (scratch.Path() / "shot.png").string();
-    const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string bytes = zubo::testing::GrabWindowPixels(window, scratch);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -95,7 +92,6 @@ TEST(SceneMarksProgramTest, TheWindowShowsTheScriptsLineAndTextWhereTheCameraPut
         const glm::vec3 at = glm::project(point, view, project, glm::vec4(0, 0, kWindowWidth, kWindowHeight));
         return glm::vec2(at.x, kWindowHeight - at.y);
     };
-    const std::string bytes = zubo::testing::ReadTextFile(rgb);
     ASSERT_EQ(bytes.size(), size_t{3} * kWindowWidth * kWindowHeight);
     // Every channel above the level; the background's gradient never lifts all three that high there.
     const auto white = [&](int x, int y, int level = 230) {

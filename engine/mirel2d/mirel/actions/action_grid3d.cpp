@@ -15,16 +15,7 @@ namespace {
 // mesh's own size bounds the walk.
 template <class Change>
 void eachVertex(Grid3D* grid, Change change) {
-    const auto columns = static_cast<int32_t>(grid->getGridSize().width);
-    const auto rows = static_cast<int32_t>(grid->getGridSize().height);
-    for (int32_t i = 0; i <= columns; ++i) {
-        for (int32_t j = 0; j <= rows; ++j) {
-            const Vec2 at(static_cast<float>(i), static_cast<float>(j));
-            Vec3 vertex = grid->getOriginalVertex(at);
-            change(i, j, vertex);
-            grid->setVertex(at, vertex);
-        }
-    }
+    grid->changeEachVertex(change);
 }
 
 }  // namespace

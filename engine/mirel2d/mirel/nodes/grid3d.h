@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,22 @@ public:
     bool getPageTurnMark() const { return pageTurnMark; }
     const std::vector<GridVertex>& getVertexData() const { return vertexData; }
     const std::vector<uint16_t>& getIndices() const { return indices; }
+    // change(x, y, vertex) for every vertex in record order, given the original position and leaving
+    // the new one: the effects' per-frame walk, straight over the records.
+    template <class Change>
+    void changeEachVertex(Change change) {
+        const size_t count = std::min(vertexData.size(), originalVertices.size());
+        size_t at = 0;
+        for (int32_t x = 0; x <= columns(); ++x) {
+            for (int32_t y = 0; y <= rows() && at < count; ++y, ++at) {
+                Vec3 vertex = originalVertices[at];
+                change(x, y, vertex);
+                vertexData[at].x = vertex.x;
+                vertexData[at].y = vertex.y;
+                vertexData[at].z = vertex.z;
+            }
+        }
+    }
 
     void blit() override;
     void reuse() override;

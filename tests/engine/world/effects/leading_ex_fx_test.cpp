@@ -61,6 +61,7 @@ public:
         asked = path;
         return give ? &track : nullptr;
     }
+    ITrack* CreateTrackOfKind(uint32_t) override { return nullptr; }
     CircleTrack track;
     std::string asked;
     bool give = true;

@@ -42,6 +42,7 @@ public:
     TrackData* LoadTrack(uint32_t) override { return nullptr; }
     TrackData* LoadTrack(const char*) override { return nullptr; }
     ITrack* CreateTrack(const char*) override { return &track; }
+    ITrack* CreateTrackOfKind(uint32_t) override { return nullptr; }
     WaveTrack track;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,35 @@ TEST_F(SceneRenderingQueryTest, TerrainOnlyMeetsTheVisibilityFilterAndCulledMode
     query.Visit(&effect);
     query.Visit(&model);
     EXPECT_EQ(objects, (std::vector<ISpaceObject*>{&model}));
+}
+
+// The kinds kept beside the list are what the listed objects answer, whatever the walk drops: seeded
+// walks over models some filters cull, culled and kept terrain, effects, lights and masked kinds.
+TEST_F(SceneRenderingQueryTest, TheKindsBesideTheListAreThoseOfTheListedObjects) {
+    std::vector<int32_t> kinds;
+    query.Bind(objects, lights, &kinds);
+    testing::Journal journal;
+    testing::KindObject terrain(journal, SceneRenderingQuery::kTerrainKind, "terrain");
+    testing::KindObject effect(journal, kEffectObject, "effect");
+    testing::KindObject other(journal, 0x100000, "other");
+    ViewModel kept("kept");
+    ViewModel culled("culled");
+    OwnedLight light = MakeLight(0x1, true);
+    ListCulling visibility;
+    visibility.culls = {&culled, &terrain};
+    std::vector<ISpaceObject*> offered = {&terrain, &effect, &other, &kept, &culled, light.get()};
+    std::mt19937 random(155);
+    for (int walk = 0; walk < 50; ++walk) {
+        objects.clear();
+        kinds.clear();
+        query.SetFilters(nullptr, walk % 2 == 0 ? &visibility : nullptr, nullptr);
+        query.SetTypeMask(walk % 5 == 0 ? static_cast<uint32_t>(kModelObject) : 0xFFFFFFFFu);
+        for (int i = 0; i < 40; ++i)
+            query.Visit(offered[random() % offered.size()]);
+        ASSERT_EQ(kinds.size(), objects.size()) << walk;
+        for (size_t i = 0; i < objects.size(); ++i)
+            ASSERT_EQ(kinds[i], objects[i]->GetType()) << walk << " " << i;
+    }
 }
 
 TEST(GetObjAABBQueryTest, CopyResultsCopiesAtMostTheCapacity) {

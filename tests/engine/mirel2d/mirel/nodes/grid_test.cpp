@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "engine/mirel2d/mirel/nodes/draw_node.h"
@@ -64,6 +67,37 @@ protected:
     RecordingRenderer renderer;
     DrawingScope scope;
 };
+
+// The walk over the records leaves every vertex where changing it through its position would: seeded
+// grid shapes, each vertex moved by a change of its own and of its place.
+TEST_F(MirelGridTest, TheRecordWalkMatchesChangingEachVertexByPosition) {
+    std::mt19937 random(155);
+    for (int shape = 0; shape < 12; ++shape) {
+        const auto columns = static_cast<float>(random() % 9);
+        const auto rows = static_cast<float>(1 + random() % 9);
+        Grid3D* walked = Grid3D::create(Size(columns, rows), Size(64, 48));
+        Grid3D* placed = Grid3D::create(Size(columns, rows), Size(64, 48));
+        ASSERT_NE(walked, nullptr);
+        const float k = static_cast<float>(random() % 1000) * 0.01f;
+        auto change = [k](int32_t x, int32_t y, Vec3& v) {
+            v.z += std::sin(k + (v.x + v.y) * 0.01f) * static_cast<float>(x + 1);
+            v.x -= static_cast<float>(y) * 0.5f;
+        };
+        walked->changeEachVertex(change);
+        for (int32_t x = 0; x <= static_cast<int32_t>(columns); ++x) {
+            for (int32_t y = 0; y <= static_cast<int32_t>(rows); ++y) {
+                const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+                Vec3 vertex = placed->getOriginalVertex(at);
+                change(x, y, vertex);
+                placed->setVertex(at, vertex);
+            }
+        }
+        const std::vector<GridVertex>& a = walked->getVertexData();
+        const std::vector<GridVertex>& b = placed->getVertexData();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(GridVertex)), 0) << columns << " x " << rows;
+    }
+}
 
 // Positions and texture coordinates of meshes on a rect, flipped, and on a window-sized texture
 // (asked for below one pixel), and of tiles, as numpy lays them out; the 1 x 1 index orders.
