@@ -9,11 +9,28 @@
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
+#include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_rows.h"
 #include "engine/pymirel/pymirel_call.h"
 
 namespace zubo::pymirel {
 namespace {
+
+EngineTextureBridge g_engineTextures = nullptr;
+
+// Without the UI module nothing can read an engine texture: every object is refused.
+PyObject* CreateWithEngineTexture(PyObject*, PyObject* args) {
+    PyObject* object = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &object)) {
+        return nullptr;
+    }
+    if (g_engineTextures == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
+        return nullptr;
+    }
+    Texture2D* texture = g_engineTextures(object);
+    return texture != nullptr ? ToScript(texture) : nullptr;
+}
 
 using mirel2d::Image;
 using mirel2d::Rect;
@@ -54,6 +71,8 @@ void DrawAtPoint(Texture2D& texture, Vec2 point) { texture.drawAtPoint(point); }
 void DrawInRect(Texture2D& texture, Rect rect) { texture.drawInRect(rect); }
 int32_t AllTextureMemory() { return Texture2D::GetAllTextureMemSize(); }
 
+constexpr DeclaredOverload kTexture_createWithITexture[] = {
+    {"static Texture2D* createWithITexture(render::ITexture* texture);", "A UI texture sharing an engine texture."}};
 constexpr DeclaredOverload kTexture_GetAllTextureMemSize[] = {
     {"static int GetAllTextureMemSize();", "The memory of all live textures."}};
 constexpr DeclaredOverload kTexture_getMaxT[] = {{"float getMaxT() const { return maxT; }", ""}};
@@ -178,6 +197,7 @@ const Row kTextureRows[] = {
     TEXTURE_ROW(CompBlksShape, &CompressedBlocksShape),
     TEXTURE_STATIC(setDefaultAlphaPixelFormat, &Texture2D::setDefaultAlphaPixelFormat),
     TEXTURE_STATIC(getDefaultAlphaPixelFormat, &Texture2D::getDefaultAlphaPixelFormat),
+    Row{"createWithITexture", &CreateWithEngineTexture, true, kTexture_createWithITexture},
 };
 
 #undef TEXTURE_ROW
@@ -343,5 +363,7 @@ const CcTypeMethods kTextures[] = {
 }  // namespace
 
 std::span<const CcTypeMethods> TextureMethods() { return kTextures; }
+
+void SetEngineTextureBridge(EngineTextureBridge bridge) { g_engineTextures = bridge; }
 
 }  // namespace zubo::pymirel

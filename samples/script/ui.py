@@ -4,7 +4,7 @@
 # replaces the first; each scene says when it enters and exits. A touch listener says where the
 # window was touched, in the UI's points, and a keyboard listener which keys were pressed. The
 # third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
-# with a custom program of the sample's shaders.
+# with a custom program of the sample's shaders, and a colour texture of the render module.
 import game3d
 
 director = None
@@ -40,6 +40,21 @@ def show_picture(scene):
     say('picture %dx%d flipped %s, blend %r, custom program %s with its companion %s' % (
         texture.getPixelsWide(), texture.getPixelsHigh(), sprite.isFlippedX(), sprite.getBlendFunc(),
         type(program).__name__, type(program.getSeparateAlphaProgram()).__name__))
+    return scene
+
+
+def show_engine_texture(scene):
+    import cc
+    import render
+    try:
+        cc.Texture2D.createWithITexture(1)
+    except TypeError as error:
+        say('an engine texture from 1: %s' % error)
+    texture = cc.Texture2D.createWithITexture(render.texture.create_color(8, 4, 0xff2040c0, 0))
+    sprite = cc.Sprite.createWithTexture(texture)
+    sprite.setPosition(100, 100)
+    scene.addChild(sprite)
+    say('engine texture %dx%d' % (texture.getPixelsWide(), texture.getPixelsHigh()))
     return scene
 
 
@@ -99,7 +114,7 @@ def logic(frame):
     elif frame == 3:
         director.popScene()
     elif frame == 4:
-        director.replaceScene(show_picture(make_scene('third')))
+        director.replaceScene(show_engine_texture(show_picture(make_scene('third'))))
     elif frame == 5:
         # Never added: the frame's end takes it.
         import cc

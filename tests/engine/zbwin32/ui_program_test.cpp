@@ -78,14 +78,24 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     const std::string text = ReadTextFile(log);
     // Each switch happens in the director's frame after the call: the scene left exits before the
     // one shown enters.
-    ExpectInOrder(text, {"sample: ui cc is mirelui.cc: True", "sample: ui cc.KNODEONCLEANUP 4",
+    ExpectInOrder(text, {"sample: ui cc is mirelui.cc: True",
+                         "sample: ui cc.KNODEONCLEANUP 4",
                          "sample: ui cc.Node() raised RuntimeError: Use Node::create() instead",
-                         "sample: ui first enters", "sample: ui frame 2 runs first", "sample: ui first exits",
-                         "sample: ui second enters", "sample: ui frame 3 runs second", "sample: ui second exits",
-                         "sample: ui first enters", "sample: ui frame 4 runs first",
+                         "sample: ui first enters",
+                         "sample: ui frame 2 runs first",
+                         "sample: ui first exits",
+                         "sample: ui second enters",
+                         "sample: ui frame 3 runs second",
+                         "sample: ui second exits",
+                         "sample: ui first enters",
+                         "sample: ui frame 4 runs first",
                          "sample: ui picture 6x4 flipped True, blend (2, 6), custom program GLProgram with "
                          "its companion GLProgram",
-                         "sample: ui first exits", "sample: ui third enters", "sample: ui frame 5 runs third",
+                         "sample: ui an engine texture from 1: a render.texture is required!",
+                         "sample: ui engine texture 8x4",
+                         "sample: ui first exits",
+                         "sample: ui third enters",
+                         "sample: ui frame 5 runs third",
                          "sample: ui frame 6 runs third",
                          "sample: ui the loose node: self == NULL in pymirel_mirel2d_Node_setRotation",
                          "sample: ui frame 7 runs third"});
