@@ -22,5 +22,6 @@ std::span<const CcTypeMethods> EventMethods();
 std::span<const CcTypeMethods> SpriteMethods();
 std::span<const CcTypeMethods> TextureMethods();
 std::span<const CcTypeMethods> ProgramMethods();
+std::span<const CcTypeMethods> MergedFrameMethods();
 
 }  // namespace zubo::pymirel

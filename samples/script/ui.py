@@ -55,6 +55,13 @@ def show_engine_texture(scene):
     sprite.setPosition(100, 100)
     scene.addChild(sprite)
     say('engine texture %dx%d' % (texture.getPixelsWide(), texture.getPixelsHigh()))
+    merged = cc.MergedSpriteFrameMgr.getInstance()
+    if merged is not None:
+        try:
+            merged.note = 1
+        except AttributeError:
+            say('merged frames: the same manager %s, a frame %s, attributes refused' % (
+                merged is cc.MergedSpriteFrameMgr.getInstance(), merged.getSpriteFrame('ui/picture.png')))
     return scene
 
 

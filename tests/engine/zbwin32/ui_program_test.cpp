@@ -93,6 +93,7 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                          "its companion GLProgram",
                          "sample: ui an engine texture from 1: a render.texture is required!",
                          "sample: ui engine texture 8x4",
+                         "sample: ui merged frames: the same manager True, a frame None, attributes refused",
                          "sample: ui first exits",
                          "sample: ui third enters",
                          "sample: ui frame 5 runs third",
