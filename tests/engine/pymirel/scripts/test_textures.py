@@ -86,6 +86,19 @@ class TextureCacheRowsTest(unittest.TestCase):
         self.assertIs(frame.getTexture(), texture)
         self.assertEqual(frame.clone().getRect().width, 4.0)
 
+    def test_a_sprite_shows_a_named_animation_frame(self):
+        texture = self.cache.addImage(self.png)
+        frames = [cc.SpriteFrame.createWithTexture(texture, cc.Rect(x, 0, 2, 2)) for x in (0, 2)]
+        cc.AnimationCache.getInstance().addAnimation(cc.Animation.createWithSpriteFrames(frames, 0.1), 'walk')
+        sprite = cc.Sprite.createWithSpriteFrame(frames[0])
+        self.assertTrue(sprite.isFrameDisplayed(frames[0]))
+        sprite.setDisplayFrameWithAnimationName('walk', 1)
+        self.assertTrue(sprite.isFrameDisplayed(frames[1]))
+        self.assertEqual(sprite.getTextureRect().x, 2.0)
+        sprite.setDisplayFrameWithAnimationName('walk', 5)
+        self.assertTrue(sprite.isFrameDisplayed(frames[1]))
+        cc.AnimationCache.getInstance().removeAnimation('walk')
+
     def test_the_async_table_is_taken_whole(self):
         # A width of 256 and a zero hash byte put zero bytes inside the records.
         records = [(fnv1a(''), 1, 1), (fnv1a('a'), 256, 0x100), (fnv1a('foobar'), 7, 9)]
