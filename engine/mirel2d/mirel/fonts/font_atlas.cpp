@@ -82,7 +82,13 @@ FontAtlas::FontAtlas(Font* font) : font(font) {
             lineHeight += 2.0f * freeType->getOutlineSize();
         }
         sharedTexture = SharedFontTexture::get(freeType->getOutlineSize() > 0.0f, antialiasEnabled);
+        sharedSerial = sharedTexture->getSerial();
     }
+}
+
+SharedFontTexture* FontAtlas::getSharedTexture() const {
+    // The director's end drops the pages while labels may still hold their atlases.
+    return sharedTexture != nullptr ? SharedFontTexture::live(sharedTexture, sharedSerial) : nullptr;
 }
 
 FontAtlas::~FontAtlas() {
@@ -134,9 +140,10 @@ void FontAtlas::render(char16_t code, LetterEntry& entry) {
     int32_t width = 0, height = 0, advance = 0;
     Rect rect;
     bool needsFree = false;
+    SharedFontTexture* pages = getSharedTexture();
     unsigned char* bitmap = freeType->getGlyphBitmap(code, &width, &height, &rect, &advance, &needsFree);
     SystemGlyph system;
-    if (bitmap == nullptr && systemGlyph(*freeType, code, sharedTexture->bytesPerPixel(), &system)) {
+    if (bitmap == nullptr && pages != nullptr && systemGlyph(*freeType, code, pages->bytesPerPixel(), &system)) {
         bitmap = system.pixels.data();
         width = system.width;
         height = system.height;
@@ -147,8 +154,8 @@ void FontAtlas::render(char16_t code, LetterEntry& entry) {
     definition.letterChar = code;
     bool hasImage = false;
     SharedFontTexture::Placement placed;
-    if (bitmap != nullptr && width >= 1 &&
-        sharedTexture->placeGlyph(static_cast<int32_t>(lineHeight), width, height, bitmap, &placed)) {
+    if (bitmap != nullptr && width >= 1 && pages != nullptr &&
+        pages->placeGlyph(static_cast<int32_t>(lineHeight), width, height, bitmap, &placed)) {
         const float pad = letterPadding;
         const float scale = currentDirectorFacts().contentScaleFactor;
         definition.width = pad + rect.size.width;
@@ -206,9 +213,10 @@ void FontAtlas::releaseLetterDefinitions(const std::u16string& text) {
 void FontAtlas::evict(char16_t code) {
     LetterEntry& entry = letters[code];
     entry.flags &= static_cast<uint8_t>(~kResident);
-    if (sharedTexture != nullptr && (entry.flags & kHasImage) != 0) {
-        sharedTexture->freeRegion(static_cast<int32_t>(lineHeight), entry.definition.textureID, entry.pixelX,
-                                  entry.pixelY, entry.pixelWidth, entry.pixelHeight);
+    SharedFontTexture* pages = getSharedTexture();
+    if (pages != nullptr && (entry.flags & kHasImage) != 0) {
+        pages->freeRegion(static_cast<int32_t>(lineHeight), entry.definition.textureID, entry.pixelX, entry.pixelY,
+                          entry.pixelWidth, entry.pixelHeight);
     }
     --renderedCount;
 }
@@ -231,6 +239,8 @@ void FontAtlas::purgeIdleLetters(float ratio) {
 }
 
 void FontAtlas::purgeTexturesAtlas() {
+    // A label told of the purge gives its reference back: the last one must not end this call.
+    retain();
     if (dynamic_cast<FontFreeType*>(font) != nullptr && textures.size() >= 2) {
         if (EventDispatcher* events = Director::getInstance()->getEventDispatcher(); events != nullptr) {
             events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", this);
@@ -239,6 +249,7 @@ void FontAtlas::purgeTexturesAtlas() {
     }
     purgeIdleLetters(0.0f);
     renderedCount = 0;
+    release();
 }
 
 bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
@@ -265,7 +276,8 @@ void FontAtlas::addTexture(Texture2D* texture, int32_t slot) {
 
 Texture2D* FontAtlas::getTexture(int32_t slot) const {
     if (sharedTexture != nullptr) {
-        return sharedTexture->getPageTexture(slot);
+        SharedFontTexture* pages = getSharedTexture();
+        return pages != nullptr ? pages->getPageTexture(slot) : nullptr;
     }
     auto found = textures.find(slot);
     return found != textures.end() ? found->second : nullptr;

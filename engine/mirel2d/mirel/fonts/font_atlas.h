@@ -70,7 +70,8 @@ public:
     void setLineHeight(float height) { lineHeight = height; }
 
     Font* getFont() const { return font; }
-    SharedFontTexture* getSharedTexture() const { return sharedTexture; }
+    // Null for fixed letters, and once the shared pages were dropped.
+    SharedFontTexture* getSharedTexture() const;
     const std::unordered_map<char16_t, LetterEntry>& getLetters() const { return letters; }
     const std::set<char16_t>& getIdleLetters() const { return idleLetters; }
     int32_t getRenderedCount() const { return renderedCount; }
@@ -86,6 +87,7 @@ private:
     float lineHeight = 0.0f;
     Font* font = nullptr;
     SharedFontTexture* sharedTexture = nullptr;
+    uint64_t sharedSerial = 0;
     float letterPadding = 0.0f;
     int32_t fontAscender = 0;
     bool antialiasEnabled = true;

@@ -21,6 +21,11 @@ std::unordered_map<int32_t, std::unique_ptr<SharedFontTexture>>& registry() {
     return objects;
 }
 
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 int32_t keyOf(bool twoChannel, bool antialias) { return (twoChannel ? 1 : 0) | (antialias ? 2 : 0); }
 
 }  // namespace
@@ -76,9 +81,19 @@ size_t SharedFontTexture::memory() {
 
 void SharedFontTexture::destroyAll() { registry().clear(); }
 
+SharedFontTexture* SharedFontTexture::live(const SharedFontTexture* object, uint64_t serial) {
+    for (const auto& [key, held] : registry()) {
+        if (held.get() == object && held != nullptr && held->serial == serial) {
+            return held.get();
+        }
+    }
+    return nullptr;
+}
+
 SharedFontTexture::SharedFontTexture(bool twoChannel, bool antialias)
     : twoChannel(twoChannel),
       antialias(antialias),
+      serial(nextSerial()),
       pageWidth(uiSwitches().sharedTextureSize),
       pageHeight(uiSwitches().sharedTextureSize) {
     addPage();

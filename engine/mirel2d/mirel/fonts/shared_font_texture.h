@@ -58,6 +58,10 @@ public:
     // Drops every object with its pages, while the device layer they were made on still exists
     // (the director's end); a later request makes them again.
     static void destroyAll();
+    // The object while it still exists: null once destroyAll dropped it, even when a later object
+    // took its address.
+    static SharedFontTexture* live(const SharedFontTexture* object, uint64_t serial);
+    uint64_t getSerial() const { return serial; }
 
     ~SharedFontTexture();
     SharedFontTexture(const SharedFontTexture&) = delete;
@@ -91,6 +95,7 @@ private:
 
     bool twoChannel;
     bool antialias;
+    uint64_t serial;
     int32_t pageWidth;
     int32_t pageHeight;
     std::vector<Page> pages;

@@ -25,7 +25,7 @@
 
 namespace mirel2d {
 
-float Director::scrollViewChildFocusCancelOffset = 0.0f;
+float Director::scrollViewChildFocusCancelOffset = 5.0f;
 
 namespace {
 Director* instance = nullptr;

@@ -120,8 +120,6 @@ bool GLProgram::initWithEffectFile(const std::string& effectFile) {
     return true;
 }
 
-bool GLProgram::usesModelViewMatrix() const { return (builtInUniformFlags & kFlagModelView) != 0; }
-
 std::string GLProgram::getDescription() const {
     return formatText("<GLProgram = %08lX | VertexShader = %p, FragmentShader = %p>",
                       static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)),
@@ -176,6 +174,10 @@ void GLProgram::updateUniforms() {
             setUniformWith1i(&builtInUniforms[static_cast<size_t>(UNIFORM_SAMPLER0 + unit)], unit);
         }
     }
+}
+
+bool GLProgram::usesModelView() const {
+    return (builtInUniformFlags & (kFlagModelView | kFlagModelViewProjection)) != 0;
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {

@@ -58,8 +58,8 @@ public:
     void updateUniforms();
     void setUniformsForBuiltins(const Mat4& modelView);
     int32_t getBuiltInUniformFlags() const { return builtInUniformFlags; }
-    // Whether the pair reads the model-view matrix among its built-in constants.
-    bool usesModelViewMatrix() const;
+    // The pair reads the model-view or the model-view-projection matrix.
+    bool usesModelView() const;
     const hal::Uniform& getBuiltInUniform(int32_t index) const {
         return builtInUniforms.at(static_cast<size_t>(index));
     }

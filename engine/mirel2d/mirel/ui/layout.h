@@ -93,6 +93,10 @@ public:
     const Rect& computeClippingRect();
     // The scissor rectangles of the clipping layouts being drawn, innermost last (world space).
     static const std::vector<Rect>& scissorStack();
+    // Switches the renderer's scissor test, which clipping containers share.
+    static void setScissorTestEnabled(bool enabled);
+    // Clips to a world rectangle as a scissor layout does (and drops batches for an empty one).
+    static void applyScissor(const Rect& rect);
 
     // The layout pass.
     virtual void setLayoutType(Type type);
@@ -156,7 +160,6 @@ private:
     void removeColorRenderers();
     void addBackGroundImage();
     void visitStencil(IRenderer* renderer);
-    void applyScissor(const Rect& rect);
     // The nearest (or farthest) child's index and distance.
     int32_t extremeChildIndex(FocusDirection direction, Widget* base, bool farthest);
     float extremeDistanceTo(Widget* base, bool farthest);

@@ -167,13 +167,17 @@ void Layout::onAfterVisitScissor() {
         applyScissor(scissors.back());
         return;
     }
+    setScissorTestEnabled(false);
+    Renderer::setBatchesDropped(false);
+}
+
+void Layout::setScissorTestEnabled(bool enabled) {
     if (hal::Renderer* device = hal::getRenderer()) {
         std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
         hal::RasterStateDesc raster = states->getRasterState();
-        raster.scissorTestEnabled = false;
+        raster.scissorTestEnabled = enabled;
         states->setRasterState(&raster);
     }
-    Renderer::setBatchesDropped(false);
 }
 
 void Layout::applyScissor(const Rect& rect) {
@@ -181,10 +185,8 @@ void Layout::applyScissor(const Rect& rect) {
     if (device == nullptr) {
         return;
     }
-    std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
-    hal::RasterStateDesc raster = states->getRasterState();
-    raster.scissorTestEnabled = true;
-    states->setRasterState(&raster);
+    setScissorTestEnabled(true);
+    const Director* director = Director::getInstance();
     int32_t viewX = 0;
     int32_t viewY = 0;
     int32_t viewWidth = 0;

@@ -195,6 +195,10 @@ protected:
     void onFocusChange(Widget* lost, Widget* gained);
     // For widgets that follow a moving touch without the base's press handling.
     void setTouchMovePosition(const Vec2& position) { touchMovePosition = position; }
+    // For containers that take the touches of their children.
+    void setTouchBeganPosition(const Vec2& position) { touchBeganPosition = position; }
+    void setTouchEndPosition(const Vec2& position) { touchEndPosition = position; }
+    bool isTouchHit() const { return hit; }
     const ccWidgetEventCallback& getEditorEventCallback() const { return editorEventCallback; }
 
 private:

@@ -1,4 +1,5 @@
 #include "engine/mirel2d/mirel/nodes/touch.h"
+#include "engine/mirel2d/mirel/ui/clipping_view.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
 
@@ -14,19 +15,19 @@ bool Widget::hitTest(const Vec2& point) {
 
 bool Widget::isClippingParentContainsPoint(const Vec2& point) {
     affectedByClipping = false;
-    Layout* clippingParent = nullptr;
     for (Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
         auto* layout = dynamic_cast<Layout*>(ancestor);
         if (layout != nullptr && layout->isClippingEnabled()) {
-            clippingParent = layout;
-            break;
+            affectedByClipping = true;
+            return layout->hitTest(point) && layout->isClippingParentContainsPoint(point);
+        }
+        if (auto* view = dynamic_cast<ClippingView*>(ancestor)) {
+            affectedByClipping = true;
+            const Size size = view->getClippingViewSize();
+            return Rect(0.0f, 0.0f, size.width, size.height).containsPoint(ancestor->convertToNodeSpace(point));
         }
     }
-    if (clippingParent == nullptr) {
-        return true;
-    }
-    affectedByClipping = true;
-    return clippingParent->hitTest(point) && clippingParent->isClippingParentContainsPoint(point);
+    return true;
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {

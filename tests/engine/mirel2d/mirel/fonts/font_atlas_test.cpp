@@ -77,6 +77,29 @@ TEST_F(MirelFontAtlasTest, LettersAreCountedWhileUsedAndIdleAfter) {
     atlas->release();
 }
 
+// The director's end drops the shared pages while a label may still hold its atlas: the atlas must
+// then neither free its letters' regions in the dropped pages nor in the pages made after.
+TEST_F(MirelFontAtlasTest, AnAtlasOutlivingTheSharedPagesLeavesTheNewPagesAlone) {
+    FontAtlas* atlas = MakeAtlas(kDejaVu, 20);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_TRUE(atlas->prepareLetterDefinitions(u"Ab"));
+    SharedFontTexture::destroyAll();
+    EXPECT_EQ(atlas->getSharedTexture(), nullptr);
+    EXPECT_EQ(atlas->getTexture(0), nullptr);
+    FontAtlas* fresh = MakeAtlas(kDejaVu, 21);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->prepareLetterDefinitions(u"Ab"));
+    SharedFontTexture* pages = fresh->getSharedTexture();
+    ASSERT_NE(pages, nullptr);
+    const int32_t pageCount = SharedFontTexture::pageCount(false, true);
+    atlas->releaseLetterDefinitions(u"Ab");
+    atlas->release();
+    EXPECT_EQ(fresh->getSharedTexture(), pages);
+    EXPECT_EQ(SharedFontTexture::pageCount(false, true), pageCount);
+    EXPECT_TRUE(fresh->getLetters().at(u'A').definition.validDefinition);
+    fresh->release();
+}
+
 TEST_F(MirelFontAtlasTest, EvictionTakesTheLeastUsedIdleLetters) {
     FontAtlas* atlas = MakeAtlas(kDejaVu, 16);
     SharedFontTexture* shared = atlas->getSharedTexture();

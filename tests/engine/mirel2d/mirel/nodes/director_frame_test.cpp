@@ -385,13 +385,14 @@ TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
     EXPECT_FALSE(director->isRestartRequested());
     director->restart();
     EXPECT_TRUE(director->isRestartRequested());
+    EXPECT_EQ(Director::getScrollViewChildFocusCancelOffset(), 5.0f) << "the default";
     Director::setScrollViewChildFocusCancelOffset(12.5f);
     EXPECT_EQ(Director::getScrollViewChildFocusCancelOffset(), 12.5f);
     mirel2d::GLContextAttrs attrs{8, 8, 8, 8, 24, 8};
     mirel2d::GLView::setGLContextAttrs(attrs);
     EXPECT_EQ(mirel2d::GLView::getGLContextAttrs().depthBits, 24);
     EXPECT_EQ(mirel2d::GLView::getGLContextAttrs().stencilBits, 8);
-    Director::setScrollViewChildFocusCancelOffset(0.0f);
+    Director::setScrollViewChildFocusCancelOffset(5.0f);
     mirel2d::GLView::setGLContextAttrs({});
     director->setRenderer(nullptr);
 }

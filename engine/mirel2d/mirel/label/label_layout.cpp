@@ -1,0 +1,337 @@
+// Laying a label's letters out: placing every glyph on its line, wrapping at the maximum line
+// width, shifting lines for their alignment and building the quads of each atlas page.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/string_utils.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
+
+namespace mirel2d {
+
+void Label::layoutText() {
+    if (fontAtlas == nullptr || currentText.empty()) {
+        setContentSize(Size::ZERO);
+        return;
+    }
+    removeAllChildrenWithCleanup(true);
+    clearQuads();
+    const bool undoPrepare = uiSwitches().labelUndoPrepare;
+    if (undoPrepare && !preparedText.empty()) {
+        fontAtlas->releaseLetterDefinitions(preparedText);
+        preparedText.clear();
+    }
+    fontAtlas->prepareLetterDefinitions(currentText);
+    if (undoPrepare && labelType == LabelType::TTF) {
+        preparedText = currentText;
+    }
+    for (int32_t slot = 0; Texture2D* texture = fontAtlas->getTexture(slot); ++slot) {
+        pages.push_back(PageRecord{texture, {}});
+    }
+    letterQuads.reserve(currentText.size());
+    letters.reserve(currentText.size());
+    placeGlyphs();
+    if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width) {
+        wrapLines();
+        placeGlyphs();
+    }
+    if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
+        alignLines();
+    }
+    buildLetterQuads();
+    updateColor();
+}
+
+void Label::recordPlaceholder(int32_t index) {
+    if (static_cast<size_t>(index) >= letters.size()) {
+        letters.resize(static_cast<size_t>(index) + 1);
+    }
+    LetterInfo& info = letters[static_cast<size_t>(index)];
+    info = LetterInfo();
+    info.def.validDefinition = false;
+    info.atlasIndex = -1;
+}
+
+bool Label::recordLetter(char16_t code, const FontLetterDefinition& def, const Vec2& position, int32_t index) {
+    if (static_cast<size_t>(index) >= letters.size()) {
+        letters.resize(static_cast<size_t>(index) + 1);
+    }
+    LetterInfo& info = letters[static_cast<size_t>(index)];
+    info.def = def;
+    info.def.letterChar = code;
+    info.position = position;
+    info.contentSize = Size(def.width, def.height);
+    info.atlasIndex = -1;
+    letterCount = std::max(letterCount, index + 1);
+    return def.validDefinition;
+}
+
+bool Label::placeGlyphs() {
+    letterCount = 0;
+    if (currentText.empty()) {
+        return false;
+    }
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = static_cast<float>(lineCount) * commonLineHeight;
+    float startY = totalHeight;
+    // A line height of 0 cannot be fitted into a box.
+    if (labelHeight > 0.0f && lineHeight > 0.0f && commonLineHeight > 0.0f) {
+        const float fitted = labelHeight * scale / lineHeight * commonLineHeight;
+        if (totalHeight > fitted) {
+            totalHeight = std::trunc(fitted / commonLineHeight + 0.1f) * commonLineHeight;
+        }
+        switch (vAlignment) {
+            case TextVAlignment::TOP:
+                startY = fitted;
+                break;
+            case TextVAlignment::CENTER:
+                startY = (fitted + totalHeight) * 0.5f;
+                break;
+            case TextVAlignment::BOTTOM:
+                startY = totalHeight;
+                break;
+        }
+    }
+    float lineStart = 0.0f;
+    if (distanceFieldEnabled) {
+        startY -= commonLineHeight / 10.0f;
+        lineStart = -10.0f;
+    }
+    float x = lineStart;
+    float y = startY;
+    float longest = 0.0f;
+    int32_t lastAdvance = 0;
+    float lastWidth = 0.0f;
+    bool firstLine = true;
+    bool lineHasClipLetter = false;
+    bool topGapSeen = false;
+    float topGap = 0.0f;
+    float bottomGap = 0.0f;
+    const bool clip = clipEnabled && labelType == LabelType::TTF;
+    const int32_t length = static_cast<int32_t>(currentText.size());
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = currentText[static_cast<size_t>(i)];
+        FontLetterDefinition def;
+        if (!fontAtlas->getLetterDefinition(c, &def)) {
+            def = FontLetterDefinition();
+            def.offsetX = -1.0f;
+            def.offsetY = -1.0f;
+            def.xAdvance = -1;
+        }
+        if (c == u'\n') {
+            recordPlaceholder(i);
+            letterCount = i + 1;
+            x = lineStart;
+            y -= commonLineHeight;
+            firstLine = false;
+            lineHasClipLetter = false;
+            if (y + 0.1f < commonLineHeight) {
+                break;
+            }
+            continue;
+        }
+        const float kerning = static_cast<float>(kernings.size() > static_cast<size_t>(i) ? kernings[i] : 0);
+        const Vec2 position(std::ceil((kerning + def.offsetX + x) / scale), std::ceil((y - def.offsetY) / scale));
+        if (!recordLetter(c, def, position, i)) {
+            if (c != 0) {
+                log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
+            }
+            letters[static_cast<size_t>(i)].def.validDefinition = false;
+            letterCount = i + 1;
+            continue;
+        }
+        letterCount = i + 1;
+        const float right = kerning + static_cast<float>(def.xAdvance) + x;
+        longest = std::max(longest, right);
+        x = right + additionalKerning;
+        lastAdvance = def.xAdvance;
+        lastWidth = def.width;
+        if (clip && def.height > 0.0f) {
+            if (firstLine) {
+                topGap = topGapSeen ? std::min(topGap, def.offsetY) : def.offsetY;
+                topGapSeen = true;
+            }
+            const float bottom = static_cast<float>(def.clipBottom);
+            bottomGap = lineHasClipLetter ? std::min(bottomGap, bottom) : bottom;
+            lineHasClipLetter = true;
+        }
+    }
+    float width = longest;
+    if (lastWidth * scale > static_cast<float>(lastAdvance)) {
+        width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
+    }
+    float height = labelHeight > 0.0f && fontScale != 0.0f ? labelHeight * scale / fontScale : totalHeight;
+    if (clip) {
+        height -= std::trunc((bottomGap + topGap) / scale) * scale;
+        for (int32_t i = 0; i < letterCount; ++i) {
+            letters[static_cast<size_t>(i)].position.y -= bottomGap / scale;
+        }
+    }
+    setContentSize(Size(width / scale, height / scale));
+    return true;
+}
+
+void Label::wrapLines() {
+    const float limit = (fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth) + 1.0f;
+    const float sx = getScaleX();
+    std::vector<char16_t> output;
+    output.reserve(static_cast<size_t>(letterCount));
+    std::vector<char16_t> word;
+    word.reserve(25);
+    bool hasLineStart = false;
+    bool hasWordStart = false;
+    float lineStart = 0.0f;
+    float wordStart = 0.0f;
+    auto flushWord = [&]() {
+        output.insert(output.end(), word.begin(), word.end());
+        word.clear();
+    };
+    for (int32_t j = 0; j < letterCount; ++j) {
+        const LetterInfo& info = letters[static_cast<size_t>(j)];
+        const char16_t c = currentText[static_cast<size_t>(j)];
+        if (!info.def.validDefinition) {
+            if (c == u'\n') {
+                StringUtils::trimUTF16Vector(word);
+                word.push_back(u'\n');
+                flushWord();
+                hasLineStart = false;
+                hasWordStart = false;
+            }
+            continue;
+        }
+        if (!hasWordStart) {
+            wordStart = info.position.x * sx;
+            hasWordStart = true;
+        }
+        if (!hasLineStart) {
+            lineStart = wordStart;
+            hasLineStart = true;
+        }
+        if (StringUtils::isUnicodeSpace(c)) {
+            word.push_back(c);
+            flushWord();
+            hasWordStart = false;
+            continue;
+        }
+        if (!word.empty() && StringUtils::isCJKUnicode(word.back()) && !StringUtils::isCJKUnicode(c)) {
+            flushWord();
+            hasWordStart = false;
+            word.push_back(c);
+            continue;
+        }
+        const float right = (info.position.x + info.contentSize.width) * sx - lineStart;
+        if (right <= limit) {
+            word.push_back(c);
+            continue;
+        }
+        if (!lineBreakWithoutSpaces && !StringUtils::isCJKUnicode(c)) {
+            word.push_back(c);
+            const int last = StringUtils::getIndexOfLastNotChar16(output, u' ');
+            output.resize(static_cast<size_t>(last + 1));
+            if (!output.empty()) {
+                output.push_back(u'\n');
+            }
+            hasLineStart = false;
+            continue;
+        }
+        StringUtils::trimUTF16Vector(word);
+        if (!word.empty()) {
+            // The letter opens the next line.
+            --j;
+        } else {
+            word.push_back(c);
+        }
+        word.push_back(u'\n');
+        flushWord();
+        hasLineStart = false;
+        hasWordStart = false;
+    }
+    flushWord();
+    setCurrentText(std::u16string(output.begin(), output.end()));
+}
+
+void Label::alignLines() {
+    Size size = Node::getContentSize();
+    const float boxWidth = fontScale != 0.0f ? labelWidth / fontScale : labelWidth;
+    if (boxWidth > size.width) {
+        size.width = boxWidth;
+        setContentSize(size);
+    }
+    const float width = size.width;
+    int32_t lineNumber = 0;
+    int32_t earlier = 0;
+    int32_t lineLength = 0;
+    const int32_t length = static_cast<int32_t>(currentText.size());
+    for (int32_t i = 0; i <= length; ++i) {
+        const char16_t c = i < length ? currentText[static_cast<size_t>(i)] : u'\0';
+        if (c != u'\n' && c != u'\0') {
+            ++lineLength;
+            continue;
+        }
+        if (lineLength == 0) {
+            ++lineNumber;
+            continue;
+        }
+        const int32_t first = lineNumber + earlier;
+        const int32_t lastIndex = first + lineLength - 1;
+        if (lastIndex < letterCount) {
+            const LetterInfo& last = letters[static_cast<size_t>(lastIndex)];
+            if (last.def.validDefinition) {
+                const float end = last.position.x + last.contentSize.width;
+                float shift = 0.0f;
+                if (hAlignment == TextHAlignment::CENTER) {
+                    shift = std::ceil(width * 0.5f - end * 0.5f);
+                } else if (hAlignment == TextHAlignment::RIGHT) {
+                    shift = std::ceil(width - end);
+                }
+                if (shift != 0.0f) {
+                    for (int32_t k = first; k < first + lineLength && k < letterCount; ++k) {
+                        letters[static_cast<size_t>(k)].position.x += shift;
+                    }
+                }
+            }
+        }
+        earlier += lineLength;
+        lineLength = 0;
+        ++lineNumber;
+    }
+}
+
+void Label::buildLetterQuads() {
+    for (int32_t i = 0; i < letterCount; ++i) {
+        LetterInfo& info = letters[static_cast<size_t>(i)];
+        if (!info.def.validDefinition) {
+            continue;
+        }
+        const size_t pageIndex = static_cast<size_t>(info.def.textureID);
+        if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
+            continue;
+        }
+        PageRecord& page = pages[pageIndex];
+        const float pageWidth = static_cast<float>(page.texture->getPixelsWide());
+        const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
+        const float left = info.position.x;
+        const float top = info.position.y;
+        const float right = left + info.def.width;
+        const float bottom = top - info.def.height;
+        const float u0 = info.def.U / pageWidth;
+        const float u1 = (info.def.U + info.def.width) / pageWidth;
+        const float v0 = info.def.V / pageHeight;
+        const float v1 = (info.def.V + info.def.height) / pageHeight;
+        LetterQuad entry;
+        const Color4B white = Color4B::WHITE;
+        entry.quad.tl = {Vec3(left, top, 0.0f), white, Tex2F{u0, v0}};
+        entry.quad.bl = {Vec3(left, bottom, 0.0f), white, Tex2F{u0, v1}};
+        entry.quad.tr = {Vec3(right, top, 0.0f), white, Tex2F{u1, v0}};
+        entry.quad.br = {Vec3(right, bottom, 0.0f), white, Tex2F{u1, v1}};
+        info.atlasIndex = static_cast<int32_t>(letterQuads.size());
+        page.quads.push_back(letterQuads.size());
+        letterQuads.push_back(entry);
+    }
+}
+
+}  // namespace mirel2d

@@ -1,0 +1,201 @@
+// Labels over DejaVu Sans on the recording device layer: font selection and its scale, the letter
+// records of a text with a line feed, wrapping, per-line centring and the fixed box.
+#include "engine/mirel2d/mirel/label/label.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "tests/engine/mirel2d/mirel/label/label_fonts.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
+#include "tests/support/mirel_recording/drawing_scope.h"
+
+namespace {
+
+using mirel2d::Label;
+using mirel2d::TextHAlignment;
+using mirel2d::TTFConfig;
+
+using labeltest::kDejaVu;
+using labeltest::kWenQuanYi;
+const std::string kLabelFixtures = ZUBO_FONT_FIXTURES;
+
+class MirelLabelLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { mirel2d::uiSwitches().ttfFontCacheHotFrames = 0; }
+    void TearDown() override {
+        mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        mirel2d::setDirectorFactsSource(nullptr);
+        mirel2d::uiSwitches() = mirel2d::UISwitches();
+    }
+    zubo::testing::DrawingScope scope;
+};
+
+TEST_F(MirelLabelLayoutTest, AnEmptyTextHasNoSizeAndNoQuads) {
+    Label* label = Label::createWithTTF("", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize().width, 0.0f);
+    EXPECT_EQ(label->getContentSize().height, 0.0f);
+    EXPECT_TRUE(label->getLetterQuads().empty());
+    EXPECT_EQ(Label::createWithTTF("a", "/no/such/font.ttf", 20), nullptr);
+}
+
+TEST_F(MirelLabelLayoutTest, FontSizesAreRenderedWithinTheLimitAndScaledBack) {
+    mirel2d::uiSwitches().ttfFontScale = 1.5f;
+    mirel2d::uiSwitches().ttfFontMax = 48;
+    Label* label = Label::createWithTTF("Ab", kDejaVu, 40);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getFontScale(), 40.0f / 48.0f);
+    EXPECT_FLOAT_EQ(label->getScaleX(), 1.0f);
+    EXPECT_EQ(label->getTTFConfig().fontSize, 40);
+
+    TTFConfig field;
+    field.fontFilePath = kDejaVu;
+    field.fontSize = 25;
+    field.distanceFieldEnabled = true;
+    Label* distance = Label::createWithTTF(field, "Ab");
+    ASSERT_NE(distance, nullptr);
+    EXPECT_FLOAT_EQ(distance->getFontScale(), 0.5f);
+}
+
+TEST_F(MirelLabelLayoutTest, ALineFeedIsAPlaceholderRecordWithoutAQuad) {
+    Label* label = Label::createWithTTF("ab\ncd", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_EQ(label->getLetterCount(), 5);
+    EXPECT_EQ(label->getLetterQuads().size(), 4u);
+    EXPECT_EQ(label->getLetter(2), nullptr);
+    const auto& letters = label->getLetterInfos();
+    EXPECT_FALSE(letters[2].def.validDefinition);
+    EXPECT_LT(letters[3].position.y, letters[0].position.y) << "c lies a line below a";
+    EXPECT_FLOAT_EQ(letters[0].position.y - letters[3].position.y, label->getLineHeight());
+    EXPECT_NE(label->getLetter(3), nullptr);
+}
+
+TEST_F(MirelLabelLayoutTest, DimensionsFixTheLineWidthAgainstLaterWidths) {
+    Label* label = Label::createWithTTF("a", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->setDimensions(200, 0);
+    EXPECT_EQ(label->getMaxLineWidth(), 200.0f);
+    label->setMaxLineWidth(100);
+    EXPECT_EQ(label->getMaxLineWidth(), 200.0f);
+}
+
+TEST_F(MirelLabelLayoutTest, WrappingMovesTheWordThatDoesNotFitAndTrimsTheSpace) {
+    Label* label = Label::createWithTTF("hello world", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    const float whole = label->getContentSize().width;
+    label->setMaxLineWidth(whole * 0.7f);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_EQ(label->getCurrentText(), u"hello\nworld");
+
+    Label* cut = Label::createWithTTF("abcdefghij", kDejaVu, 20);
+    ASSERT_NE(cut, nullptr);
+    const float full = cut->getContentSize().width;
+    cut->setLineBreakWithoutSpace(true);
+    cut->setMaxLineWidth(full * 0.5f);
+    EXPECT_GE(cut->getStringNumLines(), 2);
+    EXPECT_EQ(cut->getCurrentText().find(u'\n') != std::u16string::npos, true);
+
+    Label* wide = Label::createWithTTF("\xe4\xb8\xad", kWenQuanYi, 40);
+    if (wide != nullptr) {
+        wide->setMaxLineWidth(5);
+        EXPECT_EQ(wide->getStringNumLines(), 1) << "a single wide CJK letter keeps its own line";
+    }
+}
+
+TEST_F(MirelLabelLayoutTest, CentringShiftsEachLineByItsOwnAmount) {
+    Label* label = Label::createWithTTF("i\nmmmm\nii", kDejaVu, 20, mirel2d::Size::ZERO, TextHAlignment::CENTER);
+    ASSERT_NE(label, nullptr);
+    const float width = label->getContentSize().width / label->getFontScale();
+    const auto& letters = label->getLetterInfos();
+    const auto centreOf = [&](int first, int last) {
+        return (letters[first].position.x + letters[last].position.x + letters[last].contentSize.width) * 0.5f;
+    };
+    EXPECT_NEAR(centreOf(2, 5), width * 0.5f, 1.0f);
+    EXPECT_NEAR(centreOf(0, 0), width * 0.5f, 1.0f);
+    EXPECT_NEAR(centreOf(7, 8), width * 0.5f, 1.0f);
+    EXPECT_GT(letters[0].position.x, letters[2].position.x);
+    EXPECT_GT(letters[7].position.x, letters[2].position.x);
+
+    Label* left = Label::createWithTTF("i\nmm", kDejaVu, 20, mirel2d::Size(300, 0), TextHAlignment::LEFT);
+    ASSERT_NE(left, nullptr);
+    EXPECT_FLOAT_EQ(left->getContentSize().width, 300.0f) << "only the content width grows";
+    EXPECT_LT(left->getLetterInfos()[2].position.x, 10.0f) << "a left-aligned line is not shifted";
+}
+
+TEST_F(MirelLabelLayoutTest, EffectsKeepToTheirFontKinds) {
+    Label* label = Label::createWithTTF("a", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->enableOutline(mirel2d::Color4B(255, 0, 0, 255), 0);
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL);
+    label->enableOutline(mirel2d::Color4B(255, 0, 0, 255), 2);
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::OUTLINE);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 2);
+    label->disableEffect();
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+}
+
+TEST_F(MirelLabelLayoutTest, AFixedHeightKeepsTheLinesThatFit) {
+    Label* label = Label::createWithTTF("ab\ncd", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    const float line = label->getLineHeight() * label->getFontScale();
+    label->setLineHeight(line);
+    label->setDimensions(0, line);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_EQ(label->getLetterCount(), 3) << "the walk stops at the line feed";
+    EXPECT_FLOAT_EQ(label->getContentSize().height, line);
+
+    // Without a line height of its own the box is not fitted, and nothing divides by zero.
+    Label* unfitted = Label::createWithTTF("ab\ncd", kDejaVu, 20);
+    ASSERT_NE(unfitted, nullptr);
+    unfitted->setDimensions(0, 10);
+    unfitted->getContentSize();
+    EXPECT_EQ(unfitted->getLetterCount(), 5);
+    EXPECT_TRUE(std::isfinite(unfitted->getLetterInfos()[4].position.y));
+}
+
+// The fonts' probe.fnt (tests/fixtures/mirel2d/make_font_fixtures.py): A (offset 1, 2, advance 11), the later B
+// (offset 2, -1, advance 8), C (offset -1, 3, advance 9), kerning A-B -2 and B-C +3, line height 18. A bitmap
+// font's kerning of a pair counts at its first letter (a FreeType font's at its second).
+TEST_F(MirelLabelLayoutTest, BitmapFontLettersSitByTheirOffsetsAdvancesAndKerning) {
+    Label* label = Label::createWithBMFont(kLabelFixtures + "probe.fnt", "ABC");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), Label::LabelType::BMFONT);
+    label->getContentSize();
+    const auto& letters = label->getLetterInfos();
+    ASSERT_EQ(label->getLetterCount(), 3);
+    const float expected[3][2] = {{-1, 16}, {14, 19}, {19, 15}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(letters[i].position.x, expected[i][0]) << i;
+        EXPECT_EQ(letters[i].position.y, expected[i][1]) << i;
+    }
+    EXPECT_EQ(label->getContentSize(), mirel2d::Size(29, 18));
+    label->enableOutline(mirel2d::Color4B(255, 0, 0, 255), 0);
+    label->enableGlow(mirel2d::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL) << "outline 0 and glow change nothing";
+}
+
+TEST_F(MirelLabelLayoutTest, ALetterTheFontLacksWarnsAndDoesNotAdvance) {
+    zubo::testing::CapturedMirelLog log;
+    mirel2d::Texture2D* digits = scope.makeTexture(37, 80, 8);
+    Label* label = Label::createWithCharMap(digits, 8, 8, '0');
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), Label::LabelType::CHARMAP);
+    label->setString("1z2z");
+    label->getContentSize();
+    EXPECT_EQ(log.Count("WARNING: can't find letter definition in font file for letter: z"), 2u);
+    const auto& letters = label->getLetterInfos();
+    EXPECT_FALSE(letters[1].def.validDefinition);
+    EXPECT_EQ(letters[2].position.x - letters[0].position.x, 8.0f) << "z took no room";
+    EXPECT_EQ(label->getLetterQuads().size(), 2u);
+    label->enableGlow(mirel2d::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(label->getLabelEffectType(), Label::LabelEffect::NORMAL) << "no glow but on TrueType letters";
+}
+
+}  // namespace
