@@ -11,9 +11,11 @@
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirelui/engine_texture_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/script_wrapper.h"
+#include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
@@ -97,6 +99,7 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    pymirel::SetEngineTextureBridge(&TextureOfScriptTexture);
     return true;
 }
 

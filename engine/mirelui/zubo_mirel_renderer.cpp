@@ -142,6 +142,14 @@ std::shared_ptr<mirel2d::hal::Texture2D> ZuboMirelRenderer::createTextureFromIma
     return std::make_shared<ZuboMirelTexture2D>(link, std::move(texture), format);
 }
 
+std::shared_ptr<mirel2d::hal::Texture2D> ZuboMirelRenderer::shareDeviceTexture(DeviceTexture* texture) {
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    const image::PixelFormat format = texture->GetFormat();
+    return std::make_shared<ZuboMirelTexture2D>(link, RefPtr<DeviceTexture>(texture), format);
+}
+
 std::shared_ptr<mirel2d::hal::Texture2D> ZuboMirelRenderer::createTextureFromFile(const std::string&) {
     return nullptr;
 }

@@ -10,6 +10,7 @@
 
 namespace zubo::device {
 class DeviceRenderTarget;
+class DeviceTexture;
 class ZuboDevice;
 }  // namespace zubo::device
 
@@ -54,6 +55,8 @@ public:
                                                            uint64_t engineFormat) override;
     std::shared_ptr<mirel2d::hal::Texture2D> createTextureFromImage(const mirel2d::Image& image) override;
     std::shared_ptr<mirel2d::hal::Texture2D> createTextureFromFile(const std::string& path) override;
+    // A device texture the engine made, shared with its owner; null for none.
+    std::shared_ptr<mirel2d::hal::Texture2D> shareDeviceTexture(device::DeviceTexture* texture);
     // A byte order of 8-bit RGBA the device lacks becomes the other one; usage 1 gives mip levels.
     std::shared_ptr<mirel2d::hal::Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,
                                                                  uint32_t usage) override;

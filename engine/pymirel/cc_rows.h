@@ -19,5 +19,9 @@ std::span<const CcTypeMethods> SceneGraphMethods();
 std::span<const CcTypeMethods> DirectorMethods();
 std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
+std::span<const CcTypeMethods> SpriteMethods();
+std::span<const CcTypeMethods> TextureMethods();
+std::span<const CcTypeMethods> ProgramMethods();
+std::span<const CcTypeMethods> MergedFrameMethods();
 
 }  // namespace zubo::pymirel

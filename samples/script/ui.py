@@ -2,7 +2,9 @@
 # beside its own module, and a small scene graph that the director runs. The first frames walk the
 # director's scene stack: a second scene pushed over the first and popped again, then a third that
 # replaces the first; each scene says when it enters and exits. A touch listener says where the
-# window was touched, in the UI's points, and a keyboard listener which keys were pressed.
+# window was touched, in the UI's points, and a keyboard listener which keys were pressed. The
+# third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
+# with a custom program of the sample's shaders, and a colour texture of the render module.
 import game3d
 
 director = None
@@ -23,6 +25,43 @@ def make_scene(name):
     scene.setOnExitCallback(lambda: say('%s exits' % name))
     scene.data = {'name': name}
     scenes[name] = scene
+    return scene
+
+
+def show_picture(scene):
+    import cc
+    texture = director.getTextureCache().addImage('ui/picture.png')
+    if texture is None:
+        return scene
+    sprite = cc.Sprite.createWithTexture(texture)
+    sprite.setFlippedX(True)
+    program = cc.GLProgramCache.getInstance().getOrCreateCustomGLProgram('gray_gl', (('GRAY_LEVEL', '1'),))
+    scene.addChild(sprite)
+    say('picture %dx%d flipped %s, blend %r, custom program %s with its companion %s' % (
+        texture.getPixelsWide(), texture.getPixelsHigh(), sprite.isFlippedX(), sprite.getBlendFunc(),
+        type(program).__name__, type(program.getSeparateAlphaProgram()).__name__))
+    return scene
+
+
+def show_engine_texture(scene):
+    import cc
+    import render
+    try:
+        cc.Texture2D.createWithITexture(1)
+    except TypeError as error:
+        say('an engine texture from 1: %s' % error)
+    texture = cc.Texture2D.createWithITexture(render.texture.create_color(8, 4, 0xff2040c0, 0))
+    sprite = cc.Sprite.createWithTexture(texture)
+    sprite.setPosition(100, 100)
+    scene.addChild(sprite)
+    say('engine texture %dx%d' % (texture.getPixelsWide(), texture.getPixelsHigh()))
+    merged = cc.MergedSpriteFrameMgr.getInstance()
+    if merged is not None:
+        try:
+            merged.note = 1
+        except AttributeError:
+            say('merged frames: the same manager %s, a frame %s, attributes refused' % (
+                merged is cc.MergedSpriteFrameMgr.getInstance(), merged.getSpriteFrame('ui/picture.png')))
     return scene
 
 
@@ -82,7 +121,7 @@ def logic(frame):
     elif frame == 3:
         director.popScene()
     elif frame == 4:
-        director.replaceScene(make_scene('third'))
+        director.replaceScene(show_engine_texture(show_picture(make_scene('third'))))
     elif frame == 5:
         # Never added: the frame's end takes it.
         import cc

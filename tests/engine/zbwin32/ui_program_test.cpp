@@ -3,7 +3,8 @@
 // each scene saying when it enters and exits; the director's window size is the window's own, a
 // node never added is gone a frame later; a click on the window reaches the scripts' touch listener
 // at the UI point numpy computes for its pixel (within a pixel), and F1 their keyboard listener as the toolkit's key
-// code 47; and the window's close ends the program with code 0.
+// code 47; the third scene shows an ImageMagick picture as a sprite with a custom program of the
+// sample's shaders; and the window's close ends the program with code 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,6 +62,11 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    std::filesystem::create_directories(folder / "res" / "ui");
+    int made = -1;
+    ProgramOutput(
+        {"convert", "-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}, &made);
+    ASSERT_EQ(made, 0);
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const ProgramGuard guard{program};
@@ -72,12 +78,26 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     const std::string text = ReadTextFile(log);
     // Each switch happens in the director's frame after the call: the scene left exits before the
     // one shown enters.
-    ExpectInOrder(text, {"sample: ui cc is mirelui.cc: True", "sample: ui cc.KNODEONCLEANUP 4",
+    ExpectInOrder(text, {"sample: ui cc is mirelui.cc: True",
+                         "sample: ui cc.KNODEONCLEANUP 4",
                          "sample: ui cc.Node() raised RuntimeError: Use Node::create() instead",
-                         "sample: ui first enters", "sample: ui frame 2 runs first", "sample: ui first exits",
-                         "sample: ui second enters", "sample: ui frame 3 runs second", "sample: ui second exits",
-                         "sample: ui first enters", "sample: ui frame 4 runs first", "sample: ui first exits",
-                         "sample: ui third enters", "sample: ui frame 5 runs third", "sample: ui frame 6 runs third",
+                         "sample: ui first enters",
+                         "sample: ui frame 2 runs first",
+                         "sample: ui first exits",
+                         "sample: ui second enters",
+                         "sample: ui frame 3 runs second",
+                         "sample: ui second exits",
+                         "sample: ui first enters",
+                         "sample: ui frame 4 runs first",
+                         "sample: ui picture 6x4 flipped True, blend (2, 6), custom program GLProgram with "
+                         "its companion GLProgram",
+                         "sample: ui an engine texture from 1: a render.texture is required!",
+                         "sample: ui engine texture 8x4",
+                         "sample: ui merged frames: the same manager True, a frame None, attributes refused",
+                         "sample: ui first exits",
+                         "sample: ui third enters",
+                         "sample: ui frame 5 runs third",
+                         "sample: ui frame 6 runs third",
                          "sample: ui the loose node: self == NULL in pymirel_mirel2d_Node_setRotation",
                          "sample: ui frame 7 runs third"});
     EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"

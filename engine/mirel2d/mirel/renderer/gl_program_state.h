@@ -61,6 +61,7 @@ public:
     // the unit, then the device texture's address in 64 bits); false when one cannot be written.
     bool writeUniformValues(std::vector<uint8_t>* buffer);
     bool hasUniformValues() const { return !uniforms.empty(); }
+    size_t getUniformCount() const { return uniforms.size(); }
     // Set by every value change; the commands clear it.
     bool isValuesChanged() const { return valuesChanged; }
     void setValuesChanged(bool value) { valuesChanged = value; }
@@ -105,8 +106,9 @@ private:
     bool valuesChanged = false;
 };
 
-// The shared program states by program; holds one reference to each.
-class GLProgramStateCache {
+// The shared program states by program; holds one reference to each. A counted object, so that a
+// script's wrapper learns when the cache is destroyed.
+class GLProgramStateCache : public Ref {
 public:
     static GLProgramStateCache* getInstance();
     static void destroyInstance();

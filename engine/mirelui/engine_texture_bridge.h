@@ -1,0 +1,16 @@
+#pragma once
+
+// UI textures over the engine's script textures, for `cc.Texture2D.createWithITexture`.
+#include <Python.h>
+
+namespace mirel2d {
+class Texture2D;
+}
+
+namespace zubo::mirelui {
+
+// A render.texture's ordinary 2D texture as a new autoreleased UI texture sharing its device
+// texture; null with the TypeError that says what the object lacks.
+mirel2d::Texture2D* TextureOfScriptTexture(PyObject* object);
+
+}  // namespace zubo::mirelui
