@@ -7,8 +7,9 @@
 // properties reach the record through `ValueOwner` (parsed_call.h, target_property.h).
 #include <Python.h>
 
-#include <cstddef>
 #include <type_traits>
+
+#include "engine/python/bind/engine_instance.h"
 
 namespace zubo::python::bind {
 
@@ -30,15 +31,21 @@ struct ValueTypeSpec {
     initproc init = nullptr;
 };
 
-// Readies the type once a process, with instances of the size given, and adds it to the module;
-// false with the script exception set.
-bool AddValueTypeOfSize(PyObject* module, PyTypeObject& type, const ValueTypeSpec& spec, size_t basicSize);
-
+// Readies the type once a process and adds it to the module; false with the script exception set.
+// The engine's types are readied the same way, with their own head in place of the record.
 template <typename Record>
 bool AddValueType(PyObject* module, PyTypeObject& type, const ValueTypeSpec& spec) {
     static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>,
                   "the interpreter clears, copies and frees the record as bytes");
-    return AddValueTypeOfSize(module, type, spec, sizeof(ValueInstance<Record>));
+    return AddEngineType(module, type,
+                         {.name = spec.name,
+                          .qualifiedName = spec.qualifiedName,
+                          .doc = spec.doc,
+                          .basicSize = sizeof(ValueInstance<Record>),
+                          .methods = spec.methods,
+                          .properties = spec.properties,
+                          .repr = spec.repr,
+                          .init = spec.init});
 }
 
 // The record of an instance of the type or of a type derived from it; null for any other object
