@@ -55,11 +55,23 @@ struct ModelOwner {
 
 // A sub-mesh argument: an index, or a name the model has; -1 with the error raised otherwise.
 int32_t SubMeshArgument(Model& model, PyObject* argument);
+// A mesh to add: a path or a shared object holding mesh data. Adding re-cuts the bones when the model
+// cuts them automatically.
+inline constexpr const char* kMeshSourceRequired = "a path or a mesh_data is required!";
+bool IsMeshSource(PyObject* source);
+bool AddMeshSource(Model& model, PyObject* source);
 
 // The type's rows by family, each table ending with an empty entry. The mesh, bounds and picking rows
 // (py_model_meshes.cpp).
 const PyMethodDef* ModelMeshMethods();
 const PyGetSetDef* ModelMeshProperties();
+// Changing a mesh, segment resources, triangles, the own bounding box and the normal update
+// (py_model_geometry.cpp).
+const PyMethodDef* ModelGeometryMethods();
+// The round shadow, alpha, stencil, fog, mirror, light channels, instancing, extra techniques and the
+// GPU skin cache (py_model_rendering.cpp).
+const PyMethodDef* ModelRenderingMethods();
+const PyGetSetDef* ModelRenderingProperties();
 // Removing and hiding meshes and hit masks (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
 // Level of detail (py_model_lod.cpp).

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/python/shared_object_type.h"
+#include "engine/world/model/mesh_data.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/script_vector.h"
@@ -32,6 +34,19 @@ int32_t SubMeshArgument(Model& model, PyObject* argument) {
     return -1;
 }
 
+bool IsMeshSource(PyObject* source) { return PyString_Check(source) || python::IsSharedObject(source); }
+
+bool AddMeshSource(Model& model, PyObject* source) {
+    bool added = false;
+    if (PyString_Check(source))
+        added = model.AddMeshFile(PyString_AsString(source));
+    else
+        added = model.AddMesh(dynamic_cast<MeshData*>(python::GetSharedObjectResource(source)));
+    if (added && model.GetAutoCutBones())
+        model.SetAutoCutBones(true);
+    return added;
+}
+
 namespace {
 
 constexpr intptr_t kBoundsLocalSpace = IModelBase::kModelSpace;
@@ -47,11 +62,11 @@ PyObject* AddMesh(PyObject* self, PyObject* args) {
     PyObject* source = nullptr;
     if (model == nullptr || !PyArg_ParseTuple(args, "O", &source))
         return nullptr;
-    if (!PyString_Check(source)) {
-        PyErr_SetString(PyExc_TypeError, "a path or a mesh_data is required!");
+    if (!IsMeshSource(source)) {
+        PyErr_SetString(PyExc_TypeError, kMeshSourceRequired);
         return nullptr;
     }
-    return PyBool_FromLong(model->AddMeshFile(PyString_AsString(source)));
+    return PyBool_FromLong(AddMeshSource(*model, source));
 }
 
 PyObject* HitByRay(PyObject* self, PyObject* args) {
@@ -101,7 +116,7 @@ PyObject* GetSubMeshName(PyObject* self, PyObject* args) {
         return nullptr;
     const char* name = model->GetSubMeshName(index);
     if (name == nullptr) {
-        PyErr_SetString(PyExc_IndexError, "sub mesh index out of range!");
+        PyErr_SetString(PyExc_ValueError, "sub mesh index out of range!");
         return nullptr;
     }
     return PyString_FromString(name);
@@ -113,7 +128,7 @@ PyObject* GetSegmentFilename(PyObject* self, PyObject* args) {
     if (model == nullptr || !PyArg_ParseTuple(args, "i", &index))
         return nullptr;
     if (index < 0 || index >= static_cast<int>(model->GetSegmentCount())) {
-        PyErr_SetString(PyExc_IndexError, "segment index out of range!");
+        PyErr_SetString(PyExc_ValueError, "segment index out of range!");
         return nullptr;
     }
     return PyString_FromString(model->GetSegmentFilename(index));

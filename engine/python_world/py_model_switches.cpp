@@ -100,10 +100,12 @@ int SetSwitch(PyObject* self, PyObject* value, void*) {
         PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted");
         return -1;
     }
-    const int on = PyObject_IsTrue(value);
-    if (on < 0)
+    // Only True or False.
+    if (!PyBool_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a bool is required!");
         return -1;
-    (model->*Set)(on != 0);
+    }
+    (model->*Set)(value == Py_True);
     return 0;
 }
 

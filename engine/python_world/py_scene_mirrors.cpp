@@ -4,6 +4,7 @@
 #include "engine/world/lighting/mirror_mgr.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/i_space_object.h"
 #include "engine/python_world/script_vector.h"
 
 namespace zubo::world {

@@ -402,37 +402,30 @@ void LeadingExFx::BuildQuads(std::vector<Quad>& out, const math3d::_Rect<float>&
     const float texLength = textureStyle == 0 ? 1.0f : lenUvScale * length;
     const float width = rect.right - rect.left;
     const uint32_t effectColor = color.Evaluate(LifeFraction(curTime, lifeSpan));
-    for (const Strand* strand : GetLiveStrands()) {
+    // The strands are walked in place and each chain is linked as its points are made: this runs
+    // every frame, and a list of them or of the chain would be allocated again each time.
+    for (int32_t index = liveHead; index != -1; index = pool[index].next) {
+        const Strand* strand = &pool[index];
         const Matrix turn = Matrix::MakeRotationAxis(direction, strand->angle);
         const Vector3 side = first.TransformNormal(turn);
         const Vector3 up = second.TransformNormal(turn);
         const float head = strand->points[0];
         const float strandLength = strand->length;
         const uint32_t strandColor = ColorFromTable(head / (strandLength + 1.0f));
-        // The path positions of the chain, head first: the end, the points in use, the start.
-        std::vector<std::pair<float, Vector3>> chain;
-        if (head > 1.0f)
-            chain.emplace_back(1.0f, worldEndPos);
-        for (uint32_t i = strand->first; i <= strand->last; ++i)
-            chain.emplace_back(strand->points[i],
-                               PointAt(*strand, strand->points[i], start, direction, length, side, up));
-        if (head < strandLength)
-            chain.emplace_back(0.0f, start);
-        for (size_t q = 0; q + 1 < chain.size(); ++q) {
-            const auto& [tA, a] = chain[q];
-            const auto& [tB, b] = chain[q + 1];
+        auto addQuad = [&](size_t q, float tA, const Vector3& a, float tB, const Vector3& b) {
             const Vector3 along = a - b;
             Vector3 across = view.Cross(along - view * along.Dot(view));
             const float estimate = across.FastLength();
             if (estimate > 0.0f)
                 across = across * (strand->size / estimate);
-            Quad quad;
+            // Made in its place in the list: a quad built aside and copied in stalls on its own stores.
+            Quad& quad = out.emplace_back();
             quad.corners[0] = a - across;
             quad.corners[1] = a + across;
             quad.corners[2] = b - across;
             quad.corners[3] = b + across;
             if (q > 0) {
-                Quad& before = out.back();
+                Quad& before = out[out.size() - 2];
                 for (int k = 0; k < 2; ++k) {
                     const Vector3 shared = Average(before.corners[2 + k], quad.corners[k]);
                     before.corners[2 + k] = quad.corners[k] = shared;
@@ -470,22 +463,42 @@ void LeadingExFx::BuildQuads(std::vector<Quad>& out, const math3d::_Rect<float>&
                 quad.colors[0] = ColorFromTable(std::clamp(tA * texLength, 0.0f, 1.0f));
                 quad.colors[1] = ColorFromTable(std::clamp(tB * texLength, 0.0f, 1.0f));
             }
-            out.push_back(quad);
-        }
+        };
+        // The path positions of the chain, head first: the end, the points in use, the start.
+        size_t q = 0;
+        bool started = false;
+        float tA = 0.0f;
+        Vector3 a;
+        auto link = [&](float tB, const Vector3& b) {
+            if (started)
+                addQuad(q++, tA, a, tB, b);
+            started = true;
+            tA = tB;
+            a = b;
+        };
+        if (head > 1.0f)
+            link(1.0f, worldEndPos);
+        for (uint32_t i = strand->first; i <= strand->last; ++i)
+            link(strand->points[i], PointAt(*strand, strand->points[i], start, direction, length, side, up));
+        if (head < strandLength)
+            link(0.0f, start);
     }
 }
 
 void LeadingExFx::WriteQuads(const std::vector<Quad>& quads, void* vertices) {
     static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
     static constexpr int kColor[6] = {0, 0, 1, 1, 0, 1};
+    static constexpr uint8_t kNoNormal[12] = {};
+    // Straight into the block, field by field: a vertex gathered on the stack first and copied whole
+    // stalls every copy on its own pieces' stores.
     auto* at = static_cast<uint8_t*>(vertices);
     for (const Quad& quad : quads) {
         for (int v = 0; v < 6; ++v) {
-            const Vector3& p = quad.corners[kOrder[v]];
-            float words[9] = {p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f, quad.uv[kOrder[v]][0], quad.uv[kOrder[v]][1]};
-            std::memcpy(&words[6], &quad.colors[kColor[v]], 4);
-            std::memcpy(at, words, sizeof words);
-            at += sizeof words;
+            std::memcpy(at, &quad.corners[kOrder[v]], 12);
+            std::memcpy(at + 12, kNoNormal, 12);
+            std::memcpy(at + 24, &quad.colors[kColor[v]], 4);
+            std::memcpy(at + 28, quad.uv[kOrder[v]], 8);
+            at += kVertexBytes;
         }
     }
 }

@@ -221,10 +221,16 @@ uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3
     Vector3 previous = particle.position;
     Vector3 previousWidth = fixedDirection * w;
     float previousScalar = w;
-    uint32_t previousColor = ToDeviceColor(color);
+    const uint32_t deviceColor = ToDeviceColor(color);
+    uint32_t previousColor = deviceColor;
     float walked = 0.0f;
+    // The ring is walked by its own index, newest first: the point's place without a division each.
+    const TrailPoint* ringPoints = points.data() + slot * ring;
+    uint32_t at = trail.newest % ring;
+    float length = firstLength;
     for (uint32_t k = 0; k < trail.count; ++k) {
-        const TrailPoint& point = GetPoint(particle, k);
+        const TrailPoint& point = ringPoints[at];
+        at = at + 1 == ring ? 0 : at + 1;
         Vector3 side = fixedDirection;
         if (tubeDirType == 0) {
             const Vector3 d = previous - point.position;
@@ -240,12 +246,11 @@ uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3
         const Vector3 startWidth = tubeDirType == 0 ? side * (k == 0 ? w : previousScalar) : previousWidth;
         Segment& segment = out[k];
         segment.startColor = previousColor;
-        segment.endColor = tubeColorType == 2 ? ToDeviceColor(trailColors[k + 1]) : ToDeviceColor(color);
+        segment.endColor = tubeColorType == 2 ? ToDeviceColor(trailColors[k + 1]) : deviceColor;
         segment.startMinus = previous - startWidth;
         segment.startPlus = previous + startWidth;
         segment.endMinus = point.position - width;
         segment.endPlus = point.position + width;
-        const float length = k == 0 ? firstLength : GetPoint(particle, k - 1).segmentLength;
         const float a = walked * inverseLength;
         walked += length;
         const float b = walked * inverseLength;
@@ -274,6 +279,7 @@ uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3
         previousWidth = width;
         previousScalar = endScalar;
         previousColor = segment.endColor;
+        length = point.segmentLength;
     }
     return trail.count;
 }

@@ -16,6 +16,7 @@ namespace zubo::world {
 class IMirror;
 class ModelInstanceRenderer;
 class IObjectScene;
+class ISpaceNode;
 
 // A scene's mirrors, its reflect mode and mirror culling, and the objects its mirrors reflect this
 // frame: models with the reflect node flag in the manager's own instance baskets, the rest drawn one by

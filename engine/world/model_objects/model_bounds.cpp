@@ -43,7 +43,17 @@ math3d::BoundingBox Model::TransformedBox(math3d::BoundingBox box, int32_t space
 }
 
 void Model::GetBoundingVolume(int32_t space, math3d::BoundingBox& out) {
-    out = segments.empty() ? storedLocalBox : TransformedBox(BoxOf(segments.front()->GetBoundingVolume()), space);
+    if (segments.empty() || ownBoundingBox)
+        out = ownBoundingBox ? TransformedBox(storedLocalBox, space) : storedLocalBox;
+    else
+        out = TransformedBox(BoxOf(segments.front()->GetBoundingVolume()), space);
+}
+
+void Model::SetBoundingBox(float cx, float cy, float cz, float sx, float sy, float sz) {
+    storedLocalBox = math3d::BoundingBox::FromCenter(Vector3(cx, cy, cz), Vector3(sx, sy, sz) * 0.5f);
+    ownBoundingBox = true;
+    if (ISpaceNode* node = GetSpaceNode())
+        node->SetBoundingBox(storedLocalBox, kLocalBoxKind);
 }
 
 bool Model::GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::BoundingBox& out) {

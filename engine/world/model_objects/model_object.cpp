@@ -9,11 +9,12 @@
 #include "engine/world/model/physics_description.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/space/attach_counter.h"
+#include "engine/world/space/world_options.h"
 #include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 
-Model::Model() = default;
+Model::Model() : normalUpdate(GetWorldSwitches().updateNormal) {}
 
 Model::~Model() {
     ForgetWrapper();
@@ -54,7 +55,7 @@ void Model::SetSpaceNode(ISpaceNode* node) {
         return;
     node->SetSceneFlag(node->GetSceneFlag() | kFogSceneFlag);
     math3d::BoundingBox box = storedLocalBox;
-    if (!segments.empty()) {
+    if (!segments.empty() && !ownBoundingBox) {
         const BoundingVolume volume = segments.front()->GetBoundingVolume();
         box = math3d::BoundingBox::FromCenter(
             Vector3(volume.center[0], volume.center[1], volume.center[2]),

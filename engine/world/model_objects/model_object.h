@@ -46,6 +46,7 @@ struct AnimGroup;
 struct FiredKey;
 struct AnimGroupMember;
 class ICollisionBody;
+class IDecalObject;
 class ICollisionWorld;
 class IModelSceneServices;
 struct SceneMacro;
@@ -221,6 +222,8 @@ public:
     // sized from the node's own box or, given, (a, b) across; one at most.
     void AddShadowRound(const Vector2* size);
     void RemoveShadowRound();
+    // The round shadow's decal; null without a node or a shadow.
+    IDecalObject* GetShadowRound() const;
     // White with the alpha in the top byte; the light index is not used.
     void SetShadowAlpha(int32_t light, uint8_t alpha);
 
@@ -659,6 +662,11 @@ public:
     // Model-wide sub-mesh numbers; out of range is ignored.
     void SetSubMeshVisible(int32_t index, bool visible);
     void SetSubMeshHitMask(int32_t index, uint16_t mask);
+    // A box of the script's own (centre, full size) stands in for the meshes' bounds from then on.
+    void SetBoundingBox(float cx, float cy, float cz, float sx, float sy, float sz);
+    // Whether skinning rewrites the normals; starts as the engine's "EnableUpdateNormal".
+    virtual void SetEnableNormalUpdate(bool on) { normalUpdate = on; }
+    bool GetNormalUpdate() const { return normalUpdate; }
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
     // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
     // are removed.
@@ -823,6 +831,8 @@ private:
     std::vector<uint16_t> socketBases;
     uint32_t meshDataWord = 0;
     math3d::BoundingBox storedLocalBox;
+    bool ownBoundingBox = false;
+    bool normalUpdate = true;
     uint32_t uniqueId = 0;
     uint32_t optionWord = 0;
     uint32_t stateWord = 2;

@@ -57,6 +57,8 @@ void Model::AddShadowRound(const Vector2* size) {
     shadow->SetPosition({low.x + half.x, low.y + half.y - 0.9f * half.y, low.z + half.z});
 }
 
+IDecalObject* Model::GetShadowRound() const { return ShadowDecalOf(GetSpaceNode()); }
+
 void Model::RemoveShadowRound() {
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr) {

@@ -309,11 +309,18 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
     if (!links.empty() && !animation.CheckMeshCompatible(*link)) {
         return false;
     }
+    skinned->SetUpdateNormals(GetNormalUpdate());
     links.push_back(std::move(link));
     // The component asked for the tables while the mesh was not the model's yet.
     if (links.size() == 1)
         animEvents->RebuildTables();
     return true;
+}
+
+void ModelSkeletal::SetEnableNormalUpdate(bool on) {
+    Model::SetEnableNormalUpdate(on);
+    for (const std::unique_ptr<SkeletalMeshLink>& link : links)
+        link->GetSegment().SetUpdateNormals(on);
 }
 
 bool ModelSkeletal::SetupNewSegment() {

@@ -283,6 +283,8 @@ public:
     bool QualifiesForDynamicMerge() override { return false; }
     void SetWorldSpaceSkinning(bool) override {}
     bool IsWorldSpaceSkinning() override { return false; }
+    // The skinned segments follow the switch.
+    void SetEnableNormalUpdate(bool on) override;
 
 protected:
     ~ModelSkeletal() override;

@@ -116,7 +116,7 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
         {"m.get_submesh_center('head0').y", "5.0"},
         {"m.get_submesh_visible('nope')", "<error: exceptions.TypeError: sub mesh name does not exists!>"},
         {"m.get_submesh_visible(1.5)", "<error: exceptions.TypeError: an int or string is required!>"},
-        {"m.get_submesh_name(1)", "<error: exceptions.IndexError: sub mesh index out of range!>"},
+        {"m.get_submesh_name(1)", "<error: exceptions.ValueError: sub mesh index out of range!>"},
         {"scene.get_model_count()", "1"},
         {"scene.get_model(m.name) is m", "True"},
         {"scene.get_model(loose.name)", "None"},
@@ -140,10 +140,63 @@ TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
     ExpectShown({{"setattr(m, 'veg_hitter_radius', 'x')", "<error: exceptions.TypeError: a float is required>"},
                  {"setattr(m, 'veg_hitter_enable', False)", "None"},
                  {"(m.cast_shadow, m.receive_shadow, m.decal_recievable)", "(False, False, False)"},
-                 {"setattr(m, 'cast_shadow', 1) or setattr(m, 'decal_recievable', True) or "
+                 {"setattr(m, 'cast_shadow', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+                 {"setattr(m, 'veg_hitter_enable', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+                 {"setattr(m, 'cast_shadow', True) or setattr(m, 'decal_recievable', True) or "
                   "(m.cast_shadow, m.receive_shadow, m.decal_recievable)",
                   "(True, False, True)"}});
     EXPECT_EQ(model->GetVegHitter(), nullptr);
+}
+
+// Alpha through the material controller, the identity and strict switches, the stencil pair, the mirror
+// flag on the node and the round shadow's decal under it.
+TEST_F(ModelScriptTest, RenderingSwitchesAndTheRoundShadow) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));
+    // A model the engine made without a node.
+    auto* bare = static_cast<Model*>(ModelFactory::Instance().CreateModel("head.gim", 0));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->GetSpaceNode(), nullptr);
+    PyObject* wrapper = WrapModel(*bare);
+    ASSERT_NE(wrapper, nullptr);
+    PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "loose", wrapper);
+    Py_DECREF(wrapper);
+    ExpectShown({
+        {"m.alpha", "255"},
+        {"setattr(m, 'alpha', 128) or m.alpha", "128"},
+        {"setattr(m, 'alpha', 'x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'fog_enable', 1) or m.fog_enable", "False"},
+        {"setattr(m, 'fog_enable', True) or m.fog_enable", "True"},
+        {"setattr(m, 'stencil', [1, 2])", "<error: exceptions.TypeError: a tuple is required!>"},
+        {"setattr(m, 'stencil', (1, 2, 3))", "<error: exceptions.TypeError: tuple size must be 2!>"},
+        {"setattr(m, 'stencil', (True, 'x'))", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'stencil', (True, 3))", "None"},
+        {"setattr(m, 'stencil_value', 7)", "None"},
+        {"(loose.mirror_reflect, m.mirror_reflect)", "(False, False)"},
+        {"setattr(loose, 'mirror_reflect', True)", "<error: exceptions.RuntimeError: model is not in scene!>"},
+        {"setattr(m, 'mirror_reflect', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+        {"setattr(m, 'mirror_reflect', True) or m.mirror_reflect", "True"},
+        {"setattr(m, 'shadow_type', 1) or m.shadow_type", "1"},
+        {"m.set_light_channel(0xF0000000), m.get_light_channel()", "(None, 4026531840L)"},
+        {"m.enable_gpu_skin_cache(True), m.is_gpu_skinning", "(False, False)"},
+        {"m.render()", "<error: exceptions.SystemError: method removed...>"},
+        {"m.enable_debugdraw(True, 2), m.enable_instancing(False), m.show_ext_technique(3, True)",
+         "(None, None, None)"},
+        {"loose.shadow_round", "<error: exceptions.RuntimeError: model is not in scene, can't have shadow round!>"},
+        {"m.shadow_round", "None"},
+        {"m.add_shadow_round(True, (1.0,))", "<error: exceptions.TypeError: a tuple with size 2 is required!>"},
+        {"m.add_shadow_round(True, None, None, 3)", "<error: exceptions.TypeError: a vector is required!>"},
+        {"m.shadow_round", "None"},
+        {"loose.add_shadow_round()",
+         "<error: exceptions.RuntimeError: model is not in scene, can't have shadow round!>"},
+        {"m.set_shadow_alpha(0, 100), m.remove_shadow_round(), m.shadow_round", "(None, None, None)"},
+    });
+    EXPECT_TRUE(files.log.Contains("Model::AddShadowRound failed: model has no space node!"));
+    Model* model = ModelNamed("m");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetSpaceNode()->GetSceneFlag() & 0x2000000, 0x2000000);
+    // The read truncates: a stored half is 127.
+    model->SetAlpha(0.5f);
+    EXPECT_EQ(python::testing::Eval("m.alpha"), "127");
 }
 
 // Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the
@@ -167,6 +220,72 @@ TEST_F(ModelScriptTest, MeshesAndSocketsByName) {
     });
     EXPECT_TRUE(files.log.Contains("RemoveMesh mesh with gim_file head.gim not found"));
     EXPECT_TRUE(files.log.Contains("too few mesh to remove (should have at least 2 meshes, and there's only 1)"));
+}
+
+// The triangle queries of painted.gim give what numpy made of the arrays written into the file.
+TEST_F(ModelScriptTest, TrianglesReadBackAsNumpyWroteThem) {
+    ASSERT_TRUE(
+        Run("m = world.model('painted.gim', scene)\n"
+            "rows = eval(open('" ZUBO_MODEL_FIXTURES "/painted.expect').read())\n"
+            "def far(a, b):\n"
+            "    return max(abs(x - y) for x, y in zip(a, b))\n"
+            "def off(row):\n"
+            "    s, t = row['sub'], row['tri']\n"
+            "    pos = m.get_triangle_pos(s, t)\n"
+            "    uv = m.get_triangle_uv(s, t, 0)\n"
+            "    n = m.get_triangle_normal(s, t)\n"
+            "    d = [far((p.x, p.y, p.z), e) for p, e in zip(pos, row['pos'])]\n"
+            "    d += [far((u.x, u.y), e) for u, e in zip(uv, row['uv'])]\n"
+            "    d.append(far((n.x, n.y, n.z), row['normal']))\n"
+            "    return max(d), m.get_triangle_color(s, t) == row['colour']\n"));
+    ExpectShown({
+        {"len(rows), [(o < 1e-5, c) for o, c in map(off, rows)]",
+         "(4, [(True, True), (True, True), (True, True), (True, True)])"},
+        {"all(m.get_triangle_color(r['sub'], r['tri']) < 0x1000000 for r in rows)", "True"},
+        {"[(p.x, p.y) for p in m.get_triangle_pos('paint1', 1)] == [(p.x, p.y) for p in m.get_triangle_pos(1, 1)]",
+         "True"},
+        {"m.get_triangle_uv(0, 0, 1)", "None"},
+        {"m.get_triangle_pos(0, 2)", "<error: exceptions.ValueError: triangle index out of range!>"},
+        {"m.get_triangle_color(1, -1)", "<error: exceptions.ValueError: triangle index out of range!>"},
+        {"m.get_triangle_normal(2, 0)", "<error: exceptions.IndexError: sub mesh index out of range!>"},
+        {"m.get_triangle_uv('nope', 0, 0)", "<error: exceptions.TypeError: sub mesh name does not exists!>"},
+        {"m.get_triangle_pos(0.5, 0)", "<error: exceptions.TypeError: an int or string is required!>"},
+    });
+}
+
+// A refused new mesh keeps the old one; a path or the resource object of another model replaces it.
+TEST_F(ModelScriptTest, ChangingAMeshChecksTheNewOneFirst) {
+    ASSERT_TRUE(Run("m = world.model('painted.gim', scene)\nother = world.model('head.gim', None)\n"));
+    ExpectShown({
+        {"m.change_mesh('painted.gim', 5)", "<error: exceptions.TypeError: a path or a mesh_data is required!>"},
+        {"(m.get_segment_count(), m.get_submesh_count())", "(1, 2)"},
+        {"m.change_mesh(5, 'head.gim')", "<error: exceptions.TypeError: a path is required!>"},
+        {"m.change_mesh('painted.gim', 'head.gim')", "True"},
+        {"(m.get_segment_count(), m.get_submesh_name(0), m.get_segment_filename_by_idx(0))",
+         "(1, 'head0', 'head.gim')"},
+        {"m.get_segment_filename_by_idx(1)", "<error: exceptions.ValueError: segment index out of range!>"},
+        {"type(other.get_res_object()).__name__, other.get_res_object(0) is not None", "('shared_object', True)"},
+        {"other.get_res_object(1)", "<error: exceptions.ValueError: segment index out of range!>"},
+        {"m.change_mesh('head.gim', world.model('painted.gim', None).get_res_object())", "True"},
+        {"(m.get_segment_count(), m.get_submesh_count())", "(1, 2)"},
+        {"(m.add_mesh(other.get_res_object()), m.get_segment_count())", "(True, 2)"},
+        {"m.add_mesh(3)", "<error: exceptions.TypeError: a path or a mesh_data is required!>"},
+    });
+}
+
+// The script's own box stands for the meshes' bounds; the switches without work.
+TEST_F(ModelScriptTest, TheScriptsBoundingBoxAndNormalUpdate) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nv = math3d.vector\n"));
+    ExpectShown({
+        {"m.set_bounding_box(v(1, 2, 3), 4)", "<error: exceptions.TypeError: a math3d.vector is required!>"},
+        {"m.bounding_radius", "0.5"},
+        {"m.set_bounding_box(v(1, 2, 3), v(2, 6, 4))", "True"},
+        {"(m.center.x, m.center.y, m.center.z, m.bounding_radius)", "(1.0, 2.0, 3.0, 3.0)"},
+        {"(m.bounding_box.x, m.bounding_box.y, m.bounding_box.z)", "(1.0, 3.0, 2.0)"},
+        {"m.get_normal_update()", "True"},
+        {"m.set_enable_normal_update(False), m.get_normal_update()", "(None, False)"},
+        {"m.save_occlusion_mesh(), m.save_occlusion_mesh2()", "(None, None)"},
+    });
 }
 
 // Objects bind to sockets by name or index and come off again; the sockets' fixed objects are read by

@@ -228,4 +228,26 @@ inline int WaitForProgram(pid_t program) {
     return status;
 }
 
+// Runs the sample in the folder until its log shows the line, closes its window and gives the log;
+// the run ends cleanly and logs no script error.
+inline std::string RunSampleToLine(const std::filesystem::path& folder, const ScratchFolder& scratch,
+                                   const std::string& line) {
+    const ClientRunningElsewhere elsewhere;
+    EXPECT_TRUE(elsewhere.Holds());
+    const pid_t program = LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    EXPECT_GT(program, 0);
+    if (program <= 0)
+        return {};
+    const unsigned long window = FindWindowByTitle("Zubo Sample");
+    EXPECT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(WaitForLine(logFile, line)) << ReadTextFile(logFile);
+    SendCloseRequest(window);
+    const int status = WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    return log;
+}
+
 }  // namespace zubo::testing

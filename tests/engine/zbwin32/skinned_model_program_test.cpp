@@ -193,19 +193,7 @@ TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) 
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kEventsViewAddition;
 
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string logFile = (folder / "log" / "log.txt").string();
-    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: end on frame")) << zubo::testing::ReadTextFile(logFile);
-    zubo::testing::SendCloseRequest(window);
-    const int status = zubo::testing::WaitForProgram(program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string log = zubo::testing::ReadTextFile(logFile);
-    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    const std::string log = zubo::testing::RunSampleToLine(folder, scratch, "sample: end on frame");
 
     // The key of 150 ms fires on the frame whose update takes the clip past it, the end on the one that
     // brings it to its 300 ms; each line comes once.

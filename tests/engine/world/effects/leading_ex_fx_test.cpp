@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/world/space/space_node.h"
 #include "engine/world/service/world.h"
 #include "engine/world/space/world_units.h"
+#include "engine/world/sfx/curve_life_time.h"
 #include "engine/world/sfx/leading_fx_data.h"
 #include "tests/engine/world/null_track.h"
 #include "tests/engine/world/sfx_test_support.h"
@@ -65,6 +68,134 @@ public:
     CircleTrack track;
     std::string asked;
     bool give = true;
+};
+
+// The former fill, kept as the reference for the one in use: the live strands listed, each strand's
+// whole chain gathered, then linked into quads built aside and appended; each vertex gathered, then
+// copied whole. The description gives what the effect keeps of it.
+class FormerFill {
+public:
+    FormerFill(const LeadingExFx& effect, const LeadingExFxData& data, const Vector3& view)
+        : effect(effect), data(data), view(view) {
+        const uint32_t count = std::clamp(data.ployCount, 1u, LeadingExFx::kMaxPloyCount);
+        for (uint32_t i = 0; i < count; ++i)
+            table.push_back(data.color.Evaluate(static_cast<float>(i) / static_cast<float>(count)));
+    }
+
+    std::vector<LeadingExFx::Quad> Quads(const Vector3& start, const math3d::_Rect<float>& rect) const {
+        std::vector<LeadingExFx::Quad> out;
+        const Vector3 toEnd = effect.GetWorldEndPos() - start;
+        const float length = toEnd.Length();
+        if (length < 0.0001f || data.textureStyle > 1)
+            return out;
+        const Vector3 direction = toEnd.Normalized();
+        const Vector3 reference =
+            std::fabs(direction.y) >= 0.9999f ? Vector3{1.0f, 0.0f, 0.0f} : Vector3{0.0f, 1.0f, 0.0f};
+        const Vector3 first = direction.Cross(reference);
+        const Vector3 second = direction.Cross(first);
+        const float texLength = data.textureStyle == 0 ? 1.0f : data.lenUvScale * 0.02f * length;
+        const float width = rect.right - rect.left;
+        const uint32_t effectColor = data.color.Evaluate(LifeFraction(effect.GetCurTime(), effect.GetLifeSpan()));
+        for (const LeadingExFx::Strand* strand : effect.GetLiveStrands()) {
+            const Matrix turn = Matrix::MakeRotationAxis(direction, strand->angle);
+            const Vector3 side = first.TransformNormal(turn);
+            const Vector3 up = second.TransformNormal(turn);
+            const float head = strand->points[0];
+            const float strandLength = strand->length;
+            const uint32_t strandColor = FromTable(head / (strandLength + 1.0f));
+            std::vector<std::pair<float, Vector3>> chain;
+            if (head > 1.0f)
+                chain.emplace_back(1.0f, effect.GetWorldEndPos());
+            for (uint32_t i = strand->first; i <= strand->last; ++i)
+                chain.emplace_back(strand->points[i],
+                                   effect.PointAt(*strand, strand->points[i], start, direction, length, side, up));
+            if (head < strandLength)
+                chain.emplace_back(0.0f, start);
+            for (size_t q = 0; q + 1 < chain.size(); ++q) {
+                const auto& [tA, a] = chain[q];
+                const auto& [tB, b] = chain[q + 1];
+                const Vector3 along = a - b;
+                Vector3 across = view.Cross(along - view * along.Dot(view));
+                const float estimate = across.FastLength();
+                if (estimate > 0.0f)
+                    across = across * (strand->size / estimate);
+                LeadingExFx::Quad quad;
+                quad.corners[0] = a - across;
+                quad.corners[1] = a + across;
+                quad.corners[2] = b - across;
+                quad.corners[3] = b + across;
+                if (q > 0) {
+                    LeadingExFx::Quad& before = out.back();
+                    for (int k = 0; k < 2; ++k) {
+                        const Vector3 shared = (before.corners[2 + k] + quad.corners[k]) * 0.5f;
+                        before.corners[2 + k] = quad.corners[k] = shared;
+                    }
+                }
+                const float sA = strandLength > 0.0f ? (head - tA) * texLength / strandLength : 0.0f;
+                const float sB = strandLength > 0.0f ? (head - tB) * texLength / strandLength : 0.0f;
+                const float ends[2] = {sA * width, sB * width};
+                for (int e = 0; e < 2; ++e) {
+                    float(*uv)[2] = &quad.uv[2 * e];
+                    switch (data.textureClockRotate) {
+                        case 1:
+                            uv[0][0] = rect.left, uv[0][1] = rect.bottom - ends[e];
+                            uv[1][0] = rect.right, uv[1][1] = rect.bottom - ends[e];
+                            break;
+                        case 2:
+                            uv[0][0] = rect.right - ends[e], uv[0][1] = rect.bottom;
+                            uv[1][0] = rect.right - ends[e], uv[1][1] = rect.top;
+                            break;
+                        case 3:
+                            uv[0][0] = rect.right, uv[0][1] = rect.top + ends[e];
+                            uv[1][0] = rect.left, uv[1][1] = rect.top + ends[e];
+                            break;
+                        default:
+                            uv[0][0] = rect.left + ends[e], uv[0][1] = rect.top;
+                            uv[1][0] = rect.left + ends[e], uv[1][1] = rect.bottom;
+                            break;
+                    }
+                }
+                if (data.colorType == 0) {
+                    quad.colors[0] = quad.colors[1] = effectColor;
+                } else if (data.colorType == 1) {
+                    quad.colors[0] = quad.colors[1] = strandColor;
+                } else {
+                    quad.colors[0] = FromTable(std::clamp(tA * texLength, 0.0f, 1.0f));
+                    quad.colors[1] = FromTable(std::clamp(tB * texLength, 0.0f, 1.0f));
+                }
+                out.push_back(quad);
+            }
+        }
+        return out;
+    }
+
+    static std::vector<uint8_t> Vertices(const std::vector<LeadingExFx::Quad>& quads) {
+        static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
+        static constexpr int kColor[6] = {0, 0, 1, 1, 0, 1};
+        std::vector<uint8_t> bytes(quads.size() * 6 * LeadingExFx::kVertexBytes);
+        uint8_t* at = bytes.data();
+        for (const LeadingExFx::Quad& quad : quads) {
+            for (int v = 0; v < 6; ++v) {
+                const Vector3& p = quad.corners[kOrder[v]];
+                float words[9] = {p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f, quad.uv[kOrder[v]][0], quad.uv[kOrder[v]][1]};
+                std::memcpy(&words[6], &quad.colors[kColor[v]], 4);
+                std::memcpy(at, words, sizeof words);
+                at += sizeof words;
+            }
+        }
+        return bytes;
+    }
+
+private:
+    uint32_t FromTable(float fraction) const {
+        const float n = static_cast<float>(table.size());
+        return table[static_cast<size_t>(std::clamp((fraction + 0.48f / n) * n, 0.0f, n - 1.0f))];
+    }
+
+    const LeadingExFx& effect;
+    const LeadingExFxData& data;
+    Vector3 view;
+    std::vector<uint32_t> table;
 };
 
 class LeadingExFxTest : public ::testing::Test {
@@ -350,6 +481,73 @@ TEST_F(LeadingExFxTest, FailuresAndRelease) {
     effect->BuildQuads(quads, {0.0f, 0.0f, 1.0f, 1.0f});
     EXPECT_TRUE(quads.empty()) << "no track draws nothing";
     EXPECT_EQ(tracks.track.releases, 2) << "each made track is released";
+}
+
+// Over seeded descriptions, cameras and frames, the fill in use writes the former fill's bytes.
+TEST_F(LeadingExFxTest, FillWritesTheFormerFillsBytes) {
+    std::mt19937 random(1234);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto pick = [&random](uint32_t count) { return static_cast<uint32_t>(random() % count); };
+    size_t compared = 0;
+    float time = 0.0f;
+    data.fxLifeSpan = 10000.0f;
+    for (int round = 0; round < 40; ++round) {
+        data.color = {};
+        data.color.AddKey(0.0f, static_cast<uint32_t>(random()));
+        data.color.AddKey(uniform(0.2f, 1.0f), static_cast<uint32_t>(random()));
+        data.endPos = {uniform(-20.0f, 20.0f), uniform(-20.0f, 20.0f), uniform(-20.0f, 20.0f)};
+        if (round % 10 == 3)
+            data.endPos = {0.0f, uniform(1.0f, 10.0f), 0.0f};
+        data.ployPerSecond = uniform(2.0f, 30.0f);
+        data.ployCount = 1 + pick(60);
+        data.ployLifeStart = uniform(0.3f, 2.0f);
+        data.ployLifeEnd = uniform(0.3f, 2.0f);
+        data.ployStartTime = uniform(0.0f, 0.5f);
+        data.ployEndTime = uniform(0.0f, 0.5f);
+        data.ployMinLength = uniform(0.0f, 1.0f);
+        data.ployMaxLength = uniform(0.0f, 1.5f);
+        data.ployMinSize = uniform(0.05f, 1.0f);
+        data.ployMaxSize = uniform(0.05f, 1.0f);
+        data.leadingStartAngle = uniform(-180.0f, 180.0f);
+        data.leadingEndAngle = uniform(-180.0f, 180.0f);
+        data.trackMinRepeat = 1 + pick(3);
+        data.trackMaxRepeat = 1 + pick(3);
+        data.trackMinScale = uniform(0.2f, 2.0f);
+        data.trackMaxScale = uniform(0.2f, 2.0f);
+        data.noiseScale = pick(3) == 0 ? 0.0f : uniform(0.0f, 1.0f);
+        data.noiseDensity = uniform(0.0f, 20.0f);
+        data.shakeOffset = pick(3) == 0 ? 0.0f : uniform(0.0f, 0.5f);
+        data.shakeSmooth = pick(2) == 0;
+        data.ployMovement = pick(3);
+        data.textureClockRotate = pick(4);
+        data.textureStyle = pick(2);
+        data.lenUvScale = uniform(0.1f, 5.0f);
+        data.colorType = pick(3);
+        data.emitAtBegin = pick(2) == 0;
+        node->SetPosition({uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f)});
+        const Vector3 view = Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)}.Normalized();
+        scene.cameraRotation.SetRow(2, view);
+        const math3d::_Rect<float> rect{uniform(0.0f, 0.5f), uniform(0.0f, 0.5f), uniform(0.5f, 1.0f),
+                                        uniform(0.5f, 1.0f)};
+        Start();
+        const FormerFill former(*effect, data, view);
+        for (int frame = 0; frame < 12; ++frame) {
+            time += uniform(0.01f, 0.2f);
+            Frame(time);
+            std::vector<LeadingExFx::Quad> quads;
+            effect->BuildQuads(quads, rect);
+            const std::vector<LeadingExFx::Quad> expected = former.Quads(node->GetWorldPosition(), rect);
+            ASSERT_EQ(quads.size(), expected.size()) << "round " << round << " frame " << frame;
+            std::vector<uint8_t> bytes(quads.size() * 6 * LeadingExFx::kVertexBytes);
+            if (!quads.empty())
+                LeadingExFx::WriteQuads(quads, bytes.data());
+            ASSERT_EQ(bytes, FormerFill::Vertices(expected)) << "round " << round << " frame " << frame;
+            compared += quads.size();
+        }
+    }
+    EXPECT_GT(compared, 1000u) << "the rounds drew strands";
 }
 
 }  // namespace

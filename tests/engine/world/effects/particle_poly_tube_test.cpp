@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/render/render_context.h"
@@ -14,6 +15,7 @@
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/effects/sfx_kind_registry.h"
+#include "engine/world/space/drawn_object_services.h"
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/sfx/sfx_vertex_pools.h"
@@ -51,6 +53,94 @@ class QueueRecorder final : public zubo::testing::NullSceneContext {
 public:
     void AddRenderContext(render::RenderContext* item) override { queued.push_back(item); }
     std::vector<render::RenderContext*> queued;
+};
+
+// The former segment walk, kept as the reference for the one in use: every point looked up through
+// the ring's accessor, each segment's colour turned to the device's on its own. Without a sprite
+// sheet, the frame is the whole atlas area.
+class FormerTube final : public ParticlePolyTube {
+public:
+    uint32_t FormerSegments(const Particle& particle, const Vector3& cameraForward, Segment* out) const {
+        const Trail& trail = GetTrail(particle);
+        const float f = particle.lifespan > 0.0f ? std::clamp(particle.age / particle.lifespan, 0.0f, 1.0f) : 1.0f;
+        uint32_t color = 0xFFFFFFFFu;
+        if (tubeColorType == 1)
+            color = tubeColor.Evaluate(f);
+        else if (tubeColorType == 2)
+            color = GetBakedTrailColors().front();
+        else if (tubeColorType == 0)
+            color = tubeColor.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f);
+        const float firstLength = (particle.position - GetPoint(particle, 0).position).Length();
+        const float wholeLength = trail.totalLength + firstLength;
+        const float inverseLength = wholeLength > 0.0f ? 1.0f / wholeLength : 0.0f;
+        const std::array<float, 4> rect = SfxRenderRes::MapRectToAtlas(atlasArea, {0.0f, 0.0f, 1.0f, 1.0f});
+        const float l = rect[0], t = rect[1], r = rect[2], m = rect[3];
+        const float q = r - l;
+        float w = tubeScaleStyle == 0
+                      ? tubeWidth.Evaluate(f)
+                      : tubeWidth.Evaluate(tubeWidth.span > 0.0f ? tubeWidth.firstTime + tubeWidth.span : 1.0f);
+        w *= trail.halfWidth;
+        const auto ring = static_cast<uint32_t>(steps);
+        Vector3 previous = particle.position;
+        Vector3 previousWidth = fixedDirection * w;
+        float previousScalar = w;
+        uint32_t previousColor = ToDeviceColor(color);
+        float walked = 0.0f;
+        for (uint32_t k = 0; k < trail.count; ++k) {
+            const TrailPoint& point = GetPoint(particle, k);
+            Vector3 side = fixedDirection;
+            if (tubeDirType == 0) {
+                const Vector3 d = previous - point.position;
+                const Vector3 s = d - cameraForward * d.Dot(cameraForward);
+                side = cameraForward.Cross(s);
+                if (!side.IsZero())
+                    side.Normalize();
+            }
+            const float endScalar = tubeScaleStyle == 1 ? GetBakedTrailWidths()[ring - k - 1] * trail.halfWidth : w;
+            const Vector3 width = side * endScalar;
+            const Vector3 startWidth = tubeDirType == 0 ? side * (k == 0 ? w : previousScalar) : previousWidth;
+            Segment& segment = out[k];
+            segment.startColor = previousColor;
+            segment.endColor = tubeColorType == 2 ? ToDeviceColor(GetBakedTrailColors()[k + 1]) : ToDeviceColor(color);
+            segment.startMinus = previous - startWidth;
+            segment.startPlus = previous + startWidth;
+            segment.endMinus = point.position - width;
+            segment.endPlus = point.position + width;
+            const float length = k == 0 ? firstLength : GetPoint(particle, k - 1).segmentLength;
+            const float a = walked * inverseLength;
+            walked += length;
+            const float b = walked * inverseLength;
+            switch (textureTurn) {
+                case 1:
+                    segment.uv = {l, m - a * q, r, m - a * q, l, m - b * q, r, m - b * q};
+                    break;
+                case 2:
+                    segment.uv = {r - a * q, m, r - a * q, t, r - b * q, m, r - b * q, t};
+                    break;
+                case 3:
+                    segment.uv = {r, t + a * q, l, t + a * q, r, t + b * q, l, t + b * q};
+                    break;
+                default:
+                    segment.uv = {l + a * q, t, l + a * q, m, l + b * q, t, l + b * q, m};
+                    break;
+            }
+            if (tubeDirType == 0 && k > 0) {
+                Segment& before = out[k - 1];
+                const Vector3 minus = (before.endMinus + segment.startMinus) * 0.5f;
+                const Vector3 plus = (before.endPlus + segment.startPlus) * 0.5f;
+                before.endMinus = segment.startMinus = minus;
+                before.endPlus = segment.startPlus = plus;
+            }
+            previous = point.position;
+            previousWidth = width;
+            previousScalar = endScalar;
+            previousColor = segment.endColor;
+        }
+        return trail.count;
+    }
+
+protected:
+    void Destroy() override { delete this; }
 };
 
 class ParticlePolyTubeTest : public ::testing::Test {
@@ -354,6 +444,66 @@ TEST_F(ParticlePolyTubeTest, TheRegistryMakesTrailsAndReleaseFreesTheRings) {
     EXPECT_LT(tube->GetMemSize(), size);
     EXPECT_EQ(tube->GetTotalPoints(), 0);
     made->Release();
+}
+
+// Over seeded settings and wandering particles, the segments are the former walk's, byte for byte.
+TEST_F(ParticlePolyTubeTest, SegmentsAreTheFormerWalksBytes) {
+    std::mt19937 random(99);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto pick = [&random](uint32_t count) { return static_cast<int32_t>(random() % count); };
+    size_t compared = 0;
+    for (int round = 0; round < 48; ++round) {
+        data.steps = 1 + pick(24);
+        data.dirType = pick(2);
+        data.textClockRotate = pick(4);
+        data.scaleStyle = pick(2);
+        data.colorType = pick(3);
+        data.minRadius = uniform(0.05f, 1.0f);
+        data.maxRadius = data.minRadius + uniform(0.0f, 1.0f);
+        data.polytubeDir = Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)};
+        data.widthScale = {};
+        data.widthScale.AddKey(uniform(0.0f, 0.5f), uniform(0.2f, 2.0f));
+        data.widthScale.AddKey(uniform(0.5f, 1.0f), uniform(0.2f, 2.0f));
+        data.color = {};
+        data.color.AddKey(0.0f, static_cast<uint32_t>(random()));
+        data.color.AddKey(uniform(0.1f, 1.0f), static_cast<uint32_t>(random()));
+        auto* former = new FormerTube();
+        former->SetGroup(group);
+        ASSERT_TRUE(former->InitFromData(&data, 0));
+        former->SetCurTimeDirectly(uniform(0.0f, 50.0f));
+        std::vector<Emitter::Particle*> spawned;
+        for (int i = 0; i < 4 && former->liveCount < former->capacity; ++i) {
+            Emitter::Particle& particle = *former->particles[static_cast<size_t>(former->liveCount++)];
+            former->InitParticle(particle, {uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f)}, {},
+                                 0.0f);
+            particle.lifespan = pick(5) == 0 ? 0.0f : uniform(0.5f, 5.0f);
+            particle.age = uniform(0.0f, 5.0f);
+            spawned.push_back(&particle);
+        }
+        const int moves = pick(3 * data.steps + 2);
+        for (int move = 0; move < moves; ++move) {
+            for (Emitter::Particle* particle : spawned) {
+                // Now and then a particle stands still: a segment of no length.
+                if (pick(6) != 0)
+                    particle->position += Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)};
+            }
+            former->RecordTrails(former->stepTime * 1.01f);
+        }
+        const Vector3 forward = Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)}.Normalized();
+        for (Emitter::Particle* particle : spawned) {
+            const size_t room = static_cast<size_t>(data.steps);
+            std::vector<ParticlePolyTube::Segment> made(room), expected(room);
+            const uint32_t count = former->BuildSegments(*particle, forward, made.data());
+            ASSERT_EQ(count, former->FormerSegments(*particle, forward, expected.data())) << "round " << round;
+            ASSERT_EQ(std::memcmp(made.data(), expected.data(), count * sizeof(ParticlePolyTube::Segment)), 0)
+                << "round " << round;
+            compared += count;
+        }
+        former->Release();
+    }
+    EXPECT_GT(compared, 300u) << "the rounds walked trails";
 }
 
 }  // namespace
