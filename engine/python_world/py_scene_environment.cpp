@@ -10,6 +10,7 @@
 #include "engine/python/binding/script_material.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/effects/decal_mgr.h"
 #include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/scene.h"
@@ -81,14 +82,51 @@ bool SetBackgroundColor(Scene& scene, PyObject* value) {
     return ReadArgb(value, scene.GetEnvironment().backgroundColor);
 }
 
-bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
-
-bool SetCollisionAutoBuild(Scene& scene, PyObject* value) {
+// A scene switch that takes only a bool, refused with the message otherwise.
+template <void (Scene::*set)(bool), const char* message>
+bool SetBoolSwitch(Scene& scene, PyObject* value) {
     if (!PyBool_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "value is not a bool!");
+        PyErr_SetString(PyExc_TypeError, message);
         return false;
     }
-    scene.SetCollisionAutoBuild(value == Py_True);
+    (scene.*set)(value == Py_True);
+    return true;
+}
+
+constexpr char kNotABool[] = "value is not a bool!";
+
+bool GetCollisionAutoBuild(Scene& scene) { return scene.GetCollisionAutoBuild(); }
+
+// The navigation switch: on, every streamed chunk asks for its navigation tiles to be built.
+bool GetDetourAutoBuild(Scene& scene) { return scene.GetNavigationSwitch(); }
+
+bool GetLightProbeEnabled(Scene& scene) { return scene.IsLightProbeEnabled(); }
+
+// Only True turns the probes on.
+bool SetLightProbeEnabled(Scene& scene, PyObject* value) {
+    scene.SetLightProbeEnabled(value == Py_True);
+    return true;
+}
+
+float GetBrightnessFactor(Scene& scene) { return scene.GetBrightnessFactor(); }
+
+bool SetBrightnessFactor(Scene& scene, PyObject* value) {
+    const double factor = PyFloat_AsDouble(value);
+    if (factor == -1.0 && PyErr_Occurred() != nullptr)
+        return false;
+    scene.SetBrightnessFactor(static_cast<float>(factor));
+    return true;
+}
+
+bool GetDecalEnable(Scene& scene) { return scene.GetDecalMgr()->IsVisible(); }
+
+// Shows or hides every decal of the scene.
+bool SetDecalEnable(Scene& scene, PyObject* value) {
+    if (!PyBool_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "bool value is needed!");
+        return false;
+    }
+    scene.GetDecalMgr()->SetVisible(value == Py_True);
     return true;
 }
 
@@ -209,6 +247,26 @@ bool SetUpdateExpansion(Scene&, PyObject*) {
     return true;
 }
 
+// The previous default music, or "" for an empty name, which changes nothing.
+PyObject* SetDefaultBgm(Scene& scene, const char* name) {
+    if (name[0] == '\0')
+        return PyString_FromString("");
+    PyObject* previous = PyString_FromString(scene.GetDefaultBgm().c_str());
+    if (previous != nullptr)
+        scene.SetDefaultBgm(name);
+    return previous;
+}
+
+void EnableEnvEffect(Scene& scene, PyObject* on) { scene.EnableEnvEffect(PyObject_IsTrue(on) == 1); }
+
+bool GetCgiVisibilityCulling(Scene& scene) { return scene.IsCgiVisibilityCulling(); }
+
+PyObject* SetCgiVisibilityCulling(Scene& scene, PyObject* on) {
+    if (!SetBoolSwitch<&Scene::SetCgiVisibilityCulling, kNotABool>(scene, on))
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
         "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
@@ -246,12 +304,17 @@ const PyMethodDef kEnvironmentMethods[] = {
         "get_vegetation_full_density_range(): how far the vegetation is drawn at full density."),
     TargetFunction<"set_vegetation_full_density_range", "O", SceneOwner, &SetVegetationFullDensityRange>(
         "set_vegetation_full_density_range(range)"),
+    TargetFunction<"enable_env_effect", "O", SceneOwner, &EnableEnvEffect>(
+        "enable_env_effect(on): whether the environment effects (weather and the like) draw in the scene."),
     TargetFunction<"print_statistics", "", SceneOwner, &PrintStatistics>(
         "print_statistics(): logs the scene's object counts."),
     TargetFunction<"load_scene_heightmap", "s", SceneOwner, &LoadSceneHeightmap>(
         "load_scene_heightmap(path): the scene's height map of half floats."),
     TargetFunction<"query_scene_heightmap", "ff", SceneOwner, &QuerySceneHeightmap>(
         "query_scene_heightmap(x, z): the height map's height there; 0 outside it."),
+    TargetFunction<"set_default_bgm", "s", SceneOwner, &SetDefaultBgm>(
+        "set_default_bgm(event): the music outside every music area; gives the previous one (\"\" for an empty "
+        "name, which changes nothing)."),
     TargetFunction<"set_scene_music_state", "O", SceneOwner, &SetSceneMusicState>(
         "set_scene_music_state(on): the music and ambience that follow the listener."),
     TargetFunction<"get_music_area", "", SceneOwner, &GetMusicArea>(
@@ -263,6 +326,10 @@ const PyMethodDef kEnvironmentMethods[] = {
     TargetFunction<"set_draw_convex", "O", SceneOwner, &SetDrawConvex>("Accepted and ignored."),
     TargetFunction<"set_convex_change_callback_tag", "O", SceneOwner, &SetConvexChangeCallbackTag>(
         "Accepted and ignored; the value must be a bool."),
+    TargetFunction<"get_enable_cgi_visiblility_culling", "", SceneOwner, &GetCgiVisibilityCulling>(
+        "get_enable_cgi_visiblility_culling(): whether the region visibility map culls the frame."),
+    TargetFunction<"set_enable_cgi_visiblility_culling", "O", SceneOwner, &SetCgiVisibilityCulling>(
+        "set_enable_cgi_visiblility_culling(on): switches the region visibility map's culling."),
     UnparsedTargetFunction<"reload_visibility_data", SceneOwner, &Inert>("Kept for old scripts."),
     UnparsedTargetFunction<"set_debug_visibility", SceneOwner, &Inert>("Kept for old scripts."),
     UnparsedTargetFunction<"set_debug_visibility2", SceneOwner, &Inert>("Kept for old scripts."),
@@ -276,9 +343,20 @@ PyGetSetDef kEnvironmentProperties[] = {
         "ambient_color (ARGB int, read and write): the scene's ambient colour."),
     TargetProperty<"background_color", SceneOwner, &GetBackgroundColor, &SetBackgroundColor>(
         "background_color (ARGB int, read and write): the colour the scene's view clears to."),
-    TargetProperty<"collision_auto_build", SceneOwner, &GetCollisionAutoBuild, &SetCollisionAutoBuild>(
+    TargetProperty<"collision_auto_build", SceneOwner, &GetCollisionAutoBuild,
+                   &SetBoolSwitch<&Scene::SetCollisionAutoBuild, kNotABool>>(
         "collision_auto_build (bool, read and write): whether a scene file's collision section builds the "
         "scene's collision world."),
+    TargetProperty<"detour_auto_build", SceneOwner, &GetDetourAutoBuild,
+                   &SetBoolSwitch<&Scene::SetNavigationSwitch, kNotABool>>(
+        "detour_auto_build (bool, read and write): whether streamed chunks build their navigation data."),
+    TargetProperty<"lightprobe_enable", SceneOwner, &GetLightProbeEnabled, &SetLightProbeEnabled>(
+        "lightprobe_enable (bool, read and write): whether the scene's models sample light probes; only True "
+        "enables."),
+    TargetProperty<"brightness_controll_factor", SceneOwner, &GetBrightnessFactor, &SetBrightnessFactor>(
+        "brightness_controll_factor (float, read and write): below 1 the scene's materials darken by it."),
+    TargetProperty<"enable_decal", SceneOwner, &GetDecalEnable, &SetDecalEnable>(
+        "enable_decal (bool, read and write): shows or hides the scene's decals."),
     TargetProperty<"render_quality_value", SceneOwner, &GetRenderQualityValue, &SetRenderQualityValue>(
         "render_quality_value (int, read and write): the scene's render quality."),
     TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),

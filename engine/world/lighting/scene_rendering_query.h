@@ -34,6 +34,7 @@ public:
     void SetSink(IModelInstanceRenderer* sink) { culledModelSink = sink; }
     IModelInstanceRenderer* GetSink() const { return culledModelSink; }
     void SetFilters(ICulling* fog, ICulling* visibility, ICulling* third);
+    ICulling* GetVisibilityFilter() const { return visibilityFilter; }
 
 private:
     ForwardLightLists* lightLists = nullptr;

@@ -316,6 +316,9 @@ public:
     // The frame's visibility view: the region map's when the scene has one, else the chunk data's; made
     // on the first frame that has either and updated with the active camera's position. Null before.
     ICulling* GetVisibilityView() const { return visibilityView; }
+    // Off, the region map's view culls nothing of the frame.
+    void SetCgiVisibilityCulling(bool on) { cgiVisibilityCulling = on; }
+    bool IsCgiVisibilityCulling() const { return cgiVisibilityCulling; }
     // Replaces the region map; a view of the old one follows the new one.
     void SetVisibilityMap(std::unique_ptr<CgiVisibilityMap> map);
     // The chunk visibility of a streamed scene: made once with the chunk size and layer blend range.
@@ -346,7 +349,10 @@ public:
     uint32_t GetIrradianceWord() override { return 0; }
     // The vegetation takes the words.
     void SetSceneSortKeys(uint32_t first, uint32_t second) override;
-    const std::string& GetProbeSetName() override { return probeSetName; }
+    // Empty while the scene's light probes are off: the models then sample none.
+    const std::string& GetProbeSetName() override { return lightProbeEnabled ? probeSetName : kNoProbeSet; }
+    void SetLightProbeEnabled(bool on) { lightProbeEnabled = on; }
+    bool IsLightProbeEnabled() const { return lightProbeEnabled; }
     DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -480,6 +486,9 @@ public:
     void SetMusicEnabled(bool on);
     const std::string& GetMusicArea() const;
     void SetMusicParam(const char* name, float value);
+    // The music played outside every music area; empty for none.
+    const std::string& GetDefaultBgm() const;
+    void SetDefaultBgm(const std::string& name);
     SceneMusic& GetMusic() const { return *music; }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
@@ -655,6 +664,12 @@ public:
     void SetLightmapPointScale(float scale) { lightmapPointScale = scale; }
     float GetLightmapDirScale() const { return lightmapDirScale; }
     float GetLightmapPointScale() const { return lightmapPointScale; }
+    // Off, the environment effects (weather and the like) are not drawn in the scene's step.
+    void EnableEnvEffect(bool on) { envEffectsEnabled = on; }
+    bool IsEnvEffectEnabled() const { return envEffectsEnabled; }
+    // Below 1 the frame's materials darken by it; 1 and above leave them as they are.
+    void SetBrightnessFactor(float factor) { brightnessFactor = factor; }
+    float GetBrightnessFactor() const { return brightnessFactor; }
     // The ambient colour's blend, stepped each frame beside the fog colour's.
     ColorBlend& GetAmbientBlend() { return ambientBlend; }
     ColorBlend& GetFogColorBlend() { return env.fog.color; }
@@ -798,6 +813,7 @@ private:
     std::unique_ptr<CgiVisibilityMapView> regionView;
     std::unique_ptr<ChunkVisibilityMapView> chunkView;
     ICulling* visibilityView = nullptr;
+    bool cgiVisibilityCulling = true;
     std::unique_ptr<VisibilityData> visibilityData;
     OccludeIdMap occludeIds;
     DrawnObjectTable drawnObjects;
@@ -806,6 +822,8 @@ private:
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
     SceneAmbientLighting ambientLighting{env};
     std::string probeSetName;
+    static inline const std::string kNoProbeSet;
+    bool lightProbeEnabled = true;
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};
     render::IPrimitives* backgroundQuad = nullptr;
@@ -918,6 +936,8 @@ private:
     std::array<ColorBlend, 4> lightmapColors;
     float lightmapDirScale = 1.0f;
     float lightmapPointScale = 1.0f;
+    float brightnessFactor = 1.0f;
+    bool envEffectsEnabled = true;
     ColorBlend ambientBlend;
     int32_t renderQuality = 0;
     int32_t minLodLevel = 0;

@@ -207,6 +207,11 @@ const std::string& SceneMusic::GetTrackEvent(const Vector3& point, int32_t track
     return lastNames[slot];
 }
 
+void SceneMusic::SetDefaultMusic(const std::string& name) {
+    CheckTrackName(name, "default music");
+    defaultNames[0] = name;
+}
+
 void SceneMusic::Update() {
     if (!sceneActive || !loaded || !enabled)
         return;

@@ -50,6 +50,8 @@ public:
     bool IsEnabled() const { return enabled; }
     const std::vector<MusicLevel>& GetLevels() const { return levels; }
     const std::array<std::string, kTrackCount>& GetDefaultNames() const { return defaultNames; }
+    // The music played outside every area, until the next file is read.
+    void SetDefaultMusic(const std::string& name);
     audio::IAudioEvent* GetPlayingEvent(int32_t track) const { return playing[static_cast<size_t>(track)]; }
 
 private:

@@ -11,4 +11,8 @@ const std::string& Scene::GetMusicArea() const { return music->GetCurrentArea();
 
 void Scene::SetMusicParam(const char* name, float value) { music->SetParam(name, value); }
 
+const std::string& Scene::GetDefaultBgm() const { return music->GetDefaultNames()[0]; }
+
+void Scene::SetDefaultBgm(const std::string& name) { music->SetDefaultMusic(name); }
+
 }  // namespace zubo::world

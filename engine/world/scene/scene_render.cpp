@@ -82,7 +82,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
-        EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
+        if (envEffectsEnabled)
+            EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
         const auto& renderList = renderView->GetRenderList();
         for (size_t place = 0; place < renderList.size(); ++place) {
@@ -146,7 +147,9 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
     if (renderView == nullptr)
         return;
-    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibilityView, nullptr);
+    // Switched off, the region map's view hides nothing; the chunk data's stays.
+    ICulling* visibility = cgiVisibilityCulling || visibilityView != regionView.get() ? visibilityView : nullptr;
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibility, nullptr);
     renderView->SetCamera(&camera);
     renderView->Update();
     // The lit lights of the view, in its light order, light the context's items.
@@ -221,6 +224,7 @@ void Scene::FillFrameValues() {
     values.lightmapPointColor = Floats(GetLightmapColor(LightmapColor::Point).current);
     values.lightmapPointIntensity = lightmapPointScale;
     values.noLightmapColor = Floats(GetLightmapColor(LightmapColor::NoLightmap).current);
+    values.brightness = brightnessFactor;
     values.weather = weatherInfo;
     values.grassCollision = grassCollision;
     values.gpuParticlePositions.assign(gpuParticlePositions.begin(), gpuParticlePositions.end());

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/python/type_object_init.h"
+#include "engine/world/effects/decal_mgr.h"
 #include "engine/world/objects/sim_ui_mgr.h"
 #include "engine/world/objects/vegetation_mgr.h"
 #include "engine/world/scene/i_scene_script_bridges.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/scene/scene_music.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/space/scene_environment.h"
 #include "engine/world/space/world_services.h"
@@ -178,8 +180,30 @@ TEST_F(SceneEnvironmentScriptTest, BackgroundQualityAndVegetationRanges) {
     EXPECT_EQ(TheScene()->GetVegetationMgr().GetVisibleRange(), 120.0f) << "a refused value changes nothing";
 }
 
+TEST_F(SceneEnvironmentScriptTest, NavigationBrightnessAndDecalSwitchesReachTheScene) {
+    ExpectShown({
+        {"scene.detour_auto_build, scene.brightness_controll_factor, scene.enable_decal", "(False, 1.0, True)"},
+        {"scene.lightprobe_enable", "True"},
+        {"setattr(scene, 'detour_auto_build', 1)", "<error: exceptions.TypeError: value is not a bool!>"},
+        {"setattr(scene, 'enable_decal', 0)", "<error: exceptions.TypeError: bool value is needed!>"},
+        {"setattr(scene, 'brightness_controll_factor', 'dim')", "<error: exceptions.TypeError: a float is required>"},
+    });
+    ASSERT_TRUE(
+        Run("scene.detour_auto_build = True\nscene.brightness_controll_factor = 0.25\n"
+            "scene.enable_decal = False\nscene.lightprobe_enable = 1\n"));
+    EXPECT_TRUE(TheScene()->GetNavigationSwitch());
+    EXPECT_EQ(TheScene()->GetBrightnessFactor(), 0.25f);
+    EXPECT_FALSE(TheScene()->GetDecalMgr()->IsVisible());
+    EXPECT_FALSE(TheScene()->IsLightProbeEnabled()) << "only True enables";
+    ExpectShown(
+        {{"scene.detour_auto_build, scene.brightness_controll_factor, scene.enable_decal", "(True, 0.25, False)"}});
+}
+
 TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
     ExpectShown({
+        {"scene.set_default_bgm('event:/music/field')", "''"},
+        {"scene.set_default_bgm(''), scene.set_default_bgm('event:/music/town')", "('', 'event:/music/field')"},
+        {"scene.set_default_bgm(3)", "<error: exceptions.TypeError: argument 1 must be string, not int>"},
         {"scene.get_music_area()", "None"},
         {"scene.set_scene_music_state(True), scene.set_scene_music_param('tension', 0.5)", "(None, None)"},
         {"scene.set_chunk_range_in_convex(320.0)", "None"},
@@ -193,10 +217,18 @@ TEST_F(SceneEnvironmentScriptTest, MusicConvexAndOldSwitches) {
         {"scene.bsp_tree", "None"},
         {"scene.update_expansion", "False"},
         {"scene.print_statistics()", "None"},
+        {"scene.enable_env_effect(0)", "None"},
+        {"scene.get_enable_cgi_visiblility_culling()", "True"},
+        {"scene.set_enable_cgi_visiblility_culling(0)", "<error: exceptions.TypeError: value is not a bool!>"},
+        {"scene.set_enable_cgi_visiblility_culling(False), scene.get_enable_cgi_visiblility_culling()",
+         "(None, False)"},
         {"scene.get_sky_mtl(), scene.get_sky_mtl(2)", "(None, None)"},
         {"scene.simui_enable_post_process(False)", "None"},
     });
+    EXPECT_EQ(TheScene()->GetMusic().GetTrackEvent(Vector3(1.0e6f, 0.0f, 1.0e6f), 0), "event:/music/town")
+        << "outside every area the default music plays";
     EXPECT_EQ(TheScene()->GetChunkRangeInConvex(), 320.0f);
+    EXPECT_FALSE(TheScene()->IsEnvEffectEnabled());
     EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kAfterPostProcessQueue);
     ASSERT_TRUE(Run("scene.simui_enable_post_process()\n"));
     EXPECT_EQ(TheScene()->GetSimUiMgr()->GetQueue(), SimUiObjectMgr::kPostProcessQueue);

@@ -20,6 +20,9 @@
 #include "engine/world/space/fog_culling.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/lighting/light.h"
+#include "engine/world/lighting/render_view.h"
+#include "engine/world/lighting/scene_rendering_query.h"
+#include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/service/world.h"
@@ -200,6 +203,7 @@ TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTh
     scene->SetGrassCollision({1.0f, 2.0f, 3.0f, 4.0f});
     const float positions[3] = {7.0f, 8.0f, 9.0f};
     scene->SetGpuParticlePositions(positions, 3);
+    scene->SetBrightnessFactor(0.5f);
     Frame();
     const render::SceneFrameValues* values = scene->GetSceneContext()->GetFrameValues();
     ASSERT_NE(values, nullptr);
@@ -214,6 +218,37 @@ TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTh
     ASSERT_EQ(values->gpuParticlePositions.size(), Scene::kGpuParticleFloats);
     EXPECT_EQ(values->gpuParticlePositions[2], 9.0f);
     EXPECT_EQ(values->gpuParticlePositions[3], 0.0f);
+    EXPECT_EQ(values->brightness, 0.5f);
+}
+
+class CountedEnvEffect final : public IEnvironmentRenderEffect {
+public:
+    explicit CountedEnvEffect(int& renders) : renders(renders) {}
+    uint32_t GetEffectId() const override { return kId; }
+    const char* GetEffectName() const override { return "counted"; }
+    void Enable(bool) override {}
+    bool IsEnabled() const override { return true; }
+    void Render(render::ISceneContext&) override { ++renders; }
+
+    static constexpr uint32_t kId = 0xE0F1u;
+
+private:
+    int& renders;
+};
+
+TEST_F(SceneRenderTest, EnvironmentEffectsDrawOnlyWhileTheSceneLetsThem) {
+    int renders = 0;
+    ASSERT_TRUE(EnvironmentEffectMgr::Instance().AddRenderEffect(std::make_unique<CountedEnvEffect>(renders)));
+    Frame();
+    const int shown = renders;
+    EXPECT_GE(shown, 1);
+    scene->EnableEnvEffect(false);
+    Frame();
+    EXPECT_EQ(renders, shown);
+    scene->EnableEnvEffect(true);
+    Frame();
+    EXPECT_GT(renders, shown);
+    EnvironmentEffectMgr::Instance().RemoveRenderEffect(CountedEnvEffect::kId);
 }
 
 TEST_F(SceneRenderTest, FogCullingDistancesByType) {
@@ -295,6 +330,11 @@ TEST_F(SceneRenderTest, TheRegionMapsViewFollowsTheCameraAndAReplacedMap) {
     scene->LoadEnv(*global.Get(), "regions");
     Frame();
     EXPECT_EQ(scene->GetVisibilityView(), view) << "one view a scene";
+    EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), view);
+    scene->SetCgiVisibilityCulling(false);
+    Frame();
+    EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), nullptr) << "switched off";
+    scene->SetCgiVisibilityCulling(true);
     EXPECT_FALSE(view->IsObjectVisible(0)) << "the view answers for the new map";
     camera->GetSpaceNode()->SetPosition({500, 0, 0});
     Frame();
