@@ -5,13 +5,20 @@
 #include <array>
 #include <vector>
 
-#include "engine/python/type_object_init.h"
+#include "engine/python/bind/call.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
+#include "engine/python/bind/value_instance.h"
+#include "engine/python_world/script_vector.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/ik_chain.h"
-#include "engine/python_world/script_vector.h"
 
 namespace zubo::world {
 namespace {
+
+using python::bind::NoTarget;
+using python::bind::TargetFunction;
+using python::bind::TargetProperty;
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -25,19 +32,13 @@ struct IKBoneRecord {
     float word;
 };
 
-struct PyIKBone {
-    PyObject_HEAD IKBoneRecord record;
-};
-
 PyTypeObject g_ikBoneType;
-bool g_ikBoneMade = false;
 
-bool IsIKBone(PyObject* object) {
-    return g_ikBoneMade && object != nullptr && PyObject_TypeCheck(object, &g_ikBoneType);
-}
+IKBoneRecord* RecordOf(PyObject* object) { return python::bind::RecordOf<IKBoneRecord, &g_ikBoneType>(object); }
 
-IKBoneRecord& RecordOf(PyObject* self) { return reinterpret_cast<PyIKBone*>(self)->record; }
+using IKBoneOwner = python::bind::ValueOwner<IKBoneRecord, &g_ikBoneType>;
 
+// Two forms: the joint's local transform and its limits in degrees, or another bone to copy.
 int InitIKBone(PyObject* self, PyObject* args, PyObject*) {
     PyObject* position = nullptr;
     PyObject* rotation = nullptr;
@@ -48,7 +49,7 @@ int InitIKBone(PyObject* self, PyObject* args, PyObject*) {
             PyErr_SetString(PyExc_TypeError, "first two args must be a math3d.vector and a math3d.rotation!");
             return -1;
         }
-        IKBoneRecord& record = RecordOf(self);
+        IKBoneRecord& record = *RecordOf(self);
         record.localPosition = ScriptVectorValue(position);
         record.localRotation = ScriptRotationValue(rotation);
         for (size_t i = 0; i < limits.size(); ++i) {
@@ -60,63 +61,57 @@ int InitIKBone(PyObject* self, PyObject* args, PyObject*) {
     PyObject* other = nullptr;
     if (!PyArg_ParseTuple(args, "O", &other))
         return -1;
-    if (!IsIKBone(other)) {
+    const IKBoneRecord* copied = RecordOf(other);
+    if (copied == nullptr) {
         PyErr_SetString(PyExc_TypeError, "arg must be a world.ikbone!");
         return -1;
     }
-    RecordOf(self) = RecordOf(other);
+    *RecordOf(self) = *copied;
     return 0;
 }
 
-PyObject* GetLocalPosition(PyObject* self, void*) { return NewScriptVector(RecordOf(self).localPosition); }
-int SetLocalPosition(PyObject* self, PyObject* value, void*) {
-    if (value == nullptr || !IsScriptVector(value)) {
+PyObject* GetLocalPosition(IKBoneRecord& record) { return NewScriptVector(record.localPosition); }
+bool SetLocalPosition(IKBoneRecord& record, PyObject* value) {
+    if (!IsScriptVector(value)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
-        return -1;
+        return false;
     }
-    RecordOf(self).localPosition = ScriptVectorValue(value);
-    return 0;
+    record.localPosition = ScriptVectorValue(value);
+    return true;
 }
-PyObject* GetLocalRotation(PyObject* self, void*) { return NewScriptRotation(RecordOf(self).localRotation); }
-int SetLocalRotation(PyObject* self, PyObject* value, void*) {
-    if (value == nullptr || !IsScriptRotation(value)) {
+PyObject* GetLocalRotation(IKBoneRecord& record) { return NewScriptRotation(record.localRotation); }
+bool SetLocalRotation(IKBoneRecord& record, PyObject* value) {
+    if (!IsScriptRotation(value)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.rotation is required!");
-        return -1;
+        return false;
     }
-    RecordOf(self).localRotation = ScriptRotationValue(value);
-    return 0;
+    record.localRotation = ScriptRotationValue(value);
+    return true;
 }
-PyObject* GetPosition(PyObject* self, void*) { return NewScriptVector(RecordOf(self).position); }
-PyObject* GetRotation(PyObject* self, void*) { return NewScriptRotation(RecordOf(self).rotation); }
+PyObject* GetPosition(IKBoneRecord& record) { return NewScriptVector(record.position); }
+PyObject* GetRotation(IKBoneRecord& record) { return NewScriptRotation(record.rotation); }
 
 PyGetSetDef g_ikBoneProperties[] = {
-    {const_cast<char*>("local_pos"), GetLocalPosition, SetLocalPosition,
-     const_cast<char*>("Position relative to the parent bone."), nullptr},
-    {const_cast<char*>("local_rot"), GetLocalRotation, SetLocalRotation,
-     const_cast<char*>("Rotation relative to the parent bone."), nullptr},
-    {const_cast<char*>("position"), GetPosition, nullptr, const_cast<char*>("Position relative to the root bone."),
-     nullptr},
-    {const_cast<char*>("rotation"), GetRotation, nullptr, const_cast<char*>("Rotation relative to the root bone."),
-     nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    TargetProperty<"local_pos", IKBoneOwner, &GetLocalPosition, &SetLocalPosition>(
+        "Position relative to the parent bone."),
+    TargetProperty<"local_rot", IKBoneOwner, &GetLocalRotation, &SetLocalRotation>(
+        "Rotation relative to the parent bone."),
+    TargetProperty<"position", IKBoneOwner, &GetPosition>("Position relative to the root bone."),
+    TargetProperty<"rotation", IKBoneOwner, &GetRotation>("Rotation relative to the root bone."),
+    python::bind::kEndOfProperties,
 };
 
 PyObject* RepresentIKBone(PyObject*) { return PyString_FromString("ikbone"); }
 
-// The chain's joints solve in place: each bone's local rotation and its transform relative to the
-// root are written back.
-PyObject* IKSolve(PyObject*, PyObject* args) { return SolveIKChain(args); }
+PyObject* IKSolve(NoTarget&, PyObject* target, PyObject* chain, int method, int iterations, float epsilon) {
+    return SolveIKChain(target, chain, method, iterations, epsilon);
+}
 
 }  // namespace
 
-PyObject* SolveIKChain(PyObject* args) {
-    PyObject* target = nullptr;
-    PyObject* chain = nullptr;
-    int method = IKChain::kMethodJacobianTranspose;
-    int iterations = 20;
-    float epsilon = 0.0001f;
-    if (!PyArg_ParseTuple(args, "OO|iif", &target, &chain, &method, &iterations, &epsilon))
-        return nullptr;
+// The chain's joints solve in place: each bone's local rotation and its transform relative to the
+// root are written back.
+PyObject* SolveIKChain(PyObject* target, PyObject* chain, int method, int iterations, float epsilon) {
     if (!IsScriptVector(target)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
         return nullptr;
@@ -130,30 +125,29 @@ PyObject* SolveIKChain(PyObject* args) {
         return nullptr;
     }
     const Py_ssize_t count = PyList_GET_SIZE(chain);
-    std::vector<PyObject*> bones(static_cast<size_t>(count));
+    std::vector<IKBoneRecord*> bones(static_cast<size_t>(count));
     std::vector<IKJoint> joints(static_cast<size_t>(count));
     for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* item = PyList_GET_ITEM(chain, i);
-        if (!IsIKBone(item)) {
+        IKBoneRecord* record = RecordOf(PyList_GET_ITEM(chain, i));
+        if (record == nullptr) {
             PyErr_SetString(PyExc_TypeError, "arg must be a world.ikbone!");
             return nullptr;
         }
-        bones[static_cast<size_t>(i)] = item;
-        const IKBoneRecord& record = RecordOf(item);
+        bones[static_cast<size_t>(i)] = record;
         IKJoint& joint = joints[static_cast<size_t>(i)];
-        joint.localPosition = record.localPosition;
-        joint.localRotation = record.localRotation;
-        joint.limits = record.limits;
+        joint.localPosition = record->localPosition;
+        joint.localRotation = record->localRotation;
+        joint.limits = record->limits;
     }
     IKChain solver;
     solver.SetChain(joints);
     solver.Solve(ScriptVectorValue(target), method, iterations, epsilon);
+    // The list holds each bone while no script code runs, so the records stay where they were.
     for (size_t i = 0; i < bones.size(); ++i) {
         const IKJoint& joint = solver.GetJoints()[i];
-        IKBoneRecord& record = RecordOf(bones[i]);
-        record.localRotation = joint.localRotation;
-        record.rotation = joint.worldRotation;
-        record.position = joint.worldPosition;
+        bones[i]->localRotation = joint.localRotation;
+        bones[i]->rotation = joint.worldRotation;
+        bones[i]->position = joint.worldPosition;
     }
     return PyTuple_New(0);
 }
@@ -161,11 +155,12 @@ PyObject* SolveIKChain(PyObject* args) {
 namespace {
 
 const PyMethodDef kIKFunctions[] = {
-    {"ik_solve", IKSolve, METH_VARARGS,
-     "ik_solve(target, ikbone_chain, method=0, iter_max=20, epsilon=0.0001): turns the chain of world.ikbone "
-     "toward the target by the Jacobian transpose (0) or cyclic coordinate descent (1); each bone's local_rot, "
-     "rotation and position hold the result."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"ik_solve", "OO|iif", NoTarget, &IKSolve, IKChain::kMethodJacobianTranspose, kIKSolveIterations,
+                   kIKSolveEpsilon>(
+        "ik_solve(target, ikbone_chain, method=0, iter_max=20, epsilon=0.0001): turns the chain of world.ikbone "
+        "toward the target by the Jacobian transpose (0) or cyclic coordinate descent (1); each bone's local_rot, "
+        "rotation and position hold the result."),
+    python::bind::kEndOfTable,
 };
 
 }  // namespace
@@ -173,23 +168,18 @@ const PyMethodDef kIKFunctions[] = {
 const PyMethodDef* IKFunctions() { return kIKFunctions; }
 
 bool AddIKBoneType(PyObject* module) {
-    if (!g_ikBoneMade) {
-        python::InitTypeObject(g_ikBoneType, "world.ikbone", sizeof(PyIKBone));
-        g_ikBoneType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
-        g_ikBoneType.tp_doc =
-            "Bone data for IK computation, __init__(local_pos, local_rot, min_x, max_x, min_y, max_y, min_z, max_z): "
-            "the limits are Euler angles in degrees relative to the parent bone.";
-        g_ikBoneType.tp_getset = g_ikBoneProperties;
-        g_ikBoneType.tp_init = InitIKBone;
-        g_ikBoneType.tp_new = PyType_GenericNew;
-        g_ikBoneType.tp_repr = RepresentIKBone;
-        g_ikBoneType.tp_str = RepresentIKBone;
-    }
-    if (!python::AddTypeToModule(module, "ikbone", &g_ikBoneType)) {
+    if (!python::bind::AddValueType<IKBoneRecord>(
+            module, g_ikBoneType,
+            {.name = "ikbone",
+             .qualifiedName = "world.ikbone",
+             .doc = "Bone data for IK computation, __init__(local_pos, local_rot, min_x, max_x, min_y, max_y, min_z, "
+                    "max_z): the limits are Euler angles in degrees relative to the parent bone.",
+             .properties = g_ikBoneProperties,
+             .repr = RepresentIKBone,
+             .init = InitIKBone})) {
         common::LogError("Unable to register world.ikbone module!");
         return false;
     }
-    g_ikBoneMade = true;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/python_world/py_ik_solver.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/script_vector.h"
+#include "engine/world/anim/ik_chain.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/model_skeletal.h"
 
@@ -85,7 +86,9 @@ PyObject* FootPlacement(Model& model, PyObject* bone, PyObject* target, unsigned
         model.FootPlacement(static_cast<uint16_t>(index), ScriptVectorValue(target), limit != 0, minAngle, maxAngle));
 }
 
-PyObject* IKSolve(Model&, PyObject* args) { return SolveIKChain(args); }
+PyObject* IKSolve(Model&, PyObject* target, PyObject* chain, int method, int iterations, float epsilon) {
+    return SolveIKChain(target, chain, method, iterations, epsilon);
+}
 
 bool EnableSimpleTwist(Model& model, unsigned char on) {
     model.EnableSimpleTwist(on != 0);
@@ -188,7 +191,8 @@ const PyMethodDef g_methods[] = {
         "set_face_morph_bone_prs(bone, pos=None, rot=None, scale=None): relative to the parent bone."),
     TargetFunction<"apply_face_morph", "OOO", ModelOwner, &ApplyFaceMorph>(
         "apply_face_morph(model, sub_gim_filename, face_gim_filename) -> bool"),
-    UnparsedTargetFunction<"ik_solve", ModelOwner, &IKSolve>(
+    TargetFunction<"ik_solve", "OO|iif", ModelOwner, &IKSolve, IKChain::kMethodJacobianTranspose, kIKSolveIterations,
+                   kIKSolveEpsilon>(
         "ik_solve(target, ikbone_chain, method=0, iter_max=20, epsilon=0.0001): solves the chain of world.ikbone "
         "in place, as world.ik_solve does; ()."),
     TargetFunction<"set_custom_ik_solver", "O", ModelOwner, &SetCustomIKSolver>(

@@ -28,7 +28,8 @@ struct EngineTypeSpec {
     const char* name;
     const char* qualifiedName;
     const char* doc;
-    // At least sizeof(EngineInstance).
+    // At least sizeof(EngineInstance) for an engine object's instance; a value type's own size
+    // (value_instance.h).
     size_t basicSize = sizeof(EngineInstance);
     // Null: a type of its own.
     PyTypeObject* base = nullptr;

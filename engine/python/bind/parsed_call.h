@@ -124,6 +124,16 @@ struct RaiseOnMismatch {
     }
 };
 
+// The owner of module functions that act on no engine object: Fn's first parameter is this tag.
+struct NoTarget {
+    using Native = NoTarget;
+    static constexpr bool kFindFirst = false;
+    static NoTarget* Find(PyObject*) {
+        static NoTarget none;
+        return &none;
+    }
+};
+
 // Owner: `using Native = ...;`, `static constexpr bool kFindFirst`, and `static Native* Find(PyObject* self)`,
 // which answers null (with an exception set, or without) when there is no target.
 template <Name Format, typename Owner, auto Fn, typename Mismatch, auto... Defaults>

@@ -18,6 +18,7 @@
 #include "engine/python/bind/module.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
+#include "engine/python/bind/value_instance.h"
 
 namespace zubo::python::bind::testing {
 
@@ -238,29 +239,57 @@ PyGetSetDef g_gaugeProperties[] = {
     kEndOfProperties,
 };
 
-// Module functions on no target: the format's letters as the parser fills them.
-struct NoTarget {
-    using Native = Gauge;
-    static constexpr bool kFindFirst = false;
-    static Gauge* Find(PyObject*) {
-        static Gauge nothing;
-        return &nothing;
-    }
+// A value the instance holds itself: a point, copied by value.
+struct Point {
+    int32_t x;
+    int32_t y;
 };
 
-std::tuple<uint32_t, uint32_t, uint32_t, uint64_t, double> Letters(Gauge&, unsigned char b, unsigned short h,
+PyTypeObject g_pointType;
+using PointOwner = ValueOwner<Point, &g_pointType>;
+
+int InitPoint(PyObject* self, PyObject* args, PyObject*) {
+    Point* point = RecordOf<Point, &g_pointType>(self);
+    return PyArg_ParseTuple(args, "ii", &point->x, &point->y) ? 0 : -1;
+}
+
+int32_t X(Point& point) { return point.x; }
+bool SetX(Point& point, PyObject* value) {
+    if (!PyInt_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "x is an int");
+        return false;
+    }
+    point.x = static_cast<int32_t>(PyInt_AS_LONG(value));
+    return true;
+}
+int32_t Y(Point& point) { return point.y; }
+int32_t PointSum(Point& point) { return point.x + point.y; }
+
+PyMethodDef g_pointMethods[] = {
+    TargetFunction<"sum", "", PointOwner, &PointSum>(),
+    kEndOfTable,
+};
+
+PyGetSetDef g_pointProperties[] = {
+    TargetProperty<"x", PointOwner, &X, &SetX>(),
+    TargetProperty<"y", PointOwner, &Y>(),
+    kEndOfProperties,
+};
+
+// Module functions on no target: the format's letters as the parser fills them.
+std::tuple<uint32_t, uint32_t, uint32_t, uint64_t, double> Letters(NoTarget&, unsigned char b, unsigned short h,
                                                                    unsigned int i, unsigned long k, double d) {
     return {b, h, i, k, d};
 }
 
-PyObject* MakeGauge(Gauge&, int level) {
+PyObject* MakeGauge(NoTarget&, int level) {
     auto* gauge = new Gauge;
     gauge->level = level;
     return NewEngineInstance(g_gaugeType, gauge, DetachGauge);
 }
 
 // What the engine does when its object goes: the instance's hook.
-PyObject* DetachFromEngine(Gauge&, PyObject* instance) {
+PyObject* DetachFromEngine(NoTarget&, PyObject* instance) {
     if (!PyObject_TypeCheck(instance, &g_gaugeType) || AsEngineInstance(instance)->native == nullptr) {
         PyErr_SetString(PyExc_TypeError, "an attached gauge is required");
         return nullptr;
@@ -269,13 +298,16 @@ PyObject* DetachFromEngine(Gauge&, PyObject* instance) {
     Py_RETURN_NONE;
 }
 
-int32_t ReleasedGauges(Gauge&) { return g_releasedGauges; }
+int32_t ReleasedGauges(NoTarget&) { return g_releasedGauges; }
+
+bool HasPoint(NoTarget&, PyObject* object) { return RecordOf<Point, &g_pointType>(object) != nullptr; }
 
 PyMethodDef g_engineFunctions[] = {
     TargetFunction<"letters", "BHIkd", NoTarget, &Letters>(),
     TargetFunction<"make_gauge", "i", NoTarget, &MakeGauge>(),
     TargetFunction<"detach", "O", NoTarget, &DetachFromEngine>(),
     TargetFunction<"released_gauges", "", NoTarget, &ReleasedGauges>(),
+    TargetFunction<"has_point", "O", NoTarget, &HasPoint>(),
     kEndOfTable,
 };
 
@@ -335,4 +367,11 @@ extern "C" void init_bind_engine_test() {
                    .properties = g_gaugeProperties,
                    .init = RefuseConstruction<kGaugeRefused>,
                    .dealloc = EngineDealloc<ReleaseGaugeInstance>});
+    AddValueType<Point>(module, g_pointType,
+                        {.name = "point",
+                         .qualifiedName = "_bind_engine_test.point",
+                         .doc = "A point held by value.",
+                         .methods = g_pointMethods,
+                         .properties = g_pointProperties,
+                         .init = InitPoint});
 }

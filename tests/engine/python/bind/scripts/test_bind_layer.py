@@ -316,6 +316,37 @@ class EngineInstanceTest(unittest.TestCase):
         self.assertEqual(engine.released_gauges(), before + 1)
 
 
+class ValueInstanceTest(unittest.TestCase):
+    def test_the_record_starts_cleared_and_init_fills_it(self):
+        self.assertEqual((engine.point.__new__(engine.point).x, engine.point.__new__(engine.point).sum()), (0, 0))
+        point = engine.point(3, 4)
+        self.assertEqual((point.x, point.y, point.sum()), (3, 4, 7))
+        with self.assertRaises(TypeError):
+            engine.point('a', 4)
+
+    def test_each_instance_holds_its_own_record(self):
+        first, second = engine.point(1, 2), engine.point(1, 2)
+        first.x = 10
+        self.assertEqual((first.x, second.x), (10, 1))
+        with self.assertRaises(TypeError) as raised:
+            first.x = 'far'
+        self.assertEqual(str(raised.exception), 'x is an int')
+        with self.assertRaises(AttributeError):
+            first.y = 3
+        self.assertEqual(first.sum(), 12)
+
+    def test_derived_instances_carry_the_record_and_others_do_not(self):
+        class Named(engine.point):
+            pass
+        named = Named(5, 6)
+        named.label = 'here'
+        self.assertEqual((named.sum(), named.label), (11, 'here'))
+        self.assertEqual([engine.has_point(o) for o in (named, engine.point(0, 0), 5, engine.make_gauge(1))],
+                         [True, True, False, False])
+        with self.assertRaises(TypeError):
+            engine.point.sum(5)
+
+
 class DocStringTest(unittest.TestCase):
     def test_one_declaration_is_spaced_and_followed_by_its_description(self):
         self.assertEqual(bound.get_instance.__doc__,
