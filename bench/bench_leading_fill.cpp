@@ -47,6 +47,7 @@ public:
     zubo::world::TrackData* LoadTrack(uint32_t) override { return nullptr; }
     zubo::world::TrackData* LoadTrack(const char*) override { return nullptr; }
     zubo::world::ITrack* CreateTrack(const char*) override { return &track; }
+    zubo::world::ITrack* CreateTrackOfKind(uint32_t) override { return nullptr; }
     SpiralTrack track;
 };
 
