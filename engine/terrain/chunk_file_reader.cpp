@@ -1,6 +1,8 @@
 #include "engine/terrain/chunk_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/terrain/blend_map_codec.h"
 #include "engine/terrain/chunk_data.h"
@@ -93,8 +95,21 @@ bool ChunkFileReader::ReadLayers() {
             return false;
         chunk.layers[i].Load(name.c_str());
     }
-    if (chunk.version < 7 && chunk.blendMode == ChunkData::kBlendMaps)
+    if (chunk.version < 7 && chunk.blendMode == ChunkData::kBlendMaps) {
+        if (!TakeBlendScale(4))
+            return false;
         chunk.LoadLegacyLayerFiles();
+    }
+    return true;
+}
+
+bool ChunkFileReader::TakeBlendScale(int32_t m) {
+    // Blend maps already read at another scale would be read past their end at the new one.
+    const bool held = std::any_of(std::begin(chunk.blendBuffers), std::end(chunk.blendBuffers),
+                                  [](const std::vector<uint8_t>& buffer) { return !buffer.empty(); });
+    if (held && m != chunk.blendScale)
+        return false;
+    chunk.blendScale = m;
     return true;
 }
 
@@ -271,9 +286,8 @@ bool ChunkFileReader::ReadBlock(uint32_t tag) {
             return ReadGeometry();
         case 10: {
             uint32_t m = 0;
-            if (!ReadValue(m) || m < 1 || m > kMaxBlendScale)
+            if (!ReadValue(m) || m < 1 || m > kMaxBlendScale || !TakeBlendScale(static_cast<int32_t>(m)))
                 return false;
-            chunk.blendScale = static_cast<int32_t>(m);
             return ReadBlendMaps(true);
         }
         case 11: {

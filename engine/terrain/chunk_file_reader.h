@@ -27,6 +27,7 @@ private:
     bool ReadWaterFlow();
     bool ReadPackedVectors(std::span<uint16_t> out);
     bool ReadBlendMaps(bool keep);
+    bool TakeBlendScale(int32_t m);
     bool ReadLegacyBlock();
     bool SkipSized();
 

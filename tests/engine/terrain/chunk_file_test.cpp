@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <span>
@@ -179,6 +180,45 @@ TEST(ChunkFileTest, RefusedFiles) {
     }
     ChunkData oldest(0, 0);
     EXPECT_TRUE(oldest.LoadBytes(Bytes(kVersion0Chunk), false)) << "version 0 is read";
+}
+
+// A grid of 2 cells with blend maps of one uniform value, each given at the scale it names.
+std::vector<uint8_t> BlendMapsAtScales(std::initializer_list<uint32_t> scales) {
+    std::vector<uint8_t> out;
+    const auto value = [&](uint32_t v) {
+        const auto* at = reinterpret_cast<const uint8_t*>(&v);
+        out.insert(out.end(), at, at + 4);
+    };
+    value(ChunkData::kVersion);
+    value(0);  // the header: its size, reserved and the grid
+    value(12);
+    value(0);
+    value(2);
+    uint32_t layer = 1;
+    for (const uint32_t m : scales) {
+        value(10);
+        value(m);
+        value(1);
+        value(layer++);
+        value(8);
+        for (int block = 0; block < 4; ++block) {
+            out.push_back(0x00);
+            out.push_back(9);
+        }
+    }
+    return out;
+}
+
+TEST(ChunkFileTest, BlendMapsMustShareOneScale) {
+    NamedTextureScope textures;
+    ChunkData same(0, 0);
+    ASSERT_TRUE(same.LoadBytes(BlendMapsAtScales({2, 2}), false));
+    EXPECT_EQ(same.GetBlendScale(), 2);
+    EXPECT_EQ(same.GetBlendBuffer(2)[15], 9);
+    for (const auto& scales : {std::initializer_list<uint32_t>{1, 2}, std::initializer_list<uint32_t>{2, 1}}) {
+        ChunkData mixed(0, 0);
+        EXPECT_FALSE(mixed.LoadBytes(BlendMapsAtScales(scales), false)) << *scales.begin();
+    }
 }
 
 class LimitedWorld final : public zubo::testing::NullWorld {
