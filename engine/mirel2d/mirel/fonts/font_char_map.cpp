@@ -57,7 +57,8 @@ FontAtlas* FontCharMap::createFontAtlas() {
     definition.xAdvance =
         static_cast<int32_t>(static_cast<float>(itemWidth) * currentDirectorFacts().contentScaleFactor);
     definition.validDefinition = true;
-    int32_t code = mapStartChar;
+    // Codes run on unsigned past the last one so a first code near the top wraps, as the 16-bit letters do.
+    auto code = static_cast<uint32_t>(mapStartChar);
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column, ++code) {
             definition.letterChar = static_cast<char16_t>(code);

@@ -424,6 +424,54 @@ TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsArePulledAsTheMainThreadsAre) {
     pole->Release();
 }
 
+// The magnet's strength changes each frame and the magnet goes while the effects' updates run on the
+// worker threads: the updates read only the pushes taken before the hand-over.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsWhileAForceChangesAndGoes) {
+    data.fxLifeSpan = 100.0f;
+    data.particlesPerSecond = 100.0f;
+    ParticleForceMagnetData described;
+    described.fxLifeSpan = 100.0f;
+    described.strength.AddKey(0.0f, 0.5f);
+    described.strength.AddKey(1.0f, 2.0f);
+    SpaceNode* pole = SpaceNode::Create("pole");
+    auto* magnet = new ParticleForceMagnet;
+    ASSERT_TRUE(magnet->InitFromData(&described, 0));
+    pole->AttachObject(magnet);
+    magnet->SetActive(true);
+    bool& option = GetWorldSwitches().multiThreadParticle;
+    const bool before = option;
+    option = true;
+    std::vector<ParticlePoly*> effects;
+    for (int i = 0; i < 4; ++i) {
+        effects.push_back(ParticlePoly::Create());
+        effects.back()->SetGroup(group);
+        ASSERT_TRUE(effects.back()->InitFromData(&data, 0));
+        ASSERT_TRUE(magnet->Link(*effects.back()));
+    }
+    for (int frame = 1; frame <= 20; ++frame) {
+        group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+        if (magnet != nullptr) {
+            magnet->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+            magnet->UpdateFrame();
+        }
+        for (ParticlePoly* effect : effects)
+            effect->Update();
+        if (frame == 10) {
+            pole->DetachObject();
+            magnet->Release();
+            magnet = nullptr;
+        }
+    }
+    for (ParticlePoly* effect : effects) {
+        effect->SyncUpdateTask();
+        EXPECT_GT(effect->liveCount, 0);
+        EXPECT_TRUE(effect->GetForcePushes().empty()) << "the gone magnet pushes no more";
+        effect->Release();
+    }
+    option = before;
+    pole->Release();
+}
+
 // The main thread shuts endless effects down and restarts them while their updates run on the
 // worker threads: the updates read the frame's time and endlessness as taken before the hand-over.
 TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsWhileTheMainThreadShutsThemDownOrRestartsThem) {

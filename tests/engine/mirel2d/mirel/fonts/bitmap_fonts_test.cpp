@@ -2,6 +2,7 @@
 // (tests/fixtures/mirel2d/make_font_fixtures.py), char maps, and their atlases of fixed letters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -140,6 +141,14 @@ TEST_F(MirelBitmapFontTest, CharMapsCutWholeCells) {
     mirel2d::FontAtlas* cut = partial->createFontAtlas();
     EXPECT_EQ(cut->getLetters().size(), 16u);
     cut->release();
+    // A first code at the top of the range wraps into the 16-bit letters rather than overflowing.
+    mirel2d::FontCharMap* top = mirel2d::FontCharMap::create(kFixtures + "charmap.png", 30, 30, INT32_MAX);
+    ASSERT_NE(top, nullptr);
+    mirel2d::FontAtlas* wrapped = top->createFontAtlas();
+    EXPECT_EQ(wrapped->getLetters().size(), 16u);
+    EXPECT_TRUE(wrapped->getLetterDefinition(0xFFFF, &letter));
+    EXPECT_TRUE(wrapped->getLetterDefinition(0, &letter));
+    wrapped->release();
     zubo::testing::CapturedMirelLog log;
     EXPECT_EQ(mirel2d::FontCharMap::create(kFixtures + "missing.png", 16, 32, 48), nullptr);
     EXPECT_EQ(mirel2d::FontCharMap::create(kFixtures + "charmap.png", 0, 32, 48), nullptr) << "no cell to cut";
