@@ -16,12 +16,20 @@ void WriteRefusal(const char* type) {
 
 void SetScriptHost(python::IPython* host) { g_host = host; }
 
+PyObjectRef::PyObjectRef(PyObject* object) : object(object) {
+    if (object != nullptr) {
+        ScriptLock lock;
+        Py_INCREF(object);
+    }
+}
+
 PyObjectRef& PyObjectRef::operator=(const PyObjectRef& other) {
     if (this != &other) {
+        ScriptLock lock;
         PyObject* old = object;
         object = other.object;
-        Py_XINCREF(object);
-        if (Py_IsInitialized() != 0) {
+        if (lock.held()) {
+            Py_XINCREF(object);
             Py_XDECREF(old);
         }
     }
@@ -30,8 +38,11 @@ PyObjectRef& PyObjectRef::operator=(const PyObjectRef& other) {
 
 PyObjectRef::~PyObjectRef() {
     // After the interpreter ended the callable's memory is gone with it.
-    if (Py_IsInitialized() != 0) {
-        Py_XDECREF(object);
+    if (object != nullptr) {
+        ScriptLock lock;
+        if (lock.held()) {
+            Py_DECREF(object);
+        }
     }
 }
 

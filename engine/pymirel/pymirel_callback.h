@@ -38,7 +38,9 @@ void SetScriptHost(python::IPython* host);
 
 class PyObjectRef {
 public:
-    explicit PyObjectRef(PyObject* object) : object(object) { Py_XINCREF(object); }
+    // The count changes under the interpreter's lock: the engine copies and drops its function
+    // objects outside script calls too, where the main thread has let the lock go.
+    explicit PyObjectRef(PyObject* object);
     PyObjectRef(const PyObjectRef& other) : PyObjectRef(other.object) {}
     PyObjectRef& operator=(const PyObjectRef& other);
     ~PyObjectRef();

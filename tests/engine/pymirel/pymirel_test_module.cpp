@@ -216,6 +216,13 @@ void HoldCustom(std::function<void(mirel2d::EventCustom*)> f) { Functions().cust
 void HoldLog(std::function<void(int, const char*)> f) { Functions().log = std::move(f); }
 void CopyPlain() { Functions().copy = Functions().plain; }
 void DropAll() { Functions() = Held(); }
+// As the engine does outside script calls: copies and drops with the interpreter's lock let go.
+void CopyAndDropUnlocked() {
+    PyThreadState* saved = PyEval_SaveThread();
+    CopyPlain();
+    DropAll();
+    PyEval_RestoreThread(saved);
+}
 bool HasPlain() { return static_cast<bool>(Functions().plain); }
 
 // One touch and one event for the calls, alive while the module is.
@@ -346,6 +353,7 @@ const Row kRows[] = {
     ROW(hold_log, HoldLog),
     ROW(copy_plain, CopyPlain),
     ROW(drop_all, DropAll),
+    ROW(copy_and_drop_unlocked, CopyAndDropUnlocked),
     ROW(has_plain, HasPlain),
     ROW(run_plain, RunPlain),
     ROW(run_touch_began, RunTouchBegan),

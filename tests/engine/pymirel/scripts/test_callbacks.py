@@ -125,6 +125,20 @@ class CallbackTest(unittest.TestCase):
         probe.drop_all()
         self.assertEqual(sys.getrefcount(handler), before)
 
+    def test_copied_and_dropped_without_the_lock_the_last_reference_ends_the_callable(self):
+        ended = []
+
+        class Handler(object):
+            def __call__(self):
+                pass
+
+            def __del__(self):
+                ended.append(True)
+
+        probe.hold_plain(Handler())
+        probe.copy_and_drop_unlocked()
+        self.assertEqual(ended, [True])
+
     def test_a_lambda_kept_nowhere_else_lives_in_the_function(self):
         heard = []
         probe.hold_plain(lambda: heard.append(1))
