@@ -23,5 +23,6 @@ std::span<const CcTypeMethods> SpriteMethods();
 std::span<const CcTypeMethods> TextureMethods();
 std::span<const CcTypeMethods> ProgramMethods();
 std::span<const CcTypeMethods> MergedFrameMethods();
+std::span<const CcTypeMethods> LabelMethods();
 
 }  // namespace zubo::pymirel

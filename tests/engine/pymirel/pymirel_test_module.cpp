@@ -12,6 +12,7 @@
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
@@ -98,6 +99,22 @@ void UsePythonEngine(bool on) {
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(on ? new zubo::mirelui::PythonEngine() : nullptr);
 }
 void SwitchFontScale(bool on) { mirel2d::Node::setFontScaleEnabled(on); }
+
+// What a label keeps that no row reads back: its effect kind and its fade.
+int32_t LabelEffectType(mirel2d::Label* label) { return static_cast<int32_t>(label->getLabelEffectType()); }
+PyObject* LabelFade(PyObject*, PyObject* args) {
+    PyObject* object = nullptr;
+    mirel2d::Label* label = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &object) || !ArgumentRule<mirel2d::Label*>::From(object, label)) {
+        return nullptr;
+    }
+    const mirel2d::Label::CharFade* fade = label->getCharFade();
+    if (fade == nullptr) {
+        Py_RETURN_NONE;
+    }
+    return Py_BuildValue("(Offff)", fade->loop ? Py_True : Py_False, fade->period, fade->width, fade->step,
+                         fade->angle);
+}
 
 // The touch the dispatches below carry, one for the module's life so claims follow it.
 mirel2d::Touch* DispatchedTouch() {
@@ -366,6 +383,8 @@ const Row kRows[] = {
     ROW(answer_bool, AnswerBool),
     ROW(answer_size, AnswerSize),
     ROW(answer_long, AnswerLong),
+    ROW(label_effect, LabelEffectType),
+    Row{"label_fade", &LabelFade, false, {}},
     Row{"type_map_size", &TypeMapSize, false, {}},
     Row{"add_unready_type", &AddUnreadyType, false, {}},
 };
