@@ -24,5 +24,6 @@ std::span<const CcTypeMethods> TextureMethods();
 std::span<const CcTypeMethods> ProgramMethods();
 std::span<const CcTypeMethods> MergedFrameMethods();
 std::span<const CcTypeMethods> LabelMethods();
+std::span<const CcTypeMethods> SpriteLabelMethods();
 
 }  // namespace zubo::pymirel

@@ -8,9 +8,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -99,6 +101,17 @@ void UsePythonEngine(bool on) {
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(on ? new zubo::mirelui::PythonEngine() : nullptr);
 }
 void SwitchFontScale(bool on) { mirel2d::Node::setFontScaleEnabled(on); }
+
+// The toolkit's log lines from the first catch_log on.
+std::string& CaughtLog() {
+    static auto* text = new std::string();
+    return *text;
+}
+void CatchLog() {
+    CaughtLog().clear();
+    mirel2d::setLogCallback([](const char* line) { CaughtLog() += std::string(line) + "\n"; });
+}
+std::string TakeCaughtLog() { return std::exchange(CaughtLog(), std::string()); }
 
 // What a label keeps that no row reads back: its effect kind and its fade.
 int32_t LabelEffectType(mirel2d::Label* label) { return static_cast<int32_t>(label->getLabelEffectType()); }
@@ -384,6 +397,8 @@ const Row kRows[] = {
     ROW(answer_size, AnswerSize),
     ROW(answer_long, AnswerLong),
     ROW(label_effect, LabelEffectType),
+    ROW(catch_log, CatchLog),
+    ROW(caught_log, TakeCaughtLog),
     Row{"label_fade", &LabelFade, false, {}},
     Row{"type_map_size", &TypeMapSize, false, {}},
     Row{"add_unready_type", &AddUnreadyType, false, {}},

@@ -1,7 +1,8 @@
 # The text nodes' rows as scripts call them: the label factories with their defaults counted from
 # the left, the char-map forms in their order, alignments and dimensions kept by the one-value
 # setters, the effects' argument rules, TrueType configurations that never cross, and the char-map
-# label's own factory. The fonts are made here: ImageMagick pictures, a bitmap-font description and
+# label's own factory; the one-texture labels with their font definitions that never cross and
+# effects that only log. The fonts are made here: ImageMagick pictures, a bitmap-font description and
 # a property list of plistlib's.
 import os
 import plistlib
@@ -284,6 +285,120 @@ class LabelAtlasRowsTest(LabelFixtures, unittest.TestCase):
         self.assertEqual(atlas.getString(), '6')
         self.assertEqual(error_of(atlas.initWithString, '6', 1, 2, 3, 4),
                          'RuntimeError: cannot resolve overload function in pymirel_mirel2d_LabelAtlas_initWithString')
+
+
+FONT_DEFINITION = 'RuntimeError: cannot convert argument %d to mirel2d::FontDefinition'
+NOT_SUPPORTED = 'Currently only supported on iOS and Android!'
+
+
+class SpriteLabelRowsTest(unittest.TestCase):
+    def tearDown(self):
+        probe.drain()
+
+    def test_create_forms_in_their_order(self):
+        box = cc.Size(100, 30)
+        # Five arguments come first, then three, then six; a wrong count only moves on.
+        cases = [(('a', 'DejaVu Sans', 14, box, 2), (100.0, 30.0), 2, 0),
+                 (('b', 'DejaVu Sans', 14), (0.0, 0.0), 1, 0),
+                 (('c', 'DejaVu Sans', 14, box, 0, 2), (100.0, 30.0), 0, 2),
+                 ((), (0.0, 0.0), 0, 0)]
+        for form, dimensions, horizontal, vertical in cases:
+            label = cc.LabelNew.create(*form)
+            self.assertIs(type(label), cc.LabelNew, form)
+            self.assertEqual(size_of(label.getDimensions()), (cc.Size,) + dimensions, form)
+            self.assertEqual((label.getHorizontalAlignment(), label.getVerticalAlignment()), (horizontal, vertical))
+            self.assertEqual(label.getString(), form[0] if form else '')
+        self.assertEqual((label.getFontName(), label.getFontSize()), ('Helvetica', 12.0))
+        for wrong in [('a', 'b'), ('a', 'b', 1, box), ('a', 'b', 1, box, 0, 0, 0), ('a', 'b', 'c')]:
+            self.assertEqual(error_of(cc.LabelNew.create, *wrong),
+                             'RuntimeError: cannot resolve overload function in pymirel_mirel2d_LabelNew_create_static')
+        label = cc.LabelNew.create()
+        for kind, name in [(cc.LabelNew, 'LabelNew'), (cc.LabelRich, 'LabelRich')]:
+            made = kind.create()
+            self.assertTrue(made.initWithString('x', 'DejaVu Sans', 10, box, 1))
+            self.assertEqual((made.getString(), made.getHorizontalAlignment(), made.getVerticalAlignment()),
+                             ('x', 1, 0))
+            self.assertTrue(made.initWithString('y', 'DejaVu Sans', 10))
+            self.assertEqual((made.getDimensions().width, made.getHorizontalAlignment()), (0.0, 1))
+            self.assertTrue(made.initWithString('z', 'DejaVu Sans', 10, box, 2, 1))
+            self.assertEqual((made.getHorizontalAlignment(), made.getVerticalAlignment()), (2, 1))
+            self.assertTrue(made.init())
+            self.assertEqual(error_of(made.initWithString, 'a'),
+                             'RuntimeError: cannot resolve overload function in pymirel_mirel2d_%s_initWithString'
+                             % name)
+
+    def test_font_definitions_never_cross(self):
+        for kind in (cc.LabelNew, cc.LabelRich):
+            label = kind.create()
+            self.assertIsNone(label.getTextDefinition())
+            for anything in (None, {}, 'Helvetica'):
+                self.assertEqual(error_of(label.setTextDefinition, anything), FONT_DEFINITION % 1)
+                self.assertEqual(error_of(label.initWithStringAndTextDefinition, 'a', anything), FONT_DEFINITION % 2)
+            self.assertEqual(error_of(label.initWithStringAndTextDefinition, 1, None),
+                             'RuntimeError: cannot convert argument 1 to std::string')
+        self.assertEqual(error_of(cc.LabelNew.createWithFontDefinition, 'a', {}), FONT_DEFINITION % 2)
+        self.assertEqual(error_of(cc.LabelNew.createWithFontDefinition, 1, {}),
+                         'RuntimeError: cannot convert argument 1 to std::string')
+
+    def test_colours_and_the_effects_that_only_log(self):
+        label = cc.LabelNew.create('a', 'DejaVu Sans', 12)
+        label.setFontColor(cc.Color3B(10, 20, 30))
+        self.assertEqual([getattr(label.getFontColor(), c) for c in 'rgb'], [10, 20, 30])
+        label.setFontColor(cc.Color4B(40, 50, 60, 70))
+        colour = label.getFontColor()
+        self.assertEqual((type(colour), colour.r, colour.g, colour.b), (cc.Color3B, 40, 50, 60))
+        self.assertEqual(error_of(label.setFontColor, (1, 2, 3)),
+                         'RuntimeError: cannot resolve overload function in pymirel_mirel2d_LabelNew_setFontColor')
+        probe.catch_log()
+        calls = [(label.enableShadow, (cc.Size(2, 2), 0.5, 1.0)), (label.enableShadow, (cc.Size(2, 2), 0.5, 1.0, False)),
+                 (label.enableOutline, (cc.Color3B(1, 2, 3), 2.0)), (label.setFontFillColor, (cc.Color3B(1, 2, 3),)),
+                 (label.disableShadow, (True,)), (label.disableStroke, (False,))]
+        for call, arguments in calls:
+            self.assertIsNone(call(*arguments))
+        self.assertEqual(probe.caught_log(), (NOT_SUPPORTED + '\n') * len(calls))
+        self.assertEqual(error_of(label.enableShadow, cc.Size(2, 2), 0.5, 1.0, 1),
+                         'RuntimeError: cannot convert argument 4 to bool')
+        self.assertEqual(error_of(label.disableShadow), 'TypeError: function takes exactly 1 argument (0 given)')
+        self.assertEqual(probe.caught_log(), '')
+        label.setFontName('DejaVu Serif')
+        label.setFontSize(20)
+        label.setDimensions(cc.Size(50, 0))
+        label.setHorizontalAlignment(2)
+        label.setVerticalAlignment(1)
+        self.assertEqual((label.getFontName(), label.getFontSize(), label.getDimensions().width,
+                          label.getHorizontalAlignment(), label.getVerticalAlignment()),
+                         ('DejaVu Serif', 20.0, 50.0, 2, 1))
+
+    def test_rich_label_rows(self):
+        label = cc.LabelRich.create()
+        self.assertIs(type(label), cc.LabelRich)
+        self.assertIsInstance(label, cc.LabelNew)
+        label.setString('#c00FF00green#n plain')
+        self.assertEqual(label.removeLast(), 1)
+        self.assertEqual(label.getString(), '#c00FF00green#n plain')
+        self.assertEqual(label.getDescription(), "<LabelRich | FontName = %s, FontSize = %.1f, Label = '%s'>" % (
+            label.getFontName(), label.getFontSize(), label.getString()))
+        label.setFontSize(13.25)
+        self.assertIn('FontSize = 13.2', label.getDescription())
+        self.assertIsNone(label.getLastCharPosition())
+        for point in (cc.Vec2(1, 2), None, 1):
+            self.assertEqual(error_of(label.getClickEvent, point),
+                             'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
+        self.assertEqual(error_of(label.getClickEvent), 'TypeError: function takes exactly 1 argument (0 given)')
+        label.setRichColorDef('light')
+        light = label.getFontColor()
+        label.setRichColorDef('dark')
+        self.assertNotEqual([getattr(light, c) for c in 'rgb'], [getattr(label.getFontColor(), c) for c in 'rgb'])
+        self.assertEqual(error_of(cc.LabelRich), 'RuntimeError: Use LabelRich::create() instead')
+
+    def test_labels_come_back_as_their_own_classes(self):
+        parent = cc.Node.create()
+        for kind in (cc.LabelNew, cc.LabelRich, cc.Label):
+            child = kind.create()
+            child.setName(kind.__name__)
+            parent.addChild(child)
+        found = [type(parent.getChildByName(name)) for name in ('LabelNew', 'LabelRich', 'Label')]
+        self.assertEqual(found, [cc.LabelNew, cc.LabelRich, cc.Label])
 
 
 class NameOnlyLabelTypesTest(unittest.TestCase):
