@@ -9,10 +9,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -132,6 +134,63 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     const std::string closed = ReadTextFile(log);
     EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
     EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+}
+
+// The sample's text scene, with its fonts made by tests/fixtures/pymirel/label_scene.py: on the
+// board the window shows what numpy composes of python3-freetype's glyphs and of its cuts of the
+// font pictures, and a click on the system-font label shows its new text.
+TEST(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ui-labels-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    const std::string scene = ZUBO_PYMIREL_FIXTURES "label_scene.py";
+    int status = -1;
+    const std::string made =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, scene, "fonts", (folder / "res" / "ui" / "labels").string()}, &status);
+    ASSERT_EQ(status, 0) << made;
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
+    ExpectInOrder(ReadTextFile(log),
+                  {"sample: ui labels: Label, Label, Label, LabelRich",
+                   "sample: ui labels: letter 3 of the char map is a Sprite",
+                   "sample: ui labels: <LabelRich | FontName = ui/labels/rich.ttf, FontSize = 20.0, Label = "
+                   "'#cFF8000Rich'>",
+                   "Currently only supported on iOS and Android!",
+                   "sample: ui labels: a shadow on a sprite label gives None"});
+
+    // The window's board as numpy composes it, once the frames that draw the scene have come.
+    const std::string shot = (scratch.Path() / "labels.png").string();
+    auto shows = [&](const std::string& text) {
+        std::string differences;
+        zubo::testing::WaitFor(
+            [&] {
+                ProgramOutput({"import", "-window", std::to_string(window), shot});
+                differences = ProgramOutput(
+                    {ZUBO_NUMPY_PYTHON, scene, "check", shot, (folder / "res" / "ui" / "labels").string(), text});
+                return differences.empty();
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        return differences;
+    };
+    EXPECT_EQ(shows("Zubo"), "");
+    // The label's middle, in the window's pixels (y down).
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "60", "105", "click", "1"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui labels: the system-font label now says Touched")) << ReadTextFile(log);
+    EXPECT_EQ(shows("Touched"), "");
+
+    zubo::testing::SendCloseRequest(window);
+    status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string closed = ReadTextFile(log);
     EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
 }
 
