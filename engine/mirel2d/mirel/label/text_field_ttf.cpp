@@ -130,9 +130,9 @@ void TextFieldTTF::insertText(const char* text, size_t length) {
     if (newline != std::string::npos) {
         inserted.resize(newline);
     }
-    if (inserted.empty()) {
-        setString("");
-    } else {
+    // A newline alone inserts nothing: it ends the input and keeps what was typed, which the
+    // delegate that is told of the newline may still want to read.
+    if (!inserted.empty()) {
         if (delegate != nullptr && delegate->onTextFieldInsertText(this, inserted.data(), inserted.size())) {
             return;
         }
