@@ -20,13 +20,13 @@ LabelNew* LabelNew::create(const std::string& text, const std::string& fontName,
     return create(text, fontName, fontSize, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::TOP);
 }
 
-LabelNew* LabelNew::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlignment) {
+LabelNew* LabelNew::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlignment) {
     return create(text, fontName, fontSize, dimensions, hAlignment, TextVAlignment::TOP);
 }
 
-LabelNew* LabelNew::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+LabelNew* LabelNew::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlignment, TextVAlignment vAlignment) {
     return autoreleasedIfInitialised(new LabelNew(), [&](LabelNew* label) {
         return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     });

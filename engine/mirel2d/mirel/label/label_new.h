@@ -25,8 +25,8 @@ public:
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     bool init() override;
-    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment);
     std::string getDescription() const override;
 
     virtual void setFontColor(const Color3B& color);

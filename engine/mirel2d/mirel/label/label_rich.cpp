@@ -4,28 +4,16 @@
 
 #include <algorithm>
 
-#include "engine/mirel2d/mirel/actions/animate.h"
-#include "engine/mirel2d/mirel/actions/action_repeat.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/fonts/font_free_type.h"
-#include "engine/mirel2d/mirel/nodes/animation.h"
-#include "engine/mirel2d/mirel/nodes/director.h"
-#include "engine/mirel2d/mirel/nodes/sprite_frame.h"
+#include "engine/mirel2d/mirel/label/emote_animation.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
-#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
 namespace {
 
 using namespace RichDetail;
-
-constexpr int32_t kEmoteFrames = 10;
-constexpr float kEmoteFrameSeconds = 0.15f;
-
-uint32_t PackRgb(const Color3B& color) {
-    return (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | uint32_t{color.b};
-}
 
 }  // namespace
 
@@ -50,9 +38,7 @@ std::string LabelRich::getDescription() const {
 
 void LabelRich::setRichColorDef(const std::string& tag) {
     colorTable = &RichColorDef::getInstance()->find(tag);
-    const uint32_t entry = (*colorTable)[4];
-    setFontColor(Color3B(static_cast<uint8_t>(entry >> 16), static_cast<uint8_t>(entry >> 8),
-                         static_cast<uint8_t>(entry)));
+    setFontColor(colorFromRgb((*colorTable)[4]));
 }
 
 Vec2 LabelRich::getLastCharPosition() const {
@@ -107,7 +93,7 @@ void LabelRich::parse() {
     dropImages();
     std::u16string units;
     StringUtils::UTF8ToUTF16(text, units);
-    parseRichText(units, RichDialect::RICH_LABEL, PackRgb(fontColor), *colorTable, *this, rich);
+    parseRichText(units, RichDialect::RICH_LABEL, rgbOf(fontColor), *colorTable, *this, rich);
 }
 
 std::unique_ptr<AtomChar> LabelRich::makeChar(char16_t code) {
@@ -139,17 +125,8 @@ std::unique_ptr<AtomImage> LabelRich::makeEmote(int32_t number, int32_t /*varian
     if (sprite == nullptr) {
         return nullptr;
     }
-    Vector<SpriteFrame*> frames;
-    TextureCache* textures = Director::getInstance()->getTextureCache();
-    for (int32_t i = 0; i < kEmoteFrames && textures != nullptr; ++i) {
-        Texture2D* texture = textures->addImage(StringUtils::format("emote/%d/%05d.png", number, i));
-        if (texture == nullptr) {
-            break;
-        }
-        const Size content = texture->getContentSize();
-        frames.pushBack(SpriteFrame::createWithTexture(texture, Rect(0.0f, 0.0f, content.width, content.height)));
-    }
-    sprite->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, kEmoteFrameSeconds))));
+    runEmoteAnimation(sprite,
+                      [number](int32_t frame) { return StringUtils::format("emote/%d/%05d.png", number, frame); });
     addChild(sprite);
     return atom;
 }

@@ -116,53 +116,56 @@ void LabelRich::drawGlyphs(std::vector<unsigned char>& pixels, int32_t width, in
     int32_t event = kNoEvent;
     for (const auto& owned : rich.atoms) {
         switch (owned->kind) {
-        case AtomKind::COLOR: {
-            const uint32_t rgb = static_cast<const AtomColor&>(*owned).color;
-            drawColor = Color3B(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                                static_cast<uint8_t>(rgb));
-            break;
-        }
-        case AtomKind::EVENT_START: event = static_cast<const AtomEventStart&>(*owned).eventIndex; break;
-        case AtomKind::EVENT_END: event = kNoEvent; break;
-        case AtomKind::CHAR: {
-            auto& atom = static_cast<AtomChar&>(*owned);
-            atom.eventIndex = event;
-            int32_t glyphWide = 0;
-            int32_t glyphHigh = 0;
-            int32_t advance = 0;
-            bool needsFree = false;
-            Rect rect;
-            unsigned char* coverage =
-                font->getGlyphBitmap(atom.code, &glyphWide, &glyphHigh, &rect, &advance, &needsFree);
-            if (coverage == nullptr) {
+            case AtomKind::COLOR: {
+                drawColor = colorFromRgb(static_cast<const AtomColor&>(*owned).color);
                 break;
             }
-            const Vec2 at = atom.getDrawPosition();
-            const auto x0 = static_cast<int32_t>((atom.size.width - rect.size.width) * 0.5f + at.x);
-            const auto y0 = static_cast<int32_t>(rect.origin.y + atom.position.y);
-            for (int32_t row = 0; row < glyphHigh; ++row) {
-                const int32_t py = y0 + row;
-                if (py < 0 || py >= height) {
-                    continue;
+            case AtomKind::EVENT_START:
+                event = static_cast<const AtomEventStart&>(*owned).eventIndex;
+                break;
+            case AtomKind::EVENT_END:
+                event = kNoEvent;
+                break;
+            case AtomKind::CHAR: {
+                auto& atom = static_cast<AtomChar&>(*owned);
+                atom.eventIndex = event;
+                int32_t glyphWide = 0;
+                int32_t glyphHigh = 0;
+                int32_t advance = 0;
+                bool needsFree = false;
+                Rect rect;
+                unsigned char* coverage =
+                    font->getGlyphBitmap(atom.code, &glyphWide, &glyphHigh, &rect, &advance, &needsFree);
+                if (coverage == nullptr) {
+                    break;
                 }
-                for (int32_t column = 0; column < glyphWide; ++column) {
-                    const int32_t px = x0 + column;
-                    if (px < 0 || px >= width) {
+                const Vec2 at = atom.getDrawPosition();
+                const auto x0 = static_cast<int32_t>((atom.size.width - rect.size.width) * 0.5f + at.x);
+                const auto y0 = static_cast<int32_t>(rect.origin.y + atom.position.y);
+                for (int32_t row = 0; row < glyphHigh; ++row) {
+                    const int32_t py = y0 + row;
+                    if (py < 0 || py >= height) {
                         continue;
                     }
-                    unsigned char* texel = &pixels[(static_cast<size_t>(py) * width + px) * 4];
-                    texel[0] = drawColor.r;
-                    texel[1] = drawColor.g;
-                    texel[2] = drawColor.b;
-                    texel[3] = coverage[static_cast<size_t>(row) * glyphWide + column];
+                    for (int32_t column = 0; column < glyphWide; ++column) {
+                        const int32_t px = x0 + column;
+                        if (px < 0 || px >= width) {
+                            continue;
+                        }
+                        unsigned char* texel = &pixels[(static_cast<size_t>(py) * width + px) * 4];
+                        texel[0] = drawColor.r;
+                        texel[1] = drawColor.g;
+                        texel[2] = drawColor.b;
+                        texel[3] = coverage[static_cast<size_t>(row) * glyphWide + column];
+                    }
                 }
+                if (needsFree) {
+                    delete[] coverage;
+                }
+                break;
             }
-            if (needsFree) {
-                delete[] coverage;
-            }
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
 }

@@ -22,8 +22,11 @@ AtomImage::AtomImage(const std::string& name) : AtomBase(AtomKind::IMAGE), file(
     size = sprite->getContentSize();
 }
 
+// The sprite's emote animation would otherwise keep it alive in the action manager after the
+// label that showed it has gone.
 AtomImage::~AtomImage() {
     if (sprite != nullptr) {
+        sprite->stopAllActions();
         sprite->release();
     }
 }

@@ -103,39 +103,69 @@ private:
         }
         const char16_t c = text[at];
         switch (c) {
-        case u'#':
-            addChar(u'#');
-            return 1;
-        case u'R': addColor(table[0]); return 1;
-        case u'G': addColor(table[1]); return 1;
-        case u'B': addColor(table[2]); return 1;
-        case u'Y': addColor(table[3]); return 1;
-        case u'W': addColor(table[4]); return 1;
-        case u'K': addColor(table[5]); return 1;
-        case u'n': addColor(labelDialect() ? baseColor : table[4]); return 1;
-        case u'l': addColor(out.previousColor); return 1;
-        case u'c': return hexColor(at);
-        case u'E': return eventStart(at);
-        case u'e':
-            if (labelDialect()) {
-                out.currentEvent = kNoEvent;
-            }
-            out.atoms.push_back(std::make_unique<AtomEventEnd>());
-            return 1;
-        case u'p': return picture(at);
-        case u'r':
-            out.atoms.push_back(std::make_unique<AtomEOL>());
-            return 1;
-        default: break;
+            case u'#':
+                addChar(u'#');
+                return 1;
+            case u'R':
+                addColor(table[0]);
+                return 1;
+            case u'G':
+                addColor(table[1]);
+                return 1;
+            case u'B':
+                addColor(table[2]);
+                return 1;
+            case u'Y':
+                addColor(table[3]);
+                return 1;
+            case u'W':
+                addColor(table[4]);
+                return 1;
+            case u'K':
+                addColor(table[5]);
+                return 1;
+            case u'n':
+                addColor(labelDialect() ? baseColor : table[4]);
+                return 1;
+            case u'l':
+                addColor(out.previousColor);
+                return 1;
+            case u'c':
+                return hexColor(at);
+            case u'E':
+                return eventStart(at);
+            case u'e':
+                if (labelDialect()) {
+                    out.currentEvent = kNoEvent;
+                }
+                out.atoms.push_back(std::make_unique<AtomEventEnd>());
+                return 1;
+            case u'p':
+                return picture(at);
+            case u'r':
+                out.atoms.push_back(std::make_unique<AtomEOL>());
+                return 1;
+            default:
+                break;
         }
         if (labelDialect()) {
             switch (c) {
-            case u'U': addColor(table[6]); return 1;
-            case u'O': addColor(table[7]); return 1;
-            case u'P': addColor(table[8]); return 1;
-            case u'D': addColor(table[9]); return 1;
-            case u's': return pictureScale(at);
-            default: break;
+                case u'U':
+                    addColor(table[6]);
+                    return 1;
+                case u'O':
+                    addColor(table[7]);
+                    return 1;
+                case u'P':
+                    addColor(table[8]);
+                    return 1;
+                case u'D':
+                    addColor(table[9]);
+                    return 1;
+                case u's':
+                    return pictureScale(at);
+                default:
+                    break;
             }
         }
         if (IsDigit(c)) {

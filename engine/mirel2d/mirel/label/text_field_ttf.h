@@ -39,21 +39,16 @@ public:
     static constexpr uint8_t kNodeKind = 7;
 
     static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
-                                                 float fontSize);
-    static TextFieldTTF* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
-                                                 TextHAlignment alignment, const std::string& fontName,
-                                                 float fontSize);
+                                                  float fontSize);
 
     ~TextFieldTTF() override;
     bool initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize);
-    bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
-                             const std::string& fontName, float fontSize);
 
     void setDelegate(TextFieldDelegate* value) { delegate = value; }
     TextFieldDelegate* getDelegate() const { return delegate; }
 
-    virtual void setString(const std::string& text);
-    virtual const std::string& getString() const { return inputText; }
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return inputText; }
     int32_t getCharCount() const { return charCount; }
     virtual void setPlaceHolder(const std::string& text);
     virtual const std::string& getPlaceHolder() const { return placeHolder; }
