@@ -1,5 +1,5 @@
-// The text nodes' rows: the glyph-atlas label with its font kinds and effects, and the char-map
-// label. TrueType configurations never cross, and the last letter's position is computed and dropped.
+// The text nodes' rows: the glyph-atlas label with its font kinds, effects and rich mode, and the
+// char-map label. TrueType configurations never cross, and the last letter's position is computed and dropped.
 #include <Python.h>
 
 #include <cstdint>
@@ -94,6 +94,13 @@ constexpr DeclaredOverload kLabel_copyEffectPropertiesFrom[] = {{"void copyEffec
 constexpr DeclaredOverload kLabel_visitHelper_self[] = {
     {"void visitHelper_self(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);",
      "Draws the label itself."}};
+constexpr DeclaredOverload kLabel_setRichMode[] = {
+    {"void setRichMode(bool rich);", "The text is markup: colours, pictures, emotes, click events."}};
+constexpr DeclaredOverload kLabel_setRichColorDef[] = {
+    {"void setRichColorDef(const std::string& tag);", "Takes the tag's colour table; the node colour is its entry 4."}};
+constexpr DeclaredOverload kLabel_getClickEvent[] = {
+    {"std::string getClickEvent(const Vec2& point);",
+     "The name of the event range whose character lies under the point, or an empty text."}};
 constexpr DeclaredOverload kLabel_getLetter[] = {{"virtual Sprite* getLetter(int32_t index);", ""}};
 constexpr DeclaredOverload kLabel_getFontScale[] = {{"float getFontScale() const { return fontScale; }", ""}};
 constexpr DeclaredOverload kLabel_isClipMarginEnabled[] = {
@@ -155,6 +162,8 @@ const Row kLabelRows[] = {
         kLabel_setTTFConfig},
     Row{"getTextColor", &pymirel_method<"pymirel_mirel2d_Label_getTextColor", &Label::getTextColor>, false,
         kLabel_getTextColor},
+    Row{"setRichMode", &pymirel_method<"pymirel_mirel2d_Label_setRichMode", &Label::setRichMode>, false,
+        kLabel_setRichMode},
     Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_Label_GetMemSize", &Label::GetMemSize>, false,
         kLabel_GetMemSize},
     Row{"setWidth", &pymirel_method<"pymirel_mirel2d_Label_setWidth", &Label::setWidth>, false, kLabel_setWidth},
@@ -226,6 +235,8 @@ const Row kLabelRows[] = {
         kLabel_setCharFade},
     Row{"getLineHeight", &pymirel_method<"pymirel_mirel2d_Label_getLineHeight", &Label::getLineHeight>, false,
         kLabel_getLineHeight},
+    Row{"setRichColorDef", &pymirel_method<"pymirel_mirel2d_Label_setRichColorDef", &Label::setRichColorDef>, false,
+        kLabel_setRichColorDef},
     Row{"getTTFConfig", &pymirel_method<"pymirel_mirel2d_Label_getTTFConfig", &Label::getTTFConfig>, false,
         kLabel_getTTFConfig},
     Row{"getVerticalAlignment",
@@ -241,6 +252,8 @@ const Row kLabelRows[] = {
     Row{"setAdditionalKerning",
         &pymirel_method<"pymirel_mirel2d_Label_setAdditionalKerning", &Label::setAdditionalKerning>, false,
         kLabel_setAdditionalKerning},
+    Row{"getClickEvent", &pymirel_method<"pymirel_mirel2d_Label_getClickEvent", &Label::getClickEvent>, false,
+        kLabel_getClickEvent},
     Row{"getSystemFontSize", &pymirel_method<"pymirel_mirel2d_Label_getSystemFontSize", &Label::getSystemFontSize>,
         false, kLabel_getSystemFontSize},
     Row{"getTextAlignment", &pymirel_method<"pymirel_mirel2d_Label_getTextAlignment", &Label::getTextAlignment>, false,

@@ -1,7 +1,8 @@
 # The sample's text scene, shown in the UI's third scene when the game folder has its fonts under
-# "ui/labels/": a char-map picture "digits.png" of 8 x 12 cells from '0' and a bitmap font
-# "letters.fnt", and a TrueType face "rich.ttf". Over a black board it writes a system-font label, a bitmap-font label, a char-map
-# label and a rich label with a colour tag; a touch on the system-font label changes its text.
+# "ui/labels/": a char-map picture "digits.png" of 8 x 12 cells from '0', a bitmap font
+# "letters.fnt" and a TrueType face "rich.ttf". Over a black board it writes a system-font label,
+# a bitmap-font label, a char-map label, a system-font sprite label and a rich label with a colour
+# tag; a touch on the system-font label changes its text.
 FONTS = 'ui/labels/'
 BOARD = (20, 300, 480, 240)
 SYSTEM_FONT = ('DejaVu Sans', 24)
@@ -50,11 +51,12 @@ def show(scene, say):
     bitmap = placed(cc, scene, cc.Label.createWithBMFont(FONTS + 'letters.fnt', 'ABBA'), 'bitmap', 40, 420)
     charmap = placed(cc, scene, cc.Label.createWithCharMap(FONTS + 'digits.png', 8, 12, 48), 'charmap', 40, 380)
     charmap.setString('0123456789')
+    placed(cc, scene, cc.LabelNew.create('New', SYSTEM_FONT[0], 20), 'sprite', 260, 480)
     rich = placed(cc, scene, cc.LabelRich.create(), 'rich', 40, 320)
     rich.setFontName(FONTS + 'rich.ttf')
     rich.setFontSize(20)
     rich.setString('#cFF8000Rich')
-    found = [type(scene.getChildByName(name)).__name__ for name in ('system', 'bitmap', 'charmap', 'rich')]
+    found = [type(scene.getChildByName(name)).__name__ for name in ('system', 'bitmap', 'charmap', 'sprite', 'rich')]
     say('labels: %s' % ', '.join(found))
     say('labels: letter 3 of the char map is a %s' % type(charmap.getLetter(3)).__name__)
     say('labels: %s' % rich.getDescription())

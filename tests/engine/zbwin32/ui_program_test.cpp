@@ -159,13 +159,13 @@ TEST(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
-    ExpectInOrder(ReadTextFile(log),
-                  {"sample: ui labels: Label, Label, Label, LabelRich",
-                   "sample: ui labels: letter 3 of the char map is a Sprite",
-                   "sample: ui labels: <LabelRich | FontName = ui/labels/rich.ttf, FontSize = 20.0, Label = "
-                   "'#cFF8000Rich'>",
-                   "Currently only supported on iOS and Android!",
-                   "sample: ui labels: a shadow on a sprite label gives None"});
+    ExpectInOrder(
+        ReadTextFile(log),
+        {"sample: ui labels: Label, Label, Label, LabelNew, LabelRich",
+         "sample: ui labels: letter 3 of the char map is a Sprite",
+         "sample: ui labels: <LabelRich | FontName = ui/labels/rich.ttf, FontSize = 20.0, Label = "
+         "'#cFF8000Rich'>",
+         "Currently only supported on iOS and Android!", "sample: ui labels: a shadow on a sprite label gives None"});
 
     // The window's board as numpy composes it, once the frames that draw the scene have come.
     const std::string shot = (scratch.Path() / "labels.png").string();

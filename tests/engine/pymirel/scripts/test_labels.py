@@ -192,6 +192,19 @@ class LabelRowsTest(LabelFixtures, unittest.TestCase):
         colour = label.getTextColor()
         self.assertEqual((type(colour), colour.r, colour.g, colour.b, colour.a), (cc.Color4B, 1, 2, 3, 4))
 
+    def test_rich_mode_rows(self):
+        label = cc.Label.createWithBMFont(self.fnt, '')
+        label.setRichMode(True)
+        label.setString('#E(buy)AB#eA')
+        # The point goes through as given: inside the first letter, then outside every letter.
+        self.assertEqual(label.getClickEvent(cc.Vec2(2, 6)), 'buy')
+        for outside in (cc.Vec2(-50, -50), cc.Vec2(200, 6)):
+            self.assertEqual(label.getClickEvent(outside), '')
+        self.assertEqual(error_of(label.getClickEvent, (1, 2)), 'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
+        self.assertEqual(error_of(label.setRichMode, 1), 'RuntimeError: cannot convert argument 1 to bool')
+        self.assertIsNone(label.setRichColorDef('dark'))
+        self.assertEqual(error_of(label.setRichColorDef, None), 'RuntimeError: cannot convert argument 1 to std::string')
+
     def test_true_type_settings_never_cross(self):
         label = cc.Label.create()
         for anything in (None, 1, 'DejaVuSans.ttf', {'fontFilePath': 'a.ttf'}):
@@ -387,7 +400,8 @@ class SpriteLabelRowsTest(unittest.TestCase):
         self.assertEqual(error_of(label.getClickEvent), 'TypeError: function takes exactly 1 argument (0 given)')
         label.setRichColorDef('light')
         light = label.getFontColor()
-        label.setRichColorDef('dark')
+        self.assertIsNone(label.setRichColorDef('dark'))
+        self.assertEqual(error_of(label.setRichColorDef, None), 'RuntimeError: cannot convert argument 1 to std::string')
         self.assertNotEqual([getattr(light, c) for c in 'rgb'], [getattr(label.getFontColor(), c) for c in 'rgb'])
         self.assertEqual(error_of(cc.LabelRich), 'RuntimeError: Use LabelRich::create() instead')
 
