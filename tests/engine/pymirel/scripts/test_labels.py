@@ -26,6 +26,35 @@ FNT = '\n'.join([
     'char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=1 xadvance=11 page=0 chnl=15',
     ''])
 
+# Each type's own methods.
+OWN_METHODS = {
+    'Label': [
+        'GetMemSize', 'copyEffectPropertiesFrom', 'create', 'createWithBMFont', 'createWithCharMap',
+        'createWithSystemFont', 'disableEffect', 'enableDistanceField', 'enableForceDraw', 'enableGlow',
+        'enableOutline', 'enableShadow', 'getAdditionalKerning', 'getBMFontFilePath', 'getClickEvent',
+        'getDefaultFont', 'getDimensions', 'getFontScale', 'getHeight', 'getHorizontalAlignment',
+        'getLastCharPosition', 'getLetter', 'getLineHeight', 'getMaxLineWidth', 'getRealSize', 'getString',
+        'getStringLength', 'getStringNumLines', 'getSystemFontName', 'getSystemFontSize', 'getTTFConfig',
+        'getTextAlignment', 'getTextColor', 'getVerticalAlignment', 'getWidth', 'isClipMarginEnabled',
+        'isEnableDistanceField', 'requestSystemFontRefresh', 'setAdditionalKerning', 'setAlignment',
+        'setBMFontFilePath', 'setCharFade', 'setCharMap', 'setClipMarginEnabled', 'setDefaultFont', 'setDimensions',
+        'setHeight', 'setHorizontalAlignment', 'setLabelRowSpacing', 'setLineBreakWithoutSpace', 'setLineHeight',
+        'setMaxLineWidth', 'setRichColorDef', 'setRichMode', 'setString', 'setSystemFontName', 'setSystemFontSize',
+        'setTTFConfig', 'setTextColor', 'setVerticalAlignment', 'setWidth', 'updateContent', 'visitHelper_self'],
+    'LabelNew': [
+        'create', 'createWithFontDefinition', 'disableShadow', 'disableStroke', 'enableOutline', 'enableShadow',
+        'getDimensions', 'getFontColor', 'getFontName', 'getFontSize', 'getHorizontalAlignment', 'getString',
+        'getTextDefinition', 'getVerticalAlignment', 'init', 'initWithString', 'initWithStringAndTextDefinition',
+        'setDimensions', 'setFontColor', 'setFontFillColor', 'setFontName', 'setFontSize', 'setHorizontalAlignment',
+        'setString', 'setTextDefinition', 'setVerticalAlignment'],
+    'LabelRich': [
+        'create', 'getClickEvent', 'getDescription', 'getLastCharPosition', 'getString', 'getTextDefinition',
+        'init', 'initWithString', 'initWithStringAndTextDefinition', 'removeLast', 'setRichColorDef', 'setString',
+        'setTextDefinition'],
+    'LabelAtlas': [
+        '_create', 'getString', 'initWithString', 'setString', 'updateAtlasValues'],
+}
+
 
 def picture(path, width, height, colour):
     subprocess.check_call(['convert', '-size', '%dx%d' % (width, height), 'xc:' + colour, 'PNG32:' + path])
@@ -415,8 +444,14 @@ class SpriteLabelRowsTest(unittest.TestCase):
         self.assertEqual(found, [cc.LabelNew, cc.LabelRich, cc.Label])
 
 
-class NameOnlyLabelTypesTest(unittest.TestCase):
-    def test_they_have_no_methods_of_their_own(self):
+class LabelTypesTest(unittest.TestCase):
+    def test_each_type_has_its_own_methods(self):
+        for name, methods in sorted(OWN_METHODS.items()):
+            kind = getattr(cc, name)
+            self.assertEqual(sorted(attribute for attribute in vars(kind) if not attribute.startswith('__')),
+                             methods, name)
+
+    def test_the_name_only_types_have_no_methods_of_their_own(self):
         for name in ('LabelTTF', 'LabelBMFont'):
             kind = getattr(cc, name)
             self.assertIs(kind.__bases__[0], cc.Node)
