@@ -11,23 +11,11 @@
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "tests/support/command_run.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/temp_path.h"
 
 namespace labeltest {
-namespace {
-
-std::string Hex(const std::string& text) {
-    std::string out;
-    char digits[3];
-    for (const unsigned char byte : text) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        out += digits;
-    }
-    return out;
-}
-
-}  // namespace
 
 Picture ComposedRichLabel(const std::string& font, int32_t size, int32_t boxWidth, int32_t boxHeight,
                           const std::vector<ColouredRun>& runs) {
@@ -38,7 +26,7 @@ Picture ComposedRichLabel(const std::string& font, int32_t size, int32_t boxWidt
     for (const ColouredRun& run : runs) {
         char colour[8];
         std::snprintf(colour, sizeof(colour), "%06X", static_cast<unsigned>(run.rgb));
-        command.push_back(std::string(colour) + ":" + Hex(run.text));
+        command.push_back(std::string(colour) + ":" + zubo::testing::HexOf(run.text));
     }
     const zubo::testing::CommandRun run = zubo::testing::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.err;
