@@ -56,10 +56,8 @@ ActionManagerFactory::ActionManagerFactory() {
 
 ActionManagerFactory::~ActionManagerFactory() { mirel2d::setActionManagerFactory(nullptr); }
 
-void AddPictureFrame(const std::string& name, int32_t width, int32_t height) {
-    auto* texture = new mirel2d::Texture2D();
-    texture->initWithDummyData(width, height);
-    texture->autorelease();
+void AddPictureFrame(zubo::testing::DrawingScope& scope, const std::string& name, int32_t width, int32_t height) {
+    mirel2d::Texture2D* texture = scope.makeTexture(37, width, height);
     mirel2d::SpriteFrameCache::getInstance()->addSpriteFrame(
         mirel2d::SpriteFrame::createWithTexture(
             texture, mirel2d::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),
