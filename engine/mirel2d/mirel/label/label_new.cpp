@@ -73,55 +73,22 @@ void LabelNew::setFontColor(const Color3B& color) {
 
 void LabelNew::setFontColor(const Color4B& color) { setFontColor(Color3B(color.r, color.g, color.b)); }
 
-void LabelNew::setDimensions(const Size& value) {
-    if (value == dimensions) {
+template <typename T>
+void LabelNew::changeLayout(T& field, const T& value) {
+    if (value == field) {
         return;
     }
-    dimensions = value;
+    field = value;
     if (!text.empty()) {
         updateTexture();
     }
 }
 
-void LabelNew::setFontName(const std::string& name) {
-    if (name == fontName) {
-        return;
-    }
-    fontName = name;
-    if (!text.empty()) {
-        updateTexture();
-    }
-}
-
-void LabelNew::setFontSize(float size) {
-    if (size == fontSize) {
-        return;
-    }
-    fontSize = size;
-    if (!text.empty()) {
-        updateTexture();
-    }
-}
-
-void LabelNew::setHorizontalAlignment(TextHAlignment alignment) {
-    if (alignment == hAlignment) {
-        return;
-    }
-    hAlignment = alignment;
-    if (!text.empty()) {
-        updateTexture();
-    }
-}
-
-void LabelNew::setVerticalAlignment(TextVAlignment alignment) {
-    if (alignment == vAlignment) {
-        return;
-    }
-    vAlignment = alignment;
-    if (!text.empty()) {
-        updateTexture();
-    }
-}
+void LabelNew::setDimensions(const Size& value) { changeLayout(dimensions, value); }
+void LabelNew::setFontName(const std::string& name) { changeLayout(fontName, name); }
+void LabelNew::setFontSize(float size) { changeLayout(fontSize, size); }
+void LabelNew::setHorizontalAlignment(TextHAlignment alignment) { changeLayout(hAlignment, alignment); }
+void LabelNew::setVerticalAlignment(TextVAlignment alignment) { changeLayout(vAlignment, alignment); }
 
 // The texture renderer applies the content scale itself, so sizes go to it in points.
 void LabelNew::updateTexture() {

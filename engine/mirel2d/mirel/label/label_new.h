@@ -59,6 +59,9 @@ protected:
     LabelNew() = default;
     // Shows the texture over its whole content; null shows nothing, a rectangle of emptyHeight.
     void showTexture(Texture2D* texture, float emptyHeight);
+    // A setting of the text's look: changed, it makes the texture again while there is a text.
+    template <typename T>
+    void changeLayout(T& field, const T& value);
 
     Size dimensions;
     TextHAlignment hAlignment = TextHAlignment::LEFT;

@@ -185,37 +185,36 @@ private:
         return 1 + digits;
     }
 
-    int32_t eventStart(size_t at) {
+    // A command whose argument stands in brackets: the argument goes to use; without a bracket
+    // only the command's letter is used.
+    template <class Use>
+    int32_t bracketedCommand(size_t at, Use use) {
         if (!opensBracket(at)) {
             return 1;
         }
         size_t used = 0;
-        out.eventNames.push_back(lowBytes(bracketed(at + 2, &used)));
-        const auto index = static_cast<int32_t>(out.eventNames.size());
-        if (labelDialect()) {
-            out.currentEvent = index;
-        }
-        out.atoms.push_back(std::make_unique<AtomEventStart>(index));
+        use(lowBytes(bracketed(at + 2, &used)));
         return static_cast<int32_t>(2 + used);
+    }
+
+    int32_t eventStart(size_t at) {
+        return bracketedCommand(at, [this](std::string name) {
+            out.eventNames.push_back(std::move(name));
+            const auto index = static_cast<int32_t>(out.eventNames.size());
+            if (labelDialect()) {
+                out.currentEvent = index;
+            }
+            out.atoms.push_back(std::make_unique<AtomEventStart>(index));
+        });
     }
 
     int32_t picture(size_t at) {
-        if (!opensBracket(at)) {
-            return 1;
-        }
-        size_t used = 0;
-        addImage(factory.makePicture(lowBytes(bracketed(at + 2, &used))));
-        return static_cast<int32_t>(2 + used);
+        return bracketedCommand(at, [this](const std::string& file) { addImage(factory.makePicture(file)); });
     }
 
     int32_t pictureScale(size_t at) {
-        if (!opensBracket(at)) {
-            return 1;
-        }
-        size_t used = 0;
-        const std::string number = lowBytes(bracketed(at + 2, &used));
-        factory.setPictureScale(std::strtof(number.c_str(), nullptr));
-        return static_cast<int32_t>(2 + used);
+        return bracketedCommand(
+            at, [this](const std::string& number) { factory.setPictureScale(std::strtof(number.c_str(), nullptr)); });
     }
 
     int32_t emote(size_t at) {

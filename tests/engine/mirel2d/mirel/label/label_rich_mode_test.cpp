@@ -108,8 +108,8 @@ TEST_F(MirelLabelRichModeTest, ClickEventsAtTheEdgesOfTheirCharacters) {
 TEST_F(MirelLabelRichModeTest, PicturesAndEmotesAreScaledBackFromTheFontScale) {
     mirel2d::uiSwitches().ttfFontScale = 2.0f;
     mirel2d::uiSwitches().ttfFontMax = 48;
-    labeltest::AddPictureFrame("coin.png", 16, 40);
-    labeltest::AddPictureFrame("ui_emote_0030000.png", 12, 12);
+    labeltest::AddPictureFrame(scope, "coin.png", 16, 40);
+    labeltest::AddPictureFrame(scope, "ui_emote_0030000.png", 12, 12);
     Label* label = Rich("a#p(coin.png)#s(3)#3", 20);
     const float scale = label->getFontScale();
     ASSERT_FLOAT_EQ(scale, 0.5f);
@@ -125,9 +125,9 @@ TEST_F(MirelLabelRichModeTest, PicturesAndEmotesAreScaledBackFromTheFontScale) {
 }
 
 TEST_F(MirelLabelRichModeTest, AnEmoteVariantSettlesOnItsStillAfterTwoSeconds) {
-    labeltest::AddPictureFrame("ui_emote_0050000.png", 12, 12);
-    labeltest::AddPictureFrame("ui_emote_0050001.png", 13, 12);
-    labeltest::AddPictureFrame("emote/5/00002.png", 14, 12);
+    labeltest::AddPictureFrame(scope, "ui_emote_0050000.png", 12, 12);
+    labeltest::AddPictureFrame(scope, "ui_emote_0050001.png", 13, 12);
+    labeltest::AddPictureFrame(scope, "emote/5/00002.png", 14, 12);
     mirel2d::Scene* scene = mirel2d::Scene::create();
     Label* label = Rich("#5_2#5", 20);
     scene->addChild(label);

@@ -152,7 +152,7 @@ TEST_F(MirelLabelRichTest, ColourTablesByTag) {
 }
 
 TEST_F(MirelLabelRichTest, PicturesAreChildrenAtTheirAtoms) {
-    labeltest::AddPictureFrame("face.png", 30, 26);
+    labeltest::AddPictureFrame(scope, "face.png", 30, 26);
     LabelRich* label = Rich("ab#p(face.png)#p(missing.png", 20);
     const auto& images = label->getImageAtoms();
     ASSERT_EQ(images.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(MirelLabelRichTest, PicturesAreChildrenAtTheirAtoms) {
 
 TEST_F(MirelLabelRichTest, EmotesStepEveryFifteenHundredths) {
     for (int frame = 0; frame < 3; ++frame) {
-        labeltest::AddPictureFrame("emote/7/0000" + std::to_string(frame) + ".png", 10 + frame, 10);
+        labeltest::AddPictureFrame(scope, "emote/7/0000" + std::to_string(frame) + ".png", 10 + frame, 10);
     }
     auto* cache = mirel2d::SpriteFrameCache::getInstance();
     mirel2d::Scene* scene = mirel2d::Scene::create();

@@ -11,23 +11,11 @@
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "tests/support/command_run.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/temp_path.h"
 
 namespace labeltest {
-namespace {
-
-std::string Hex(const std::string& text) {
-    std::string out;
-    char digits[3];
-    for (const unsigned char byte : text) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        out += digits;
-    }
-    return out;
-}
-
-}  // namespace
 
 Picture ComposedRichLabel(const std::string& font, int32_t size, int32_t boxWidth, int32_t boxHeight,
                           const std::vector<ColouredRun>& runs) {
@@ -38,7 +26,7 @@ Picture ComposedRichLabel(const std::string& font, int32_t size, int32_t boxWidt
     for (const ColouredRun& run : runs) {
         char colour[8];
         std::snprintf(colour, sizeof(colour), "%06X", static_cast<unsigned>(run.rgb));
-        command.push_back(std::string(colour) + ":" + Hex(run.text));
+        command.push_back(std::string(colour) + ":" + zubo::testing::HexOf(run.text));
     }
     const zubo::testing::CommandRun run = zubo::testing::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -68,10 +56,8 @@ ActionManagerFactory::ActionManagerFactory() {
 
 ActionManagerFactory::~ActionManagerFactory() { mirel2d::setActionManagerFactory(nullptr); }
 
-void AddPictureFrame(const std::string& name, int32_t width, int32_t height) {
-    auto* texture = new mirel2d::Texture2D();
-    texture->initWithDummyData(width, height);
-    texture->autorelease();
+void AddPictureFrame(zubo::testing::DrawingScope& scope, const std::string& name, int32_t width, int32_t height) {
+    mirel2d::Texture2D* texture = scope.makeTexture(37, width, height);
     mirel2d::SpriteFrameCache::getInstance()->addSpriteFrame(
         mirel2d::SpriteFrame::createWithTexture(
             texture, mirel2d::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))),

@@ -9,6 +9,10 @@ class Scene;
 class Texture2D;
 }  // namespace mirel2d
 
+namespace zubo::testing {
+class DrawingScope;
+}  // namespace zubo::testing
+
 namespace labeltest {
 
 struct Picture {
@@ -37,7 +41,7 @@ public:
     ActionManagerFactory& operator=(const ActionManagerFactory&) = delete;
 };
 
-// Registers a sprite frame over a new texture of that size under the name.
-void AddPictureFrame(const std::string& name, int32_t width, int32_t height);
+// Registers a sprite frame over a new device texture of that size under the name.
+void AddPictureFrame(zubo::testing::DrawingScope& scope, const std::string& name, int32_t width, int32_t height);
 
 }  // namespace labeltest
