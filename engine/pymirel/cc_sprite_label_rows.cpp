@@ -42,6 +42,14 @@ bool InitWithFont(LabelNew& label, const std::string& text, const std::string& f
     return label.initWithString(text, font, size, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::TOP);
 }
 
+// Both labels' initWithString, under each one's name.
+template <Name WrapperName>
+PyObject* InitWithStringForms(PyObject* self, PyObject* args) {
+    return pymirel_dispatcher<WrapperName, &pymirel_overload<WrapperName, &InitWithBox>,
+                              &pymirel_overload<WrapperName, &InitWithFont>,
+                              &pymirel_overload<WrapperName, &LabelNew::initWithString>>(self, args);
+}
+
 // Never reached past the conversion: a font definition has no script form.
 LabelNew* CreateWithFontDefinition(const std::string&, const FontDefinition&) { return nullptr; }
 bool InitWithDefinition(LabelNew&, const std::string&, const FontDefinition&) { return false; }
@@ -141,12 +149,8 @@ const Row kLabelNewRows[] = {
         kLabelNew_initWithStringAndTextDefinition},
     Row{"setString", &pymirel_method<"pymirel_mirel2d_LabelNew_setString", &LabelNew::setString>, false,
         kLabelNew_setString},
-    Row{"initWithString",
-        &pymirel_dispatcher<"pymirel_mirel2d_LabelNew_initWithString",
-                            &pymirel_overload<"pymirel_mirel2d_LabelNew_initWithString", &InitWithBox>,
-                            &pymirel_overload<"pymirel_mirel2d_LabelNew_initWithString", &InitWithFont>,
-                            &pymirel_overload<"pymirel_mirel2d_LabelNew_initWithString", &LabelNew::initWithString>>,
-        false, kLabelNew_initWithString},
+    Row{"initWithString", &InitWithStringForms<"pymirel_mirel2d_LabelNew_initWithString">, false,
+        kLabelNew_initWithString},
     Row{"init", &pymirel_method<"pymirel_mirel2d_LabelNew_init", &LabelNew::init>, false, kLabelNew_init},
     Row{"setFontColor",
         &pymirel_dispatcher<
@@ -225,12 +229,8 @@ const Row kLabelRichRows[] = {
         kLabelNew_initWithStringAndTextDefinition},
     Row{"setString", &pymirel_method<"pymirel_mirel2d_LabelRich_setString", &LabelNew::setString>, false,
         kLabelNew_setString},
-    Row{"initWithString",
-        &pymirel_dispatcher<"pymirel_mirel2d_LabelRich_initWithString",
-                            &pymirel_overload<"pymirel_mirel2d_LabelRich_initWithString", &InitWithBox>,
-                            &pymirel_overload<"pymirel_mirel2d_LabelRich_initWithString", &InitWithFont>,
-                            &pymirel_overload<"pymirel_mirel2d_LabelRich_initWithString", &LabelNew::initWithString>>,
-        false, kLabelNew_initWithString},
+    Row{"initWithString", &InitWithStringForms<"pymirel_mirel2d_LabelRich_initWithString">, false,
+        kLabelNew_initWithString},
     Row{"getDescription", &pymirel_method<"pymirel_mirel2d_LabelRich_getDescription", &LabelRich::getDescription>,
         false, kLabelRich_getDescription},
     Row{"removeLast", &pymirel_method<"pymirel_mirel2d_LabelRich_removeLast", &LabelRich::removeLast>, false,
