@@ -29,7 +29,7 @@ const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTi
 const CcTypeMethods* MethodsOf(const char* name) {
     for (auto family :
          {SceneGraphMethods(), DirectorMethods(), ValueMethods(), EventMethods(), SpriteMethods(), TextureMethods(),
-          ProgramMethods(), MergedFrameMethods(), LabelMethods(), SpriteLabelMethods()}) {
+          ProgramMethods(), MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(), ActionMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;

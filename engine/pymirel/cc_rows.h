@@ -25,5 +25,6 @@ std::span<const CcTypeMethods> ProgramMethods();
 std::span<const CcTypeMethods> MergedFrameMethods();
 std::span<const CcTypeMethods> LabelMethods();
 std::span<const CcTypeMethods> SpriteLabelMethods();
+std::span<const CcTypeMethods> ActionMethods();
 
 }  // namespace zubo::pymirel

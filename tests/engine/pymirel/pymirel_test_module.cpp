@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
@@ -446,6 +448,8 @@ extern "C" void init_pymirel_test() {
     using namespace zubo::pymirel;
     using namespace zubo::pymirel::testing;
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new zubo::mirelui::PythonEngine());
+    // As the UI module does, before the director is made: nodes then run their actions.
+    mirel2d::setActionManagerFactory([] { return mirel2d::ActionManager::create(); });
     PyObject* module = Py_InitModule4("_pymirel_test", BuildMethodTable(kRows), nullptr, nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;

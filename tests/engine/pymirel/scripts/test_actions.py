@@ -1,0 +1,198 @@
+# The actions' rows as scripts call them: factory forms in their order and their refusals, the
+# action lists of sequences and spawns with the references they take, script callables held by
+# CallFunc, the inner-action setters' references, and sizes through the base type.
+import sys
+import unittest
+
+import _pymirel_test as probe
+import cc
+from ui_checks import Captured, error_of
+
+LIST = 'RuntimeError: cannot convert argument 1 to mirel2d::Vector<mirel2d::FiniteTimeAction*>'
+
+
+def overload(name):
+    return 'RuntimeError: cannot resolve overload function in pymirel_mirel2d_%s_create_static' % name
+
+
+def running_scene():
+    scene = cc.Scene.create()
+    director = cc.Director.getInstance()
+    director.replaceScene(scene) if director.getRunningScene() is not None else director.runWithScene(scene)
+    probe.frame()
+    return scene
+
+
+class FactoriesTest(unittest.TestCase):
+    def tearDown(self):
+        probe.drain()
+
+    def test_forms_in_their_order(self):
+        cases = [
+            (cc.MoveBy, (1.0, cc.Vec3(1, 2, 3)), cc.MoveBy), (cc.MoveBy, (1.0, cc.Vec2(1, 2)), cc.MoveBy),
+            (cc.MoveTo, (1.0, cc.Vec3(1, 2, 3)), cc.MoveTo), (cc.MoveTo, (1.0, cc.Vec2(1, 2)), cc.MoveTo),
+            (cc.RotateBy, (1.0, 10, 20), cc.RotateBy), (cc.RotateBy, (1.0, 10), cc.RotateBy),
+            (cc.RotateBy, (1.0, cc.Vec3(1, 2, 3)), cc.RotateBy), (cc.RotateTo, (1.0, 10), cc.RotateTo),
+            (cc.ScaleBy, (1.0, 2), cc.ScaleBy), (cc.ScaleBy, (1.0, 2, 3), cc.ScaleBy),
+            (cc.ScaleBy, (1.0, 2, 3, 4), cc.ScaleBy), (cc.ScaleTo, (1.0, 2), cc.ScaleTo),
+            (cc.TintTo, (1.0, cc.Color3B(1, 2, 3)), cc.TintTo), (cc.TintTo, (1.0, 1, 2, 3), cc.TintTo),
+            (cc.TintBy, (1.0, -1, 2, 3), cc.TintBy), (cc.SkewTo, (1.0, 1, 2), cc.SkewTo),
+            (cc.SkewBy, (1.0, 1, 2), cc.SkewBy), (cc.JumpBy, (1.0, cc.Vec2(1, 2), 3, 4), cc.JumpBy),
+            (cc.JumpTo, (1.0, cc.Vec2(1, 2), 3, 4), cc.JumpTo), (cc.Blink, (1.0, 3), cc.Blink),
+            (cc.FadeTo, (1.0, 128), cc.FadeTo), (cc.FadeIn, (1.0,), cc.FadeIn), (cc.FadeOut, (1.0,), cc.FadeOut),
+            (cc.DelayTime, (1.0,), cc.DelayTime), (cc.Show, (), cc.Show), (cc.Hide, (), cc.Hide),
+            (cc.ToggleVisibility, (), cc.ToggleVisibility), (cc.RemoveSelf, (True,), cc.RemoveSelf),
+            (cc.FlipX, (True,), cc.FlipX), (cc.FlipY, (False,), cc.FlipY), (cc.Place, (cc.Vec2(1, 2),), cc.Place),
+        ]
+        for kind, arguments, made in cases:
+            action = kind.create(*arguments)
+            self.assertIs(type(action), made, (kind, arguments))
+        self.assertEqual(cc.ScaleBy.create(1.0, 2, 3).getDuration(), 1.0)
+        for kind, arguments in [(cc.MoveBy, (1.0, (1, 2))), (cc.ScaleBy, (1.0, 1, 2, 3, 4)),
+                                (cc.RotateBy, (1.0, 'a')), (cc.TintTo, (1.0, 1, 2))]:
+            self.assertEqual(error_of(kind.create, *arguments), overload(kind.__name__), kind)
+        self.assertEqual(error_of(cc.RemoveSelf.create), 'TypeError: function takes exactly 1 argument (0 given)')
+        self.assertEqual(error_of(cc.FlipX.create, 1), 'RuntimeError: cannot convert argument 1 to bool')
+        self.assertEqual(error_of(cc.FadeTo.create, 'a', 1), 'RuntimeError: cannot convert argument 1 to float')
+        self.assertEqual(error_of(cc.Place.create, (1, 2)), 'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
+        self.assertEqual(error_of(cc.TintBy.create, 1.0, 'r', 2, 3), 'RuntimeError: cannot convert argument 2 to short')
+
+    def test_wrapping_actions(self):
+        move = cc.MoveBy.create(1.0, cc.Vec2(4, 0))
+        for kind in (cc.EaseSineOut, cc.EaseBackIn, cc.EaseBounceInOut, cc.EaseExponentialIn,
+                     cc.EaseQuadraticActionIn, cc.EaseCircleActionInOut, cc.EaseBezierAction, cc.RepeatForever):
+            self.assertIs(type(kind.create(move)), kind)
+            self.assertEqual(error_of(kind.create, cc.Show.create()),
+                             'RuntimeError: cannot convert argument 1 to mirel2d::ActionInterval*', kind)
+        ease = cc.EaseIn.create(move, 2.5)
+        self.assertEqual((ease.getRate(), ease.getInnerAction()), (2.5, move))
+        elastic = cc.EaseElasticOut.create(move)
+        explicit = cc.EaseElasticOut.create(move, 0.7)
+        self.assertAlmostEqual(elastic.getPeriod(), 0.3, 6)
+        self.assertAlmostEqual(explicit.getPeriod(), 0.7, 6)
+        self.assertEqual(error_of(cc.EaseElasticIn.create, move, 'a'), overload('EaseElasticIn'))
+        repeat = cc.Repeat.create(move, 3)
+        self.assertEqual(repeat.getDuration(), 3.0)
+        speed = cc.Speed.create(move, 2)
+        self.assertEqual((speed.getSpeed(), speed.getInnerAction()), (2.0, move))
+        self.assertEqual(error_of(cc.Speed.create, cc.Show.create(), 1),
+                         'RuntimeError: cannot convert argument 1 to mirel2d::ActionInterval*')
+        node = cc.Node.create()
+        follow = cc.Follow.create(node)
+        self.assertFalse(follow.isBoundarySet())
+        self.assertTrue(cc.Follow.create(node, cc.Rect(0, 0, 100, 100)).isBoundarySet())
+        self.assertEqual(error_of(cc.Follow.create, node, 1), 'RuntimeError: cannot convert argument 2 to mirel2d::Rect')
+
+    def test_base_rows(self):
+        move = cc.MoveTo.create(2.0, cc.Vec2(1, 2))
+        move.setTag(7)
+        self.assertEqual((move.getTag(), move.getDuration(), move.getElapsed(), move.isDone()), (7, 2.0, 0.0, False))
+        copy = move.clone()
+        self.assertIs(type(copy), cc.MoveTo)
+        self.assertIsNot(copy, move)
+        self.assertIs(type(cc.MoveBy.create(1.0, cc.Vec2(1, 2)).reverse()), cc.MoveBy)
+        self.assertEqual(move.getAmplitudeRate(), 0.0)
+        move.setAmplitudeRate(3)
+        self.assertEqual(move.getAmplitudeRate(), 0.0)
+        self.assertIsNone(move.getTarget())
+        node = cc.Node.create()
+        move.setTarget(node)
+        self.assertIs(move.getTarget(), node)
+        sequence = cc.Sequence.create([move, cc.Show.create()])
+        self.assertEqual(cc.Action.GetMemSize(sequence), sequence.GetMemSize())
+        self.assertNotEqual(cc.Action.GetMemSize(sequence), cc.Action.GetMemSize(cc.Show.create()))
+        self.assertEqual(error_of(cc.Action), 'RuntimeError: Use Action::create() instead')
+        self.assertEqual(error_of(cc.ReverseTime), 'RuntimeError: Use ActionInterval::create() instead')
+
+    def test_a_destroyed_action_names_its_wrappers(self):
+        action = cc.MoveBy.create(1.0, cc.Vec2(1, 2))
+        speed = cc.Speed.create(action, 1)
+        probe.drain()
+        self.assertEqual(error_of(speed.setSpeed, 2), 'RuntimeError: self == NULL in pymirel_mirel2d_Speed_setSpeed')
+        self.assertEqual(error_of(action.getDuration),
+                         'RuntimeError: self == NULL in pymirel_mirel2d_FiniteTimeAction_getDuration')
+
+
+class ListsAndReferencesTest(unittest.TestCase):
+    def tearDown(self):
+        probe.drain()
+
+    def test_action_lists(self):
+        for kind in (cc.Sequence, cc.Spawn):
+            self.assertIsNone(kind.create([]))
+            one = cc.DelayTime.create(0.5)
+            made = kind.create([one])
+            self.assertIs(type(made), kind)
+            self.assertEqual(made.getDuration(), 0.5)
+            actions = [cc.MoveBy.create(1.0, cc.Vec2(1, 2)), cc.DelayTime.create(2.0)]
+            counts = [action.getReferenceCount() for action in actions]
+            joined = kind.create(actions)
+            self.assertEqual(joined.getDuration(), 3.0 if kind is cc.Sequence else 2.0)
+            # Held by the new action; the call's own references are given back.
+            self.assertEqual([action.getReferenceCount() for action in actions], [count + 1 for count in counts])
+            for wrong in [tuple(actions), actions + [None], actions + [cc.Node.create()], actions[0]]:
+                self.assertEqual(error_of(kind.create, wrong), LIST, (kind, wrong))
+                self.assertEqual([action.getReferenceCount() for action in actions], [count + 1 for count in counts])
+            self.assertEqual(error_of(kind.create, actions[0], actions[1]),
+                             'TypeError: function takes exactly 1 argument (2 given)')
+
+    def test_a_dead_action_in_a_list_is_refused(self):
+        dead = cc.DelayTime.create(1.0)
+        probe.drain()
+        self.assertEqual(error_of(cc.Sequence.create, [dead]), LIST)
+
+    def test_inner_action_setters_keep_their_references(self):
+        first = cc.MoveBy.create(1.0, cc.Vec2(1, 2))
+        second = cc.MoveBy.create(1.0, cc.Vec2(3, 4))
+        for holder in (cc.Repeat.create(first, 2), cc.RepeatForever.create(first), cc.Speed.create(first, 1)):
+            held = first.getReferenceCount()
+            holder.setInnerAction(first)
+            self.assertEqual(first.getReferenceCount(), held)
+            before = second.getReferenceCount()
+            holder.setInnerAction(second)
+            self.assertEqual((first.getReferenceCount(), second.getReferenceCount()), (held - 1, before + 1))
+            self.assertIs(holder.getInnerAction(), second)
+            holder.setInnerAction(first)
+        self.assertEqual(error_of(cc.Repeat.create(first, 1).setInnerAction, None),
+                         'RuntimeError: cannot convert argument 1 to mirel2d::FiniteTimeAction*')
+
+    def test_call_func_holds_and_runs_its_callable(self):
+        heard = []
+
+        def hear():
+            heard.append('heard')
+
+        before = sys.getrefcount(hear)
+        call = cc.CallFunc.create(hear)
+        self.assertIs(type(call), cc.CallFunc)
+        self.assertEqual(sys.getrefcount(hear), before + 1)
+        call.execute()
+        self.assertEqual(heard, ['heard'])
+        self.assertEqual(error_of(cc.CallFunc.create, 1), 'RuntimeError: cannot convert argument 1 to std::function<void ()>')
+        node = cc.Node.create()
+        call.setTargetCallback(node)
+        self.assertIs(call.getTargetCallback(), node)
+        probe.drain()
+        self.assertEqual(sys.getrefcount(hear), before)
+
+    def test_a_raising_callable_is_printed_and_the_sequence_goes_on(self):
+        heard = []
+
+        def fail():
+            raise ValueError('from the action')
+
+        scene = running_scene()
+        node = cc.Node.create()
+        scene.addChild(node)
+        node.runAction(cc.Sequence.create([cc.CallFunc.create(fail), cc.CallFunc.create(lambda: heard.append(1)),
+                                           cc.Place.create(cc.Vec2(5, 6))]))
+        with Captured() as stderr:
+            for _ in range(3):
+                probe.frame()
+        self.assertIn('ValueError: from the action', stderr.value())
+        self.assertEqual(heard, [1])
+        self.assertEqual((node.getPositionX(), node.getPositionY()), (5.0, 6.0))
+
+
+if __name__ == '__main__':
+    unittest.main()
