@@ -26,5 +26,6 @@ std::span<const CcTypeMethods> MergedFrameMethods();
 std::span<const CcTypeMethods> LabelMethods();
 std::span<const CcTypeMethods> SpriteLabelMethods();
 std::span<const CcTypeMethods> ActionMethods();
+std::span<const CcTypeMethods> EffectMethods();
 
 }  // namespace zubo::pymirel

@@ -1,6 +1,7 @@
 # The actions' rows as scripts call them: factory forms in their order and their refusals, the
 # action lists of sequences and spawns with the references they take, script callables held by
-# CallFunc, the inner-action setters' references, and sizes through the base type.
+# CallFunc, the inner-action setters' references, sizes through the base type, the grid effects with
+# the page turn, and the transitions.
 import sys
 import unittest
 
@@ -192,6 +193,125 @@ class ListsAndReferencesTest(unittest.TestCase):
         self.assertIn('ValueError: from the action', stderr.value())
         self.assertEqual(heard, [1])
         self.assertEqual((node.getPositionX(), node.getPositionY()), (5.0, 6.0))
+
+
+class EffectsTest(unittest.TestCase):
+    def tearDown(self):
+        probe.drain()
+
+    def test_grids_of_fresh_actions(self):
+        # Without a target the grid covers the window; this runner has no view, so no grid is made
+        # (the toolkit's suite checks the grid over a window).
+        for action in (cc.Waves3D.create(1, cc.Size(4, 4), 1, 1), cc.PageTurn3DT62.create(cc.Rect(0, 0, 100, 100), 1,
+                                                                                          cc.Size(4, 4)),
+                       cc.ShuffleTiles.create(1, cc.Size(2, 2), 3)):
+            grid = action.getGrid()
+            self.assertTrue(grid is None or isinstance(grid, cc.GridBase), grid)
+
+    def test_a_grid_too_large_is_refused_when_the_action_starts(self):
+        scene = running_scene()
+        node = cc.NodeGrid.create()
+        scene.addChild(node)
+        probe.catch_log()
+        node.runAction(cc.Waves3D.create(1, cc.Size(1e5, 1e5), 1, 1))
+        probe.frame()
+        self.assertIsNone(node.getGrid())
+        self.assertNotEqual(probe.caught_log(), '')
+
+    def test_effect_rows(self):
+        shaky = cc.Shaky3D.create(1, cc.Size(2, 2), 3, True)
+        self.assertEqual(shaky.getAmplitudeRate(), 0.0)
+        waves = cc.Waves.create(1, cc.Size(2, 2), 2, 5, True, False)
+        waves.setAmplitude(7)
+        waves.setAmplitudeRate(0.5)
+        self.assertEqual((waves.getAmplitude(), waves.getAmplitudeRate()), (7.0, 0.5))
+        twirl = cc.Twirl.create(1, cc.Size(2, 2), cc.Vec2(3, 4), 1, 2)
+        self.assertEqual((twirl.getPosition().x, twirl.getPosition().y), (3.0, 4.0))
+        self.assertEqual(error_of(cc.Waves.create, 1, cc.Size(2, 2), 2, 5, 1, False),
+                         'RuntimeError: cannot convert argument 5 to bool')
+        self.assertIs(type(cc.TurnOffTiles.create(1, cc.Size(2, 2))), cc.TurnOffTiles)
+        self.assertIs(type(cc.TurnOffTiles.create(1, cc.Size(2, 2), 5)), cc.TurnOffTiles)
+        self.assertEqual(error_of(cc.TurnOffTiles.create, 1), overload('TurnOffTiles'))
+        delta = cc.ShuffleTiles.create(1, cc.Size(2, 2), 3).getDelta(cc.Size(0, 0))
+        self.assertIs(type(delta), cc.Size)
+        tiles = cc.FadeOutTRTiles.create(1, cc.Size(4, 4))
+        self.assertIsInstance(tiles.testFunc(cc.Size(1, 1), 0.5), float)
+        for kind in (cc.SplitCols, cc.SplitRows):
+            self.assertIs(type(kind.create(1, 3)), kind)
+        animation = cc.Animation.create()
+        animate = cc.Animate.create(animation)
+        self.assertIs(animate.getAnimation(), animation)
+        self.assertEqual(error_of(animate.getAnimation, 1),
+                         'RuntimeError: cannot resolve overload function in pymirel_mirel2d_Animate_getAnimation')
+        node = cc.Node.create()
+        targeted = cc.TargetedAction.create(node, cc.Show.create())
+        self.assertIs(targeted.getForcedTarget(), node)
+        self.assertEqual(error_of(targeted.getForcedTarget, 1),
+                         'RuntimeError: cannot resolve overload function in pymirel_mirel2d_TargetedAction_getForcedTarget')
+        orbit = cc.OrbitCamera.create(1, 2, 3, 4, 5, 6, 7)
+        orbit.setEye(1, 2, 3)
+        orbit.setEye(cc.Vec3(4, 5, 6))
+        self.assertEqual(orbit.getEye().z, 6.0)
+        self.assertEqual(error_of(orbit.setEye, 1, 2),
+                         'RuntimeError: cannot resolve overload function in pymirel_mirel2d_ActionCamera_setEye')
+        self.assertEqual(error_of(cc.ActionTween.create, 1, 2, 3, 4),
+                         'RuntimeError: cannot convert argument 2 to std::string')
+        for kind in (cc.ProgressTo, cc.ProgressFromTo, cc.LoadingBarProgressFromTo, cc.StopGrid, cc.ReuseGrid):
+            self.assertIsInstance(kind.create(*{cc.ProgressTo: (1, 50), cc.StopGrid: (), cc.ReuseGrid: (2,)}.get(
+                kind, (1, 0, 100))), kind)
+
+    def test_page_turn_rows(self):
+        turn = cc.PageTurn3DT62.create(cc.Rect(0, 0, 100, 100), 1, cc.Size(4, 4))
+        turn.play()
+        turn.pause()
+        turn.resume()
+        turn.setPercent(0.5)
+        turn.setPercent(1.5)
+        self.assertEqual(error_of(turn.setPercent, 'a'), 'TypeError: a float is required')
+        self.assertEqual(error_of(turn.setControlPoint, (1, 2)), 'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
+        turn.setControlPoint(cc.Vec2(1, 2))
+        turn.updateControlPoint(cc.Vec2(2, 3))
+        turn.setReversed(True)
+        turn.setCullFace(2)
+
+        def last():
+            pass
+
+        before = sys.getrefcount(last)
+        turn.setLastFrameCallback(last)
+        self.assertEqual(sys.getrefcount(last), before + 1)
+        turn.clearLastFrameCallback()
+        self.assertEqual(sys.getrefcount(last), before)
+        probe.drain()
+        self.assertEqual(error_of(turn.setLastFrameCallback, last),
+                         'RuntimeError: self == NULL in pymirel_mirel2d_PageTurn3DT62_setLastFrameCallFunc')
+        self.assertEqual(error_of(turn.clearLastFrameCallback),
+                         'RuntimeError: self == NULL in pymirel_mirel2d_PageTurn3DT62_clearLastFrameCallFunc')
+
+    def test_transitions(self):
+        scene = cc.Scene.create()
+        for kind in (cc.TransitionFade, cc.TransitionFlipX, cc.TransitionCrossFade, cc.TransitionMoveInL,
+                     cc.TransitionSlideInR, cc.TransitionProgressRadialCW, cc.TransitionFadeTR, cc.TransitionSplitCols,
+                     cc.TransitionTurnOffTiles, cc.TransitionShrinkGrow, cc.TransitionRotoZoom):
+            self.assertIs(type(kind.create(1.0, scene)), kind)
+        self.assertIs(type(cc.TransitionFade.create(1.0, scene, cc.Color3B(1, 2, 3))), cc.TransitionFade)
+        self.assertIs(type(cc.TransitionFlipX.create(1.0, scene, 7)), cc.TransitionFlipX)
+        self.assertIs(type(cc.TransitionSceneOriented.create(1.0, scene, 1)), cc.TransitionSceneOriented)
+        self.assertIs(type(cc.TransitionPageTurn.create(1.0, scene, True)), cc.TransitionPageTurn)
+        node = cc.Node.create()
+        self.assertEqual(error_of(cc.TransitionFlipX.create, 1.0, node), overload('TransitionFlipX'))
+        self.assertEqual(error_of(cc.TransitionScene.create, 1.0, node),
+                         'RuntimeError: cannot convert argument 2 to mirel2d::Scene*')
+        self.assertEqual(error_of(cc.TransitionSceneOriented.create, 1.0, scene, 'x'),
+                         'RuntimeError: cannot convert argument 3 to mirel2d::TransitionScene::Orientation')
+        move = cc.TransitionMoveInL.create(1.0, scene)
+        self.assertIsInstance(move.action(), cc.ActionInterval)
+        inner = cc.DelayTime.create(1.0)
+        self.assertIsInstance(move.easeActionWithAction(inner), cc.ActionInterval)
+        self.assertIsInstance(cc.TransitionFadeTR.create(1.0, scene).actionWithSize(cc.Size(2, 2)), cc.ActionInterval)
+        doc = cc.TransitionFlipAngular.create.__doc__
+        self.assertTrue(doc.startswith('2 function overloads'), doc)
+        self.assertLess(doc.index('create ( float t , Scene * s ) ;'), doc.index('Orientation o'))
 
 
 if __name__ == '__main__':
