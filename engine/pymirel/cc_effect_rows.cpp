@@ -1,5 +1,6 @@
 // The effects' rows: frame animations, targeted and tween actions, cameras, progress actions, the
-// grid and tile effects with the engine's page turn, and the scene transitions.
+// spline initialisers, grids, the grid and tile effects with the engine's page turn, and the scene
+// transitions.
 #include <Python.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/actions/action_camera.h"
+#include "engine/mirel2d/mirel/actions/action_catmull_rom.h"
 #include "engine/mirel2d/mirel/actions/action_grid.h"
 #include "engine/mirel2d/mirel/actions/action_grid3d.h"
 #include "engine/mirel2d/mirel/actions/action_page_turn.h"
@@ -44,6 +46,17 @@ PyObject* PageTurnPercent(PyObject* self, PyObject* args) {
     }
     action->setPercent(percent);
     Py_RETURN_NONE;
+}
+
+// The grid's drawing steps with the engine's render-target and projection handling on, and its
+// one-size forms over a grab texture of the window's size.
+void GridBeforeDraw(mirel2d::GridBase& grid) { grid.beforeDraw(true); }
+void GridAfterDraw(mirel2d::GridBase& grid, mirel2d::Node* target) { grid.afterDraw(target, true); }
+bool GridInitWithSize(mirel2d::GridBase& grid, const mirel2d::Size& gridSize) {
+    return grid.initWithSize(gridSize, mirel2d::Size::ZERO);
+}
+mirel2d::GridBase* GridCreate(const mirel2d::Size& gridSize) {
+    return mirel2d::GridBase::create(gridSize, mirel2d::Size::ZERO);
 }
 
 void SetLastFrameCall(mirel2d::PageTurn3DT62& action, std::function<void()> function) {
@@ -476,6 +489,117 @@ const Row kPageTurn3DT62Rows[] = {
         &pymirel_method<"pymirel_mirel2d_PageTurn3DT62_updateControlPoint",
                         &mirel2d::PageTurn3DT62::updateControlPoint>,
         false, kPageTurn3DT62_updateControlPoint},
+};
+
+constexpr DeclaredOverload kGridBase_setGridSize[] = {
+    {"void setGridSize(const Size& value) { gridSize = value; }", ""}};
+constexpr DeclaredOverload kGridBase_afterBlit[] = {{"virtual void afterBlit() {}", ""}};
+constexpr DeclaredOverload kGridBase_afterDraw[] = {{"void afterDraw(Node* target, bool grab);", ""}};
+constexpr DeclaredOverload kGridBase_beforeDraw[] = {{"void beforeDraw(bool grab);", ""}};
+constexpr DeclaredOverload kGridBase_calculateVertexPoints[] = {{"virtual void calculateVertexPoints() {}", ""}};
+constexpr DeclaredOverload kGridBase_isTextureFlipped[] = {
+    {"bool isTextureFlipped() const { return textureFlipped; }", ""}};
+constexpr DeclaredOverload kGridBase_getGridSize[] = {{"const Size& getGridSize() const { return gridSize; }", ""}};
+constexpr DeclaredOverload kGridBase_getStep[] = {{"const Vec2& getStep() const { return step; }", ""}};
+constexpr DeclaredOverload kGridBase_set2DProjection[] = {{"void set2DProjection();", ""}};
+constexpr DeclaredOverload kGridBase_setStep[] = {{"void setStep(const Vec2& value) { step = value; }", ""}};
+constexpr DeclaredOverload kGridBase_setTextureFlipped[] = {{"void setTextureFlipped(bool value);", ""}};
+constexpr DeclaredOverload kGridBase_blit[] = {{"virtual void blit() {}", ""}};
+constexpr DeclaredOverload kGridBase_setActive[] = {{"void setActive(bool value);", ""}};
+constexpr DeclaredOverload kGridBase_getReuseGrid[] = {{"int32_t getReuseGrid() const { return reuseGrid; }", ""}};
+constexpr DeclaredOverload kGridBase_initWithSize[] = {
+    {"bool initWithSize(const Size& gridSize);", ""},
+    {"bool initWithSize(const Size& gridSize, Texture2D* texture, bool flipped);", ""}};
+constexpr DeclaredOverload kGridBase_beforeBlit[] = {{"virtual void beforeBlit() {}", ""}};
+constexpr DeclaredOverload kGridBase_setReuseGrid[] = {{"void setReuseGrid(int32_t value) { reuseGrid = value; }", ""}};
+constexpr DeclaredOverload kGridBase_isActive[] = {{"bool isActive() const { return active; }", ""}};
+constexpr DeclaredOverload kGridBase_reuse[] = {{"virtual void reuse() {}", ""}};
+constexpr DeclaredOverload kGridBase_create[] = {
+    {"static GridBase* create(const Size& gridSize);", ""},
+    {"static GridBase* create(const Size& gridSize, Texture2D* texture, bool flipped);", ""}};
+const Row kGridBaseRows[] = {
+    Row{"setGridSize", &pymirel_method<"pymirel_mirel2d_GridBase_setGridSize", &mirel2d::GridBase::setGridSize>, false,
+        kGridBase_setGridSize},
+    Row{"afterBlit", &pymirel_method<"pymirel_mirel2d_GridBase_afterBlit", &mirel2d::GridBase::afterBlit>, false,
+        kGridBase_afterBlit},
+    Row{"afterDraw", &pymirel_method<"pymirel_mirel2d_GridBase_afterDraw", &GridAfterDraw>, false, kGridBase_afterDraw},
+    Row{"beforeDraw", &pymirel_method<"pymirel_mirel2d_GridBase_beforeDraw", &GridBeforeDraw>, false,
+        kGridBase_beforeDraw},
+    Row{"calculateVertexPoints",
+        &pymirel_method<"pymirel_mirel2d_GridBase_calculateVertexPoints", &mirel2d::GridBase::calculateVertexPoints>,
+        false, kGridBase_calculateVertexPoints},
+    Row{"isTextureFlipped",
+        &pymirel_method<"pymirel_mirel2d_GridBase_isTextureFlipped", &mirel2d::GridBase::isTextureFlipped>, false,
+        kGridBase_isTextureFlipped},
+    Row{"getGridSize", &pymirel_method<"pymirel_mirel2d_GridBase_getGridSize", &mirel2d::GridBase::getGridSize>, false,
+        kGridBase_getGridSize},
+    Row{"getStep", &pymirel_method<"pymirel_mirel2d_GridBase_getStep", &mirel2d::GridBase::getStep>, false,
+        kGridBase_getStep},
+    Row{"set2DProjection",
+        &pymirel_method<"pymirel_mirel2d_GridBase_set2DProjection", &mirel2d::GridBase::set2DProjection>, false,
+        kGridBase_set2DProjection},
+    Row{"setStep", &pymirel_method<"pymirel_mirel2d_GridBase_setStep", &mirel2d::GridBase::setStep>, false,
+        kGridBase_setStep},
+    Row{"setTextureFlipped",
+        &pymirel_method<"pymirel_mirel2d_GridBase_setTextureFlipped", &mirel2d::GridBase::setTextureFlipped>, false,
+        kGridBase_setTextureFlipped},
+    Row{"blit", &pymirel_method<"pymirel_mirel2d_GridBase_blit", &mirel2d::GridBase::blit>, false, kGridBase_blit},
+    Row{"setActive", &pymirel_method<"pymirel_mirel2d_GridBase_setActive", &mirel2d::GridBase::setActive>, false,
+        kGridBase_setActive},
+    Row{"getReuseGrid", &pymirel_method<"pymirel_mirel2d_GridBase_getReuseGrid", &mirel2d::GridBase::getReuseGrid>,
+        false, kGridBase_getReuseGrid},
+    Row{"initWithSize",
+        &pymirel_dispatcher<
+            "pymirel_mirel2d_GridBase_initWithSize",
+            &pymirel_overload<"pymirel_mirel2d_GridBase_initWithSize", &GridInitWithSize>,
+            &pymirel_overload<"pymirel_mirel2d_GridBase_initWithSize",
+                              static_cast<bool (mirel2d::GridBase::*)(const mirel2d::Size&, mirel2d::Texture2D*, bool)>(
+                                  &mirel2d::GridBase::initWithSize)>>,
+        false, kGridBase_initWithSize},
+    Row{"beforeBlit", &pymirel_method<"pymirel_mirel2d_GridBase_beforeBlit", &mirel2d::GridBase::beforeBlit>, false,
+        kGridBase_beforeBlit},
+    Row{"setReuseGrid", &pymirel_method<"pymirel_mirel2d_GridBase_setReuseGrid", &mirel2d::GridBase::setReuseGrid>,
+        false, kGridBase_setReuseGrid},
+    Row{"isActive", &pymirel_method<"pymirel_mirel2d_GridBase_isActive", &mirel2d::GridBase::isActive>, false,
+        kGridBase_isActive},
+    Row{"reuse", &pymirel_method<"pymirel_mirel2d_GridBase_reuse", &mirel2d::GridBase::reuse>, false, kGridBase_reuse},
+    Row{"create",
+        &pymirel_dispatcher<
+            "pymirel_mirel2d_GridBase_create_static",
+            &pymirel_overload<"pymirel_mirel2d_GridBase_create_static", &GridCreate>,
+            &pymirel_overload<"pymirel_mirel2d_GridBase_create_static",
+                              static_cast<mirel2d::GridBase* (*)(const mirel2d::Size&, mirel2d::Texture2D*, bool)>(
+                                  &mirel2d::GridBase::create)>>,
+        true, kGridBase_create},
+};
+
+constexpr DeclaredOverload kCardinalSplineTo_getPoints[] = {{"PointArray* getPoints() const { return points; }", ""}};
+constexpr DeclaredOverload kCardinalSplineTo_initWithDuration[] = {
+    {"bool initWithDuration(float duration, PointArray* points, float tension);", ""}};
+const Row kCardinalSplineToRows[] = {
+    Row{"getPoints",
+        &pymirel_method<"pymirel_mirel2d_CardinalSplineTo_getPoints", &mirel2d::CardinalSplineTo::getPoints>, false,
+        kCardinalSplineTo_getPoints},
+    Row{"initWithDuration",
+        &pymirel_method<"pymirel_mirel2d_CardinalSplineTo_initWithDuration",
+                        &mirel2d::CardinalSplineTo::initWithDuration>,
+        false, kCardinalSplineTo_initWithDuration},
+};
+
+constexpr DeclaredOverload kCatmullRomTo_initWithDuration[] = {
+    {"bool initWithDuration(float dt, PointArray* points);", ""}};
+const Row kCatmullRomToRows[] = {
+    Row{"initWithDuration",
+        &pymirel_method<"pymirel_mirel2d_CatmullRomTo_initWithDuration", &mirel2d::CatmullRomTo::initWithDuration>,
+        false, kCatmullRomTo_initWithDuration},
+};
+
+constexpr DeclaredOverload kCatmullRomBy_initWithDuration[] = {
+    {"bool initWithDuration(float dt, PointArray* points);", ""}};
+const Row kCatmullRomByRows[] = {
+    Row{"initWithDuration",
+        &pymirel_method<"pymirel_mirel2d_CatmullRomBy_initWithDuration", &mirel2d::CatmullRomBy::initWithDuration>,
+        false, kCatmullRomBy_initWithDuration},
 };
 
 constexpr DeclaredOverload kTransitionScene_finish[] = {{"void finish();", ""}};
@@ -951,6 +1075,10 @@ const CcTypeMethods kEffects[] = {
     {"SplitCols", kSplitColsRows, nullptr},
     {"SplitRows", kSplitRowsRows, nullptr},
     {"PageTurn3DT62", kPageTurn3DT62Rows, nullptr},
+    {"GridBase", kGridBaseRows, nullptr},
+    {"CardinalSplineTo", kCardinalSplineToRows, nullptr},
+    {"CatmullRomTo", kCatmullRomToRows, nullptr},
+    {"CatmullRomBy", kCatmullRomByRows, nullptr},
     {"TransitionScene", kTransitionSceneRows, nullptr},
     {"TransitionSceneOriented", kTransitionSceneOrientedRows, nullptr},
     {"TransitionFlipX", kTransitionFlipXRows, nullptr},

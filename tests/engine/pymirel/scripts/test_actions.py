@@ -11,6 +11,167 @@ from ui_checks import Captured, error_of
 
 LIST = 'RuntimeError: cannot convert argument 1 to mirel2d::Vector<mirel2d::FiniteTimeAction*>'
 
+# Each type's own methods.
+OWN_METHODS = {
+    'Action': [
+        'GetMemSize', 'clone', 'getOriginalTarget', 'getTag', 'getTarget', 'isDone', 'reverse', 'setOriginalTarget',
+        'setTag', 'setTarget', 'startWithTarget', 'step', 'stop', 'update'],
+    'ActionCamera': ['getCenter', 'getEye', 'getUp', 'setCenter', 'setEye', 'setUp'],
+    'ActionEase': ['getInnerAction'],
+    'ActionInstant': [],
+    'ActionInterval': ['GetMemSize', 'getAmplitudeRate', 'getElapsed', 'setAmplitudeRate'],
+    'ActionTween': ['create'],
+    'Animate': ['GetMemSize', 'create', 'getAnimation', 'setAnimation'],
+    'BezierBy': ['GetMemSize'],
+    'BezierTo': ['GetMemSize'],
+    'Blink': ['GetMemSize', 'create'],
+    'CallFunc': ['create', 'execute', 'getTargetCallback', 'setTargetCallback'],
+    'CardinalSplineBy': [],
+    'CardinalSplineTo': ['getPoints', 'initWithDuration', 'updatePosition'],
+    'CatmullRomBy': ['initWithDuration'],
+    'CatmullRomTo': ['initWithDuration'],
+    'DelayTime': ['create'],
+    'EaseBackIn': ['create'],
+    'EaseBackInOut': ['create'],
+    'EaseBackOut': ['create'],
+    'EaseBezierAction': ['create', 'setBezierParamer'],
+    'EaseBounce': [],
+    'EaseBounceIn': ['create'],
+    'EaseBounceInOut': ['create'],
+    'EaseBounceOut': ['create'],
+    'EaseCircleActionIn': ['create'],
+    'EaseCircleActionInOut': ['create'],
+    'EaseCircleActionOut': ['create'],
+    'EaseCubicActionIn': ['create'],
+    'EaseCubicActionInOut': ['create'],
+    'EaseCubicActionOut': ['create'],
+    'EaseElastic': ['getPeriod', 'setPeriod'],
+    'EaseElasticIn': ['create'],
+    'EaseElasticInOut': ['create'],
+    'EaseElasticOut': ['create'],
+    'EaseExponentialIn': ['create'],
+    'EaseExponentialInOut': ['create'],
+    'EaseExponentialOut': ['create'],
+    'EaseIn': ['create'],
+    'EaseInOut': ['create'],
+    'EaseOut': ['create'],
+    'EaseQuadraticActionIn': ['create'],
+    'EaseQuadraticActionInOut': ['create'],
+    'EaseQuadraticActionOut': ['create'],
+    'EaseQuarticActionIn': ['create'],
+    'EaseQuarticActionInOut': ['create'],
+    'EaseQuarticActionOut': ['create'],
+    'EaseQuinticActionIn': ['create'],
+    'EaseQuinticActionInOut': ['create'],
+    'EaseQuinticActionOut': ['create'],
+    'EaseRateAction': ['getRate', 'setRate'],
+    'EaseSineIn': ['create'],
+    'EaseSineInOut': ['create'],
+    'EaseSineOut': ['create'],
+    'FadeIn': ['create', 'setReverseAction'],
+    'FadeOut': ['create', 'setReverseAction'],
+    'FadeOutBLTiles': ['create'],
+    'FadeOutDownTiles': ['create'],
+    'FadeOutTRTiles': ['create', 'testFunc', 'transformTile', 'turnOffTile', 'turnOnTile'],
+    'FadeOutUpTiles': ['create', 'transformTile'],
+    'FadeTo': ['GetMemSize', 'create'],
+    'FiniteTimeAction': ['GetMemSize', 'getDuration', 'setDuration'],
+    'FlipX': ['create'],
+    'FlipX3D': ['create'],
+    'FlipY': ['create'],
+    'FlipY3D': ['create'],
+    'Follow': ['create', 'isBoundarySet', 'setBoundarySet'],
+    'Grid3DAction': ['getGrid'],
+    'GridAction': ['getGrid'],
+    'GridBase': [
+        'afterBlit', 'afterDraw', 'beforeBlit', 'beforeDraw', 'blit', 'calculateVertexPoints', 'create',
+        'getGridSize', 'getReuseGrid', 'getStep', 'initWithSize', 'isActive', 'isTextureFlipped', 'reuse',
+        'set2DProjection', 'setActive', 'setGridSize', 'setReuseGrid', 'setStep', 'setTextureFlipped'],
+    'Hide': ['create'],
+    'JumpBy': ['GetMemSize', 'create'],
+    'JumpTiles3D': ['create', 'getAmplitude', 'getAmplitudeRate', 'setAmplitude', 'setAmplitudeRate'],
+    'JumpTo': ['GetMemSize', 'create'],
+    'Liquid': ['create', 'getAmplitude', 'getAmplitudeRate', 'setAmplitude', 'setAmplitudeRate'],
+    'LoadingBarProgressFromTo': ['create'],
+    'MoveBy': ['GetMemSize', 'create'],
+    'MoveTo': ['GetMemSize', 'create'],
+    'OrbitCamera': ['create'],
+    'PageTurn3D': ['create'],
+    'PageTurn3DT62': [
+        'clearLastFrameCallback', 'create', 'pause', 'play', 'resume', 'setControlPoint', 'setCullFace',
+        'setLastFrameCallback', 'setPercent', 'setReversed', 'updateControlPoint'],
+    'Place': ['create'],
+    'ProgressFromTo': ['create'],
+    'ProgressTo': ['create'],
+    'RemoveSelf': ['create'],
+    'Repeat': ['GetMemSize', 'create', 'getInnerAction', 'setInnerAction'],
+    'RepeatForever': ['GetMemSize', 'create', 'getInnerAction', 'setInnerAction'],
+    'ReuseGrid': ['create'],
+    'RotateBy': ['GetMemSize', 'create'],
+    'RotateTo': ['GetMemSize', 'create'],
+    'ScaleBy': ['create'],
+    'ScaleTo': ['GetMemSize', 'create'],
+    'Sequence': ['GetMemSize', 'create'],
+    'Shaky3D': ['create'],
+    'Show': ['create'],
+    'ShuffleTiles': ['create', 'getDelta'],
+    'SkewBy': ['GetMemSize', 'create'],
+    'SkewTo': ['GetMemSize', 'create'],
+    'Spawn': ['GetMemSize', 'create'],
+    'Speed': ['create', 'getInnerAction', 'getSpeed', 'setInnerAction', 'setSpeed'],
+    'SplitCols': ['create'],
+    'SplitRows': ['create'],
+    'StopGrid': ['create'],
+    'TargetedAction': ['create', 'getForcedTarget', 'setForcedTarget'],
+    'TiledGrid3DAction': ['getGrid'],
+    'TintBy': ['GetMemSize', 'create'],
+    'TintTo': ['GetMemSize', 'create'],
+    'ToggleVisibility': ['create'],
+    'TransitionCrossFade': ['create'],
+    'TransitionEaseScene': ['easeActionWithAction'],
+    'TransitionFade': ['create'],
+    'TransitionFadeBL': ['create'],
+    'TransitionFadeDown': ['create'],
+    'TransitionFadeTR': ['actionWithSize', 'create', 'easeActionWithAction'],
+    'TransitionFadeUp': ['create'],
+    'TransitionFlipAngular': ['create'],
+    'TransitionFlipX': ['create'],
+    'TransitionFlipY': ['create'],
+    'TransitionJumpZoom': ['create'],
+    'TransitionMoveInB': ['create'],
+    'TransitionMoveInL': ['action', 'create', 'easeActionWithAction'],
+    'TransitionMoveInR': ['create'],
+    'TransitionMoveInT': ['create'],
+    'TransitionPageTurn': ['actionWithSize', 'create', 'initWithDuration'],
+    'TransitionProgress': ['create'],
+    'TransitionProgressHorizontal': ['create'],
+    'TransitionProgressInOut': ['create'],
+    'TransitionProgressOutIn': ['create'],
+    'TransitionProgressRadialCCW': ['create'],
+    'TransitionProgressRadialCW': ['create'],
+    'TransitionProgressVertical': ['create'],
+    'TransitionRotoZoom': ['create'],
+    'TransitionScene': ['create', 'finish', 'hideOutShowIn'],
+    'TransitionSceneOriented': ['create'],
+    'TransitionShrinkGrow': ['create', 'easeActionWithAction'],
+    'TransitionSlideInB': ['action', 'create'],
+    'TransitionSlideInL': ['action', 'create', 'easeActionWithAction'],
+    'TransitionSlideInR': ['action', 'create'],
+    'TransitionSlideInT': ['action', 'create'],
+    'TransitionSplitCols': ['action', 'create', 'easeActionWithAction'],
+    'TransitionSplitRows': ['create'],
+    'TransitionTurnOffTiles': ['create', 'easeActionWithAction'],
+    'TransitionZoomFlipAngular': ['create'],
+    'TransitionZoomFlipX': ['create'],
+    'TransitionZoomFlipY': ['create'],
+    'TurnOffTiles': ['create', 'turnOffTile', 'turnOnTile'],
+    'Twirl': [
+        'create', 'getAmplitude', 'getAmplitudeRate', 'getPosition', 'setAmplitude', 'setAmplitudeRate',
+        'setPosition'],
+    'Waves': ['create', 'getAmplitude', 'getAmplitudeRate', 'setAmplitude', 'setAmplitudeRate'],
+    'Waves3D': ['create', 'getAmplitude', 'getAmplitudeRate', 'setAmplitude', 'setAmplitudeRate'],
+}
+
 
 def overload(name):
     return 'RuntimeError: cannot resolve overload function in pymirel_mirel2d_%s_create_static' % name
@@ -312,6 +473,22 @@ class EffectsTest(unittest.TestCase):
         doc = cc.TransitionFlipAngular.create.__doc__
         self.assertTrue(doc.startswith('2 function overloads'), doc)
         self.assertLess(doc.index('create ( float t , Scene * s ) ;'), doc.index('Orientation o'))
+
+
+# Rows whose toolkit operation does not exist yet: the toolkit has no Bezier actions and its splines
+# do not move.
+NOT_IN_THE_TOOLKIT = {('BezierBy', 'GetMemSize'), ('BezierTo', 'GetMemSize'), ('CardinalSplineTo', 'updatePosition')}
+
+
+class MethodTablesTest(unittest.TestCase):
+    def test_each_type_has_its_own_methods(self):
+        differing = []
+        for name, methods in sorted(OWN_METHODS.items()):
+            methods = [method for method in methods if (name, method) not in NOT_IN_THE_TOOLKIT]
+            have = sorted(attribute for attribute in vars(getattr(cc, name)) if not attribute.startswith('__'))
+            if have != methods:
+                differing.append((name, sorted(set(have) - set(methods)), sorted(set(methods) - set(have))))
+        self.assertEqual(differing, [], "\n".join(map(repr, differing)))
 
 
 if __name__ == '__main__':
