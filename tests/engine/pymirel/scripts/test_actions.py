@@ -13,6 +13,9 @@ LIST = 'RuntimeError: cannot convert argument 1 to mirel2d::Vector<mirel2d::Fini
 
 # Each type's own methods.
 OWN_METHODS = {
+    'ActionTweenDelegate': [],
+    'PointArray': [],
+    'ReverseTime': [],
     'Action': [
         'GetMemSize', 'clone', 'getOriginalTarget', 'getTag', 'getTarget', 'isDone', 'reverse', 'setOriginalTarget',
         'setTag', 'setTarget', 'startWithTarget', 'step', 'stop', 'update'],
