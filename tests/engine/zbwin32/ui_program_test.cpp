@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,6 +74,21 @@ protected:
         ASSERT_GT(guard.program, 0);
         window = zubo::testing::FindWindowOfProcess(guard.program, "Zubo Sample");
         ASSERT_NE(window, 0u) << ReadTextFile(log);
+    }
+
+    // What the check the command makes of a shot of the window prints, once the frames that draw
+    // the scene have come: nothing when the window shows what numpy composes.
+    std::string Differences(const std::function<std::vector<std::string>(const std::string& shot)>& check) {
+        const std::string shot = (scratch.Path() / "shot.png").string();
+        std::string differences;
+        zubo::testing::WaitFor(
+            [&] {
+                ProgramOutput({"import", "-window", std::to_string(window), shot});
+                differences = ProgramOutput(check(shot));
+                return differences.empty();
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        return differences;
     }
 
     // The window's close ends the program with code 0, its log free of errors.
@@ -175,25 +191,47 @@ TEST_F(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
          "'#cFF8000Rich'>",
          "Currently only supported on iOS and Android!", "sample: ui labels: a shadow on a sprite label gives None"});
 
-    // The window's board as numpy composes it, once the frames that draw the scene have come.
-    const std::string shot = (scratch.Path() / "labels.png").string();
     auto shows = [&](const std::string& text) {
-        std::string differences;
-        zubo::testing::WaitFor(
-            [&] {
-                ProgramOutput({"import", "-window", std::to_string(window), shot});
-                differences = ProgramOutput(
-                    {ZUBO_NUMPY_PYTHON, scene, "check", shot, (folder / "res" / "ui" / "labels").string(), text});
-                return differences.empty();
-            },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
-        return differences;
+        return Differences([&](const std::string& shot) {
+            return std::vector<std::string>{
+                ZUBO_NUMPY_PYTHON, scene, "check", shot, (folder / "res" / "ui" / "labels").string(), text};
+        });
     };
     EXPECT_EQ(shows("Zubo"), "");
     // The label's middle, in the window's pixels (y down).
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "60", "105", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "sample: ui labels: the system-font label now says Touched")) << ReadTextFile(log);
     EXPECT_EQ(shows("Touched"), "");
+    ExpectCleanClose();
+}
+
+// The sample's action scene: a sprite ends its sequence of a move, a fade, an eased scale and a
+// call at the end values numpy composes, and a click fades to the second scene, which the director
+// then runs and the window shows.
+TEST_F(UiProgramTest, TheSampleRunsItsActionsAndFadesToItsSecondScene) {
+    std::filesystem::create_directories(folder / "res" / "ui" / "actions");
+    int made = -1;
+    ProgramOutput(
+        {"convert", "-size", "2x2", "xc:white", "PNG32:" + (folder / "res" / "ui" / "actions" / "marker.png").string()},
+        &made);
+    ASSERT_EQ(made, 0);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(WaitForLine(log, "sample: ui actions: the sequence ended at (600.0, 380.0), opacity 128, scale 4.00"))
+        << ReadTextFile(log);
+    auto shows = [&](const std::string& state) {
+        return Differences([&](const std::string& shot) {
+            return std::vector<std::string>{ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "action_scene.py", shot, state};
+        });
+    };
+    EXPECT_EQ(shows("moved"), "");
+    // A window pixel on the board (y down).
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "800", "200", "click", "1"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui actions: the running scene is after the fade")) << ReadTextFile(log);
+    EXPECT_EQ(shows("faded"), "");
+    ExpectInOrder(ReadTextFile(log),
+                  {"sample: ui actions: a Sequence of 0.9 s runs", "sample: ui actions: the sequence ended at",
+                   "sample: ui actions: a fade to the second scene starts",
+                   "sample: ui actions: the running scene is after the fade"});
     ExpectCleanClose();
 }
 
