@@ -1,5 +1,8 @@
 #include "engine/mirel2d/mirel/ui/helper.h"
 
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
+
 namespace mirel2d::ui {
 
 Rect Helper::restrictCapInsetRect(const Rect& capInsets, const Size& textureSize) {
@@ -13,6 +16,10 @@ Rect Helper::restrictCapInsetRect(const Rect& capInsets, const Size& textureSize
         restricted.size.height = 0.0f;
     }
     return restricted;
+}
+
+bool Helper::showsTexture(const Scale9Sprite* renderer) {
+    return renderer->getSprite() != nullptr && renderer->getSprite()->getTexture() != nullptr;
 }
 
 }  // namespace mirel2d::ui

@@ -4,12 +4,16 @@
 
 namespace mirel2d::ui {
 
+class Scale9Sprite;
+
 // Functions the widgets share.
 class Helper {
 public:
     // The insets with x and width dropped when the width passes the texture's, and y and height
     // when the height does.
     static Rect restrictCapInsetRect(const Rect& capInsets, const Size& textureSize);
+    // Whether the nine-slice sprite shows a texture (it has none before a load or after an unload).
+    static bool showsTexture(const Scale9Sprite* renderer);
 };
 
 }  // namespace mirel2d::ui
