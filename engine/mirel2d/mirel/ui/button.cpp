@@ -104,8 +104,11 @@ void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
 
 void Button::loadLook(Look look, const std::string& file, TextureResType type) {
     Scale9Sprite* renderer = renderers[look];
-    if (Helper::showsTexture(renderer) &&
-        (file.empty() || (file == fileNames[look] && type == textureTypes[look] && !isDelayLoadTexture()))) {
+    // An empty name loads nothing, shown texture or not: a button made without a pressed image
+    // must not count one as loaded.
+    if (file.empty() ||
+        (Helper::showsTexture(renderer) && file == fileNames[look] && type == textureTypes[look] &&
+         !isDelayLoadTexture())) {
         return;
     }
     fileNames[look] = file;

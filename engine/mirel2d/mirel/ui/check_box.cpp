@@ -108,7 +108,8 @@ void CheckBox::loadTextureFrontCrossDisabled(const std::string& file, TextureRes
 }
 
 void CheckBox::loadImage(Image image, const std::string& file, TextureResType type) {
-    if (shown[image] && (file.empty() || (file == fileNames[image] && type == textureTypes[image]))) {
+    // An empty name loads nothing: a box made without its disabled images keeps blank sprites.
+    if (file.empty() || (shown[image] && file == fileNames[image] && type == textureTypes[image])) {
         return;
     }
     fileNames[image] = file;

@@ -54,8 +54,9 @@ void ImageView::createRenderers() {
 }
 
 bool ImageView::loadTexture(const std::string& file, TextureResType type) {
-    if (Helper::showsTexture(imageRenderer) &&
-        (file.empty() || (file == textureFile && type == imageTexType && !isDelayLoadTexture()))) {
+    // An empty name loads nothing, shown texture or not.
+    if (file.empty() ||
+        (Helper::showsTexture(imageRenderer) && file == textureFile && type == imageTexType && !isDelayLoadTexture())) {
         return false;
     }
     textureFile = file;
