@@ -17,9 +17,8 @@ namespace mirel2d::ui {
 namespace {
 
 using TexType = Widget::TextureResType;
+using widgettest::kDejaVu;
 using widgettest::WidgetStage;
-
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class MirelButtonTest : public ::testing::Test {
 protected:

@@ -8,10 +8,14 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
+#include "engine/mirel2d/mirel/ui/deferred_texture_loader.h"
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 
 namespace mirel2d::ui::widgettest {
+
+// Debian's font file the titles and texts are laid out in.
+inline const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A window with a real action manager and named frames of one 256 x 64 picture: "normal",
 // "pressed" and "disabled" 40 x 20, "box" and "cross" 20 x 20, and "bar" 200 x 20 at (0, 40).
@@ -35,6 +39,8 @@ public:
         add("bar", Rect(0, 40, 200, 20));
     }
     ~WidgetStage() {
+        // Widgets a test left waiting go now, while their director lives.
+        DeferredTextureLoader::getInstance()->loadQueued();
         manager->removeAllActions();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         PoolManager::getInstance()->getCurrentPool()->clear();
