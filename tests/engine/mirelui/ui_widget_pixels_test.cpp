@@ -59,7 +59,7 @@ protected:
 TEST_F(UiWidgetPixels, WidgetsInTheirStatesShowNumpysComposition) {
     mirel2d::Scene* scene = mirel2d::Scene::create();
     std::vector<std::string> steps;
-    const std::string normal = kPictures + "normal.png";  // 48 x 20
+    const std::string normal = kPictures + "normal.png";      // 48 x 20
     const std::string selected = kPictures + "selected.png";  // 48 x 20
 
     At(scene, Button::create(normal), 10, 200);

@@ -98,17 +98,14 @@ void Button::loadTextureNormal(const std::string& file, TextureResType type) { l
 
 void Button::loadTexturePressed(const std::string& file, TextureResType type) { loadLook(PRESSED_LOOK, file, type); }
 
-void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
-    loadLook(DISABLED_LOOK, file, type);
-}
+void Button::loadTextureDisabled(const std::string& file, TextureResType type) { loadLook(DISABLED_LOOK, file, type); }
 
 void Button::loadLook(Look look, const std::string& file, TextureResType type) {
     Scale9Sprite* renderer = renderers[look];
     // An empty name loads nothing, shown texture or not: a button made without a pressed image
     // must not count one as loaded.
-    if (file.empty() ||
-        (Helper::showsTexture(renderer) && file == fileNames[look] && type == textureTypes[look] &&
-         !isDelayLoadTexture())) {
+    if (file.empty() || (Helper::showsTexture(renderer) && file == fileNames[look] && type == textureTypes[look] &&
+                         !isDelayLoadTexture())) {
         return;
     }
     fileNames[look] = file;
@@ -132,9 +129,7 @@ void Button::loadLook(Look look, const std::string& file, TextureResType type) {
     adaptDirty[look] = true;
 }
 
-void Button::setTextureNormal(const std::string& file, TextureResType type) {
-    setLookTexture(NORMAL_LOOK, file, type);
-}
+void Button::setTextureNormal(const std::string& file, TextureResType type) { setLookTexture(NORMAL_LOOK, file, type); }
 
 void Button::setTexturePressed(const std::string& file, TextureResType type) {
     setLookTexture(PRESSED_LOOK, file, type);

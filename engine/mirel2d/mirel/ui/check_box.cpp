@@ -51,8 +51,7 @@ bool CheckBox::init() {
 }
 
 bool CheckBox::init(const std::string& backGround, const std::string& backGroundSelected, const std::string& cross,
-                    const std::string& backGroundDisabled, const std::string& frontCrossDisabled,
-                    TextureResType type) {
+                    const std::string& backGroundDisabled, const std::string& frontCrossDisabled, TextureResType type) {
     if (!init()) {
         return false;
     }

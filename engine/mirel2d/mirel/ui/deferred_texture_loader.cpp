@@ -33,8 +33,8 @@ void DeferredTextureLoader::add(Widget* widget) {
     queue.push_back(widget);
     if (Director* director = Director::getInstance(); director != nullptr && director->getScheduler() != nullptr) {
         // Scheduling again only sets the interval again.
-        director->getScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued),
-                                                   this, kLoadInterval, false);
+        director->getScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued), this,
+                                                   kLoadInterval, false);
     }
 }
 
@@ -50,8 +50,8 @@ void DeferredTextureLoader::loadQueued(float) {
     }
     if (queue.empty()) {
         if (Director* director = Director::getInstance(); director != nullptr && director->getScheduler() != nullptr) {
-            director->getScheduler()->unscheduleSelector(
-                static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued), this);
+            director->getScheduler()->unscheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued),
+                                                         this);
         }
     }
 }

@@ -261,11 +261,11 @@ TEST_F(MirelButtonTest, ClonesCarryImagesTitleAndPress) {
     EXPECT_FLOAT_EQ(copy->getZoomScale(), 0.2f);
     EXPECT_EQ(copy->getCapInsetsPressedRenderer(), Rect(2, 2, 10, 10));
     EXPECT_EQ(copy->getDescription(), "Button");
-    EXPECT_EQ(copy->GetMemSize(), Widget::kMemSizeWithTouchListener + copy->getCallbackName().capacity() +
-                                      copy->getCallbackType().capacity() + Button::kOwnMemSize +
-                                      copy->getTitleFontName().capacity() + copy->getTextureFilenameNormal().capacity() +
-                                      copy->getTextureFilenamePressed().capacity() +
-                                      copy->getTextureFilenameDisabled().capacity());
+    EXPECT_EQ(copy->GetMemSize(),
+              Widget::kMemSizeWithTouchListener + copy->getCallbackName().capacity() +
+                  copy->getCallbackType().capacity() + Button::kOwnMemSize + copy->getTitleFontName().capacity() +
+                  copy->getTextureFilenameNormal().capacity() + copy->getTextureFilenamePressed().capacity() +
+                  copy->getTextureFilenameDisabled().capacity());
 }
 
 }  // namespace

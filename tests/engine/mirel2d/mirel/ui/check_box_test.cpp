@@ -71,8 +71,7 @@ TEST_F(MirelCheckBoxTest, PressingZoomsWithoutASelectedBackgroundAndSwapsWithOne
     plain->setHighlighted(false);
     EXPECT_FLOAT_EQ(sprite(plain, CheckBox::BACKGROUND)->getScaleX(), 1.0f);
 
-    CheckBox* full =
-        CheckBox::create("box", "box pressed", "cross", "box disabled", "cross disabled", TexType::PLIST);
+    CheckBox* full = CheckBox::create("box", "box pressed", "cross", "box disabled", "cross disabled", TexType::PLIST);
     full->setHighlighted(true);
     EXPECT_FALSE(sprite(full, CheckBox::BACKGROUND)->isVisible());
     EXPECT_TRUE(sprite(full, CheckBox::BACKGROUND_SELECTED)->isVisible());
@@ -94,8 +93,7 @@ TEST_F(MirelCheckBoxTest, DisabledWithoutDisabledImagesDrawsWithThePlainTextureP
     EXPECT_EQ(sprite(box, CheckBox::BACKGROUND)->getGLProgramState(), normal);
     EXPECT_TRUE(sprite(box, CheckBox::FRONT_CROSS)->isVisible());
 
-    CheckBox* full =
-        CheckBox::create("box", "box pressed", "cross", "box disabled", "cross disabled", TexType::PLIST);
+    CheckBox* full = CheckBox::create("box", "box pressed", "cross", "box disabled", "cross disabled", TexType::PLIST);
     full->setBright(false);
     EXPECT_FALSE(sprite(full, CheckBox::BACKGROUND)->isVisible());
     EXPECT_TRUE(sprite(full, CheckBox::BACKGROUND_DISABLED)->isVisible());

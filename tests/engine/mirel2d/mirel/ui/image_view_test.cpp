@@ -110,9 +110,8 @@ TEST_F(MirelImageViewTest, AnImageNotYetAvailableLoadsThroughTheDeferredLoader) 
     view->setTexture("late", TexType::PLIST);
     EXPECT_EQ(loader->getQueuedCount(), 1u) << "queued once";
     EXPECT_EQ(view->getReferenceCount(), 2u) << "held while it waits";
-    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(
-                                                         stage.scope.makeTexture(37, 16, 8), Rect(0, 0, 16, 8)),
-                                                     "late");
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        SpriteFrame::createWithTexture(stage.scope.makeTexture(37, 16, 8), Rect(0, 0, 16, 8)), "late");
     loader->loadQueued();
     EXPECT_EQ(loader->getQueuedCount(), 0u);
     EXPECT_EQ(view->getReferenceCount(), 1u);

@@ -59,8 +59,7 @@ TEST_F(MirelTextTest, FontNamesResolveThreeWays) {
 
     zubo::testing::CapturedMirelLog log;
     system->setFontName("");
-    EXPECT_EQ(log.Count("ERROR Text::setFontName, font name is NULL! Label default Font = " +
-                        Label::getDefaultFont()),
+    EXPECT_EQ(log.Count("ERROR Text::setFontName, font name is NULL! Label default Font = " + Label::getDefaultFont()),
               1u);
     EXPECT_EQ(system->getFontName(), "Serif");
 }
@@ -150,9 +149,9 @@ TEST_F(MirelTextAtlasTest, TheStartMapsFirstByteIsTheFirstCellSigned) {
     };
     const Case cases[] = {
         {"0", "1", true, 16},
-        {"", "\x01", true, 16},  // empty: cell 0 is character 0
+        {"", "\x01", true, 16},             // empty: cell 0 is character 0
         {"\xB0", "\xEF\xBE\xB0", true, 0},  // 0xB0 as -80 (U+FFB0 once wrapped to 16 bits)
-        {"\xB0", "\xC2\xB0", false, 0},  // not as 176
+        {"\xB0", "\xC2\xB0", false, 0},     // not as 176
     };
     zubo::testing::CapturedMirelLog log;
     for (const Case& c : cases) {
