@@ -13,6 +13,11 @@ namespace {
 constexpr int32_t kTextRendererZ = -1;
 constexpr int32_t kTextRendererTag = -1;
 
+bool& customColorDefinitions() {
+    static bool custom = false;
+    return custom;
+}
+
 }  // namespace
 
 Text* Text::create() {
@@ -190,6 +195,36 @@ Size Text::getAutoRenderSize() {
     }
     return size;
 }
+
+void Text::setRichMode(bool rich, const std::string& colorDefTag) {
+    if (rich == richMode) {
+        return;
+    }
+    richMode = rich;
+    labelRenderer->setRichMode(rich);
+    if (rich) {
+        labelRenderer->setRichColorDef(colorDefTag);
+        if (!customColorDefinitions()) {
+            labelRenderer->setColor(getColor());
+        }
+        setColor(Color3B::WHITE);
+        savedIgnoreSize = isIgnoreContentAdaptWithSize();
+        ignoreContentAdaptWithSize(true);
+    } else if (savedIgnoreSize != isIgnoreContentAdaptWithSize()) {
+        ignoreContentAdaptWithSize(savedIgnoreSize);
+    }
+    updateRGBAToRenderer(labelRenderer);
+    fitContentSizeToTexture(labelRenderer->getRealSize());
+    labelRendererAdaptDirty = true;
+}
+
+std::string Text::getClickEvent(const Vec2& point) const {
+    return richMode ? labelRenderer->getClickEvent(point) : std::string();
+}
+
+void Text::setCustomColorDef() { customColorDefinitions() = true; }
+
+bool Text::isCustomColorDef() { return customColorDefinitions(); }
 
 Node* Text::getVirtualRenderer() { return labelRenderer; }
 

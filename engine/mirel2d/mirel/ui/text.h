@@ -57,6 +57,15 @@ public:
     float getLineHeight() const;
     // The size the text needs, whatever the widget's size.
     virtual Size getAutoRenderSize();
+    // The label reads its text as markup with the tag's colours; the widget keeps its size rule
+    // to give back when rich mode goes off.
+    void setRichMode(bool rich, const std::string& colorDefTag = "");
+    bool isRichMode() const { return richMode; }
+    // The event of the marked-up range under the point (the label's space); "" outside rich mode.
+    std::string getClickEvent(const Vec2& point) const;
+    // From now on rich texts keep the colours their tag's table gives instead of the widget's.
+    static void setCustomColorDef();
+    static bool isCustomColorDef();
     void setTouchScaleChangeEnabled(bool enabled) { touchScaleChangeEnabled = enabled; }
     bool isTouchScaleChangeEnabled() const { return touchScaleChangeEnabled; }
 
@@ -91,6 +100,8 @@ private:
     Label* labelRenderer = nullptr;
     bool labelRendererAdaptDirty = true;
     Type type = Type::SYSTEM;
+    bool savedIgnoreSize = true;
+    bool richMode = false;
 };
 
 }  // namespace mirel2d::ui

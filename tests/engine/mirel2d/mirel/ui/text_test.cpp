@@ -112,6 +112,37 @@ TEST_F(MirelTextTest, ACustomSizeBecomesTheLabelsBoxCentredInTheWidget) {
     EXPECT_FLOAT_EQ(label->getScaleX(), 1.0f);
 }
 
+TEST_F(MirelTextTest, RichModeGivesTheIgnoreSizeBackAndAnswersClickEvents) {
+    Text* text = Text::create("#E(buy)price#ex", kDejaVu, 20);
+    text->setColor(Color3B(10, 200, 30));
+    text->ignoreContentAdaptWithSize(false);
+    text->setContentSize(Size(300, 40));
+    EXPECT_EQ(text->getClickEvent(Vec2(1, 1)), "") << "not outside rich mode";
+
+    text->setRichMode(true, "");
+    EXPECT_TRUE(text->getLabelRenderer()->isRichMode());
+    EXPECT_TRUE(text->isIgnoreContentAdaptWithSize());
+    EXPECT_EQ(text->getColor(), Color3B::WHITE);
+    EXPECT_EQ(text->getLabelRenderer()->getColor(), Color3B(10, 200, 30)) << "the widget's colour moved down";
+    EXPECT_EQ(text->getContentSize(), text->getLabelRenderer()->getRealSize());
+    const Size richSize = text->getContentSize();
+    text->setRichMode(true, "dark");
+    EXPECT_EQ(text->getLabelRenderer()->getColor(), Color3B(10, 200, 30)) << "a second switch on changes nothing";
+    // The first letter's middle, in the label's space.
+    const auto& atoms = text->getLabelRenderer()->getAtoms();
+    ASSERT_FALSE(atoms.empty());
+    const float scale = text->getLabelRenderer()->getFontScale();
+    const Vec2 first((atoms[0]->position.x + atoms[0]->size.width * 0.5f) * scale,
+                     (atoms[0]->position.y - atoms[0]->size.height * 0.5f) * scale);
+    EXPECT_EQ(text->getClickEvent(first), "buy");
+
+    text->setRichMode(false);
+    EXPECT_FALSE(text->getLabelRenderer()->isRichMode());
+    EXPECT_FALSE(text->isIgnoreContentAdaptWithSize()) << "the earlier setting is back";
+    EXPECT_EQ(text->getClickEvent(first), "");
+    EXPECT_GT(richSize.width, 0.0f);
+}
+
 TEST_F(MirelTextTest, ClonesKeepFontTextAndLook) {
     Text* text = Text::create("Copy me", kDejaVu, 16);
     text->setTextColor(Color4B(1, 2, 3, 255));
