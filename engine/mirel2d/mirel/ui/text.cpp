@@ -222,6 +222,8 @@ std::string Text::getClickEvent(const Vec2& point) const {
     return richMode ? labelRenderer->getClickEvent(point) : std::string();
 }
 
+void Text::setIconScale(float scale) { labelRenderer->setIconScale(scale); }
+
 void Text::setCustomColorDef() { customColorDefinitions() = true; }
 
 bool Text::isCustomColorDef() { return customColorDefinitions(); }

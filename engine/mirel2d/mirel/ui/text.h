@@ -66,6 +66,8 @@ public:
     // From now on rich texts keep the colours their tag's table gives instead of the widget's.
     static void setCustomColorDef();
     static bool isCustomColorDef();
+    // The scale of the label's emotes in rich mode.
+    void setIconScale(float scale);
     void setTouchScaleChangeEnabled(bool enabled) { touchScaleChangeEnabled = enabled; }
     bool isTouchScaleChangeEnabled() const { return touchScaleChangeEnabled; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/label/rich_color_def.h"
 #include "engine/mirel2d/mirel/ui/text_atlas.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
@@ -136,6 +137,10 @@ TEST_F(MirelTextTest, RichModeGivesTheIgnoreSizeBackAndAnswersClickEvents) {
                      (atoms[0]->position.y - atoms[0]->size.height * 0.5f) * scale);
     EXPECT_EQ(text->getClickEvent(first), "buy");
 
+    text->setIconScale(1.5f);
+    EXPECT_FLOAT_EQ(text->getLabelRenderer()->getPictureScale(), 1.5f);
+    EXPECT_FALSE(Text::isCustomColorDef());
+
     text->setRichMode(false);
     EXPECT_FALSE(text->getLabelRenderer()->isRichMode());
     EXPECT_FALSE(text->isIgnoreContentAdaptWithSize()) << "the earlier setting is back";
@@ -158,6 +163,18 @@ TEST_F(MirelTextTest, ClonesKeepFontTextAndLook) {
     EXPECT_EQ(copy->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
     EXPECT_EQ(copy->getLabelRenderer()->getLabelEffectType(), Label::LabelEffect::OUTLINE);
     EXPECT_EQ(copy->getContentSize(), text->getContentSize());
+}
+
+// Turning custom definitions on lasts for the process: this runs after the tests that need it off.
+TEST_F(MirelTextTest, WithCustomDefinitionsARichTextKeepsItsTablesColour) {
+    Text::setCustomColorDef();
+    EXPECT_TRUE(Text::isCustomColorDef());
+    Text* text = Text::create("plain", kDejaVu, 20);
+    text->setColor(Color3B(10, 200, 30));
+    text->setRichMode(true, "");
+    const Color3B tableColour = colorFromRgb(RichColorDef::getInstance()->find("")[4]);
+    EXPECT_EQ(text->getLabelRenderer()->getColor(), tableColour);
+    EXPECT_EQ(text->getColor(), Color3B::WHITE);
 }
 
 class MirelTextAtlasTest : public ::testing::Test {
