@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/ui/check_box.h"
 #include "engine/mirel2d/mirel/ui/image_view.h"
 #include "engine/mirel2d/mirel/ui/loading_bar.h"
+#include "engine/mirel2d/mirel/ui/text_atlas.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
 namespace zubo::mirelui {
@@ -20,6 +21,7 @@ using mirel2d::ui::Button;
 using mirel2d::ui::CheckBox;
 using mirel2d::ui::ImageView;
 using mirel2d::ui::LoadingBar;
+using mirel2d::ui::TextAtlas;
 using mirel2d::ui::Widget;
 
 // The widget's bottom left at (x, y), its renderers fitted.
@@ -42,10 +44,11 @@ std::string ImagePart(const std::string& picture, int x, int y, bool flipX, int 
            std::to_string(width) + "," + std::to_string(height);
 }
 
-std::string Stretch(const std::string& picture, int x0, int y0, int x1, int y1, int width, int height) {
+std::string Stretch(const std::string& picture, int x0, int y0, int x1, int y1, int width, int height,
+                    int left = 0) {
     return "stretch," + kPictures + picture + "," + std::to_string(x0) + "," + std::to_string(y0) + "," +
-           std::to_string(x1) + "," + std::to_string(y1) + ",0,0," + std::to_string(width) + "," +
-           std::to_string(height);
+           std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(left) + ",0," +
+           std::to_string(width) + "," + std::to_string(height);
 }
 
 class UiWidgetPixels : public UiSceneDevice {
@@ -107,6 +110,18 @@ TEST_F(UiWidgetPixels, WidgetsInTheirStatesShowNumpysComposition) {
         shown->setPercent(25);
         At(scene, shown, static_cast<float>(bar.x), 60);
         steps.push_back(bar.expected);
+    }
+
+    // "3102" from the digits' char map (8 x 12 cells of '0' to '3'), at its size and twice it.
+    At(scene, TextAtlas::create("3102", kPictures + "digits.png", 8, 12, "0"), 200, 130);
+    TextAtlas* doubled = TextAtlas::create("3102", kPictures + "digits.png", 8, 12, "0");
+    doubled->ignoreContentAdaptWithSize(false);
+    doubled->setContentSize(mirel2d::Size(64, 24));
+    At(scene, doubled, 240, 130);
+    const int digits[] = {3, 1, 0, 2};
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back(ImagePart("digits.png", 200 + 8 * i, 130, false, 8 * digits[i], 0, 8, 12));
+        steps.push_back(Stretch("digits.png", 240 + 16 * i, 130, 256 + 16 * i, 154, 8, 12, 8 * digits[i]));
     }
 
     // The states change once the scene has been laid out and drawn, as a touch would change them.
