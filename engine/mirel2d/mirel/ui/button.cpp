@@ -140,24 +140,8 @@ void Button::setTextureDisabled(const std::string& file, TextureResType type) {
 }
 
 void Button::setLookTexture(Look look, const std::string& file, TextureResType type) {
-    if (file.empty() || (file == fileNames[look] && type == textureTypes[look])) {
-        return;
-    }
-    if (isTextureAvailableNow(file, type)) {
-        if (isUnloadTexture()) {
-            fileNames[look] = file;
-            textureTypes[look] = type;
-        } else {
-            loadLook(look, file, type);
-        }
-        return;
-    }
-    fileNames[look] = file;
-    textureTypes[look] = type;
-    if (look == NORMAL_LOOK) {
-        setUnloadTexture(false);
-    }
-    DeferredTextureLoader::getInstance()->add(this);
+    setTextureDeferred(this, fileNames[look], textureTypes[look], file, type, look == NORMAL_LOOK,
+                       [this, look](const std::string& name, TextureResType kind) { loadLook(look, name, kind); });
 }
 
 void Button::setCapInsets(const Rect& insets) {
@@ -183,13 +167,7 @@ void Button::setScale9Enabled(bool enabled) {
     for (Scale9Sprite* renderer : renderers) {
         renderer->setScale9Enabled(enabled);
     }
-    if (enabled) {
-        const bool ignoring = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-        prevIgnoreSize = ignoring;
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize);
-    }
+    ignoreSizeWhileSlicing(enabled, prevIgnoreSize);
     for (size_t look = 0; look < kLookCount; ++look) {
         setLookCapInsets(static_cast<Look>(look), capInsets[look]);
     }
@@ -421,10 +399,7 @@ void Button::applyTitleFont(const std::string& name, int32_t size) {
         titleFontName = name;
         return;
     }
-    TTFConfig config = titleRenderer->getTTFConfig();
-    config.fontFilePath = path;
-    config.fontSize = size;
-    titleRenderer->setTTFConfig(config);
+    Helper::setTrueTypeFont(titleRenderer, path, size);
     fontType = FontType::TTF;
     titleFontName = path;
 }
@@ -443,9 +418,7 @@ void Button::setTitleFontSize(float size) {
     if (fontType == FontType::SYSTEM) {
         titleRenderer->setSystemFontSize(size);
     } else {
-        TTFConfig config = titleRenderer->getTTFConfig();
-        config.fontSize = whole;
-        titleRenderer->setTTFConfig(config);
+        Helper::setTrueTypeFont(titleRenderer, titleRenderer->getTTFConfig().fontFilePath, whole);
     }
     refreshContentSize();
     titleFontSize = whole;

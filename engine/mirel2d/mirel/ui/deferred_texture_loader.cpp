@@ -56,6 +56,29 @@ void DeferredTextureLoader::loadQueued(float) {
     }
 }
 
+void setTextureDeferred(Widget* widget, std::string& name, Widget::TextureResType& type, const std::string& file,
+                        Widget::TextureResType fileType, bool clearsUnload,
+                        const std::function<void(const std::string&, Widget::TextureResType)>& load) {
+    if (file.empty() || (file == name && fileType == type)) {
+        return;
+    }
+    if (isTextureAvailableNow(file, fileType)) {
+        if (widget->isUnloadTexture()) {
+            name = file;
+            type = fileType;
+        } else {
+            load(file, fileType);
+        }
+        return;
+    }
+    name = file;
+    type = fileType;
+    if (clearsUnload) {
+        widget->setUnloadTexture(false);
+    }
+    DeferredTextureLoader::getInstance()->add(widget);
+}
+
 bool isTextureAvailableNow(const std::string& name, Widget::TextureResType type) {
     if (type == Widget::TextureResType::LOCAL) {
         return FileUtils::getInstance()->isTextureFileCacheExist(name);

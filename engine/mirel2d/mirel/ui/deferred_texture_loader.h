@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ private:
 
     std::vector<Widget*> queue;
 };
+
+// A widget's deferred texture setter: nothing for an empty or unchanged name; a texture available
+// now goes to `load` (or is only named while the widget's textures are unloaded); any other is
+// named and the widget waits in the loader, counted as loaded when `clearsUnload`.
+void setTextureDeferred(Widget* widget, std::string& name, Widget::TextureResType& type, const std::string& file,
+                        Widget::TextureResType fileType, bool clearsUnload,
+                        const std::function<void(const std::string&, Widget::TextureResType)>& load);
 
 // Whether a texture can be shown at once: a file the texture cache holds, or a sprite frame
 // that exists.

@@ -75,22 +75,8 @@ bool ImageView::loadTexture(const std::string& file, TextureResType type) {
 }
 
 void ImageView::setTexture(const std::string& file, TextureResType type) {
-    if (file.empty() || (file == textureFile && type == imageTexType)) {
-        return;
-    }
-    if (isTextureAvailableNow(file, type)) {
-        if (isUnloadTexture()) {
-            textureFile = file;
-            imageTexType = type;
-        } else {
-            loadTexture(file, type);
-        }
-        return;
-    }
-    textureFile = file;
-    imageTexType = type;
-    setUnloadTexture(false);
-    DeferredTextureLoader::getInstance()->add(this);
+    setTextureDeferred(this, textureFile, imageTexType, file, type, true,
+                       [this](const std::string& name, TextureResType kind) { loadTexture(name, kind); });
 }
 
 void ImageView::setTextureRect(const Rect& rect) {
@@ -111,13 +97,7 @@ void ImageView::setScale9Enabled(bool enabled) {
     }
     scale9Enabled = enabled;
     imageRenderer->setScale9Enabled(enabled);
-    if (enabled) {
-        const bool ignoring = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-        prevIgnoreSize = ignoring;
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize);
-    }
+    ignoreSizeWhileSlicing(enabled, prevIgnoreSize);
     setCapInsets(capInsets);
     imageRendererAdaptDirty = true;
 }

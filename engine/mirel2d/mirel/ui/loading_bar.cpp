@@ -116,22 +116,8 @@ void LoadingBar::loadTexture(const std::string& file, TextureResType type) {
 }
 
 void LoadingBar::setTexture(const std::string& file, TextureResType type) {
-    if (file.empty() || (file == textureFile && type == renderBarTexType)) {
-        return;
-    }
-    if (isTextureAvailableNow(file, type)) {
-        if (isUnloadTexture()) {
-            textureFile = file;
-            renderBarTexType = type;
-        } else {
-            loadTexture(file, type);
-        }
-        return;
-    }
-    textureFile = file;
-    renderBarTexType = type;
-    setUnloadTexture(false);
-    DeferredTextureLoader::getInstance()->add(this);
+    setTextureDeferred(this, textureFile, renderBarTexType, file, type, true,
+                       [this](const std::string& name, TextureResType kind) { loadTexture(name, kind); });
 }
 
 void LoadingBar::setScale9Enabled(bool enabled) {
@@ -140,13 +126,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
     }
     scale9Enabled = enabled;
     barRenderer->setScale9Enabled(enabled);
-    if (enabled) {
-        const bool ignoring = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-        prevIgnoreSize = ignoring;
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize);
-    }
+    ignoreSizeWhileSlicing(enabled, prevIgnoreSize);
     setCapInsets(capInsets);
     updateProgressBar();
     barRendererAdaptDirty = true;

@@ -6,6 +6,7 @@
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/helper.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -67,10 +68,7 @@ const std::string& Text::getString() const { return labelRenderer->getString(); 
 int32_t Text::getStringLength() const { return labelRenderer->getStringLength(); }
 
 void Text::useTrueTypeFont(const std::string& path, int32_t size) {
-    TTFConfig config = labelRenderer->getTTFConfig();
-    config.fontFilePath = path;
-    config.fontSize = size;
-    labelRenderer->setTTFConfig(config);
+    Helper::setTrueTypeFont(labelRenderer, path, size);
     type = Type::TTF;
     fontName = path;
 }
@@ -109,9 +107,7 @@ void Text::setFontName(const std::string& name) {
 
 void Text::setFontSize(int32_t size) {
     if (type == Type::TTF) {
-        TTFConfig config = labelRenderer->getTTFConfig();
-        config.fontSize = size;
-        labelRenderer->setTTFConfig(config);
+        Helper::setTrueTypeFont(labelRenderer, labelRenderer->getTTFConfig().fontFilePath, size);
     } else {
         labelRenderer->setSystemFontSize(static_cast<float>(size));
     }
