@@ -44,11 +44,10 @@ std::string ImagePart(const std::string& picture, int x, int y, bool flipX, int 
            std::to_string(width) + "," + std::to_string(height);
 }
 
-std::string Stretch(const std::string& picture, int x0, int y0, int x1, int y1, int width, int height,
-                    int left = 0) {
+std::string Stretch(const std::string& picture, int x0, int y0, int x1, int y1, int width, int height, int left = 0) {
     return "stretch," + kPictures + picture + "," + std::to_string(x0) + "," + std::to_string(y0) + "," +
-           std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(left) + ",0," +
-           std::to_string(width) + "," + std::to_string(height);
+           std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(left) + ",0," + std::to_string(width) +
+           "," + std::to_string(height);
 }
 
 class UiWidgetPixels : public UiSceneDevice {
@@ -76,6 +75,10 @@ TEST_F(UiWidgetPixels, WidgetsInTheirStatesShowNumpysComposition) {
     // Disabled: its own image (32 x 24) centred on the button.
     Button* disabled = At(scene, Button::create(normal, selected, kPictures + "tile.png"), 70, 160);
     steps.push_back(Image("tile.png", 78, 158));
+
+    // Disabled without a disabled image: the normal one drawn grey.
+    Button* grey = At(scene, Button::create(normal), 10, 120);
+    steps.push_back(Image("normal_gray.png", 10, 120));
 
     CheckBox* ticked = At(scene, CheckBox::create(normal, kPictures + "ball.png"), 130, 200);
     ticked->setSelected(true);
@@ -131,6 +134,7 @@ TEST_F(UiWidgetPixels, WidgetsInTheirStatesShowNumpysComposition) {
     shrunk->setHighlighted(true);
     pressed->setHighlighted(true);
     disabled->setBright(false);
+    grey->setBright(false);
     zoomed->setHighlighted(true);
     EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(steps), 1), "");
 }
