@@ -41,12 +41,10 @@ TEST_F(UiControlSwitchPixels, AHalfSlidStripShowsThroughTheMasksAlpha) {
     director->updateLogic();
 
     // Slid by -22: the on side spans x -22..38 of the mask, the off side 38..98, the thumb 23..53.
-    const std::vector<std::string> steps = {Image("switch_mask.png", 130, 105, true),
-                                            "mask,alpha," + kPictures + "switch_mask.png,130,105,0.1",
-                                            Image("switch_on.png", 130 - 22, 105),
-                                            Image("switch_off.png", 130 + 38, 105),
-                                            Image("switch_thumb.png", 130 + 23, 105),
-                                            "mask,none"};
+    const std::vector<std::string> steps = {
+        Image("switch_mask.png", 130, 105, true), "mask,alpha," + kPictures + "switch_mask.png,130,105,0.1",
+        Image("switch_on.png", 130 - 22, 105),    Image("switch_off.png", 130 + 38, 105),
+        Image("switch_thumb.png", 130 + 23, 105), "mask,none"};
     EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(steps), 1), "");
 }
 

@@ -26,13 +26,7 @@ bool Control::init() {
     setEnabled(true);
     setSelected(false);
     setHighlighted(false);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(createOneByOneTouchListener(true), this);
     return true;
 }
 
@@ -131,14 +125,7 @@ Control::InvocationList& Control::dispatchListForControlEvent(uint32_t event) {
     return *list;
 }
 
-bool Control::hasVisibleParents() const {
-    for (const Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
-        if (!ancestor->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
+bool Control::hasVisibleParents() const { return isAncestorsVisible(this); }
 
 Vec2 Control::getTouchLocation(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 

@@ -318,8 +318,7 @@ void ControlButton::needsLayout() {
     const Size titleSize = boundingSize(titleLabel);
     if (backgroundSprite != nullptr) {
         if (adjustBackgroundImage) {
-            backgroundSprite->setContentSize(
-                Size(titleSize.width + 2.0f * marginH, titleSize.height + 2.0f * marginV));
+            backgroundSprite->setContentSize(Size(titleSize.width + 2.0f * marginH, titleSize.height + 2.0f * marginV));
         } else {
             Size wanted = backgroundSprite->getPreferredSize();
             if (wanted.width <= 0) {

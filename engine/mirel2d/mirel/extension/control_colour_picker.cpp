@@ -52,15 +52,15 @@ bool ControlColourPicker::init() {
     const Size& panel = background->getContentSize();
     const Vec2 corner(background->getPositionX() - panel.width / 2, background->getPositionY() - panel.height / 2);
     ControlHuePicker* hue = ControlHuePicker::create(sheet, Vec2(corner.x + kHueOffset.x, corner.y + kHueOffset.y));
-    ControlSaturationBrightnessPicker* square = ControlSaturationBrightnessPicker::create(
-        sheet, Vec2(corner.x + kSquareOffset.x, corner.y + kSquareOffset.y));
+    ControlSaturationBrightnessPicker* square =
+        ControlSaturationBrightnessPicker::create(sheet, Vec2(corner.x + kSquareOffset.x, corner.y + kSquareOffset.y));
     if (hue == nullptr || square == nullptr) {
         return false;
     }
     setHuePicker(hue);
     setcolourPicker(square);
-    huePicker->addTargetWithActionForControlEvents(
-        this, toControlHandler(&ControlColourPicker::hueSliderValueChanged), VALUE_CHANGED);
+    huePicker->addTargetWithActionForControlEvents(this, toControlHandler(&ControlColourPicker::hueSliderValueChanged),
+                                                   VALUE_CHANGED);
     colourPicker->addTargetWithActionForControlEvents(
         this, toControlHandler(&ControlColourPicker::colourSliderValueChanged), VALUE_CHANGED);
     updateHueAndControlPicker();

@@ -38,10 +38,8 @@ bool ControlHuePicker::initWithTargetAndPos(Node* target, const Vec2& position) 
     if (!Control::init()) {
         return false;
     }
-    setBackground(
-        ControlUtils::addSpriteToTargetWithPosAndAnchor("huePickerBackground.png", target, position, Vec2()));
-    setSlider(
-        ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, position, Vec2(0.5f, 0.5f)));
+    setBackground(ControlUtils::addSpriteToTargetWithPosAndAnchor("huePickerBackground.png", target, position, Vec2()));
+    setSlider(ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, position, Vec2(0.5f, 0.5f)));
     if (background == nullptr || slider == nullptr) {
         return false;
     }

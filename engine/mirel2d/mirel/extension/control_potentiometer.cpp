@@ -18,8 +18,8 @@ const Color3B kKnobThumbPressed(166, 166, 166);
 
 }  // namespace
 
-ControlPotentiometer* ControlPotentiometer::create(const std::string& backgroundFile,
-                                                   const std::string& progressFile, const std::string& thumbFile) {
+ControlPotentiometer* ControlPotentiometer::create(const std::string& backgroundFile, const std::string& progressFile,
+                                                   const std::string& thumbFile) {
     return autoreleasedIfInitialised(new (std::nothrow) ControlPotentiometer(), [&](ControlPotentiometer* knob) {
         Sprite* fill = Sprite::create(progressFile);
         return knob->initWithTrackSprite_ProgressTimer_ThumbSprite(
@@ -34,7 +34,7 @@ ControlPotentiometer::~ControlPotentiometer() {
 }
 
 bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite* track, ProgressTimer* progress,
-                                                                        Sprite* thumb) {
+                                                                         Sprite* thumb) {
     // A picture that did not load leaves the knob without a part to show.
     if (track == nullptr || progress == nullptr || thumb == nullptr || !Control::init()) {
         return false;
@@ -142,9 +142,9 @@ float ControlPotentiometer::distanceBetweenPointAndPoint(const Vec2& a, const Ve
 }
 
 float ControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(const Vec2& beginA,
-                                                                                              const Vec2& endA,
-                                                                                              const Vec2& beginB,
-                                                                                              const Vec2& endB) {
+                                                                                               const Vec2& endA,
+                                                                                               const Vec2& beginB,
+                                                                                               const Vec2& endB) {
     const float aX = endA.x - beginA.x;
     const float aY = endA.y - beginA.y;
     const float bX = endB.x - beginB.x;

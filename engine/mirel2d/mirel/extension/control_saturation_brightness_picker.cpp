@@ -10,10 +10,9 @@
 namespace mirel2d::extension {
 
 ControlSaturationBrightnessPicker* ControlSaturationBrightnessPicker::create(Node* target, const Vec2& position) {
-    return autoreleasedIfInitialised(new (std::nothrow) ControlSaturationBrightnessPicker(),
-                                     [&](ControlSaturationBrightnessPicker* picker) {
-                                         return picker->initWithTargetAndPos(target, position);
-                                     });
+    return autoreleasedIfInitialised(
+        new (std::nothrow) ControlSaturationBrightnessPicker(),
+        [&](ControlSaturationBrightnessPicker* picker) { return picker->initWithTargetAndPos(target, position); });
 }
 
 ControlSaturationBrightnessPicker::~ControlSaturationBrightnessPicker() {
@@ -29,8 +28,7 @@ bool ControlSaturationBrightnessPicker::initWithTargetAndPos(Node* target, const
         ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerBackground.png", target, position, Vec2());
     overlay = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerOverlay.png", target, position, Vec2());
     shadow = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerShadow.png", target, position, Vec2());
-    slider =
-        ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, position, Vec2(0.5f, 0.5f));
+    slider = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, position, Vec2(0.5f, 0.5f));
     if (background == nullptr || overlay == nullptr || shadow == nullptr || slider == nullptr) {
         return false;
     }
@@ -59,8 +57,8 @@ void ControlSaturationBrightnessPicker::updateWithHSV(const HSV& hsv) {
 void ControlSaturationBrightnessPicker::updateDraggerWithHSV(const HSV& hsv) {
     const float left = startPos.x + static_cast<float>(boxPos);
     const float bottom = startPos.y + static_cast<float>(boxPos);
-    updateSliderPosition(Vec2(left + static_cast<float>(boxSize * (1.0 - hsv.s)),
-                              bottom + static_cast<float>(boxSize * hsv.v)));
+    updateSliderPosition(
+        Vec2(left + static_cast<float>(boxSize * (1.0 - hsv.s)), bottom + static_cast<float>(boxSize * hsv.v)));
 }
 
 void ControlSaturationBrightnessPicker::updateSliderPosition(Vec2 location) {

@@ -20,8 +20,8 @@ ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* off
     return create(mask, onSprite, offSprite, thumb, nullptr, nullptr);
 }
 
-ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
-                                     Label* onLabel, Label* offLabel) {
+ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb, Label* onLabel,
+                                     Label* offLabel) {
     return autoreleasedIfInitialised(new (std::nothrow) ControlSwitch(), [&](ControlSwitch* control) {
         return control->initWithMaskSprite(mask, onSprite, offSprite, thumb, onLabel, offLabel);
     });
@@ -33,8 +33,8 @@ bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* onSprite, Sprite* o
     return initWithMaskSprite(mask, onSprite, offSprite, thumb, nullptr, nullptr);
 }
 
-bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
-                                       Label* onLabel, Label* offLabel) {
+bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb, Label* onLabel,
+                                       Label* offLabel) {
     if (!Control::init()) {
         return false;
     }

@@ -17,8 +17,7 @@ public:
     static constexpr float kToggleDuration = 0.2f;
 
     static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb);
-    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
-                                 Label* offLabel);
+    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel, Label* offLabel);
     ~ControlSwitch() override;
 
     bool initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb);

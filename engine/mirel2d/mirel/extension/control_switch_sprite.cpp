@@ -11,8 +11,8 @@
 
 namespace mirel2d::extension {
 
-ControlSwitchSprite* ControlSwitchSprite::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
-                                                 Label* onText, Label* offText) {
+ControlSwitchSprite* ControlSwitchSprite::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onText,
+                                                 Label* offText) {
     return autoreleasedIfInitialised(new (std::nothrow) ControlSwitchSprite(), [&](ControlSwitchSprite* sprite) {
         return sprite->initWithMaskSprite(mask, on, off, thumb, onText, offText);
     });

@@ -31,7 +31,9 @@ class MirelColourPickerTest : public zubo::testing::ControlTest {
 protected:
     void SetUp() override { FileUtils::getInstance()->addSearchPath(ZUBO_COLOUR_PICKER_SHEET_DIR); }
     // The sheet's frames, for a picker made alone.
-    static void loadFrames() { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ControlColourPicker::kSheetPlist); }
+    static void loadFrames() {
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ControlColourPicker::kSheetPlist);
+    }
 
     // A picker at (240, 160): its panel's centre. The ring turns around (230, 160), radius 85.
     ControlColourPicker* picker() {
@@ -82,9 +84,9 @@ TEST_F(MirelColourPickerTest, TheRingTakesTouchesBetweenItsRadii) {
         Vec2 offset;
         bool taken;
     };
-    for (const Case& c : {Case{Vec2(59, 0), false}, Case{Vec2(0, -59), false}, Case{Vec2(36, 48), true},
-                          Case{Vec2(-60, 0), true}, Case{Vec2(0, 79), true}, Case{Vec2(-79, 0), true},
-                          Case{Vec2(48, -64), false}, Case{Vec2(0, 80), false}}) {
+    for (const Case& c :
+         {Case{Vec2(59, 0), false}, Case{Vec2(0, -59), false}, Case{Vec2(36, 48), true}, Case{Vec2(-60, 0), true},
+          Case{Vec2(0, 79), true}, Case{Vec2(-79, 0), true}, Case{Vec2(48, -64), false}, Case{Vec2(0, 80), false}}) {
         SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
         EXPECT_EQ(hue->checkSliderPosition(Vec2(-10 + c.offset.x, c.offset.y)), c.taken);
         if (c.taken) {
@@ -120,10 +122,10 @@ TEST_F(MirelColourPickerTest, TheSquareHoldsItsDraggerAndItsValues) {
         Vec2 slider;
         float saturation, brightness;
     };
-    for (const Case& c : {Case{Vec2(47.5f, 47.5f), Vec2(47.5f, 47.5f), 0.75f, 0.25f},
-                          Case{Vec2(300, 50), Vec2(100, 50), 1.0f - 49.0f / 50.0f, 0.3f},
-                          Case{Vec2(50, -200), Vec2(50, 0), 0.7f, 0.0f}, Case{Vec2(50, 500), Vec2(50, 100), 0.7f, 1.0f},
-                          Case{Vec2(0, 0), Vec2(corner, corner), 1.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{Vec2(47.5f, 47.5f), Vec2(47.5f, 47.5f), 0.75f, 0.25f},
+          Case{Vec2(300, 50), Vec2(100, 50), 1.0f - 49.0f / 50.0f, 0.3f}, Case{Vec2(50, -200), Vec2(50, 0), 0.7f, 0.0f},
+          Case{Vec2(50, 500), Vec2(50, 100), 0.7f, 1.0f}, Case{Vec2(0, 0), Vec2(corner, corner), 1.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
         square->updateSliderPosition(c.at);
         EXPECT_NEAR(square->getSlider()->getPositionX(), c.slider.x, 1e-3f) << "pulled onto the circle";

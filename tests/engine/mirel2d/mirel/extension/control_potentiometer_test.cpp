@@ -31,7 +31,8 @@ class MirelControlPotentiometerTest : public zubo::testing::ControlTest {
 protected:
     // A 100 x 100 knob whose progress timer (its centre of turning) stands at (240, 160).
     ControlPotentiometer* knob() {
-        ControlPotentiometer* made = Knob::make(sprite(100, 100), ProgressTimer::create(sprite(100, 100)), sprite(20, 20));
+        ControlPotentiometer* made =
+            Knob::make(sprite(100, 100), ProgressTimer::create(sprite(100, 100)), sprite(20, 20));
         made->setPosition(240, 160);
         made->getProgressTimer()->setPosition(0, 0);
         window.scene->root->addChild(made);
@@ -63,7 +64,9 @@ TEST_F(MirelControlPotentiometerTest, CrossingBelowTheCentreDoesNotJump) {
     ASSERT_TRUE(window.began(1, 239, 120));  // just left of straight below
     window.moved(1, 241, 120);
     // (atan2(1, -40) - atan2(-1, -40)) in degrees, less a whole turn, over 360.
-    const float step = static_cast<float>((std::atan2(1.0, -40.0) - std::atan2(-1.0, -40.0)) * 180.0 / std::numbers::pi - 360.0) / 360.0f;
+    const float step =
+        static_cast<float>((std::atan2(1.0, -40.0) - std::atan2(-1.0, -40.0)) * 180.0 / std::numbers::pi - 360.0) /
+        360.0f;
     EXPECT_NEAR(made->getValue(), 0.5f + step, 1e-5f);
     EXPECT_LT(std::fabs(made->getValue() - 0.5f), 0.01f);
     window.moved(1, 239, 120);
@@ -97,8 +100,7 @@ TEST_F(MirelControlPotentiometerTest, TouchesCountWithinTheSmallerHalfSide) {
     ControlPotentiometer* made = knob();
     Touch touch;
     touch.setTouchInfo(0, 240, zubo::testing::UiWindow::kHeight - 200, 0.0, 0.0);  // 40 above the centre
-    const float distance =
-        ControlPotentiometer::distanceBetweenPointAndPoint(Vec2(), made->getTouchLocation(&touch));
+    const float distance = ControlPotentiometer::distanceBetweenPointAndPoint(Vec2(), made->getTouchLocation(&touch));
     ASSERT_NEAR(distance, 40.0f, 1e-3f);
     struct Case {
         Size size;

@@ -14,7 +14,8 @@ class MirelControlSliderTest : public zubo::testing::ControlTest {
 protected:
     // A slider over a 200 x 20 background with a 20 x 30 thumb, its left end at x 100 (y 100..130).
     ControlSlider* slider(float backgroundWidth = 200.0f) {
-        ControlSlider* made = ControlSlider::create(sprite(backgroundWidth, 20), sprite(backgroundWidth, 20), sprite(20, 30));
+        ControlSlider* made =
+            ControlSlider::create(sprite(backgroundWidth, 20), sprite(backgroundWidth, 20), sprite(20, 30));
         made->setAnchorPoint(Vec2());
         made->setPosition(100, 100);
         window.scene->root->addChild(made);

@@ -37,11 +37,11 @@ TEST_F(MirelControlTest, MasksAreSentBitByBitInOrder) {
         uint32_t mask;
         std::vector<uint32_t> heard;
     };
-    for (const Case& c : {Case{0, {}},
-                          Case{0x1FF, {Control::TOUCH_DOWN, Control::TOUCH_DOWN, Control::DRAG_EXIT,
-                                       Control::VALUE_CHANGED}},
-                          Case{Control::VALUE_CHANGED | Control::DRAG_EXIT, {Control::DRAG_EXIT, Control::VALUE_CHANGED}},
-                          Case{Control::TOUCH_UP_INSIDE, {}}}) {
+    for (const Case& c :
+         {Case{0, {}},
+          Case{0x1FF, {Control::TOUCH_DOWN, Control::TOUCH_DOWN, Control::DRAG_EXIT, Control::VALUE_CHANGED}},
+          Case{Control::VALUE_CHANGED | Control::DRAG_EXIT, {Control::DRAG_EXIT, Control::VALUE_CHANGED}},
+          Case{Control::TOUCH_UP_INSIDE, {}}}) {
         SCOPED_TRACE(c.mask);
         heard.events.clear();
         control->sendActionsForControlEvents(c.mask);
