@@ -94,6 +94,11 @@ TEST_F(MirelControlPotentiometerTest, ValuesAndRangesKeepTheirRules) {
     EXPECT_FLOAT_EQ(made->getValue(), -2.0f);
     made->setEnabled(false);
     EXPECT_EQ(made->getThumbSprite()->getOpacity(), 128);
+    // So large a minimum that one more is the same float: the range is empty and the knob at its start.
+    made->setMinimumValue(1e30f);
+    EXPECT_EQ(made->getMinimumValue(), made->getMaximumValue());
+    EXPECT_EQ(made->getProgressTimer()->getPercentage(), 0.0f);
+    EXPECT_EQ(made->getThumbSprite()->getRotation(), 0.0f);
 }
 
 TEST_F(MirelControlPotentiometerTest, TouchesCountWithinTheSmallerHalfSide) {

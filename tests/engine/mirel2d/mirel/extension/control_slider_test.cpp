@@ -95,6 +95,11 @@ TEST_F(MirelControlSliderTest, RangeChangesMoveTheBoundsAndTheValue) {
     EXPECT_FLOAT_EQ(made->getMaximumValue(), -1.0f);
     EXPECT_FLOAT_EQ(made->getMaximumAllowedValue(), -1.0f);
     EXPECT_FLOAT_EQ(made->getValue(), -1.0f);
+    // So large a minimum that one more is the same float: the range is empty and the thumb at the start.
+    made->setMinimumValue(1e30f);
+    EXPECT_EQ(made->getMinimumValue(), made->getMaximumValue());
+    EXPECT_EQ(made->getThumbSprite()->getPositionX(), 0.0f);
+    EXPECT_EQ(made->getProgressSprite()->getTextureRect().size.width, 0.0f);
 }
 
 TEST_F(MirelControlSliderTest, HalfAThumbBesideTheBoxStillTouches) {
