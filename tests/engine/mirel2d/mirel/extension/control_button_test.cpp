@@ -82,6 +82,23 @@ TEST_F(MirelControlButtonTest, PerStateEntriesFallBackToNormal) {
     EXPECT_FALSE(made->getBackgroundSpriteForState(State::NORMAL)->isVisible());
 }
 
+TEST_F(MirelControlButtonTest, ColourAndOpacityReachEveryStatesParts) {
+    ControlButton* made = button();
+    Node* pressedTitle = Node::create();
+    ui::Scale9Sprite* pressedBack = ui::Scale9Sprite::create();
+    made->setTitleLabelForState(pressedTitle, State::HIGH_LIGHTED);
+    made->setBackgroundSpriteForState(pressedBack, State::HIGH_LIGHTED);
+    made->setColor(Color3B(200, 100, 50));
+    made->setOpacity(90);
+    for (Node* part : {made->getTitleLabelForState(State::NORMAL), static_cast<Node*>(made->getBackgroundSprite()),
+                       pressedTitle, static_cast<Node*>(pressedBack)}) {
+        EXPECT_EQ(part->getColor(), Color3B(200, 100, 50));
+        EXPECT_EQ(part->getOpacity(), 90);
+    }
+    made->setOpacityModifyRGB(true);
+    EXPECT_TRUE(made->isOpacityModifyRGB());
+}
+
 TEST_F(MirelControlButtonTest, DraggingOutAndBackInSendsTheDragEvents) {
     ControlButton* made = button();  // spans x 182..298, y 148..172
     ASSERT_TRUE(window.began(1, 240, 160));
