@@ -17,6 +17,17 @@ def board(cc, render, colour, width, height):
     return sprite
 
 
+# A grey board with a sprite of the colour, size and place given, in the scene.
+def on_board(cc, render, scene, colour, width, height, x, y):
+    back = board(cc, render, 0xff808080, BOARD[2], BOARD[3])
+    back.setPosition(BOARD[0], BOARD[1])
+    scene.addChild(back)
+    sprite = board(cc, render, colour, width, height)
+    sprite.setPosition(x, y)
+    scene.addChild(sprite)
+    return sprite
+
+
 def finished(cc, sprite, say):
     sprite.pause()
     at = sprite.getPosition()
@@ -30,12 +41,7 @@ def show(scene, say):
     import render
     if cc.Director.getInstance().getTextureCache().addImage(MARKER) is None:
         return scene
-    back = board(cc, render, 0xff808080, BOARD[2], BOARD[3])
-    back.setPosition(BOARD[0], BOARD[1])
-    scene.addChild(back)
-    sprite = board(cc, render, 0xff40c080, 16, 16)
-    sprite.setPosition(540, 320)
-    scene.addChild(sprite)
+    sprite = on_board(cc, render, scene, 0xff40c080, 16, 16, 540, 320)
     sequence = cc.Sequence.create([
         cc.MoveTo.create(0.3, cc.Vec2(600, 380)),
         cc.FadeTo.create(0.3, 128),
@@ -57,12 +63,7 @@ def fade(cc, say):
     import render
     second = cc.Scene.create()
     second.setName('after the fade')
-    back = board(cc, render, 0xff808080, BOARD[2], BOARD[3])
-    back.setPosition(BOARD[0], BOARD[1])
-    second.addChild(back)
-    mark = board(cc, render, 0xffc04020, 40, 20)
-    mark.setPosition(700, 400)
-    second.addChild(mark)
+    on_board(cc, render, second, 0xffc04020, 40, 20, 700, 400)
     state['second'] = second
     cc.Director.getInstance().replaceScene(cc.TransitionFade.create(0.3, second))
     say('actions: a fade to the second scene starts')
