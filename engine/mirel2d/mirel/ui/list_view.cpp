@@ -43,9 +43,10 @@ Node* ListView::createCloneInstance() const { return create(); }
 
 void ListView::setSkipInvisible(bool) { getInnerContainer()->setSkipInvisible(true); }
 
-void ListView::addChild(Node* child) { addChild(child, child->getLocalZOrder(), child->getName()); }
+// These reach the list's own name form even in a derived list that places named children itself.
+void ListView::addChild(Node* child) { ListView::addChild(child, child->getLocalZOrder(), child->getName()); }
 
-void ListView::addChild(Node* child, int32_t localZOrder) { addChild(child, localZOrder, child->getName()); }
+void ListView::addChild(Node* child, int32_t localZOrder) { ListView::addChild(child, localZOrder, child->getName()); }
 
 void ListView::addChild(Node* child, int32_t localZOrder, int32_t tag) {
     ScrollView::addChild(child, localZOrder, tag);

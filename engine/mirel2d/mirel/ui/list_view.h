@@ -98,16 +98,21 @@ protected:
     // listener grew the container by meanwhile.
     void recycleItem(Widget* item, float towardsTop);
 
-private:
-    Widget* model = nullptr;
+    // Moves an item from the front of the list to the back, or from the back to the front.
+    void moveFirstItemToBack();
+    void moveLastItemToFront();
+
     Vector<Widget*> items;
-    Gravity gravity = Gravity::CENTER_VERTICAL;
-    float itemsMargin = 0.0f;
     int32_t curSelectedIndex = 0;
     bool refreshViewDirty = true;
+
+private:
+    ccListViewCallback eventCallback;
+    Widget* model = nullptr;
+    Gravity gravity = Gravity::CENTER_VERTICAL;
+    float itemsMargin = 0.0f;
     int32_t curIdx = 0;
     int32_t totalItemNum = 0;
-    ccListViewCallback eventCallback;
 };
 
 }  // namespace mirel2d::ui

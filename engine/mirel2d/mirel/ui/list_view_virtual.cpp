@@ -23,6 +23,22 @@ bool ListView::scrollInnerBy(float x, float y) {
     return true;
 }
 
+void ListView::moveFirstItemToBack() {
+    Widget* first = items.front();
+    first->retain();
+    items.erase(size_t{0});
+    items.pushBack(first);
+    first->release();
+}
+
+void ListView::moveLastItemToFront() {
+    Widget* last = items.back();
+    last->retain();
+    items.popBack();
+    items.insert(0, last);
+    last->release();
+}
+
 void ListView::recycleItem(Widget* item, float towardsTop) {
     Layout* container = getInnerContainer();
     item->retain();
@@ -61,10 +77,7 @@ bool ListView::scrollVirtualListVertically(float, float y) {
             unobstructed = false;
         } else {
             ++curIdx;
-            first->retain();
-            items.erase(size_t{0});
-            items.pushBack(first);
-            first->release();
+            moveFirstItemToBack();
             recycleItem(first, -1.0f);
         }
     }
@@ -73,10 +86,7 @@ bool ListView::scrollVirtualListVertically(float, float y) {
         const float lastTop = last != nullptr ? last->getTopBoundary() + container->getPositionY() : 0.0f;
         if (last != nullptr && lastTop + dy < viewBottom && curIdx > 0) {
             --curIdx;
-            last->retain();
-            items.popBack();
-            items.insert(0, last);
-            last->release();
+            moveLastItemToFront();
             recycleItem(last, 1.0f);
         } else {
             dy = viewTop - container->getTopBoundary();
