@@ -246,8 +246,6 @@ void PageView::settleAfterDrag(Touch*) {
     }
 }
 
-bool PageView::onTouchBegan(Touch* touch, Event* event) { return Layout::onTouchBegan(touch, event); }
-
 void PageView::onTouchMoved(Touch* touch, Event* event) {
     Layout::onTouchMoved(touch, event);
     if (!intercepting) {

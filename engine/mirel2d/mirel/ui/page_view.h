@@ -57,8 +57,7 @@ public:
     Type getLayoutType() const override { return Type::ABSOLUTE; }
     void doLayout() override;
 
-    // Touches.
-    bool onTouchBegan(Touch* touch, Event* event) override;
+    // Touches: drags on the view, and on its children past the cancel offset, move the pages.
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;

@@ -7,23 +7,18 @@
 
 #include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
+#include "tests/engine/mirel2d/mirel/ui/list_items.h"
 
 namespace mirel2d::ui {
 namespace {
 
+using list_items::item;
+using list_items::tags;
 using zubo::testing::CapturedMirelLog;
 using zubo::testing::UiWindow;
 using ScrollEvent = ScrollView::EventType;
 using Gravity = ListView::Gravity;
 using LinearGravity = LinearLayoutParameter::LinearGravity;
-
-Widget* item(float width, float height, int32_t tag = 0) {
-    Widget* widget = Widget::create();
-    widget->ignoreContentAdaptWithSize(false);
-    widget->setContentSize(Size(width, height));
-    widget->setTag(tag);
-    return widget;
-}
 
 ListView* listOf(const Size& size, int count, float itemHeight) {
     ListView* list = ListView::create();
@@ -36,14 +31,6 @@ ListView* listOf(const Size& size, int count, float itemHeight) {
 
 LinearLayoutParameter* linearOf(Widget* widget) {
     return dynamic_cast<LinearLayoutParameter*>(widget->getLayoutParameter());
-}
-
-std::vector<int32_t> tags(const ListView* list) {
-    std::vector<int32_t> out;
-    for (Widget* widget : list->getItems()) {
-        out.push_back(widget->getTag());
-    }
-    return out;
 }
 
 TEST(MirelListViewTest, ItemsAreFoundFromEitherEnd) {
