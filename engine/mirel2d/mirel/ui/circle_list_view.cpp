@@ -13,20 +13,9 @@ CircleListView* CircleListView::create() {
 
 Node* CircleListView::createCloneInstance() const { return create(); }
 
-bool CircleListView::scrollInnerBy(float x, float y) {
-    sendScrollEvent(ScrollView::EventType::SCROLLING);
-    switch (getDirection()) {
-        case Direction::VERTICAL:
-            return scrollCircularVertically(x, y);
-        case Direction::HORIZONTAL:
-            return scrollInnerHorizontal(x, y);
-        case Direction::BOTH:
-            return scrollInnerBoth(x, y);
-        case Direction::NONE:
-            break;
-    }
-    return true;
-}
+bool CircleListView::scrollInnerBy(float x, float y) { return ScrollView::scrollInnerBy(x, y); }
+
+bool CircleListView::scrollVerticallyBy(float x, float y) { return scrollCircularVertically(x, y); }
 
 bool CircleListView::scrollCircularVertically(float, float y) {
     using ScrollEvent = ScrollView::EventType;

@@ -10,11 +10,13 @@ class CircleListView : public ListView {
 public:
     static CircleListView* create();
     Node* createCloneInstance() const override;
+    // Every move sends the scrolling event first, as the plain view's do.
     bool scrollInnerBy(float x, float y) override;
 
 protected:
     CircleListView() = default;
 
+    bool scrollVerticallyBy(float x, float y) override;
     bool scrollCircularVertically(float x, float y);
 };
 

@@ -10,14 +10,27 @@ namespace {
 
 using Gravity = LinearLayoutParameter::LinearGravity;
 
-// The widget and its linear parameter, or null for a child the linear managers leave alone.
-Widget* linearChild(Node* child, LinearLayoutParameter** parameter) {
+// A child the linear managers place: a widget with a linear parameter, its anchor and its scaled
+// extents.
+struct LinearChild {
+    Widget* widget = nullptr;
+    LinearLayoutParameter* parameter = nullptr;
+    Vec2 anchor;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// False for a child the linear managers leave alone.
+bool linearChild(Node* child, LinearChild* out) {
     auto* widget = dynamic_cast<Widget*>(child);
-    if (widget == nullptr) {
-        return nullptr;
+    auto* parameter = widget != nullptr ? dynamic_cast<LinearLayoutParameter*>(widget->getLayoutParameter()) : nullptr;
+    if (parameter == nullptr) {
+        return false;
     }
-    *parameter = dynamic_cast<LinearLayoutParameter*>(widget->getLayoutParameter());
-    return *parameter != nullptr ? widget : nullptr;
+    const Size size = widget->getContentSize();
+    *out = {widget, parameter, widget->getAnchorPoint(), size.width * widget->getScaleX(),
+            size.height * widget->getScaleY()};
+    return true;
 }
 
 }  // namespace
@@ -31,15 +44,11 @@ void LinearVerticalLayoutManager::doLayout(LayoutProtocol* layout) {
     const Size area = layout->getLayoutAreaSize();
     float top = area.height;
     for (Node* child : layout->getLayoutChildren()) {
-        LinearLayoutParameter* parameter = nullptr;
-        Widget* widget = linearChild(child, &parameter);
-        if (widget == nullptr) {
+        LinearChild placed;
+        if (!linearChild(child, &placed)) {
             continue;
         }
-        const Vec2 anchor = widget->getAnchorPoint();
-        const Size size = widget->getContentSize();
-        const float width = size.width * widget->getScaleX();
-        const float height = size.height * widget->getScaleY();
+        const auto& [widget, parameter, anchor, width, height] = placed;
         float x = anchor.x * width;
         const float y = top - (1.0f - anchor.y) * height;
         if (parameter->getGravity() == Gravity::RIGHT) {
@@ -62,15 +71,11 @@ void LinearHorizontalLayoutManager::doLayout(LayoutProtocol* layout) {
     const Size area = layout->getLayoutAreaSize();
     float left = 0.0f;
     for (Node* child : layout->getLayoutChildren()) {
-        LinearLayoutParameter* parameter = nullptr;
-        Widget* widget = linearChild(child, &parameter);
-        if (widget == nullptr) {
+        LinearChild placed;
+        if (!linearChild(child, &placed)) {
             continue;
         }
-        const Vec2 anchor = widget->getAnchorPoint();
-        const Size size = widget->getContentSize();
-        const float width = size.width * widget->getScaleX();
-        const float height = size.height * widget->getScaleY();
+        const auto& [widget, parameter, anchor, width, height] = placed;
         const float x = anchor.x * width + left;
         float y = area.height - (1.0f - anchor.y) * height;
         if (parameter->getGravity() == Gravity::BOTTOM) {

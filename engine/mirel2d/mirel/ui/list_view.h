@@ -88,6 +88,7 @@ protected:
     void copyTypeProperties(const Widget* model) override;
     void copyChildWidgets(const Widget* model) override;
 
+    bool scrollVerticallyBy(float x, float y) override;
     void dispatchSelectedItemEvent(TouchEventType event);
     void applyItemLayoutParameter(Widget* item);
     void fitInnerContainerToItems();

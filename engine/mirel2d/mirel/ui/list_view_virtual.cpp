@@ -7,20 +7,15 @@
 namespace mirel2d::ui {
 
 bool ListView::scrollInnerBy(float x, float y) {
+    // The virtual list sends its scrolling events itself, around its moves.
     if (!totalItemMode) {
         sendScrollEvent(ScrollView::EventType::SCROLLING);
     }
-    switch (getDirection()) {
-        case Direction::VERTICAL:
-            return totalItemMode ? scrollVirtualListVertically(x, y) : scrollInnerVertical(x, y);
-        case Direction::HORIZONTAL:
-            return scrollInnerHorizontal(x, y);
-        case Direction::BOTH:
-            return scrollInnerBoth(x, y);
-        case Direction::NONE:
-            break;
-    }
-    return true;
+    return scrollAlongDirection(x, y);
+}
+
+bool ListView::scrollVerticallyBy(float x, float y) {
+    return totalItemMode ? scrollVirtualListVertically(x, y) : scrollInnerVertical(x, y);
 }
 
 void ListView::moveFirstItemToBack() {
