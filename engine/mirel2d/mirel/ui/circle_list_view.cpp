@@ -36,8 +36,8 @@ bool CircleListView::scrollCircularVertically(float, float y) {
             container->removeChild(first, true);
             container->addChild(first);
             const Vec2& position = container->getPosition();
-            container->setPosition(Vec2(
-                position.x, position.y - first->getContentSize().height * first->getScaleY() - getItemsMargin()));
+            container->setPosition(
+                Vec2(position.x, position.y - first->getContentSize().height * first->getScaleY() - getItemsMargin()));
             refreshViewDirty = true;
             doLayout();
         }
@@ -50,8 +50,8 @@ bool CircleListView::scrollCircularVertically(float, float y) {
             container->removeChild(last, true);
             container->addChild(last);
             const Vec2& position = container->getPosition();
-            container->setPosition(Vec2(
-                position.x, position.y + last->getContentSize().height * last->getScaleY() + getItemsMargin()));
+            container->setPosition(
+                Vec2(position.x, position.y + last->getContentSize().height * last->getScaleY() + getItemsMargin()));
             refreshViewDirty = true;
             doLayout();
         } else {

@@ -60,21 +60,15 @@ void LayoutComponent::copyProperties(const Component* other) {
     percentOnly = model->percentOnly;
 }
 
-Node* LayoutComponent::getOwnerParentNode() const {
-    return getOwner() != nullptr ? getOwner()->getParent() : nullptr;
-}
+Node* LayoutComponent::getOwnerParentNode() const { return getOwner() != nullptr ? getOwner()->getParent() : nullptr; }
 
-const Vec2& LayoutComponent::getPosition() const {
-    return getOwner() != nullptr ? getOwner()->getPosition() : kNoVec2;
-}
+const Vec2& LayoutComponent::getPosition() const { return getOwner() != nullptr ? getOwner()->getPosition() : kNoVec2; }
 
 const Vec2& LayoutComponent::getAnchorPosition() const {
     return getOwner() != nullptr ? getOwner()->getAnchorPoint() : kNoVec2;
 }
 
-const Size& LayoutComponent::getSize() const {
-    return getOwner() != nullptr ? getOwner()->getContentSize() : kNoSize;
-}
+const Size& LayoutComponent::getSize() const { return getOwner() != nullptr ? getOwner()->getContentSize() : kNoSize; }
 
 void LayoutComponent::refreshHorizontalMargin() {
     Node* parent = getOwnerParentNode();
@@ -324,8 +318,8 @@ struct Axis {
     float position;
 };
 
-// The component's settings for one axis of the layout pass; edge 0 none, 1 the near edge (left, bottom), 2 the far edge (right,
-// top), 3 centre.
+// The component's settings for one axis of the layout pass; edge 0 none, 1 the near edge (left, bottom), 2 the far edge
+// (right, top), 3 centre.
 struct AxisRule {
     int32_t edge;
     bool stretch;

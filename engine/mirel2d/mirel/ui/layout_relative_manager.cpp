@@ -151,19 +151,44 @@ bool RelativeLayoutManager::computeFinalPosition(const Size& area, const Relativ
     const float bottom = rb + ay * h * sy;
     const float below = rb - (1.0f - ay) * h * sy;
     switch (align) {
-        case Align::LOCATION_ABOVE_LEFTALIGN: finalPositionX = left, finalPositionY = above; break;
-        case Align::LOCATION_ABOVE_CENTER: finalPositionX = centreX, finalPositionY = above; break;
-        case Align::LOCATION_ABOVE_RIGHTALIGN: finalPositionX = right, finalPositionY = above; break;
-        case Align::LOCATION_LEFT_OF_TOPALIGN: finalPositionX = leftOf, finalPositionY = top; break;
-        case Align::LOCATION_LEFT_OF_CENTER: finalPositionX = leftOf, finalPositionY = centreY; break;
-        case Align::LOCATION_LEFT_OF_BOTTOMALIGN: finalPositionX = leftOf, finalPositionY = bottom; break;
-        case Align::LOCATION_RIGHT_OF_TOPALIGN: finalPositionX = rightOf, finalPositionY = top; break;
-        case Align::LOCATION_RIGHT_OF_CENTER: finalPositionX = rightOf, finalPositionY = centreY; break;
-        case Align::LOCATION_RIGHT_OF_BOTTOMALIGN: finalPositionX = rightOf, finalPositionY = bottom; break;
-        case Align::LOCATION_BELOW_LEFTALIGN: finalPositionX = left, finalPositionY = below; break;
-        case Align::LOCATION_BELOW_CENTER: finalPositionX = centreX, finalPositionY = below; break;
-        case Align::LOCATION_BELOW_RIGHTALIGN: finalPositionX = right, finalPositionY = below; break;
-        default: break;
+        case Align::LOCATION_ABOVE_LEFTALIGN:
+            finalPositionX = left, finalPositionY = above;
+            break;
+        case Align::LOCATION_ABOVE_CENTER:
+            finalPositionX = centreX, finalPositionY = above;
+            break;
+        case Align::LOCATION_ABOVE_RIGHTALIGN:
+            finalPositionX = right, finalPositionY = above;
+            break;
+        case Align::LOCATION_LEFT_OF_TOPALIGN:
+            finalPositionX = leftOf, finalPositionY = top;
+            break;
+        case Align::LOCATION_LEFT_OF_CENTER:
+            finalPositionX = leftOf, finalPositionY = centreY;
+            break;
+        case Align::LOCATION_LEFT_OF_BOTTOMALIGN:
+            finalPositionX = leftOf, finalPositionY = bottom;
+            break;
+        case Align::LOCATION_RIGHT_OF_TOPALIGN:
+            finalPositionX = rightOf, finalPositionY = top;
+            break;
+        case Align::LOCATION_RIGHT_OF_CENTER:
+            finalPositionX = rightOf, finalPositionY = centreY;
+            break;
+        case Align::LOCATION_RIGHT_OF_BOTTOMALIGN:
+            finalPositionX = rightOf, finalPositionY = bottom;
+            break;
+        case Align::LOCATION_BELOW_LEFTALIGN:
+            finalPositionX = left, finalPositionY = below;
+            break;
+        case Align::LOCATION_BELOW_CENTER:
+            finalPositionX = centreX, finalPositionY = below;
+            break;
+        case Align::LOCATION_BELOW_RIGHTALIGN:
+            finalPositionX = right, finalPositionY = below;
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -176,25 +201,42 @@ void RelativeLayoutManager::applyMargin(const RelativeLayoutParameter* parameter
         case Align::NONE:
         case Align::PARENT_TOP_LEFT:
         case Align::LOCATION_RIGHT_OF_TOPALIGN:
-        case Align::LOCATION_BELOW_LEFTALIGN: dx = m.left, dy = -m.top; break;
+        case Align::LOCATION_BELOW_LEFTALIGN:
+            dx = m.left, dy = -m.top;
+            break;
         case Align::PARENT_TOP_CENTER_HORIZONTAL:
-        case Align::LOCATION_BELOW_CENTER: dy = -m.top; break;
+        case Align::LOCATION_BELOW_CENTER:
+            dy = -m.top;
+            break;
         case Align::PARENT_TOP_RIGHT:
         case Align::LOCATION_LEFT_OF_TOPALIGN:
-        case Align::LOCATION_BELOW_RIGHTALIGN: dx = -m.right, dy = -m.top; break;
+        case Align::LOCATION_BELOW_RIGHTALIGN:
+            dx = -m.right, dy = -m.top;
+            break;
         case Align::PARENT_LEFT_CENTER_VERTICAL:
-        case Align::LOCATION_RIGHT_OF_CENTER: dx = m.left; break;
-        case Align::CENTER_IN_PARENT: break;
+        case Align::LOCATION_RIGHT_OF_CENTER:
+            dx = m.left;
+            break;
+        case Align::CENTER_IN_PARENT:
+            break;
         case Align::PARENT_RIGHT_CENTER_VERTICAL:
-        case Align::LOCATION_LEFT_OF_CENTER: dx = -m.right; break;
+        case Align::LOCATION_LEFT_OF_CENTER:
+            dx = -m.right;
+            break;
         case Align::PARENT_LEFT_BOTTOM:
         case Align::LOCATION_RIGHT_OF_BOTTOMALIGN:
-        case Align::LOCATION_ABOVE_LEFTALIGN: dx = m.left, dy = m.bottom; break;
+        case Align::LOCATION_ABOVE_LEFTALIGN:
+            dx = m.left, dy = m.bottom;
+            break;
         case Align::PARENT_BOTTOM_CENTER_HORIZONTAL:
-        case Align::LOCATION_ABOVE_CENTER: dy = m.bottom; break;
+        case Align::LOCATION_ABOVE_CENTER:
+            dy = m.bottom;
+            break;
         case Align::PARENT_RIGHT_BOTTOM:
         case Align::LOCATION_LEFT_OF_BOTTOMALIGN:
-        case Align::LOCATION_ABOVE_RIGHTALIGN: dx = -m.right, dy = m.bottom; break;
+        case Align::LOCATION_ABOVE_RIGHTALIGN:
+            dx = -m.right, dy = m.bottom;
+            break;
     }
     finalPositionX += dx;
     finalPositionY += dy;

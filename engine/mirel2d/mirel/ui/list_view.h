@@ -16,7 +16,14 @@ namespace mirel2d::ui {
 // the first widget shows.
 class ListView : public ScrollView {
 public:
-    enum class Gravity : int32_t { LEFT = 0, RIGHT = 1, CENTER_HORIZONTAL = 2, TOP = 3, BOTTOM = 4, CENTER_VERTICAL = 5 };
+    enum class Gravity : int32_t {
+        LEFT = 0,
+        RIGHT = 1,
+        CENTER_HORIZONTAL = 2,
+        TOP = 3,
+        BOTTOM = 4,
+        CENTER_VERTICAL = 5
+    };
     enum class EventType : int32_t { ON_SELECTED_ITEM_START = 0, ON_SELECTED_ITEM_END = 1 };
     using ccListViewCallback = std::function<void(Ref*, EventType)>;
 

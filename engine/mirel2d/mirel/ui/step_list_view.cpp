@@ -8,7 +8,8 @@
 namespace mirel2d::ui {
 
 StepListView* StepListView::create() {
-    return autoreleasedIfInitialised(new (std::nothrow) StepListView(), [](StepListView* view) { return view->init(); });
+    return autoreleasedIfInitialised(new (std::nothrow) StepListView(),
+                                     [](StepListView* view) { return view->init(); });
 }
 
 Node* StepListView::createCloneInstance() const { return create(); }

@@ -51,14 +51,16 @@ TEST(MirelUiHelperTest, SearchesLookAtTheRootFirstThenDepthFirst) {
 
 TEST(MirelUiHelperTest, Utf8SubstringsAreCutByCharactersAsPythonDoes) {
     for (const Utf8Cut& cut : kUtf8Cuts) {
-        SCOPED_TRACE(testing::Message() << "text of " << cut.text.size() << " bytes, start " << cut.start
-                                        << ", length " << static_cast<long long>(cut.length));
+        SCOPED_TRACE(testing::Message() << "text of " << cut.text.size() << " bytes, start " << cut.start << ", length "
+                                        << static_cast<long long>(cut.length));
         EXPECT_EQ(Helper::getSubStringOfUTF8String(cut.text, cut.start, cut.length), cut.expected);
     }
     const std::string mixed = "a\xc3\xa9\xe4\xb8\xadz";
     EXPECT_EQ(Helper::getSubStringOfUTF8String(mixed, 1, 2), "\xc3\xa9\xe4\xb8\xad");
     // Not UTF-8: a stray continuation byte where a character starts, and a character the text cuts off.
-    for (const std::string& invalid : {std::string("ab\x80" "cd"), std::string("abc\xe4\xb8"), std::string("\xf8xyz")}) {
+    for (const std::string& invalid : {std::string("ab\x80"
+                                                   "cd"),
+                                       std::string("abc\xe4\xb8"), std::string("\xf8xyz")}) {
         EXPECT_EQ(Helper::getSubStringOfUTF8String(invalid, 0, 2), "");
         EXPECT_EQ(Helper::getSubStringOfUTF8String(invalid, 0, std::string::npos), "");
     }

@@ -174,8 +174,8 @@ TEST_F(MirelLayoutComponentTest, RefreshPlacesByEdgesPercentagesAndStretch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << static_cast<int>(c.edge) << " stretch " << c.stretch
-                                        << " percent " << c.percentSize << " position " << c.percentPosition
-                                        << " only " << c.percentOnly);
+                                        << " percent " << c.percentSize << " position " << c.percentPosition << " only "
+                                        << c.percentOnly);
         owner->setContentSize(Size(40.0f, 20.0f));
         owner->setPosition(Vec2(50.0f, 30.0f));
         LayoutComponent* fresh = LayoutComponent::create();
