@@ -1,7 +1,7 @@
 // A list view laying out 1,000 items (refreshView: z orders, item parameters, the inner size and
 // the column manager's pass), and a virtual list of 10 widgets over 10,000 entries dragged from its
 // first entry to its last and back; beside a plain loop of the column manager's formulas over the
-// same items. Counters: the items placed, and the entries the drag went through.
+// same items. Counters: items placed a second, and entries the drag went through a second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,7 +44,8 @@ void BM_RefreshView1000(benchmark::State& state) {
         benchmark::DoNotOptimize(list->getItem(-1)->getPositionY());
         DrainPool();
     }
-    state.counters["items"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()));
+    state.counters["items"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     list->release();
     DrainPool();
 }
@@ -67,7 +68,8 @@ void BM_ColumnFormulas1000(benchmark::State& state) {
         benchmark::DoNotOptimize(ys.data());
         benchmark::ClobberMemory();
     }
-    state.counters["items"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()));
+    state.counters["items"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ColumnFormulas1000);
 
@@ -83,7 +85,7 @@ void BM_VirtualListDragged10000(benchmark::State& state) {
         }
         DrainPool();
     }
-    state.counters["entries"] = benchmark::Counter(entries);
+    state.counters["entries"] = benchmark::Counter(entries, benchmark::Counter::kIsRate);
     list->release();
     DrainPool();
 }
@@ -115,7 +117,7 @@ void BM_VirtualFormulas10000(benchmark::State& state) {
             entries += direction == 0 ? passed : 0;
         }
     }
-    state.counters["entries"] = benchmark::Counter(entries);
+    state.counters["entries"] = benchmark::Counter(entries, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VirtualFormulas10000)->Unit(benchmark::kMillisecond);
 

@@ -182,13 +182,15 @@ void ListView::setTotalItemNum(int32_t count) {
     totalItemMode = count > 0;
 }
 
-void ListView::applyItemLayoutParameter(Widget* item) {
+void ListView::applyItemLayoutParameter(Widget* item) { applyItemLayoutParameter(item, getIndex(item)); }
+
+void ListView::applyItemLayoutParameter(Widget* item, int32_t index) {
     auto* parameter = dynamic_cast<LinearLayoutParameter*>(item->getLayoutParameter());
     const bool made = parameter == nullptr;
     if (made) {
         parameter = LinearLayoutParameter::create();
     }
-    const bool first = getIndex(item) == 0;
+    const bool first = index == 0;
     switch (getDirection()) {
         case Direction::VERTICAL:
             if (gravity == Gravity::LEFT) {
@@ -243,8 +245,8 @@ void ListView::fitInnerContainerToItems() {
 void ListView::refreshView() {
     int32_t order = 0;
     for (Widget* item : items) {
+        applyItemLayoutParameter(item, order);
         item->setLocalZOrder(order++);
-        applyItemLayoutParameter(item);
     }
     fitInnerContainerToItems();
     getInnerContainer()->forceDoLayout();

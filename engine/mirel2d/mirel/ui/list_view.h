@@ -98,6 +98,8 @@ protected:
     bool scrollVerticallyBy(float x, float y) override;
     void dispatchSelectedItemEvent(TouchEventType event);
     void applyItemLayoutParameter(Widget* item);
+    // The same for the item at a known index, which a refresh has without searching for it.
+    void applyItemLayoutParameter(Widget* item, int32_t index);
     void fitInnerContainerToItems();
     // Drags the virtual list, moving an item across when an end shows and entries are left.
     bool scrollVirtualListVertically(float x, float y);
