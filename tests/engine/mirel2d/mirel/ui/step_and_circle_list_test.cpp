@@ -5,6 +5,7 @@
 
 #include "engine/mirel2d/mirel/ui/circle_list_view.h"
 #include "engine/mirel2d/mirel/ui/step_list_view.h"
+#include "tests/engine/mirel2d/mirel/nodes/ui_window.h"
 #include "tests/engine/mirel2d/mirel/ui/list_items.h"
 
 namespace mirel2d::ui {
@@ -199,6 +200,23 @@ TEST_F(MirelStepListViewTest, ItemsAddedLaterGoBetweenTheSpacers) {
     list->removeAllItems();
     EXPECT_EQ(list->getHeadSpacerCount(), 0);
     EXPECT_EQ(list->getLastItemIndex(), -1);
+}
+
+TEST_F(MirelStepListViewTest, AReleasedDragSnapsThroughTheViewsOwnTouches) {
+    zubo::testing::UiWindow window;
+    list->InitialForStep(0);
+    window.scene->root->addChild(list);
+    // Dragged up by about 100: item 2's centre is nearest the pointer.
+    ASSERT_TRUE(window.began(1, 50, 60));
+    for (int step = 1; step <= 5; ++step) {
+        window.moved(1, 50, 60.0f + 20.0f * static_cast<float>(step));
+    }
+    window.ended(1, 50, 160);
+    EXPECT_EQ(list->getCurSelectedIndex(), 2);
+    EXPECT_EQ(events, (std::vector<ListView::EventType>{ListView::EventType::ON_SELECTED_ITEM_END}));
+    settle();
+    EXPECT_NEAR(offsetFromPointer(2), 0.0f, 1e-3f);
+    list->removeFromParent();
 }
 
 }  // namespace
