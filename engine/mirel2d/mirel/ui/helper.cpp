@@ -1,7 +1,10 @@
 #include "engine/mirel2d/mirel/ui/helper.h"
 
+#include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/ui/layout_component.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
 
 namespace mirel2d::ui {
@@ -130,6 +133,17 @@ void Helper::doLayout(Node* node) {
     for (Node* child : node->getChildren()) {
         doAdjustNode(child);
     }
+}
+
+void Helper::setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size) {
+    TTFConfig config = label->getTTFConfig();
+    config.fontFilePath = fontFile;
+    config.fontSize = size;
+    label->setTTFConfig(config);
+}
+
+bool Helper::showsTexture(const Scale9Sprite* renderer) {
+    return renderer->getSprite() != nullptr && renderer->getSprite()->getTexture() != nullptr;
 }
 
 }  // namespace mirel2d::ui

@@ -7,11 +7,13 @@
 #include "engine/mirel2d/mirel/math/geometry.h"
 
 namespace mirel2d {
+class Label;
 class Node;
-}
+}  // namespace mirel2d
 
 namespace mirel2d::ui {
 
+class Scale9Sprite;
 class Widget;
 
 // Functions the widgets, the layout-file readers and the scripts share. The searches look at the
@@ -39,6 +41,10 @@ public:
     static void doAdjustNode(Node* node);
     // The layout components of the node's children, in order.
     static void doLayout(Node* node);
+    // Whether the nine-slice sprite shows a texture (it has none before a load or after an unload).
+    static bool showsTexture(const Scale9Sprite* renderer);
+    // The label's TrueType configuration with another font file and size, its effects kept.
+    static void setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size);
 };
 
 }  // namespace mirel2d::ui
