@@ -309,14 +309,17 @@ PyMethodDef* ModelMethods() {
         OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
                            ModelAnimationMethods(), ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(),
                            ModelGeometryMethods(), ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(),
-                           ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
+                           ModelLodMethods(), ModelAnimEventMethods(), ModelSoundMethods(), ModelTrackingMethods(),
+                           ModelExtTechniqueMethods(),
+                           ModelAnimFileMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table =
         OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
-                              ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties()});
+                              ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(),
+                              ModelSoundProperties()});
     return table.data();
 }
 
