@@ -33,7 +33,8 @@ struct SkinnedOwner {
             return nullptr;
         auto* skinned = dynamic_cast<ModelSkeletal*>(model);
         if (skinned == nullptr || skinned->GetAnimation() == nullptr) {
-            PyErr_Format(PyExc_RuntimeError, "Model %s does not have skeletal animation!", model->GetFilename().c_str());
+            PyErr_Format(PyExc_RuntimeError, "Model %s does not have skeletal animation!",
+                         model->GetFilename().c_str());
             return nullptr;
         }
         return skinned;

@@ -38,8 +38,8 @@ bool SetAudioUseBonePos(Model& model, unsigned char on) {
 }
 
 bool SetDiffAudioTag(Model& model, unsigned char distinguish, unsigned char isPlayer, unsigned char onlyPlay) {
-    model.SetDiffAudioTag(static_cast<uint16_t>((distinguish != 0 ? kDistinguish : 0) | (isPlayer != 0 ? kIsPlayer : 0) |
-                                                (onlyPlay != 0 ? kOnlyPlay : 0)));
+    model.SetDiffAudioTag(static_cast<uint16_t>((distinguish != 0 ? kDistinguish : 0) |
+                                                (isPlayer != 0 ? kIsPlayer : 0) | (onlyPlay != 0 ? kOnlyPlay : 0)));
     return true;
 }
 

@@ -28,8 +28,9 @@ class ModelLodScriptTest : public testing::WorldModuleFixture {
 protected:
     void SetUp() override {
         WorldModuleFixture::SetUp();
-        ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nheard = []\nm.lod_config = (10, 20)\n"
-                        "m.set_lod_model('head.gim', 1)\nworld.set_lod_type(1)\n"));
+        ASSERT_TRUE(
+            Run("m = world.model('head.gim', scene)\nheard = []\nm.lod_config = (10, 20)\n"
+                "m.set_lod_model('head.gim', 1)\nworld.set_lod_type(1)\n"));
         model = ModelOfScript(PyDict_GetItemString(Globals(), "m"));
         ASSERT_NE(model, nullptr);
     }
@@ -197,7 +198,8 @@ TEST_F(ModelLodScriptTest, TechniqueVariablesGoByTheirValuesTypeUnderTheNamesHas
         {"m.set_ext_technique_var(3, 'Count', 3)", "None"},
         {"m.set_ext_technique_var(3, 'Width', 0.5)", "None"},
         {"m.set_ext_technique_var(3, 'Color', (0.1, 0.2, 0.3))", "None"},
-        {"m.set_ext_technique_var(3, 'Color', (1, 2))", "<error: exceptions.TypeError: Materail var type unsupported!>"},
+        {"m.set_ext_technique_var(3, 'Color', (1, 2))",
+         "<error: exceptions.TypeError: Materail var type unsupported!>"},
         {"m.set_ext_technique_var(3, 'Color', 'red')", "<error: exceptions.TypeError: Materail var type unsupported!>"},
         {"m.set_ext_technique_var(3, 'Color', (0.5, 'x', 1.0))", "<error: exceptions.TypeError: a float is required>"},
         {"m.set_ext_technique_var(9, 'Width', 0.5)", "None"},
@@ -224,7 +226,8 @@ TEST_F(ModelLodScriptTest, TechniqueVariablesGoByTheirValuesTypeUnderTheNamesHas
     EXPECT_EQ(base, 0.0f) << "the technique's own table is left as it was";
 
     // A given id is used as it is, whatever the name; ints beyond 32 bits give their low word.
-    ASSERT_TRUE(Run("m.set_ext_technique_var(3, " + std::to_string(Murmur("Count")) + ", 'Width', (1 << 32) + 7)\n"
+    ASSERT_TRUE(Run("m.set_ext_technique_var(3, " + std::to_string(Murmur("Count")) +
+                    ", 'Width', (1 << 32) + 7)\n"
                     "m.set_ext_technique_var(3, 'Count', 0xFFFFFFFF)\n"));
     EXPECT_TRUE(own.GetInt(Murmur("Count"), count));
     EXPECT_EQ(count, -1);

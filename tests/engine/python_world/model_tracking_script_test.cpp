@@ -23,16 +23,17 @@ protected:
     void SetUp() override {
         SkinnedModelFixture::SetUp();
         ASSERT_TRUE(Run(kMatrixHelpers));
-        ASSERT_TRUE(Run("walker = world.model('skin_body.gim', scene)\nfollower = world.model('skin_body.gim', scene)\n"
-                        "cam = world.camera(True, scene)\nscene.active_camera = cam\n"
-                        "walker.position = math3d.vector(2, 0, -1)\nwalker.rotate_y(0.7)\n"
-                        "walker.play_animation('Walk')\nlines = []\n"
-                        "def before():\n"
-                        "    lines.append([flat(walker.get_socket_matrix('toe', world.SPACE_TYPE_WORLD)),\n"
-                        "                  flat(follower.get_socket_matrix(mine, world.SPACE_TYPE_LOCAL)) if mine else\n"
-                        "                  flat(math3d.matrix())])\n"
-                        "def after():\n"
-                        "    lines[-1].append(flat(follower.world_transformation))\n"));
+        ASSERT_TRUE(
+            Run("walker = world.model('skin_body.gim', scene)\nfollower = world.model('skin_body.gim', scene)\n"
+                "cam = world.camera(True, scene)\nscene.active_camera = cam\n"
+                "walker.position = math3d.vector(2, 0, -1)\nwalker.rotate_y(0.7)\n"
+                "walker.play_animation('Walk')\nlines = []\n"
+                "def before():\n"
+                "    lines.append([flat(walker.get_socket_matrix('toe', world.SPACE_TYPE_WORLD)),\n"
+                "                  flat(follower.get_socket_matrix(mine, world.SPACE_TYPE_LOCAL)) if mine else\n"
+                "                  flat(math3d.matrix())])\n"
+                "def after():\n"
+                "    lines[-1].append(flat(follower.world_transformation))\n"));
         walker = SkinnedNamed("walker");
         ASSERT_NE(walker, nullptr);
         scene = SceneNamed("scene");
@@ -51,13 +52,12 @@ protected:
     void ExpectNumpysPlacement(const char* limits) {
         const zubo::testing::ScratchFolder scratch("zubo-model-tracking-test");
         const std::string file = (scratch.Path() / "frames.txt").string();
-        ASSERT_TRUE(Run(std::string("with open(r'") + file + "', 'w') as out:\n    out.write('" + limits +
-                        "\\n')\n    for t, s, n in lines:\n        out.write(' '.join('%.9g' % v for v in t + s) + '\\n')\n"
-                        "nodes = [n for t, s, n in lines]\n"));
-        std::istringstream expected(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) +
-                                                                 " " ZUBO_ANIM_FIXTURE_SCRIPTS
-                                                                 "/track_model_reference.py " +
-                                                                 file));
+        ASSERT_TRUE(
+            Run(std::string("with open(r'") + file + "', 'w') as out:\n    out.write('" + limits +
+                "\\n')\n    for t, s, n in lines:\n        out.write(' '.join('%.9g' % v for v in t + s) + '\\n')\n"
+                "nodes = [n for t, s, n in lines]\n"));
+        std::istringstream expected(zubo::testing::CommandOutput(
+            std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_ANIM_FIXTURE_SCRIPTS "/track_model_reference.py " + file));
         const int frames = std::stoi(python::testing::Eval("len(nodes)"));
         ASSERT_GT(frames, 0);
         for (int frame = 0; frame < frames; ++frame) {
@@ -100,11 +100,13 @@ TEST_F(ModelTrackingScriptTest, TheFollowersTurnIsHeldToItsLimits) {
 }
 
 TEST_F(ModelTrackingScriptTest, TrackingChecksItsArgumentsInOrder) {
-    ASSERT_TRUE(Run("other = world.scene()\nstranger = world.model('skin_body.gim', other)\n"
-                    "loose = world.model('head.gim', None)\n"));
+    ASSERT_TRUE(
+        Run("other = world.scene()\nstranger = world.model('skin_body.gim', other)\n"
+            "loose = world.model('head.gim', None)\n"));
     ExpectShown({
         {"follower.track_model(3, 'toe')", "<error: exceptions.TypeError: invalid parameter for other_model>"},
-        {"follower.track_model(stranger, 'toe')", "<error: exceptions.RuntimeError: models are not in the same scene!>"},
+        {"follower.track_model(stranger, 'toe')",
+         "<error: exceptions.RuntimeError: models are not in the same scene!>"},
         {"follower.track_model(loose, 'toe')", "<error: exceptions.RuntimeError: models are not in the same scene!>"},
         {"loose.track_model(walker, 'toe')", "<error: exceptions.RuntimeError: models are not in the same scene!>"},
         {"follower.track_model(walker, 'heel')",
@@ -114,7 +116,8 @@ TEST_F(ModelTrackingScriptTest, TrackingChecksItsArgumentsInOrder) {
         {"follower.track_model(walker, 'toe', None, None, None, [0, 1])",
          "<error: exceptions.TypeError: constraint should be a tuple with size 2!>"},
         {"follower.track_model(walker, 'toe', None, ('a', 1))", "<error: exceptions.TypeError: a float is required>"},
-        {"follower.track_model(walker)", "<error: exceptions.TypeError: function takes at least 2 arguments (1 given)>"},
+        {"follower.track_model(walker)",
+         "<error: exceptions.TypeError: function takes at least 2 arguments (1 given)>"},
         {"loose.stop_tracking(), follower.stop_tracking()", "(None, None)"},
     });
     EXPECT_EQ(scene->GetBindingCount(), 0u) << "the scene is asked only when every check passes";

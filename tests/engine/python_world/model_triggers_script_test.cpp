@@ -52,8 +52,9 @@ TEST_F(ModelTriggersScriptTest, TriggersTakeTheirKindBitAndOneIdentityKeepsOneTr
     EXPECT_EQ(sound->GetFlags(), TriggerEx::kSound);
 
     // The same animation, key and socket: the second call's settings on the one trigger.
-    ASSERT_TRUE(Run("replaced = skin.play_sfx_on_trigger('fx/b.sfx', 1, 'hit', 0, world.TRIGGER_FADE_OUT_STOP, "
-                    "world.INHERIT_TRANSLATION)\n"));
+    ASSERT_TRUE(
+        Run("replaced = skin.play_sfx_on_trigger('fx/b.sfx', 1, 'hit', 0, world.TRIGGER_FADE_OUT_STOP, "
+            "world.INHERIT_TRANSLATION)\n"));
     ExpectShown({{"replaced", "True"}});
     EXPECT_EQ(Events().GetEventEffectCount(), 2u);
     effect = Events().FindEventEffect(1, "hit", 0);
@@ -68,10 +69,11 @@ TEST_F(ModelTriggersScriptTest, TriggersTakeTheirKindBitAndOneIdentityKeepsOneTr
 }
 
 TEST_F(ModelTriggersScriptTest, ClearingByKeySocketAndAll) {
-    ASSERT_TRUE(Run("for key in ('hit', 'step'):\n"
-                    "    for socket in ('fx', 'gear'):\n"
-                    "        skin.play_sfx_on_trigger('fx/a.sfx', 'Walk', key, socket)\n"
-                    "skin.play_sfx_on_trigger('fx/a.sfx', 'Stand', 'hit')\n"));
+    ASSERT_TRUE(
+        Run("for key in ('hit', 'step'):\n"
+            "    for socket in ('fx', 'gear'):\n"
+            "        skin.play_sfx_on_trigger('fx/a.sfx', 'Walk', key, socket)\n"
+            "skin.play_sfx_on_trigger('fx/a.sfx', 'Stand', 'hit')\n"));
     ASSERT_EQ(Events().GetEventEffectCount(), 5u);
     ExpectShown({
         {"skin.clear_trigger('Walk', 5)", "<error: exceptions.RuntimeError: Invalid parameter for trigger>"},
@@ -93,7 +95,8 @@ TEST_F(ModelTriggersScriptTest, ClearingByKeySocketAndAll) {
 TEST_F(ModelTriggersScriptTest, IgnoredTriggerKindsComeAsATupleOfIntegers) {
     ExpectShown({
         {"skin.set_ignored_trigger_types((2, 4, 0x103))", "None"},
-        {"skin.set_ignored_trigger_types([1])", "<error: exceptions.TypeError: SetIgnoredTriggerTypes: a tuple is required!>"},
+        {"skin.set_ignored_trigger_types([1])",
+         "<error: exceptions.TypeError: SetIgnoredTriggerTypes: a tuple is required!>"},
         {"skin.set_ignored_trigger_types((1, 'x'))",
          "<error: exceptions.TypeError: SetIgnoredTriggerTypes: an ANIM_TRIGGER_TYPE is required!>"},
         {"plain.set_ignored_trigger_types((1,))", "None"},
