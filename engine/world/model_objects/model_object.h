@@ -661,7 +661,8 @@ public:
     void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
     uint16_t GetDiffAudioTag() const { return diffAudioTag; }
     // What the model's triggers and attached sounds and effects read of it.
-    void SetFirstPerson(bool on) { soundSettings.firstPerson = on; }
+    // A change reaches the effects bound to the model's sockets too.
+    void SetFirstPerson(bool on);
     void SetAudioDistance(float distance) { soundSettings.audioDistance = distance; }
     void SetAudioUseBonePos(bool on) { soundSettings.useBonePosition = on; }
     void SetAudioReplaceIndex(int32_t index, bool enable);

@@ -1,10 +1,32 @@
 // The model's own looping sound and its sound settings.
 #include "engine/audio/i_audio.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/world/effects/sfx_base.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_space_node.h"
 
 namespace zubo::world {
+
+void Model::SetFirstPerson(bool on) {
+    if (soundSettings.firstPerson == on)
+        return;
+    soundSettings.firstPerson = on;
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr)
+        return;
+    for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+        ISpaceNode* child = node->GetChild(i);
+        uint16_t socket = 0xFFFF;
+        uint32_t bindType = 0;
+        if (child == nullptr)
+            continue;
+        child->GetBindInfo(&socket, nullptr, nullptr, &bindType);
+        if (socket == 0xFFFF || bindType != SocketObjectMgr::kBindToSocket)
+            continue;
+        if (auto* effect = dynamic_cast<SfxBase*>(child->GetObject()))
+            effect->SetFirstPerson(on);
+    }
+}
 
 void Model::SetAudioReplaceIndex(int32_t index, bool enable) {
     if (enable)
