@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/python/bind/parsed_call.h"
+#include "engine/python/binding/script_material.h"
+#include "engine/python/binding/script_texture.h"
 #include "engine/python_world/py_model.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model_objects/model_ext_technique.h"
@@ -17,40 +19,33 @@ namespace {
 using python::bind::kEndOfTable;
 using python::bind::UnparsedTargetFunction;
 
-// Script integers are C longs: one beyond 32 bits is taken as the unsigned 32-bit value it gives.
-int32_t LowWord(PyObject* value) {
-    const unsigned long word = PyInt_Check(value) ? PyInt_AsUnsignedLongMask(value) : PyLong_AsUnsignedLongMask(value);
-    return static_cast<int32_t>(static_cast<uint32_t>(word));
-}
-
-// The value by its type; false with the error raised. True and False are bools, not integers.
-bool SetVariable(ModelExtTechnique& variables, uint32_t id, PyObject* value) {
-    if (PyBool_Check(value)) {
-        variables.SetBool(id, value == Py_True);
-        return true;
-    }
-    if (PyInt_Check(value) || PyLong_Check(value)) {
-        variables.SetInt(id, LowWord(value));
-        return true;
-    }
-    if (PyFloat_Check(value)) {
-        variables.SetFloat(id, static_cast<float>(PyFloat_AS_DOUBLE(value)));
-        return true;
-    }
-    if (PyTuple_Check(value) && PyTuple_GET_SIZE(value) > 0 && PyFloat_Check(PyTuple_GET_ITEM(value, 0))) {
-        std::vector<float> values;
-        values.reserve(static_cast<size_t>(PyTuple_GET_SIZE(value)));
-        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(value); ++i) {
-            const double item = PyFloat_AsDouble(PyTuple_GET_ITEM(value, i));
-            if (item == -1.0 && PyErr_Occurred())
-                return false;
-            values.push_back(static_cast<float>(item));
-        }
+// The model's variable set as script values reach it; a name or type it lacks changes nothing.
+class VariableSink final : public python::IScriptVarSink {
+public:
+    VariableSink(ModelExtTechnique& variables, uint32_t id) : variables(variables), id(id) {}
+    void SetBool(bool value) override { variables.SetBool(id, value); }
+    void SetInt(int32_t value) override { variables.SetInt(id, value); }
+    void SetFloat(float value) override { variables.SetFloat(id, value); }
+    void SetFloats(const std::vector<float>& values) override {
         variables.SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()));
-        return true;
     }
-    PyErr_SetString(PyExc_TypeError, "Materail var type unsupported!");
-    return false;
+    // Refused before the value gets here.
+    void SetTexture(render::ITexture*) override {}
+
+private:
+    ModelExtTechnique& variables;
+    uint32_t id;
+};
+
+// By the value's type (bool first, an int beyond 32 bits as its low word, float, tuple of floats); a
+// technique variable takes no texture. False with the error raised.
+bool SetVariable(ModelExtTechnique& variables, uint32_t id, PyObject* value) {
+    if (python::render_texture_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "Materail var type unsupported!");
+        return false;
+    }
+    VariableSink sink(variables, id);
+    return python::SetScriptVar(value, sink);
 }
 
 // (type, id, name, value), or (type, name, value) with the id the engine's hash of the name.
