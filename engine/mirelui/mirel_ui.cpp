@@ -117,9 +117,14 @@ bool MirelUI::Init() {
     mirel2d::setLogCallback(&ToEngineLog);
 
     // The back ends, the device layer and the factories the director makes its parts with.
-    auto* files = new MirelFileProxy();
-    files->init();
-    mirel2d::FileUtils::setInstance(files);
+    // A script that destroys the file utilities gets the engine's proxy again, not the host's.
+    mirel2d::FileUtils::setInstanceMaker([]() -> mirel2d::FileUtils* {
+        auto* files = new MirelFileProxy();
+        files->init();
+        return files;
+    });
+    mirel2d::FileUtils::destroyInstance();
+    mirel2d::FileUtils::getInstance();
     mirel2d::IMEProvider::setInstance(&InputMethod());
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new PythonEngine());
     if (device::ZuboDevice* device = EngineDevice()) {
@@ -217,6 +222,7 @@ void MirelUI::Shutdown() {
     if (mirel2d::IMEProvider::getInstance() == &InputMethod()) {
         mirel2d::IMEProvider::setInstance(nullptr);
     }
+    mirel2d::FileUtils::setInstanceMaker(nullptr);
     mirel2d::FileUtils::destroyInstance();
     mouseTouchActive = false;
     inputClaimed = false;

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/mirel2d/mirel/actions/action_fillers.h"
+#include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
@@ -21,6 +26,7 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
@@ -86,6 +92,34 @@ UnboundObject* NewUnbound() {
 }
 mirel2d::Scene* AsScene(mirel2d::Scene* scene) { return scene; }
 mirel2d::FileUtils* Files() { return mirel2d::FileUtils::getInstance(); }
+mirel2d::UserDefault* UserDefaults() { return mirel2d::UserDefault::getInstance(); }
+// An action that runs for the whole suite, not paused, through the director's action manager.
+void RunLongAction(mirel2d::Node* node) {
+    mirel2d::Director::getInstance()->getActionManager()->addAction(mirel2d::DelayTime::create(1000.0f), node, false);
+}
+void ToolkitLog(int32_t level, const std::string& text) { mirel2d::logWithLevel(level, "%s", text.c_str()); }
+
+// A loader thread logging at level 40 until it is stopped; stopping joins it with the
+// interpreter's lock let go, since the thread's script sink takes that lock.
+std::thread g_logger;
+std::atomic<bool> g_loggerStop{false};
+std::atomic<int32_t> g_loggerSent{0};
+void StartLogThread() {
+    g_loggerStop = false;
+    g_loggerSent = 0;
+    g_logger = std::thread([] {
+        while (!g_loggerStop.load()) {
+            mirel2d::logWithLevel(40, "loader line %d", g_loggerSent.fetch_add(1));
+        }
+    });
+}
+int32_t StopLogThread() {
+    g_loggerStop = true;
+    PyThreadState* saved = PyEval_SaveThread();
+    g_logger.join();
+    PyEval_RestoreThread(saved);
+    return g_loggerSent.load();
+}
 mirel2d::MergedSpriteFrameMgr* MergedFrames() { return mirel2d::MergedSpriteFrameMgr::getInstance(); }
 void Retain(mirel2d::Ref* object) { object->retain(); }
 void Release(mirel2d::Ref* object) { object->release(); }
@@ -295,6 +329,11 @@ const Row kRows[] = {
     ROW(as_scene, AsScene),
     ROW(files, Files),
     ROW(merged_frames, MergedFrames),
+    ROW(user_defaults, UserDefaults),
+    ROW(run_long_action, RunLongAction),
+    ROW(toolkit_log, ToolkitLog),
+    ROW(start_log_thread, StartLogThread),
+    ROW(stop_log_thread, StopLogThread),
     ROW(retain, Retain),
     ROW(release, Release),
     ROW(count, Count),
@@ -412,6 +451,8 @@ extern "C" void init_pymirel_test() {
     using namespace zubo::pymirel;
     using namespace zubo::pymirel::testing;
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new zubo::mirelui::PythonEngine());
+    // The director's action manager, as the UI module gives it.
+    mirel2d::setActionManagerFactory([] { return mirel2d::ActionManager::create(); });
     PyObject* module = Py_InitModule4("_pymirel_test", BuildMethodTable(kRows), nullptr, nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;
