@@ -4,8 +4,10 @@
 # replaces the first; each scene says when it enters and exits. A touch listener says where the
 # window was touched, in the UI's points, and a keyboard listener which keys were pressed. The
 # third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
-# with a custom program of the sample's shaders, and a colour texture of the render module.
+# with a custom program of the sample's shaders, and a colour texture of the render module. Frame 8
+# uses the toolkit's services (ui_services).
 import game3d
+import ui_services
 
 director = None
 scenes = {}
@@ -98,11 +100,16 @@ def listen(cc, dispatcher):
     touches.setOnTouchBeganCallback(touched)
     touches.setOnTouchEndedCallback(lambda touch, event: say('touch %d ended' % touch.getId()))
     keys = cc.EventListenerKeyboard.create()
-    keys.setOnKeyPressedCallback(lambda code, event: say('key %d pressed' % code))
+    keys.setOnKeyPressedCallback(key_pressed)
     dispatcher.addEventListenerWithFixedPriority(touches, 1)
     dispatcher.addEventListenerWithFixedPriority(keys, 2)
     # The dispatcher holds them; the script keeps their wrappers for their handlers' sake only.
     listeners.extend([touches, keys])
+
+
+def key_pressed(code, event):
+    say('key %d pressed' % code)
+    ui_services.key_pressed(director, code)
 
 
 def running():
@@ -112,7 +119,10 @@ def running():
 
 def logic(frame):
     global loose
-    if director is None or frame > 7:
+    if director is None or frame > 8:
+        return
+    if frame == 8:
+        ui_services.services(director)
         return
     if frame > 1:
         say('frame %d runs %s' % (frame, running()))

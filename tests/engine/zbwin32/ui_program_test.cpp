@@ -4,13 +4,19 @@
 // node never added is gone a frame later; a click on the window reaches the scripts' touch listener
 // at the UI point numpy computes for its pixel (within a pixel), and F1 their keyboard listener as the toolkit's key
 // code 47; the third scene shows an ImageMagick picture as a sprite with a custom program of the
-// sample's shaders; and the window's close ends the program with code 0.
+// sample's shaders; and the window's close ends the program with code 0. The toolkit's services:
+// the file utilities read a resource of the game as Python does (after the script made them again
+// too), the console answers a client on a socket the script listens on, a log function hears the
+// toolkit's warning that the log file shows, and with the view's design size at half the window
+// stretched to fit, convertToGL of a window pixel is numpy's flip and scale and an ImageMagick
+// picture shows at twice its size where numpy's composition puts it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +131,119 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     EXPECT_TRUE(WaitForLine(log, "sample: ui touch 0 ended")) << ReadTextFile(log);
     ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F1"});
     EXPECT_TRUE(WaitForLine(log, "sample: ui key 47 pressed")) << ReadTextFile(log);
+
+    zubo::testing::SendCloseRequest(window);
+    status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string closed = ReadTextFile(log);
+    EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+}
+
+// Grabs the window until two grabs in a row are the same: the frame no longer changes.
+std::string SteadyWindowPixels(unsigned long window, const zubo::testing::ScratchFolder& scratch) {
+    std::string last = zubo::testing::GrabWindowPixels(window, scratch);
+    std::string now;
+    zubo::testing::WaitFor(
+        [&] {
+            now = zubo::testing::GrabWindowPixels(window, scratch);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        [] {});
+    return now;
+}
+
+TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ui-services-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    std::filesystem::create_directories(folder / "res" / "ui");
+    // Two colours side by side, so the sprite's way round and its filtering show.
+    const std::string picture = (folder / "res" / "ui" / "design.png").string();
+    const std::string texels = (scratch.Path() / "design.rgba").string();
+    int made = -1;
+    ProgramOutput({"convert", "-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture},
+                  &made);
+    ASSERT_EQ(made, 0);
+    ProgramOutput({"convert", picture, "-depth", "8", "rgba:" + texels}, &made);
+    ASSERT_EQ(made, 0);
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
+
+    const std::string text = ReadTextFile(log);
+    const std::string warning = "Fail to remove directory, path must termniate with '/': " + folder.string() +
+                                "/no-such-folder";
+    // The writable folder of the engine's file utilities is the working directory, the game's folder.
+    ExpectInOrder(text, {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
+                         "sample: ui file utilities find no ui/missing.png: True",
+                         "sample: ui writable path " + folder.string() + "/",
+                         "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
+                         "Python does: True",
+                         "[MIRELUI] " + warning,
+                         "sample: ui log function heard 40: " + warning,
+                         "sample: ui console listening True answered '> Current projection: 3d\\n",
+                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
+
+    int status = -1;
+    const std::string point = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600", "480", "300", "300", "200"},
+        &status);
+    ASSERT_EQ(status, 0) << point;
+    float expectedX = 0;
+    float expectedY = 0;
+    ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", &expectedX, &expectedY), 2) << point;
+    float x = 0;
+    float y = 0;
+    const size_t at = text.find("the window pixel (300, 200) at (");
+    ASSERT_EQ(std::sscanf(text.c_str() + at + 32, "%f, %f", &x, &y), 2) << text;
+    // Through the float inverse of the toolkit's 3D projection: within half a pixel.
+    EXPECT_NEAR(x, expectedX, 0.5f);
+    EXPECT_NEAR(y, expectedY, 0.5f);
+
+    const std::string before = SteadyWindowPixels(window, scratch);
+    const std::string beforeFile = (scratch.Path() / "before.rgb").string();
+    std::ofstream(beforeFile, std::ios::binary) << before;
+    ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F2"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui design sprite 8x6 at (120, 90)")) << ReadTextFile(log);
+    std::string after;
+    ASSERT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            after = SteadyWindowPixels(window, scratch);
+            return after != before;
+        },
+        [] {}));
+    const std::string afterFile = (scratch.Path() / "after.rgb").string();
+    std::ofstream(afterFile, std::ios::binary) << after;
+    const std::string composed =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "compose_design_sprite.py", beforeFile, afterFile,
+                       texels, "960", "600", "8", "6", "2", "2", "120", "90", "4"},
+                      &status);
+    ASSERT_EQ(status, 0) << composed;
+    int worst = -1;
+    float shiftX = 0;
+    float shiftY = 0;
+    int box[4] = {};
+    int changed[4] = {};
+    ASSERT_EQ(std::sscanf(composed.c_str(), "worst %d shift %f %f box %d %d %d %d changed %d %d %d %d", &worst, &shiftX,
+                          &shiftY, &box[0], &box[1], &box[2], &box[3], &changed[0], &changed[1], &changed[2],
+                          &changed[3]),
+              11)
+        << composed;
+    // 16 x 12 pixels centred on (240, 420): twice the picture, and nothing else changed.
+    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{232, 414, 248, 426})) << composed;
+    EXPECT_EQ(std::vector<int>(changed, changed + 4), std::vector<int>(box, box + 4)) << composed;
+    EXPECT_LE(worst, 2) << composed;
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
