@@ -14,15 +14,19 @@ class LogFunctionThreadsTest(unittest.TestCase):
         counts = [sys.getrefcount(sink) for sink in sinks]
         probe.start_log_thread()
         try:
-            for round in range(20):
+            # Until the loader's lines have reached the functions through many replacements.
+            turn = 0
+            while turn < 20 or len(heard) < 50:
+                turn += 1
                 for sink in sinks:
                     cc.Console.setLogFunction(sink)
-                    if round % 4 == 0:
+                    if turn % 4 == 0:
                         cc.Console.setLogFunction(None)
         finally:
             sent = probe.stop_log_thread()
             cc.Console.setLogFunction(None)
         self.assertGreater(sent, 0)
+        self.assertGreaterEqual(len(heard), 50)
         self.assertTrue(all(level == 40 and text.startswith('loader line ') for _, level, text in heard))
         self.assertEqual([sys.getrefcount(sink) for sink in sinks], counts)
 

@@ -116,7 +116,8 @@ TEST(MirelLogThreadsTest, ASinkReplacedWhileAThreadLogsStaysWholeForItsMessage) 
         }
     });
     std::vector<std::weak_ptr<Holder>> replaced;
-    for (int32_t round = 0; round < 200; ++round) {
+    // Until the loader has logged through many replacements.
+    for (int32_t round = 0; round < 200 || sent.load() < 200; ++round) {
         auto holder = std::make_shared<Holder>();
         replaced.push_back(holder);
         mirel2d::setLogLevelSink(makeSink(holder));
@@ -130,7 +131,6 @@ TEST(MirelLogThreadsTest, ASinkReplacedWhileAThreadLogsStaysWholeForItsMessage) 
     for (const std::weak_ptr<Holder>& holder : replaced) {
         EXPECT_TRUE(holder.expired());
     }
-    EXPECT_GT(sent.load(), 0);
 }
 
 }  // namespace
