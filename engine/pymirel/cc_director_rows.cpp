@@ -272,14 +272,13 @@ constexpr DeclaredOverload kTimer_setupTimerWithInterval[] = {
 constexpr DeclaredOverload kTimer_trigger[] = {{"virtual void trigger() = 0;", ""}};
 constexpr DeclaredOverload kTimer_update[] = {{"void update(float dt);", ""}};
 
-#define ZUBO_TIMER_ROW(NAME)                                                                                       \
-    Row {                                                                                                          \
-#NAME, &pymirel_method < "pymirel_mirel2d_Timer_" #NAME, &mirel2d::Timer::NAME>, false, kTimer_##NAME \
-    }
+#define ZUBO_TIMER_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_Timer_" #NAME, &mirel2d::Timer::NAME>, false, kTimer_##NAME }
 
 const Row kTimerRows[] = {
-    ZUBO_TIMER_ROW(cancel),      ZUBO_TIMER_ROW(getInterval), ZUBO_TIMER_ROW(setInterval),
-    ZUBO_TIMER_ROW(setupTimerWithInterval), ZUBO_TIMER_ROW(trigger),     ZUBO_TIMER_ROW(update),
+    ZUBO_TIMER_ROW(cancel),      ZUBO_TIMER_ROW(getInterval),
+    ZUBO_TIMER_ROW(setInterval), ZUBO_TIMER_ROW(setupTimerWithInterval),
+    ZUBO_TIMER_ROW(trigger),     ZUBO_TIMER_ROW(update),
 };
 
 #undef ZUBO_TIMER_ROW

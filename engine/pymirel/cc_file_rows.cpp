@@ -58,8 +58,9 @@ bool FontPathByName(FileUtils& files, const std::string& name, std::string path)
     return files.getFontPathByName(name, path);
 }
 
-constexpr auto kRenameInFolder = static_cast<bool (FileUtils::*)(const std::string&, const std::string&,
-                                                                 const std::string&)>(&FileUtils::renameFile);
+constexpr auto kRenameInFolder =
+    static_cast<bool (FileUtils::*)(const std::string&, const std::string&, const std::string&)>(
+        &FileUtils::renameFile);
 
 constexpr DeclaredOverload kFiles_addSearchPath[] = {
     {"void addSearchPath(const std::string& path, bool front = false);", ""}};
@@ -93,8 +94,10 @@ constexpr DeclaredOverload kFiles_getValueVectorFromFile[] = {
 constexpr DeclaredOverload kFiles_getWritablePath[] = {{"virtual std::string getWritablePath() const = 0;", ""}};
 constexpr DeclaredOverload kFiles_hashFileName[] = {
     {"virtual uint32_t hashFileName(const std::string& filename) const;", "FNV-1a over the name's bytes."}};
-constexpr DeclaredOverload kFiles_isAbsolutePath[] = {{"virtual bool isAbsolutePath(const std::string& path) const;", ""}};
-constexpr DeclaredOverload kFiles_isDirectoryExist[] = {{"virtual bool isDirectoryExist(const std::string& path);", ""}};
+constexpr DeclaredOverload kFiles_isAbsolutePath[] = {
+    {"virtual bool isAbsolutePath(const std::string& path) const;", ""}};
+constexpr DeclaredOverload kFiles_isDirectoryExist[] = {
+    {"virtual bool isDirectoryExist(const std::string& path);", ""}};
 constexpr DeclaredOverload kFiles_isFileExist[] = {{"virtual bool isFileExist(const std::string& filename);", ""}};
 constexpr DeclaredOverload kFiles_isPopupNotify[] = {{"virtual bool isPopupNotify() const;", ""}};
 constexpr DeclaredOverload kFiles_isTextureFileCacheExist[] = {
@@ -122,10 +125,8 @@ constexpr DeclaredOverload kFiles_setWritablePath[] = {{"virtual void setWritabl
 constexpr DeclaredOverload kFiles_writeToFile[] = {
     {"virtual bool writeToFile(const ValueMap& dictionary, const std::string& fullPath);", ""}};
 
-#define ZUBO_FILES_ROW(NAME)                                                                                 \
-    Row {                                                                                                    \
-#NAME, &pymirel_method < "pymirel_mirel2d_FileUtils_" #NAME, &FileUtils::NAME>, false, kFiles_##NAME \
-    }
+#define ZUBO_FILES_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_FileUtils_" #NAME, &FileUtils::NAME>, false, kFiles_##NAME }
 
 const Row kFileRows[] = {
     Row{"addSearchPath", &pymirel_method<"pymirel_mirel2d_FileUtils_addSearchPath", &FileUtils::addSearchPath, false>,
@@ -135,8 +136,9 @@ const Row kFileRows[] = {
                         false>,
         false, kFiles_addSearchResolutionsOrder},
     ZUBO_FILES_ROW(createDirectory),
-    Row{"destroyInstance", &pymirel_method<"pymirel_mirel2d_FileUtils_destroyInstance_static", &FileUtils::destroyInstance>,
-        true, kFiles_destroyInstance},
+    Row{"destroyInstance",
+        &pymirel_method<"pymirel_mirel2d_FileUtils_destroyInstance_static", &FileUtils::destroyInstance>, true,
+        kFiles_destroyInstance},
     ZUBO_FILES_ROW(fullPathForFilename),
     ZUBO_FILES_ROW(fullPathFromRelativeFile),
     ZUBO_FILES_ROW(getFileSize),
@@ -180,22 +182,19 @@ const Row kFileRows[] = {
 #undef ZUBO_FILES_ROW
 
 // The getters: (key, default) first, then the key alone with the toolkit's default.
-#define ZUBO_DEFAULTS_GETTER(NAME, DEFAULT)                                                                    \
-    Row {                                                                                                      \
-        #NAME,                                                                                                 \
-            &pymirel_dispatcher<"pymirel_mirel2d_UserDefault_" #NAME,                                          \
-                                &pymirel_overload<"pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME>,   \
-                                &pymirel_overload<"pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME,    \
-                                                  DEFAULT>>,                                                   \
-            false, kDefaults_##NAME                                                                            \
+#define ZUBO_DEFAULTS_GETTER(NAME, DEFAULT)                                                                 \
+    Row {                                                                                                   \
+#NAME, &pymirel_dispatcher < "pymirel_mirel2d_UserDefault_" #NAME,                                  \
+            &pymirel_overload < "pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME>,                  \
+            &pymirel_overload < "pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME, DEFAULT>>, false, \
+            kDefaults_##NAME                                                                                \
     }
-#define ZUBO_DEFAULTS_ROW(NAME)                                                                                      \
-    Row {                                                                                                            \
-#NAME, &pymirel_method < "pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME>, false, kDefaults_##NAME \
-    }
-#define ZUBO_DEFAULTS_STATIC_ROW(NAME)                                                                                 \
-    Row {                                                                                                              \
-#NAME, &pymirel_method < "pymirel_mirel2d_UserDefault_" #NAME "_static", &UserDefault::NAME>, true, kDefaults_##NAME \
+#define ZUBO_DEFAULTS_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_UserDefault_" #NAME, &UserDefault::NAME>, false, kDefaults_##NAME }
+#define ZUBO_DEFAULTS_STATIC_ROW(NAME)                                                                      \
+    Row {                                                                                                   \
+#NAME, &pymirel_method < "pymirel_mirel2d_UserDefault_" #NAME "_static", &UserDefault::NAME>, true, \
+            kDefaults_##NAME                                                                                \
     }
 
 constexpr DeclaredOverload kDefaults_destroyInstance[] = {{"static void destroyInstance();", ""}};
@@ -203,7 +202,8 @@ constexpr DeclaredOverload kDefaults_flush[] = {{"void flush() {}", "Every write
 constexpr DeclaredOverload kDefaults_getBoolForKey[] = {{"bool getBoolForKey(const char* key, bool defaultValue);", ""},
                                                         {"bool getBoolForKey(const char* key);", ""}};
 constexpr DeclaredOverload kDefaults_getDoubleForKey[] = {
-    {"double getDoubleForKey(const char* key, double defaultValue);", ""}, {"double getDoubleForKey(const char* key);", ""}};
+    {"double getDoubleForKey(const char* key, double defaultValue);", ""},
+    {"double getDoubleForKey(const char* key);", ""}};
 constexpr DeclaredOverload kDefaults_getFloatForKey[] = {
     {"float getFloatForKey(const char* key, float defaultValue);", ""}, {"float getFloatForKey(const char* key);", ""}};
 constexpr DeclaredOverload kDefaults_getIntegerForKey[] = {

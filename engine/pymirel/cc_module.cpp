@@ -27,9 +27,9 @@ const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTi
 
 // The family tables of the type, if any.
 const CcTypeMethods* MethodsOf(const char* name) {
-    for (auto family : {SceneGraphMethods(), DirectorMethods(), ViewMethods(), ServiceMethods(), FileMethods(),
-                        ValueMethods(), EventMethods(), SpriteMethods(), TextureMethods(), ProgramMethods(),
-                        MergedFrameMethods()}) {
+    for (auto family :
+         {SceneGraphMethods(), DirectorMethods(), ViewMethods(), ServiceMethods(), FileMethods(), ValueMethods(),
+          EventMethods(), SpriteMethods(), TextureMethods(), ProgramMethods(), MergedFrameMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;

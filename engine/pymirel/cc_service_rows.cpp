@@ -22,9 +22,7 @@ using mirel2d::Console;
 using python::bind::DeclaredOverload;
 
 // Anything not callable, None too, clears the function.
-void SetLogFunction(ClearingCallback<void(int, const char*)> callback) {
-    Console::setLogFunction(callback.function);
-}
+void SetLogFunction(ClearingCallback<void(int, const char*)> callback) { Console::setLogFunction(callback.function); }
 
 constexpr DeclaredOverload kActions_addAction[] = {
     {"void addAction(Action* action, Node* target, bool paused) override;",
@@ -49,8 +47,8 @@ constexpr DeclaredOverload kActions_resumeTargets[] = {
     {"void resumeTargets(const Vector<Node*>& targets) override;", ""}};
 constexpr DeclaredOverload kActions_update[] = {{"void update(float dt) override;", ""}};
 
-#define ZUBO_ACTIONS_ROW(NAME)                                                                                      \
-    Row {                                                                                                           \
+#define ZUBO_ACTIONS_ROW(NAME)                                                                                         \
+    Row {                                                                                                              \
 #NAME, &pymirel_method < "pymirel_mirel2d_ActionManager_" #NAME, &ActionManager::NAME>, false, kActions_##NAME \
     }
 
@@ -87,10 +85,8 @@ constexpr DeclaredOverload kConsole_setLogFunction[] = {
 constexpr DeclaredOverload kConsole_stop[] = {
     {"void stop();", "Ends the loop within one wait and joins the thread; every socket is closed."}};
 
-#define ZUBO_CONSOLE_ROW(NAME)                                                                                \
-    Row {                                                                                                     \
-#NAME, &pymirel_method < "pymirel_mirel2d_Console_" #NAME, &Console::NAME>, false, kConsole_##NAME \
-    }
+#define ZUBO_CONSOLE_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_Console_" #NAME, &Console::NAME>, false, kConsole_##NAME }
 
 const Row kConsoleRows[] = {
     ZUBO_CONSOLE_ROW(listenOnFileDescriptor),
@@ -114,8 +110,8 @@ constexpr DeclaredOverload kApplication_openURL[] = {{"virtual bool openURL(cons
 constexpr DeclaredOverload kApplication_setAnimationInterval[] = {
     {"virtual void setAnimationInterval(float interval) = 0;", ""}};
 
-#define ZUBO_APPLICATION_ROW(NAME)                                                                                  \
-    Row {                                                                                                           \
+#define ZUBO_APPLICATION_ROW(NAME)                                                                                     \
+    Row {                                                                                                              \
 #NAME, &pymirel_method < "pymirel_mirel2d_Application_" #NAME, &Application::NAME>, false, kApplication_##NAME \
     }
 

@@ -39,8 +39,10 @@ constexpr DeclaredOverload kView_getContentScaleFactor[] = {
     {"virtual float getContentScaleFactor() const { return 1.0f; }", ""}};
 constexpr DeclaredOverload kView_getDesignResolutionSize[] = {
     {"virtual const Size& getDesignResolutionSize() const { return designResolutionSize; }", ""}};
-constexpr DeclaredOverload kView_getFrameSize[] = {{"virtual const Size& getFrameSize() const { return screenSize; }", ""}};
-constexpr DeclaredOverload kView_getFrameZoomFactor[] = {{"virtual float getFrameZoomFactor() const { return 1.0f; }", ""}};
+constexpr DeclaredOverload kView_getFrameSize[] = {
+    {"virtual const Size& getFrameSize() const { return screenSize; }", ""}};
+constexpr DeclaredOverload kView_getFrameZoomFactor[] = {
+    {"virtual float getFrameZoomFactor() const { return 1.0f; }", ""}};
 constexpr DeclaredOverload kView_getGLContextAttrs[] = {
     {"static GLContextAttrs getGLContextAttrs() { return contextAttrs; }", ""}};
 constexpr DeclaredOverload kView_getResolutionPolicy[] = {
@@ -78,14 +80,10 @@ constexpr DeclaredOverload kView_setViewPortInPoints[] = {
 constexpr DeclaredOverload kView_swapBuffers[] = {{"virtual void swapBuffers() = 0;", ""}};
 constexpr DeclaredOverload kView_windowShouldClose[] = {{"virtual bool windowShouldClose() { return false; }", ""}};
 
-#define ZUBO_VIEW_ROW(NAME)                                                                                 \
-    Row {                                                                                                   \
-#NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME, &GLView::NAME>, false, kView_##NAME \
-    }
-#define ZUBO_VIEW_STATIC_ROW(NAME)                                                                                  \
-    Row {                                                                                                           \
-#NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME "_static", &GLView::NAME>, true, kView_##NAME \
-    }
+#define ZUBO_VIEW_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME, &GLView::NAME>, false, kView_##NAME }
+#define ZUBO_VIEW_STATIC_ROW(NAME) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME "_static", &GLView::NAME>, true, kView_##NAME }
 
 const Row kViewRows[] = {
     Row{"createWithRect",

@@ -168,8 +168,8 @@ TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     const std::string picture = (folder / "res" / "ui" / "design.png").string();
     const std::string texels = (scratch.Path() / "design.rgba").string();
     int made = -1;
-    ProgramOutput({"convert", "-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture},
-                  &made);
+    ProgramOutput(
+        {"convert", "-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}, &made);
     ASSERT_EQ(made, 0);
     ProgramOutput({"convert", picture, "-depth", "8", "rgba:" + texels}, &made);
     ASSERT_EQ(made, 0);
@@ -182,16 +182,15 @@ TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
-    const std::string warning = "Fail to remove directory, path must termniate with '/': " + folder.string() +
-                                "/no-such-folder";
+    const std::string warning =
+        "Fail to remove directory, path must termniate with '/': " + folder.string() + "/no-such-folder";
     // The writable folder of the engine's file utilities is the working directory, the game's folder.
     ExpectInOrder(text, {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
                          "sample: ui file utilities find no ui/missing.png: True",
                          "sample: ui writable path " + folder.string() + "/",
                          "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
                          "Python does: True",
-                         "[MIRELUI] " + warning,
-                         "sample: ui log function heard 40: " + warning,
+                         "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
                          "sample: ui console listening True answered '> Current projection: 3d\\n",
                          "sample: ui design 480x300, the window pixel (300, 200) at ("});
 
@@ -235,10 +234,10 @@ TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     float shiftY = 0;
     int box[4] = {};
     int changed[4] = {};
-    ASSERT_EQ(std::sscanf(composed.c_str(), "worst %d shift %f %f box %d %d %d %d changed %d %d %d %d", &worst, &shiftX,
-                          &shiftY, &box[0], &box[1], &box[2], &box[3], &changed[0], &changed[1], &changed[2],
-                          &changed[3]),
-              11)
+    ASSERT_EQ(
+        std::sscanf(composed.c_str(), "worst %d shift %f %f box %d %d %d %d changed %d %d %d %d", &worst, &shiftX,
+                    &shiftY, &box[0], &box[1], &box[2], &box[3], &changed[0], &changed[1], &changed[2], &changed[3]),
+        11)
         << composed;
     // 16 x 12 pixels centred on (240, 420): twice the picture, and nothing else changed.
     EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{232, 414, 248, 426})) << composed;
