@@ -40,17 +40,8 @@ PyObject* ResultOf<mirel2d::Director*>::To(mirel2d::Director* director) {
 
 // The stack type is the director's own enumeration; scripts know it by its old name.
 template <>
-struct ArgumentOf<mirel2d::Director::MATRIX_STACK_TYPE> {
-    using Stored = mirel2d::Director::MATRIX_STACK_TYPE;
+struct ArgumentOf<mirel2d::Director::MATRIX_STACK_TYPE> : EnumArgument<mirel2d::Director::MATRIX_STACK_TYPE> {
     static const char* Text() { return "mirel2d::MATRIX_STACK_TYPE"; }
-    static bool From(PyObject* object, Stored& out) {
-        int32_t value = 0;
-        if (!ArgumentOf<int32_t>::From(object, value)) {
-            return false;
-        }
-        out = static_cast<Stored>(value);
-        return true;
-    }
 };
 
 namespace {

@@ -13,17 +13,8 @@ namespace zubo::pymirel {
 
 // Scripts know the policy by its bare name.
 template <>
-struct ArgumentOf<mirel2d::ResolutionPolicy> {
-    using Stored = mirel2d::ResolutionPolicy;
+struct ArgumentOf<mirel2d::ResolutionPolicy> : EnumArgument<mirel2d::ResolutionPolicy> {
     static const char* Text() { return "ResolutionPolicy"; }
-    static bool From(PyObject* object, Stored& out) {
-        int32_t value = 0;
-        if (!ArgumentOf<int32_t>::From(object, value)) {
-            return false;
-        }
-        out = static_cast<Stored>(value);
-        return true;
-    }
 };
 
 namespace {

@@ -280,10 +280,10 @@ struct ArgumentOf<long> {
     static bool From(PyObject* object, long& out) { return ReadSigned32(object, out, true); }
 };
 
+// Enumerations cross as the scripts' ints; a few are known to scripts by a name of their own.
 template <typename T>
-struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct EnumArgument {
     using Stored = T;
-    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
     static bool From(PyObject* object, T& out) {
         int32_t value = 0;
         if (!ReadSigned32(object, value, false)) {
@@ -292,6 +292,11 @@ struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
         out = static_cast<T>(value);
         return true;
     }
+};
+
+template <typename T>
+struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> : EnumArgument<T> {
+    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
 };
 
 template <>

@@ -61,24 +61,58 @@ struct ProgramGuard {
     pid_t program;
 };
 
-TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
-    ZUBO_REQUIRE_DISPLAY();
-    const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
-    ASSERT_FALSE(scratch.Path().empty());
+// A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
+// run on it until its window shows.
+class UiProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_DISPLAY();
+        ASSERT_FALSE(scratch.Path().empty());
+        ASSERT_TRUE(elsewhere.Holds());
+        folder = zubo::testing::CopySample(scratch);
+        std::filesystem::create_directories(folder / "res" / "ui");
+        log = (folder / "log" / "log.txt").string();
+    }
+
+    // ImageMagick's convert with these arguments, the last the picture it writes.
+    static void Convert(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"convert"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        int made = -1;
+        ProgramOutput(command, &made);
+        ASSERT_EQ(made, 0);
+    }
+
+    void Start() {
+        guard.program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+        ASSERT_GT(guard.program, 0);
+        window = zubo::testing::FindWindowOfProcess(guard.program, "Zubo Sample");
+        ASSERT_NE(window, 0u) << ReadTextFile(log);
+    }
+
+    // The window's close ends the program with code 0 and nothing went wrong on the way.
+    void Close() {
+        zubo::testing::SendCloseRequest(window);
+        const int status = zubo::testing::WaitForProgram(guard.program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string closed = ReadTextFile(log);
+        EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
+        EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
+        EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+    }
+
+    const zubo::testing::ScratchFolder scratch{"zubo-ui-program-test"};
     const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    std::filesystem::create_directories(folder / "res" / "ui");
-    int made = -1;
-    ProgramOutput(
-        {"convert", "-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}, &made);
-    ASSERT_EQ(made, 0);
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
-    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    std::filesystem::path folder;
+    std::string log;
+    ProgramGuard guard{0};
+    unsigned long window = 0;
+};
+
+TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
+    ASSERT_NO_FATAL_FAILURE(
+        Convert({"-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}));
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
@@ -131,14 +165,7 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     EXPECT_TRUE(WaitForLine(log, "sample: ui touch 0 ended")) << ReadTextFile(log);
     ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F1"});
     EXPECT_TRUE(WaitForLine(log, "sample: ui key 47 pressed")) << ReadTextFile(log);
-
-    zubo::testing::SendCloseRequest(window);
-    status = zubo::testing::WaitForProgram(program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string closed = ReadTextFile(log);
-    EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+    Close();
 }
 
 // Grabs the window until two grabs in a row are the same: the frame no longer changes.
@@ -156,29 +183,14 @@ std::string SteadyWindowPixels(unsigned long window, const zubo::testing::Scratc
     return now;
 }
 
-TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
-    ZUBO_REQUIRE_DISPLAY();
-    const zubo::testing::ScratchFolder scratch("zubo-ui-services-test");
-    ASSERT_FALSE(scratch.Path().empty());
-    const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    std::filesystem::create_directories(folder / "res" / "ui");
+TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     // Two colours side by side, so the sprite's way round and its filtering show.
     const std::string picture = (folder / "res" / "ui" / "design.png").string();
     const std::string texels = (scratch.Path() / "design.rgba").string();
-    int made = -1;
-    ProgramOutput(
-        {"convert", "-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}, &made);
-    ASSERT_EQ(made, 0);
-    ProgramOutput({"convert", picture, "-depth", "8", "rgba:" + texels}, &made);
-    ASSERT_EQ(made, 0);
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
-    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_NO_FATAL_FAILURE(
+        Convert({"-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}));
+    ASSERT_NO_FATAL_FAILURE(Convert({picture, "-depth", "8", "rgba:" + texels}));
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
@@ -243,14 +255,7 @@ TEST(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{232, 414, 248, 426})) << composed;
     EXPECT_EQ(std::vector<int>(changed, changed + 4), std::vector<int>(box, box + 4)) << composed;
     EXPECT_LE(worst, 2) << composed;
-
-    zubo::testing::SendCloseRequest(window);
-    status = zubo::testing::WaitForProgram(program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string closed = ReadTextFile(log);
-    EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+    Close();
 }
 
 }  // namespace
