@@ -14,6 +14,7 @@
 #include "engine/mirelui/engine_texture_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
+#include "engine/mirelui/render_step_script.h"
 #include "engine/mirelui/script_wrapper.h"
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
@@ -99,6 +100,8 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    // The last of the parent's modules.
+    InitRenderStepScriptModule(module);
     pymirel::SetEngineTextureBridge(&TextureOfScriptTexture);
     return true;
 }
