@@ -10,7 +10,7 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/mirelui/mirelui_module.h"
 #include "engine/world/interface/i_py_world.h"
-#include "tests/engine/mirelui/ui_module_stage.h"
+#include "tests/engine/mirelui/ui_script_stage.h"
 
 namespace zubo::mirelui {
 namespace {
@@ -39,13 +39,8 @@ public:
     world::IScene* scene = nullptr;
 };
 
-class RenderStepScriptTest : public stage::UiModuleStage {
+class RenderStepScriptTest : public stage::UiScriptStage {
 protected:
-    static void SetUpTestSuite() {
-        if (!Py_IsInitialized()) {
-            Py_Initialize();
-        }
-    }
     void SetUp() override {
         UiModuleStage::SetUp();
         Start(true);
@@ -77,31 +72,6 @@ protected:
         static StageWorldScripts scripts;
         return scripts;
     }
-    std::string Evaluate(const std::string& expression) {
-        PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
-        PyObject* value = PyRun_String(expression.c_str(), Py_eval_input, globals, globals);
-        if (value == nullptr) {
-            PyObject* type = nullptr;
-            PyObject* error = nullptr;
-            PyObject* trace = nullptr;
-            PyErr_Fetch(&type, &error, &trace);
-            PyErr_NormalizeException(&type, &error, &trace);
-            PyObject* text = PyObject_Str(error);
-            std::string result =
-                std::string(reinterpret_cast<PyTypeObject*>(type)->tp_name) + ": " + PyString_AsString(text);
-            Py_XDECREF(text);
-            Py_XDECREF(type);
-            Py_XDECREF(error);
-            Py_XDECREF(trace);
-            return result;
-        }
-        PyObject* text = PyObject_Repr(value);
-        std::string result = PyString_AsString(text);
-        Py_DECREF(text);
-        Py_DECREF(value);
-        return result;
-    }
-    void Run(const std::string& code) { ASSERT_EQ(PyRun_SimpleString(code.c_str()), 0) << code; }
 };
 
 TEST_F(RenderStepScriptTest, EachListNumbersItsOwnEntries) {

@@ -90,6 +90,16 @@ protected:
         ASSERT_NE(window, 0u) << ReadTextFile(log);
     }
 
+    // The UI point of the window's pixel (300, 200) under the design size, as numpy computes it.
+    static void UiPointOfPixel(const std::string& designWidth, const std::string& designHeight, float* x, float* y) {
+        int status = -1;
+        const std::string point = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960",
+                                                 "600", designWidth, designHeight, "300", "200"},
+                                                &status);
+        ASSERT_EQ(status, 0) << point;
+        ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", x, y), 2) << point;
+    }
+
     // The window's close ends the program with code 0 and nothing went wrong on the way.
     void Close() {
         zubo::testing::SendCloseRequest(window);
@@ -145,14 +155,9 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
 
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.
-    int status = -1;
-    const std::string point = ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600", "960", "600", "300", "200"},
-        &status);
-    ASSERT_EQ(status, 0) << point;
     float expectedX = 0;
     float expectedY = 0;
-    ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", &expectedX, &expectedY), 2) << point;
+    ASSERT_NO_FATAL_FAILURE(UiPointOfPixel("960", "600", &expectedX, &expectedY));
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "300", "200", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "sample: ui touch 0 at (")) << ReadTextFile(log);
     const std::string touched = ReadTextFile(log);
@@ -206,14 +211,10 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
                          "sample: ui console listening True answered '> Current projection: 3d\\n",
                          "sample: ui design 480x300, the window pixel (300, 200) at ("});
 
-    int status = -1;
-    const std::string point = ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600", "480", "300", "300", "200"},
-        &status);
-    ASSERT_EQ(status, 0) << point;
     float expectedX = 0;
     float expectedY = 0;
-    ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", &expectedX, &expectedY), 2) << point;
+    ASSERT_NO_FATAL_FAILURE(UiPointOfPixel("480", "300", &expectedX, &expectedY));
+    int status = -1;
     float x = 0;
     float y = 0;
     const size_t at = text.find("the window pixel (300, 200) at (");
