@@ -182,6 +182,12 @@ struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>
     static PyObject* To(T* object) { return pymirel_to_python(object); }
 };
 
+// A blend function crosses as (source, destination).
+template <>
+struct ResultOf<mirel2d::BlendFunc> {
+    static PyObject* To(const mirel2d::BlendFunc& blend) { return Py_BuildValue("(II)", blend.src, blend.dst); }
+};
+
 // The director's one wrapper, kept for the life of the process.
 template <>
 struct ResultOf<mirel2d::Director*> {

@@ -32,6 +32,7 @@
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/pymirel/python_engine.h"
+#include "engine/pymirel/sp_module.h"
 #include "engine/python/bind/module.h"
 
 namespace zubo::pymirel {
@@ -458,6 +459,7 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_sp(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);
     zubo::python::bind::pymirel_add_type(module, g_probeType,
