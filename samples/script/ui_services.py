@@ -2,7 +2,8 @@
 # the game (also after the script made them again), the debug console answers a client on a socket
 # the script listens on, and a log function hears the toolkit's warnings. When the folder has the
 # picture "ui/design.png" the UI is laid out at half the window's size, stretched to fit it, and F2
-# shows that picture as a sprite.
+# shows that picture as a sprite. When it has the skeleton "ui/skeleton/rig.json" with its atlas, a
+# skeleton animation of it says when its animation starts.
 # The game's interpreter has only its built-in modules: the socket and descriptor calls are theirs.
 import _socket
 import posix
@@ -82,11 +83,25 @@ def lay_out_at_half(director):
         frame.width / 2, frame.height / 2, at.x, at.y))
 
 
+def show_skeleton(director):
+    import cc
+    files = cc.FileUtils.getInstance()
+    if not files.isFileExist('ui/skeleton/rig.json'):
+        return
+    import sp
+    skeleton = sp.SkeletonAnimation.createWithFile('ui/skeleton/rig.json', 'ui/skeleton/rig.atlas')
+    skeleton.setStartListener(lambda entry: say('skeleton animation starts: %r' % sorted(entry.items())))
+    skeleton.setAnimation(0, 'wave', True)
+    skeleton.setPosition(700, 150)
+    director.getRunningScene().addChild(skeleton)
+
+
 def services(director):
     check_files()
     check_log_function()
     check_console(director)
     lay_out_at_half(director)
+    show_skeleton(director)
 
 
 def key_pressed(director, code):

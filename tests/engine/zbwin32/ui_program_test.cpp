@@ -9,7 +9,8 @@
 // too), the console answers a client on a socket the script listens on, a log function hears the
 // toolkit's warning that the log file shows, and with the view's design size at half the window
 // stretched to fit, convertToGL of a window pixel is numpy's flip and scale and an ImageMagick
-// picture shows at twice its size where numpy's composition puts it.
+// picture shows at twice its size where numpy's composition puts it; a skeleton animation's start
+// listener hears its track entry.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -195,6 +196,12 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     ASSERT_NO_FATAL_FAILURE(
         Convert({"-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}));
     ASSERT_NO_FATAL_FAILURE(Convert({picture, "-depth", "8", "rgba:" + texels}));
+    // The skeleton kit's fixture maker writes a skeleton with its atlas and page.
+    const std::filesystem::path skeleton = folder / "res" / "ui" / "skeleton";
+    std::filesystem::create_directories(skeleton);
+    int made = -1;
+    ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SKELETON_FIXTURE_MAKER, (skeleton / "expectations.inc").string()}, &made);
+    ASSERT_EQ(made, 0);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
@@ -209,7 +216,9 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
                          "Python does: True",
                          "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
                          "sample: ui console listening True answered '> Current projection: 3d\\n",
-                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
+                         "sample: ui design 480x300, the window pixel (300, 200) at (",
+                         "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
+                         "('trackIndex', 0)]"});
 
     float expectedX = 0;
     float expectedY = 0;
