@@ -11,22 +11,10 @@
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/pymirel/pymirel_types.h"
+#include "engine/pymirel/sp_track_entry.h"
 #include "engine/python/bind/module.h"
 
 namespace zubo::pymirel {
-
-// A track entry reaches a listener as {"animation": name, "trackIndex": index, "loop": 0 or 1}.
-template <>
-struct ResultOf<spine::TrackEntry*> {
-    static PyObject* To(spine::TrackEntry* entry) {
-        if (entry == nullptr) {
-            Py_RETURN_NONE;
-        }
-        const char* name = entry->animation != nullptr ? entry->animation->getName().c_str() : "";
-        return Py_BuildValue("{s:s,s:i,s:i}", "animation", name, "trackIndex", entry->trackIndex, "loop",
-                             entry->loop ? 1 : 0);
-    }
-};
 
 // The listeners' parameters; their conversion texts are the bindings' own.
 template <int Kind>
