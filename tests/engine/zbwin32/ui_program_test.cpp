@@ -9,7 +9,7 @@
 // too), the console answers a client on a socket the script listens on, a log function hears the
 // toolkit's warning that the log file shows, and with the view's design size at half the window
 // stretched to fit, convertToGL of a window pixel is numpy's flip and scale and an ImageMagick
-// picture shows at twice its size where numpy's composition puts it; a skeleton animation's start
+// picture shows at twice its size where numpy's composition puts it. A skeleton animation's start
 // listener hears its track entry.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -123,6 +123,12 @@ protected:
 TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     ASSERT_NO_FATAL_FAILURE(
         Convert({"-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}));
+    // The skeleton kit's fixture maker writes a skeleton with its atlas and page.
+    const std::filesystem::path skeleton = folder / "res" / "ui" / "skeleton";
+    std::filesystem::create_directories(skeleton);
+    int made = -1;
+    ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SKELETON_FIXTURE_MAKER, (skeleton / "expectations.inc").string()}, &made);
+    ASSERT_EQ(made, 0);
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
 
@@ -151,6 +157,11 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                          "sample: ui frame 6 runs third",
                          "sample: ui the loose node: self == NULL in pymirel_mirel2d_Node_setRotation",
                          "sample: ui frame 7 runs third"});
+    // Frame 8: the skeleton animation's start listener hears its track entry.
+    EXPECT_TRUE(WaitForLine(log,
+                            "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
+                            "('trackIndex', 0)]"))
+        << ReadTextFile(log);
     EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
                                                                                        << text;
 
@@ -196,12 +207,6 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     ASSERT_NO_FATAL_FAILURE(
         Convert({"-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}));
     ASSERT_NO_FATAL_FAILURE(Convert({picture, "-depth", "8", "rgba:" + texels}));
-    // The skeleton kit's fixture maker writes a skeleton with its atlas and page.
-    const std::filesystem::path skeleton = folder / "res" / "ui" / "skeleton";
-    std::filesystem::create_directories(skeleton);
-    int made = -1;
-    ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SKELETON_FIXTURE_MAKER, (skeleton / "expectations.inc").string()}, &made);
-    ASSERT_EQ(made, 0);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
@@ -216,9 +221,7 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
                          "Python does: True",
                          "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
                          "sample: ui console listening True answered '> Current projection: 3d\\n",
-                         "sample: ui design 480x300, the window pixel (300, 200) at (",
-                         "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
-                         "('trackIndex', 0)]"});
+                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
 
     float expectedX = 0;
     float expectedY = 0;
