@@ -17,6 +17,9 @@ struct CcTypeMethods {
 
 std::span<const CcTypeMethods> SceneGraphMethods();
 std::span<const CcTypeMethods> DirectorMethods();
+std::span<const CcTypeMethods> ViewMethods();
+std::span<const CcTypeMethods> ServiceMethods();
+std::span<const CcTypeMethods> FileMethods();
 std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
 std::span<const CcTypeMethods> SpriteMethods();
