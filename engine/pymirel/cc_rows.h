@@ -23,5 +23,17 @@ std::span<const CcTypeMethods> SpriteMethods();
 std::span<const CcTypeMethods> TextureMethods();
 std::span<const CcTypeMethods> ProgramMethods();
 std::span<const CcTypeMethods> MergedFrameMethods();
+std::span<const CcTypeMethods> LayerMethods();
+std::span<const CcTypeMethods> DrawingMethods();
+std::span<const CcTypeMethods> RenderTextureMethods();
+std::span<const CcTypeMethods> ParticleMethods();
+
+// The presets are one template: their objects' run-time names, beside the class names they
+// stand for.
+struct CcTypeAlias {
+    const char* type;
+    const char* runTimeName;
+};
+std::span<const CcTypeAlias> ParticleKindNames();
 
 }  // namespace zubo::pymirel
