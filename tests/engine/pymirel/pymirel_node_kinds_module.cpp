@@ -16,10 +16,10 @@
 #include "engine/mirel2d/mirel/nodes/menu_item_toggle.h"
 #include "engine/mirel2d/mirel/nodes/particle_batch_node.h"
 #include "engine/mirel2d/mirel/renderer/texture_atlas.h"
-#include "engine/mirel2d/mirel/renderer/group_command.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/render_command.h"
 #include "engine/pymirel/pymirel_call.h"
+#include "tests/support/mirel_recording/recording_renderer.h"
 
 namespace zubo::pymirel::testing {
 namespace {
@@ -48,12 +48,9 @@ public:
 
 // Records the renderer calls as words: "group", "custom", "quad" and so on for each command,
 // "push" and "pop" for the groups.
-class RecordingRenderer final : public mirel2d::IRenderer {
+class WordRecorder final : public zubo::testing::RecordingRenderer {
 public:
-    RecordingRenderer() : groups(new mirel2d::GroupCommandManager(this)) {}
-    void attachView() override {}
-    void addCommand(mirel2d::RenderCommand* command, int32_t) override { addCommand(command); }
-    void addCommand(mirel2d::RenderCommand* command) override {
+    void addCommand(mirel2d::RenderCommand* command, int32_t renderQueue) override {
         switch (command->getType()) {
             case mirel2d::RenderCommand::Type::GROUP_COMMAND:
                 note("group");
@@ -68,24 +65,20 @@ public:
                 note("other");
                 break;
         }
+        RecordingRenderer::addCommand(command, renderQueue);
     }
-    void pushGroup(int32_t) override { note("push"); }
-    void popGroup() override { note("pop"); }
-    int32_t createRenderQueue() override { return ++queues; }
-    void render() override {}
-    void clean() override {}
-    void setClearColor(const mirel2d::Color4F&) override {}
-    int32_t getDrawnBatches() const override { return 0; }
-    void addDrawnBatches(int32_t) override {}
-    int32_t getDrawnVertices() const override { return 0; }
-    void addDrawnVertices(int32_t) override {}
-    void clearDrawStats() override {}
-    mirel2d::GroupCommandManager* getGroupCommandManager() override { return groups; }
-    bool checkVisibility(const mirel2d::Mat4&, const mirel2d::Size&) override { return true; }
-    void recycleBuffers() override {}
+    void pushGroup(int32_t renderQueue) override {
+        note("push");
+        RecordingRenderer::pushGroup(renderQueue);
+    }
+    void popGroup() override {
+        note("pop");
+        RecordingRenderer::popGroup();
+    }
 
-    // What was recorded since the last call.
+    // What was recorded since the last call; the commands go with it.
     std::string take() {
+        clean();
         std::string taken;
         taken.swap(words);
         return taken;
@@ -94,14 +87,12 @@ public:
 private:
     void note(const char* word) { words += words.empty() ? word : std::string(" ") + word; }
 
-    mirel2d::GroupCommandManager* groups;
-    int32_t queues = 0;
     std::string words;
 };
 
 // For the process: the nodes' group commands keep its group manager.
-RecordingRenderer& Recorder() {
-    static auto* recorder = new RecordingRenderer();
+WordRecorder& Recorder() {
+    static auto* recorder = new WordRecorder();
     return *recorder;
 }
 
