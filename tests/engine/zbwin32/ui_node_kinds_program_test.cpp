@@ -2,7 +2,7 @@
 // tests/fixtures/pymirel/ui_node_kinds_scene.py as its UI script. The window shows what
 // compose_ui_scene.py composes (a gradient layer, a filled polygon whose pixel centres Shapely's
 // containment gives, a clipping node's stencil, a bar progress timer at 40 %, a render texture and
-// an engine texture drawn into through another); the render texture's saves each report their own
+// an engine texture drawn into through another, an atlas label); the render texture's saves each report their own
 // file, which ImageMagick identifies and finds equal to the window's region; the drawing and
 // render-texture rows answer as their tables say; and the window's close ends the program.
 #include <gtest/gtest.h>
@@ -51,6 +51,11 @@ TEST(UiNodeKindsProgramTest, TheClientDrawsAndSavesTheNodeKindsScene) {
     const std::string bar = (folder / "res" / "ui" / "bar.png").string();
     int made = -1;
     ProgramOutput({"convert", "-size", "100x20", "xc:#e020a0", "PNG32:" + bar}, &made);
+    ASSERT_EQ(made, 0);
+    const std::string cells = (folder / "res" / "ui" / "cells.png").string();
+    ProgramOutput({"convert", "-size", "8x8", "xc:#ff0000", "xc:#00ff00", "xc:#0000ff", "xc:#ffffff", "+append",
+                   "PNG32:" + cells},
+                  &made);
     ASSERT_EQ(made, 0);
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
