@@ -97,7 +97,7 @@ TEST(UiNodeKindsProgramTest, TheClientDrawsAndSavesTheNodeKindsScene) {
 
     int status = -1;
     const std::string checked = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_node_kinds_window.py",
-                                               shot, bar, first, scratch.Path().string()},
+                                               shot, bar, cells, first, scratch.Path().string()},
                                               &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "scene 0\npolygon 0\nsaved 0\n");
