@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,18 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     std::filesystem::remove_all(folder / "log");
     return folder;
 }
+
+// A test that stops early takes its program with it: a window left behind would take the input of
+// the tests after it, and the program's output would hold the test's run open.
+struct ProgramGuard {
+    ~ProgramGuard() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    pid_t program;
+};
 
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
