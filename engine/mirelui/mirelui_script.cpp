@@ -17,6 +17,7 @@
 #include "engine/mirelui/script_wrapper.h"
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccui_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 
@@ -99,6 +100,7 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    pymirel::pymirel_init_ccui(module);
     pymirel::SetEngineTextureBridge(&TextureOfScriptTexture);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/pymirel/pymirel_types.h"
@@ -417,6 +418,7 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_ccui(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);
     zubo::python::bind::pymirel_add_type(module, g_probeType,
