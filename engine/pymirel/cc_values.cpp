@@ -175,11 +175,11 @@ CcValueType Make(const char* name) {
 
 const CcValueType* FindCcValueType(const char* name) {
     static const std::array<CcValueType, 11> kTypes = {
-        Make<mirel2d::Vec2>("Vec2"),       Make<mirel2d::Vec3>("Vec3"),
-        Make<mirel2d::Vec4>("Vec4"),       Make<mirel2d::Quaternion>("Quaternion"),
-        Make<mirel2d::Mat4>("Mat4"),       Make<mirel2d::Size>("Size"),
-        Make<mirel2d::Rect>("Rect"),       Make<mirel2d::Color3B>("Color3B"),
-        Make<mirel2d::Color4B>("Color4B"), Make<mirel2d::Color4F>("Color4F"),
+        Make<mirel2d::Vec2>("Vec2"),         Make<mirel2d::Vec3>("Vec3"),
+        Make<mirel2d::Vec4>("Vec4"),         Make<mirel2d::Quaternion>("Quaternion"),
+        Make<mirel2d::Mat4>("Mat4"),         Make<mirel2d::Size>("Size"),
+        Make<mirel2d::Rect>("Rect"),         Make<mirel2d::Color3B>("Color3B"),
+        Make<mirel2d::Color4B>("Color4B"),   Make<mirel2d::Color4F>("Color4F"),
         Make<mirel2d::ui::Margin>("Margin"),
     };
     for (const CcValueType& type : kTypes) {

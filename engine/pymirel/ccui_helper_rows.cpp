@@ -62,7 +62,7 @@ std::string SubString(const std::string& text, uint32_t start, uint32_t length) 
 }
 
 #define H(NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Helper_" #NAME "_static", FN>, true, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Helper_" #NAME "_static", FN>, true, kDeclared < DECL> }
 
 const Row kHelperRows[] = {
     H(changeLayoutSystemActiveState, &Helper::changeLayoutSystemActiveState,

@@ -24,36 +24,45 @@ using mirel2d::ui::Widget;
 
 uint32_t LayoutMemory(LayoutWidget& layout) { return static_cast<uint32_t>(layout.GetMemSize()); }
 
-constexpr auto kGradient = static_cast<void (LayoutWidget::*)(const Color3B&, const Color3B&)>(&LayoutWidget::setBackGroundColor);
+constexpr auto kGradient =
+    static_cast<void (LayoutWidget::*)(const Color3B&, const Color3B&)>(&LayoutWidget::setBackGroundColor);
 constexpr auto kSolid = static_cast<void (LayoutWidget::*)(const Color3B&)>(&LayoutWidget::setBackGroundColor);
 constexpr auto kLocal = static_cast<int32_t>(Widget::TextureResType::LOCAL);
 
-#define L(NAME, FN, DECL, ...)                                                                                        \
-    Row {                                                                                                             \
-#NAME, &pymirel_method < "pymirel_mirel2d_ui_Layout_" #NAME, FN __VA_OPT__(, ) __VA_ARGS__>, false, kDeclared<DECL> \
+#define L(NAME, FN, DECL, ...)                                                                              \
+    Row {                                                                                                   \
+#NAME, &pymirel_method < "pymirel_mirel2d_ui_Layout_" #NAME, FN __VA_OPT__(, ) __VA_ARGS__>, false, \
+            kDeclared < DECL>                                                                               \
     }
 #define LS(NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Layout_" #NAME "_static", FN>, true, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Layout_" #NAME "_static", FN>, true, kDeclared < DECL> }
 
 const Row kLayoutRows[] = {
     LS(create, &LayoutWidget::create, "static Layout* create();"),
-    Row{"createInstance", &pymirel_method<"pymirel_mirel2d_ui_Layout_createInstance_static", &LayoutWidget::createInstance>,
-        true, {}},
+    Row{"createInstance",
+        &pymirel_method<"pymirel_mirel2d_ui_Layout_createInstance_static", &LayoutWidget::createInstance>,
+        true,
+        {}},
     L(doLayout, &LayoutWidget::doLayout, "virtual void doLayout();"),
     L(forceDoLayout, &LayoutWidget::forceDoLayout, "virtual void forceDoLayout();"),
     L(getBackGroundColor, &LayoutWidget::getBackGroundColor, "const Color3B& getBackGroundColor() const;"),
-    L(getBackGroundColorOpacity, &LayoutWidget::getBackGroundColorOpacity, "GLubyte getBackGroundColorOpacity() const;"),
+    L(getBackGroundColorOpacity, &LayoutWidget::getBackGroundColorOpacity,
+      "GLubyte getBackGroundColorOpacity() const;"),
     L(getBackGroundColorType, &LayoutWidget::getBackGroundColorType,
       "BackGroundColorType getBackGroundColorType() const;"),
-    L(getBackGroundColorVector, &LayoutWidget::getBackGroundColorVector, "const Vec2& getBackGroundColorVector() const;"),
+    L(getBackGroundColorVector, &LayoutWidget::getBackGroundColorVector,
+      "const Vec2& getBackGroundColorVector() const;"),
     L(getBackGroundEndColor, &LayoutWidget::getBackGroundEndColor, "const Color3B& getBackGroundEndColor() const;"),
     L(getBackGroundImageCapInsets, &LayoutWidget::getBackGroundImageCapInsets,
       "const Rect& getBackGroundImageCapInsets() const;"),
-    L(getBackGroundImageColor, &LayoutWidget::getBackGroundImageColor, "const Color3B& getBackGroundImageColor() const;"),
-    L(getBackGroundImageOpacity, &LayoutWidget::getBackGroundImageOpacity, "GLubyte getBackGroundImageOpacity() const;"),
+    L(getBackGroundImageColor, &LayoutWidget::getBackGroundImageColor,
+      "const Color3B& getBackGroundImageColor() const;"),
+    L(getBackGroundImageOpacity, &LayoutWidget::getBackGroundImageOpacity,
+      "GLubyte getBackGroundImageOpacity() const;"),
     L(getBackGroundImageTextureSize, &LayoutWidget::getBackGroundImageTextureSize,
       "const Size& getBackGroundImageTextureSize() const;"),
-    L(getBackGroundStartColor, &LayoutWidget::getBackGroundStartColor, "const Color3B& getBackGroundStartColor() const;"),
+    L(getBackGroundStartColor, &LayoutWidget::getBackGroundStartColor,
+      "const Color3B& getBackGroundStartColor() const;"),
     L(getClippingType, &LayoutWidget::getClippingType, "ClippingType getClippingType() const;"),
     L(getLayoutType, &LayoutWidget::getLayoutType, "virtual Type getLayoutType() const;"),
     L(GetMemSize, &LayoutMemory, "virtual size_t GetMemSize() const;"),
@@ -71,18 +80,22 @@ const Row kLayoutRows[] = {
         false,
         kDeclaredTwo<"void setBackGroundColor(const Color3B& startColor, const Color3B& endColor);",
                      "void setBackGroundColor(const Color3B& color);">},
-    L(setBackGroundColorOpacity, &LayoutWidget::setBackGroundColorOpacity, "void setBackGroundColorOpacity(GLubyte opacity);"),
-    L(setBackGroundColorType, &LayoutWidget::setBackGroundColorType, "void setBackGroundColorType(BackGroundColorType type);"),
-    L(setBackGroundColorVector, &LayoutWidget::setBackGroundColorVector, "void setBackGroundColorVector(const Vec2& vector);"),
+    L(setBackGroundColorOpacity, &LayoutWidget::setBackGroundColorOpacity,
+      "void setBackGroundColorOpacity(GLubyte opacity);"),
+    L(setBackGroundColorType, &LayoutWidget::setBackGroundColorType,
+      "void setBackGroundColorType(BackGroundColorType type);"),
+    L(setBackGroundColorVector, &LayoutWidget::setBackGroundColorVector,
+      "void setBackGroundColorVector(const Vec2& vector);"),
     L(setBackGroundImage, &LayoutWidget::setBackGroundImage,
       "void setBackGroundImage(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);", kLocal),
     L(setBackGroundImage2, &LayoutWidget::setBackGroundImage2,
-      "void setBackGroundImage2(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);",
-      kLocal),
+      "void setBackGroundImage2(const std::string& fileName, TextureResType texType = TextureResType::LOCAL);", kLocal),
     L(setBackGroundImageCapInsets, &LayoutWidget::setBackGroundImageCapInsets,
       "void setBackGroundImageCapInsets(const Rect& capInsets);"),
-    L(setBackGroundImageColor, &LayoutWidget::setBackGroundImageColor, "void setBackGroundImageColor(const Color3B& color);"),
-    L(setBackGroundImageOpacity, &LayoutWidget::setBackGroundImageOpacity, "void setBackGroundImageOpacity(GLubyte opacity);"),
+    L(setBackGroundImageColor, &LayoutWidget::setBackGroundImageColor,
+      "void setBackGroundImageColor(const Color3B& color);"),
+    L(setBackGroundImageOpacity, &LayoutWidget::setBackGroundImageOpacity,
+      "void setBackGroundImageOpacity(GLubyte opacity);"),
     L(setBackGroundImageScale9Enabled, &LayoutWidget::setBackGroundImageScale9Enabled,
       "void setBackGroundImageScale9Enabled(bool enabled);"),
     L(setClippingEnabled, &LayoutWidget::setClippingEnabled, "virtual void setClippingEnabled(bool enabled);"),
@@ -102,15 +115,15 @@ const Row kLayoutRows[] = {
 #undef LS
 
 // A size, then nothing.
-#define BOX(T)                                                                                                       \
-    const Row k##T##Rows[] = {                                                                                       \
-        Row{"create",                                                                                                \
-            &pymirel_dispatcher<"pymirel_mirel2d_ui_" #T "_create_static",                                           \
-                                &pymirel_overload<"pymirel_mirel2d_ui_" #T "_create_static",                         \
-                                                  static_cast<T* (*)(const mirel2d::Size&)>(&T::create)>,            \
-                                &pymirel_overload<"pymirel_mirel2d_ui_" #T "_create_static",                         \
-                                                  static_cast<T* (*)()>(&T::create)>>,                               \
-            true, kDeclaredTwo<"static " #T "* create(const Size& size);", "static " #T "* create();">},             \
+#define BOX(T)                                                                                                    \
+    const Row k##T##Rows[] = {                                                                                    \
+        Row{"create",                                                                                             \
+            &pymirel_dispatcher<                                                                                  \
+                "pymirel_mirel2d_ui_" #T "_create_static",                                                        \
+                &pymirel_overload<"pymirel_mirel2d_ui_" #T "_create_static",                                      \
+                                  static_cast<T* (*)(const mirel2d::Size&)>(&T::create)>,                         \
+                &pymirel_overload<"pymirel_mirel2d_ui_" #T "_create_static", static_cast<T* (*)()>(&T::create)>>, \
+            true, kDeclaredTwo<"static " #T "* create(const Size& size);", "static " #T "* create();">},          \
     };
 
 BOX(HBox)

@@ -105,7 +105,9 @@ void pymirel_init_ccui(PyObject* parent) {
             .name = row.name,
             .qualifiedName = qualifiedNames[i].c_str(),
             .layout = row.layout,
-            .base = row.ccBase != nullptr ? CcType(row.ccBase) : row.ccuiBase != nullptr ? CcuiType(row.ccuiBase) : nullptr,
+            .base = row.ccBase != nullptr     ? CcType(row.ccBase)
+                    : row.ccuiBase != nullptr ? CcuiType(row.ccuiBase)
+                                              : nullptr,
         };
         if (const CcValueType* value = row.layout == UiLayout::kValue ? FindCcValueType(row.name) : nullptr) {
             spec.basicSize = value->basicSize;

@@ -39,9 +39,9 @@ PyObject* RefusedPoint(PyObject* self, PyObject* args) {
 uint32_t ComponentMemory(LayoutComponent& component) { return static_cast<uint32_t>(component.GetMemSize()); }
 
 #define P(T, NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_" #T "_" #NAME, FN>, false, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_" #T "_" #NAME, FN>, false, kDeclared < DECL> }
 #define PS(T, NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_" #T "_" #NAME "_static", FN>, true, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_" #T "_" #NAME "_static", FN>, true, kDeclared < DECL> }
 
 const Row kLayoutParameterRows[] = {
     P(LayoutParameter, clone, &LayoutParameter::clone, "LayoutParameter* clone();"),

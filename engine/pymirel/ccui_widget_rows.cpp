@@ -44,9 +44,9 @@ constexpr auto kUpdateWithSize = static_cast<void (Widget::*)(const mirel2d::Siz
 constexpr auto kUpdate = static_cast<void (Widget::*)()>(&Widget::updateSizeAndPosition);
 
 #define W(NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Widget_" #NAME, FN>, false, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Widget_" #NAME, FN>, false, kDeclared < DECL> }
 #define WS(NAME, FN, DECL) \
-    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Widget_" #NAME "_static", FN>, true, kDeclared<DECL> }
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_ui_Widget_" #NAME "_static", FN>, true, kDeclared < DECL> }
 
 const Row kWidgetRows[] = {
     W(addTouchEventListener, &AddTouchEventListener,
@@ -95,7 +95,8 @@ const Row kWidgetRows[] = {
     W(isFocused, &Widget::isFocused, "bool isFocused() const;"),
     W(isFocusEnabled, &Widget::isFocusEnabled, "bool isFocusEnabled() const;"),
     W(isHighlighted, &Widget::isHighlighted, "bool isHighlighted() const;"),
-    W(isIgnoreContentAdaptWithSize, &Widget::isIgnoreContentAdaptWithSize, "bool isIgnoreContentAdaptWithSize() const;"),
+    W(isIgnoreContentAdaptWithSize, &Widget::isIgnoreContentAdaptWithSize,
+      "bool isIgnoreContentAdaptWithSize() const;"),
     W(isLayoutComponentEnabled, &Widget::isLayoutComponentEnabled, "bool isLayoutComponentEnabled() const;"),
     W(isPropagateTouchEvents, &Widget::isPropagateTouchEvents, "bool isPropagateTouchEvents() const;"),
     Row{"isReallyEnabled", &IsReallyEnabled, false, kDeclared<"bool isReallyEnabled() const;">},
@@ -138,8 +139,7 @@ const Row kWidgetRows[] = {
         &pymirel_dispatcher<"pymirel_mirel2d_ui_Widget_updateSizeAndPosition",
                             &pymirel_overload<"pymirel_mirel2d_ui_Widget_updateSizeAndPosition", kUpdateWithSize>,
                             &pymirel_overload<"pymirel_mirel2d_ui_Widget_updateSizeAndPosition", kUpdate>>,
-        false,
-        kDeclaredTwo<"void updateSizeAndPosition(const Size& parentSize);", "void updateSizeAndPosition();">},
+        false, kDeclaredTwo<"void updateSizeAndPosition(const Size& parentSize);", "void updateSizeAndPosition();">},
     W(visitHelper_adaptRenderers, &AdaptRenderers,
       "void visitHelper_adaptRenderers(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);"),
 };

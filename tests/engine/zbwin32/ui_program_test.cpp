@@ -43,18 +43,6 @@ std::string WindowSize(unsigned long window) {
     return width + "x" + height;
 }
 
-// A test that stops early takes its program with it: a window left behind would take the input of
-// the tests after it, and the program's output would hold the test's run open.
-struct ProgramGuard {
-    ~ProgramGuard() {
-        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-    pid_t program;
-};
-
 TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
@@ -69,7 +57,7 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     ASSERT_EQ(made, 0);
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
+    const zubo::testing::ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
