@@ -115,17 +115,6 @@ Rect Helper::restrictCapInsetRect(const Rect& capInsets, const Size& textureSize
     return restricted;
 }
 
-void Helper::setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size) {
-    TTFConfig config = label->getTTFConfig();
-    config.fontFilePath = fontFile;
-    config.fontSize = size;
-    label->setTTFConfig(config);
-}
-
-bool Helper::showsTexture(const Scale9Sprite* renderer) {
-    return renderer->getSprite() != nullptr && renderer->getSprite()->getTexture() != nullptr;
-}
-
 void Helper::changeLayoutSystemActiveState(bool active) { layoutSystemActive = active; }
 
 void Helper::doAdjustNode(Node* node) {
@@ -144,6 +133,17 @@ void Helper::doLayout(Node* node) {
     for (Node* child : node->getChildren()) {
         doAdjustNode(child);
     }
+}
+
+void Helper::setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size) {
+    TTFConfig config = label->getTTFConfig();
+    config.fontFilePath = fontFile;
+    config.fontSize = size;
+    label->setTTFConfig(config);
+}
+
+bool Helper::showsTexture(const Scale9Sprite* renderer) {
+    return renderer->getSprite() != nullptr && renderer->getSprite()->getTexture() != nullptr;
 }
 
 }  // namespace mirel2d::ui

@@ -34,10 +34,6 @@ public:
     // The insets with x and width dropped when the width passes the texture's, and y and height
     // when the height does.
     static Rect restrictCapInsetRect(const Rect& capInsets, const Size& textureSize);
-    // Whether the nine-slice sprite shows a texture (it has none before a load or after an unload).
-    static bool showsTexture(const Scale9Sprite* renderer);
-    // The label's TrueType configuration with another font file and size, its effects kept.
-    static void setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size);
 
     // The layout components run only while the layout system is active (it starts active).
     static void changeLayoutSystemActiveState(bool active);
@@ -45,6 +41,10 @@ public:
     static void doAdjustNode(Node* node);
     // The layout components of the node's children, in order.
     static void doLayout(Node* node);
+    // Whether the nine-slice sprite shows a texture (it has none before a load or after an unload).
+    static bool showsTexture(const Scale9Sprite* renderer);
+    // The label's TrueType configuration with another font file and size, its effects kept.
+    static void setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size);
 };
 
 }  // namespace mirel2d::ui
