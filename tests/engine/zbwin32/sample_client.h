@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,18 @@ inline bool IsGreenAt(const std::string& pixels, int x, int y) {
     return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
 }
 
+// A test that stops early takes its program with it: a window left behind would take the input of
+// the tests after it, and the program's output would hold the test's run open.
+struct ProgramGuard {
+    ~ProgramGuard() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    pid_t program;
+};
+
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
@@ -136,18 +149,6 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     std::filesystem::remove_all(folder / "log");
     return folder;
 }
-
-// A test that stops early takes its program with it: a window left behind would take the input of
-// the tests after it, and the program's output would hold the test's run open.
-struct ProgramGuard {
-    ~ProgramGuard() {
-        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-    pid_t program;
-};
 
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
