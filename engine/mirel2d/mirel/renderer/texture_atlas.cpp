@@ -30,6 +30,15 @@ V3F_C4B_T2F_Quad* Reallocate(V3F_C4B_T2F_Quad* quads, ssize_t count) {
     return static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, static_cast<size_t>(count) * kQuadBytes));
 }
 
+bool WithinCeiling(ssize_t count) {
+    if (count > TextureAtlas::kMaxQuads) {
+        logWithLevel(40, "TextureAtlas: %lld quads pass the ceiling of %lld", static_cast<long long>(count),
+                     static_cast<long long>(TextureAtlas::kMaxQuads));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
@@ -55,7 +64,7 @@ TextureAtlas::~TextureAtlas() {
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* value, ssize_t newCapacity) {
-    if (newCapacity < 0) {
+    if (newCapacity < 0 || !WithinCeiling(newCapacity)) {
         return false;
     }
     setTexture(value);
@@ -136,7 +145,7 @@ bool TextureAtlas::removeQuadsAtIndex(ssize_t index, ssize_t amount) {
 }
 
 bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
-    if (newCapacity < 0) {
+    if (newCapacity < 0 || !WithinCeiling(newCapacity)) {
         return false;
     }
     if (newCapacity == capacity) {
