@@ -22,14 +22,6 @@ namespace {
 
 constexpr size_t kQuadBytes = sizeof(V3F_C4B_T2F_Quad);
 
-// Null for a count whose bytes do not fit in memory.
-V3F_C4B_T2F_Quad* Reallocate(V3F_C4B_T2F_Quad* quads, ssize_t count) {
-    if (static_cast<size_t>(count) > PTRDIFF_MAX / kQuadBytes) {
-        return nullptr;
-    }
-    return static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, static_cast<size_t>(count) * kQuadBytes));
-}
-
 bool WithinCeiling(ssize_t count) {
     if (count > TextureAtlas::kMaxQuads) {
         logWithLevel(40, "TextureAtlas: %lld quads pass the ceiling of %lld", static_cast<long long>(count),
@@ -37,6 +29,14 @@ bool WithinCeiling(ssize_t count) {
         return false;
     }
     return true;
+}
+
+// Null for a count past the ceiling, as for one whose bytes do not fit in memory.
+V3F_C4B_T2F_Quad* Reallocate(V3F_C4B_T2F_Quad* quads, ssize_t count) {
+    if (!WithinCeiling(count)) {
+        return nullptr;
+    }
+    return static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, static_cast<size_t>(count) * kQuadBytes));
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ TextureAtlas::~TextureAtlas() {
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* value, ssize_t newCapacity) {
-    if (newCapacity < 0 || !WithinCeiling(newCapacity)) {
+    if (newCapacity < 0) {
         return false;
     }
     setTexture(value);
@@ -145,7 +145,7 @@ bool TextureAtlas::removeQuadsAtIndex(ssize_t index, ssize_t amount) {
 }
 
 bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
-    if (newCapacity < 0 || !WithinCeiling(newCapacity)) {
+    if (newCapacity < 0) {
         return false;
     }
     if (newCapacity == capacity) {
