@@ -15,6 +15,7 @@
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_primitives.h"
 #include "engine/python_world/py_scene.h"
+#include "engine/python_world/py_sfx.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_sim_ui_object.h"
 #include "engine/python_world/py_space_object.h"
@@ -103,11 +104,14 @@ PyObject* GetActiveScene(PyObject*, PyObject*) { return SceneToScript(World::Ins
 
 PyObject* GetAllModel(PyObject*, PyObject*) { return LiveModelTuple(); }
 
+PyObject* GetAllSfx(PyObject*, PyObject*) { return LiveSfxTuple(); }
+
 const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
     {"get_all_model", GetAllModel, METH_NOARGS, "get_all_model(): every live world.model, newest first."},
+    {"get_all_sfx", GetAllSfx, METH_NOARGS, "get_all_sfx(): every live world.sfx, newest first."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -128,7 +132,7 @@ constexpr TypeSlot kTypes[] = {
     {"track", AddTrackType},
     {"space_object", AddSpaceObjectType},
     {"visibleobject", AddVisibleObjectType},
-    {"sfx", nullptr},
+    {"sfx", AddSfxType},
     {"model", AddModelType},
     {"primitives", AddPrimitivesType},
     {"textobject", AddTextObjectType},

@@ -98,6 +98,8 @@ public:
     SfxBase* GetSubFx(uint32_t index) const;
     // The first of them whose name is the text, case-sensitive.
     SfxBase* FindSubFx(const char* text) const;
+    // The shared description the group was made from; null before InitFromFile.
+    SfxFileData* GetFileData() const { return fileData; }
     // ParticlePercentL for quality 0, M for 2, H for 4, 1.0 otherwise.
     float GetParticlePercent(int32_t quality) const;
     bool IsParticleControlled() const;
