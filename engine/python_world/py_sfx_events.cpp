@@ -102,7 +102,7 @@ void CopyNode(ISpaceNode& from, ISpaceNode& to) {
             to.GetAttributes().SetAttribute(it->GetName(), it->GetValue());
         it->Release();
     }
-    to.SetInheritFlag(from.GetInheritFlag());
+    to.SetUserFlag(from.GetUserFlag());
     to.SetScale(from.GetScale());
     to.SetRotation(from.GetRotation());
     to.SetPosition(from.GetPosition());

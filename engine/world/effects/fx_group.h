@@ -24,6 +24,10 @@ class SfxTrackLink;
 // extras. Groups and links come from pools of 2048 slots a block. Main thread.
 class FxGroup final : public SfxBase {
 public:
+    // The node flag of a group that shuts itself down as it enters a scene: one made to start shut down
+    // stays so in the scene it is put in, until it is restarted.
+    static constexpr uint32_t kShutDownOnEnterFlag = 1u << 27;
+
     static FxGroup* Create();
     void Destroy() override;
     // The bytes the group and link pools hold.
