@@ -8,6 +8,7 @@
 #include "engine/game/i_async_loader.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/shared_object_type.h"
+#include "engine/python_world/live_handle_list.h"
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/space_object_kinds.h"
@@ -25,37 +26,11 @@ namespace {
 PyTypeObject g_sfxType;
 bool g_sfxMade = false;
 
-// The list of live handles: its newest entry and its length.
-PySfx* g_newest = nullptr;
-size_t g_liveCount = 0;
+LiveHandleList<PySfx> g_live;
 
 constexpr const char* kSfxDestroyed = "Invalid sfx which has been destroyed!";
 
 PySfx* AsSfx(PyObject* self) { return reinterpret_cast<PySfx*>(self); }
-
-void Link(PySfx* handle) {
-    handle->previous = nullptr;
-    handle->next = g_newest;
-    if (g_newest != nullptr)
-        g_newest->previous = handle;
-    g_newest = handle;
-    handle->linked = true;
-    ++g_liveCount;
-}
-
-void Unlink(PySfx* handle) {
-    if (!handle->linked)
-        return;
-    if (handle->previous != nullptr)
-        handle->previous->next = handle->next;
-    else
-        g_newest = handle->next;
-    if (handle->next != nullptr)
-        handle->next->previous = handle->previous;
-    handle->next = handle->previous = nullptr;
-    handle->linked = false;
-    --g_liveCount;
-}
 
 // The effect's hook: the handle forgets the effect before it goes.
 void DetachSfx(PyObject* self) {
@@ -64,13 +39,13 @@ void DetachSfx(PyObject* self) {
 }
 
 void BindSfx(PyObject* self, SfxBase& effect) {
-    Link(AsSfx(self));
+    g_live.Link(AsSfx(self));
     BindSpaceObject(self, effect, DetachSfx);
     AsSfx(self)->effect = &effect;
 }
 
 void ReleaseSfx(PyObject* self) {
-    Unlink(AsSfx(self));
+    g_live.Unlink(AsSfx(self));
     SfxBase* effect = AsSfx(self)->effect;
     AsSfx(self)->effect = nullptr;
     // A member belongs to its group, which releases it: its handle only lets go of it.
@@ -229,25 +204,13 @@ SfxBase* GuardedSfx(PyObject* handle) {
 }
 
 void RebindSfx(PyObject* handle, SfxBase& effect) {
-    sfx_script::Unlink(sfx_script::AsSfx(handle));
+    sfx_script::g_live.Unlink(sfx_script::AsSfx(handle));
     sfx_script::BindSfx(handle, effect);
 }
 
-PyObject* LiveSfxTuple() {
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(sfx_script::g_liveCount));
-    if (tuple == nullptr)
-        return nullptr;
-    Py_ssize_t i = 0;
-    for (PySfx* handle = sfx_script::g_newest;
-         handle != nullptr && i < static_cast<Py_ssize_t>(sfx_script::g_liveCount); handle = handle->next) {
-        auto* object = reinterpret_cast<PyObject*>(handle);
-        Py_INCREF(object);
-        PyTuple_SET_ITEM(tuple, i++, object);
-    }
-    return tuple;
-}
+PyObject* LiveSfxTuple() { return sfx_script::g_live.Tuple(); }
 
-size_t LiveSfxCount() { return sfx_script::g_liveCount; }
+size_t LiveSfxCount() { return sfx_script::g_live.Count(); }
 
 common::AsyncData* LoadSfxData(const char* path) {
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader))

@@ -209,26 +209,17 @@ Model* AttachModel(PyObject* object) {
     return model;
 }
 
-PyObject* EndPosAttach(SfxBase& effect, PyObject* modelObject, PyObject* socketArgument, unsigned char reset) {
+// The leading members' end on the socket or bone the resolver finds; an index it refuses does nothing.
+template <int32_t (*Resolve)(Model&, PyObject*),
+          bool (LeadingFxBase::*Attach)(ISfxHostModel*, ISpaceNode*, int32_t, bool)>
+PyObject* AttachEnd(SfxBase& effect, PyObject* modelObject, PyObject* target, unsigned char reset) {
     Model* model = AttachModel(modelObject);
     if (model == nullptr)
         return nullptr;
-    const int32_t socket = ResolveSocketArg(*model, socketArgument);
-    if (socket >= 0)
+    const int32_t index = Resolve(*model, target);
+    if (index >= 0)
         ForEachLeading(effect, [&](LeadingFxBase& leading) {
-            leading.EndPosAttach(model, model->GetSpaceNode(), socket, reset != 0);
-        });
-    Py_RETURN_NONE;
-}
-
-PyObject* EndPosBoneAttach(SfxBase& effect, PyObject* modelObject, PyObject* boneArgument, unsigned char reset) {
-    Model* model = AttachModel(modelObject);
-    if (model == nullptr)
-        return nullptr;
-    const int32_t bone = ResolveBoneArg(*model, boneArgument);
-    if (bone >= 0)
-        ForEachLeading(effect, [&](LeadingFxBase& leading) {
-            leading.EndPosBoneAttach(model, model->GetSpaceNode(), bone, reset != 0);
+            (leading.*Attach)(model, model->GetSpaceNode(), index, reset != 0);
         });
     Py_RETURN_NONE;
 }
@@ -279,9 +270,11 @@ PyMethodDef g_methods[] = {
     TargetFunction<"set_volume", "f", SfxOwner, &SetVolume>("set_volume(volume): 0 to 1."),
     TargetFunction<"set_first_person", "b", SfxOwner, &SetFirstPerson>("set_first_person(on)."),
     TargetFunction<"set_foreground_bypass", "b", SfxOwner, &SetForegroundBypass>("set_foreground_bypass(on)."),
-    TargetFunction<"endpos_attach", "OO|b", SfxOwner, &EndPosAttach, static_cast<unsigned char>(1)>(
+    TargetFunction<"endpos_attach", "OO|b", SfxOwner, &AttachEnd<&ResolveSocketArg, &LeadingFxBase::EndPosAttach>,
+                   static_cast<unsigned char>(1)>(
         "endpos_attach(model, socket, is_reset_endpos = True): the leading members' end point on the socket."),
-    TargetFunction<"endposbone_attach", "OO|b", SfxOwner, &EndPosBoneAttach, static_cast<unsigned char>(1)>(
+    TargetFunction<"endposbone_attach", "OO|b", SfxOwner,
+                   &AttachEnd<&ResolveBoneArg, &LeadingFxBase::EndPosBoneAttach>, static_cast<unsigned char>(1)>(
         "endposbone_attach(model, bone, is_reset_endpos = True): the leading members' end point on the bone."),
     UnparsedTargetFunction<"endpos_detach", SfxOwner, &EndPosDetach>(
         "endpos_detach(): the end point follows nothing."),

@@ -41,23 +41,17 @@ bool VectorOf(PyObject* value, Vector3& out) {
     return true;
 }
 
-// A float setter over the effect's operation.
-template <void (SfxBase::*Set)(float)>
+// A float setter over the effect's operation; on every member too where the kinds' settings must reach a
+// group's members (the particle kinds').
+template <void (SfxBase::*Set)(float), bool kMembers = false>
 bool SetFloat(SfxBase& effect, PyObject* value) {
     float converted = 0.0f;
     if (!FloatOf(value, converted))
         return false;
-    (effect.*Set)(converted);
-    return true;
-}
-
-// The same, on the effect and every member: the particle kinds' settings reach a group's emitters.
-template <void (SfxBase::*Set)(float)>
-bool SetFloatOnMembers(SfxBase& effect, PyObject* value) {
-    float converted = 0.0f;
-    if (!FloatOf(value, converted))
-        return false;
-    ForEachEffect(effect, [&](SfxBase& one) { (one.*Set)(converted); });
+    if constexpr (kMembers)
+        ForEachEffect(effect, [&](SfxBase& one) { (one.*Set)(converted); });
+    else
+        (effect.*Set)(converted);
     return true;
 }
 
@@ -185,7 +179,7 @@ PyGetSetDef g_properties[] = {
         "shake_frequence (float): the camera shakes' frequency; write only."),
     TargetProperty<"alpha_percent", SfxOwner, &GetAlphaPercent, &SetFloat<&SfxBase::SetAlphaPercent>>(
         "alpha_percent (float): the effect's opacity."),
-    TargetProperty<"sprite_percent", SfxOwner, &GetSpritePercent, &SetFloatOnMembers<&SfxBase::SetSpritePercent>>(
+    TargetProperty<"sprite_percent", SfxOwner, &GetSpritePercent, &SetFloat<&SfxBase::SetSpritePercent, true>>(
         "sprite_percent (float): the share of particles born."),
     TargetProperty<"render_level", SfxOwner, &GetRenderLevel, &SetRenderLevel>(
         "render_level (int): a level above the global effect level hides the effect."),
