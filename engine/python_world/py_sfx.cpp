@@ -73,9 +73,12 @@ common::AsyncData* SourceData(PyObject* source) {
 }
 
 int InitSfx(PyObject* self, PyObject* args, PyObject* keywords) {
-    static char* names[] = {const_cast<char*>("source"),         const_cast<char*>("loop"),
-                            const_cast<char*>("def_shutdown"),   const_cast<char*>("init_visible"),
-                            const_cast<char*>("shutdown_visible"), const_cast<char*>("scene"),
+    static char* names[] = {const_cast<char*>("source"),
+                            const_cast<char*>("loop"),
+                            const_cast<char*>("def_shutdown"),
+                            const_cast<char*>("init_visible"),
+                            const_cast<char*>("shutdown_visible"),
+                            const_cast<char*>("scene"),
                             nullptr};
     PyObject* source = nullptr;
     int loop = 2;
@@ -152,20 +155,20 @@ bool AddSfxType(PyObject* module) {
           .repr = sfx_script::RepresentSfx,
           .init = sfx_script::InitSfx,
           .dealloc = python::bind::EngineDealloc<sfx_script::ReleaseSfx>},
-         {{"FX_STATE_INACTIVE", 0},        {"FX_STATE_ACTIVE", 1},
-          {"FX_STATE_SHUTTINGDOWN", 2},    {"FX_STATE_SHUTDOWN", 3},
-          {"FX_TYPE_PARTICLEPOLY", 0},     {"FX_TYPE_PARTICLEMODEL", 1},
-          {"FX_TYPE_PARTILCERES", 2},      {"FX_TYPE_PARTILCEPOLYTUBE", 3},
-          {"FX_TYPE_MODEL", 4},            {"FX_TYPE_VEGCOLLISION", 5},
-          {"FX_TYPE_SPRITE", 6},           {"FX_TYPE_LEADING", 7},
-          {"FX_TYPE_LEADINGEX", 8},        {"FX_TYPE_LIGHT", 9},
-          {"FX_TYPE_SOUND_COMMON", 10},    {"FX_TYPE_SOUND_FMOD", 11},
-          {"FX_TYPE_POLYTUBE", 12},        {"FX_TYPE_POLYTUBEEX", 13},
-          {"FX_TYPE_DUMMY", 14},           {"FX_TYPE_GROUP", 15},
-          {"FX_TYPE_SPEEDRATE", 16},       {"FX_TYPE_MTLCTRL", 17},
-          {"FX_TYPE_SHADERCTRL", 18},      {"FX_TYPE_CAMERASHAKE", 19},
-          {"FX_TYPE_POSTPROCESS", 20},     {"FX_TYPE_GPUPARTILCE", 21},
-          {"FX_TYPE_PFORCE_MAGNET", 22},   {"FX_TYPE_PFORCE_VORTEX", 23}}});
+         {{"FX_STATE_INACTIVE", 0},      {"FX_STATE_ACTIVE", 1},
+          {"FX_STATE_SHUTTINGDOWN", 2},  {"FX_STATE_SHUTDOWN", 3},
+          {"FX_TYPE_PARTICLEPOLY", 0},   {"FX_TYPE_PARTICLEMODEL", 1},
+          {"FX_TYPE_PARTILCERES", 2},    {"FX_TYPE_PARTILCEPOLYTUBE", 3},
+          {"FX_TYPE_MODEL", 4},          {"FX_TYPE_VEGCOLLISION", 5},
+          {"FX_TYPE_SPRITE", 6},         {"FX_TYPE_LEADING", 7},
+          {"FX_TYPE_LEADINGEX", 8},      {"FX_TYPE_LIGHT", 9},
+          {"FX_TYPE_SOUND_COMMON", 10},  {"FX_TYPE_SOUND_FMOD", 11},
+          {"FX_TYPE_POLYTUBE", 12},      {"FX_TYPE_POLYTUBEEX", 13},
+          {"FX_TYPE_DUMMY", 14},         {"FX_TYPE_GROUP", 15},
+          {"FX_TYPE_SPEEDRATE", 16},     {"FX_TYPE_MTLCTRL", 17},
+          {"FX_TYPE_SHADERCTRL", 18},    {"FX_TYPE_CAMERASHAKE", 19},
+          {"FX_TYPE_POSTPROCESS", 20},   {"FX_TYPE_GPUPARTILCE", 21},
+          {"FX_TYPE_PFORCE_MAGNET", 22}, {"FX_TYPE_PFORCE_VORTEX", 23}}});
     if (sfx_script::g_sfxMade)
         RegisterSpaceObjectKind(kEffectObject, [](ISpaceObject& object) {
             auto* effect = dynamic_cast<SfxBase*>(&object);

@@ -122,8 +122,8 @@ PyObject* Reload(PyObject* self, PyObject* args) {
     if (removeCache != 0)
         SfxDataMgr::Instance().Forget(fileName.c_str());
     common::AsyncData* data = LoadSfxData(fileName.c_str());
-    SfxBase* made = data != nullptr ? SfxFactory::Instance().CreateSfxFromData(data, false, SfxBase::kFlagLoopFromData)
-                                    : nullptr;
+    SfxBase* made =
+        data != nullptr ? SfxFactory::Instance().CreateSfxFromData(data, false, SfxBase::kFlagLoopFromData) : nullptr;
     if (data != nullptr)
         data->Release();
     if (made == nullptr) {

@@ -273,11 +273,10 @@ PyMethodDef g_methods[] = {
     TargetFunction<"endpos_attach", "OO|b", SfxOwner, &AttachEnd<&ResolveSocketArg, &LeadingFxBase::EndPosAttach>,
                    static_cast<unsigned char>(1)>(
         "endpos_attach(model, socket, is_reset_endpos = True): the leading members' end point on the socket."),
-    TargetFunction<"endposbone_attach", "OO|b", SfxOwner,
-                   &AttachEnd<&ResolveBoneArg, &LeadingFxBase::EndPosBoneAttach>, static_cast<unsigned char>(1)>(
+    TargetFunction<"endposbone_attach", "OO|b", SfxOwner, &AttachEnd<&ResolveBoneArg, &LeadingFxBase::EndPosBoneAttach>,
+                   static_cast<unsigned char>(1)>(
         "endposbone_attach(model, bone, is_reset_endpos = True): the leading members' end point on the bone."),
-    UnparsedTargetFunction<"endpos_detach", SfxOwner, &EndPosDetach>(
-        "endpos_detach(): the end point follows nothing."),
+    UnparsedTargetFunction<"endpos_detach", SfxOwner, &EndPosDetach>("endpos_detach(): the end point follows nothing."),
     UnparsedTargetFunction<"clear_frame", SfxOwner, &ClearFrame>("clear_frame(): no longer does anything."),
     UnparsedTargetFunction<"add_frame", SfxOwner, &AddFrame>("add_frame(...): no longer does anything."),
     kEndOfTable,

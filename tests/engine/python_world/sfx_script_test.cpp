@@ -32,9 +32,9 @@ protected:
         SkinnedModelFixture::SetUp();
         SfxFactory::Instance().GetTimeControl().SetFixedFrameTime(100.0f);
         std::filesystem::copy(ZUBO_MODEL_FIXTURES, folder.Path(), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(ZUBO_SFX_FILES, folder.Path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            ZUBO_SFX_FILES, folder.Path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         own = std::make_unique<zubo::testing::ResFolderFiles>(folder.Path().c_str());
         ASSERT_TRUE(Run(kMatrixHelpers));
         ASSERT_TRUE(Run(kModelBoneExpectations));
@@ -133,8 +133,7 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
     ExpectShown({
         {"(e.get_type(), e.get_subfx_count(), [e.get_sub_type(i) for i in range(4)], e.get_sub_type('lead'))",
          "(15, 4, [14, 14, 14, 7], 7)"},
-        {"(e.get_sub_state('first'), e.get_sub_state(0), e.get_sub_sfx('first') is e.get_sub_sfx(0))",
-         "(0, 0, True)"},
+        {"(e.get_sub_state('first'), e.get_sub_state(0), e.get_sub_sfx('first') is e.get_sub_sfx(0))", "(0, 0, True)"},
         {"e.get_sub_state()", "<error: exceptions.TypeError: a child sfx index or name is needed!>"},
         {"e.get_sub_type(1.5)", "<error: exceptions.TypeError: an int or string is required!>"},
         {"e.get_sub_sfx('none')", "<error: exceptions.TypeError: cannot find the child sfx>"},
@@ -152,8 +151,9 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
         {"(e.get_particle_count(), e.get_particle_max(), e.is_facing_caster(), e.is_mode_2d)", "(0, 0, False, False)"},
         {"e.get_particle_res(0)", "<error: exceptions.TypeError: cannot find the res sfx>"},
         {"e.get_particle_res()", "<error: exceptions.TypeError: a res sfx index is needed!>"},
-        {"e.emitter_speed", "<error: exceptions.AttributeError: attribute 'emitter_speed' of 'world.sfx' objects is "
-                            "not readable>"},
+        {"e.emitter_speed",
+         "<error: exceptions.AttributeError: attribute 'emitter_speed' of 'world.sfx' objects is "
+         "not readable>"},
         {"setattr(e, 'emitter_speed', 1)", "<error: exceptions.TypeError: a math3d.vector is required!>"},
         {"setattr(e, 'end_pos', (1, 2, 3))", "<error: exceptions.TypeError: a math3d.vector is required!>"},
         {"setattr(e, 'frame_rate', 'fast')", "<error: exceptions.TypeError: a float is required>"},
@@ -164,8 +164,9 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
     EXPECT_TRUE(Logged("sfx add_frame is invalid"));
 
     // The life span is kept; the clock is set all the same, with its warning.
-    ASSERT_TRUE(Run("e.life_span = 9.0\ne.cur_time = 0.75\ne.frame_rate = 2.0\ne.alpha_percent = 0.5\n"
-                    "e.render_level = 2\ne.render_bias = -3\ne.loop = 1\n"));
+    ASSERT_TRUE(
+        Run("e.life_span = 9.0\ne.cur_time = 0.75\ne.frame_rate = 2.0\ne.alpha_percent = 0.5\n"
+            "e.render_level = 2\ne.render_bias = -3\ne.loop = 1\n"));
     ExpectShown({{"(e.life_span, e.cur_time, e.frame_rate, e.alpha_percent)", "(2.5, 0.75, 2.0, 0.5)"},
                  {"(e.render_level, e.render_bias, e.loop)", "(2, -3, False)"}});
     EXPECT_TRUE(Logged("sfx set life_span is invalid"));
@@ -179,7 +180,7 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
         uint16_t mask;
     };
     const MaskCase masks[] = {
-        {"(False, False)", 0}, {"(True, False)", 2}, {"(False, True)", 1},
+        {"(False, False)", 0}, {"(True, False)", 2},      {"(False, True)", 1},
         {"(True, True)", 3},   {"(True, True, True)", 7}, {"(False, False, True)", 4},
     };
     for (const MaskCase& item : masks) {
@@ -202,12 +203,12 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
 
     // A member's handle outlives its group only as a dead handle.
     ASSERT_TRUE(Run("m = e.get_sub_sfx('lead')\ndel e\n"));
-    ExpectShown({{"m.get_state()", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
-                 {"str(m)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
-                 {"m.cur_time", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
-                 {"m.register_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
-                 {"m.unregister_event(hear)",
-                  "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"}});
+    ExpectShown(
+        {{"m.get_state()", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
+         {"str(m)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
+         {"m.cur_time", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
+         {"m.register_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
+         {"m.unregister_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"}});
 }
 
 // A run-once callback runs on the first pass after the shutdown; a multiple one on every pass while the
@@ -218,12 +219,12 @@ TEST_F(SfxScriptTest, EndCallbacksRunOnThePassesAfterTheShutdown) {
             "e.register_event(hear, 'once', multiple=False)\n"
             "e.register_event(other, 'again')\n"
             "f.register_event(hear)\n"));
-    ExpectShown({{"e.register_event(hear)",
-                  "<error: exceptions.TypeError: do not register same callback for the sfx twice!>"},
-                 {"e.register_event(other, multiple=False)",
-                  "<error: exceptions.TypeError: do not register same callback for the sfx twice!>"},
-                 {"e.register_event(5)", "<error: exceptions.TypeError: Invalid callback>"},
-                 {"e.register_event()", "<error: exceptions.TypeError: Invalid callback>"}});
+    ExpectShown(
+        {{"e.register_event(hear)", "<error: exceptions.TypeError: do not register same callback for the sfx twice!>"},
+         {"e.register_event(other, multiple=False)",
+          "<error: exceptions.TypeError: do not register same callback for the sfx twice!>"},
+         {"e.register_event(5)", "<error: exceptions.TypeError: Invalid callback>"},
+         {"e.register_event()", "<error: exceptions.TypeError: Invalid callback>"}});
     game.queue.ProcessEvents();
     EXPECT_EQ(Eval("heard"), "[]") << "nothing has ended";
     ASSERT_TRUE(Run("e.shutdown(True)\n"));
@@ -288,9 +289,9 @@ TEST_F(SfxScriptTest, ReloadKeepsTheHandleItsPlaceAndItsSettings) {
     // The file is gone: the old effect stays bound where it was.
     std::filesystem::remove(folder.Path() / "fx" / "script.sfx");
     made = EffectNamed("e");
-    ExpectShown({{"e.reload()", "<error: exceptions.RuntimeError: sfx create error!>"},
-                 {"(skin.get_socket_objects('toe') == [e], vec(e.position), e.frame_rate)",
-                  "(True, [0.5, 1.0, -2.0], 3.0)"}});
+    ExpectShown(
+        {{"e.reload()", "<error: exceptions.RuntimeError: sfx create error!>"},
+         {"(skin.get_socket_objects('toe') == [e], vec(e.position), e.frame_rate)", "(True, [0.5, 1.0, -2.0], 3.0)"}});
     EXPECT_EQ(EffectNamed("e"), made);
     ASSERT_TRUE(Run("e.visible = True\n"));
     made->Update();

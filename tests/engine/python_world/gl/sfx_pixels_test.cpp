@@ -31,10 +31,10 @@ protected:
                    "Radius=\"1.5\" TextureRatio=\"0.75\" FxLifeSpan=\"2\"><ColorFrame><Key Time=\"0\" "
                    "Value=\"192,255,192,128\"/></ColorFrame></Sprite></Effect>",
                    0);
-        ASSERT_TRUE(python::testing::Exec(
-            "cam.set_perspect(60.0, 256.0 / 192.0, 1.0, 50.0)\n"
-            "ahead = math3d.vector(0.0, -0.1, 1.0)\nahead.normalize()\n"
-            "cam.set_placement(math3d.vector(0.0, 0.5, -6.0), ahead, math3d.vector(0, 1, 0))\n"));
+        ASSERT_TRUE(
+            python::testing::Exec("cam.set_perspect(60.0, 256.0 / 192.0, 1.0, 50.0)\n"
+                                  "ahead = math3d.vector(0.0, -0.1, 1.0)\nahead.normalize()\n"
+                                  "cam.set_placement(math3d.vector(0.0, 0.5, -6.0), ahead, math3d.vector(0, 1, 0))\n"));
         scene->GetEnvironment().backgroundColor = 0xFF304050;
     }
     // numpy's picture of the sprite's two triangles, or of the background alone without a sprite.
@@ -67,8 +67,9 @@ protected:
 };
 
 TEST_F(SfxScriptPixelsTest, AScriptsSpriteEffectDrawsAsNumpyComposesItAndNothingOnceShutDown) {
-    ASSERT_TRUE(python::testing::Exec("e = world.sfx('fx/sprite.sfx', scene=scene)\n"
-                                      "e.position = math3d.vector(0.2, -0.1, 0.5)\n"));
+    ASSERT_TRUE(
+        python::testing::Exec("e = world.sfx('fx/sprite.sfx', scene=scene)\n"
+                              "e.position = math3d.vector(0.2, -0.1, 0.5)\n"));
     auto* group = dynamic_cast<FxGroup*>(SfxOfScript(MainGlobal("e")));
     ASSERT_NE(group, nullptr);
     auto* sprite = dynamic_cast<SpriteFx*>(group->FindSubFx("quad"));
