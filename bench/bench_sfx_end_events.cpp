@@ -69,3 +69,4 @@ void PlainStateLoop(benchmark::State& state) {
 BENCHMARK(PlainStateLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();
