@@ -22,6 +22,7 @@
 #include "engine/python_world/py_text_object.h"
 #include "engine/python_world/py_track.h"
 #include "engine/python_world/py_visible_object.h"
+#include "engine/python_world/py_world_async.h"
 #include "engine/python_world/py_world_settings.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene/scene.h"
@@ -117,8 +118,9 @@ const PyMethodDef kSceneFunctions[] = {
 
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
-    static std::vector<PyMethodDef> table = JoinMethodTables(
-        {kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(),
+                          WeatherLoadFunctions(), AsyncCreationFunctions()});
     return table.data();
 }
 
