@@ -25,6 +25,7 @@
 #include "engine/python_world/py_world_async.h"
 #include "engine/python_world/py_world_settings.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/animator.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/world.h"
@@ -160,6 +161,9 @@ bool InitWorldModule() {
         python::bind::CreateModule({"world", "Module world.", FunctionTable(), &PyExc_TypeError, "invalid parameter!"});
     if (module == nullptr || !python::bind::AddIntConstants(module, kConstants))
         return false;
+    // Skinned models made on a loader's worker (the background creations) make an animator each: its
+    // script type is made here, on the main thread, not there.
+    AnimatorType();
     for (const TypeSlot& slot : kTypes) {
         if (slot.add != nullptr && !slot.add(module)) {
             common::LogError("world: the type %s could not be made", slot.attribute);

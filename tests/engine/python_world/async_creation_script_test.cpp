@@ -97,6 +97,22 @@ TEST_F(AsyncCreationScriptTest, ModelsAndEffectsReachTheCallbackOnALaterPass) {
     EXPECT_EQ(Eval("len(world.get_all_model())"), "0") << "the handle owned the new model";
 }
 
+// Many creations at once, models and effects of shared files, while the worker makes them (the
+// ThreadSanitizer pass runs this).
+TEST_F(AsyncCreationScriptTest, ManyCreationsWhileTheWorkerRuns) {
+    loader.Start(nullptr);
+    ASSERT_TRUE(
+        Run("for i in range(24):\n"
+            "    if i % 3 == 2:\n"
+            "        world.create_sfx_async('fx/script.sfx', hear, i)\n"
+            "    else:\n"
+            "        world.create_model_async(('head.gim', 'skin_body.gim')[i % 3], hear, i)\n"));
+    PassUntilHeard(24);
+    ExpectShown({{"sorted(d for n, d, v in heard) == range(24)", "True"},
+                 {"sorted(set(n for n, d, v in heard))", "['model', 'sfx']"},
+                 {"len(world.get_all_model())", "16"}});
+}
+
 // A task cancelled before the worker ran it makes nothing and calls nothing; its handle reads 2.
 TEST_F(AsyncCreationScriptTest, ACancelledCreationMakesAndCallsNothing) {
     ASSERT_TRUE(Run("t = world.create_model_async('head.gim', hear)\nt.cancel()\n"));
