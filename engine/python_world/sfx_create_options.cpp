@@ -27,6 +27,11 @@ bool ReadText(PyObject* value, std::string& out) {
     return true;
 }
 
+bool ReadLong(PyObject* value, long& out) {
+    out = PyInt_AsLong(value);
+    return !(out == -1 && PyErr_Occurred());
+}
+
 bool ReadVector(PyObject* value, Vector3& out) {
     if (!IsScriptVector(value)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
@@ -45,6 +50,7 @@ Model* SceneModel(const std::string& name) {
 }  // namespace
 }  // namespace sfx_create_options
 
+using sfx_create_options::ReadLong;
 using sfx_create_options::ReadText;
 using sfx_create_options::ReadVector;
 using sfx_create_options::SceneModel;
@@ -60,18 +66,17 @@ bool SfxCreateOptions::Read(PyObject* dictionary) {
         }
         const char* name = PyString_AS_STRING(key);
         bool read = true;
+        long number = 0;
         if (std::strcmp(name, "shake_percent") == 0) {
             const double percent = PyFloat_AsDouble(value);
             read = !(percent == -1.0 && PyErr_Occurred());
             shakePercent = static_cast<float>(percent);
         } else if (std::strcmp(name, "visible") == 0) {
-            const long on = PyInt_AsLong(value);
-            read = !(on == -1 && PyErr_Occurred());
-            visible = on != 0;
+            read = ReadLong(value, number);
+            visible = number != 0;
         } else if (std::strcmp(name, "render_level") == 0) {
-            const long level = PyInt_AsLong(value);
-            read = !(level == -1 && PyErr_Occurred());
-            renderLevel = static_cast<int>(level);
+            read = ReadLong(value, number);
+            renderLevel = static_cast<int>(number);
         } else if (std::strcmp(name, "position") == 0) {
             read = ReadVector(value, position);
         } else if (std::strcmp(name, "scale") == 0) {
