@@ -24,6 +24,7 @@
 #include "engine/python_world/py_visible_object.h"
 #include "engine/python_world/py_world_async.h"
 #include "engine/python_world/py_world_settings.h"
+#include "engine/python_world/sfx_preload_task.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/scene/scene.h"
@@ -164,6 +165,7 @@ bool InitWorldModule() {
     // Skinned models made on a loader's worker (the background creations) make an animator each: its
     // script type is made here, on the main thread, not there.
     AnimatorType();
+    UseCreationTaskForSfxPreloads();
     for (const TypeSlot& slot : kTypes) {
         if (slot.add != nullptr && !slot.add(module)) {
             common::LogError("world: the type %s could not be made", slot.attribute);

@@ -15,6 +15,7 @@
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_sfx.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/sfx_cache.h"
 #include "engine/world/effects/leading_fx_base.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/effects/sfx_factory.h"
@@ -52,6 +53,7 @@ protected:
     }
     void TearDown() override {
         loader.Stop();
+        SfxCache::Instance().Clear();
         SkinnedModelFixture::TearDown();
         SfxFactory::Instance().DestroyAll();
         SfxDataMgr::Instance().DeleteAll();
@@ -173,6 +175,26 @@ TEST_F(AsyncCreationScriptTest, ParamsPlaceTheNewEffect) {
     EXPECT_EQ(lead->GetFollowedModel(), static_cast<ISfxHostModel*>(ModelNamed("skin")));
     EXPECT_EQ(lead->GetSocketIndex(), 1);
     ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
+}
+
+// The effect cache preloads a name it was asked for and does not keep through the creation task; the
+// finished effect is kept and the next ask takes it.
+TEST_F(AsyncCreationScriptTest, TheEffectCachePreloadsThroughTheCreationTask) {
+    loader.Start(nullptr);
+    SfxCache& cache = SfxCache::Instance();
+    EXPECT_EQ(cache.Take("fx/script.sfx"), nullptr);
+    EXPECT_EQ(cache.GetPendingCount(), 1u);
+    for (int pass = 0; pass < 4000 && cache.GetPendingCount() != 0; ++pass) {
+        cache.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(cache.GetPendingCount(), 0u);
+    EXPECT_EQ(cache.GetCount(), 1u);
+    SfxBase* effect = cache.Take("fx/script.sfx");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->IsGroup());
+    EXPECT_EQ(dynamic_cast<FxGroup*>(effect)->GetSubFxCount(), 4u);
+    effect->GetSpaceNode()->Release();
 }
 
 // A resource made at once, or in the background with its callback given (object[, data]).
