@@ -12,10 +12,10 @@
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_interfaces.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_sequence.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirel2d {
 class ActionInterval;
-class Node;
 class Sequence;
 }  // namespace mirel2d
 
