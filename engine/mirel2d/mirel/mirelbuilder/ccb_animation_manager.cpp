@@ -106,6 +106,18 @@ void moveEntry(Table& table, mirel2d::Node* from, mirel2d::Node* to) {
     table[to] = std::move(moved);
 }
 
+// Drops the node from a list of nodes and the names that go with them, index by index.
+void dropListed(std::vector<mirel2d::Node*>& nodes, mirel2d::ValueVector& names, mirel2d::Node* node) {
+    for (size_t i = nodes.size(); i-- > 0;) {
+        if (nodes[i] == node) {
+            nodes.erase(nodes.begin() + static_cast<ptrdiff_t>(i));
+            if (i < names.size()) {
+                names.erase(names.begin() + static_cast<ptrdiff_t>(i));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CCBAnimationManager::moveAnimationsFromNode(mirel2d::Node* from, mirel2d::Node* to) {
@@ -132,6 +144,8 @@ void CCBAnimationManager::forgetNode(mirel2d::Node* node) {
         objects.erase(found);
     }
     nodeSequences.erase(node);
+    dropListed(documentOutletNodes, documentOutletNames, node);
+    dropListed(documentCallbackNodes, documentCallbackNames, node);
     if (rootNode == node) {
         rootNode = nullptr;
     }
@@ -151,13 +165,13 @@ void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* value) {
 
 void CCBAnimationManager::addDocumentOutletNode(mirel2d::Node* node) {
     if (node != nullptr) {
-        documentOutletNodes.pushBack(node);
+        documentOutletNodes.push_back(node);
     }
 }
 
 void CCBAnimationManager::addDocumentCallbackNode(mirel2d::Node* node) {
     if (node != nullptr) {
-        documentCallbackNodes.pushBack(node);
+        documentCallbackNodes.push_back(node);
     }
 }
 

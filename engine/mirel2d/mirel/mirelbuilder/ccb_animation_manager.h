@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/mirel2d/mirel/actions/action_instant.h"
 #include "engine/mirel2d/mirel/base/ref.h"
@@ -77,9 +78,11 @@ public:
     void addDocumentCallbackNode(mirel2d::Node* node);
     void addDocumentCallbackControlEvents(int32_t events) { documentCallbackControlEvents.push_back(mirel2d::Value(events)); }
     mirel2d::ValueVector& getDocumentOutletNames() { return documentOutletNames; }
-    mirel2d::Vector<mirel2d::Node*>& getDocumentOutletNodes() { return documentOutletNodes; }
+    // The nodes of the manager's own document, not held: the document's root holds the manager,
+    // so holding the root (or what it holds) would keep the document alive for good.
+    const std::vector<mirel2d::Node*>& getDocumentOutletNodes() const { return documentOutletNodes; }
     mirel2d::ValueVector& getDocumentCallbackNames() { return documentCallbackNames; }
-    mirel2d::Vector<mirel2d::Node*>& getDocumentCallbackNodes() { return documentCallbackNodes; }
+    const std::vector<mirel2d::Node*>& getDocumentCallbackNodes() const { return documentCallbackNodes; }
     mirel2d::ValueVector& getDocumentCallbackControlEvents() { return documentCallbackControlEvents; }
     mirel2d::ValueVector& getKeyframeCallbacks() { return keyframeCallbacks; }
     mirel2d::Map<std::string, mirel2d::CallFunc*>& getKeyframeCallFuncs() { return keyframeCallFuncs; }
@@ -112,9 +115,9 @@ private:
     CCBAnimationManagerDelegate* delegate = nullptr;
     CCBSequence* runningSequence = nullptr;
     mirel2d::ValueVector documentOutletNames;
-    mirel2d::Vector<mirel2d::Node*> documentOutletNodes;
+    std::vector<mirel2d::Node*> documentOutletNodes;
     mirel2d::ValueVector documentCallbackNames;
-    mirel2d::Vector<mirel2d::Node*> documentCallbackNodes;
+    std::vector<mirel2d::Node*> documentCallbackNodes;
     mirel2d::ValueVector documentCallbackControlEvents;
     mirel2d::ValueVector keyframeCallbacks;
     mirel2d::Map<std::string, mirel2d::CallFunc*> keyframeCallFuncs;
