@@ -135,17 +135,20 @@ void CCBAnimationManager::runAction(Node* node, CCBSequenceProperty* property, f
     if (start > 0.0f) {
         actions.pushBack(mirel2d::DelayTime::create(start));
     }
+    bool animated = false;
     for (size_t i = 0; i + 1 < keyframes.size(); ++i) {
         CCBKeyframe* k0 = keyframes.at(i);
         CCBKeyframe* k1 = keyframes.at(i + 1);
         if (mirel2d::ActionInterval* segment = getAction(k0, k1, property->getName(), node)) {
             if (mirel2d::ActionInterval* eased = getEaseAction(segment, k0->getEasingType(), k0->getEasingOpt())) {
                 actions.pushBack(eased);
+                animated = true;
             }
         }
     }
-    if (mirel2d::Sequence* whole = sequenceOf(actions)) {
-        node->runAction(whole);
+    // A property none of whose segments could be made runs nothing, not even its delay.
+    if (animated) {
+        node->runAction(sequenceOf(actions));
     }
 }
 
