@@ -10,8 +10,9 @@
 namespace mirelbuilder {
 
 CCBSetSpriteFrame* CCBSetSpriteFrame::create(mirel2d::SpriteFrame* frame) {
-    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBSetSpriteFrame(),
-                                              [frame](CCBSetSpriteFrame* made) { return made->initWithSpriteFrame(frame); });
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBSetSpriteFrame(), [frame](CCBSetSpriteFrame* made) {
+        return made->initWithSpriteFrame(frame);
+    });
 }
 
 CCBSetSpriteFrame::~CCBSetSpriteFrame() { mirel2d::replaceRetained<mirel2d::SpriteFrame>(&spriteFrame, nullptr); }
@@ -43,8 +44,9 @@ bool CCBSoundEffect::initWithSoundFile(const std::string& file, float pitchValue
 
 template <float (mirel2d::Node::*Get)() const, void (mirel2d::Node::*Set)(float)>
 CCBRotateAngleTo<Get, Set>* CCBRotateAngleTo<Get, Set>::create(float duration, float angle) {
-    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBRotateAngleTo(),
-                                              [=](CCBRotateAngleTo* made) { return made->initWithDuration(duration, angle); });
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBRotateAngleTo(), [=](CCBRotateAngleTo* made) {
+        return made->initWithDuration(duration, angle);
+    });
 }
 
 template <float (mirel2d::Node::*Get)() const, void (mirel2d::Node::*Set)(float)>

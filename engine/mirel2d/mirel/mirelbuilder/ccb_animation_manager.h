@@ -76,7 +76,9 @@ public:
     void addDocumentOutletNode(mirel2d::Node* node);
     void addDocumentCallbackName(const std::string& name) { documentCallbackNames.push_back(mirel2d::Value(name)); }
     void addDocumentCallbackNode(mirel2d::Node* node);
-    void addDocumentCallbackControlEvents(int32_t events) { documentCallbackControlEvents.push_back(mirel2d::Value(events)); }
+    void addDocumentCallbackControlEvents(int32_t events) {
+        documentCallbackControlEvents.push_back(mirel2d::Value(events));
+    }
     mirel2d::ValueVector& getDocumentOutletNames() { return documentOutletNames; }
     // The nodes of the manager's own document, not held: the document's root holds the manager,
     // so holding the root (or what it holds) would keep the document alive for good.

@@ -320,7 +320,9 @@ mirel2d::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProp
             }
             continue;
         }
-        mirel2d::Ref* target = targetType == 1 ? static_cast<mirel2d::Ref*>(rootNode) : targetType == 2 ? owner : nullptr;
+        mirel2d::Ref* target = targetType == 1   ? static_cast<mirel2d::Ref*>(rootNode)
+                               : targetType == 2 ? owner
+                                                 : nullptr;
         if (target == nullptr) {
             continue;
         }
@@ -333,12 +335,14 @@ mirel2d::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProp
             handler = resolver->onResolveCallFuncSelector(target, selector.c_str());
         }
         if (handler == nullptr) {
-            mirel2d::logWithLevel(0, "Skipping selector '%s' since no CCBSelectorResolver is present.", selector.c_str());
+            mirel2d::logWithLevel(0, "Skipping selector '%s' since no CCBSelectorResolver is present.",
+                                  selector.c_str());
             continue;
         }
         auto kept = std::make_shared<mirel2d::Vector<mirel2d::Ref*>>();
         kept->pushBack(target);
-        actions.pushBack(mirel2d::CallFuncN::create([kept, handler](Node* sender) { (kept->at(0)->*handler)(sender); }));
+        actions.pushBack(
+            mirel2d::CallFuncN::create([kept, handler](Node* sender) { (kept->at(0)->*handler)(sender); }));
     }
     return sequenceOf(actions);
 }
@@ -358,7 +362,7 @@ mirel2d::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequencePropert
         }
         const mirel2d::ValueVector& sound = value.asValueVector();
         actions.pushBack(CCBSoundEffect::createWithSoundFile(sound[0].asString(), sound[1].asFloat(),
-                                                              sound[2].asFloat(), sound[3].asFloat()));
+                                                             sound[2].asFloat(), sound[3].asFloat()));
     }
     return sequenceOf(actions);
 }

@@ -64,60 +64,110 @@ bool NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
 
 void NodeLoader::unexpectedProperty(const char* name) { mirel2d::log("Unexpected property: '%s'!\n", name); }
 
-void NodeLoader::onHandlePropTypePosition(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypePosition(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypePoint(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypePoint(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypePointLock(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypePointLock(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeSize(Node*, Node*, const char* name, const mirel2d::Size&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeSize(Node*, Node*, const char* name, const mirel2d::Size&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeScaleLock(Node*, Node*, const char* name, const FloatPair&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeScaleLock(Node*, Node*, const char* name, const FloatPair&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
 void NodeLoader::onHandlePropTypeFloat(Node*, Node*, const char* name, float, CCBReader*) { unexpectedProperty(name); }
 
-void NodeLoader::onHandlePropTypeDegrees(Node*, Node*, const char* name, float, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeDegrees(Node*, Node*, const char* name, float, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFloatScale(Node*, Node*, const char* name, float, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFloatScale(Node*, Node*, const char* name, float, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeInteger(Node*, Node*, const char* name, int32_t, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeInteger(Node*, Node*, const char* name, int32_t, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeIntegerLabeled(Node*, Node*, const char* name, int32_t, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeIntegerLabeled(Node*, Node*, const char* name, int32_t, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFloatVar(Node*, Node*, const char* name, const FloatPair&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFloatVar(Node*, Node*, const char* name, const FloatPair&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFloatXY(Node*, Node*, const char* name, const FloatPair&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFloatXY(Node*, Node*, const char* name, const FloatPair&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
 void NodeLoader::onHandlePropTypeCheck(Node*, Node*, const char* name, bool, CCBReader*) { unexpectedProperty(name); }
 
-void NodeLoader::onHandlePropTypeSpriteFrame(Node*, Node*, const char* name, mirel2d::SpriteFrame*, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeSpriteFrame(Node*, Node*, const char* name, mirel2d::SpriteFrame*, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeAnimation(Node*, Node*, const char* name, mirel2d::Animation*, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeAnimation(Node*, Node*, const char* name, mirel2d::Animation*, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeTexture(Node*, Node*, const char* name, mirel2d::Texture2D*, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeTexture(Node*, Node*, const char* name, mirel2d::Texture2D*, CCBReader*) {
+    unexpectedProperty(name);
+}
 
 void NodeLoader::onHandlePropTypeByte(Node*, Node*, const char* name, uint8_t, CCBReader*) { unexpectedProperty(name); }
 
-void NodeLoader::onHandlePropTypeColor3(Node*, Node*, const char* name, const mirel2d::Color3B&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeColor3(Node*, Node*, const char* name, const mirel2d::Color3B&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeColor4FVar(Node*, Node*, const char* name, const Color4FVar&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeColor4FVar(Node*, Node*, const char* name, const Color4FVar&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFlip(Node*, Node*, const char* name, const FlipPair&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFlip(Node*, Node*, const char* name, const FlipPair&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeBlendMode(Node*, Node*, const char* name, const mirel2d::BlendFunc&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeBlendMode(Node*, Node*, const char* name, const mirel2d::BlendFunc&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFntFile(Node*, Node*, const char* name, const std::string&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFntFile(Node*, Node*, const char* name, const std::string&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeString(Node*, Node*, const char* name, const std::string&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeString(Node*, Node*, const char* name, const std::string&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeText(Node*, Node*, const char* name, const std::string&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeText(Node*, Node*, const char* name, const std::string&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeFontTTF(Node*, Node*, const char* name, const std::string&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFontTTF(Node*, Node*, const char* name, const std::string&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeBlock(Node*, Node*, const char* name, const BlockData&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeBlock(Node*, Node*, const char* name, const BlockData&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeBlockControl(Node*, Node*, const char* name, const BlockControlData&, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeBlockControl(Node*, Node*, const char* name, const BlockControlData&, CCBReader*) {
+    unexpectedProperty(name);
+}
 
-void NodeLoader::onHandlePropTypeCCBFile(Node*, Node*, const char* name, Node*, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeCCBFile(Node*, Node*, const char* name, Node*, CCBReader*) {
+    unexpectedProperty(name);
+}
 
 }  // namespace mirelbuilder

@@ -99,8 +99,7 @@ protected:
     virtual FloatPair parsePropTypeScaleLock(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader,
                                              const char* name);
     virtual float parsePropTypeFloat(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
-    virtual float parsePropTypeDegrees(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader,
-                                       const char* name);
+    virtual float parsePropTypeDegrees(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader, const char* name);
     virtual float parsePropTypeFloatScale(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
     virtual int32_t parsePropTypeInteger(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
     virtual int32_t parsePropTypeIntegerLabeled(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
@@ -110,8 +109,7 @@ protected:
                                                            CCBReader* reader, const char* name);
     virtual mirel2d::Animation* parsePropTypeAnimation(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
     virtual mirel2d::Texture2D* parsePropTypeTexture(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
-    virtual uint8_t parsePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader,
-                                      const char* name);
+    virtual uint8_t parsePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader, const char* name);
     virtual mirel2d::Color3B parsePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader,
                                                  const char* name);
     virtual Color4FVar parsePropTypeColor4FVar(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);

@@ -88,8 +88,9 @@ BlockData NodeLoader::parsePropTypeBlock(Node* node, Node*, CCBReader* reader) {
     }
     block.target = selectorTarget(reader, targetType);
     block.selector = resolveSelector<MenuItemHandler>(
-        reader, targetType, selector, block.target,
-        [&](CCBSelectorResolver* resolver) { return resolver->onResolveMenuItemSelector(block.target, selector.c_str()); });
+        reader, targetType, selector, block.target, [&](CCBSelectorResolver* resolver) {
+            return resolver->onResolveMenuItemSelector(block.target, selector.c_str());
+        });
     return block;
 }
 
@@ -108,8 +109,9 @@ BlockControlData NodeLoader::parsePropTypeBlockControl(Node* node, Node*, CCBRea
     block.target = selectorTarget(reader, targetType);
     block.controlEvents = controlEvents;
     block.selector = resolveSelector<mirel2d::extension::ControlHandler>(
-        reader, targetType, selector, block.target,
-        [&](CCBSelectorResolver* resolver) { return resolver->onResolveControlSelector(block.target, selector.c_str()); });
+        reader, targetType, selector, block.target, [&](CCBSelectorResolver* resolver) {
+            return resolver->onResolveControlSelector(block.target, selector.c_str());
+        });
     return block;
 }
 

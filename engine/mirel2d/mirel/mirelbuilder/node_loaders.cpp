@@ -29,39 +29,27 @@ T* madeLoader() {
 
 LayerLoader* LayerLoader::create() { return madeLoader<LayerLoader>(); }
 
-mirel2d::Node* LayerLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::Layer::create();
-}
+mirel2d::Node* LayerLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::Layer::create(); }
 
 LayerColorLoader* LayerColorLoader::create() { return madeLoader<LayerColorLoader>(); }
 
-mirel2d::Node* LayerColorLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::LayerColor::create();
-}
+mirel2d::Node* LayerColorLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::LayerColor::create(); }
 
 LayerGradientLoader* LayerGradientLoader::create() { return madeLoader<LayerGradientLoader>(); }
 
-mirel2d::Node* LayerGradientLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::LayerGradient::create();
-}
+mirel2d::Node* LayerGradientLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::LayerGradient::create(); }
 
 SpriteLoader* SpriteLoader::create() { return madeLoader<SpriteLoader>(); }
 
-mirel2d::Node* SpriteLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::Sprite::create();
-}
+mirel2d::Node* SpriteLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::Sprite::create(); }
 
 LabelBMFontLoader* LabelBMFontLoader::create() { return madeLoader<LabelBMFontLoader>(); }
 
-mirel2d::Node* LabelBMFontLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::Label::create();
-}
+mirel2d::Node* LabelBMFontLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::Label::create(); }
 
 LabelTTFLoader* LabelTTFLoader::create() { return madeLoader<LabelTTFLoader>(); }
 
-mirel2d::Node* LabelTTFLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::Label::create();
-}
+mirel2d::Node* LabelTTFLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::Label::create(); }
 
 Scale9SpriteLoader* Scale9SpriteLoader::create() { return madeLoader<Scale9SpriteLoader>(); }
 
@@ -81,9 +69,7 @@ mirel2d::Node* ScrollViewLoader::createNode(mirel2d::Node*, CCBReader*) {
 
 CCBFileLoader* CCBFileLoader::create() { return madeLoader<CCBFileLoader>(); }
 
-mirel2d::Node* CCBFileLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return CCBFile::create();
-}
+mirel2d::Node* CCBFileLoader::createNode(mirel2d::Node*, CCBReader*) { return CCBFile::create(); }
 
 MenuLoader* MenuLoader::create() { return madeLoader<MenuLoader>(); }
 
@@ -97,9 +83,7 @@ mirel2d::Node* MenuLoader::createNode(mirel2d::Node*, CCBReader*) {
 
 MenuItemImageLoader* MenuItemImageLoader::create() { return madeLoader<MenuItemImageLoader>(); }
 
-mirel2d::Node* MenuItemImageLoader::createNode(mirel2d::Node*, CCBReader*) {
-    return mirel2d::MenuItemImage::create();
-}
+mirel2d::Node* MenuItemImageLoader::createNode(mirel2d::Node*, CCBReader*) { return mirel2d::MenuItemImage::create(); }
 
 ControlButtonLoader* ControlButtonLoader::create() { return madeLoader<ControlButtonLoader>(); }
 

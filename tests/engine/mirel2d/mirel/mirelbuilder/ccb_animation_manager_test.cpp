@@ -36,9 +36,7 @@ struct CountingRoot : Node, CCBSelectorResolver {
     CallFuncHandler onResolveCallFuncSelector(mirel2d::Ref*, const char* name) override {
         return std::string(name) == "hit" ? static_cast<CallFuncHandler>(&CountingRoot::hit) : nullptr;
     }
-    mirel2d::extension::ControlHandler onResolveControlSelector(mirel2d::Ref*, const char*) override {
-        return nullptr;
-    }
+    mirel2d::extension::ControlHandler onResolveControlSelector(mirel2d::Ref*, const char*) override { return nullptr; }
     int hits = 0;
     Node* lastSender = nullptr;
 };
@@ -132,8 +130,10 @@ TEST_F(MirelCcbAnimationTest, EachEasingCodeEasesAsItsAction) {
     std::vector<std::pair<Node*, Node*>> pairs;
     for (const auto& [code, make] : codes) {
         Node* driven = child();
-        animate(driven, {{0, {property("rotation", PropertyType::DEGREES,
-                                       {key(0, Value(0.0f), code, 2.5f), key(1, Value(90.0f))})}}});
+        animate(
+            driven,
+            {{0,
+              {property("rotation", PropertyType::DEGREES, {key(0, Value(0.0f), code, 2.5f), key(1, Value(90.0f))})}}});
         Node* reference = child();
         reference->runAction(make(CCBRotateTo::create(1.0f, 90.0f)));
         pairs.emplace_back(driven, reference);
@@ -152,8 +152,9 @@ TEST_F(MirelCcbAnimationTest, EachEasingCodeEasesAsItsAction) {
 TEST_F(MirelCcbAnimationTest, AFirstKeyframeAtHalfASecondWithATweenWaitsSevenTenths) {
     Node* node = child();
     node->setOpacity(100);
-    animate(node, {{0, {property("opacity", PropertyType::BYTE, {key(0.5f, Value(uint8_t{100})),
-                                                                key(1.5f, Value(uint8_t{200}))})}}});
+    animate(node, {{0,
+                    {property("opacity", PropertyType::BYTE,
+                              {key(0.5f, Value(uint8_t{100})), key(1.5f, Value(uint8_t{200}))})}}});
     sequence(0, 2.0f);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.2f);
     step(0.0f);  // the first step after a start counts no time
@@ -165,8 +166,9 @@ TEST_F(MirelCcbAnimationTest, AFirstKeyframeAtHalfASecondWithATweenWaitsSevenTen
 
 TEST_F(MirelCcbAnimationTest, OneKeyframeSetsWithoutAnimating) {
     Node* node = child();
-    animate(node, {{0, {property("rotation", PropertyType::DEGREES, {key(0.3f, Value(30.0f))}),
-                        property("color", PropertyType::COLOR3, {key(0, colourValue({1, 2, 3}))})}}});
+    animate(node, {{0,
+                    {property("rotation", PropertyType::DEGREES, {key(0.3f, Value(30.0f))}),
+                     property("color", PropertyType::COLOR3, {key(0, colourValue({1, 2, 3}))})}}});
     sequence(0, 1.0f);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
     EXPECT_FLOAT_EQ(node->getRotation(), 30.0f);
@@ -176,8 +178,8 @@ TEST_F(MirelCcbAnimationTest, OneKeyframeSetsWithoutAnimating) {
 
 TEST_F(MirelCcbAnimationTest, VisibleSwitchesAtTheEndOfItsSegmentWhateverTheEasing) {
     Node* node = child();
-    animate(node, {{0, {property("visible", PropertyType::CHECK,
-                                 {key(0, Value(false), 2, 3.0f), key(1, Value(true))})}}});
+    animate(node,
+            {{0, {property("visible", PropertyType::CHECK, {key(0, Value(false), 2, 3.0f), key(1, Value(true))})}}});
     sequence(0, 1.0f);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
     EXPECT_FALSE(node->isVisible());
@@ -191,8 +193,9 @@ TEST_F(MirelCcbAnimationTest, VisibleSwitchesAtTheEndOfItsSegmentWhateverTheEasi
 TEST_F(MirelCcbAnimationTest, AnotherSequenceTweensTheBaseValuesBack) {
     Node* node = child();
     manager->setBaseValue(Value(mirel2d::ValueVector{Value(10.0f), Value(20.0f), Value(0)}), node, "position");
-    animate(node, {{0, {property("position", PropertyType::POSITION,
-                                 {key(0, Value(mirel2d::ValueVector{Value(100.0f), Value(100.0f)}))})}}});
+    animate(node, {{0,
+                    {property("position", PropertyType::POSITION,
+                              {key(0, Value(mirel2d::ValueVector{Value(100.0f), Value(100.0f)}))})}}});
     sequence(0, 1.0f);
     sequence(1, 1.0f);
     manager->runAnimationsForSequenceIdTweenDuration(0, 0.0f);
@@ -268,8 +271,9 @@ TEST_F(MirelCcbAnimationTest, RotationTurnsBackThroughTheWholeDifference) {
 TEST_F(MirelCcbAnimationTest, MissingPiecesDoNothingWithALine) {
     Node* node = child();
     node->setRotation(7);
-    animate(node, {{0, {property("displayFrame", PropertyType::SPRITEFRAME, {key(0, Value()), key(1, Value())}),
-                        property("bogus", PropertyType::FLOAT, {key(0, Value(1.0f)), key(1, Value(2.0f))})}}});
+    animate(node, {{0,
+                    {property("displayFrame", PropertyType::SPRITEFRAME, {key(0, Value()), key(1, Value())}),
+                     property("bogus", PropertyType::FLOAT, {key(0, Value(1.0f)), key(1, Value(2.0f))})}}});
     sequence(0, 1.0f);
     manager->runAnimationsForSequenceIdTweenDuration(5, 0.0f);
     EXPECT_TRUE(log.Contains("no sequence has the id 5"));
