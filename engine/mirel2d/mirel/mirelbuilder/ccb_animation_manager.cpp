@@ -7,6 +7,16 @@
 
 namespace mirelbuilder {
 
+namespace {
+
+void releaseAll(const std::unordered_map<std::string, mirel2d::Ref*>& byName) {
+    for (const auto& [name, object] : byName) {
+        object->release();
+    }
+}
+
+}  // namespace
+
 CCBAnimationManager* CCBAnimationManager::create() {
     return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBAnimationManager(),
                                               [](CCBAnimationManager* made) { return made->init(); });
@@ -17,10 +27,8 @@ CCBAnimationManager* CCBAnimationManager::create() {
 CCBAnimationManager::~CCBAnimationManager() {
     rootNode = nullptr;
     setDelegate(nullptr);
-    for (auto& [node, byName] : objects) {
-        for (auto& [name, object] : byName) {
-            object->release();
-        }
+    for (const auto& [node, byName] : objects) {
+        releaseAll(byName);
     }
 }
 
@@ -125,9 +133,7 @@ void CCBAnimationManager::moveAnimationsFromNode(mirel2d::Node* from, mirel2d::N
     if (auto found = objects.find(from); found != objects.end()) {
         // Whatever the to node held is given back: its entry is replaced.
         if (auto old = objects.find(to); old != objects.end()) {
-            for (auto& [name, object] : old->second) {
-                object->release();
-            }
+            releaseAll(old->second);
             objects.erase(old);
         }
         moveEntry(objects, from, to);
@@ -138,9 +144,7 @@ void CCBAnimationManager::moveAnimationsFromNode(mirel2d::Node* from, mirel2d::N
 void CCBAnimationManager::forgetNode(mirel2d::Node* node) {
     baseValues.erase(node);
     if (auto found = objects.find(node); found != objects.end()) {
-        for (auto& [name, object] : found->second) {
-            object->release();
-        }
+        releaseAll(found->second);
         objects.erase(found);
     }
     nodeSequences.erase(node);

@@ -17,6 +17,7 @@
 
 namespace mirel2d {
 class ActionInterval;
+class FiniteTimeAction;
 class Sequence;
 }  // namespace mirel2d
 
@@ -104,6 +105,8 @@ private:
     void setFirstFrame(mirel2d::Node* node, CCBSequenceProperty* property, float tweenDuration);
     void runAction(mirel2d::Node* node, CCBSequenceProperty* property, float tweenDuration);
     void sequenceCompleted();
+    // One callback keyframe's action; null when it has no target or handler.
+    mirel2d::FiniteTimeAction* callbackAction(const std::string& selector, int32_t targetType);
 
     bool scriptControlled = false;
     mirel2d::Ref* owner = nullptr;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -33,6 +34,28 @@ std::shared_ptr<mirel2d::Ref> held(mirel2d::Ref* object) {
 
 mirel2d::Sequence* sequenceOf(const mirel2d::Vector<mirel2d::FiniteTimeAction*>& actions) {
     return actions.empty() ? nullptr : mirel2d::Sequence::create(actions);
+}
+
+// A channel's keyframes in time, a delay for each gap; each keyframe whose value holds at least
+// the fields the channel needs gives the action made of them (or none).
+mirel2d::Sequence* channelSequence(CCBSequenceProperty* channel, size_t fields,
+                                   const std::function<mirel2d::FiniteTimeAction*(const mirel2d::ValueVector&)>& make) {
+    mirel2d::Vector<mirel2d::FiniteTimeAction*> actions;
+    float lastTime = 0.0f;
+    for (CCBKeyframe* keyframe : channel->getKeyframes()) {
+        const float gap = keyframe->getTime() - lastTime;
+        lastTime = keyframe->getTime();
+        if (gap > 0.0f) {
+            actions.pushBack(mirel2d::DelayTime::create(gap));
+        }
+        const Value& value = keyframe->getValue();
+        if (value.getType() == Value::Type::VECTOR && value.asValueVector().size() >= fields) {
+            if (mirel2d::FiniteTimeAction* action = make(value.asValueVector())) {
+                actions.pushBack(action);
+            }
+        }
+    }
+    return sequenceOf(actions);
 }
 
 }  // namespace
@@ -297,74 +320,42 @@ void CCBAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
 }
 
 mirel2d::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
-    mirel2d::Vector<mirel2d::FiniteTimeAction*> actions;
-    float lastTime = 0.0f;
-    for (CCBKeyframe* keyframe : channel->getKeyframes()) {
-        const float gap = keyframe->getTime() - lastTime;
-        lastTime = keyframe->getTime();
-        if (gap > 0.0f) {
-            actions.pushBack(mirel2d::DelayTime::create(gap));
-        }
-        const Value& value = keyframe->getValue();
-        if (value.getType() != Value::Type::VECTOR || value.asValueVector().size() < 2) {
-            continue;
-        }
-        const std::string selector = value.asValueVector()[0].asString();
-        const int32_t targetType = value.asValueVector()[1].asInt();
-        if (scriptControlled) {
-            const std::string identifier = std::to_string(targetType) + ":" + selector;
-            if (mirel2d::CallFunc* stored = keyframeCallFuncs.at(identifier)) {
-                if (mirel2d::CallFunc* copy = stored->clone()) {
-                    actions.pushBack(copy);
-                }
-            }
-            continue;
-        }
-        mirel2d::Ref* target = targetType == 1   ? static_cast<mirel2d::Ref*>(rootNode)
-                               : targetType == 2 ? owner
-                                                 : nullptr;
-        if (target == nullptr) {
-            continue;
-        }
-        if (selector.empty()) {
-            mirel2d::logWithLevel(0, "Unexpected empty selector.");
-            continue;
-        }
-        CallFuncHandler handler = nullptr;
-        if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target)) {
-            handler = resolver->onResolveCallFuncSelector(target, selector.c_str());
-        }
-        if (handler == nullptr) {
-            mirel2d::logWithLevel(0, "Skipping selector '%s' since no CCBSelectorResolver is present.",
-                                  selector.c_str());
-            continue;
-        }
-        auto kept = std::make_shared<mirel2d::Vector<mirel2d::Ref*>>();
-        kept->pushBack(target);
-        actions.pushBack(
-            mirel2d::CallFuncN::create([kept, handler](Node* sender) { (kept->at(0)->*handler)(sender); }));
+    return channelSequence(channel, 2, [this](const mirel2d::ValueVector& value) {
+        return callbackAction(value[0].asString(), value[1].asInt());
+    });
+}
+
+mirel2d::FiniteTimeAction* CCBAnimationManager::callbackAction(const std::string& selector, int32_t targetType) {
+    if (scriptControlled) {
+        mirel2d::CallFunc* stored = keyframeCallFuncs.at(std::to_string(targetType) + ":" + selector);
+        return stored != nullptr ? stored->clone() : nullptr;
     }
-    return sequenceOf(actions);
+    mirel2d::Ref* target = targetType == 1 ? static_cast<mirel2d::Ref*>(rootNode) : targetType == 2 ? owner : nullptr;
+    if (target == nullptr) {
+        return nullptr;
+    }
+    if (selector.empty()) {
+        mirel2d::logWithLevel(0, "Unexpected empty selector.");
+        return nullptr;
+    }
+    CallFuncHandler handler = nullptr;
+    if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target)) {
+        handler = resolver->onResolveCallFuncSelector(target, selector.c_str());
+    }
+    if (handler == nullptr) {
+        mirel2d::logWithLevel(0, "Skipping selector '%s' since no CCBSelectorResolver is present.", selector.c_str());
+        return nullptr;
+    }
+    auto kept = std::make_shared<mirel2d::Vector<mirel2d::Ref*>>();
+    kept->pushBack(target);
+    return mirel2d::CallFuncN::create([kept, handler](Node* sender) { (kept->at(0)->*handler)(sender); });
 }
 
 mirel2d::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    mirel2d::Vector<mirel2d::FiniteTimeAction*> actions;
-    float lastTime = 0.0f;
-    for (CCBKeyframe* keyframe : channel->getKeyframes()) {
-        const float gap = keyframe->getTime() - lastTime;
-        lastTime = keyframe->getTime();
-        if (gap > 0.0f) {
-            actions.pushBack(mirel2d::DelayTime::create(gap));
-        }
-        const Value& value = keyframe->getValue();
-        if (value.getType() != Value::Type::VECTOR || value.asValueVector().size() < 4) {
-            continue;
-        }
-        const mirel2d::ValueVector& sound = value.asValueVector();
-        actions.pushBack(CCBSoundEffect::createWithSoundFile(sound[0].asString(), sound[1].asFloat(),
-                                                             sound[2].asFloat(), sound[3].asFloat()));
-    }
-    return sequenceOf(actions);
+    return channelSequence(channel, 4, [](const mirel2d::ValueVector& sound) {
+        return CCBSoundEffect::createWithSoundFile(sound[0].asString(), sound[1].asFloat(), sound[2].asFloat(),
+                                                   sound[3].asFloat());
+    });
 }
 
 }  // namespace mirelbuilder

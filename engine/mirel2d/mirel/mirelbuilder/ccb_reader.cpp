@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/mirelbuilder/node_loader_library.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -57,24 +58,10 @@ CCBReader::~CCBReader() {
 }
 
 void CCBReader::setAnimationManager(CCBAnimationManager* manager) {
-    if (manager != nullptr) {
-        manager->retain();
-    }
-    if (animationManager != nullptr) {
-        animationManager->release();
-    }
-    animationManager = manager;
+    mirel2d::replaceRetained(&animationManager, manager);
 }
 
-void CCBReader::setOwner(mirel2d::Ref* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (owner != nullptr) {
-        owner->release();
-    }
-    owner = value;
-}
+void CCBReader::setOwner(mirel2d::Ref* value) { mirel2d::replaceRetained(&owner, value); }
 
 void CCBReader::setDocument(std::shared_ptr<mirel2d::Data> document) {
     data = std::move(document);

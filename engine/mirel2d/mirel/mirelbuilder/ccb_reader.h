@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,6 +139,9 @@ private:
     // The node record's parts after the loader made the node; false when one failed.
     bool readAnimatedProperties(mirel2d::Node* node);
     CCBKeyframe* readKeyframe(int32_t type);
+    // A callback or sound block: the count, then each keyframe's time and the value the block reads;
+    // null for no keyframes.
+    CCBSequenceProperty* readChannel(const std::function<void(CCBKeyframe*)>& readValue);
     mirel2d::Node* swapSubDocument(mirel2d::Node* node);
     void assignMember(int32_t targetType, const std::string& memberName, mirel2d::Node* node);
     void assignCustomProperties(const mirel2d::ValueMap& properties, mirel2d::Node* node);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -178,46 +179,47 @@ bool CCBReader::readSequences() {
 }
 
 bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
-    const uint32_t count = readCount();
-    if (count == 0) {
-        return !failed;
-    }
-    CCBSequenceProperty* channel = CCBSequenceProperty::create();
-    for (uint32_t i = 0; i < count && !failed; ++i) {
-        const float time = readFloat();
+    CCBSequenceProperty* channel = readChannel([this](CCBKeyframe* keyframe) {
         const std::string selector = readCachedString();
         const int32_t targetType = readInt(false);
-        CCBKeyframe* keyframe = CCBKeyframe::create();
-        keyframe->setTime(time);
         keyframe->setValue(Value(mirel2d::ValueVector{Value(selector), Value(targetType)}));
         if (scriptControlled) {
             animationManager->getKeyframeCallbacks().push_back(Value(std::to_string(targetType) + ":" + selector));
         }
-        channel->getKeyframes().pushBack(keyframe);
+    });
+    if (channel != nullptr) {
+        sequence->setCallbackChannel(channel);
     }
-    sequence->setCallbackChannel(channel);
     return !failed;
 }
 
 bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence) {
-    const uint32_t count = readCount();
-    if (count == 0) {
-        return !failed;
-    }
-    CCBSequenceProperty* channel = CCBSequenceProperty::create();
-    for (uint32_t i = 0; i < count && !failed; ++i) {
-        const float time = readFloat();
+    CCBSequenceProperty* channel = readChannel([this](CCBKeyframe* keyframe) {
         const std::string file = readCachedString();
         const float pitch = readFloat();
         const float pan = readFloat();
         const float gain = readFloat();
-        CCBKeyframe* keyframe = CCBKeyframe::create();
-        keyframe->setTime(time);
         keyframe->setValue(Value(mirel2d::ValueVector{Value(file), Value(pitch), Value(pan), Value(gain)}));
+    });
+    if (channel != nullptr) {
+        sequence->setSoundChannel(channel);
+    }
+    return !failed;
+}
+
+CCBSequenceProperty* CCBReader::readChannel(const std::function<void(CCBKeyframe*)>& readValue) {
+    const uint32_t count = readCount();
+    if (count == 0 || failed) {
+        return nullptr;
+    }
+    CCBSequenceProperty* channel = CCBSequenceProperty::create();
+    for (uint32_t i = 0; i < count && !failed; ++i) {
+        CCBKeyframe* keyframe = CCBKeyframe::create();
+        keyframe->setTime(readFloat());
+        readValue(keyframe);
         channel->getKeyframes().pushBack(keyframe);
     }
-    sequence->setSoundChannel(channel);
-    return !failed;
+    return failed ? nullptr : channel;
 }
 
 mirel2d::Node* CCBReader::readNodeGraph(Node* parent) {
