@@ -165,6 +165,11 @@ public:
     // The name of the event range whose character lies under the point (node space), or "".
     std::string getClickEvent(const Vec2& point);
     float getPictureScale() const { return pictureScale; }
+    // The scale of emotes in rich mode until the markup gives another; the text is laid out again.
+    void setIconScale(float scale) {
+        pictureScale = scale;
+        contentDirty = true;
+    }
     const std::vector<std::unique_ptr<RichDetail::AtomBase>>& getAtoms() const { return rich.atoms; }
     const std::vector<std::string>& getEventNames() const { return rich.eventNames; }
     const std::vector<RichDetail::AtomImage*>& getImageAtoms() const { return imageAtoms; }
