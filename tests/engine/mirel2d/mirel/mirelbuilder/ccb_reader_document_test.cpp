@@ -268,5 +268,16 @@ TEST_F(MirelCcbDocumentTest, AnUnregisteredClassFailsTheWholeRead) {
     EXPECT_EQ(scene->getChildrenCount(), mirel2d::Scene::create()->getChildrenCount()) << "only what a scene has";
 }
 
+TEST_F(MirelCcbDocumentTest, FramesComeFromPicturesOrSheetsAndAMissingOneIsNone) {
+    mirel2d::SpriteFrame* whole = reader->spriteFrameOf("", "plain.png");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getRect(), mirel2d::Rect(0, 0, 6, 4)) << "the whole picture";
+    EXPECT_NE(reader->spriteFrameOf("sheet.plist", "green.png"), nullptr);
+    EXPECT_EQ(reader->getLoadedSpriteSheets().count(fixture("sheet.plist")), 1u);
+    EXPECT_EQ(reader->spriteFrameOf("", "absent.png"), nullptr) << "no picture, no frame";
+    EXPECT_EQ(reader->spriteFrameOf("absent.plist", "red2.png"), nullptr);
+    EXPECT_EQ(reader->getLoadedSpriteSheets().count(fixture("absent.plist")), 1u) << "recorded all the same";
+}
+
 }  // namespace
 }  // namespace mirelbuilder
