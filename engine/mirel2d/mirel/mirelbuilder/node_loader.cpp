@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/mirelbuilder/node_loader.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -64,38 +65,69 @@ bool NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
 
 void NodeLoader::unexpectedProperty(const char* name) { mirel2d::log("Unexpected property: '%s'!\n", name); }
 
-void NodeLoader::onHandlePropTypePosition(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypePosition(Node* node, Node*, const char* name, const mirel2d::Vec2& value, CCBReader*) {
+    if (std::strcmp(name, "position") == 0) {
+        node->setPosition(value);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
-void NodeLoader::onHandlePropTypePoint(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypePoint(Node* node, Node*, const char* name, const mirel2d::Vec2& value, CCBReader*) {
+    if (std::strcmp(name, "anchorPoint") == 0) {
+        node->setAnchorPoint(value);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
 void NodeLoader::onHandlePropTypePointLock(Node*, Node*, const char* name, const mirel2d::Vec2&, CCBReader*) {
     unexpectedProperty(name);
 }
 
-void NodeLoader::onHandlePropTypeSize(Node*, Node*, const char* name, const mirel2d::Size&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeSize(Node* node, Node*, const char* name, const mirel2d::Size& value, CCBReader*) {
+    if (std::strcmp(name, "contentSize") == 0) {
+        node->setContentSize(value);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
-void NodeLoader::onHandlePropTypeScaleLock(Node*, Node*, const char* name, const FloatPair&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeScaleLock(Node* node, Node*, const char* name, const FloatPair& value, CCBReader*) {
+    if (std::strcmp(name, "scale") == 0) {
+        node->setScaleX(value[0]);
+        node->setScaleY(value[1]);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
-void NodeLoader::onHandlePropTypeFloat(Node*, Node*, const char* name, float, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeFloat(Node*, Node*, const char* name, float value, CCBReader*) {
+    customProperties[name] = mirel2d::Value(value);
+}
 
-void NodeLoader::onHandlePropTypeDegrees(Node*, Node*, const char* name, float, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeDegrees(Node* node, Node*, const char* name, float value, CCBReader*) {
+    if (std::strcmp(name, "rotation") == 0) {
+        node->setRotation(value);
+    } else if (std::strcmp(name, "rotationX") == 0) {
+        node->setRotationSkewX(value);
+    } else if (std::strcmp(name, "rotationY") == 0) {
+        node->setRotationSkewY(value);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
 void NodeLoader::onHandlePropTypeFloatScale(Node*, Node*, const char* name, float, CCBReader*) {
     unexpectedProperty(name);
 }
 
-void NodeLoader::onHandlePropTypeInteger(Node*, Node*, const char* name, int32_t, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeInteger(Node* node, Node*, const char* name, int32_t value, CCBReader*) {
+    if (std::strcmp(name, "tag") == 0) {
+        node->setTag(value);
+    } else {
+        customProperties[name] = mirel2d::Value(static_cast<int>(value));
+    }
 }
 
 void NodeLoader::onHandlePropTypeIntegerLabeled(Node*, Node*, const char* name, int32_t, CCBReader*) {
@@ -106,11 +138,24 @@ void NodeLoader::onHandlePropTypeFloatVar(Node*, Node*, const char* name, const 
     unexpectedProperty(name);
 }
 
-void NodeLoader::onHandlePropTypeFloatXY(Node*, Node*, const char* name, const FloatPair&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeFloatXY(Node* node, Node*, const char* name, const FloatPair& value, CCBReader*) {
+    if (std::strcmp(name, "skew") == 0) {
+        node->setSkewX(value[0]);
+        node->setSkewY(value[1]);
+    } else {
+        unexpectedProperty(name);
+    }
 }
 
-void NodeLoader::onHandlePropTypeCheck(Node*, Node*, const char* name, bool, CCBReader*) { unexpectedProperty(name); }
+void NodeLoader::onHandlePropTypeCheck(Node* node, Node*, const char* name, bool value, CCBReader*) {
+    if (std::strcmp(name, "visible") == 0) {
+        node->setVisible(value);
+    } else if (std::strcmp(name, "ignoreAnchorPointForPosition") == 0) {
+        node->ignoreAnchorPointForPosition(value);
+    } else {
+        customProperties[name] = mirel2d::Value(value);
+    }
+}
 
 void NodeLoader::onHandlePropTypeSpriteFrame(Node*, Node*, const char* name, mirel2d::SpriteFrame*, CCBReader*) {
     unexpectedProperty(name);
@@ -146,8 +191,8 @@ void NodeLoader::onHandlePropTypeFntFile(Node*, Node*, const char* name, const s
     unexpectedProperty(name);
 }
 
-void NodeLoader::onHandlePropTypeString(Node*, Node*, const char* name, const std::string&, CCBReader*) {
-    unexpectedProperty(name);
+void NodeLoader::onHandlePropTypeString(Node*, Node*, const char* name, const std::string& value, CCBReader*) {
+    customProperties[name] = mirel2d::Value(value);
 }
 
 void NodeLoader::onHandlePropTypeText(Node*, Node*, const char* name, const std::string&, CCBReader*) {

@@ -74,8 +74,8 @@ using FlipPair = std::array<bool, 2>;
 
 // Makes the node of one class name and reads its property records: each value is decoded by the
 // parse operation of its type (some apply themselves: position, scale, the animation base values)
-// and handed to the handler of its type, which a loader overrides for the names it knows. A
-// handler that does not know the name logs it.
+// and handed to the handler of its type, which a loader overrides for the names it knows and hands
+// the rest to its parent's.
 class NodeLoader : public mirel2d::Ref {
 public:
     static NodeLoader* create();
@@ -85,6 +85,9 @@ public:
     // False when the records were cut short or malformed: the reader's read fails then.
     virtual bool parseProperties(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
     virtual mirel2d::ValueMap& getCustomProperties() { return customProperties; }
+
+    // Logs a name the handler of its type does not know.
+    static void unexpectedProperty(const char* name);
 
 protected:
     NodeLoader() = default;
@@ -124,7 +127,10 @@ protected:
     virtual mirel2d::Node* parsePropTypeCCBFile(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
     virtual FloatPair parsePropTypeFloatXY(mirel2d::Node* node, mirel2d::Node* parent, CCBReader* reader);
 
-    // The handlers: the base knows no name yet and logs each.
+    // The handlers. The base sets the properties every node has ("position", "anchorPoint",
+    // "contentSize", "scale", the rotations, "skew", "visible", "ignoreAnchorPointForPosition",
+    // "tag"); other checks, integers, floats and strings become custom properties, and any other
+    // name is logged.
     virtual void onHandlePropTypePosition(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
                                           const mirel2d::Vec2& value, CCBReader* reader);
     virtual void onHandlePropTypePoint(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
@@ -181,9 +187,6 @@ protected:
                                               const BlockControlData& value, CCBReader* reader);
     virtual void onHandlePropTypeCCBFile(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
                                          mirel2d::Node* value, CCBReader* reader);
-
-    // Logs a name the handler of its type does not know.
-    static void unexpectedProperty(const char* name);
 
 private:
     // Reads one record's value by its type and applies it when asked; false for a type outside
