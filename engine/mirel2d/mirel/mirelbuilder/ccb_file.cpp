@@ -11,6 +11,8 @@ CCBFile* CCBFile::create() {
     return mirel2d::autoreleasedIfInitialised(new (std::nothrow) CCBFile(), [](CCBFile*) { return true; });
 }
 
+CCBFile::~CCBFile() { setEmbeddedNode(nullptr); }
+
 void CCBFile::setEmbeddedNode(mirel2d::Node* node) { mirel2d::replaceRetained(&embeddedNode, node); }
 
 }  // namespace mirelbuilder

@@ -9,6 +9,8 @@ namespace mirelbuilder {
 class CCBFile : public mirel2d::Node {
 public:
     static CCBFile* create();
+    // A read that fails before the swap leaves the node set: it goes with the placeholder.
+    ~CCBFile() override;
     size_t GetMemSize() const override { return sizeof(CCBFile); }
 
     mirel2d::Node* getEmbeddedNode() const { return embeddedNode; }

@@ -135,8 +135,7 @@ void ScrollViewLoader::onHandlePropTypeFloat(Node* node, Node* parent, const cha
     }
 }
 
-void ScrollViewLoader::onHandlePropTypeIntegerLabeled(Node* node, Node*, const char* name, int32_t value,
-                                                      CCBReader*) {
+void ScrollViewLoader::onHandlePropTypeIntegerLabeled(Node* node, Node*, const char* name, int32_t value, CCBReader*) {
     if (std::strcmp(name, "direction") == 0) {
         static_cast<mirel2d::extension::ScrollView*>(node)->setDirection(
             static_cast<mirel2d::extension::ScrollView::Direction>(value));

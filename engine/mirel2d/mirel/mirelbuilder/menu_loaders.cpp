@@ -25,9 +25,8 @@ void MenuItemLoader::onHandlePropTypeBlock(Node* node, Node*, const char* name, 
     }
     mirel2d::Ref* target = value.target;
     MenuItemHandler selector = value.selector;
-    static_cast<mirel2d::MenuItem*>(node)->setCallback([target, selector](mirel2d::Ref* sender) {
-        (target->*selector)(sender);
-    });
+    static_cast<mirel2d::MenuItem*>(node)->setCallback(
+        [target, selector](mirel2d::Ref* sender) { (target->*selector)(sender); });
 }
 
 void MenuItemImageLoader::onHandlePropTypeSpriteFrame(Node* node, Node*, const char* name, mirel2d::SpriteFrame* value,

@@ -55,21 +55,19 @@ Handler resolveSelector(CCBReader* reader, int32_t targetType, const std::string
     return handler;
 }
 
-// A script-controlled document only lists its selectors, on the document's or the owner's side.
+// A script-controlled document only lists its selectors with their control events (1 for a menu
+// selector): on the document's side for target type 1, on the owner's for type 2 (for a control
+// selector, any type but 1).
 void listScriptSelector(CCBReader* reader, Node* node, int32_t targetType, const std::string& selector,
-                        const int32_t* controlEvents) {
+                        int32_t controlEvents, bool anyOtherIsOwner) {
     if (targetType == static_cast<int32_t>(TargetType::DOCUMENT_ROOT)) {
         reader->addDocumentCallbackNode(node);
         reader->addDocumentCallbackName(selector);
-        if (controlEvents != nullptr) {
-            reader->addDocumentCallbackControlEvents(*controlEvents);
-        }
-    } else if (targetType == static_cast<int32_t>(TargetType::OWNER)) {
+        reader->addDocumentCallbackControlEvents(controlEvents);
+    } else if (targetType == static_cast<int32_t>(TargetType::OWNER) || anyOtherIsOwner) {
         reader->addOwnerCallbackNode(node);
         reader->addOwnerCallbackName(selector);
-        if (controlEvents != nullptr) {
-            reader->addOwnerCallbackControlEvents(*controlEvents);
-        }
+        reader->addOwnerCallbackControlEvents(controlEvents);
     }
 }
 
@@ -79,11 +77,11 @@ BlockData NodeLoader::parsePropTypeBlock(Node* node, Node*, CCBReader* reader) {
     const std::string selector = reader->readCachedString();
     const int32_t targetType = reader->readInt(false);
     BlockData block;
-    if (reader->hasFailed()) {
+    if (reader->hasFailed() || targetType == static_cast<int32_t>(TargetType::NONE)) {
         return block;
     }
     if (reader->isScriptControlled()) {
-        listScriptSelector(reader, node, targetType, selector, nullptr);
+        listScriptSelector(reader, node, targetType, selector, 1, false);
         return block;
     }
     block.target = selectorTarget(reader, targetType);
@@ -99,11 +97,11 @@ BlockControlData NodeLoader::parsePropTypeBlockControl(Node* node, Node*, CCBRea
     const int32_t targetType = reader->readInt(false);
     const int32_t controlEvents = reader->readInt(false);
     BlockControlData block;
-    if (reader->hasFailed()) {
+    if (reader->hasFailed() || targetType == static_cast<int32_t>(TargetType::NONE)) {
         return block;
     }
     if (reader->isScriptControlled()) {
-        listScriptSelector(reader, node, targetType, selector, &controlEvents);
+        listScriptSelector(reader, node, targetType, selector, controlEvents, true);
         return block;
     }
     block.target = selectorTarget(reader, targetType);

@@ -15,7 +15,7 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeCheck(mirel2d::Node* node, mirel2d::Node* parent, const char* name, bool value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
 };
 
 class LayerColorLoader : public LayerLoader {
@@ -26,11 +26,11 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
 class LayerGradientLoader : public LayerLoader {
@@ -41,13 +41,13 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypePoint(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Vec2& value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
 class SpriteLoader : public NodeLoader {
@@ -57,16 +57,16 @@ public:
 
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::SpriteFrame* value,
-                         CCBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                     mirel2d::SpriteFrame* value, CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFlip(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const FlipPair& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
 };
 
 class LabelBMFontLoader : public NodeLoader {
@@ -77,15 +77,15 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFntFile(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
     void onHandlePropTypeText(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
 };
 
 class LabelTTFLoader : public NodeLoader {
@@ -96,21 +96,21 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeText(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
     void onHandlePropTypeFontTTF(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
     void onHandlePropTypeFloatScale(mirel2d::Node* node, mirel2d::Node* parent, const char* name, float value,
-                         CCBReader* reader) override;
+                                    CCBReader* reader) override;
     void onHandlePropTypeIntegerLabeled(mirel2d::Node* node, mirel2d::Node* parent, const char* name, int32_t value,
-                         CCBReader* reader) override;
+                                        CCBReader* reader) override;
     void onHandlePropTypeSize(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Size& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
 };
 
 class Scale9SpriteLoader : public NodeLoader {
@@ -121,17 +121,17 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeSize(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Size& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
     void onHandlePropTypeFloat(mirel2d::Node* node, mirel2d::Node* parent, const char* name, float value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::SpriteFrame* value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                     mirel2d::SpriteFrame* value, CCBReader* reader) override;
     void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
 class ScrollViewLoader : public NodeLoader {
@@ -142,15 +142,15 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeCCBFile(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::Node* value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
     void onHandlePropTypeCheck(mirel2d::Node* node, mirel2d::Node* parent, const char* name, bool value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeFloat(mirel2d::Node* node, mirel2d::Node* parent, const char* name, float value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeIntegerLabeled(mirel2d::Node* node, mirel2d::Node* parent, const char* name, int32_t value,
-                         CCBReader* reader) override;
+                                        CCBReader* reader) override;
     void onHandlePropTypeSize(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Size& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
 };
 
 class CCBFileLoader : public NodeLoader {
@@ -161,7 +161,7 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeCCBFile(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::Node* value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
 };
 
 class MenuLoader : public LayerLoader {
@@ -180,9 +180,9 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override = 0;
     void onHandlePropTypeCheck(mirel2d::Node* node, mirel2d::Node* parent, const char* name, bool value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeBlock(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const BlockData& value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
 };
 
 class MenuItemImageLoader : public MenuItemLoader {
@@ -192,8 +192,8 @@ public:
 
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::SpriteFrame* value,
-                         CCBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                     mirel2d::SpriteFrame* value, CCBReader* reader) override;
 };
 
 class ControlLoader : public NodeLoader {
@@ -203,9 +203,9 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override = 0;
     void onHandlePropTypeCheck(mirel2d::Node* node, mirel2d::Node* parent, const char* name, bool value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlockControl(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const BlockControlData& value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
+    void onHandlePropTypeBlockControl(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                      const BlockControlData& value, CCBReader* reader) override;
 };
 
 class ControlButtonLoader : public ControlLoader {
@@ -216,21 +216,21 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeCheck(mirel2d::Node* node, mirel2d::Node* parent, const char* name, bool value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeString(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                                CCBReader* reader) override;
     void onHandlePropTypeFontTTF(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
     void onHandlePropTypeFloatScale(mirel2d::Node* node, mirel2d::Node* parent, const char* name, float value,
-                         CCBReader* reader) override;
+                                    CCBReader* reader) override;
     void onHandlePropTypePoint(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Vec2& value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeSize(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Size& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::SpriteFrame* value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Color3B& value,
-                         CCBReader* reader) override;
+                              CCBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                     mirel2d::SpriteFrame* value, CCBReader* reader) override;
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                const mirel2d::Color3B& value, CCBReader* reader) override;
 };
 
 class ParticleSystemQuadLoader : public NodeLoader {
@@ -241,21 +241,21 @@ public:
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeIntegerLabeled(mirel2d::Node* node, mirel2d::Node* parent, const char* name, int32_t value,
-                         CCBReader* reader) override;
+                                        CCBReader* reader) override;
     void onHandlePropTypePoint(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::Vec2& value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeFloat(mirel2d::Node* node, mirel2d::Node* parent, const char* name, float value,
-                         CCBReader* reader) override;
+                               CCBReader* reader) override;
     void onHandlePropTypeInteger(mirel2d::Node* node, mirel2d::Node* parent, const char* name, int32_t value,
-                         CCBReader* reader) override;
+                                 CCBReader* reader) override;
     void onHandlePropTypeFloatVar(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const FloatPair& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeTexture(mirel2d::Node* node, mirel2d::Node* parent, const char* name, mirel2d::Texture2D* value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeColor4FVar(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const Color4FVar& value,
-                         CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const mirel2d::BlendFunc& value,
-                         CCBReader* reader) override;
+                                  CCBReader* reader) override;
+    void onHandlePropTypeTexture(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                 mirel2d::Texture2D* value, CCBReader* reader) override;
+    void onHandlePropTypeColor4FVar(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                    const Color4FVar& value, CCBReader* reader) override;
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
 }  // namespace mirelbuilder

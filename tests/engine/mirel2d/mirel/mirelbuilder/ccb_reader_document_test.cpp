@@ -209,7 +209,8 @@ TEST_F(MirelCcbDocumentTest, AScriptControlledDocumentListsItsMembersAndSelector
     EXPECT_EQ(reader->getOwnerOutletNodes().at(0), tapped);
     EXPECT_EQ(reader->getOwnerCallbackNames()[0].asString(), "onTap");
     EXPECT_EQ(reader->getOwnerCallbackNodes().at(0), tapped);
-    EXPECT_TRUE(reader->getOwnerCallbackControlEvents().empty()) << "a menu selector has no events";
+    ASSERT_EQ(reader->getOwnerCallbackControlEvents().size(), 1u);
+    EXPECT_EQ(reader->getOwnerCallbackControlEvents()[0].asInt(), 1) << "a menu selector counts as events 1";
     EXPECT_EQ(manager->getDocumentCallbackNames()[0].asString(), "onCtl");
     EXPECT_EQ(manager->getDocumentCallbackControlEvents()[0].asInt(), 64);
     ASSERT_EQ(manager->getKeyframeCallbacks().size(), 1u);
