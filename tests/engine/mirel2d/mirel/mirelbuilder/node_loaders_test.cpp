@@ -183,8 +183,12 @@ TEST_F(MirelNodeLoadersTest, MenusControlsParticlesAndScrollViews) {
     EXPECT_EQ(view->getDirection(), mirel2d::extension::ScrollView::Direction::VERTICAL);
     EXPECT_FALSE(view->isBounceable());
 
-    // The sub-document's extra property: no list of names lets it through.
+    // The sub-document's extra property: no list of names lets it through; its manager measures the
+    // root from the parent's size.
     Node* embedded = child(10);
+    auto* manager = dynamic_cast<CCBAnimationManager*>(embedded->getUserObject());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getRootContainerSize(), mirel2d::Size(101, 33));
     EXPECT_EQ(dynamic_cast<CCBFile*>(embedded), nullptr);
     EXPECT_FLOAT_EQ(embedded->getRotation(), 0.0f);
 }
@@ -211,6 +215,39 @@ TEST_F(MirelNodeLoadersTest, PlacementsBySizeAndPositionType) {
         EXPECT_EQ(getAbsolutePosition(mirel2d::Vec2(10, 20), type, container, "p"), expected) << "type " << type;
     }
     CCBReader::setResolutionScale(1.0f);
+}
+
+// Resolves the names it is given and writes down what it was asked, as "who name".
+struct AskedResolver : mirel2d::Ref, CCBSelectorResolver {
+    AskedResolver(const char* who, std::vector<std::string>* asked, std::string only = "")
+        : who(who), asked(asked), only(std::move(only)) {}
+    void controlled(mirel2d::Ref*, uint32_t) {}
+    MenuItemHandler onResolveMenuItemSelector(mirel2d::Ref*, const char*) override { return nullptr; }
+    mirel2d::extension::ControlHandler onResolveControlSelector(mirel2d::Ref*, const char* name) override {
+        asked->push_back(std::string(who) + " " + name);
+        return only.empty() || only == name ? mirel2d::extension::toControlHandler(&AskedResolver::controlled)
+                                            : nullptr;
+    }
+    const char* who;
+    std::vector<std::string>* asked;
+    std::string only;
+};
+
+TEST_F(MirelNodeLoadersTest, SelectorsResolveOnTheirTargetThenOnTheReader) {
+    std::vector<std::string> asked;
+    AskedResolver owner("owner", &asked, "own");
+    AskedResolver fallback("reader", &asked);
+    reader->release();
+    reader = new CCBReader(NodeLoaderLibrary::getInstance(), nullptr, &fallback);
+    ASSERT_NE(reader->readNodeGraphFromFile(fixture("selectors.ccbi").c_str(), &owner), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"owner own", "owner other", "reader other", "reader rooted"}))
+        << "type 0 asks nobody; the plain root is no resolver";
+    EXPECT_TRUE(log.Contains("Unexpected empty selector."));
+    log.Clear();
+    asked.clear();
+    ASSERT_NE(reader->readNodeGraphFromFile(fixture("selectors.ccbi").c_str()), nullptr);
+    EXPECT_TRUE(log.Contains("Unexpected nullptr target for selector.")) << "type 2 without an owner";
+    EXPECT_EQ(asked, (std::vector<std::string>{"reader rooted"}));
 }
 
 }  // namespace
