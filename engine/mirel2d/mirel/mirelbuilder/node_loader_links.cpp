@@ -29,11 +29,7 @@ mirel2d::Ref* selectorTarget(CCBReader* reader, int32_t targetType) {
 // Resolves through the target first, then the reader's resolver; null (with its line) when
 // neither gives a handler.
 template <typename Handler, typename Resolve>
-Handler resolveSelector(CCBReader* reader, int32_t targetType, const std::string& selector, mirel2d::Ref* target,
-                        Resolve resolve) {
-    if (targetType == static_cast<int32_t>(TargetType::NONE)) {
-        return nullptr;
-    }
+Handler resolveSelector(CCBReader* reader, const std::string& selector, mirel2d::Ref* target, Resolve resolve) {
     if (target == nullptr) {
         mirel2d::logWithLevel(0, "Unexpected nullptr target for selector.");
         return nullptr;
@@ -85,8 +81,8 @@ BlockData NodeLoader::parsePropTypeBlock(Node* node, Node*, CCBReader* reader) {
         return block;
     }
     block.target = selectorTarget(reader, targetType);
-    block.selector = resolveSelector<MenuItemHandler>(
-        reader, targetType, selector, block.target, [&](CCBSelectorResolver* resolver) {
+    block.selector =
+        resolveSelector<MenuItemHandler>(reader, selector, block.target, [&](CCBSelectorResolver* resolver) {
             return resolver->onResolveMenuItemSelector(block.target, selector.c_str());
         });
     return block;
@@ -107,7 +103,7 @@ BlockControlData NodeLoader::parsePropTypeBlockControl(Node* node, Node*, CCBRea
     block.target = selectorTarget(reader, targetType);
     block.controlEvents = controlEvents;
     block.selector = resolveSelector<mirel2d::extension::ControlHandler>(
-        reader, targetType, selector, block.target, [&](CCBSelectorResolver* resolver) {
+        reader, selector, block.target, [&](CCBSelectorResolver* resolver) {
             return resolver->onResolveControlSelector(block.target, selector.c_str());
         });
     return block;

@@ -250,5 +250,18 @@ TEST_F(MirelNodeLoadersTest, SelectorsResolveOnTheirTargetThenOnTheReader) {
     EXPECT_EQ(asked, (std::vector<std::string>{"reader rooted"}));
 }
 
+TEST_F(MirelNodeLoadersTest, AScriptSubDocumentWithoutAnOwnerHandsItsOwnerListsUp) {
+    Node* top = reader->readNodeGraphFromFile(fixture("scriptsub.ccbi").c_str());
+    ASSERT_NE(top, nullptr);
+    Node* embedded = top->getChildren().at(0);
+    ASSERT_EQ(reader->getOwnerCallbackNames().size(), 1u);
+    EXPECT_EQ(reader->getOwnerCallbackNames()[0].asString(), "childTap");
+    EXPECT_EQ(reader->getOwnerCallbackNodes().at(0), embedded);
+    EXPECT_TRUE(reader->getOwnerCallbackControlEvents().empty()) << "the events are not copied";
+    ASSERT_EQ(reader->getOwnerOutletNames().size(), 1u);
+    EXPECT_EQ(reader->getOwnerOutletNames()[0].asString(), "childOutlet");
+    EXPECT_EQ(reader->getOwnerOutletNodes().at(0), embedded);
+}
+
 }  // namespace
 }  // namespace mirelbuilder
