@@ -2,7 +2,6 @@
 
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/mirelbuilder/node_loaders.h"
-#include "engine/mirel2d/mirel/mirelbuilder/shared_handlers.h"
 
 namespace mirelbuilder {
 
@@ -20,20 +19,6 @@ void handleText(Node* node, const char* name, const std::string& value) {
 
 }  // namespace
 
-void LabelBMFontLoader::onHandlePropTypeByte(Node* node, Node*, const char* name, uint8_t value, CCBReader*) {
-    handleOpacity(node, name, value);
-}
-
-void LabelBMFontLoader::onHandlePropTypeColor3(Node* node, Node*, const char* name, const mirel2d::Color3B& value,
-                                               CCBReader*) {
-    handleColour(node, name, value);
-}
-
-void LabelBMFontLoader::onHandlePropTypeBlendMode(Node* node, Node*, const char* name, const mirel2d::BlendFunc& value,
-                                                  CCBReader*) {
-    handleBlendFunc(node, name, value);
-}
-
 void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node*, const char* name, const std::string& value,
                                                 CCBReader*) {
     if (std::strcmp(name, "fntFile") == 0) {
@@ -46,20 +31,6 @@ void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node*, const char* n
 void LabelBMFontLoader::onHandlePropTypeText(Node* node, Node*, const char* name, const std::string& value,
                                              CCBReader*) {
     handleText(node, name, value);
-}
-
-void LabelTTFLoader::onHandlePropTypeByte(Node* node, Node*, const char* name, uint8_t value, CCBReader*) {
-    handleOpacity(node, name, value);
-}
-
-void LabelTTFLoader::onHandlePropTypeColor3(Node* node, Node*, const char* name, const mirel2d::Color3B& value,
-                                            CCBReader*) {
-    handleColour(node, name, value);
-}
-
-void LabelTTFLoader::onHandlePropTypeBlendMode(Node* node, Node*, const char* name, const mirel2d::BlendFunc& value,
-                                               CCBReader*) {
-    handleBlendFunc(node, name, value);
 }
 
 void LabelTTFLoader::onHandlePropTypeText(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {

@@ -23,20 +23,6 @@ void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* na
     }
 }
 
-void LayerColorLoader::onHandlePropTypeByte(Node* node, Node*, const char* name, uint8_t value, CCBReader*) {
-    handleOpacity(node, name, value);
-}
-
-void LayerColorLoader::onHandlePropTypeColor3(Node* node, Node*, const char* name, const mirel2d::Color3B& value,
-                                              CCBReader*) {
-    handleColour(node, name, value);
-}
-
-void LayerColorLoader::onHandlePropTypeBlendMode(Node* node, Node*, const char* name, const mirel2d::BlendFunc& value,
-                                                 CCBReader*) {
-    handleBlendFunc(node, name, value);
-}
-
 void LayerGradientLoader::onHandlePropTypePoint(Node* node, Node* parent, const char* name, const mirel2d::Vec2& value,
                                                 CCBReader* reader) {
     if (std::strcmp(name, "vector") == 0) {

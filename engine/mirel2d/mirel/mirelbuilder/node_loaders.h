@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/mirel2d/mirel/mirelbuilder/node_loader.h"
+#include "engine/mirel2d/mirel/mirelbuilder/shared_handlers.h"
 
 namespace mirelbuilder {
 
@@ -18,19 +19,32 @@ protected:
                                CCBReader* reader) override;
 };
 
-class LayerColorLoader : public LayerLoader {
+// The opacity, colour and blend handlers the coloured nodes' loaders share: "opacity", "color" and
+// "blendFunc" set on the node, any other name of those kinds logged.
+template <typename Base>
+class ColouredLoader : public Base {
+protected:
+    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node*, const char* name, uint8_t value,
+                              CCBReader*) override {
+        handleOpacity(node, name, value);
+    }
+    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node*, const char* name, const mirel2d::Color3B& value,
+                                CCBReader*) override {
+        handleColour(node, name, value);
+    }
+    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node*, const char* name,
+                                   const mirel2d::BlendFunc& value, CCBReader*) override {
+        handleBlendFunc(node, name, value);
+    }
+};
+
+class LayerColorLoader : public ColouredLoader<LayerLoader> {
 public:
     static LayerColorLoader* create();
     size_t GetMemSize() const override { return sizeof(LayerColorLoader); }
 
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                const mirel2d::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
 class LayerGradientLoader : public LayerLoader {
@@ -50,7 +64,7 @@ protected:
                                    const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };
 
-class SpriteLoader : public NodeLoader {
+class SpriteLoader : public ColouredLoader<NodeLoader> {
 public:
     static SpriteLoader* create();
     size_t GetMemSize() const override { return sizeof(SpriteLoader); }
@@ -59,48 +73,30 @@ protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
     void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
                                      mirel2d::SpriteFrame* value, CCBReader* reader) override;
-    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                const mirel2d::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFlip(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const FlipPair& value,
                               CCBReader* reader) override;
 };
 
-class LabelBMFontLoader : public NodeLoader {
+class LabelBMFontLoader : public ColouredLoader<NodeLoader> {
 public:
     static LabelBMFontLoader* create();
     size_t GetMemSize() const override { return sizeof(LabelBMFontLoader); }
 
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                const mirel2d::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeFntFile(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
                                  CCBReader* reader) override;
     void onHandlePropTypeText(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
                               CCBReader* reader) override;
 };
 
-class LabelTTFLoader : public NodeLoader {
+class LabelTTFLoader : public ColouredLoader<NodeLoader> {
 public:
     static LabelTTFLoader* create();
     size_t GetMemSize() const override { return sizeof(LabelTTFLoader); }
 
 protected:
     mirel2d::Node* createNode(mirel2d::Node* parent, CCBReader* reader) override;
-    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                const mirel2d::Color3B& value, CCBReader* reader) override;
-    void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                   const mirel2d::BlendFunc& value, CCBReader* reader) override;
     void onHandlePropTypeText(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
                               CCBReader* reader) override;
     void onHandlePropTypeFontTTF(mirel2d::Node* node, mirel2d::Node* parent, const char* name, const std::string& value,
@@ -113,7 +109,7 @@ protected:
                               CCBReader* reader) override;
 };
 
-class Scale9SpriteLoader : public NodeLoader {
+class Scale9SpriteLoader : public ColouredLoader<NodeLoader> {
 public:
     static Scale9SpriteLoader* create();
     size_t GetMemSize() const override { return sizeof(Scale9SpriteLoader); }
@@ -126,10 +122,6 @@ protected:
                                CCBReader* reader) override;
     void onHandlePropTypeSpriteFrame(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
                                      mirel2d::SpriteFrame* value, CCBReader* reader) override;
-    void onHandlePropTypeByte(mirel2d::Node* node, mirel2d::Node* parent, const char* name, uint8_t value,
-                              CCBReader* reader) override;
-    void onHandlePropTypeColor3(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
-                                const mirel2d::Color3B& value, CCBReader* reader) override;
     void onHandlePropTypeBlendMode(mirel2d::Node* node, mirel2d::Node* parent, const char* name,
                                    const mirel2d::BlendFunc& value, CCBReader* reader) override;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/mirelbuilder/node_loaders.h"
-#include "engine/mirel2d/mirel/mirelbuilder/shared_handlers.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 
@@ -19,20 +18,6 @@ void SpriteLoader::onHandlePropTypeSpriteFrame(Node* node, Node*, const char* na
     } else {
         static_cast<mirel2d::Sprite*>(node)->setSpriteFrame(value);
     }
-}
-
-void SpriteLoader::onHandlePropTypeByte(Node* node, Node*, const char* name, uint8_t value, CCBReader*) {
-    handleOpacity(node, name, value);
-}
-
-void SpriteLoader::onHandlePropTypeColor3(Node* node, Node*, const char* name, const mirel2d::Color3B& value,
-                                          CCBReader*) {
-    handleColour(node, name, value);
-}
-
-void SpriteLoader::onHandlePropTypeBlendMode(Node* node, Node*, const char* name, const mirel2d::BlendFunc& value,
-                                             CCBReader*) {
-    handleBlendFunc(node, name, value);
 }
 
 void SpriteLoader::onHandlePropTypeFlip(Node* node, Node*, const char* name, const FlipPair& value, CCBReader*) {
@@ -80,15 +65,6 @@ void Scale9SpriteLoader::onHandlePropTypeSpriteFrame(Node* node, Node*, const ch
     } else if (value != nullptr) {
         static_cast<mirel2d::ui::Scale9Sprite*>(node)->setSpriteFrame(value, mirel2d::Rect::ZERO);
     }
-}
-
-void Scale9SpriteLoader::onHandlePropTypeByte(Node* node, Node*, const char* name, uint8_t value, CCBReader*) {
-    handleOpacity(node, name, value);
-}
-
-void Scale9SpriteLoader::onHandlePropTypeColor3(Node* node, Node*, const char* name, const mirel2d::Color3B& value,
-                                                CCBReader*) {
-    handleColour(node, name, value);
 }
 
 void Scale9SpriteLoader::onHandlePropTypeBlendMode(Node*, Node*, const char* name, const mirel2d::BlendFunc&,
