@@ -27,8 +27,10 @@ const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTi
 
 // The family tables of the type, if any.
 const CcTypeMethods* MethodsOf(const char* name) {
-    for (auto family : {SceneGraphMethods(), DirectorMethods(), ValueMethods(), EventMethods(), SpriteMethods(),
-                        TextureMethods(), ProgramMethods(), MergedFrameMethods()}) {
+    for (auto family : {SceneGraphMethods(), DirectorMethods(), ViewMethods(), ServiceMethods(), FileMethods(),
+                        ValueMethods(), EventMethods(), SpriteMethods(), TextureMethods(), ProgramMethods(),
+                        MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(), ActionMethods(),
+                        EffectMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;

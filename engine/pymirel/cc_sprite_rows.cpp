@@ -48,9 +48,6 @@ using python::bind::DeclaredOverload;
 
 uint32_t ImageObjectMemorySize(mirel2d::Ref& object) { return static_cast<uint32_t>(object.GetMemSize()); }
 
-// A blend function crosses as (source, destination); the setters take exactly such a tuple.
-PyObject* BlendTuple(const mirel2d::BlendFunc& blend) { return Py_BuildValue("(II)", blend.src, blend.dst); }
-
 template <typename T>
 PyObject* GetBlend(PyObject* self, PyObject* args, const char* name) {
     T* object = NativeOf<T>(self);
@@ -60,7 +57,7 @@ PyObject* GetBlend(PyObject* self, PyObject* args, const char* name) {
     if (!PyArg_ParseTuple(args, "")) {
         return nullptr;
     }
-    return BlendTuple(object->getBlendFunc());
+    return ResultOf<mirel2d::BlendFunc>::To(object->getBlendFunc());
 }
 
 PyObject* SpriteGetBlend(PyObject* self, PyObject* args) {

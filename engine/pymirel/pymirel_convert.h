@@ -17,6 +17,7 @@
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
 #include "engine/mirel2d/mirel/base/value.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/math/quaternion.h"
@@ -182,6 +183,12 @@ struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>
     static PyObject* To(T* object) { return pymirel_to_python(object); }
 };
 
+// A blend function crosses as (source, destination).
+template <>
+struct ResultOf<mirel2d::BlendFunc> {
+    static PyObject* To(const mirel2d::BlendFunc& blend) { return Py_BuildValue("(II)", blend.src, blend.dst); }
+};
+
 // The director's one wrapper, kept for the life of the process.
 template <>
 struct ResultOf<mirel2d::Director*> {
@@ -280,10 +287,10 @@ struct ArgumentOf<long> {
     static bool From(PyObject* object, long& out) { return ReadSigned32(object, out, true); }
 };
 
+// Enumerations cross as the scripts' ints; a few are known to scripts by a name of their own.
 template <typename T>
-struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct EnumArgument {
     using Stored = T;
-    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
     static bool From(PyObject* object, T& out) {
         int32_t value = 0;
         if (!ReadSigned32(object, value, false)) {
@@ -292,6 +299,11 @@ struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
         out = static_cast<T>(value);
         return true;
     }
+};
+
+template <typename T>
+struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> : EnumArgument<T> {
+    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
 };
 
 template <>
@@ -494,6 +506,11 @@ struct ArgumentOf<unsigned long long> : Unconverted<unsigned long long> {
 template <>
 struct ArgumentOf<mirel2d::FontDefinition> : Unconverted<mirel2d::FontDefinition> {
     static const char* Text() { return "mirel2d::FontDefinition"; }
+};
+
+template <>
+struct ArgumentOf<mirel2d::TTFConfig> : Unconverted<mirel2d::TTFConfig> {
+    static const char* Text() { return "mirel2d::_ttfConfig"; }
 };
 
 template <>

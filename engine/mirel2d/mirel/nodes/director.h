@@ -51,6 +51,8 @@ public:
 
     static Director* getInstance();
     static void destroyInstance();
+    // The director is whole once getInstance made it: nothing is left to set up.
+    bool init() { return true; }
 
     Scheduler* getScheduler() const { return scheduler; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
