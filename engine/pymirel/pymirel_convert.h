@@ -26,6 +26,7 @@
 #include "engine/mirel2d/mirel/math/vec4.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/renderer/font_definition.h"
+#include "engine/mirel2d/mirel/ui/layout_parameter.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/python/bind/ui_objects.h"
 
@@ -46,7 +47,8 @@ inline constexpr bool kIsValueType =
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Vec4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Quaternion> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Mat4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Size> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Rect> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color3B> ||
-    std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F>;
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::ui::Margin>;
 
 template <typename T>
 inline constexpr bool kIsCounted = std::is_base_of_v<mirel2d::Ref, T>;

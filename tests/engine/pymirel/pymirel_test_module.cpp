@@ -31,6 +31,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/pymirel/pymirel_types.h"
@@ -493,6 +494,7 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_ccui(module);
     pymirel_init_sp(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);

@@ -31,6 +31,7 @@
 namespace {
 
 using zubo::testing::ExpectInOrder;
+using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
@@ -50,18 +51,6 @@ std::string WindowSize(unsigned long window) {
     }
     return width + "x" + height;
 }
-
-// A test that stops early takes its program with it: a window left behind would take the input of
-// the tests after it, and the program's output would hold the test's run open.
-struct ProgramGuard {
-    ~ProgramGuard() {
-        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-    pid_t program;
-};
 
 // A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
 // run on it until its window shows.
