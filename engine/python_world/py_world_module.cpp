@@ -11,6 +11,7 @@
 #include "engine/python_world/py_ik_solver.h"
 #include "engine/python_world/py_decal.h"
 #include "engine/python_world/py_env_effect.h"
+#include "engine/python_world/py_fast_logic.h"
 #include "engine/python_world/py_light.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_primitives.h"
@@ -160,7 +161,7 @@ bool InitWorldModule() {
             return false;
         }
     }
-    return true;
+    return InitFastLogicModule();
 }
 
 }  // namespace zubo::world
