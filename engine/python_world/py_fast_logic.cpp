@@ -203,7 +203,7 @@ PyObject* TurnToDirection(PyObject*, PyObject* args) {
     return PyFloat_FromDouble(yaw);
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kFastLogicFunctions[] = {
     {"is_reach_target_pos", IsReachTargetPos, METH_VARARGS,
      "is_reach_target_pos(radius, fallback_radius, x1, z1, x2, z2): 1 when the points lie within the radius."},
     {"process_quaternion", ProcessQuaternion, METH_VARARGS,
@@ -236,7 +236,7 @@ bool InitFastLogicModule() {
             return false;
         }
     }
-    PyObject* module = Py_InitModule4("FastLogic", kFunctions, nullptr, versions, PYTHON_API_VERSION);
+    PyObject* module = Py_InitModule4("FastLogic", kFastLogicFunctions, nullptr, versions, PYTHON_API_VERSION);
     Py_DECREF(versions);
     return module != nullptr;
 }

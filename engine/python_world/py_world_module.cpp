@@ -115,7 +115,8 @@ const PyMethodDef kSceneFunctions[] = {
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table = JoinMethodTables(
-        {kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
+        {kSceneFunctions, WorldSettingFunctions(), WorldEffectSwitchFunctions(), WorldAnimationFunctions(),
+         WorldDisplayFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
     return table.data();
 }
 
