@@ -116,7 +116,7 @@ const PyMethodDef kSceneFunctions[] = {
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table = JoinMethodTables(
         {kSceneFunctions, WorldSettingFunctions(), WorldEffectSwitchFunctions(), WorldAnimationFunctions(),
-         WorldDisplayFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
+         WorldDisplayFunctions(), WorldReportFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
     return table.data();
 }
 

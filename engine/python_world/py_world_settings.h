@@ -14,5 +14,7 @@ const PyMethodDef* WorldEffectSwitchFunctions();
 const PyMethodDef* WorldAnimationFunctions();
 // The world's render and scene-detail settings.
 const PyMethodDef* WorldDisplayFunctions();
+// The world's debug reports and resource settings.
+const PyMethodDef* WorldReportFunctions();
 
 }  // namespace zubo::world

@@ -7,12 +7,15 @@
 
 #include "engine/world/anim/anim_loading.h"
 #include "engine/world/effects/world_controller.h"
+#include "engine/world/model/mesh_world_settings.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
 #include "engine/world/space/world_options.h"
 #include "tests/engine/python_world/world_module_fixture.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world::functions_script {
 namespace {
@@ -210,6 +213,51 @@ TEST_F(WorldFunctionsScriptTest, TheActiveSceneCanBeNone) {
         {"world.get_active_scene()", "None"},
         {"world.set_active_scene(3)", "<error: exceptions.TypeError: a world.scene is required!>"},
     });
+}
+
+}  // namespace
+}  // namespace zubo::world::functions_script
+
+namespace zubo::world::functions_script {
+namespace {
+
+// Each report is a document xmllint reads, with the root "root".
+TEST_F(WorldFunctionsScriptTest, TheDebugReportsAreDocumentsRootedAtRoot) {
+    const zubo::testing::ScratchFolder scratch("zubo-world-reports-test");
+    for (const char* call : {"output_debug_status()", "output_debug_status(2)", "output_debug_status(3)",
+                             "output_debug_memory_info()", "get_res_file_mem_info('anim/walk.gis')",
+                             "get_res_file_mem_info('missing.scn')"}) {
+        ASSERT_TRUE(Run(std::string("report = world.") + call)) << call;
+        const std::string file = (scratch.Path() / "report.xml").string();
+        ASSERT_TRUE(Run("open('" + file + "', 'w').write(report)"));
+        EXPECT_EQ(zubo::testing::CommandOutput("xmllint --xpath 'name(/*)' " + file + " 2>&1"), "root\n") << call;
+    }
+    EXPECT_EQ(python::testing::Eval("world.get_res_file_mem_info(3)"), "<error: exceptions.TypeError: Invalid parameter!>");
+}
+
+TEST_F(WorldFunctionsScriptTest, SceneAndResourceSettingsReachTheWorld) {
+    const std::string sfxBefore = World::Instance().GetReplacement(kObjectKindEffect);
+    const std::string modelBefore = World::Instance().GetReplacement(kObjectKindModel);
+    ExpectShown({
+        {"world.set_veg_hitter_enable(True)", "None"},
+        {"world.get_veg_hitter_enable()", "False"},
+        {"world.set_active_scene(scene)", "None"},
+        {"world.set_veg_hitter_enable(True)", "None"},
+        {"world.get_veg_hitter_enable()", "True"},
+        {"world.set_veg_hitter_enable(1)", "None"},
+        {"world.get_veg_hitter_enable()", "False"},
+        {"world.set_invalid_resource_replacement('fallback/box.gim', 'fallback/red.sfx')", "True"},
+        {"world.set_gimtype_config_file('')", "True"},
+    });
+    EXPECT_EQ(World::Instance().GetReplacement(kObjectKindModel), "fallback/box.gim");
+    EXPECT_EQ(WorldSfxSettings::Instance().GetFallbackSfxPath(), "fallback/red.sfx");
+    World::Instance().ReplaceResource(kObjectKindEffect, sfxBefore.c_str());
+    World::Instance().ReplaceResource(kObjectKindModel, modelBefore.c_str());
+    World::Instance().SetCurrentScene(nullptr);
+    ASSERT_TRUE(Run("world.enable_socket_debug_loading(True)"));
+    EXPECT_TRUE(GetMeshWorldSettings().socketDebugLoading);
+    ASSERT_TRUE(Run("world.enable_socket_debug_loading(1)"));
+    EXPECT_FALSE(GetMeshWorldSettings().socketDebugLoading);
 }
 
 }  // namespace
