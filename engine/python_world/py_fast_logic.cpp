@@ -140,8 +140,10 @@ PyObject* AdaptCameraPos(PyObject*, PyObject* args) {
     const float sx = -dz / sideLength, sz = dx / sideLength;
     const Vector2 origin(t.x, t.z);
     Vector2 h0 = field->RayCast(origin, yaw, kRayReach, kRayBackOff);
-    const Vector2 h1 = field->RayCast(Vector2(t.x + kSideOffset * sx, t.z + kSideOffset * sz), yaw, kRayReach, kRayBackOff);
-    const Vector2 h2 = field->RayCast(Vector2(t.x - kSideOffset * sx, t.z - kSideOffset * sz), yaw, kRayReach, kRayBackOff);
+    const Vector2 h1 =
+        field->RayCast(Vector2(t.x + kSideOffset * sx, t.z + kSideOffset * sz), yaw, kRayReach, kRayBackOff);
+    const Vector2 h2 =
+        field->RayCast(Vector2(t.x - kSideOffset * sx, t.z - kSideOffset * sz), yaw, kRayReach, kRayBackOff);
     if (blend != 0)
         h0 = Vector2(0.5f * h0.x + 0.5f * bx, 0.5f * h0.y + 0.5f * bz);
     const float d0 = HorizontalLength(h0 - origin);

@@ -30,9 +30,8 @@ PyObject* OutputDebugStatus(PyObject*, PyObject* args) {
     unsigned long type = 1;
     if (!PyArg_ParseTuple(args, "|k", &type))
         return nullptr;
-    return Report([type](utils::IXmlDoc& document) {
-        World::Instance().DumpDebugInfo(&document, static_cast<uint32_t>(type));
-    });
+    return Report(
+        [type](utils::IXmlDoc& document) { World::Instance().DumpDebugInfo(&document, static_cast<uint32_t>(type)); });
 }
 
 PyObject* OutputDebugMemoryInfo(PyObject*, PyObject*) {

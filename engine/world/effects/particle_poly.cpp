@@ -213,7 +213,9 @@ void ParticlePoly::SetActive(bool on) {
 namespace {
 
 // Additive particles sort as if at the camera unless sprites take the world's own bias.
-bool SortsAtTheCamera(int32_t blendMode) { return IsAdditive(blendMode) && !GetWorldSwitches().spritesUseRealWorldBias; }
+bool SortsAtTheCamera(int32_t blendMode) {
+    return IsAdditive(blendMode) && !GetWorldSwitches().spritesUseRealWorldBias;
+}
 
 }  // namespace
 

@@ -69,15 +69,17 @@ TEST_F(FastLogicScriptTest, TheKnownCases) {
         {"FastLogic.turn_to_direction(0, 0, -1)", "3.1415927410125732"},
         {"FastLogic.turn_to_direction(0, -1e-7, -1)", "-3.141592502593994"},
         {"FastLogic.turn_to_direction(0, 1, 0)", "1.5707963705062866"},
-        {"FastLogic.turn_to_direction(0, 1)", "<error: exceptions.TypeError: function takes at least 3 arguments (2 given)>"},
+        {"FastLogic.turn_to_direction(0, 1)",
+         "<error: exceptions.TypeError: function takes at least 3 arguments (2 given)>"},
     });
 }
 
 // turn_to_direction turns the node about Y; a thing that is no live space object with a node is refused.
 TEST_F(FastLogicScriptTest, TurnToDirectionTurnsANodeAndRefusesWhatHasNone) {
-    ASSERT_TRUE(Run("cam = world.camera(True, scene)\n"
-                    "yaw = FastLogic.turn_to_direction(0, 1, 0, cam)\n"
-                    "m = cam.rotation_matrix\n"));
+    ASSERT_TRUE(
+        Run("cam = world.camera(True, scene)\n"
+            "yaw = FastLogic.turn_to_direction(0, 1, 0, cam)\n"
+            "m = cam.rotation_matrix\n"));
     ExpectShown({
         {"yaw", "1.5707963705062866"},
         {"['%.4f' % c for c in (m.forward.x, m.forward.y, m.forward.z)]", "['1.0000', '0.0000', '-0.0000']"},
@@ -111,7 +113,8 @@ TEST_F(FastLogicScriptTest, RandomInputsEqualNumpysTranscription) {
             "    return [f(-5, 5), f(-5, 5), f(-5, 5)]\n"
             "cases = {'reach': [], 'turn': [], 'relative': [], 'camera': []}\n"
             "for i in range(300):\n"
-            "    args = [rng.choice([0.0, rng.uniform(0, 4)]), rng.uniform(0, 4)] + [rng.uniform(-3, 3) for k in range(4)]\n"
+            "    args = [rng.choice([0.0, rng.uniform(0, 4)]), rng.uniform(0, 4)] + [rng.uniform(-3, 3) for k in "
+            "range(4)]\n"
             "    cases['reach'].append([args, FastLogic.is_reach_target_pos(*args)])\n"
             "    args = [rng.randint(0, 1), f(-3, 3), f(-1, 1), f(-1, 1), f(-3, 3), vec(), vec(), vec(), vec()]\n"
             "    got = FastLogic.process_quaternion(*(args[:5] + [v(*p) for p in args[5:]]))\n"
@@ -126,19 +129,19 @@ TEST_F(FastLogicScriptTest, RandomInputsEqualNumpysTranscription) {
             "json.dump(cases, open('" +
             cases + "', 'w'))\n"));
     ASSERT_EQ(Reference("rays " + cases + " " + rays), "");
-    ASSERT_TRUE(
-        Run("rays = json.load(open('" + rays +
-            "'))\n"
-            "for case, ray in zip(cases['camera'], rays):\n"
-            "    args = case[0]\n"
-            "    camera = v(*args[1])\n"
-            "    got = FastLogic.adapt_camera_pos(v(*args[0]), camera, field, *args[2:])\n"
-            "    assert (camera.x, camera.y, camera.z) == got[:3]\n"
-            "    hits = None if ray is None else [[h['x'], h['z']] for h in (field.RayCast(o[0], o[1], ray[0], 0.01, 500.0) for o in ray[1:])]\n"
-            "    case += [list(got), hits, field.GetHeight(got[0], got[2])]\n"
-            "blocked = sum(case[1][3] for case in cases['camera'])\n"
-            "json.dump(cases, open('" +
-            cases + "', 'w'))\n"));
+    ASSERT_TRUE(Run("rays = json.load(open('" + rays +
+                    "'))\n"
+                    "for case, ray in zip(cases['camera'], rays):\n"
+                    "    args = case[0]\n"
+                    "    camera = v(*args[1])\n"
+                    "    got = FastLogic.adapt_camera_pos(v(*args[0]), camera, field, *args[2:])\n"
+                    "    assert (camera.x, camera.y, camera.z) == got[:3]\n"
+                    "    hits = None if ray is None else [[h['x'], h['z']] for h in (field.RayCast(o[0], o[1], ray[0], "
+                    "0.01, 500.0) for o in ray[1:])]\n"
+                    "    case += [list(got), hits, field.GetHeight(got[0], got[2])]\n"
+                    "blocked = sum(case[1][3] for case in cases['camera'])\n"
+                    "json.dump(cases, open('" +
+                    cases + "', 'w'))\n"));
     // Both branches of the camera's rule are taken.
     EXPECT_GT(std::stoi(python::testing::Eval("blocked")), 0);
     EXPECT_LT(std::stoi(python::testing::Eval("blocked")), 200);

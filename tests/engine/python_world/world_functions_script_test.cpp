@@ -37,10 +37,11 @@ protected:
 
 TEST_F(WorldFunctionsScriptTest, EffectSwitchesReachTheEffectSystem) {
     WorldSfxSettings& effects = WorldSfxSettings::Instance();
-    ASSERT_TRUE(Run("world.enable_sfx(0)\nworld.enable_3rd_person_sfx(0)\nworld.enable_sfx_post_process(0)\n"
-                    "world.set_sfx_render_enable(0)\nworld.enable_gpu_particle(1)\nworld.enable_gpu_polytube(True)\n"
-                    "world.set_use_merged_sfx_texture(True)\nworld.set_sprites_use_real_world_bias(2)\n"
-                    "world.enable_inherit_speed_rate(1)\nworld.set_sfx_texture_flip_gpu(0)\n"));
+    ASSERT_TRUE(
+        Run("world.enable_sfx(0)\nworld.enable_3rd_person_sfx(0)\nworld.enable_sfx_post_process(0)\n"
+            "world.set_sfx_render_enable(0)\nworld.enable_gpu_particle(1)\nworld.enable_gpu_polytube(True)\n"
+            "world.set_use_merged_sfx_texture(True)\nworld.set_sprites_use_real_world_bias(2)\n"
+            "world.enable_inherit_speed_rate(1)\nworld.set_sfx_texture_flip_gpu(0)\n"));
     EXPECT_FALSE(effects.IsSfxEnabled());
     EXPECT_FALSE(effects.IsThirdPersonSfxEnabled());
     EXPECT_FALSE(effects.IsSfxPostProcessEnabled());
@@ -65,8 +66,9 @@ TEST_F(WorldFunctionsScriptTest, EffectSwitchesReachTheEffectSystem) {
 
 // The sprites percent is the effects' particle ratio; the clamps of the display settings.
 TEST_F(WorldFunctionsScriptTest, SettingsAreClampedAsStored) {
-    ASSERT_TRUE(Run("world.set_sprites_percent(1.5)\nworld.set_sfx_render_level(9)\n"
-                    "world.set_progress_hiding_time(-5)\n"));
+    ASSERT_TRUE(
+        Run("world.set_sprites_percent(1.5)\nworld.set_sfx_render_level(9)\n"
+            "world.set_progress_hiding_time(-5)\n"));
     EXPECT_EQ(WorldSfxSettings::Instance().GetParticleRatio(), 1.0f);
     EXPECT_EQ(WorldController::Instance().GetSfxRenderLevel(), 4);
     EXPECT_EQ(WorldController::Instance().GetProgressHidingTime(), 0);
@@ -97,8 +99,9 @@ TEST_F(WorldFunctionsScriptTest, TheInvalidParameterRows) {
 }
 
 TEST_F(WorldFunctionsScriptTest, ModelAndAnimationSettings) {
-    ASSERT_TRUE(Run("world.enable_gpu_skin(1)\nworld.set_model_fadein_when_load(1)\nworld.enable_auto_anim(1)\n"
-                    "world.enable_update_normal(0)\n"));
+    ASSERT_TRUE(
+        Run("world.enable_gpu_skin(1)\nworld.set_model_fadein_when_load(1)\nworld.enable_auto_anim(1)\n"
+            "world.enable_update_normal(0)\n"));
     EXPECT_FALSE(GetModelFactorySwitches().gpuSkinning) << "only True counts";
     EXPECT_TRUE(Switches().modelFadeInWhenLoad);
     EXPECT_FALSE(Switches().autoAnim) << "only True counts";
@@ -147,7 +150,8 @@ TEST_F(WorldFunctionsScriptTest, HighPriorityNamesArePrefixes) {
         {"world.get_high_priority_anim_names()", "('skill',)"},
         {"world.set_high_priority_anim_names(['run'])", "<error: exceptions.TypeError: invalid name tuple>"},
         {"world.set_high_priority_anim_names(('run', 3))", "<error: exceptions.TypeError: invalid name tuple>"},
-        {"world.set_high_priority_anim_names(('a' * 31, 'b' * 32))", "<error: exceptions.TypeError: invalid name tuple>"},
+        {"world.set_high_priority_anim_names(('a' * 31, 'b' * 32))",
+         "<error: exceptions.TypeError: invalid name tuple>"},
         {"world.get_high_priority_anim_names()", "('skill',)"},
         {"world.set_high_priority_anim_names(('a' * 31, 'run'))", "None"},
         {"len(world.get_high_priority_anim_names()[0])", "31"},
@@ -188,10 +192,11 @@ TEST_F(WorldFunctionsScriptTest, PlayedPathsAreRecordedWhileAsked) {
 }
 
 TEST_F(WorldFunctionsScriptTest, DisplaySettingsReachTheWorld) {
-    ASSERT_TRUE(Run("world.set_render_condition(7)\nworld.set_terrain_lod_visible_value(2)\n"
-                    "world.show_scene_detail()\nworld.enable_sel_objs_skip_lod0()\nworld.use_script_shadow_quality(1)\n"
-                    "world.set_use_detail_distance(12.5)\nworld.set_scene_explode_lower_limit(250)\n"
-                    "world.set_sampler_filter(2)\nworld.set_water_technique(1)\n"));
+    ASSERT_TRUE(
+        Run("world.set_render_condition(7)\nworld.set_terrain_lod_visible_value(2)\n"
+            "world.show_scene_detail()\nworld.enable_sel_objs_skip_lod0()\nworld.use_script_shadow_quality(1)\n"
+            "world.set_use_detail_distance(12.5)\nworld.set_scene_explode_lower_limit(250)\n"
+            "world.set_sampler_filter(2)\nworld.set_water_technique(1)\n"));
     World& world = World::Instance();
     EXPECT_EQ(world.GetRenderCondition(), 7);
     EXPECT_EQ(world.GetTerrainLodVisibleValue(), 2);
@@ -224,15 +229,16 @@ namespace {
 // Each report is a document xmllint reads, with the root "root".
 TEST_F(WorldFunctionsScriptTest, TheDebugReportsAreDocumentsRootedAtRoot) {
     const zubo::testing::ScratchFolder scratch("zubo-world-reports-test");
-    for (const char* call : {"output_debug_status()", "output_debug_status(2)", "output_debug_status(3)",
-                             "output_debug_memory_info()", "get_res_file_mem_info('anim/walk.gis')",
-                             "get_res_file_mem_info('missing.scn')"}) {
+    for (const char* call :
+         {"output_debug_status()", "output_debug_status(2)", "output_debug_status(3)", "output_debug_memory_info()",
+          "get_res_file_mem_info('anim/walk.gis')", "get_res_file_mem_info('missing.scn')"}) {
         ASSERT_TRUE(Run(std::string("report = world.") + call)) << call;
         const std::string file = (scratch.Path() / "report.xml").string();
         ASSERT_TRUE(Run("open('" + file + "', 'w').write(report)"));
         EXPECT_EQ(zubo::testing::CommandOutput("xmllint --xpath 'name(/*)' " + file + " 2>&1"), "root\n") << call;
     }
-    EXPECT_EQ(python::testing::Eval("world.get_res_file_mem_info(3)"), "<error: exceptions.TypeError: Invalid parameter!>");
+    EXPECT_EQ(python::testing::Eval("world.get_res_file_mem_info(3)"),
+              "<error: exceptions.TypeError: Invalid parameter!>");
 }
 
 TEST_F(WorldFunctionsScriptTest, SceneAndResourceSettingsReachTheWorld) {

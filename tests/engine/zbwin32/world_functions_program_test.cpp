@@ -74,9 +74,9 @@ TEST(WorldFunctionsProgramTest, AScriptSetsTheSwitchesAndFastLogicAgreesWithNump
     ASSERT_NE(at, std::string::npos) << log;
     const std::string cases = (scratch.Path() / "cases.json").string();
     std::ofstream(cases) << log.substr(at + marker.size(), log.find('\n', at) - at - marker.size());
-    EXPECT_EQ(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_FAST_LOGIC_REFERENCE " check " +
-                                           cases),
-              "ok 1\n");
+    EXPECT_EQ(
+        zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_FAST_LOGIC_REFERENCE " check " + cases),
+        "ok 1\n");
     EXPECT_NE(log.find("sample: unit at -480.0 -480.0, relative point"), std::string::npos) << log;
 }
 
