@@ -6,6 +6,7 @@
 #include "engine/game/i_game.h"
 #include "engine/python/bind/module.h"
 #include "engine/python_world/py_world_settings.h"
+#include "engine/python_world/script_values.h"
 #include "engine/world/anim/anim_loading.h"
 #include "engine/world/anim/animation_tree_loader.h"
 #include "engine/world/effects/world_controller.h"
@@ -111,19 +112,7 @@ PyObject* SetHighPriorityAnimNames(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* GetHighPriorityAnimNames(PyObject*, PyObject*) {
-    const std::vector<std::string> names = world::GetHighPriorityAnimNames();
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(names.size()));
-    for (size_t i = 0; tuple != nullptr && i < names.size(); ++i) {
-        PyObject* name = PyString_FromStringAndSize(names[i].data(), static_cast<Py_ssize_t>(names[i].size()));
-        if (name == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), name);
-    }
-    return tuple;
-}
+PyObject* GetHighPriorityAnimNames(PyObject*, PyObject*) { return NewStringTuple(world::GetHighPriorityAnimNames()); }
 
 PyObject* ClearAnimCache(PyObject*, PyObject*) {
     World::Instance().ClearAnimCache();

@@ -4,6 +4,7 @@
 
 #include "engine/python/bind/module.h"
 #include "engine/python_world/py_world_settings.h"
+#include "engine/python_world/script_values.h"
 #include "engine/world/effects/sfx_cache.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
@@ -92,21 +93,7 @@ PyObject* RecordSfxPath(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* GetSfxPathPlayed(PyObject*, PyObject*) {
-    const std::vector<std::string> names = Effects().pathRecord.TakeNames();
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(names.size()));
-    if (tuple == nullptr)
-        return nullptr;
-    for (size_t i = 0; i < names.size(); ++i) {
-        PyObject* name = PyString_FromStringAndSize(names[i].data(), static_cast<Py_ssize_t>(names[i].size()));
-        if (name == nullptr) {
-            Py_DECREF(tuple);
-            return nullptr;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), name);
-    }
-    return tuple;
-}
+PyObject* GetSfxPathPlayed(PyObject*, PyObject*) { return NewStringTuple(Effects().pathRecord.TakeNames()); }
 
 PyMethodDef kEffectSwitchFunctions[] = {
     {"enable_gpu_particle", Switch<ParseStrictFlag, SetGpuParticle>, METH_VARARGS,
