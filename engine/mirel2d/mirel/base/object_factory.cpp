@@ -19,16 +19,12 @@ ObjectFactory* ObjectFactory::getInstance() {
 void ObjectFactory::registerType(const TInfo& record) { typeMap.emplace(record._class, record); }
 
 Ref* ObjectFactory::createObject(const std::string& name) {
-    // A lookup of an unknown name leaves no record behind: it would block the name's registration.
-    auto found = typeMap.find(name);
-    if (found == typeMap.end()) {
-        return nullptr;
+    TInfo record = typeMap[name];
+    if (record.fun != nullptr) {
+        return record.fun();
     }
-    if (found->second.fun != nullptr) {
-        return found->second.fun();
-    }
-    if (found->second.func) {
-        return found->second.func();
+    if (record.func) {
+        return record.func();
     }
     return nullptr;
 }

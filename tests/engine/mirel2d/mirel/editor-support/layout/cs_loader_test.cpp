@@ -194,6 +194,9 @@ TEST_F(CSLoaderTest, BothCachesServeLaterLoads) {
     EXPECT_FALSE(CSLoader::getInstance()->getCsbDataFromCache(disk->root + "b.csb").isNull());
     CSLoader::getInstance()->clearCsbDataCache();
     EXPECT_EQ(CSLoader::createNode("b.csb"), nullptr);
+    // Left in the cache: destroying the loader releases it (the leak check holds it).
+    disk->write("c.csb", layout("c"));
+    CSLoader::addPreloadNodeToCache("c.csb");
 }
 
 class Handler : public Node, public mirelstudio::WidgetCallBackHandlerProtocol {
