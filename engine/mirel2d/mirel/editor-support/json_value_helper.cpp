@@ -63,7 +63,8 @@ const rapidjson::Value* JsonValueHelper::member(const rapidjson::Value& root, co
 
 const rapidjson::Value* JsonValueHelper::element(const rapidjson::Value& root, const char* key, int index) const {
     const rapidjson::Value* array = member(root, key);
-    if (array == nullptr || !array->IsArray() || index < 0 || static_cast<rapidjson::SizeType>(index) >= array->Size()) {
+    if (array == nullptr || !array->IsArray() || index < 0 ||
+        static_cast<rapidjson::SizeType>(index) >= array->Size()) {
         return nullptr;
     }
     const rapidjson::Value& value = (*array)[static_cast<rapidjson::SizeType>(index)];
@@ -71,7 +72,8 @@ const rapidjson::Value* JsonValueHelper::element(const rapidjson::Value& root, c
 }
 
 bool JsonValueHelper::checkObjectExist_json(const rapidjson::Value& root, const char* key) const {
-    return root.IsObject() && key != nullptr && root.FindMember(rapidjson::StringRef(key, std::strlen(key))) != root.MemberEnd();
+    return root.IsObject() && key != nullptr &&
+           root.FindMember(rapidjson::StringRef(key, std::strlen(key))) != root.MemberEnd();
 }
 
 bool JsonValueHelper::checkObjectExist_json(const rapidjson::Value& root, int index) const {
@@ -89,8 +91,7 @@ int JsonValueHelper::getIntValue_json(const rapidjson::Value& root, const char* 
     return value != nullptr && asInt(*value, out) ? out : def;
 }
 
-const char* JsonValueHelper::getStringValue_json(const rapidjson::Value& root, const char* key,
-                                                 const char* def) const {
+const char* JsonValueHelper::getStringValue_json(const rapidjson::Value& root, const char* key, const char* def) const {
     const rapidjson::Value* value = member(root, key);
     return value != nullptr && value->IsString() ? value->GetString() : def;
 }

@@ -31,15 +31,12 @@ public:
 
     const rapidjson::Value& getSubDictionary_json(const rapidjson::Value& root, const char* key) const;
     const rapidjson::Value& getSubDictionary_json(const rapidjson::Value& root, const char* key, int index) const;
-    const rapidjson::Value& getDictionaryFromArray_json(const rapidjson::Value& root, const char* key,
-                                                        int index) const;
+    const rapidjson::Value& getDictionaryFromArray_json(const rapidjson::Value& root, const char* key, int index) const;
     const rapidjson::Value& getElementFromArray_json(const rapidjson::Value& root, int index) const;
 
     int getIntValueFromArray_json(const rapidjson::Value& root, const char* key, int index, int def = 0) const;
-    float getFloatValueFromArray_json(const rapidjson::Value& root, const char* key, int index,
-                                      float def = 0.0f) const;
-    bool getBoolValueFromArray_json(const rapidjson::Value& root, const char* key, int index,
-                                    bool def = false) const;
+    float getFloatValueFromArray_json(const rapidjson::Value& root, const char* key, int index, float def = 0.0f) const;
+    bool getBoolValueFromArray_json(const rapidjson::Value& root, const char* key, int index, bool def = false) const;
     const char* getStringValueFromArray_json(const rapidjson::Value& root, const char* key, int index,
                                              const char* def = nullptr) const;
 

@@ -198,7 +198,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
         if (isAbsolutePath(rooted) && isFileExistAtPath(rooted)) {
             return rooted;
         }
-        std::string found = isAbsolutePath(rooted) ? std::string() : searchEverywhere(rooted, lowered(lookupFilename(rooted)));
+        std::string found =
+            isAbsolutePath(rooted) ? std::string() : searchEverywhere(rooted, lowered(lookupFilename(rooted)));
         if (!found.empty()) {
             return found;
         }

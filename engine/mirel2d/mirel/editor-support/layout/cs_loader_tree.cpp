@@ -88,7 +88,8 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         node = nestedLayout(filePath);
         if (node != nullptr) {
             mirelstudio::NodeReader::getInstance()->setPropsWithFlatBuffers(
-                node, options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
+                node,
+                options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
         }
     } else {
         const std::string custom = text(entry->customClassName());

@@ -72,7 +72,8 @@ void NodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers:
     // An absent table or struct reads as its empty value, scale 1.
     const csb::Position position = options && options->position() ? *options->position() : csb::Position(0, 0);
     const csb::Scale scale = options && options->scale() ? *options->scale() : csb::Scale(1, 1);
-    const csb::RotationSkew skew = options && options->rotationSkew() ? *options->rotationSkew() : csb::RotationSkew(0, 0);
+    const csb::RotationSkew skew =
+        options && options->rotationSkew() ? *options->rotationSkew() : csb::RotationSkew(0, 0);
     const csb::AnchorPoint anchor =
         options && options->anchorPoint() ? *options->anchorPoint() : csb::AnchorPoint(0, 0);
     const csb::Color color = options && options->color() ? *options->color() : csb::Color(0, 0, 0, 0);

@@ -50,7 +50,6 @@ void toJson(const BinaryTreeLoader& loader, const BinaryTreeNode* node, rapidjso
     }
 }
 
-
 std::string readBack(const std::vector<unsigned char>& bytes) {
     BinaryTreeLoader loader;
     EXPECT_TRUE(loader.readBuffer(bytes.data(), bytes.size()));

@@ -63,12 +63,10 @@ TEST_F(CSLoaderTest, TheSuffixPicksTheForm) {
 // Names inside a layout resolve against its own folder, nested layouts included; the saved root
 // comes back afterwards.
 TEST_F(CSLoaderTest, NestedLayoutsResolveAgainstTheirOwnFolders) {
-    disk->write("ui/sub/a.csb", layout("a", [](auto& b) {
-                    return std::vector{projectEntry(b, "inner", "inner/n.csb")};
-                }));
-    disk->write("ui/sub/inner/n.csb", layout("n", [](auto& b) {
-                    return std::vector{projectEntry(b, "deep", "deep/m.csb")};
-                }));
+    disk->write("ui/sub/a.csb",
+                layout("a", [](auto& b) { return std::vector{projectEntry(b, "inner", "inner/n.csb")}; }));
+    disk->write("ui/sub/inner/n.csb",
+                layout("n", [](auto& b) { return std::vector{projectEntry(b, "deep", "deep/m.csb")}; }));
     disk->write("ui/sub/inner/deep/m.csb", layout("m"));
     disk->write("deep/m.csb", layout("wrong folder", [](auto& b) { return std::vector{plainEntry(b, "wrong")}; }));
     Node* loaded = CSLoader::createNode("ui/sub/a.csb");
@@ -87,13 +85,10 @@ TEST_F(CSLoaderTest, AFixedRootIsNotChangedPerLayout) {
     EXPECT_EQ(CSLoader::getMirelResRoot(), "res/");
     EXPECT_EQ(FileUtils::getInstance()->getDefaultResourceRootPath(), "res/");
     CSLoader::setMirelResRoot(disk->root + "fixed");
-    disk->write("fixed/ui/a.csb", layout("a", [](auto& b) {
-                    return std::vector{projectEntry(b, "p", "n.csb")};
-                }));
+    disk->write("fixed/ui/a.csb", layout("a", [](auto& b) { return std::vector{projectEntry(b, "p", "n.csb")}; }));
     disk->write("fixed/n.csb", layout("from the fixed root"));
-    disk->write("fixed/ui/n.csb", layout("from the layout's folder", [](auto& b) {
-                    return std::vector{plainEntry(b, "wrong")};
-                }));
+    disk->write("fixed/ui/n.csb",
+                layout("from the layout's folder", [](auto& b) { return std::vector{plainEntry(b, "wrong")}; }));
     Node* loaded = CSLoader::createNode("ui/a.csb");
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->getChildren().size(), 1u);
@@ -106,9 +101,7 @@ TEST_F(CSLoaderTest, SelfNestingStops) {
     disk->write("a.csb", layout("a", [](auto& b) {
                     return std::vector{projectEntry(b, "self", "a.csb"), projectEntry(b, "b", "b.csb")};
                 }));
-    disk->write("b.csb", layout("b", [](auto& b) {
-                    return std::vector{projectEntry(b, "back", "a.csb")};
-                }));
+    disk->write("b.csb", layout("b", [](auto& b) { return std::vector{projectEntry(b, "back", "a.csb")}; }));
     zubo::testing::CapturedMirelLog log;
     Node* loaded = CSLoader::createNode("a.csb");
     ASSERT_NE(loaded, nullptr);
@@ -130,14 +123,14 @@ TEST_F(CSLoaderTest, AMissingNestedFileGivesAnEmptyNode) {
 
 // Entries whose kind has no node reader yield no node; their siblings are still built.
 TEST_F(CSLoaderTest, EntriesWithoutAReaderAreSkipped) {
-    disk->write("a.csb", layout("a", [](auto& b) {
-                    const auto single = mirelstudio::csb::CreateSingleNodeOptions(
-                        b, zubo::testing::widgetOptions(b, "single"));
-                    const auto singleEntry = mirelstudio::csb::CreateNodeTree(
-                        b, b.CreateString("SingleNode"), 0,
-                        mirelstudio::csb::CreateOptions(b, flatbuffers::Offset<mirelstudio::csb::OptionsData>(single.o)));
-                    return std::vector{plainEntry(b, "x", {}, "NoSuchKind"), singleEntry, plainEntry(b, "y", {}, "")};
-                }));
+    disk->write(
+        "a.csb", layout("a", [](auto& b) {
+            const auto single = mirelstudio::csb::CreateSingleNodeOptions(b, zubo::testing::widgetOptions(b, "single"));
+            const auto singleEntry = mirelstudio::csb::CreateNodeTree(
+                b, b.CreateString("SingleNode"), 0,
+                mirelstudio::csb::CreateOptions(b, flatbuffers::Offset<mirelstudio::csb::OptionsData>(single.o)));
+            return std::vector{plainEntry(b, "x", {}, "NoSuchKind"), singleEntry, plainEntry(b, "y", {}, "")};
+        }));
     Node* loaded = CSLoader::createNode("a.csb");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(childNames(loaded), (std::vector<std::string>{"single"}));

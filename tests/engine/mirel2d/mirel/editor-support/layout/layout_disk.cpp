@@ -27,22 +27,22 @@ bool LayoutDisk::isFileExistAtPath(const std::string& path) const {
 void LayoutDisk::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
     const std::filesystem::path path = root + name;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void LayoutDisk::remove(const std::string& name) const { std::filesystem::remove(root + name); }
 
 flatbuffers::Offset<csb::WidgetOptions> widgetOptions(flatbuffers::FlatBufferBuilder& builder,
-                                                     const std::string& name) {
+                                                      const std::string& name) {
     const csb::Position position(0, 0);
     const csb::Scale scale(1, 1);
     const csb::RotationSkew skew(0, 0);
     const csb::AnchorPoint anchor(0, 0);
     const csb::Color color(255, 255, 255, 255);
     const csb::FlatSize size(0, 0);
-    return csb::CreateWidgetOptions(builder, builder.CreateString(name), 0, &skew, 0, true, 255, 0, &position,
-                                    &scale, &anchor, &color, &size);
+    return csb::CreateWidgetOptions(builder, builder.CreateString(name), 0, &skew, 0, true, 255, 0, &position, &scale,
+                                    &anchor, &color, &size);
 }
 
 flatbuffers::Offset<csb::NodeTree> plainEntry(flatbuffers::FlatBufferBuilder& builder, const std::string& name,

@@ -28,8 +28,7 @@ public:
 namespace csb = mirelstudio::csb;
 
 // One entry of a layout being built: its kind, its name and its children.
-flatbuffers::Offset<csb::WidgetOptions> widgetOptions(flatbuffers::FlatBufferBuilder& builder,
-                                                     const std::string& name);
+flatbuffers::Offset<csb::WidgetOptions> widgetOptions(flatbuffers::FlatBufferBuilder& builder, const std::string& name);
 flatbuffers::Offset<csb::NodeTree> plainEntry(flatbuffers::FlatBufferBuilder& builder, const std::string& name,
                                               const std::vector<flatbuffers::Offset<csb::NodeTree>>& children = {},
                                               const std::string& classname = "Node");

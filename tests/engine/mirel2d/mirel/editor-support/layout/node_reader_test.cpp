@@ -20,9 +20,9 @@ struct Written {
 };
 
 // A WidgetOptions buffer as the editor writes it; without structs as a hand-made one may be.
-flatbuffers::DetachedBuffer widgetOptions(const Written& written,
-                                          flatbuffers::Offset<csb::LayoutComponentTable> (*layout)(
-                                              flatbuffers::FlatBufferBuilder&) = nullptr) {
+flatbuffers::DetachedBuffer widgetOptions(
+    const Written& written,
+    flatbuffers::Offset<csb::LayoutComponentTable> (*layout)(flatbuffers::FlatBufferBuilder&) = nullptr) {
     flatbuffers::FlatBufferBuilder builder;
     const csb::Position position(3, 4);
     const csb::Scale scale(2, 1);
