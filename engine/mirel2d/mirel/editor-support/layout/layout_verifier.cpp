@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 
@@ -17,29 +18,17 @@ bool verifyAs(flatbuffers::Verifier& verifier, const OptionsData* data) {
 
 // Kinds whose tables belong to readers not built here are checked as bare tables.
 bool verifyOptions(flatbuffers::Verifier& verifier, const std::string& kind, const OptionsData* data) {
-    if (kind == "Node") {
-        return verifyAs<WidgetOptions>(verifier, data);
-    }
-    if (kind == "SingleNode") {
-        return verifyAs<SingleNodeOptions>(verifier, data);
-    }
-    if (kind == "Sprite") {
-        return verifyAs<SpriteOptions>(verifier, data);
-    }
-    if (kind == "Particle") {
-        return verifyAs<ParticleSystemOptions>(verifier, data);
-    }
-    if (kind == "GameMap") {
-        return verifyAs<GameMapOptions>(verifier, data);
-    }
-    if (kind == "ProjectNode") {
-        return verifyAs<ProjectNodeOptions>(verifier, data);
-    }
-    if (kind == "SimpleAudio") {
-        return verifyAs<ComAudioOptions>(verifier, data);
-    }
-    if (kind == "ArmatureNode") {
-        return verifyAs<ArmatureNodeOptions>(verifier, data);
+    using Check = bool (*)(flatbuffers::Verifier&, const OptionsData*);
+    static const std::pair<const char*, Check> checks[] = {
+        {"Node", &verifyAs<WidgetOptions>},          {"SingleNode", &verifyAs<SingleNodeOptions>},
+        {"Sprite", &verifyAs<SpriteOptions>},        {"Particle", &verifyAs<ParticleSystemOptions>},
+        {"GameMap", &verifyAs<GameMapOptions>},      {"ProjectNode", &verifyAs<ProjectNodeOptions>},
+        {"SimpleAudio", &verifyAs<ComAudioOptions>}, {"ArmatureNode", &verifyAs<ArmatureNodeOptions>},
+    };
+    for (const auto& [name, check] : checks) {
+        if (kind == name) {
+            return check(verifier, data);
+        }
     }
     return true;
 }

@@ -120,9 +120,13 @@ void NodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers:
 }
 
 mirel2d::Node* NodeReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    return createPlainNode(*this, options);
+}
+
+mirel2d::Node* NodeReader::createPlainNode(NodeReaderProtocol& reader, const flatbuffers::Table* options) {
     mirel2d::Node* node = mirel2d::Node::create();
     if (node != nullptr) {
-        setPropsWithFlatBuffers(node, options);
+        reader.setPropsWithFlatBuffers(node, options);
     }
     return node;
 }

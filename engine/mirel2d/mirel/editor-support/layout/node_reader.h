@@ -15,6 +15,9 @@ public:
     // options: a WidgetOptions table; absent, every property takes its empty value (scale 1).
     void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
     mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+
+    // A new plain node with the options applied by the given reader.
+    static mirel2d::Node* createPlainNode(NodeReaderProtocol& reader, const flatbuffers::Table* options);
 };
 
 }  // namespace mirelstudio

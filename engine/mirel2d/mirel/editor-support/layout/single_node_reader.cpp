@@ -2,7 +2,6 @@
 
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
-#include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirelstudio {
 
@@ -20,11 +19,7 @@ void SingleNodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbu
 }
 
 mirel2d::Node* SingleNodeReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
-    mirel2d::Node* node = mirel2d::Node::create();
-    if (node != nullptr) {
-        setPropsWithFlatBuffers(node, options);
-    }
-    return node;
+    return NodeReader::createPlainNode(*this, options);
 }
 
 }  // namespace mirelstudio
