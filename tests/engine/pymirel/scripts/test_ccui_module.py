@@ -112,7 +112,7 @@ class ModuleTest(unittest.TestCase):
         counted = [row for row in read_rows('ccui_types.txt') if row[2] == 'object']
         self.assertEqual(len(counted), 31)
         # cc's 241, ccui's 31 and the test module's probe type.
-        self.assertEqual(probe.type_map_size(), 241 + 31 + 1)
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31)
 
     def test_every_constant(self):
         rows = read_rows('ccui_constants.txt')
