@@ -11,6 +11,7 @@
 #include "engine/python_world/py_ik_solver.h"
 #include "engine/python_world/py_decal.h"
 #include "engine/python_world/py_env_effect.h"
+#include "engine/python_world/py_fast_logic.h"
 #include "engine/python_world/py_light.h"
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_primitives.h"
@@ -121,8 +122,9 @@ const PyMethodDef kSceneFunctions[] = {
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table =
-        JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(),
-                          WeatherLoadFunctions(), AsyncCreationFunctions()});
+        JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), WorldEffectSwitchFunctions(),
+                          WorldAnimationFunctions(), WorldDisplayFunctions(), WorldReportFunctions(), IKFunctions(),
+                          EnvEffectFunctions(), WeatherLoadFunctions(), AsyncCreationFunctions()});
     return table.data();
 }
 
@@ -172,7 +174,7 @@ bool InitWorldModule() {
             return false;
         }
     }
-    return true;
+    return InitFastLogicModule();
 }
 
 }  // namespace zubo::world
