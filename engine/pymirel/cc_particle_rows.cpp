@@ -223,7 +223,7 @@ constexpr DeclaredOverload kParticleSystem_setTangentialAccelVar[] = {
     {"virtual void setTangentialAccelVar(float value) { tangentialAccelVar = value; }", ""}};
 constexpr DeclaredOverload kParticleSystem_setTexture[] = {{"void setTexture(Texture2D* value) override;", ""}};
 constexpr DeclaredOverload kParticleSystem_setTotalParticles[] = {
-    {"virtual void setTotalParticles(int32_t count) { totalParticles = count; }", ""}};
+    {"virtual void setTotalParticles(int32_t count);", ""}};
 constexpr DeclaredOverload kParticleSystem_stopSystem[] = {{"void stopSystem();", ""}};
 constexpr DeclaredOverload kParticleSystem_updateWithNoTime[] = {
     {"virtual void updateWithNoTime() { update(0.0f); }", ""}};

@@ -148,6 +148,25 @@ bool ParticleSystem::allocateParticles(int32_t count) {
     return true;
 }
 
+void ParticleSystem::setTotalParticles(int32_t count) {
+    if (count < 0 || count > kMaxParticles) {
+        logWithLevel(40, "Particle system: %d particles are outside 0 to %d", count, kMaxParticles);
+        return;
+    }
+    // Emission writes records up to the total: there must be as many.
+    if (count > allocatedParticles) {
+        auto* grown = static_cast<Particle*>(std::realloc(particles, static_cast<size_t>(count) * sizeof(Particle)));
+        if (grown == nullptr) {
+            logWithLevel(0, "Particle system: not enough memory");
+            return;
+        }
+        std::fill(grown + allocatedParticles, grown + count, Particle{});
+        particles = grown;
+        allocatedParticles = count;
+    }
+    totalParticles = count;
+}
+
 bool ParticleSystem::initWithParticleCount(int32_t count) {
     if (count > kMaxParticles) {
         logWithLevel(40, "Particle system: %d particles pass the ceiling of %d", count, kMaxParticles);

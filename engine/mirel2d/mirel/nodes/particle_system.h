@@ -114,7 +114,8 @@ public:
     virtual ParticleBatchNode* getBatchNode() const { return batchNode; }
     virtual void setBatchNode(ParticleBatchNode* node);
     virtual int32_t getTotalParticles() const { return totalParticles; }
-    virtual void setTotalParticles(int32_t count) { totalParticles = count; }
+    // Grows the records to count; a count below 0 or past the ceiling changes nothing.
+    virtual void setTotalParticles(int32_t count);
     // False, with a log line, when the records cannot be allocated; the caller releases.
     virtual bool initWithParticleCount(int32_t count);
     virtual void applyTextureBlend();

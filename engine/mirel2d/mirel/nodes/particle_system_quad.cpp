@@ -245,6 +245,11 @@ void ParticleSystemQuad::setTotalParticles(int32_t count) {
         logWithLevel(40, "Particle system: %d particles pass the ceiling of %d", count, kMaxParticles);
         return;
     }
+    // A negative total would reach the batch's atlas as a copy of unbounded size.
+    if (count < 0) {
+        logWithLevel(40, "Particle system: %d particles are outside 0 to %d", count, kMaxParticles);
+        return;
+    }
     if (count > allocatedParticles) {
         const size_t records = static_cast<size_t>(count);
         auto* grownParticles = static_cast<Particle*>(std::realloc(particles, records * sizeof(Particle)));

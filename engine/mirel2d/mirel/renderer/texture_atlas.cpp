@@ -22,9 +22,18 @@ namespace {
 
 constexpr size_t kQuadBytes = sizeof(V3F_C4B_T2F_Quad);
 
-// Null for a count whose bytes do not fit in memory.
+bool WithinCeiling(ssize_t count) {
+    if (count > TextureAtlas::kMaxQuads) {
+        logWithLevel(40, "TextureAtlas: %lld quads pass the ceiling of %lld", static_cast<long long>(count),
+                     static_cast<long long>(TextureAtlas::kMaxQuads));
+        return false;
+    }
+    return true;
+}
+
+// Null for a count past the ceiling, as for one whose bytes do not fit in memory.
 V3F_C4B_T2F_Quad* Reallocate(V3F_C4B_T2F_Quad* quads, ssize_t count) {
-    if (static_cast<size_t>(count) > PTRDIFF_MAX / kQuadBytes) {
+    if (!WithinCeiling(count)) {
         return nullptr;
     }
     return static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, static_cast<size_t>(count) * kQuadBytes));

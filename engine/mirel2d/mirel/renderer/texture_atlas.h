@@ -24,6 +24,10 @@ struct V3F_C4B_T2F_Quad;
 // quads here. Quads past the capacity are never written: such changes are refused (false).
 class TextureAtlas : public Ref {
 public:
+    // Quads an atlas may hold (96 bytes each): room for the largest tile-map layer as its batch
+    // grows, while a script's capacity cannot ask for gigabytes.
+    static constexpr ssize_t kMaxQuads = ssize_t{1} << 19;
+
     // Null when the quads cannot be allocated.
     static TextureAtlas* createWithTexture(Texture2D* texture, ssize_t capacity);
 

@@ -285,6 +285,34 @@ class ClippingAndDrawingRowsTest(unittest.TestCase):
         self.assertEqual(system.getTotalParticles(), 10)
         self.assertIn('pass the ceiling', nodes.logged())
 
+    def test_totals_and_capacities_stay_within_their_records(self):
+        nodes.logged()
+        # A plain system emits into as many records as its total: a new total grows them.
+        system = cc.ParticleSystem.createWithTotalParticles(5)
+        system.setTotalParticles(40)
+        self.assertEqual(system.getTotalParticles(), 40)
+        self.assertTrue(all(system.addParticle() for _ in range(40)))
+        self.assertFalse(system.addParticle())
+        for kind, total in ((cc.ParticleSystem, 40), (cc.ParticleSystemQuad, 4)):
+            made = system if kind is cc.ParticleSystem else kind.createWithTotalParticles(4)
+            made.setTotalParticles(-3)
+            made.setTotalParticles(10 ** 7)
+            self.assertEqual(made.getTotalParticles(), total, kind)
+        self.assertIn('-3 particles are outside 0 to 100000', nodes.logged())
+        texture = cc.ParticleFire.create().getTexture()
+        quad = cc.ParticleSystemQuad.createWithTotalParticles(4)
+        quad.setTotalParticles(-3)
+        quad.setTexture(texture)
+        batch = cc.ParticleBatchNode.createWithTexture(texture, 7)
+        batch.addChild(quad)
+        self.assertEqual(nodes.batch_capacity(batch), 7)
+        # A batch's capacity is the script's number of quads, allocated at once.
+        self.assertIsNone(cc.ParticleBatchNode.createWithTexture(texture, 10 ** 9))
+        self.assertIsNone(cc.ParticleBatchNode.create('missing.png', 10 ** 9))
+        # A sprite batch refused its room stays a batch without any.
+        self.assertIs(type(cc.SpriteBatchNode.createWithTexture(texture, 10 ** 9)), cc.SpriteBatchNode)
+        self.assertIn('1000000000 quads pass the ceiling of 524288', nodes.logged())
+
 
 class ParticleRowsTest(unittest.TestCase):
     def tearDown(self):
