@@ -2,7 +2,12 @@
 # shows frames reaching the script, and steps the sample's battle and UI. init hands it to the engine's
 # render module.
 import battle
+import hero
+import hud
+import ping
 import ui
+
+HUD_FRAME = 8
 
 frames = 0
 
@@ -13,4 +18,10 @@ def logic():
     if frames == 1 or frames % 300 == 0:
         print 'sample: frame %d' % frames
     battle.logic()
+    hero.logic()
+    ping.logic()
     ui.logic(frames)
+    if frames == HUD_FRAME:
+        # By now the UI's scene switches are done: the HUD joins the scene that stays.
+        hud.start(ui.director.getRunningScene())
+    hud.logic()

@@ -3,12 +3,16 @@
 # end_of_frame of the engine's render module, which the scripts assign.
 import battle
 import collision_map
+import controls
 import frame_counter
 import game3d
+import hero
 import lamps
 import physics
+import ping
 import platform_services
 import render
+import stage
 import terrain_land
 import ui
 import view
@@ -40,6 +44,10 @@ def start():
     battle.start()
     collision_map.start()
     physics.start(scene)
+    stage.start(scene)
+    hero.start(scene)
     terrain_land.start(scene)
     platform_services.start()
+    ping.start()
     ui.start()
+    controls.start(scene)
