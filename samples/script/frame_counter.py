@@ -21,7 +21,7 @@ def logic():
     hero.logic()
     ping.logic()
     ui.logic(frames)
-    if frames == HUD_FRAME:
+    if frames == HUD_FRAME and ui.director is not None:
         # By now the UI's scene switches are done: the HUD joins the scene that stays.
         hud.start(ui.director.getRunningScene())
     hud.logic()

@@ -13,6 +13,7 @@ body = None
 clips = None
 playing = None
 last = None
+was_walking = False
 
 
 def start(scene):
@@ -56,10 +57,11 @@ def follow():
 
 
 def logic():
+    global was_walking
     if body is None:
         return
     follow()
-    if battle.walking:
-        play('Walk')
-    elif playing == 'Walk' and not battle.walking:
-        play('Idle')
+    # The clip follows the unit when it sets off or stops; in between the space key may swap it.
+    if battle.walking != was_walking:
+        was_walking = battle.walking
+        play('Walk' if battle.walking else 'Idle')

@@ -3,7 +3,6 @@
 # The button is a node of the UI's running scene; a touch inside it plays the sound.
 import time
 
-import audio
 import render
 
 import battle
@@ -49,6 +48,12 @@ def inside(at):
 
 
 def pressed():
+    try:
+        import audio
+    except ImportError:
+        # The engine makes the module only with a sound device.
+        print 'sample: no sound device for the chime'
+        return
     print 'sample: the chime plays %s' % audio.play_sound('sound/chime.wav')
 
 

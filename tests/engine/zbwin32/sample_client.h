@@ -136,6 +136,20 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     return folder;
 }
 
+// Leaves the game's stage and hero out of the sample in the folder, for runs that compare the window with
+// the scene's background picture: init.start then makes neither.
+inline bool LeaveOutTheStage(const std::filesystem::path& folder) {
+    const std::filesystem::path init = folder / "script" / "init.py";
+    std::string text = ReadTextFile(init.string());
+    const std::string stage = "    stage.start(scene)\n    hero.start(scene)\n";
+    const size_t at = text.find(stage);
+    if (at == std::string::npos)
+        return false;
+    text.erase(at, stage.size());
+    std::ofstream(init) << text;
+    return true;
+}
+
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
 // scratch folder and a client running elsewhere does not count against it. environment: further
