@@ -1,20 +1,24 @@
 # The HUD over the scene: the frame time, what the hero is doing and the gate's round trip in the
-# top-left corner, and a button in the bottom-right one that plays the chime through the audio module.
-# The button is a node of the UI's running scene; a touch inside it plays the sound.
+# top-left corner, a button in the bottom-right one that plays the chime through the audio module, and
+# a panel in the top-right one where the video module plays a looping clip. The button and the panel
+# are nodes of the UI's running scene; a touch inside the button plays the sound.
 import time
 
+import game3d
 import render
 
 import battle
 import ping
 
 BUTTON = (820.0, 40.0, 120.0, 36.0)  # left, bottom, width, height in the UI's points
+PANEL = (812.0, 504.0)  # the video's left and bottom
 LINES_AT = (16.0, 16.0)
 LINE_HEIGHT = 18.0
 
 lines = []
 button = None
 caption = None
+player = None
 listener = None
 frame_times = []
 last_frame = None
@@ -35,11 +39,27 @@ def start(scene):
     caption = render.text('Chime', 0xFFFFFFFF, left + 38.0, size.height - bottom - height + 10.0)
     for row in range(3):
         lines.append(render.text('', 0xFFFFFFFF, LINES_AT[0], LINES_AT[1] + row * LINE_HEIGHT))
+    show_video(cc, scene)
     listener = cc.EventListenerTouchOneByOne.create()
     listener.setSwallowTouches(True)
     listener.setOnTouchBeganCallback(lambda touch, event: inside(touch.getLocation()))
     listener.setOnTouchEndedCallback(lambda touch, event: pressed())
     cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1)
+
+
+def show_video(cc, scene):
+    global player
+    game3d.load_plugin('video.dll')
+    import video
+    player = video.videoplayer('video/life.avi', False)
+    player.loop = True
+    player.play = True
+    panel = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(player.get_texture()))
+    panel.setAnchorPoint(cc.Vec2(0, 0))
+    panel.setPosition(*PANEL)
+    scene.addChild(panel, 10)
+    width, height, rate = player.get_video_info()[:3]
+    print 'sample: the video panel plays %dx%d at %d frames a second' % (width, height, rate)
 
 
 def inside(at):

@@ -23,4 +23,4 @@ def write_effects(out):
     with open(os.path.join(out, 'fountain.sfx'), 'w') as f:
         f.write(FOUNTAIN)
     subprocess.run(['convert', '-size', '32x32', 'radial-gradient:white-black', '-alpha', 'copy', '-depth', '8',
-                    os.path.join(out, 'spark.png')], check=True)
+                    '-strip', os.path.join(out, 'spark.png')], check=True)
