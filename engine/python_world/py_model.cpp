@@ -305,18 +305,18 @@ PyGetSetDef g_ownProperties[] = {
 
 // The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
-                           ModelAnimationMethods(), ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(),
-                           ModelGeometryMethods(), ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(),
-                           ModelLodMethods(), ModelAnimEventMethods(), ModelAnimFileMethods()});
+    static std::vector<PyMethodDef> table = OrderModelMethods(
+        {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
+         ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelGeometryMethods(),
+         ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(),
+         ModelSoundMethods(), ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
-    static std::vector<PyGetSetDef> table =
-        OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
-                              ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties()});
+    static std::vector<PyGetSetDef> table = OrderModelProperties(
+        {g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
+         ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(), ModelSoundProperties()});
     return table.data();
 }
 

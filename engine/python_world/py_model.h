@@ -74,12 +74,19 @@ const PyMethodDef* ModelRenderingMethods();
 const PyGetSetDef* ModelRenderingProperties();
 // Removing and hiding meshes and hit masks (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
-// Level of detail (py_model_lod.cpp).
+// Level of detail and its script callback (py_model_lod.cpp).
 const PyMethodDef* ModelLodMethods();
 const PyGetSetDef* ModelLodProperties();
-// The effects and sounds registered on animation events, and the triggers' sound pause
-// (py_model_anim_events.cpp); a model without skeletal animation raises.
+// The effects and sounds scripts tie to animation keys, the ignored trigger kinds and the attached
+// sounds' pause (py_model_anim_events.cpp); most rows raise for a model without skeletal animation.
 const PyMethodDef* ModelAnimEventMethods();
+// The model's sounds, sound object ids and volume, and its attached effects' settings (py_model_sounds.cpp).
+const PyMethodDef* ModelSoundMethods();
+const PyGetSetDef* ModelSoundProperties();
+// One model's socket following another's (py_model_tracking.cpp).
+const PyMethodDef* ModelTrackingMethods();
+// The variables of the model's extra techniques (py_model_ext_technique.cpp).
+const PyMethodDef* ModelExtTechniqueMethods();
 // The animation files of a skinned model: main files added and removed, action files merged
 // (py_model_anim_files.cpp); other models change nothing.
 const PyMethodDef* ModelAnimFileMethods();
@@ -97,7 +104,7 @@ const PyMethodDef* ModelEventCallbackMethods();
 const PyMethodDef* ModelIKMethods();
 // The model's animation controllers (py_anim_ctrl.cpp).
 const PyMethodDef* ModelAnimCtrlMethods();
-// Switches, occlusion, sound volume and the flag word (py_model_switches.cpp).
+// Switches, occlusion and the flag word (py_model_switches.cpp).
 const PyMethodDef* ModelSwitchMethods();
 const PyGetSetDef* ModelSwitchProperties();
 

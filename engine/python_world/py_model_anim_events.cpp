@@ -1,150 +1,138 @@
-// world.model: the effects and sounds scripts register on a skinned model's animation events, and
-// the pause of its triggers' sounds.
+// world.model: the effects and sounds scripts tie to a skinned model's animation keys (script
+// triggers), the kinds of animation trigger the model ignores and the pause of its attached sounds.
 #include <Python.h>
 
 #include <cstdint>
+#include <set>
 
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python_world/model_anim_selector.h"
+#include "engine/python_world/model_arguments.h"
+#include "engine/python_world/py_model.h"
 #include "engine/world/model_objects/anim_event_dispatch.h"
 #include "engine/world/model_objects/model_skeletal.h"
-#include "engine/python_world/py_model.h"
 #include "engine/world/model_objects/trigger_ex.h"
-#include "engine/world/anim/animator.h"
 
 namespace zubo::world {
+namespace model_triggers {
 namespace {
 
-constexpr uint32_t kDefaultInherit = 7;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::UnparsedTargetFunction;
 
-// The skinned model behind the handle; null with the error raised for any other model.
-ModelSkeletal* SkinnedModel(PyObject* self) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    auto* skinned = dynamic_cast<ModelSkeletal*>(model);
-    if (skinned == nullptr || skinned->GetAnimation() == nullptr) {
-        PyErr_Format(PyExc_Exception, "Model %s does not have skeletal animation!", model->GetFilename().c_str());
-        return nullptr;
+constexpr int kInheritTransform = 7;
+
+// The rows that need a skinned model find it before they read their arguments.
+struct SkinnedOwner {
+    using Native = ModelSkeletal;
+    static constexpr bool kFindFirst = true;
+    static ModelSkeletal* Find(PyObject* self) {
+        Model* model = GuardedModel(self);
+        if (model == nullptr)
+            return nullptr;
+        auto* skinned = dynamic_cast<ModelSkeletal*>(model);
+        if (skinned == nullptr || skinned->GetAnimation() == nullptr) {
+            PyErr_Format(PyExc_RuntimeError, "Model %s does not have skeletal animation!",
+                         model->GetFilename().c_str());
+            return nullptr;
+        }
+        return skinned;
     }
-    return skinned;
-}
+};
 
-// An animation by index or name; kNone when the model has no animation of that name.
-uint16_t AnimationArgument(ModelSkeletal& model, PyObject* argument) {
-    if (PyString_Check(argument))
-        return model.GetAnimation()->FindAnimation(PyString_AsString(argument));
-    const long index = PyInt_AsLong(argument);
-    if (index == -1 && PyErr_Occurred() != nullptr) {
-        PyErr_Clear();
-        return AnimationComponent::kNone;
-    }
-    return index >= 0 && index < AnimationComponent::kNone ? static_cast<uint16_t>(index) : AnimationComponent::kNone;
-}
-
-// A bone by index or name; none for None, a missing argument or an unknown name.
-uint16_t BoneArgument(ModelSkeletal& model, PyObject* argument) {
-    if (argument == nullptr || argument == Py_None)
+// A socket argument; a rejected one (its warning logged) is no socket.
+uint16_t SocketArgument(ModelSkeletal& model, PyObject* socket) {
+    if (socket == nullptr || socket == Py_None)
         return AnimEventDispatch::kNoBone;
-    if (PyString_Check(argument)) {
-        const int16_t bone = model.GetAnimation()->GetAnimator().FindBone(PyString_AsString(argument));
-        return bone < 0 ? AnimEventDispatch::kNoBone : static_cast<uint16_t>(bone);
+    const int32_t index = ResolveSocketArg(model, socket);
+    return index < 0 ? AnimEventDispatch::kNoBone : static_cast<uint16_t>(index);
+}
+
+bool PlaySfxOnTrigger(ModelSkeletal& model, const char* path, PyObject* animation, const char* trigger,
+                      PyObject* socket, int flag, int inherit) {
+    uint16_t index = 0;
+    if (!FindAnimQuietly(model, animation, index))
+        return false;
+    const uint16_t at = SocketArgument(model, socket);
+    const uint32_t flags = (static_cast<uint32_t>(flag) & ~TriggerEx::kSound) | TriggerEx::kSpawn;
+    return model.GetAnimEvents().AddEventEffect(path, index, trigger, at, flags, static_cast<uint32_t>(inherit));
+}
+
+bool PlaySoundOnTrigger(ModelSkeletal& model, const char* name, PyObject* animation, const char* trigger, int flag) {
+    uint16_t index = 0;
+    if (!FindAnimQuietly(model, animation, index))
+        return false;
+    const uint32_t flags = (static_cast<uint32_t>(flag) & ~TriggerEx::kSpawn) | TriggerEx::kSound;
+    return model.GetAnimEvents().AddEventEffect(name, index, trigger, AnimEventDispatch::kNoBone, flags, 0);
+}
+
+PyObject* ClearTrigger(ModelSkeletal& model, PyObject* animation, PyObject* trigger, PyObject* socket) {
+    if (trigger != Py_None && !PyString_Check(trigger)) {
+        PyErr_SetString(PyExc_RuntimeError, "Invalid parameter for trigger");
+        return nullptr;
     }
-    const long index = PyInt_AsLong(argument);
-    if (index == -1 && PyErr_Occurred() != nullptr)
-        PyErr_Clear();
-    return index >= 0 && index < AnimEventDispatch::kNoBone ? static_cast<uint16_t>(index) : AnimEventDispatch::kNoBone;
+    uint16_t index = 0;
+    if (!FindAnimQuietly(model, animation, index))
+        Py_RETURN_FALSE;
+    // None clears every key of the animation, and every socket.
+    const char* key = trigger == Py_None ? nullptr : PyString_AsString(trigger);
+    const int32_t at = socket == nullptr || socket == Py_None ? -1 : SocketArgument(model, socket);
+    model.GetAnimEvents().ClearEventEffects(index, key, at);
+    Py_RETURN_TRUE;
 }
 
-// Registers the path with the flags' kind bit set and the other kind's bit cleared; None for an
-// animation name the model does not have.
-PyObject* Register(PyObject* self, const char* path, PyObject* animation, const char* event, PyObject* bone,
-                   uint32_t flags, uint32_t inherit) {
-    ModelSkeletal* model = SkinnedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    const uint16_t index = AnimationArgument(*model, animation);
-    if (index == AnimationComponent::kNone)
-        Py_RETURN_NONE;
-    return PyBool_FromLong(
-        model->GetAnimEvents().AddEventEffect(path, index, event, BoneArgument(*model, bone), flags, inherit));
+// A static model has no triggers to clear.
+bool ClearAllTriggers(Model& model) {
+    if (auto* skinned = dynamic_cast<ModelSkeletal*>(&model); skinned != nullptr && skinned->GetAnimation() != nullptr)
+        skinned->GetAnimEvents().ClearAllEventEffects();
+    return true;
 }
 
-PyObject* PlaySfxOnTrigger(PyObject* self, PyObject* args) {
-    const char* path = nullptr;
-    PyObject* animation = nullptr;
-    const char* event = nullptr;
-    PyObject* bone = nullptr;
-    int flags = 0;
-    int inherit = kDefaultInherit;
-    if (!PyArg_ParseTuple(args, "sOs|Oii", &path, &animation, &event, &bone, &flags, &inherit))
+// Every item is checked before anything is stored.
+PyObject* SetIgnoredTriggerTypes(Model& model, PyObject* types) {
+    if (!PyTuple_Check(types)) {
+        PyErr_SetString(PyExc_TypeError, "SetIgnoredTriggerTypes: a tuple is required!");
         return nullptr;
-    return Register(self, path, animation, event, bone,
-                    (static_cast<uint32_t>(flags) | TriggerEx::kSpawn) & ~TriggerEx::kSound,
-                    static_cast<uint32_t>(inherit));
-}
-
-PyObject* PlaySoundOnTrigger(PyObject* self, PyObject* args) {
-    const char* path = nullptr;
-    PyObject* animation = nullptr;
-    const char* event = nullptr;
-    int flags = 0;
-    if (!PyArg_ParseTuple(args, "sOs|i", &path, &animation, &event, &flags))
-        return nullptr;
-    return Register(self, path, animation, event, nullptr,
-                    (static_cast<uint32_t>(flags) | TriggerEx::kSound) & ~TriggerEx::kSpawn, 0);
-}
-
-PyObject* ClearTrigger(PyObject* self, PyObject* args) {
-    PyObject* animation = nullptr;
-    const char* event = "";
-    PyObject* bone = nullptr;
-    if (!PyArg_ParseTuple(args, "O|sO", &animation, &event, &bone))
-        return nullptr;
-    ModelSkeletal* model = SkinnedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    const uint16_t index = AnimationArgument(*model, animation);
-    if (index != AnimationComponent::kNone) {
-        const uint16_t which = BoneArgument(*model, bone);
-        model->GetAnimEvents().ClearEventEffects(index, event, which == AnimEventDispatch::kNoBone ? -1 : which);
     }
+    std::set<uint16_t> kinds;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(types); ++i) {
+        PyObject* item = PyTuple_GET_ITEM(types, i);
+        if (!PyInt_Check(item) && !PyLong_Check(item)) {
+            PyErr_SetString(PyExc_TypeError, "SetIgnoredTriggerTypes: an ANIM_TRIGGER_TYPE is required!");
+            return nullptr;
+        }
+        kinds.insert(static_cast<uint16_t>(PyInt_AsUnsignedLongMask(item) & 0xFF));
+    }
+    if (auto* skinned = dynamic_cast<ModelSkeletal*>(&model))
+        skinned->SetIgnoredTriggerKinds(kinds);
     Py_RETURN_NONE;
 }
 
-PyObject* ClearAllTriggers(PyObject* self, PyObject*) {
-    ModelSkeletal* model = SkinnedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    model->GetAnimEvents().ClearAllEventEffects();
-    Py_RETURN_NONE;
-}
+void PauseSound(ModelSkeletal& model, unsigned char paused) { model.GetAnimEvents().PauseSounds(paused != 0); }
 
-PyObject* PauseSound(PyObject* self, PyObject* args) {
-    PyObject* paused = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &paused))
-        return nullptr;
-    ModelSkeletal* model = SkinnedModel(self);
-    if (model == nullptr)
-        return nullptr;
-    model->GetAnimEvents().PauseSounds(PyObject_IsTrue(paused) == 1);
-    Py_RETURN_NONE;
-}
-
-const PyMethodDef kModelAnimEventMethods[] = {
-    {"play_sfx_on_trigger", PlaySfxOnTrigger, METH_VARARGS,
-     "play_sfx_on_trigger(path, anim, event, bone=None, flags=0, bind_type=7): plays the effect when the "
-     "animation's event fires; a second call for the same animation, event and bone replaces the first."},
-    {"play_sound_on_trigger", PlaySoundOnTrigger, METH_VARARGS,
-     "play_sound_on_trigger(path, anim, event, flags=0): plays the sound event when the animation's event fires."},
-    {"clear_trigger", ClearTrigger, METH_VARARGS,
-     "clear_trigger(anim, event='', bone=None): drops the effects registered on the event (every event when "
-     "empty; every bone when None)."},
-    {"clear_all_triggers", ClearAllTriggers, METH_NOARGS, "clear_all_triggers(): drops every registered effect."},
-    {"pause_sound", PauseSound, METH_VARARGS, "pause_sound(paused): pauses or resumes the triggers' speakers."},
-    {nullptr, nullptr, 0, nullptr},
+PyMethodDef g_methods[] = {
+    TargetFunction<"play_sfx_on_trigger", "sOs|Oii", SkinnedOwner, &PlaySfxOnTrigger, nullptr, 0, kInheritTransform>(
+        "play_sfx_on_trigger(sfx_filename, anim, trigger, socket=None, flag=0, inherit_prs=INHERIT_TRANSFORM) -> "
+        "bool: plays the effect when the animation's key fires; one animation, key and socket keep one trigger."),
+    TargetFunction<"play_sound_on_trigger", "sOs|i", SkinnedOwner, &PlaySoundOnTrigger, 0>(
+        "play_sound_on_trigger(audio_event_name, anim, trigger, flag=0) -> bool: plays the sound event when the "
+        "animation's key fires."),
+    TargetFunction<"clear_trigger", "OO|O", SkinnedOwner, &ClearTrigger, nullptr>(
+        "clear_trigger(anim, trigger, socket=None) -> bool: drops the script triggers of the key (None: every key) "
+        "and socket (None: every socket)."),
+    UnparsedTargetFunction<"clear_all_triggers", ModelOwner, &ClearAllTriggers>(
+        "clear_all_triggers() -> True: drops every script trigger and what it plays."),
+    TargetFunction<"set_ignored_trigger_types", "O", ModelOwner, &SetIgnoredTriggerTypes>(
+        "set_ignored_trigger_types(types): the tuple of animation trigger kinds the model does not fire."),
+    TargetFunction<"pause_sound", "b", SkinnedOwner, &PauseSound>(
+        "pause_sound(paused): pauses or resumes the sounds attached to the model."),
+    kEndOfTable,
 };
 
 }  // namespace
+}  // namespace model_triggers
 
-const PyMethodDef* ModelAnimEventMethods() { return kModelAnimEventMethods; }
+const PyMethodDef* ModelAnimEventMethods() { return model_triggers::g_methods; }
 
 }  // namespace zubo::world

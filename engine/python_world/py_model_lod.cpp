@@ -1,104 +1,95 @@
-// world.model: its level of detail (thresholds, level models and the level callback).
+// world.model: its level of detail (the thresholds, the level models and the level callback).
 #include <Python.h>
 
-#include <memory>
-
-#include "engine/world/model_objects/model_lod.h"
-#include "engine/world/model_objects/model_object.h"
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/bind/target_property.h"
 #include "engine/python_world/py_model.h"
+#include "engine/python_world/py_model_lod_callback.h"
+#include "engine/world/model_objects/model_object.h"
 
 namespace zubo::world {
-
-// Calls the script's callable with the new level; holds a reference to it.
-class PyModelLODCallback final : public IModelLODCallback {
-public:
-    explicit PyModelLODCallback(PyObject* callable) : callable(callable) { Py_INCREF(callable); }
-    ~PyModelLODCallback() override { Py_DECREF(callable); }
-    PyModelLODCallback(const PyModelLODCallback&) = delete;
-    PyModelLODCallback& operator=(const PyModelLODCallback&) = delete;
-    void OnLodChanged(int32_t level) override {
-        PyObject* result = PyObject_CallFunction(callable, const_cast<char*>("i"), level);
-        if (result == nullptr)
-            PyErr_Print();
-        Py_XDECREF(result);
-    }
-
-private:
-    PyObject* callable;
-};
-
+namespace model_lod {
 namespace {
 
-PyObject* SetLodModel(PyObject* self, PyObject* args) {
-    Model* model = GuardedModel(self);
-    const char* path = nullptr;
-    int level = 0;
-    if (model == nullptr || !PyArg_ParseTuple(args, "si", &path, &level))
+using python::bind::kEndOfProperties;
+using python::bind::kEndOfTable;
+using python::bind::RaiseOnMismatch;
+using python::bind::TargetFunctionRaising;
+using python::bind::TargetProperty;
+
+constexpr const char kInvalidParameters[] = "Invalid parameters";
+// The scripts see the far-away distance (0) and the maximum visible distance (1); a write resets 2.
+constexpr int32_t kFarAway = 0;
+constexpr int32_t kMaxVisible = 1;
+constexpr int32_t kReset = 2;
+
+PyObject* SetLodModel(Model& model, PyObject* path, int level) {
+    if (!PyString_Check(path)) {
+        PyErr_SetString(PyExc_RuntimeError, "Invalid parameter for model");
         return nullptr;
-    model->SetLodModel(path, level);
-    Py_RETURN_NONE;
+    }
+    model.SetLodModel(PyString_AsString(path), level);
+    Py_RETURN_TRUE;
 }
 
-PyObject* GetLodConfig(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return nullptr;
+PyObject* GetLodConfig(Model& model) {
     float farAway = 0.0f;
     float maxVisible = 0.0f;
-    model->GetLodDistance(farAway, 0);
-    model->GetLodDistance(maxVisible, 1);
+    model.GetLodDistance(farAway, kFarAway);
+    model.GetLodDistance(maxVisible, kMaxVisible);
     return Py_BuildValue("(ff)", static_cast<double>(farAway), static_cast<double>(maxVisible));
 }
 
-int SetLodConfig(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    float farAway = 0.0f;
-    float maxVisible = 0.0f;
-    if (model == nullptr || value == nullptr || !PyArg_ParseTuple(value, "ff", &farAway, &maxVisible))
-        return -1;
-    model->SetLodDistance(farAway, 0);
-    model->SetLodDistance(maxVisible, 1);
-    return 0;
-}
-
-PyObject* GetLodCallback(PyObject*, void*) {
-    PyErr_SetString(PyExc_AttributeError, "lod_callback is write only");
-    return nullptr;
-}
-
-int SetLodCallback(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr || value == Py_None) {
-        model->SetLodCallback(nullptr);
-        return 0;
+// Anything but a tuple of at least two numbers is refused with the conversion's error; nothing changes.
+bool SetLodConfig(Model& model, PyObject* value) {
+    if (!PyTuple_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a tuple is required!");
+        return false;
     }
-    if (PyCallable_Check(value) == 0) {
-        PyErr_SetString(PyExc_TypeError, "lod_callback must be callable");
-        return -1;
+    double read[2] = {};
+    for (Py_ssize_t i = 0; i < 2; ++i) {
+        PyObject* item = PyTuple_GetItem(value, i);
+        if (item == nullptr)
+            return false;
+        read[i] = PyFloat_AsDouble(item);
+        if (read[i] == -1.0 && PyErr_Occurred())
+            return false;
     }
-    model->SetLodCallback(std::make_unique<PyModelLODCallback>(value));
-    return 0;
+    model.SetLodDistance(static_cast<float>(read[0]), kFarAway);
+    model.SetLodDistance(static_cast<float>(read[1]), kMaxVisible);
+    model.SetLodDistance(-1.0f, kReset);
+    return true;
 }
 
-const PyMethodDef kModelLodMethods[] = {
-    {"set_lod_model", SetLodModel, METH_VARARGS,
-     "set_lod_model(path, level): the model of level 1 or 2; a path of '' or '0' clears the level."},
-    {nullptr, nullptr, 0, nullptr},
+// Any value is taken: one that cannot be called prints the interpreter's error at each change of level.
+bool SetLodCallback(Model& model, PyObject* value) {
+    PyModelLODCallback* callback = PyModelLODCallback::Make(value);
+    if (callback == nullptr)
+        return false;
+    model.SetLodCallback(LodCallbackPtr(callback));
+    return true;
+}
+
+PyMethodDef g_methods[] = {
+    TargetFunctionRaising<"set_lod_model", "Oi", ModelOwner, &SetLodModel,
+                          RaiseOnMismatch<&PyExc_RuntimeError, kInvalidParameters>>(
+        "set_lod_model(path, level) -> True: the model file shown at that level of detail; '' or '0' clears it."),
+    kEndOfTable,
 };
 
-const PyGetSetDef kModelLodProperties[] = {
-    {const_cast<char*>("lod_config"), GetLodConfig, SetLodConfig,
-     const_cast<char*>("(far_away, max_visible_distance): the first two level-of-detail thresholds."), nullptr},
-    {const_cast<char*>("lod_callback"), GetLodCallback, SetLodCallback,
-     const_cast<char*>("Called with the new level when the level of detail changes (write only)."), nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+PyGetSetDef g_properties[] = {
+    TargetProperty<"lod_config", ModelOwner, &GetLodConfig, &SetLodConfig>(
+        "(far_away, max_visible_distance): the first two level-of-detail thresholds, read scaled by the world's "
+        "level-of-detail factors."),
+    TargetProperty<"lod_callback", ModelOwner, nullptr, &SetLodCallback>(
+        "Called with the new level when the level of detail changes (write only)."),
+    kEndOfProperties,
 };
 
 }  // namespace
+}  // namespace model_lod
 
-const PyMethodDef* ModelLodMethods() { return kModelLodMethods; }
-const PyGetSetDef* ModelLodProperties() { return kModelLodProperties; }
+const PyMethodDef* ModelLodMethods() { return model_lod::g_methods; }
+const PyGetSetDef* ModelLodProperties() { return model_lod::g_properties; }
 
 }  // namespace zubo::world

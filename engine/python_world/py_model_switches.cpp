@@ -1,5 +1,5 @@
 // world.model: the model's switches (shadows, decals, the vegetation hitter, private visibility), its
-// occlusion id and unique id, the sound volume and the flag word.
+// occlusion id and the flag word.
 #include <Python.h>
 
 #include "engine/world/model_objects/model_object.h"
@@ -7,11 +7,6 @@
 
 namespace zubo::world {
 namespace {
-
-PyObject* GetUniqueId(PyObject* self, PyObject*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyLong_FromUnsignedLong(model->GetUniqueId()) : nullptr;
-}
 
 PyObject* SetOccludeId(PyObject* self, PyObject* args) {
     Model* model = GuardedModel(self);
@@ -41,26 +36,6 @@ int SetKeepPrivateVisible(PyObject* self, PyObject* value, void*) {
         return -1;
     }
     model->SetKeepPrivateVisible(value == Py_True);
-    return 0;
-}
-
-PyObject* GetVolume(PyObject* self, void*) {
-    Model* model = GuardedModel(self);
-    return model != nullptr ? PyFloat_FromDouble(model->GetVolume()) : nullptr;
-}
-
-int SetVolume(PyObject* self, PyObject* value, void*) {
-    Model* model = GuardedModel(self);
-    if (model == nullptr)
-        return -1;
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "volume cannot be deleted");
-        return -1;
-    }
-    const double volume = PyFloat_AsDouble(value);
-    if (volume == -1.0 && PyErr_Occurred())
-        return -1;
-    model->SetVolume(static_cast<float>(volume));
     return 0;
 }
 
@@ -135,7 +110,6 @@ PyObject* SetStencilParams(PyObject* self, PyObject* args) {
 }
 
 const PyMethodDef kSwitchMethods[] = {
-    {"get_unique_id", GetUniqueId, METH_NOARGS, "get_unique_id(): the number the factory gave the model."},
     {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
     {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},
     {"set_stencil_params", SetStencilParams, METH_VARARGS,
@@ -152,8 +126,6 @@ const PyGetSetDef kSwitchProperties[] = {
      const_cast<char*>("The model's flag word: ENABLE_PHYSICS puts it into the scene's physics; bit 0 makes its "
                        "position the player's."),
      nullptr},
-    {const_cast<char*>("volume"), GetVolume, SetVolume,
-     const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
     {const_cast<char*>("cast_shadow"), GetSwitch<&Model::IsCastShadow>, SetSwitch<&Model::SetCastShadow>,
      const_cast<char*>("The model casts shadows."), nullptr},
     {const_cast<char*>("receive_shadow"), GetSwitch<&Model::IsReceiveShadow>, SetSwitch<&Model::SetReceiveShadow>,

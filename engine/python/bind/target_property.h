@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "engine/python/bind/call.h"
+#include "engine/python/bind/class_type.h"
 
 namespace zubo::python::bind {
 

@@ -278,7 +278,7 @@ void SpeakerTrigger::PlayNew(ModelSkeletal& model, const char* event) {
         return;
     Vector3 at = model.GetSpaceNode() != nullptr ? model.GetSpaceNode()->GetWorldPosition() : Vector3();
     Matrix bone;
-    if (model.IsSoundOnBone() && model.GetBoneMatrix(0, bone))
+    if (model.GetSoundSettings().useBonePosition && model.GetBoneMatrix(0, bone))
         at = bone.GetTranslation();
     const float position[3] = {at.x, at.y, at.z};
     audio::IAudioEvent* played = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/world/model_objects/bone_data.h"
 #include "engine/world/model_objects/mesh_render_segment.h"
+#include "engine/world/model_objects/model_ext_technique.h"
 
 namespace zubo::render {
 class IExtTechnique;
@@ -109,6 +110,9 @@ public:
     void EnablePass(uint32_t kind, bool enable);
     bool IsPassEnabled(uint32_t kind) const;
     bool HasEnabledPass() const;
+    // The model's variables of a pass it has (shown once at least), made from the technique's table on
+    // first use; null for a kind it has not, or whose technique has no table yet.
+    ModelExtTechnique* GetPassVariables(uint32_t kind);
     // Each enabled pass in kind order takes every drawn record, placed by the matrix, in the view layer;
     // the foreground bypass (kind 15) takes the records as they are drawn.
     void DrawPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer);
@@ -181,6 +185,8 @@ private:
     struct ExtraPass {
         render::IExtTechnique* technique = nullptr;
         bool enabled = false;
+        // The model's own variables of the pass; null while it sets none.
+        std::unique_ptr<ModelExtTechnique> variables;
     };
     std::map<uint32_t, ExtraPass> extraPasses;
 };

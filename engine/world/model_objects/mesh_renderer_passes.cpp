@@ -4,6 +4,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_ext_technique.h"
+#include "engine/render/material/param_table.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/render_context.h"
@@ -13,6 +14,7 @@
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/model_objects/mesh_block_layout.h"
 #include "engine/world/model_objects/mesh_renderer.h"
+#include "engine/world/model_objects/model_ext_technique.h"
 
 namespace zubo::world {
 namespace {
@@ -91,7 +93,7 @@ void MeshRenderer::EnablePass(uint32_t kind, bool enable) {
     if (found == extraPasses.end()) {
         if (!enable)
             return;
-        found = extraPasses.emplace(kind, ExtraPass{technique, false}).first;
+        found = extraPasses.emplace(kind, ExtraPass{technique, false, nullptr}).first;
     }
     found->second.enabled = enable;
     if (kind == kXRayPass) {
@@ -109,6 +111,21 @@ bool MeshRenderer::IsPassEnabled(uint32_t kind) const {
     return found != extraPasses.end() && found->second.enabled;
 }
 
+ModelExtTechnique* MeshRenderer::GetPassVariables(uint32_t kind) {
+    const auto found = extraPasses.find(kind);
+    if (found == extraPasses.end())
+        return nullptr;
+    ExtraPass& pass = found->second;
+    if (pass.variables == nullptr) {
+        render::IParamTable* base = pass.technique->GetParamTable();
+        render::IParamTable* copy = base != nullptr ? base->Clone() : nullptr;
+        if (copy == nullptr)
+            return nullptr;
+        pass.variables = std::make_unique<ModelExtTechnique>(*copy);
+    }
+    return pass.variables.get();
+}
+
 bool MeshRenderer::HasEnabledPass() const {
     for (const auto& [kind, pass] : extraPasses) {
         if (pass.enabled)
@@ -123,8 +140,8 @@ void MeshRenderer::DrawPasses(render::ISceneContext& queue, const Matrix& matrix
             continue;
         queue.SetOwnerTechnique(pass.technique);
         queue.SetViewMatrix(matrix.data());
-        // The kind's own parameters serve every item of the model.
-        queue.SetNotifyOwner(nullptr);
+        // The model's own variables of the kind, else the kind's own parameters, serve every item of the model.
+        queue.SetNotifyOwner(pass.variables != nullptr ? &pass.variables->GetTable() : nullptr);
         for (SubMesh* record : drawables) {
             if (kind == kForegroundBypassPass)
                 queue.AddForegroundBypass(&record->GetRenderContext());
@@ -133,6 +150,7 @@ void MeshRenderer::DrawPasses(render::ISceneContext& queue, const Matrix& matrix
         }
         queue.ClearOwnerTechnique();
     }
+    queue.SetNotifyOwner(nullptr);
 }
 
 }  // namespace zubo::world

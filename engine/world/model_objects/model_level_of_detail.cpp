@@ -150,7 +150,7 @@ void Model::SetLodDistance(float value, int32_t index) {
 bool Model::GetLodDistance(float& out, int32_t index) const {
     if (index < 0 || index > 3)
         return false;
-    out = lod.GetThresholds()[index];
+    out = lod.Scaled(index);
     return true;
 }
 

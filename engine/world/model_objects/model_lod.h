@@ -12,8 +12,15 @@ namespace zubo::world {
 class IModelLODCallback {
 public:
     virtual ~IModelLODCallback() = default;
+    // The holder is done with the callback: it destroys itself (back to its pool, or deleted).
+    virtual void Release() = 0;
     virtual void OnLodChanged(int32_t level) = 0;
 };
+
+struct ReleaseLodCallback {
+    void operator()(IModelLODCallback* callback) const { callback->Release(); }
+};
+using LodCallbackPtr = std::unique_ptr<IModelLODCallback, ReleaseLodCallback>;
 
 // One level's model as its level of detail drives it: shown or hidden, and faded through its material
 // group's alpha.
@@ -61,7 +68,7 @@ public:
 
     void SetThresholds(const std::array<float, 4>& values) { thresholds = values; }
     const std::array<float, 4>& GetThresholds() const { return thresholds; }
-    void SetCallback(std::unique_ptr<IModelLODCallback> value) { callback = std::move(value); }
+    void SetCallback(LodCallbackPtr value) { callback = std::move(value); }
     // The highest index whose scaled threshold is in use and whose level has a model, worked out anew.
     void UpdateFarthestLodLevel();
     // A level model about to go ends the fade that runs on it.
@@ -74,9 +81,10 @@ public:
     int32_t GetFadeStep() const { return fadeStep; }
     int32_t GetFadeAlpha() const { return fadeAlpha; }
     float GetLastDistance() const { return lastDistance; }
+    // The threshold times the world's level-of-detail factor of its index.
+    float Scaled(int32_t index) const;
 
 private:
-    float Scaled(int32_t index) const;
     void ComputeLevel(const Vector3& viewer, int32_t step);
     void AdvanceFade();
     void EndFade();
@@ -90,7 +98,7 @@ private:
     int32_t fadingLevel = kNoLevel;
     float lastDistance = 0.0f;
     int32_t fadeStep = 0;
-    std::unique_ptr<IModelLODCallback> callback;
+    LodCallbackPtr callback;
 };
 
 }  // namespace zubo::world

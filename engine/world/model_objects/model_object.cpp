@@ -21,6 +21,7 @@ Model::~Model() {
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    StopModelSound();
     ReleaseCollision();
     SetVegHitterEnable(false);
     LeaveBaskets();
@@ -155,6 +156,7 @@ void Model::NotifyMoved() {
     transformDirty = true;
     MoveVegHitter();
     UpdateBoundColObjects();
+    MoveModelSound();
 }
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }

@@ -17,6 +17,7 @@
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_lod_groups.h"
 #include "engine/world/model_objects/model_lod.h"
+#include "engine/world/model_objects/model_sound_settings.h"
 #include "engine/world/space/i_model_base.h"
 #include "engine/world/effects/i_sfx_scene.h"
 #include "engine/world/model_objects/mesh_renderer.h"
@@ -26,6 +27,10 @@
 namespace zubo {
 template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
+}
+
+namespace zubo::audio {
+class IAudioEvent;
 }
 
 namespace zubo::common {
@@ -82,7 +87,8 @@ public:
     // Index 0 to 3.
     void SetLodDistance(float value, int32_t index);
     bool GetLodDistance(float& out, int32_t index) const;
-    void SetLodCallback(std::unique_ptr<IModelLODCallback> callback) { lod.SetCallback(std::move(callback)); }
+    // Releases the callback held before.
+    void SetLodCallback(LodCallbackPtr callback) { lod.SetCallback(std::move(callback)); }
     // The model of the file at the level (1 or 2), hidden until its level is chosen; an empty path or one
     // starting with "0" clears the level. Level 0, levels from 3 and a model without a node are logged.
     void SetLodModel(const char* path, int32_t level);
@@ -99,7 +105,7 @@ public:
     bool GetBoneWorldMatrix(int32_t bone, Matrix& out) override;
     bool IsHidden() override { return !IsVisible(); }
     bool IsScriptFlagged() override { return IsScriptCreated(); }
-    bool IsFirstPerson() const override { return false; }
+    bool IsFirstPerson() const override { return soundSettings.firstPerson; }
     void SetAnimRate(float, uint16_t, int32_t) override {}
 
     // The model kind of the object kinds.
@@ -373,6 +379,8 @@ public:
     // Extra techniques (glow, outline, x-ray, ...) shown on the drawn sub-meshes; the renderer's kinds.
     void ShowExtTechnique(uint32_t kind, bool show);
     bool IsExtTechniqueShown(uint32_t kind) const { return renderer.IsPassEnabled(kind); }
+    // The model's variables of an extra technique it has been shown with; null otherwise.
+    ModelExtTechnique* GetExtTechnique(uint32_t kind) { return renderer.GetPassVariables(kind); }
     // The items of the shown techniques, placed as the model draws; nothing while the model is hidden.
     void DrawExtraPasses(render::ISceneContext& queue);
     // The view layer the technique items belong to: the main view's (0xFF) until set.
@@ -657,6 +665,21 @@ public:
     // The tag the model's sounds are told apart by ("set_diff_audio_tag").
     void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
     uint16_t GetDiffAudioTag() const { return diffAudioTag; }
+    // What the model's triggers and attached sounds and effects read of it.
+    // A change reaches the effects bound to the model's sockets too.
+    void SetFirstPerson(bool on);
+    void SetAudioDistance(float distance) { soundSettings.audioDistance = distance; }
+    void SetAudioUseBonePos(bool on) { soundSettings.useBonePosition = on; }
+    void SetAudioReplaceIndex(int32_t index, bool enable);
+    void SetWwiseObjId(int32_t id) { soundSettings.soundObjectId = id; }
+    int32_t GetWwiseObjId() const { return soundSettings.soundObjectId; }
+    void SetSfxLevel(int32_t level) { soundSettings.sfxLevel = level; }
+    void SetStaticSfxShake(bool on) { soundSettings.staticSfxShake = on; }
+    const ModelSoundSettings& GetSoundSettings() const { return soundSettings; }
+    // A looping sound event that follows the model (through the audio module); playing another stops it.
+    void PlayModelSound(const char* path);
+    void StopModelSound();
+    bool IsModelSoundPlaying() const { return modelSound != nullptr; }
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
@@ -793,6 +816,7 @@ private:
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
     void UpdateFadeIn();
+    void MoveModelSound();
     void UpdateAutoShadow(INodeScene* scene);
     Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
     // Children on sockets from `first` on take numbers `count` lower.
@@ -915,6 +939,8 @@ private:
     bool instancingEnabled = true;
     bool effectModel = false;
     uint16_t diffAudioTag = 0;
+    ModelSoundSettings soundSettings;
+    audio::IAudioEvent* modelSound = nullptr;
     uint32_t instanceType = 0;
     uint64_t batchKey = 0;
     // One per render segment.

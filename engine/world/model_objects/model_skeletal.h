@@ -54,11 +54,6 @@ public:
     const MeshSkeletalData* GetMainSkeletalData() const;
     // The model handed out the socket object: its idle time starts again.
     void TouchBoundObject(uint16_t socket, uint16_t object);
-    // Sounds of a first-person model hear it ("3rd" 1); sounds may start at the root bone.
-    bool IsFirstPerson() const override { return firstPerson; }
-    void SetFirstPerson(bool on) { firstPerson = on; }
-    bool IsSoundOnBone() const { return soundOnBone; }
-    void SetSoundOnBone(bool on) { soundOnBone = on; }
 
     // Space object.
     void SetSpaceNode(ISpaceNode* node) override;
@@ -330,8 +325,6 @@ private:
 
     std::vector<std::unique_ptr<SkeletalMeshLink>> links;
     std::unique_ptr<AnimEventDispatch> animEvents;
-    bool firstPerson = false;
-    bool soundOnBone = false;
     AnimModelOptions options;
     bool follower = false;
     bool updatedByStep = false;

@@ -700,10 +700,17 @@ public:
     const Vector3& GetViewerPosition() const { return viewerPosition; }
 
     // ---- Object bindings (scene_object_bindings.cpp) ----
-    // Object A follows the bone of target B (B's node itself for a negative bone) each frame; a physical A
-    // gets a constraint there instead. False unless both are in this scene and A is no binding's target.
-    bool BindObject(ISpaceObject* bound, int32_t boundBone, ISpaceObject* target, int32_t targetBone);
+    // Object A's socket (A's node itself for a negative socket) follows the socket of target B (B's node
+    // for a negative one) each frame, its world rotation held to the limits: the angles of the row-vector
+    // order X, Y, Z (radians) each within [minimum, maximum]. A physical A gets a constraint there instead.
+    // False unless both are in this scene and A is no binding's target; binding A again replaces its binding.
+    bool BindObject(ISpaceObject* bound, int32_t boundSocket, ISpaceObject* target, int32_t targetSocket,
+                    const Vector3& minimum = kFullTurnMinimum, const Vector3& maximum = kFullTurnMaximum);
     void UnbindObject(ISpaceObject* bound);
+    // The float nearest to pi, either way: no limit.
+    static constexpr float kPi = 3.1415927f;
+    static constexpr Vector3 kFullTurnMinimum{-kPi, -kPi, -kPi};
+    static constexpr Vector3 kFullTurnMaximum{kPi, kPi, kPi};
     size_t GetBindingCount() const { return bindings.size(); }
     // The physics scene's constraints (not owned); without them no binding is physical.
     void SetPhysicsConstraints(IPhysicsConstraints* constraints) { physicsConstraints = constraints; }
@@ -917,13 +924,15 @@ private:
     std::unique_ptr<SceneSfxServices> sfxServices;
     std::unique_ptr<SceneModelServices> modelServices;
     std::unique_ptr<SceneMusic> music;
-    // One bound object following a target's bone; a physical one through its constraint (-1 without).
+    // One bound object following a target's socket; a physical one through its constraint (-1 without).
     struct ObjectBinding {
         ISpaceObject* bound = nullptr;
         ISpaceObject* target = nullptr;
-        int32_t boundBone = -1;
-        int32_t targetBone = -1;
+        int32_t boundSocket = -1;
+        int32_t targetSocket = -1;
         int32_t constraint = -1;
+        Vector3 minimum = kFullTurnMinimum;
+        Vector3 maximum = kFullTurnMaximum;
     };
     void UpdateBindings();
     // An object that leaves the scene takes its bindings, as bound object or as target, with it.

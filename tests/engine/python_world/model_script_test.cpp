@@ -436,9 +436,10 @@ TEST_F(ModelScriptTest, LevelOfDetailFromTheScripts) {
             "m.set_lod_model('head.gim', 1)\nm.lod_callback = heard.append\nworld.set_lod_type(1)\n"));
     ExpectShown({
         {"m.lod_config", "(10.0, 20.0)"},
-        {"m.lod_callback", "<error: exceptions.AttributeError: lod_callback is write only>"},
-        {"setattr(m, 'lod_callback', 3)", "<error: exceptions.TypeError: lod_callback must be callable>"},
-        {"m.set_lod_model('head.gim')", "<error: exceptions.TypeError: function takes exactly 2 arguments (1 given)>"},
+        {"m.lod_callback",
+         "<error: exceptions.AttributeError: attribute 'lod_callback' of 'world.model' objects is not readable>"},
+        {"m.set_lod_model('head.gim')", "<error: exceptions.RuntimeError: Invalid parameters>"},
+        {"m.set_lod_model(3, 1)", "<error: exceptions.RuntimeError: Invalid parameter for model>"},
     });
     Model* model = ModelNamed("m");
     ASSERT_NE(model->GetLodModel(1), nullptr);
@@ -497,11 +498,10 @@ TEST_F(ModelScriptTest, EventEffectsAreRegisteredOnSkinnedModels) {
     ExpectShown({
         {"skin.play_sound_on_trigger('sound/a.fev:step', 'Walk', 'hit')", "True"},
         {"skin.play_sfx_on_trigger('fx/a.sfx', 1, 'hit', 2, 4, 1)", "True"},
-        {"skin.play_sfx_on_trigger('fx/a.sfx', 'Run', 'hit')", "None"},
+        {"skin.play_sfx_on_trigger('fx/a.sfx', 'Run', 'hit')", "False"},
         {"skin.play_sound_on_trigger('', 'Walk', 'hit')", "False"},
         {"skin.pause_sound(True)", "None"},
-        {"plain.clear_all_triggers()",
-         "<error: exceptions.Exception: Model head.gim does not have skeletal animation!>"},
+        {"plain.clear_all_triggers()", "True"},
     });
     AnimEventDispatch& events = skin->GetAnimEvents();
     EXPECT_EQ(events.GetEventEffectCount(), 2u);
@@ -511,7 +511,7 @@ TEST_F(ModelScriptTest, EventEffectsAreRegisteredOnSkinnedModels) {
     EXPECT_EQ(effect->GetBindFlags() & 0x107u, 1u);
     ASSERT_TRUE(Run("skin.clear_trigger('Walk', 'hit', 2)\n"));
     EXPECT_EQ(events.GetEventEffectCount(), 1u);
-    ASSERT_TRUE(Run("skin.clear_trigger('Walk')\n"));
+    ASSERT_TRUE(Run("skin.clear_trigger('Walk', None)\n"));
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
 }
 

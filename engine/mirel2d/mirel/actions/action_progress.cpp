@@ -1,21 +1,20 @@
 #include "engine/mirel2d/mirel/actions/action_progress.h"
 
 #include <new>
-#include <typeinfo>
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/nodes/progress_timer.h"
-#include "engine/mirel2d/mirel/ui/loading_bar.h"
+#include "engine/mirel2d/mirel/actions/percent_bar.h"
 
 namespace mirel2d {
 
 namespace {
 
 // The target as a loading bar of exactly that type, else null.
-ui::LoadingBar* exactLoadingBar(Node* target) {
-    return target != nullptr && typeid(*target) == typeid(ui::LoadingBar) ? static_cast<ui::LoadingBar*>(target)
-                                                                          : nullptr;
+PercentBar* exactLoadingBar(Node* target) {
+    auto* bar = dynamic_cast<PercentBar*>(target);
+    return bar != nullptr && bar->isDrivenByProgressActions() ? bar : nullptr;
 }
 
 // Whether the progress actions can drive the target; a line for one they cannot.
@@ -28,7 +27,7 @@ bool drivable(Node* target) {
 }
 
 void setProgress(Node* target, float value) {
-    if (ui::LoadingBar* bar = exactLoadingBar(target)) {
+    if (PercentBar* bar = exactLoadingBar(target)) {
         bar->setPercent(value);
     } else if (auto* timer = dynamic_cast<ProgressTimer*>(target)) {
         timer->setPercentage(value);
@@ -47,7 +46,7 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
 void ProgressTo::startWithTarget(Node* node) {
     ActionInterval::startWithTarget(node);
     driven = drivable(node);
-    if (ui::LoadingBar* bar = exactLoadingBar(node)) {
+    if (PercentBar* bar = exactLoadingBar(node)) {
         from = bar->getPercent();
     } else if (auto* timer = dynamic_cast<ProgressTimer*>(node)) {
         from = timer->getPercentage();
@@ -99,7 +98,7 @@ void LoadingBarProgressFromTo::startWithTarget(Node* node) {
 
 void LoadingBarProgressFromTo::update(float time) {
     if (driven) {
-        static_cast<ui::LoadingBar*>(target)->setPercent((to - from) * time + from);
+        exactLoadingBar(target)->setPercent((to - from) * time + from);
     }
 }
 

@@ -201,14 +201,7 @@ bool ScrollView::isNodeVisible(Node* node) const {
     return view.intersectsRect(node->getBoundingBox());
 }
 
-bool ScrollView::hasVisibleParents() const {
-    for (const Node* parent = getParent(); parent != nullptr; parent = parent->getParent()) {
-        if (!parent->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
+bool ScrollView::hasVisibleParents() const { return isAncestorsVisible(this); }
 
 Rect ScrollView::getViewRectInWorld() const {
     Vec2 origin = convertToWorldSpace(Vec2());

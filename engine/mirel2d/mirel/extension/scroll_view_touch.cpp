@@ -29,12 +29,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
         dropTouches();
         return;
     }
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    touchListener = createOneByOneTouchListener(true);
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 

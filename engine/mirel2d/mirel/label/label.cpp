@@ -94,6 +94,7 @@ Label::Label(FontAtlas* atlas, TextHAlignment hAlign, TextVAlignment vAlign, boo
     setVisitFlags(((getVisitFlags() & 0x00FFFFFFu) | (uint32_t{kNodeKind} << 24)) &
                   ~uint32_t{kVisitProcessParentFlags | kVisitPushMatrix | kVisitDraw | kVisitChildren});
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    colorTable = &RichColorDef::getInstance()->find("");
     reset();
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         purgeListener = EventListenerCustom::create(kPurgeEvent, [this](EventCustom* event) {
@@ -536,8 +537,16 @@ void Label::setCharFade(bool loop, float period, float width, float step, float 
 }
 
 Vec2 Label::getLastCharPosition() {
+    if (richMode && !rich.atoms.empty()) {
+        const RichDetail::AtomBase& last = *rich.atoms.back();
+        Vec2 point(last.position.x + last.size.width, last.position.y);
+        if (last.kind == RichDetail::AtomKind::IMAGE) {
+            point.y += last.size.height;
+        }
+        return labelType == LabelType::TTF ? Vec2(point.x * fontScale, point.y * fontScale) : point;
+    }
     const float raise = distanceFieldEnabled ? 5.0f : systemFontSize / 10.0f;
-    for (int32_t i = letterCount - 1; i >= 0; --i) {
+    for (int32_t i = richMode ? -1 : letterCount - 1; i >= 0; --i) {
         const LetterInfo& info = letters[static_cast<size_t>(i)];
         if (!info.def.validDefinition) {
             continue;
@@ -612,7 +621,7 @@ void Label::setBlendFunc(const BlendFunc& blend) {
 }
 
 void Label::updateColor() {
-    if (getTextureAtlas() == nullptr) {
+    if (getTextureAtlas() == nullptr || richMode) {
         return;
     }
     Color4B color(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
@@ -643,6 +652,18 @@ void Label::updateDisplayedColor(const Color3B& parentColor) {
 void Label::updateDisplayedOpacity(uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
     updateColor();
+    if (richMode) {
+        if (getTextureAtlas() != nullptr) {
+            const uint8_t opacity = getDisplayedOpacity();
+            for (LetterQuad& entry : letterQuads) {
+                entry.quad.tl.colors.a = entry.quad.bl.colors.a = entry.quad.tr.colors.a = entry.quad.br.colors.a =
+                    opacity;
+            }
+        }
+        for (Node* child : getChildren()) {
+            child->updateDisplayedOpacity(parentOpacity);
+        }
+    }
     if (textSprite != nullptr) {
         textSprite->updateDisplayedOpacity(getDisplayedOpacity());
     }

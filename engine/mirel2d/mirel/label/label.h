@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/base/color.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
+#include "engine/mirel2d/mirel/label/rich_text_parser.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/sprite_batch_node.h"
@@ -36,7 +37,7 @@ enum class TextVAlignment : int32_t { TOP = 0, CENTER = 1, BOTTOM = 2 };
 // quad of its atlas page and draws the quads page by page; a system-font label shows its whole
 // text as one texture in a child sprite. Setters only mark the label dirty: the layout runs on the
 // next visit or query. Main thread only.
-class Label : public SpriteBatchNode {
+class Label : public SpriteBatchNode, private RichAtomFactory {
 public:
     static constexpr uint8_t kNodeKind = 5;
     // The quads one run of 16-bit indices reaches: 4 vertices each, 65,536 in all.
@@ -125,8 +126,8 @@ public:
     void setFontScale(float scale);
     float getFontScale() const { return fontScale; }
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return utf8Text; }
+    virtual void setString(const std::string& text);
+    virtual const std::string& getString() const { return utf8Text; }
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return labelDimensions; }
     void setWidth(float width) { setDimensions(width, labelHeight); }
@@ -155,6 +156,23 @@ public:
     void enableForceDraw(bool force) { forceDraw = force; }
     void setCharFade(bool loop, float period, float width, float step, float angle);
     Vec2 getLastCharPosition();
+
+    // Rich mode: the text is markup (colours, pictures, emotes, click events).
+    void setRichMode(bool rich);
+    bool isRichMode() const { return richMode; }
+    // Takes the tag's colour table; the node colour becomes its entry 4.
+    void setRichColorDef(const std::string& tag);
+    // The name of the event range whose character lies under the point (node space), or "".
+    std::string getClickEvent(const Vec2& point);
+    float getPictureScale() const { return pictureScale; }
+    // The scale of emotes in rich mode until the markup gives another; the text is laid out again.
+    void setIconScale(float scale) {
+        pictureScale = scale;
+        contentDirty = true;
+    }
+    const std::vector<std::unique_ptr<RichDetail::AtomBase>>& getAtoms() const { return rich.atoms; }
+    const std::vector<std::string>& getEventNames() const { return rich.eventNames; }
+    const std::vector<RichDetail::AtomImage*>& getImageAtoms() const { return imageAtoms; }
 
     LabelType getLabelType() const { return labelType; }
     LabelEffect getLabelEffectType() const { return effect; }
@@ -190,6 +208,7 @@ public:
     bool placeGlyphs();
     void wrapLines();
     void alignLines();
+    void layoutRichAtoms();
 
 protected:
     Label(FontAtlas* atlas = nullptr, TextHAlignment hAlignment = TextHAlignment::LEFT,
@@ -206,6 +225,14 @@ private:
     bool recordLetter(char16_t code, const FontLetterDefinition& def, const Vec2& position, int32_t index);
     void recordPlaceholder(int32_t index);
     void buildLetterQuads();
+    void appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color);
+    void parseMarkup();
+    void buildRichQuads();
+    void visitPictures(IRenderer* renderer, uint32_t flags);
+    std::unique_ptr<RichDetail::AtomChar> makeChar(char16_t code) override;
+    std::unique_ptr<RichDetail::AtomImage> makePicture(const std::string& file) override;
+    std::unique_ptr<RichDetail::AtomImage> makeEmote(int32_t number, int32_t variant) override;
+    void setPictureScale(float scale) override { pictureScale = scale; }
     void createTextSprite();
     void drawTextSprite(IRenderer* renderer, uint32_t flags);
     void drawBatched(IRenderer* renderer, const Mat4& transform);
@@ -257,6 +284,7 @@ private:
     std::u16string currentText;
     std::string utf8Text;
     float fontScale = 1.0f;
+    float pictureScale = 1.0f;
     bool distanceFieldEnabled = false;
     bool useA8Shader = false;
     LabelEffect effect = LabelEffect::NORMAL;
@@ -277,6 +305,10 @@ private:
     bool forceDraw = false;
     bool insideBounds = true;
     bool uniformsDirty = true;
+    bool richMode = false;
+    RichText rich;
+    std::vector<RichDetail::AtomImage*> imageAtoms;
+    const RichColorTable* colorTable = nullptr;
     EventListenerCustom* purgeListener = nullptr;
     EventListenerCustom* resetListener = nullptr;
     std::vector<QuadCommand> mainCommands;

@@ -46,6 +46,7 @@ void Label::visitHelper_before_children(IRenderer* renderer, const Mat4& parentT
     } else {
         drawTextSprite(renderer, flags);
     }
+    visitPictures(renderer, flags);
     director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
 }
 
@@ -257,8 +258,8 @@ void Label::drawLetters(const Mat4& transform) {
         drawPages();
     }
     if (typeTTF) {
-        program->setUniformWith4f(program->getUniform("u_textColor"), textColorF.r, textColorF.g, textColorF.b,
-                                  textColorF.a);
+        const Color4F text = richMode ? Color4F::WHITE : textColorF;
+        program->setUniformWith4f(program->getUniform("u_textColor"), text.r, text.g, text.b, text.a);
     }
     if (effect == LabelEffect::OUTLINE || effect == LabelEffect::GLOW) {
         program->setUniformWith4f(program->getUniform("u_effectColor"), effectColorF.r, effectColorF.g, effectColorF.b,
@@ -328,7 +329,7 @@ void Label::drawBatched(IRenderer* renderer, const Mat4& transform) {
             continue;
         }
         fillPage(mainQuads[p], pages[p]);
-        if (!effectColoured) {
+        if (!effectColoured && !richMode) {
             size_t k = 0;
             for (size_t index : pages[p].quads) {
                 if (letterQuads[index].letterSprite == nullptr) {

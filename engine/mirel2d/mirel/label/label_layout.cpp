@@ -20,6 +20,9 @@ void Label::layoutText() {
     }
     removeAllChildrenWithCleanup(true);
     clearQuads();
+    if (richMode) {
+        parseMarkup();
+    }
     const bool undoPrepare = uiSwitches().labelUndoPrepare;
     if (undoPrepare && !preparedText.empty()) {
         fontAtlas->releaseLetterDefinitions(preparedText);
@@ -36,11 +39,18 @@ void Label::layoutText() {
     letters.reserve(currentText.size());
     placeGlyphs();
     if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width) {
-        wrapLines();
+        if (!richMode) {
+            wrapLines();
+        }
         placeGlyphs();
     }
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
+    }
+    if (richMode) {
+        layoutRichAtoms();
+        buildRichQuads();
+        return;
     }
     buildLetterQuads();
     updateColor();
@@ -304,34 +314,34 @@ void Label::alignLines() {
 void Label::buildLetterQuads() {
     for (int32_t i = 0; i < letterCount; ++i) {
         LetterInfo& info = letters[static_cast<size_t>(i)];
-        if (!info.def.validDefinition) {
-            continue;
+        if (info.def.validDefinition) {
+            appendLetterQuad(info, info.position.x, info.position.y, Color4B::WHITE);
         }
-        const size_t pageIndex = static_cast<size_t>(info.def.textureID);
-        if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
-            continue;
-        }
-        PageRecord& page = pages[pageIndex];
-        const float pageWidth = static_cast<float>(page.texture->getPixelsWide());
-        const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
-        const float left = info.position.x;
-        const float top = info.position.y;
-        const float right = left + info.def.width;
-        const float bottom = top - info.def.height;
-        const float u0 = info.def.U / pageWidth;
-        const float u1 = (info.def.U + info.def.width) / pageWidth;
-        const float v0 = info.def.V / pageHeight;
-        const float v1 = (info.def.V + info.def.height) / pageHeight;
-        LetterQuad entry;
-        const Color4B white = Color4B::WHITE;
-        entry.quad.tl = {Vec3(left, top, 0.0f), white, Tex2F{u0, v0}};
-        entry.quad.bl = {Vec3(left, bottom, 0.0f), white, Tex2F{u0, v1}};
-        entry.quad.tr = {Vec3(right, top, 0.0f), white, Tex2F{u1, v0}};
-        entry.quad.br = {Vec3(right, bottom, 0.0f), white, Tex2F{u1, v1}};
-        info.atlasIndex = static_cast<int32_t>(letterQuads.size());
-        page.quads.push_back(letterQuads.size());
-        letterQuads.push_back(entry);
     }
+}
+
+void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color) {
+    const size_t pageIndex = static_cast<size_t>(info.def.textureID);
+    if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
+        return;
+    }
+    PageRecord& page = pages[pageIndex];
+    const float pageWidth = static_cast<float>(page.texture->getPixelsWide());
+    const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
+    const float right = left + info.def.width;
+    const float bottom = top - info.def.height;
+    const float u0 = info.def.U / pageWidth;
+    const float u1 = (info.def.U + info.def.width) / pageWidth;
+    const float v0 = info.def.V / pageHeight;
+    const float v1 = (info.def.V + info.def.height) / pageHeight;
+    LetterQuad entry;
+    entry.quad.tl = {Vec3(left, top, 0.0f), color, Tex2F{u0, v0}};
+    entry.quad.bl = {Vec3(left, bottom, 0.0f), color, Tex2F{u0, v1}};
+    entry.quad.tr = {Vec3(right, top, 0.0f), color, Tex2F{u1, v0}};
+    entry.quad.br = {Vec3(right, bottom, 0.0f), color, Tex2F{u1, v1}};
+    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
+    page.quads.push_back(letterQuads.size());
+    letterQuads.push_back(entry);
 }
 
 }  // namespace mirel2d

@@ -28,6 +28,16 @@ bool Layer::init() {
 
 std::string Layer::getDescription() const { return formatText("<Layer | Tag = %d>", static_cast<int>(tag)); }
 
+EventListenerTouchOneByOne* Layer::createOneByOneTouchListener(bool swallows) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallows);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    return listener;
+}
+
 void Layer::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled) {
         return;
@@ -42,13 +52,7 @@ void Layer::setTouchEnabled(bool enabled) {
         return;
     }
     if (touchMode == TOUCH_DISPATCHMODE_ONE_BY_ONE) {
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(swallowsTouches);
-        listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-        listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-        listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-        touchListener = listener;
+        touchListener = createOneByOneTouchListener(swallowsTouches);
     } else {
         auto* listener = EventListenerTouchAllAtOnce::create();
         listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };

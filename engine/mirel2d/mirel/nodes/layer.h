@@ -12,6 +12,7 @@ namespace mirel2d {
 class EventListener;
 class EventListenerAcceleration;
 class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 
 // A full-window node that hears touches, keys and accelerometer readings through listeners it
 // registers with its event dispatcher while each switch is on; the dispatcher owns them, the layer
@@ -58,6 +59,9 @@ public:
 
 protected:
     Layer();
+
+    // A new one-by-one touch listener calling this layer's touch handlers; the caller adds it.
+    EventListenerTouchOneByOne* createOneByOneTouchListener(bool swallows);
 
 private:
     void touchScriptEvent(int32_t action, Touch* touch, Event* event);

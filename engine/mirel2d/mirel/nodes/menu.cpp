@@ -56,13 +56,7 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items) {
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    eventDispatcher->addEventListenerWithSceneGraphPriority(createOneByOneTouchListener(true), this);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/mirel2d/mirel/ui/helper.h"
 
+#include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
+
 namespace mirel2d::ui {
 
 Rect Helper::restrictCapInsetRect(const Rect& capInsets, const Size& textureSize) {
@@ -13,6 +17,17 @@ Rect Helper::restrictCapInsetRect(const Rect& capInsets, const Size& textureSize
         restricted.size.height = 0.0f;
     }
     return restricted;
+}
+
+void Helper::setTrueTypeFont(Label* label, const std::string& fontFile, int32_t size) {
+    TTFConfig config = label->getTTFConfig();
+    config.fontFilePath = fontFile;
+    config.fontSize = size;
+    label->setTTFConfig(config);
+}
+
+bool Helper::showsTexture(const Scale9Sprite* renderer) {
+    return renderer->getSprite() != nullptr && renderer->getSprite()->getTexture() != nullptr;
 }
 
 }  // namespace mirel2d::ui

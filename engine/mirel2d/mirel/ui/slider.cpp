@@ -168,13 +168,7 @@ void Slider::setScale9Enabled(bool enabled) {
     scale9Enabled = enabled;
     barRenderer->setScale9Enabled(enabled);
     progressBarRenderer->setScale9Enabled(enabled);
-    if (enabled) {
-        const bool ignoring = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-        prevIgnoreSize = ignoring;
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize);
-    }
+    ignoreSizeWhileSlicing(enabled, prevIgnoreSize);
     setCapInsetsBarRenderer(capInsetsBarRenderer);
     setCapInsetProgressBarRebderer(capInsetsProgressBarRenderer);
     barRendererAdaptDirty = true;

@@ -200,6 +200,9 @@ protected:
     void setTouchEndPosition(const Vec2& position) { touchEndPosition = position; }
     bool isTouchHit() const { return hit; }
     const ccWidgetEventCallback& getEditorEventCallback() const { return editorEventCallback; }
+    // A sliced image cannot ignore the size: slicing on remembers the flag in `remembered` and
+    // stops ignoring; slicing off gives the remembered flag back.
+    void ignoreSizeWhileSlicing(bool slicing, bool& remembered);
 
 private:
     // Answers the callback's result with the widget held across the call.

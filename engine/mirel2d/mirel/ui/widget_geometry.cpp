@@ -84,6 +84,16 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
     setContentSize(ignoreSize ? getVirtualRendererSize() : customSize);
 }
 
+void Widget::ignoreSizeWhileSlicing(bool slicing, bool& remembered) {
+    if (!slicing) {
+        ignoreContentAdaptWithSize(remembered);
+        return;
+    }
+    const bool ignoring = ignoreSize;
+    ignoreContentAdaptWithSize(false);
+    remembered = ignoring;
+}
+
 void Widget::fitContentSizeToTexture(const Size& textureSize) {
     setContentSize(unifySize || ignoreSize ? textureSize : customSize);
 }

@@ -16,6 +16,7 @@ namespace {
 
 struct HeardLevels final : IModelLODCallback {
     explicit HeardLevels(std::vector<int32_t>& heard) : heard(heard) {}
+    void Release() override { delete this; }
     void OnLodChanged(int32_t level) override { heard.push_back(level); }
     std::vector<int32_t>& heard;
 };
@@ -64,7 +65,7 @@ TEST_F(ModelLevelOfDetailTest, TheScenesManagerSwitchesTheLevelModels) {
     ASSERT_TRUE(scene->AddObject(model));
     model->SetLodModel("head.gim", 1);
     std::vector<int32_t> heard;
-    model->SetLodCallback(std::make_unique<HeardLevels>(heard));
+    model->SetLodCallback(LodCallbackPtr(new HeardLevels(heard)));
     LODGroup& manager = scene->GetLodManager();
     EXPECT_EQ(manager.GetModelCount(), 0u) << "no thresholds, no part";
     model->SetLodDistance(10.0f, 0);

@@ -47,6 +47,7 @@ public:
 
 struct RecordingCallback final : IModelLODCallback {
     explicit RecordingCallback(std::vector<int32_t>& heard) : heard(heard) {}
+    void Release() override { delete this; }
     void OnLodChanged(int32_t level) override { heard.push_back(level); }
     std::vector<int32_t>& heard;
 };
@@ -54,7 +55,7 @@ struct RecordingCallback final : IModelLODCallback {
 class ModelLodTest : public ::testing::Test {
 protected:
     ModelLodTest() {
-        lod.SetCallback(std::make_unique<RecordingCallback>(heard));
+        lod.SetCallback(LodCallbackPtr(new RecordingCallback(heard)));
         GetWorldSwitches().lodType = 1;
     }
     ~ModelLodTest() override {

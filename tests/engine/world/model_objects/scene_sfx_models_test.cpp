@@ -12,11 +12,14 @@
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_material_tex_trans.h"
 #include "engine/render/material/material_tex_trans_controller.h"
+#include "engine/render/material/param_table.h"
+#include "engine/render/material/param_types.h"
 #include "engine/render/i_shader_param.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/model_fx.h"
+#include "engine/world/model_objects/model_ext_technique.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/model_objects/scene_sfx_models.h"
 #include "engine/world/space/space_node.h"
@@ -192,37 +195,42 @@ TEST_F(SceneSfxModelsTest, AModelEffectShowsTheFactorysModel) {
 // A technique extension of the renderer, by kind; it keeps nothing.
 class FiledExtTechnique final : public render::IExtTechnique {
 public:
-    explicit FiledExtTechnique(uint32_t type) : type(type) {}
+    explicit FiledExtTechnique(uint32_t type, render::IParamTable* table = nullptr) : type(type), table(table) {}
     uint32_t GetType() override { return type; }
     const char* GetName() override { return "<Filed>"; }
     const char* GetDescription() override { return ""; }
     bool CheckCaps() override { return true; }
-    render::IParamTable* GetParamTable() override { return nullptr; }
+    render::IParamTable* GetParamTable() override { return table; }
     void OnExtContext(render::ExtContext&) override {}
     render::IMaterial* GetMaterial() override { return nullptr; }
     void ResetShaderTech(const char*, const char*) override {}
 
 private:
     uint32_t type;
+    render::IParamTable* table;
 };
 
-// The items a model hands the extensions, with the kind that owned them and the view layer.
+// The items a model hands the extensions, with the kind that owned them, the view layer and the
+// parameter table they carry.
 class ExtItemQueue final : public zubo::testing::NullSceneContext {
 public:
     void SetOwnerTechnique(render::IExtTechnique* technique) override { owner = technique; }
     void ClearOwnerTechnique() override { owner = nullptr; }
-    void AddForegroundBypass(render::RenderContext* item) override { bypassed.push_back({owner, item, 0}); }
+    void SetNotifyOwner(render::IParamTable* value) override { table = value; }
+    void AddForegroundBypass(render::RenderContext* item) override { bypassed.push_back({owner, item, 0, table}); }
     void AddExtContext(render::RenderContext* item, render::IMaterial*, const std::vector<uint32_t>*,
                        uint32_t layer) override {
-        items.push_back({owner, item, layer});
+        items.push_back({owner, item, layer, table});
     }
     struct Item {
         render::IExtTechnique* owner;
         render::RenderContext* item;
         uint32_t layer;
+        render::IParamTable* table;
     };
     std::vector<Item> items;
     std::vector<Item> bypassed;
+    render::IParamTable* table = nullptr;
 
 private:
     render::IExtTechnique* owner = nullptr;
@@ -279,6 +287,49 @@ TEST_F(SceneSfxModelsTest, TheModelsExtraPassesGiveTheExtensionsTheirItems) {
     published.renderer.extTechniques.clear();
     parent->Release();
     parent = nullptr;
+}
+
+// A model's variables of a pass are its own copy of the kind's table, and its items of that pass carry
+// it; the kind's own table and the model's other passes are left as they were.
+TEST_F(SceneSfxModelsTest, AModelsTechniqueVariablesRideWithItsItemsOfThatPass) {
+    render::ParamTable* base = render::ParamTable::Create();
+    base->AddParam("Color", 0, render::kParamFloat4, 1);
+    FiledExtTechnique outline(3, base), xray(5);
+    published.renderer.extTechniques = {{3, &outline}, {5, &xray}};
+    ModelFx* effect = NewEffect();
+    data.fxLifeSpan = 2.0f;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    effect->SetActive(true);
+    group->SetCurTimeDirectly(1.0f);
+    effect->UpdateFrame();
+    EXPECT_EQ(made->GetExtTechnique(3), nullptr) << "a pass the model was never shown with";
+    made->ShowExtTechnique(3, true);
+    made->ShowExtTechnique(5, true);
+    ModelExtTechnique* variables = made->GetExtTechnique(3);
+    ASSERT_NE(variables, nullptr);
+    EXPECT_EQ(made->GetExtTechnique(5), nullptr) << "the kind has no table";
+    const uint32_t color = common::HashString("Color");
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(variables->SetFloatArray(color, red, 4));
+    EXPECT_FALSE(variables->SetFloat(common::HashString("Width"), 2.0f)) << "a variable the table lacks";
+    ExtItemQueue queue;
+    made->SubmitToQueue(queue);
+    made->DrawExtraPasses(queue);
+    ASSERT_FALSE(queue.items.empty());
+    for (const ExtItemQueue::Item& item : queue.items)
+        EXPECT_EQ(item.table, item.owner == &outline ? &variables->GetTable() : nullptr);
+    EXPECT_EQ(queue.table, nullptr) << "the queue's table is cleared after the passes";
+    float got[4] = {};
+    ASSERT_TRUE(variables->GetTable().GetVector4(color, got));
+    EXPECT_EQ(got[0], 1.0f);
+    ASSERT_TRUE(base->GetVector4(color, got));
+    EXPECT_EQ(got[0], 0.0f);
+    published.renderer.extTechniques.clear();
+    parent->Release();
+    parent = nullptr;
+    base->Release();
 }
 
 // The description's shader component runs on the model's controller 2 over the effect's life: its

@@ -156,6 +156,33 @@ TEST_F(TriggerExTest, SpawnsBySocketByTheNodeAndUnattached) {
     EXPECT_EQ(model->GetSpaceNode()->GetChildCount(), 0);
 }
 
+// The model's first-person switch reaches the effects on its sockets once it changes, not those it
+// places in the scene.
+TEST_F(TriggerExTest, TheFirstPersonSwitchReachesTheEffectsOnTheSockets) {
+    TriggerEx* bySocket = Make(TriggerEx::kSpawn, 0);
+    TriggerEx* byNode = Make(TriggerEx::kSpawn, TriggerEx::kModelNode);
+    ASSERT_TRUE(bySocket->Spawn());
+    ASSERT_TRUE(byNode->Spawn());
+    auto* onSocket = dynamic_cast<SfxBase*>(bySocket->GetEffect());
+    auto* free = dynamic_cast<SfxBase*>(byNode->GetEffect());
+    ASSERT_NE(onSocket, nullptr);
+    ASSERT_NE(free, nullptr);
+    onSocket->SetFirstPerson(false);
+    free->SetFirstPerson(false);
+    model->SetFirstPerson(true);
+    EXPECT_TRUE(model->IsFirstPerson());
+    EXPECT_TRUE(onSocket->IsFirstPerson());
+    EXPECT_FALSE(free->IsFirstPerson());
+    // Set again without a change, nothing is passed on.
+    onSocket->SetFirstPerson(false);
+    model->SetFirstPerson(true);
+    EXPECT_FALSE(onSocket->IsFirstPerson());
+    model->SetFirstPerson(false);
+    EXPECT_FALSE(onSocket->IsFirstPerson());
+    for (TriggerEx* trigger : {bySocket, byNode})
+        trigger->Release();
+}
+
 // A trigger that goes hands its effect to the effect cache, and the next trigger of the file takes it from
 // there instead of making one.
 TEST_F(TriggerExTest, AnEndingTriggersEffectIsCachedAndTheNextOneTakesIt) {

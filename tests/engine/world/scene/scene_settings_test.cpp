@@ -303,42 +303,42 @@ TEST_F(SceneSettingsTest, UnloadRefusesNegativeIdsAndNeverTheScenesOwnNodes) {
     scene->SetStreamingUnit(nullptr);
 }
 
-// An object with bones at fixed world matrices.
-class BonedObject final : public SpaceObject<ISpaceObject>, public IModel {
+// An object with sockets at fixed places in its own space.
+class SocketedObject final : public SpaceObject<ISpaceObject>, public IModel {
 public:
-    explicit BonedObject(const char* objectName) { SetName(objectName); }
+    explicit SocketedObject(const char* objectName) { SetName(objectName); }
     int32_t GetType() const override { return 0x4000; }
     void Show(bool, bool, bool) override {}
-    bool GetBoneMatrix(uint16_t bone, Matrix& out) override {
-        if (bone >= bones.size())
+    bool GetBoneMatrix(uint16_t, Matrix&) override { return false; }
+    bool GetSocketMatrix(uint16_t socket, Matrix& out) override {
+        if (socket >= sockets.size())
             return false;
-        out = bones[bone] * GetSpaceNode()->GetWorldMatrix();
+        out = sockets[socket] * GetSpaceNode()->GetWorldMatrix();
         return true;
     }
-    bool GetSocketMatrix(uint16_t, Matrix&) override { return false; }
-    // Bone matrices in the model's own space.
-    std::vector<Matrix> bones;
+    // Socket matrices in the model's own space.
+    std::vector<Matrix> sockets;
 };
 
-TEST_F(SceneSettingsTest, BoundObjectsFollowTheTargetsBoneOrNode) {
+TEST_F(SceneSettingsTest, BoundObjectsFollowTheTargetsSocketOrNode) {
     ICamera* camera = scene->CreateCamera(true);
     ASSERT_NE(camera, nullptr);
-    auto* target = new BonedObject("target");
-    auto* bound = new BonedObject("bound");
-    auto* plain = new BonedObject("plain");
-    for (BonedObject* object : {target, bound, plain})
+    auto* target = new SocketedObject("target");
+    auto* bound = new SocketedObject("bound");
+    auto* plain = new SocketedObject("plain");
+    for (SocketedObject* object : {target, bound, plain})
         ASSERT_TRUE(scene->AddObject(object));
-    target->bones = {Matrix::MakeTranslation(0.0f, 2.0f, 0.0f), Matrix::MakeTranslation(0.0f, 0.0f, 3.0f)};
-    bound->bones = {Matrix::Identity(), Matrix::MakeTranslation(1.0f, 0.0f, 0.0f)};
+    target->sockets = {Matrix::MakeTranslation(0.0f, 2.0f, 0.0f), Matrix::MakeTranslation(0.0f, 0.0f, 3.0f)};
+    bound->sockets = {Matrix::Identity(), Matrix::MakeTranslation(1.0f, 0.0f, 0.0f)};
     target->GetSpaceNode()->SetPosition({10.0f, 0.0f, 0.0f});
-    BonedObject outside("outside");
+    SocketedObject outside("outside");
 
     EXPECT_FALSE(scene->BindObject(&outside, -1, target, 0)) << "not in the scene";
     EXPECT_TRUE(scene->BindObject(bound, 1, target, 1));
     EXPECT_TRUE(scene->BindObject(plain, -1, target, -1));
     EXPECT_FALSE(scene->BindObject(target, -1, bound, -1)) << "the target of a binding is bound to nothing";
     scene->Update();
-    // The bound object's bone 1 (one to the right of its node) lands on the target's bone 1.
+    // The bound object's socket 1 (one to the right of its node) lands on the target's socket 1.
     EXPECT_EQ(bound->GetSpaceNode()->GetWorldPosition(), Vector3(9.0f, 0.0f, 3.0f));
     EXPECT_EQ(plain->GetSpaceNode()->GetWorldPosition(), Vector3(10.0f, 0.0f, 0.0f));
 

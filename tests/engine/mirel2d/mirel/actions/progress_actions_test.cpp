@@ -29,13 +29,18 @@ public:
 TEST(MirelProgressActions, DriveLoadingBarsAndTimers) {
     ActionStage stage;
     ui::LoadingBar* bar = stage.running(ui::LoadingBar::create());
-    bar->setBarLength(120);
+    int shown = 0;
+    bar->addPercentChangedCallback([&shown](ui::LoadingBar*, float) { ++shown; });
+    // A bar 120 long: its changes are shown.
+    bar->ignoreContentAdaptWithSize(false);
+    bar->setContentSize(Size(120, 20));
+    bar->forceAdaptRenderers();
     bar->setPercent(20);
     ProgressTo* to = ProgressTo::create(1, 80);
     to->startWithTarget(bar);
     to->update(0.5f);
     EXPECT_FLOAT_EQ(bar->getPercent(), 50);
-    EXPECT_EQ(bar->getRedraws(), 2);
+    EXPECT_EQ(shown, 2);
     EXPECT_EQ(to->reverse(), nullptr);
 
     ProgressTimer* timer = stage.running(ProgressTimer::create(nullptr));

@@ -16,6 +16,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/host_fonts.h"
 #include "tests/support/command_run.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/temp_path.h"
 
@@ -26,16 +27,6 @@ struct Picture {
     int height = 0;
     std::string rgba;
 };
-
-std::string Hex(const std::string& text) {
-    std::string out;
-    char digits[3];
-    for (const unsigned char byte : text) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        out += digits;
-    }
-    return out;
-}
 
 // python3-freetype's picture of the lines in the face fc-match names for the font.
 Picture Composed(const std::string& font, int size, int width, int height, int alignment,
@@ -54,7 +45,7 @@ Picture Composed(const std::string& font, int size, int width, int height, int a
                                         std::to_string(colour.b),
                                         std::to_string(alpha)};
     for (const std::string& line : lines) {
-        command.push_back(Hex(line));
+        command.push_back(zubo::testing::HexOf(line));
     }
     const zubo::testing::CommandRun run = zubo::testing::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.err;

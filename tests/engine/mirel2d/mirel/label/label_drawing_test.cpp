@@ -19,6 +19,7 @@
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/command_run.h"
 #include "tests/engine/mirel2d/mirel/label/label_fonts.h"
+#include "tests/engine/mirel2d/mirel/label/rich_label_support.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
 
@@ -94,6 +95,25 @@ TEST_F(MirelLabelDrawingTest, AMovedLetterSpriteMovesOnlyItsLetter) {
     EXPECT_FLOAT_EQ(moved[1].br.vertices.y, still[1].br.vertices.y);
     EXPECT_FLOAT_EQ(moved[0].tl.vertices.x, still[0].tl.vertices.x);
     EXPECT_FLOAT_EQ(moved[2].tr.vertices.x, still[2].tr.vertices.x);
+}
+
+TEST_F(MirelLabelDrawingTest, RichQuadsKeepTheMarkupsColoursAndPicturesDrawAfterTheText) {
+    labeltest::AddPictureFrame(scope, "pip.png", 8, 8);
+    Label* label = Label::createWithTTF("", kDejaVu, 20);
+    label->setRichMode(true);
+    label->setTextColor(Color4B(200, 100, 50, 255));
+    label->setString("#Ra#Gb#p(pip.png)");
+    auto commands = frame(label);
+    ASSERT_EQ(commands.size(), 2u) << "the letters' page, then the picture";
+    ASSERT_EQ(commands[0]->getQuadCount(), 2u);
+    EXPECT_EQ(commands[0]->getQuads()[0].tl.colors, Color4B(255, 0, 0, 255));
+    EXPECT_EQ(commands[0]->getQuads()[1].br.colors, Color4B(0, 255, 0, 255));
+    EXPECT_EQ(commands[1]->getTexture(0), label->getImageAtoms()[0]->getSprite()->getTexture());
+
+    label->setOpacity(128);
+    commands = frame(label);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0]->getQuads()[1].tl.colors, Color4B(0, 255, 0, 128));
 }
 
 // numpy evaluates the sweep for every vertex of the frame.
