@@ -23,5 +23,9 @@ std::span<const CcTypeMethods> SpriteMethods();
 std::span<const CcTypeMethods> TextureMethods();
 std::span<const CcTypeMethods> ProgramMethods();
 std::span<const CcTypeMethods> MergedFrameMethods();
+std::span<const CcTypeMethods> LabelMethods();
+std::span<const CcTypeMethods> SpriteLabelMethods();
+std::span<const CcTypeMethods> ActionMethods();
+std::span<const CcTypeMethods> EffectMethods();
 
 }  // namespace zubo::pymirel

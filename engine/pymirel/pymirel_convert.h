@@ -17,6 +17,7 @@
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
 #include "engine/mirel2d/mirel/base/value.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/math/quaternion.h"
@@ -494,6 +495,11 @@ struct ArgumentOf<unsigned long long> : Unconverted<unsigned long long> {
 template <>
 struct ArgumentOf<mirel2d::FontDefinition> : Unconverted<mirel2d::FontDefinition> {
     static const char* Text() { return "mirel2d::FontDefinition"; }
+};
+
+template <>
+struct ArgumentOf<mirel2d::TTFConfig> : Unconverted<mirel2d::TTFConfig> {
+    static const char* Text() { return "mirel2d::_ttfConfig"; }
 };
 
 template <>

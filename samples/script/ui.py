@@ -4,8 +4,12 @@
 # replaces the first; each scene says when it enters and exits. A touch listener says where the
 # window was touched, in the UI's points, and a keyboard listener which keys were pressed. The
 # third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
-# with a custom program of the sample's shaders, and a colour texture of the render module.
+# with a custom program of the sample's shaders, and a colour texture of the render module, and
+# the text scene of ui_labels and the action scene of ui_actions when the folder has their files.
 import game3d
+
+import ui_actions
+import ui_labels
 
 director = None
 scenes = {}
@@ -112,7 +116,10 @@ def running():
 
 def logic(frame):
     global loose
-    if director is None or frame > 7:
+    if director is None:
+        return
+    ui_actions.logic(say)
+    if frame > 7:
         return
     if frame > 1:
         say('frame %d runs %s' % (frame, running()))
@@ -121,7 +128,8 @@ def logic(frame):
     elif frame == 3:
         director.popScene()
     elif frame == 4:
-        director.replaceScene(show_engine_texture(show_picture(make_scene('third'))))
+        director.replaceScene(
+            ui_actions.show(ui_labels.show(show_engine_texture(show_picture(make_scene('third'))), say), say))
     elif frame == 5:
         # Never added: the frame's end takes it.
         import cc

@@ -8,10 +8,15 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
@@ -98,6 +103,33 @@ void UsePythonEngine(bool on) {
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(on ? new zubo::mirelui::PythonEngine() : nullptr);
 }
 void SwitchFontScale(bool on) { mirel2d::Node::setFontScaleEnabled(on); }
+
+// The toolkit's log lines from the first catch_log on.
+std::string& CaughtLog() {
+    static auto* text = new std::string();
+    return *text;
+}
+void CatchLog() {
+    CaughtLog().clear();
+    mirel2d::setLogCallback([](const char* line) { CaughtLog() += std::string(line) + "\n"; });
+}
+std::string TakeCaughtLog() { return std::exchange(CaughtLog(), std::string()); }
+
+// What a label keeps that no row reads back: its effect kind and its fade.
+int32_t LabelEffectType(mirel2d::Label* label) { return static_cast<int32_t>(label->getLabelEffectType()); }
+PyObject* LabelFade(PyObject*, PyObject* args) {
+    PyObject* object = nullptr;
+    mirel2d::Label* label = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &object) || !ArgumentRule<mirel2d::Label*>::From(object, label)) {
+        return nullptr;
+    }
+    const mirel2d::Label::CharFade* fade = label->getCharFade();
+    if (fade == nullptr) {
+        Py_RETURN_NONE;
+    }
+    return Py_BuildValue("(Offff)", fade->loop ? Py_True : Py_False, fade->period, fade->width, fade->step,
+                         fade->angle);
+}
 
 // The touch the dispatches below carry, one for the module's life so claims follow it.
 mirel2d::Touch* DispatchedTouch() {
@@ -366,6 +398,10 @@ const Row kRows[] = {
     ROW(answer_bool, AnswerBool),
     ROW(answer_size, AnswerSize),
     ROW(answer_long, AnswerLong),
+    ROW(label_effect, LabelEffectType),
+    ROW(catch_log, CatchLog),
+    ROW(caught_log, TakeCaughtLog),
+    Row{"label_fade", &LabelFade, false, {}},
     Row{"type_map_size", &TypeMapSize, false, {}},
     Row{"add_unready_type", &AddUnreadyType, false, {}},
 };
@@ -412,6 +448,8 @@ extern "C" void init_pymirel_test() {
     using namespace zubo::pymirel;
     using namespace zubo::pymirel::testing;
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new zubo::mirelui::PythonEngine());
+    // As the UI module does, before the director is made: nodes then run their actions.
+    mirel2d::setActionManagerFactory([] { return mirel2d::ActionManager::create(); });
     PyObject* module = Py_InitModule4("_pymirel_test", BuildMethodTable(kRows), nullptr, nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;

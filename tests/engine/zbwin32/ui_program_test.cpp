@@ -9,10 +9,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -55,24 +58,65 @@ struct ProgramGuard {
     pid_t program;
 };
 
-TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
-    ZUBO_REQUIRE_DISPLAY();
-    const zubo::testing::ScratchFolder scratch("zubo-ui-program-test");
-    ASSERT_FALSE(scratch.Path().empty());
+// The client on a copy of the sample, in a scratch folder of its own.
+class UiProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_DISPLAY();
+        ASSERT_FALSE(scratch.Path().empty());
+        ASSERT_TRUE(elsewhere.Holds());
+        folder = zubo::testing::CopySample(scratch);
+        log = (folder / "log" / "log.txt").string();
+    }
+
+    void Launch() {
+        guard.program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+        ASSERT_GT(guard.program, 0);
+        window = zubo::testing::FindWindowOfProcess(guard.program, "Zubo Sample");
+        ASSERT_NE(window, 0u) << ReadTextFile(log);
+    }
+
+    // What the check the command makes of a shot of the window prints, once the frames that draw
+    // the scene have come: nothing when the window shows what numpy composes.
+    std::string Differences(const std::function<std::vector<std::string>(const std::string& shot)>& check) {
+        const std::string shot = (scratch.Path() / "shot.png").string();
+        std::string differences;
+        zubo::testing::WaitFor(
+            [&] {
+                ProgramOutput({"import", "-window", std::to_string(window), shot});
+                differences = ProgramOutput(check(shot));
+                return differences.empty();
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        return differences;
+    }
+
+    // The window's close ends the program with code 0, its log free of errors.
+    void ExpectCleanClose() {
+        zubo::testing::SendCloseRequest(window);
+        const int status = zubo::testing::WaitForProgram(guard.program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string closed = ReadTextFile(log);
+        EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
+        EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
+        EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+    }
+
+    const zubo::testing::ScratchFolder scratch{"zubo-ui-program-test"};
     const zubo::testing::ClientRunningElsewhere elsewhere;
-    ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    std::filesystem::path folder;
+    std::string log;
+    ProgramGuard guard{0};
+    unsigned long window = 0;
+};
+
+TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     std::filesystem::create_directories(folder / "res" / "ui");
     int made = -1;
     ProgramOutput(
         {"convert", "-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}, &made);
     ASSERT_EQ(made, 0);
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
-    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
@@ -125,14 +169,70 @@ TEST(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     EXPECT_TRUE(WaitForLine(log, "sample: ui touch 0 ended")) << ReadTextFile(log);
     ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F1"});
     EXPECT_TRUE(WaitForLine(log, "sample: ui key 47 pressed")) << ReadTextFile(log);
+    ExpectCleanClose();
+}
 
-    zubo::testing::SendCloseRequest(window);
-    status = zubo::testing::WaitForProgram(program);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string closed = ReadTextFile(log);
-    EXPECT_EQ(closed.find("[ERROR]"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
-    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+// The sample's text scene, with its fonts made by tests/fixtures/pymirel/label_scene.py: on the
+// board the window shows what numpy composes of python3-freetype's glyphs and of its cuts of the
+// font pictures, and a click on the system-font label shows its new text.
+TEST_F(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
+    const std::string scene = ZUBO_PYMIREL_FIXTURES "label_scene.py";
+    int status = -1;
+    const std::string made =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, scene, "fonts", (folder / "res" / "ui" / "labels").string()}, &status);
+    ASSERT_EQ(status, 0) << made;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
+    ExpectInOrder(
+        ReadTextFile(log),
+        {"sample: ui labels: Label, Label, Label, LabelNew, LabelRich",
+         "sample: ui labels: letter 3 of the char map is a Sprite",
+         "sample: ui labels: <LabelRich | FontName = ui/labels/rich.ttf, FontSize = 20.0, Label = "
+         "'#cFF8000Rich'>",
+         "Currently only supported on iOS and Android!", "sample: ui labels: a shadow on a sprite label gives None"});
+
+    auto shows = [&](const std::string& text) {
+        return Differences([&](const std::string& shot) {
+            return std::vector<std::string>{
+                ZUBO_NUMPY_PYTHON, scene, "check", shot, (folder / "res" / "ui" / "labels").string(), text};
+        });
+    };
+    EXPECT_EQ(shows("Zubo"), "");
+    // The label's middle, in the window's pixels (y down).
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "60", "105", "click", "1"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui labels: the system-font label now says Touched")) << ReadTextFile(log);
+    EXPECT_EQ(shows("Touched"), "");
+    ExpectCleanClose();
+}
+
+// The sample's action scene: a sprite ends its sequence of a move, a fade, an eased scale and a
+// call at the end values numpy composes, and a click fades to the second scene, which the director
+// then runs and the window shows.
+TEST_F(UiProgramTest, TheSampleRunsItsActionsAndFadesToItsSecondScene) {
+    std::filesystem::create_directories(folder / "res" / "ui" / "actions");
+    int made = -1;
+    ProgramOutput(
+        {"convert", "-size", "2x2", "xc:white", "PNG32:" + (folder / "res" / "ui" / "actions" / "marker.png").string()},
+        &made);
+    ASSERT_EQ(made, 0);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(WaitForLine(log, "sample: ui actions: the sequence ended at (600.0, 380.0), opacity 128, scale 4.00"))
+        << ReadTextFile(log);
+    auto shows = [&](const std::string& state) {
+        return Differences([&](const std::string& shot) {
+            return std::vector<std::string>{ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "action_scene.py", shot, state};
+        });
+    };
+    EXPECT_EQ(shows("moved"), "");
+    // A window pixel on the board (y down).
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "800", "200", "click", "1"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui actions: the running scene is after the fade")) << ReadTextFile(log);
+    EXPECT_EQ(shows("faded"), "");
+    ExpectInOrder(ReadTextFile(log),
+                  {"sample: ui actions: a Sequence of 0.9 s runs", "sample: ui actions: the sequence ended at",
+                   "sample: ui actions: a fade to the second scene starts",
+                   "sample: ui actions: the running scene is after the fade"});
+    ExpectCleanClose();
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ ActionInterval* GridAction::reverse() const {
 GridBase* GridAction::getGrid() { return nullptr; }
 
 GridBase* Grid3DAction::getGrid() {
-    // A node grid without an area has the window's.
-    const Rect& area = gridNode()->getGridRect();
+    // A node grid without an area, and an action without a target yet, have the window's.
+    const Rect area = gridNode() != nullptr ? gridNode()->getGridRect() : Rect::ZERO;
     Grid3D* made = area.equals(Rect::ZERO) ? Grid3D::create(gridSize, Size::ZERO) : Grid3D::create(gridSize, area);
     if (made != nullptr) {
         made->setCullFace(cullFace);

@@ -109,6 +109,10 @@ void LabelNew::showTexture(Texture2D* texture, float emptyHeight) {
         setTextureRect(Rect(0.0f, 0.0f, 0.0f, emptyHeight));
         return;
     }
+    // The text's pixels keep their colour where their alpha is 0: blended as premultiplied they
+    // would fill every letter's box.
+    setBlendFunc(texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                  : BlendFunc::ALPHA_NON_PREMULTIPLIED);
     const Size content = texture->getContentSize();
     setTextureRect(Rect(0.0f, 0.0f, content.width, content.height));
 }

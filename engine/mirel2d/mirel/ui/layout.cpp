@@ -6,6 +6,7 @@
 #include "engine/mirel2d/mirel/nodes/draw_node.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/ui/layout_managers.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 
 namespace mirel2d::ui {
@@ -126,9 +127,19 @@ void Layout::setLayoutType(Type type) {
     doLayoutDirty = true;
 }
 
-// The managers that place children by their parameters come with their own widgets; until then a
-// layout keeps its children where they are.
-LayoutManager* Layout::makeLayoutManager() { return nullptr; }
+LayoutManager* Layout::makeLayoutManager() {
+    switch (layoutType) {
+        case Type::VERTICAL:
+            return LinearVerticalLayoutManager::create();
+        case Type::HORIZONTAL:
+            return LinearHorizontalLayoutManager::create();
+        case Type::RELATIVE:
+            return RelativeLayoutManager::create();
+        case Type::ABSOLUTE:
+            break;
+    }
+    return nullptr;
+}
 
 void Layout::forceDoLayout() {
     doLayoutDirty = true;

@@ -102,6 +102,7 @@ public:
     virtual void setLayoutType(Type type);
     virtual Type getLayoutType() const { return layoutType; }
     void requestDoLayout() { doLayoutDirty = true; }
+    bool isLayoutDirty() const { return doLayoutDirty; }
     virtual void forceDoLayout();
     LayoutManager* makeLayoutManager() override;
     Size getLayoutAreaSize() const override { return getContentSize(); }

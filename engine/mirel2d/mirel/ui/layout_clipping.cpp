@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/mirel2d/mirel/math/quaternion.h"
@@ -16,6 +17,17 @@ namespace mirel2d::ui {
 namespace {
 
 std::vector<Rect> scissors;
+// The frame the stack was started in. A frame cut short (a step changed the scene graph and the
+// replay stopped) never pops what its layouts pushed: the next frame starts the stack afresh.
+uint32_t scissorsFrame = 0;
+
+// Pixels are whole by truncation, but a value a rounding error short of a whole pixel (the frame of a
+// projection matrix is 239.99998 high, not 240) counts as that pixel: truncated, it would move the
+// rectangle a row and leave the row at its edge undrawn.
+int32_t wholePixels(float value) {
+    const float nearest = std::round(value);
+    return static_cast<int32_t>(std::fabs(value - nearest) < 1e-3f ? nearest : value);
+}
 
 bool carriesRotation(const Node* node) {
     Quaternion rotation;
@@ -155,6 +167,11 @@ void Layout::visitHelper_after_children(IRenderer* renderer, const Mat4&, uint32
 }
 
 void Layout::onBeforeVisitScissor() {
+    const uint32_t frame = Director::getInstance()->getTotalFrames();
+    if (scissors.empty() || scissorsFrame != frame) {
+        scissors.clear();
+        scissorsFrame = frame;
+    }
     scissors.push_back(computeClippingRect());
     applyScissor(scissors.back());
 }
@@ -207,8 +224,7 @@ void Layout::applyScissor(const Rect& rect) {
     const float pixelWidth = scaleX * rect.size.width;
     const float pixelHeight = scaleY * rect.size.height;
     Renderer::setBatchesDropped(pixelWidth < 1.0f || pixelHeight < 1.0f);
-    device->setScissor(static_cast<int32_t>(pixelX), static_cast<int32_t>(pixelY), static_cast<int32_t>(pixelWidth),
-                       static_cast<int32_t>(pixelHeight));
+    device->setScissor(wholePixels(pixelX), wholePixels(pixelY), wholePixels(pixelWidth), wholePixels(pixelHeight));
 }
 
 }  // namespace mirel2d::ui

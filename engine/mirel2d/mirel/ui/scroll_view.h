@@ -132,6 +132,9 @@ protected:
     virtual void handleTouchMove(Touch* touch);
     virtual void handleTouchRelease();
 
+    // The step of the view's direction; the vertical one is what derived lists replace.
+    bool scrollAlongDirection(float x, float y);
+    virtual bool scrollVerticallyBy(float x, float y) { return scrollInnerVertical(x, y); }
     bool scrollInnerVertical(float x, float y);
     bool scrollInnerHorizontal(float x, float y);
     bool scrollInnerBoth(float x, float y);

@@ -34,9 +34,13 @@ void ScrollView::updateChildrenVisibility() {
 
 bool ScrollView::scrollInnerBy(float x, float y) {
     sendScrollEvent(EventType::SCROLLING);
+    return scrollAlongDirection(x, y);
+}
+
+bool ScrollView::scrollAlongDirection(float x, float y) {
     switch (direction) {
         case Direction::VERTICAL:
-            return scrollInnerVertical(x, y);
+            return scrollVerticallyBy(x, y);
         case Direction::HORIZONTAL:
             return scrollInnerHorizontal(x, y);
         case Direction::BOTH:

@@ -63,6 +63,9 @@ public:
     bool isSwallowTouches() const;
     void setPropagateTouchEvents(bool value) { propagateTouchEvents = value; }
     bool isPropagateTouchEvents() const { return propagateTouchEvents; }
+    // Whether the layouts holding this widget's children leave its invisible ones out.
+    void setSkipInvisible(bool value) override { skipInvisible = value; }
+    bool isSkipInvisible() const { return skipInvisible; }
     void setUnifySizeEnabled(bool value) { unifySize = value; }
     bool isUnifySizeEnabled() const { return unifySize; }
     void setLayoutComponentEnabled(bool value) { usingLayoutComponent = value; }
@@ -218,6 +221,7 @@ private:
     bool affectedByClipping = false;
     bool ignoreSize = false;
     bool propagateTouchEvents = true;
+    bool skipInvisible = false;
     bool delayLoadTexture = false;
     bool unloadTextureFlag = false;
     BrightStyle brightStyle = BrightStyle::NONE;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -157,6 +158,18 @@ TEST_F(MirelGridActionTest, AStartOffANodeGridDoesNothing) {
     action->update(0.5f);
     action->stop();
     EXPECT_TRUE(log.Contains("is not a NodeGrid"));
+}
+
+// An action asked for its grid before it has a target makes one over the window, as for a node
+// grid without an area.
+TEST_F(MirelGridActionTest, AGridWithoutATargetCoversTheWindow) {
+    for (Grid3DAction* action : std::initializer_list<Grid3DAction*>{
+             Waves3D::create(1, Size(4, 4), 1, 1), PageTurn3DT62::create(Rect(0, 0, 100, 100), 1, Size(4, 4))}) {
+        GridBase* grid = action->getGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getGridSize(), Size(4, 4));
+        EXPECT_EQ(grid->getStep(), Vec2(120, 80));
+    }
 }
 
 // A reuse count lets the next same-sized start go on from the distorted shape; another size keeps
