@@ -1,7 +1,7 @@
-# The HUD over the scene: the frame time, what the hero is doing and the gate's round trip in the
-# top-left corner, a button in the bottom-right one that plays the chime through the audio module, and
-# a panel in the top-right one where the video module plays a looping clip. The button and the panel
-# are nodes of the UI's running scene; a touch inside the button plays the sound.
+# The HUD over the scene, nodes of the UI's running scene: the frame time, what the hero is doing and
+# the gate's round trip in the top-left corner, a button in the bottom-right one that plays the chime
+# through the audio module, and a panel in the top-right one where the video module plays a looping
+# clip. A touch inside the button plays the sound.
 import time
 
 import game3d
@@ -12,39 +12,52 @@ import ping
 
 BUTTON = (820.0, 40.0, 120.0, 36.0)  # left, bottom, width, height in the UI's points
 PANEL = (812.0, 504.0)  # the video's left and bottom
-LINES_AT = (16.0, 16.0)
+LINES_AT = (16.0, 584.0)  # the first line's left and top
 LINE_HEIGHT = 18.0
+FONT = ('DejaVu Sans', 13)
 
 lines = []
 button = None
-caption = None
 player = None
 listener = None
 frame_times = []
 last_frame = None
+frames = 0
 
 
 def start(scene):
-    """Adds the button to the UI's running scene; scene: that scene."""
-    global button, caption, listener
+    """Adds the HUD to the UI's running scene; scene: that scene."""
+    global button, listener
     import cc
     left, bottom, width, height = BUTTON
-    texture = cc.Texture2D.createWithITexture(
-        render.texture.create_color(int(width), int(height), 0xFF3070D0, 0))
-    button = cc.Sprite.createWithTexture(texture)
+    # A small colour picture stretched to the button's size.
+    button = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(
+        render.texture.create_color(8, 4, 0xFF3070D0, 0)))
     button.setAnchorPoint(cc.Vec2(0, 0))
     button.setPosition(left, bottom)
+    button.setScaleX(width / 8.0)
+    button.setScaleY(height / 4.0)
     scene.addChild(button, 10)
-    size = cc.Director.getInstance().getWinSize()
-    caption = render.text('Chime', 0xFFFFFFFF, left + 38.0, size.height - bottom - height + 10.0)
+    caption = text(cc, 'Chime')
+    caption.setAnchorPoint(cc.Vec2(0.5, 0.5))
+    caption.setPosition(left + width / 2.0, bottom + height / 2.0)
+    scene.addChild(caption, 11)
     for row in range(3):
-        lines.append(render.text('', 0xFFFFFFFF, LINES_AT[0], LINES_AT[1] + row * LINE_HEIGHT))
+        line = text(cc, '')
+        line.setAnchorPoint(cc.Vec2(0, 1))
+        line.setPosition(LINES_AT[0], LINES_AT[1] - row * LINE_HEIGHT)
+        scene.addChild(line, 10)
+        lines.append(line)
     show_video(cc, scene)
     listener = cc.EventListenerTouchOneByOne.create()
     listener.setSwallowTouches(True)
     listener.setOnTouchBeganCallback(lambda touch, event: inside(touch.getLocation()))
     listener.setOnTouchEndedCallback(lambda touch, event: pressed())
     cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1)
+
+
+def text(cc, words):
+    return cc.Label.createWithSystemFont(words, FONT[0], FONT[1])
 
 
 def show_video(cc, scene):
@@ -78,7 +91,8 @@ def pressed():
 
 
 def logic():
-    global last_frame
+    global last_frame, frames
+    frames += 1
     now = time.time()
     if last_frame is not None:
         frame_times.append(now - last_frame)
@@ -87,7 +101,9 @@ def logic():
     if not lines:
         return
     average = sum(frame_times) / len(frame_times) * 1000.0 if frame_times else 0.0
-    lines[0].set_text('frame %.1f ms' % average)
-    lines[1].set_text('hero: %s' % battle.state())
+    # A label draws its text again when it changes: the figures change four times a second at most.
+    if frames % 15 == 1:
+        lines[0].setString('frame %.1f ms' % average)
+    lines[1].setString('hero: %s' % battle.state())
     trip = ping.round_trip_ms
-    lines[2].set_text('gate ping: %s' % ('%.1f ms' % trip if trip is not None else 'waiting'))
+    lines[2].setString('gate ping: %s' % ('%.1f ms' % trip if trip is not None else 'waiting'))
