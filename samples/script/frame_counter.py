@@ -7,8 +7,6 @@ import hud
 import ping
 import ui
 
-HUD_FRAME = 8
-
 frames = 0
 
 
@@ -21,7 +19,4 @@ def logic():
     hero.logic()
     ping.logic()
     ui.logic(frames)
-    if frames == HUD_FRAME and ui.director is not None:
-        # By now the UI's scene switches are done: the HUD joins the scene that stays.
-        hud.start(ui.director.getRunningScene())
     hud.logic()

@@ -1,7 +1,8 @@
 # The HUD over the scene, nodes of the UI's running scene: the frame time, what the hero is doing and
 # the gate's round trip in the top-left corner, a button in the bottom-right one that plays the chime
 # through the audio module, and a panel in the top-right one where the video module plays a looping
-# clip. A touch inside the button plays the sound.
+# clip. A touch inside the button plays the sound. The HUD's nodes hang under one root the HUD holds,
+# which follows the director to each new running scene.
 import time
 
 import game3d
@@ -17,18 +18,29 @@ LINE_HEIGHT = 18.0
 FONT = ('DejaVu Sans', 13)
 
 lines = []
+root = None
 button = None
 player = None
 listener = None
 frame_times = []
 last_frame = None
 frames = 0
+first_frame = None
+
+
+def show_from(frame):
+    """The HUD shows from the logic frame given on."""
+    global first_frame
+    first_frame = frame
 
 
 def start(scene):
     """Adds the HUD to the UI's running scene; scene: that scene."""
-    global button, listener
+    global root, button, listener
     import cc
+    root = cc.Node.create()
+    root.retain()
+    scene.addChild(root, 10)
     left, bottom, width, height = BUTTON
     # A small colour picture stretched to the button's size.
     button = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(
@@ -37,18 +49,18 @@ def start(scene):
     button.setPosition(left, bottom)
     button.setScaleX(width / 8.0)
     button.setScaleY(height / 4.0)
-    scene.addChild(button, 10)
+    root.addChild(button)
     caption = text(cc, 'Chime')
     caption.setAnchorPoint(cc.Vec2(0.5, 0.5))
     caption.setPosition(left + width / 2.0, bottom + height / 2.0)
-    scene.addChild(caption, 11)
+    root.addChild(caption, 1)
     for row in range(3):
         line = text(cc, '')
         line.setAnchorPoint(cc.Vec2(0, 1))
         line.setPosition(LINES_AT[0], LINES_AT[1] - row * LINE_HEIGHT)
-        scene.addChild(line, 10)
+        root.addChild(line)
         lines.append(line)
-    show_video(cc, scene)
+    show_video(cc)
     listener = cc.EventListenerTouchOneByOne.create()
     listener.setSwallowTouches(True)
     listener.setOnTouchBeganCallback(lambda touch, event: inside(touch.getLocation()))
@@ -60,7 +72,7 @@ def text(cc, words):
     return cc.Label.createWithSystemFont(words, FONT[0], FONT[1])
 
 
-def show_video(cc, scene):
+def show_video(cc):
     global player
     game3d.load_plugin('video.dll')
     import video
@@ -70,7 +82,7 @@ def show_video(cc, scene):
     panel = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(player.get_texture()))
     panel.setAnchorPoint(cc.Vec2(0, 0))
     panel.setPosition(*PANEL)
-    scene.addChild(panel, 10)
+    root.addChild(panel)
     width, height, rate = player.get_video_info()[:3]
     print 'sample: the video panel plays %dx%d at %d frames a second' % (width, height, rate)
 
@@ -90,16 +102,28 @@ def pressed():
     print 'sample: the chime plays %s' % audio.play_sound('sound/chime.wav')
 
 
+def follow_the_running_scene():
+    import cc
+    running = cc.Director.getInstance().getRunningScene()
+    if running is not None and root.getParent() is not running:
+        root.removeFromParent()
+        running.addChild(root, 10)
+
+
 def logic():
     global last_frame, frames
     frames += 1
+    if frames == first_frame:
+        import cc
+        start(cc.Director.getInstance().getRunningScene())
     now = time.time()
     if last_frame is not None:
         frame_times.append(now - last_frame)
         del frame_times[:-60]
     last_frame = now
-    if not lines:
+    if root is None:
         return
+    follow_the_running_scene()
     average = sum(frame_times) / len(frame_times) * 1000.0 if frame_times else 0.0
     # A label draws its text again when it changes: the figures change four times a second at most.
     if frames % 15 == 1:

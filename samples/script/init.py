@@ -7,6 +7,7 @@ import controls
 import frame_counter
 import game3d
 import hero
+import hud
 import lamps
 import physics
 import ping
@@ -46,6 +47,8 @@ def start():
     physics.start(scene)
     stage.start(scene)
     hero.start(scene)
+    # After the UI's scene switches of the first frames: the HUD joins the scene that stays.
+    hud.show_from(8)
     terrain_land.start(scene)
     platform_services.start()
     ping.start()
