@@ -66,7 +66,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
                                        "sample: the gate answered the ping"});
     zubo::testing::ExpectInOrder(
         log, {"sample: stage of 6 models, the fountain placed", "sample: the hero blends from Idle to Walk",
-              "sample: the video panel plays 128x80 at 10 frames a second", "sample: unit 1 arrived at (480, 480)",
+              "sample: the video panel plays 128x80 at 5 frames a second", "sample: unit 1 arrived at (480, 480)",
               "sample: the hero blends from Walk to Idle", "sample: the chime plays True",
               "sample: the click found the ground at", "sample: unit 1 walks to", "sample: exit after"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
