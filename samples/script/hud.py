@@ -54,13 +54,14 @@ def start(scene):
     caption.setAnchorPoint(cc.Vec2(0.5, 0.5))
     caption.setPosition(left + width / 2.0, bottom + height / 2.0)
     root.addChild(caption, 1)
+    show_video(cc)
+    # The lines change their text as the game runs: drawn after the rest.
     for row in range(3):
         line = text(cc, '')
         line.setAnchorPoint(cc.Vec2(0, 1))
         line.setPosition(LINES_AT[0], LINES_AT[1] - row * LINE_HEIGHT)
-        root.addChild(line)
+        root.addChild(line, 2)
         lines.append(line)
-    show_video(cc)
     listener = cc.EventListenerTouchOneByOne.create()
     listener.setSwallowTouches(True)
     listener.setOnTouchBeganCallback(lambda touch, event: inside(touch.getLocation()))

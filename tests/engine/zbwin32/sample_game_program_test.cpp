@@ -4,8 +4,10 @@
 // the window ends the game with code 0, no error line in the log and no sanitizer report.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -45,10 +47,19 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the gate answered the ping")) << ReadTextFile(logFile);
     const std::string shot = (scratch.Path() / "shot.png").string();
     const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
-    const zubo::testing::CommandResult regions = zubo::testing::RunShell(
-        std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " " + kHeroAtGoal);
+    // A frame in which a label takes a new text is drawn only up to that label (the toolkit's scene
+    // replay stops there), so the HUD's lines may miss from one grab: a later grab shows them.
+    zubo::testing::CommandResult regions;
+    zubo::testing::WaitFor(
+        [&] {
+            zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
+            zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+            regions = zubo::testing::RunShell(
+                std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " " +
+                kHeroAtGoal);
+            return regions.status == 0;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     EXPECT_EQ(regions.status, 0) << regions.output;
     RecordProperty("regions", regions.output);
 
