@@ -29,9 +29,8 @@ const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTi
 const CcTypeMethods* MethodsOf(const char* name) {
     for (auto family : {SceneGraphMethods(), DirectorMethods(), ViewMethods(), ServiceMethods(), FileMethods(),
                         ValueMethods(), EventMethods(), SpriteMethods(), TextureMethods(), ProgramMethods(),
-                        MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(), ActionMethods(),
-                        EffectMethods(), LayerMethods(), DrawingMethods(), RenderTextureMethods(),
-                        ParticleMethods()}) {
+                        MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(), ActionMethods(), EffectMethods(),
+                        LayerMethods(), DrawingMethods(), RenderTextureMethods(), ParticleMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;

@@ -48,8 +48,7 @@ PyObject* SetSfxRenderLevel(PyObject*, PyObject* args) {
     PyObject* immediate = nullptr;
     if (!PyArg_ParseTuple(args, "i|O", &level, &immediate))
         return nullptr;
-    // No effect exists to take the level at once: `immediate` changes nothing yet.
-    Controller().SetSfxRenderLevel(level);
+    Controller().SetSfxRenderLevel(level, immediate != Py_False);
     Py_RETURN_NONE;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/python/bind/converters.h"
 #include "engine/world/service/script_numbers.h"
 
 namespace zubo::world {
@@ -50,6 +51,15 @@ bool ScriptFloatPair(PyObject* value, float& x, float& y) {
     x = pair[0];
     y = pair[1];
     return true;
+}
+
+PyObject* NewStringTuple(const std::vector<std::string>& items) {
+    PyObject* list = python::bind::Converter<std::vector<std::string>>::ToPython(items);
+    if (list == nullptr)
+        return nullptr;
+    PyObject* tuple = PyList_AsTuple(list);
+    Py_DECREF(list);
+    return tuple;
 }
 
 }  // namespace zubo::world

@@ -33,14 +33,17 @@ Vector3 ScriptVectorValue(PyObject* object) {
     return {vector->x, vector->y, vector->z};
 }
 
+void SetScriptVectorValue(PyObject* object, const Vector3& value) {
+    auto* vector = reinterpret_cast<VectorObject*>(object);
+    vector->x = value.x;
+    vector->y = value.y;
+    vector->z = value.z;
+}
+
 PyObject* NewScriptVector(const Vector3& value) {
     PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kVector);
-    if (object != nullptr) {
-        auto* vector = reinterpret_cast<VectorObject*>(object);
-        vector->x = value.x;
-        vector->y = value.y;
-        vector->z = value.z;
-    }
+    if (object != nullptr)
+        SetScriptVectorValue(object, value);
     return object;
 }
 

@@ -11,6 +11,8 @@ namespace zubo::world {
 // math3d.vector, math3d.rotation and math3d.matrix as the world's script types read and make them.
 bool IsScriptVector(PyObject* object);
 Vector3 ScriptVectorValue(PyObject* object);
+// Changes the vector in place.
+void SetScriptVectorValue(PyObject* object, const Vector3& value);
 bool IsScriptRotation(PyObject* object);
 Quaternion ScriptRotationValue(PyObject* object);
 bool IsScriptMatrix(PyObject* object);

@@ -22,8 +22,6 @@ PyTypeObject g_type;
 
 MapperObject* AsMapperObject(PyObject* object) { return reinterpret_cast<MapperObject*>(object); }
 
-bool IsMapperObject(PyObject* object) { return PyObject_TypeCheck(object, &g_type) != 0; }
-
 int Fail(PyObject* type, const char* text) {
     PyErr_SetString(type, text);
     return -1;
@@ -125,6 +123,8 @@ void Dealloc(PyObject* self) {
 PyObject* Repr(PyObject*) { return PyString_FromString("mapper_object"); }
 
 }  // namespace
+
+bool IsMapperObject(PyObject* object) { return PyObject_TypeCheck(object, &g_type) != 0; }
 
 game::BattleField* MapperObjectOwner::Find(PyObject* self) {
     BattleField* field = IsMapperObject(self) ? AsMapperObject(self)->field : nullptr;

@@ -20,6 +20,9 @@ struct MapperObject {
 // exception set.
 bool AddMapperObjectType(PyObject* module);
 
+// Whether the object is a mapper_object (or of a type derived from it).
+bool IsMapperObject(PyObject* object);
+
 // The owner of the type's methods: a valid instance's battlefield, looked for before the
 // arguments are read; otherwise RuntimeError.
 struct MapperObjectOwner {

@@ -55,6 +55,11 @@ void SetHighPriorityAnimNames(std::vector<std::string> prefixes) {
     State().prefixes = std::move(prefixes);
 }
 
+std::vector<std::string> GetHighPriorityAnimNames() {
+    std::lock_guard<std::mutex> guard(State().mutex);
+    return State().prefixes;
+}
+
 bool IsHighPriorityAnimName(const char* name) {
     std::lock_guard<std::mutex> guard(State().mutex);
     for (const std::string& prefix : State().prefixes) {

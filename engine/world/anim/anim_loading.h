@@ -15,6 +15,7 @@ bool IsAsyncAnimationLoading();
 // Whether the caller runs where idle keys may be freed: the thread that switched lazy loading on.
 bool OnAnimationMainThread();
 void SetHighPriorityAnimNames(std::vector<std::string> prefixes);
+std::vector<std::string> GetHighPriorityAnimNames();
 bool IsHighPriorityAnimName(const char* name);
 
 // The game clock that stamps each use of an animation's keys.

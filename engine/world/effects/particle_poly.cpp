@@ -210,12 +210,21 @@ void ParticlePoly::SetActive(bool on) {
         ChangeState(kShuttingDown);
 }
 
+namespace {
+
+// Additive particles sort as if at the camera unless sprites take the world's own bias.
+bool SortsAtTheCamera(int32_t blendMode) {
+    return IsAdditive(blendMode) && !GetWorldSwitches().spritesUseRealWorldBias;
+}
+
+}  // namespace
+
 float ParticlePoly::GetSortDepth(const Vector3& point, const Vector3& direction) {
-    return IsAdditive(blendMode) ? 0.0f : SfxBase::GetSortDepth(point, direction);
+    return SortsAtTheCamera(blendMode) ? 0.0f : SfxBase::GetSortDepth(point, direction);
 }
 
 float ParticlePoly::GetSortDistance(const Vector3& point) {
-    return IsAdditive(blendMode) ? 0.0f : SfxBase::GetSortDistance(point);
+    return SortsAtTheCamera(blendMode) ? 0.0f : SfxBase::GetSortDistance(point);
 }
 
 uint32_t ParticlePoly::GetMemSize() const {

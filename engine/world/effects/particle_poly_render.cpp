@@ -19,6 +19,7 @@
 #include "engine/world/effects/i_sfx_scene.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/particle_poly.h"
+#include "engine/world/space/world_options.h"
 #include "engine/world/effects/sfx_own_material.h"
 #include "engine/world/effects/sprite_blend_check.h"
 #include "engine/world/effects/world_controller.h"
@@ -245,6 +246,7 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
     const bool plain = format == kPlainFormat || format == kCustomFormat;
     const bool twoFrames = format == kSpriteBlendFormat || format == kSoftSpriteBlendFormat;
     const Vector3 normal{0.0f, 0.0f, -1.0f};
+    const bool flipFollowsGpu = GetWorldSwitches().sfxTextureFlipGpu;
     const uint32_t perParticle = GetVerticesPerParticle();
     const uint32_t outlineFrames = trim != nullptr ? static_cast<uint32_t>(trim->points.size()) / perParticle : 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -254,14 +256,21 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
         Vector3 corners[4];
         ComputeQuadCorners(particle, look, axes, corners);
         const SpriteFrame frame = GetSpriteFrame(particle, plain);
-        // A flip swaps the top and bottom of each rectangle.
-        const float top = textureFlip ? frame.rect[3] : frame.rect[1];
-        const float bottom = textureFlip ? frame.rect[1] : frame.rect[3];
-        const float nextTop = textureFlip ? frame.next[3] : frame.next[1];
-        const float nextBottom = textureFlip ? frame.next[1] : frame.next[3];
-        const float us[4] = {frame.rect[0], frame.rect[2], frame.rect[2], frame.rect[0]};
+        // A flip swaps the left and right of each rectangle where the GPU flips textures itself, its top
+        // and bottom elsewhere.
+        const bool flipSides = textureFlip && flipFollowsGpu;
+        const bool flipRows = textureFlip && !flipFollowsGpu;
+        const float left = flipSides ? frame.rect[2] : frame.rect[0];
+        const float right = flipSides ? frame.rect[0] : frame.rect[2];
+        const float nextLeft = flipSides ? frame.next[2] : frame.next[0];
+        const float nextRight = flipSides ? frame.next[0] : frame.next[2];
+        const float top = flipRows ? frame.rect[3] : frame.rect[1];
+        const float bottom = flipRows ? frame.rect[1] : frame.rect[3];
+        const float nextTop = flipRows ? frame.next[3] : frame.next[1];
+        const float nextBottom = flipRows ? frame.next[1] : frame.next[3];
+        const float us[4] = {left, right, right, left};
         const float vs[4] = {top, top, bottom, bottom};
-        const float nextUs[4] = {frame.next[0], frame.next[2], frame.next[2], frame.next[0]};
+        const float nextUs[4] = {nextLeft, nextRight, nextRight, nextLeft};
         const float nextVs[4] = {nextTop, nextTop, nextBottom, nextBottom};
         // The outline of the particle's frame; a frame past those the outline gives takes the first's.
         const Vector2* outline = nullptr;
@@ -277,7 +286,7 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
             if (outline != nullptr) {
                 const Vector2& p = outline[c];
                 position = corners[0] + across * p.x + down * p.y;
-                u = frame.rect[0] + p.x * (frame.rect[2] - frame.rect[0]);
+                u = left + p.x * (right - left);
                 v = top + p.y * (bottom - top);
             }
             uint8_t* vertex = out + (size_t{perParticle} * static_cast<size_t>(i) + c) * stride;

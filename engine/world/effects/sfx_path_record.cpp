@@ -11,17 +11,20 @@ void SfxPathRecord::SetRecording(bool on) {
     entries.clear();
 }
 
+// A full record changes no more, not even its counts; a name too long to keep whole is not recorded, as
+// a cut one could stand for two files.
 void SfxPathRecord::Record(const char* name) {
-    if (!recording || name == nullptr || name[0] == '\0')
+    if (!recording || name == nullptr || name[0] == '\0' || entries.size() >= kMaxEntries)
         return;
-    const std::string kept(name, std::min(std::char_traits<char>::length(name), kMaxNameLength));
-    const uint32_t hash = common::HashString(kept.c_str());
+    if (std::char_traits<char>::length(name) > kMaxNameLength)
+        return;
+    const uint32_t hash = common::HashString(name);
     auto found =
         std::find_if(entries.begin(), entries.end(), [hash](const Entry& entry) { return entry.hash == hash; });
     if (found != entries.end())
         ++found->repeats;
-    else if (entries.size() < kMaxEntries)
-        entries.push_back({kept, hash, 0});
+    else
+        entries.push_back({name, hash, 0});
 }
 
 std::vector<std::string> SfxPathRecord::TakeNames() {

@@ -7,7 +7,7 @@
 namespace zubo::world {
 
 // The record of played effect files: while recording is on, each new file name is listed once (up to
-// 100 names) and a name played again counts one repeat. Main thread.
+// 100 names, of at most 255 characters) and a name played again counts one repeat. Main thread.
 class SfxPathRecord {
 public:
     static constexpr size_t kMaxEntries = 100;

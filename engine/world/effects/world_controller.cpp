@@ -31,13 +31,25 @@ void WorldController::Reset() {
     shakeWorkDistance = 300.0f;
     progressHidingTime = 0;
     lodDistancesSquared = {0.0f, 0.0f, 0.0f, 0.0f};
+    animSkipThresholds = {0.0f, 0.0f, 0.0f, 0.0f};
+    skeletonDistancesSquared = {0.0, 0.0, 0.0, 0.0};
+}
+
+void WorldController::SetSkeletonDistances(double first, double second, double third, double fourth) {
+    const double nearest = std::max(0.0, first);
+    const std::array<double, 4> distances = {nearest, second == 0.0 ? 2.0 * nearest : second, third, fourth};
+    for (size_t i = 0; i < distances.size(); ++i) {
+        skeletonDistancesSquared[i] = distances[i] * distances[i];
+        animSkipThresholds[i] = distances[i] > 0.0 ? static_cast<float>(1.0 / distances[i]) : 0.0f;
+    }
 }
 
 void WorldController::SetSpritesPercent(float percent) { spritesPercent = std::clamp(percent, 0.0f, 1.0f); }
 
-void WorldController::SetSfxRenderLevel(int32_t level) {
+void WorldController::SetSfxRenderLevel(int32_t level, bool applyNow) {
     sfxRenderLevel = std::clamp(level, 0, kHighestSfxRenderLevel);
-    SfxFactory::Instance().ApplyRenderLevel();
+    if (applyNow)
+        SfxFactory::Instance().ApplyRenderLevel();
 }
 
 void WorldController::GetSfxShakeRecvPos(float& x, float& y, float& z) {

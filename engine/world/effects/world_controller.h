@@ -19,7 +19,9 @@ public:
     void SetSpritesPercent(float percent) override;
     int32_t GetSfxRenderLevel() override { return sfxRenderLevel; }
     // Clamped to 0..4; the live effects apply it at once.
-    void SetSfxRenderLevel(int32_t level) override;
+    void SetSfxRenderLevel(int32_t level) override { SetSfxRenderLevel(level, true); }
+    // The live effects keep their level until they next take it unless `applyNow`.
+    void SetSfxRenderLevel(int32_t level, bool applyNow);
     bool GetIsSfxMergeRender() override { return sfxMergeRender; }
     void SetIsSfxMergeRender(bool on) override { sfxMergeRender = on; }
     void SetSfxShakeRecvPos(float x, float y, float z) override { shakeReceiver = {x, y, z}; }
@@ -38,6 +40,12 @@ public:
     // all 0 (the start) updates every frame.
     void SetAnimSkipThresholds(const std::array<float, 4>& values) { animSkipThresholds = values; }
     const std::array<float, 4>& GetAnimSkipThresholds() const { return animSkipThresholds; }
+    // The distances from which skinned models skip frames: one of 15 from the first (clamped to 0 or
+    // more), one of 6 from the second (twice the first when 0), one of 2 from the third, odd frames only
+    // from the fourth. Kept squared; a model of unit half-extent reaches a distance d where its ratio
+    // falls to 1 / d, so the frame-skipping thresholds are the reciprocals (0 for a distance of 0).
+    void SetSkeletonDistances(double first, double second, double third, double fourth);
+    const std::array<double, 4>& GetSkeletonDistancesSquared() const { return skeletonDistancesSquared; }
     float GetLodDistanceSquared(uint32_t index) override { return index < 4 ? lodDistancesSquared[index] : 0.0f; }
     void SetLodDistances(float a, float b, float c, float d) override;
     uint32_t DrawEffectSeed(bool fromSecond) override;
@@ -58,6 +66,7 @@ private:
     int32_t progressHidingTime = 0;
     std::array<float, 4> lodDistancesSquared{};
     std::array<float, 4> animSkipThresholds{};
+    std::array<double, 4> skeletonDistancesSquared{};
 };
 
 }  // namespace zubo::world

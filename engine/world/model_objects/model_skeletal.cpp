@@ -96,6 +96,8 @@ void ModelSkeletal::RefreshOptions() {
     options.animationThread = switches.animationThread;
     options.onDemandBoundObject = switches.onDemandBoundObject;
     options.autoCutBones = switches.autoCutBones;
+    options.autoAnim = switches.autoAnim;
+    options.inheritSpeedRate = switches.inheritSpeedRate;
 }
 
 double ModelSkeletal::Now() { return common::GetElapsedTimeMs(); }

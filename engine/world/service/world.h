@@ -108,8 +108,9 @@ public:
     uint32_t GetChunkRevisionLimit() override { return chunkRevisionLimit; }
     int32_t GetTerrainLodVisibleValue() override { return terrainLodVisibleValue; }
     void SetTerrainLodVisibleValue(int32_t value) override { terrainLodVisibleValue = value; }
-    void SetEffectRenderEnable(bool on) override { effectRenderEnable = on; }
-    bool GetEffectRenderEnable() override { return effectRenderEnable; }
+    // The effects' switch the render views read.
+    void SetEffectRenderEnable(bool on) override;
+    bool GetEffectRenderEnable() override;
     void SetIgnoreStaticLight(bool on) override;
     uint8_t GetRenderCondition() override { return renderCondition; }
     void SetRenderCondition(uint8_t value) override { renderCondition = value; }
@@ -183,7 +184,6 @@ private:
     int32_t drawnParticles = 0;
     int32_t terrainLodVisibleValue = -1;
     uint8_t renderCondition = 20;
-    bool effectRenderEnable = true;
     bool mergeTerrain = false;
     bool useTerrainBakeTexture = false;
     uint32_t chunkRevisionLimit = kNoRevisionLimit;

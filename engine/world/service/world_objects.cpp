@@ -12,6 +12,7 @@
 #include "engine/world/interface/i_world_scene.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/service/world.h"
+#include "engine/world/service/world_sfx_settings.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/space/world_services.h"
 
@@ -83,6 +84,10 @@ IMirror* World::CreateMirror() {
 }
 
 bool World::ResetEffectState() { return units.effectFactory != nullptr && units.effectFactory->ResetEffectState(); }
+
+void World::SetEffectRenderEnable(bool on) { WorldSfxSettings::Instance().sfxRenderEnabled = on; }
+
+bool World::GetEffectRenderEnable() { return WorldSfxSettings::Instance().sfxRenderEnabled; }
 
 void World::SetVegetationSwitch(bool on) {
     if (IWorldScene* scene = GetCurrentWorldScene())

@@ -26,6 +26,8 @@ uint32_t WorldSfxSettings::GetFrameNumber() {
 
 int32_t WorldSfxSettings::GetSfxRenderLevel() { return WorldController::Instance().GetSfxRenderLevel(); }
 
+float WorldSfxSettings::GetParticleRatio() { return WorldController::Instance().GetSpritesPercent(); }
+
 uint32_t WorldSfxSettings::DrawEffectSeed(bool fromSecond) {
     return WorldController::Instance().DrawEffectSeed(fromSecond);
 }

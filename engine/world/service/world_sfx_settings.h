@@ -21,7 +21,8 @@ public:
     bool IsSfxPostProcessEnabled() override { return sfxPostProcess; }
     // The world controller's level.
     int32_t GetSfxRenderLevel() override;
-    float GetParticleRatio() override { return particleRatio; }
+    // The world controller's sprites percent.
+    float GetParticleRatio() override;
     bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
     // From the world controller's generators.
     uint32_t DrawEffectSeed(bool fromSecond) override;
@@ -38,7 +39,6 @@ public:
     bool markedNodeSwitch = true;
     // Render views draw the effects they see while it is on.
     bool sfxRenderEnabled = true;
-    float particleRatio = 1.0f;
     SfxPathRecord pathRecord;
 };
 

@@ -108,6 +108,19 @@ struct WorldSwitches {
     float lodScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t lodSkippedLevel = -1;
     bool scriptShadowQuality = false;
+    // The `world` script module's switches. Skinned models play by themselves and pass their rate on to
+    // their children (read when a model refreshes its options).
+    bool autoAnim = true;
+    bool inheritSpeedRate = false;
+    // Particles: additive ones sort by their own bias; a flipped texture swaps its sides, as the GPU
+    // flips rows itself, rather than its rows.
+    bool spritesUseRealWorldBias = false;
+    bool sfxTextureFlipGpu = true;
+    // Stored for their readers: models fade in as a scene loads, the convex hulls' detail distance, and
+    // the impulse below which scene buildings do not break.
+    bool modelFadeInWhenLoad = false;
+    float convexHullDetailDistance = 0.0f;
+    float sceneExplodeLowerLimit = 1000.0f;
 };
 
 // The one set of switches of the process.

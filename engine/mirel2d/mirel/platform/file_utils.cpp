@@ -197,6 +197,18 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (isAbsolutePath(filename)) {
         return filename;
     }
+    if (!defaultResRootPath.empty() &&
+        std::find(searchPaths.begin(), searchPaths.end(), defaultResRootPath) == searchPaths.end()) {
+        const std::string rooted = defaultResRootPath + filename;
+        if (isAbsolutePath(rooted) && isFileExistAtPath(rooted)) {
+            return rooted;
+        }
+        std::string found =
+            isAbsolutePath(rooted) ? std::string() : searchEverywhere(rooted, lowered(lookupFilename(rooted)));
+        if (!found.empty()) {
+            return found;
+        }
+    }
     if (auto cached = fullPathCache.find(filename); cached != fullPathCache.end()) {
         return cached->second;
     }

@@ -38,6 +38,8 @@ public:
     virtual std::string getStringFromFile(const std::string& filename);
     virtual Data readFileData(const std::string& filename);
     virtual Data readFileDataAtPath(const std::string& path);
+    // The bytes of a name or path; empty when unreadable.
+    Data getDataFromFile(const std::string& filename) { return readFileData(filename); }
     // A heap buffer the caller frees; null with size 0 on failure.
     virtual unsigned char* readFileBytes(const std::string& filename, const char* mode, size_t* size);
     virtual unsigned char* readFileBytesFromZip(const std::string& zipPath, const std::string& entry, size_t* size);
@@ -77,7 +79,10 @@ public:
     const std::unordered_map<std::string, std::string>& getFullPathCache() const { return fullPathCache; }
 
     void addSearchPath(const std::string& path, bool front = false);
+    // While the root differs from the one the search paths were made with (a layout loading names
+    // relative to its own folder), relative names are looked for under it first.
     void setDefaultResourceRootPath(const std::string& path);
+    std::string getDefaultResourceRootPath() const { return defaultResRootPath; }
     bool isTextureFileCacheExist(const std::string& filename) const;
 
 protected:

@@ -32,13 +32,18 @@ TEST(SfxPathRecord, KeepsAHundredNamesOfAtMost255Characters) {
     for (int i = 0; i < 120; ++i)
         record.Record(("fx/" + std::to_string(i) + ".sfx").c_str());
     EXPECT_EQ(record.GetEntries().size(), SfxPathRecord::kMaxEntries);
+    // A full record counts no repeats either.
     record.Record("fx/5.sfx");
-    EXPECT_EQ(record.GetEntries()[5].repeats, 1u);
+    EXPECT_EQ(record.GetEntries()[5].repeats, 0u);
     record.SetRecording(false);
     EXPECT_TRUE(record.GetEntries().empty());
     record.SetRecording(true);
-    const std::string longName(400, 'x');
-    record.Record(longName.c_str());
+    // A name too long to keep whole is not kept: cut, two files would share it.
+    record.Record(std::string(400, 'x').c_str());
+    record.Record((std::string(255, 'x') + "a").c_str());
+    EXPECT_TRUE(record.GetEntries().empty());
+    record.Record(std::string(255, 'x').c_str());
+    ASSERT_EQ(record.GetEntries().size(), 1u);
     EXPECT_EQ(record.GetEntries()[0].name.size(), SfxPathRecord::kMaxNameLength);
 }
 

@@ -47,6 +47,19 @@ TEST(FileLookupTest, NodeRelativeFallback) {
     EXPECT_EQ(disk.asked, (std::vector<std::string>{"/res/icon.png", "/res/ui/panel/icon.png", "/res/ui/icon.png"}));
 }
 
+// A root moved away from the one the search paths were made with is tried first, ahead of the
+// lookup cache, and gives the old root back when restored.
+TEST(FileLookupTest, AMovedRootIsTriedFirst) {
+    ImaginedDisk disk({"/res/ui/sub/img/x.png", "/res/img/x.png"});
+    EXPECT_EQ(disk.fullPathForFilename("img/x.png"), "/res/img/x.png");
+    EXPECT_EQ(disk.getDefaultResourceRootPath(), "/res/");
+    disk.setDefaultResourceRootPath("/res/ui/sub/");
+    EXPECT_EQ(disk.fullPathForFilename("img/x.png"), "/res/ui/sub/img/x.png");
+    EXPECT_EQ(disk.fullPathForFilename("img/y.png"), "");
+    disk.setDefaultResourceRootPath("/res/");
+    EXPECT_EQ(disk.fullPathForFilename("img/x.png"), "/res/img/x.png");
+}
+
 struct ListCase {
     std::vector<std::string> given;
     std::vector<std::string> searchPaths;

@@ -1,0 +1,182 @@
+#include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
+
+#include <utility>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
+#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+
+namespace mirel2d {
+
+std::string CSLoader::mirelResRoot;
+
+namespace {
+
+CSLoader* instance = nullptr;
+
+std::string suffixOf(const std::string& filename) {
+    const size_t dot = filename.rfind('.');
+    return dot == std::string::npos ? filename : filename.substr(dot + 1);
+}
+
+bool isCsb(const std::string& filename) { return suffixOf(filename) == "csb"; }
+
+// Readers register in the order the loader names them; kinds whose readers are not built yet
+// are entries that yield no node.
+void registerReaders() {
+    const std::pair<const char*, ObjectFactory::Instance> readers[] = {
+        {"NodeReader", &mirelstudio::NodeReader::createInstance},
+        {"SingleNodeReader", &mirelstudio::SingleNodeReader::createInstance},
+    };
+    for (const auto& [name, create] : readers) {
+        ObjectFactory::TInfo record(name, create);
+    }
+}
+
+}  // namespace
+
+CSLoader* CSLoader::getInstance() {
+    if (instance == nullptr) {
+        instance = new CSLoader();
+        registerReaders();
+    }
+    return instance;
+}
+
+void CSLoader::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+CSLoader::~CSLoader() {
+    for (auto& [path, node] : nodeCaches) {
+        node->release();
+    }
+}
+
+Node* CSLoader::createNode(const std::string& filename, bool /*useCache*/) {
+    const std::string suffix = suffixOf(filename);
+    logWithLevel(10, "CSLoader::createNode filename=%s suffix = %s", filename.c_str(), suffix.c_str());
+    if (suffix == "csb") {
+        return getInstance()->createNodeWithFlatBuffersFile(filename);
+    }
+    return nullptr;
+}
+
+Node* CSLoader::createNodeWithFlatBuffersFile(const std::string& filename) {
+    Node* node = nodeWithFlatBuffersFile(filename);
+    callbackRoot = nullptr;
+    return node;
+}
+
+Node* CSLoader::nodeWithFlatBuffersFile(const std::string& filename) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(filename);
+    if (auto cached = nodeCaches.find(fullPath); cached != nodeCaches.end()) {
+        logWithLevel(20, "_nodeCaches: %s", fullPath.c_str());
+        return cached->second->clone();
+    }
+    Data bytes;
+    if (auto cached = csbDataCache.find(fullPath); cached != csbDataCache.end()) {
+        bytes = cached->second;
+    } else {
+        if (fullPath.empty()) {
+            logWithLevel(40, "nodeWithFlatBuffersFile: %s not found", filename.c_str());
+            return nullptr;
+        }
+        bytes = files->readFileData(fullPath);
+        if (csbDataCacheEnabled && !bytes.isNull()) {
+            csbDataCache[fullPath] = bytes;
+        }
+    }
+    const auto* root = mirelstudio::csb::verifiedLayoutRoot(bytes.getBytes(), bytes.getSize());
+    if (root == nullptr) {
+        logWithLevel(40, "nodeWithFlatBuffersFile: %s is no layout", filename.c_str());
+        return nullptr;
+    }
+    loading.insert(fullPath);
+    Node* node = nodeWithFlatBuffersData(filename, root);
+    loading.erase(fullPath);
+    return node;
+}
+
+Node* CSLoader::nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root) {
+    const size_t slash = filename.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string saved = files->getDefaultResourceRootPath();
+    if (mirelResRoot.empty()) {
+        files->setDefaultResourceRootPath(saved + dir);
+    }
+    Node* node = nodeWithFlatBuffers(root->nodeTree());
+    files->setDefaultResourceRootPath(saved);
+    return node;
+}
+
+void CSLoader::preloadNode(const std::string& filename) {
+    if (!isCsb(filename)) {
+        return;
+    }
+    CSLoader* loader = getInstance();
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(filename);
+    if (!fullPath.empty() && loader->csbDataCache.count(fullPath) == 0) {
+        Data bytes = files->readFileData(fullPath);
+        if (!bytes.isNull()) {
+            loader->csbDataCache[fullPath] = std::move(bytes);
+        }
+    }
+}
+
+void CSLoader::addPreloadNodeToCache(const std::string& filename) {
+    CSLoader* loader = getInstance();
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+    logWithLevel(20, "addPreloadNodeToCache: %s", fullPath.c_str());
+    if (!isCsb(filename) || loader->nodeCaches.count(fullPath) != 0) {
+        return;
+    }
+    if (Node* node = loader->createNodeWithFlatBuffersFile(filename)) {
+        node->retain();
+        loader->nodeCaches[fullPath] = node;
+    }
+}
+
+void CSLoader::removePreloadNodeFromCache(const std::string& filename) {
+    CSLoader* loader = getInstance();
+    auto cached = loader->nodeCaches.find(FileUtils::getInstance()->fullPathForFilename(filename));
+    if (cached != loader->nodeCaches.end()) {
+        cached->second->release();
+        loader->nodeCaches.erase(cached);
+    }
+}
+
+void CSLoader::clearPreloadNodeCache() { getInstance()->purge(); }
+
+void CSLoader::purge() {
+    for (auto& [path, node] : nodeCaches) {
+        node->release();
+    }
+    nodeCaches.clear();
+}
+
+void CSLoader::clearCsbDataCache() { csbDataCache.clear(); }
+
+Data CSLoader::getCsbDataFromCache(const std::string& key) const {
+    auto cached = csbDataCache.find(key);
+    return cached == csbDataCache.end() ? Data() : cached->second;
+}
+
+void CSLoader::setMirelResRoot(const std::string& path) {
+    mirelResRoot = path;
+    if (!mirelResRoot.empty() && mirelResRoot.back() != '/') {
+        mirelResRoot += '/';
+    }
+    FileUtils::getInstance()->setDefaultResourceRootPath(mirelResRoot);
+}
+
+}  // namespace mirel2d

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/mirel2d/mirel/base/data.h"
+#include "engine/mirel2d/mirel/base/ref.h"
+
+namespace mirelstudio::csb {
+struct LayoutRoot;
+struct NodeTree;
+}  // namespace mirelstudio::csb
+
+namespace mirel2d {
+
+class Node;
+namespace ui {
+class Widget;
+}
+
+// Turns the UI editor's layout files into node trees. The singleton keeps references only in its
+// prebuilt-node cache; the bytes of a layout live until its tree is built, and its tables are read
+// in place after the whole buffer has been verified. Runs on the UI thread only.
+class CSLoader : public Ref {
+public:
+    static CSLoader* getInstance();
+    static void destroyInstance();
+
+    // Dispatch by the text after the last "." (case-sensitive): "csb" is a binary layout; the
+    // JSON forms are not read yet, any other suffix gives null.
+    static Node* createNode(const std::string& filename, bool useCache = false);
+
+    Node* createNodeWithFlatBuffersFile(const std::string& filename);
+    Node* nodeWithFlatBuffersFile(const std::string& filename);
+    Node* nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry);
+
+    // Binds one widget callback by name against the handler node; false (with a line) when the
+    // handler cannot give it.
+    bool bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
+                      Node* handler);
+
+    static void preloadNode(const std::string& filename);
+    static void addPreloadNodeToCache(const std::string& filename);
+    static void removePreloadNodeFromCache(const std::string& filename);
+    static void clearPreloadNodeCache();
+    void purge();
+
+    void enableCsbDataCache(bool enabled) { csbDataCacheEnabled = enabled; }
+    void clearCsbDataCache();
+    Data getCsbDataFromCache(const std::string& key) const;
+
+    // A fixed root for every layout's file names ("/" appended); empty gives back the per-file root.
+    static void setMirelResRoot(const std::string& path);
+    static const std::string& getMirelResRoot() { return mirelResRoot; }
+
+    // A nested layout deeper than this gives an empty node.
+    static constexpr int kMaxNestingDepth = 16;
+
+private:
+    CSLoader() = default;
+    ~CSLoader() override;
+
+    Node* nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root);
+    Node* nestedLayout(const std::string& filePath);
+    void attachChild(Node* node, Node* child);
+
+    Node* callbackRoot = nullptr;
+    std::string csBuildId = "2.1.0.0";
+    std::map<std::string, Data> csbDataCache;
+    std::map<std::string, Node*> nodeCaches;
+    bool csbDataCacheEnabled = false;
+    // Full paths of the layouts being built, outermost first.
+    std::set<std::string> loading;
+    int nestingDepth = 0;
+
+    static std::string mirelResRoot;
+};
+
+}  // namespace mirel2d

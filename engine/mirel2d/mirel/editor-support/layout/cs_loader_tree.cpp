@@ -1,0 +1,153 @@
+// The walk of a layout's node tree: one entry, its reader, its nested layout and its children.
+#include <string>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
+#include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/list_view.h"
+#include "engine/mirel2d/mirel/ui/page_view.h"
+
+namespace mirel2d {
+namespace {
+
+std::string text(const flatbuffers::String* value) { return value != nullptr ? value->str() : std::string(); }
+
+std::string toGUIClassName(const std::string& name) {
+    if (name == "Panel") {
+        return "Layout";
+    }
+    if (name == "TextArea" || name == "Label") {
+        return "Text";
+    }
+    if (name == "TextButton") {
+        return "Button";
+    }
+    if (name == "LabelAtlas") {
+        return "TextAtlas";
+    }
+    return name == "LabelBMFont" ? "TextBMFont" : name;
+}
+
+const flatbuffers::Table* optionsOf(const mirelstudio::csb::NodeTree* entry) {
+    const auto* options = entry->options();
+    return options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->data()) : nullptr;
+}
+
+}  // namespace
+
+Node* CSLoader::nestedLayout(const std::string& filePath) {
+    FileUtils* files = FileUtils::getInstance();
+    if (filePath.empty() || !files->isFileExist(filePath)) {
+        return Node::create();
+    }
+    const std::string fullPath = files->fullPathForFilename(filePath);
+    if (loading.count(fullPath) != 0 || nestingDepth >= kMaxNestingDepth) {
+        logWithLevel(40, "nodeWithFlatBuffers: %s nests itself or too deep", filePath.c_str());
+        return Node::create();
+    }
+    // The outer file's widgets keep binding against the outer file's handler.
+    Node* outerRoot = callbackRoot;
+    ++nestingDepth;
+    Node* node = createNodeWithFlatBuffersFile(filePath);
+    --nestingDepth;
+    callbackRoot = outerRoot;
+    return node;
+}
+
+void CSLoader::attachChild(Node* node, Node* child) {
+    if (auto* pages = dynamic_cast<ui::PageView*>(node)) {
+        if (auto* page = dynamic_cast<ui::Layout*>(child)) {
+            pages->addPage(page);
+        }
+    } else if (auto* list = dynamic_cast<ui::ListView*>(node)) {
+        if (auto* item = dynamic_cast<ui::Widget*>(child)) {
+            list->pushBackCustomItem(item);
+        }
+    } else {
+        node->addChild(child);
+    }
+}
+
+Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    std::string classname = text(entry->classname());
+    logWithLevel(0, "classname = %s", classname.c_str());
+    Node* node = nullptr;
+    if (classname == "ProjectNode") {
+        const auto* options = reinterpret_cast<const mirelstudio::csb::ProjectNodeOptions*>(optionsOf(entry));
+        const std::string filePath = options != nullptr ? text(options->fileName()) : std::string();
+        logWithLevel(0, "filePath = %s", filePath.c_str());
+        node = nestedLayout(filePath);
+        if (node != nullptr) {
+            mirelstudio::NodeReader::getInstance()->setPropsWithFlatBuffers(
+                node,
+                options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
+        }
+    } else {
+        const std::string custom = text(entry->customClassName());
+        if (!custom.empty()) {
+            classname = custom;
+        }
+        Ref* object = ObjectFactory::getInstance()->createObject(toGUIClassName(classname) + "Reader");
+        auto* reader = dynamic_cast<mirelstudio::NodeReaderProtocol*>(object);
+        node = reader != nullptr ? reader->createNodeWithFlatBuffers(optionsOf(entry)) : nullptr;
+        if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
+            bindCallback(std::string(widget->getCallbackName()), std::string(widget->getCallbackType()), widget,
+                         callbackRoot);
+        }
+        if (callbackRoot == nullptr) {
+            callbackRoot = node;
+        }
+    }
+    if (node == nullptr) {
+        return nullptr;
+    }
+    const auto* children = entry->children();
+    logWithLevel(0, "size = %d", children != nullptr ? static_cast<int>(children->size()) : 0);
+    if (children != nullptr) {
+        for (const auto* childEntry : *children) {
+            Node* child = nodeWithFlatBuffers(childEntry);
+            if (child == nullptr) {
+                continue;
+            }
+            logWithLevel(0, "child = %s", child->getName().c_str());
+            attachChild(node, child);
+        }
+    }
+    return node;
+}
+
+bool CSLoader::bindCallback(const std::string& callbackName, const std::string& callbackType, ui::Widget* sender,
+                            Node* handler) {
+    auto* callbacks = dynamic_cast<mirelstudio::WidgetCallBackHandlerProtocol*>(handler);
+    if (callbacks != nullptr && sender != nullptr) {
+        if (callbackType == "Click") {
+            if (auto callback = callbacks->findClickCallback(callbackName)) {
+                sender->addClickListener(callback);
+                return true;
+            }
+        } else if (callbackType == "Touch") {
+            if (auto callback = callbacks->findTouchCallback(callbackName)) {
+                sender->addTouchEventListener(callback);
+                return true;
+            }
+        } else if (callbackType == "Event") {
+            if (auto callback = callbacks->findEventCallback(callbackName)) {
+                sender->addEditorEventListener(callback);
+                return true;
+            }
+        }
+    }
+    logWithLevel(0, "callBackName %s cannot be found", callbackName.c_str());
+    return false;
+}
+
+}  // namespace mirel2d
