@@ -1,5 +1,6 @@
-# A small battle on the sample's map (res/battle/maps/meadow.map): one unit walks around the wall
-# to the far corner, the battlefield stepping with each logic frame, and the arrival is logged.
+# A small battle on the sample's map (res/battle/maps/meadow.map): one unit walks around the wall to
+# the far corner, the battlefield stepping with each logic frame; a click on the ground sends it on
+# again. The log says where it goes and when it arrives.
 import game3d
 
 FRAME_MS = 1000.0 / 60
@@ -7,7 +8,7 @@ UNIT = 1
 GOAL = (480.0, 480.0)
 
 field = None
-arrived = False
+walking = False
 
 
 def start():
@@ -15,21 +16,36 @@ def start():
     game3d.load_plugin('c_mapper.dll')
     import mapper
     field = mapper.mapper_object('battle/', 'meadow', 0)
-    field.AddUnit({'id': UNIT, 'x': -480.0, 'z': -480.0, 'radius': 12, 'speed': 600})
+    field.AddUnit({'id': UNIT, 'x': -160.0, 'z': -256.0, 'radius': 12, 'speed': 300})
     field.CleanupMovementInfoPool()
-    field.MoveTo(UNIT, GOAL[0], GOAL[1])
-    print 'sample: unit %d walks to (%.0f, %.0f)' % (UNIT, GOAL[0], GOAL[1])
+    walk_to(*GOAL)
+
+
+def walk_to(x, z):
+    global walking
+    field.MoveTo(UNIT, x, z)
+    walking = True
+    print 'sample: unit %d walks to (%.0f, %.0f)' % (UNIT, x, z)
+
+
+def position():
+    at = field.GetUnitPos(UNIT)
+    return at['x'], at['z']
+
+
+def state():
+    return 'walking' if walking else 'standing'
 
 
 def logic():
-    global arrived
-    if field is None or arrived:
+    global walking
+    if field is None:
         return
     field.Update(FRAME_MS)
     stopped = [record for record in field.GetAllMovementInfo(0xff, False)
                if record['id'] == UNIT and record['type'] == 2]
     field.CleanupMovementInfoPool()
-    if stopped:
-        arrived = True
-        position = field.GetUnitPos(UNIT)
-        print 'sample: unit %d arrived at (%.0f, %.0f)' % (UNIT, position['x'], position['z'])
+    if stopped and walking:
+        walking = False
+        x, z = position()
+        print 'sample: unit %d arrived at (%.0f, %.0f)' % (UNIT, x, z)

@@ -2,6 +2,9 @@
 # shows frames reaching the script, and steps the sample's battle and UI. init hands it to the engine's
 # render module.
 import battle
+import hero
+import hud
+import ping
 import ui
 
 frames = 0
@@ -13,4 +16,7 @@ def logic():
     if frames == 1 or frames % 300 == 0:
         print 'sample: frame %d' % frames
     battle.logic()
+    hero.logic()
+    ping.logic()
     ui.logic(frames)
+    hud.logic()

@@ -3,12 +3,17 @@
 # end_of_frame of the engine's render module, which the scripts assign.
 import battle
 import collision_map
+import controls
 import frame_counter
 import game3d
+import hero
+import hud
 import lamps
 import physics
+import ping
 import platform_services
 import render
+import stage
 import terrain_land
 import ui
 import view
@@ -40,6 +45,12 @@ def start():
     battle.start()
     collision_map.start()
     physics.start(scene)
+    stage.start(scene)
+    hero.start(scene)
+    # After the UI's scene switches of the first frames: the HUD joins the scene that stays.
+    hud.show_from(8)
     terrain_land.start(scene)
     platform_services.start()
+    ping.start()
     ui.start()
+    controls.start(scene)

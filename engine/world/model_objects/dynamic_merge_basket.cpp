@@ -87,6 +87,9 @@ void DynamicMergeBasket::Render(render::ISceneContext& queue, uint8_t pass) {
     mergedContext->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
     if (const render::RenderContext* source = first.GetSubMeshRenderContext(recorded->second.front())) {
         mergedContext->GetGeometry().SetCountSource(source->GetGeometry().GetSource());
+        // Lit as the first member is.
+        mergedContext->GetDrawInputs().lights = source->GetDrawInputs().lights;
+        mergedContext->GetDrawInputs().lightCount = source->GetDrawInputs().lightCount;
         const auto [cullMode, counterClockwise] = source->GetPrimaryStates();
         mergedContext->SetPrimaryStates(cullMode, counterClockwise);
     }

@@ -169,6 +169,7 @@ void Model::SubmitToQueue(render::ISceneContext& queue) {
 void Model::DrawAt(render::ISceneContext& queue, const Matrix& placement) {
     if (!prepared)
         PrepareForDraw();
+    SetDrawLights({});
     renderer.Update();
     MeshRenderer::Matrix matrix;
     std::memcpy(matrix.data(), &placement.m[0][0], sizeof matrix);
@@ -270,6 +271,15 @@ void Model::SetSortKeys(uint32_t first, uint32_t second) {
     sortKeys = {first, second};
     for (SubMesh* record : subMeshes)
         record->GetRenderContext().SetSortKeys(first, second);
+}
+
+void Model::SetDrawLights(const std::vector<render::ILightBase*>& lights) {
+    drawLights = lights;
+    for (SubMesh* record : subMeshes) {
+        render::DrawInputs& inputs = record->GetRenderContext().GetDrawInputs();
+        inputs.lights = &drawLights;
+        inputs.lightCount = static_cast<uint32_t>(drawLights.size());
+    }
 }
 
 }  // namespace zubo::world

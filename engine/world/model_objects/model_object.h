@@ -38,6 +38,7 @@ class AsyncData;
 }
 
 namespace zubo::render {
+class ILightBase;
 class IMaterial;
 class IMaterialGroupData;
 class ISceneContext;
@@ -417,6 +418,10 @@ public:
     void BlendProbeLighting(const float* values);
     // The two sort words of every sub-mesh's draw item.
     void SetSortKeys(uint32_t first, uint32_t second) override;
+    // The second word names the combination of the view's lights chosen for the model.
+    uint32_t GetLightKey() const { return sortKeys[1]; }
+    // The lights every sub-mesh's draw item is lit by in this frame's draws; empty for none.
+    void SetDrawLights(const std::vector<render::ILightBase*>& lights);
     // The stencil value's low byte when one is set (not negative); else from the node's scene
     // flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const override;
@@ -882,6 +887,7 @@ private:
     float fadeStartAlpha = 0.0f;
     double fadeStartMs = 0.0;
     std::array<uint32_t, 2> sortKeys{};
+    std::vector<render::ILightBase*> drawLights;
     // The plain lightmap first; all three for radiosity-normal-mapped lightmaps. Counted.
     std::array<render::ITexture*, 3> lightmapTextures{};
     render::ITexture* secondLightmap = nullptr;

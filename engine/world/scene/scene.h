@@ -825,6 +825,8 @@ private:
     OccludeIdMap occludeIds;
     DrawnObjectTable drawnObjects;
     std::vector<render::ILightBase*> frameLights;
+    // Of each combination of the view's lights its light processor chose for models, by key.
+    std::vector<std::vector<render::ILightBase*>> chosenLights;
     RenderView* renderView = nullptr;
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
     SceneAmbientLighting ambientLighting{env};

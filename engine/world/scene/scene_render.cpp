@@ -38,6 +38,8 @@
 namespace zubo::world {
 namespace {
 
+const std::vector<render::ILightBase*> kNoLights;
+
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
 
@@ -80,6 +82,13 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         sky->Render(*step->context, *renderCamera);
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
+        // Each model drawn, alone or in a basket, is lit by the lights chosen for it.
+        for (ISpaceObject* object : renderView->GetVisibleObjects()) {
+            if (Model* model = drawnObjects.Find(object).model) {
+                const uint32_t key = model->GetLightKey();
+                model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
+            }
+        }
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
         if (envEffectsEnabled)
@@ -112,9 +121,11 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
 
 void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
     const DrawnObjectTable::Entry found = drawnObjects.Find(&object);
-    if (found.model != nullptr)
+    if (found.model != nullptr) {
+        // Drawn outside the view's pass: no lights of this frame were chosen for it.
+        found.model->SetDrawLights({});
         found.model->SubmitToQueue(queue);
-    else if (found.drawable != nullptr)
+    } else if (found.drawable != nullptr)
         found.drawable->Submit(queue, {});
 }
 
@@ -145,6 +156,7 @@ void Scene::BuildCulling() {
 
 void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
+    chosenLights.clear();
     if (renderView == nullptr)
         return;
     // Switched off, the region map's view hides nothing; the chunk data's stays.
@@ -158,6 +170,15 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         render::ILightBase* light = viewLights.Get(i);
         if (light->IsLit())
             frameLights.push_back(light);
+    }
+    chosenLights.resize(viewLights.GetCombinationCount() + 1);
+    for (uint32_t key = 0; key < chosenLights.size(); ++key) {
+        chosenLights[key].clear();
+        for (uint8_t index : viewLights.GetIndices(key)) {
+            render::ILightBase* light = index < viewLights.GetCount() ? viewLights.Get(index) : nullptr;
+            if (light != nullptr && light->IsLit())
+                chosenLights[key].push_back(light);
+        }
     }
     render::ILightUsage& lights = step->context->GetLights();
     lights.Clear();

@@ -41,7 +41,31 @@ bool WaitForLine(const std::filesystem::path& file, const std::string& line) {
     return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; }, Pause);
 }
 
-// A copy of the sample whose zubo.xml has the text after the first occurrence of anchor.
+// The sample's scene and its red line of text, without the game's stage: the window then holds what the
+// checks compose, the scene's background picture under the text.
+constexpr char kSceneAndTextInit[] = R"(import frame_counter
+import game3d
+import render
+
+greeting = None
+
+
+def init(name):
+    render.logic = frame_counter.logic
+
+
+def start():
+    global greeting
+    greeting = render.text('Zubo sample', 0xFFFF0000, 100.0, 80.0)
+    game3d.load_plugin('world.dll')
+    import world
+    scene = world.scene('scene/sample.scn')
+    scene.create_camera(True)
+    world.set_active_scene(scene)
+)";
+
+// A copy of the sample showing only its scene and text, whose zubo.xml has the text after the first
+// occurrence of anchor.
 std::filesystem::path CopySample(const std::string& name, const std::string& anchor, const std::string& added) {
     const std::filesystem::path folder = zubo::testing::TempPath(name);
     std::filesystem::remove_all(folder);
@@ -50,6 +74,7 @@ std::filesystem::path CopySample(const std::string& name, const std::string& anc
     std::string config = ReadFile(folder / "zubo.xml");
     config.insert(config.find(anchor) + anchor.size(), added);
     WriteFile(folder / "zubo.xml", config);
+    WriteFile(folder / "script" / "init.py", kSceneAndTextInit);
     return folder;
 }
 

@@ -40,6 +40,7 @@ TEST(CcuiProgramTest, LayoutsPlaceTheirChildrenAndAClippedWidgetTakesOnlyItsShow
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     for (const char* file : {"ui.py", "layout_cases.py"}) {
         std::filesystem::copy_file(kScene / file, folder / "script" / file,
                                    std::filesystem::copy_options::overwrite_existing);

@@ -150,6 +150,21 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     return folder;
 }
 
+// Leaves the game's stage, hero and HUD out of the sample in the folder, for runs that compare the
+// window with a picture of their own: init.start then makes none of them.
+inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
+    const std::filesystem::path init = folder / "script" / "init.py";
+    std::string text = ReadTextFile(init.string());
+    const std::string game = "    stage.start(scene)\n    hero.start(scene)\n";
+    const size_t at = text.find(game);
+    const size_t hud = text.find("    hud.show_from(");
+    if (at == std::string::npos || hud == std::string::npos || hud < at)
+        return false;
+    text.erase(at, text.find('\n', hud) + 1 - at);
+    std::ofstream(init) << text;
+    return true;
+}
+
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
 // scratch folder and a client running elsewhere does not count against it. environment: further

@@ -64,6 +64,7 @@ TEST(SceneHandleProgramTest, AScriptGroupsHidesAndPicksPlatesAndTheWindowShowsTh
     const zubo::testing::ScratchFolder scratch("zubo-scene-handle-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     for (const char* file : {"plate_near.gim", "plate_near.mesh"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
     ASSERT_TRUE(zubo::testing::UseGreenQuadDecals(folder));

@@ -58,6 +58,7 @@ TEST(SceneMarksProgramTest, TheWindowShowsTheScriptsLineAndTextWhereTheCameraPut
     const zubo::testing::ScratchFolder scratch("zubo-scene-marks-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kViewAddition;
 

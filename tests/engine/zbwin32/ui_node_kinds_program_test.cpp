@@ -45,6 +45,7 @@ TEST(UiNodeKindsProgramTest, TheClientDrawsAndSavesTheNodeKindsScene) {
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     std::filesystem::copy_file(ZUBO_PYMIREL_FIXTURES "ui_node_kinds_scene.py", folder / "script" / "ui.py",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(folder / "res" / "ui");

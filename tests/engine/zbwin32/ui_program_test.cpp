@@ -61,6 +61,8 @@ protected:
         ASSERT_FALSE(scratch.Path().empty());
         ASSERT_TRUE(elsewhere.Holds());
         folder = zubo::testing::CopySample(scratch);
+        // The UI module's own scenes, without the game over them.
+        ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
         std::filesystem::create_directories(folder / "res" / "ui");
         log = (folder / "log" / "log.txt").string();
     }

@@ -7,13 +7,18 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/render/draw_inputs.h"
+#include "engine/render/render_context.h"
+#include "engine/render/scene_context.h"
+#include "engine/world/lighting/light.h"
 #include "engine/world/space/i_object_mgr.h"
 #include "engine/world/space/i_model_instance_renderer.h"
-#include "engine/world/space/i_object_mgr.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/engine/world/render_stand_in.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -226,6 +231,38 @@ TEST_F(ModelObjectTest, AScenesModelManagerHoldsItsModels) {
     EXPECT_EQ(vertices, 6);
     ASSERT_TRUE(scene->RemoveObject(model));
     EXPECT_EQ(models->GetCount(), 0);
+    model->GetSpaceNode()->Release();
+}
+
+// A scene's step hands the model the lights its view chose for it: every sub-mesh's draw is lit by them,
+// whether the model draws alone or in an instance basket; a model drawn outside the view's pass is lit by
+// none.
+TEST_F(ModelObjectTest, AModelTheCameraSeesDrawsLitByTheLightsItsViewChose) {
+    class ContextRenderer final : public RenderStandIn {
+    public:
+        render::ISceneContext* CreateSceneContext() override { return new render::SceneContext; }
+    } renderer;
+    auto scene = std::make_unique<Scene>(1.0f, 2.0f, 3.0f);
+    ASSERT_NE(scene->CreateCamera(true), nullptr);
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    Light* unlit = scene->CreateLight(ILight::kPoint);
+    unlit->SetUsageFlags(ILight::kRuntime | ILight::kUnlit);
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(scene->AddObject(model));
+    model->GetSpaceNode()->SetPosition({0.0f, 0.0f, 20.0f});
+    scene->Update();
+    scene->Render(0, 0, 0, 1.0f);
+    ASSERT_GT(model->GetSubMeshCount(), 0u);
+    for (uint32_t i = 0; i < model->GetSubMeshCount(); ++i) {
+        const render::DrawInputs& inputs = model->GetSubMesh(i)->GetRenderContext().GetDrawInputs();
+        ASSERT_NE(inputs.lights, nullptr) << i;
+        EXPECT_EQ(*inputs.lights, std::vector<render::ILightBase*>{sun->GetRenderLight()}) << i;
+        EXPECT_EQ(inputs.lightCount, 1u) << i;
+    }
+    render::SceneContext alone;
+    scene->SubmitObjectAlone(*model, alone);
+    EXPECT_TRUE(model->GetSubMesh(0)->GetRenderContext().GetDrawInputs().lights->empty());
+    ASSERT_TRUE(scene->RemoveObject(model));
     model->GetSpaceNode()->Release();
 }
 

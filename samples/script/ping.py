@@ -1,0 +1,88 @@
+# A network session on loopback: a gate server of the networking library listens on 127.0.0.1, the
+# game connects to it as a gate client, and once a second it pings the gate; the gate's answer gives the
+# round trip the HUD shows.
+import time
+
+import zorodero
+
+PING_SECONDS = 1.0
+
+server = None
+link = None
+round_trip_ms = None
+sent_at = {}
+next_ping = 0.0
+answers = 0
+
+
+class Gate(zorodero.async_server):
+    # Each peer gets a gate handler of its own; the gate answers pings itself.
+    def __init__(self):
+        zorodero.async_server.__init__(self)
+        self.handlers = []
+
+    def reset_connection(self):
+        self.handlers.append(zorodero.rpc_handler(zorodero.service_type.gate))
+        self.set_handler(self.handlers[-1])
+        zorodero.async_server.reset_connection(self)
+
+
+class GateClient(zorodero.rpc_handler):
+    def __init__(self):
+        zorodero.rpc_handler.__init__(self, zorodero.service_type.gate_client)
+
+    def ping_gate_ack(self, stamp):
+        global round_trip_ms, answers
+        started = sent_at.pop(stamp, None)
+        if started is None:
+            return
+        round_trip_ms = (time.time() - started) * 1000.0
+        answers += 1
+        if answers == 1:
+            print 'sample: the gate answered the ping'
+
+
+class Link(zorodero.async_connection):
+    connected = False
+
+    def handle_connected(self):
+        self.connected = True
+        print 'sample: connected to the gate'
+
+    def handle_close(self):
+        self.connected = False
+        print 'sample: the gate closed the connection'
+
+
+handler = GateClient()
+
+
+def free_port():
+    # A port of the dynamic range picked by the clock, so that two games on one machine seldom meet.
+    return 49152 + int(time.time() * 1000.0) % 16000
+
+
+def start():
+    global server, link
+    zorodero.start()
+    port = free_port()
+    server = Gate()
+    server.bind('127.0.0.1', port)
+    server.listen(4)
+    link = Link()
+    link.set_handler(handler)
+    link.connect('127.0.0.1', port)
+    print 'sample: the gate listens on 127.0.0.1'
+
+
+def logic():
+    global next_ping
+    if link is None:
+        return
+    zorodero.poll(True)
+    now = time.time()
+    if link.connected and now >= next_ping:
+        next_ping = now + PING_SECONDS
+        stamp = int(now * 1000.0) & 0xFFFFFFFF
+        sent_at[stamp] = now
+        handler.dispatch_rpc('send_ping_gate', stamp)

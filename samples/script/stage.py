@@ -1,0 +1,64 @@
+# The sample's stage: the ground, the battle map's wall, a few crates and the spark fountain, with the
+# ground and the crates in the scene's collision world so that a click can find the ground.
+import math3d
+
+# The battle map lies over the ground: a map unit is 1/32 of a world unit, its centre at (0, 0, 10).
+MAP_SCALE = 32.0
+MAP_CENTRE_Z = 10.0
+# The wall of the map, tiles 4 to 33 of row 20: x from -16 to 14, z from 10 to 11.
+WALL = ((-1.0, 0.0, 10.5), (30.0, 1.2, 1.0))
+CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.0))
+GROUND = 1
+
+held = []
+ground = None
+
+
+def to_world(x, z):
+    return x / MAP_SCALE, MAP_CENTRE_Z + z / MAP_SCALE
+
+
+def to_map(x, z):
+    return x * MAP_SCALE, (z - MAP_CENTRE_Z) * MAP_SCALE
+
+
+def place(scene, name, position, scale=(1.0, 1.0, 1.0)):
+    import world
+    model = world.model('props/%s.gim' % name, scene)
+    model.position = math3d.vector(*position)
+    model.scale = math3d.vector(*scale)
+    held.append(model)
+    return model
+
+
+def solid(scene, collision, centre, size, group):
+    body = collision.col_object(collision.BOX, math3d.vector(*[s / 2.0 for s in size]), 0xFFFF, group)
+    body.position = math3d.vector(*centre)
+    scene.scene_col.add_object(body)
+    held.append(body)
+    return body
+
+
+def start(scene):
+    global ground
+    import collision
+    place(scene, 'ground', (0.0, -0.02, 0.0))
+    ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
+    (x, y, z), (w, h, d) = WALL
+    place(scene, 'crate', (x, y, z), (w, h, d))
+    solid(scene, collision, (x, h / 2.0, z), (w, h, d), 2)
+    for x, y, z in CRATES:
+        place(scene, 'crate', (x, y, z))
+        solid(scene, collision, (x, 0.5, z), (1.0, 1.0, 1.0), 2)
+    loaded, layer = scene.load('scene/fountain.scn')
+    print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')
+
+
+def ground_under(scene, origin, direction):
+    """Where the ray from the camera meets the ground, or None when it meets a crate, the wall or nothing."""
+    end = math3d.vector(origin.x + direction.x * 200.0, origin.y + direction.y * 200.0,
+                        origin.z + direction.z * 200.0)
+    hit, point, normal, fraction, color, obj = scene.scene_col.hit_by_ray(origin, end)
+    if not hit or obj is not ground:
+        return None
+    return point

@@ -1,0 +1,88 @@
+// The real program on the sample game as a player meets it: the stage, the hero led by the battle, the
+// spark fountain and the HUD with its video panel show where numpy projects them from the starting camera; the HUD's
+// button plays the chime, a click on the ground sends the hero there, the gate answers the loopback ping, and closing
+// the window ends the game with code 0, no error line in the log and no sanitizer report.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zubo::testing::ReadTextFile;
+
+// Where the battle's goal (480, 480) lies on the stage: a map unit is 1/32 of a world unit, the map's
+// centre at (0, 0, 10).
+constexpr char kHeroAtGoal[] = "15 25";
+
+void Click(unsigned long window, int x, int y) {
+    zubo::testing::ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
+                                  std::to_string(y), "click", "1"});
+}
+
+TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndTheGround) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-sample-game");
+    ASSERT_FALSE(scratch.Path().empty());
+    const fs::path game = zubo::testing::CopySample(scratch);
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const zubo::testing::ProgramRun run{scratch.Path(), game, {}};
+    const pid_t program = zubo::testing::StartProgram(run);
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (game / "log" / "log.txt").string();
+
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: unit 1 arrived at (480, 480)")) << ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the gate answered the ping")) << ReadTextFile(logFile);
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+    // A frame in which a label takes a new text is drawn only up to that label (the toolkit's scene
+    // replay stops there), so the HUD's lines may miss from one grab: a later grab shows them.
+    zubo::testing::CommandResult regions;
+    zubo::testing::WaitFor(
+        [&] {
+            zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
+            zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+            regions = zubo::testing::RunShell(
+                std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " " +
+                kHeroAtGoal);
+            return regions.status == 0;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    EXPECT_EQ(regions.status, 0) << regions.output;
+    RecordProperty("regions", regions.output);
+
+    // The button at the bottom right, then the open ground left of the middle.
+    Click(window, 880, 542);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the chime plays True")) << ReadTextFile(logFile);
+    Click(window, 300, 450);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the click found the ground at")) << ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string log = ReadTextFile(logFile);
+    zubo::testing::ExpectInOrder(log, {"sample: the gate listens on 127.0.0.1", "sample: connected to the gate",
+                                       "sample: the gate answered the ping"});
+    zubo::testing::ExpectInOrder(
+        log, {"sample: stage of 6 models, the fountain placed", "sample: the hero blends from Idle to Walk",
+              "sample: the video panel plays 128x80 at 5 frames a second", "sample: unit 1 arrived at (480, 480)",
+              "sample: the hero blends from Walk to Idle", "sample: the chime plays True",
+              "sample: the click found the ground at", "sample: unit 1 walks to", "sample: exit after"});
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());
+}
+
+}  // namespace

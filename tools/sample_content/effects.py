@@ -1,0 +1,26 @@
+"""The sample's effect in res/fx: a fountain of sparks, a cone of additive particles that rise and fall back
+under gravity, and the soft round picture each spark draws (ImageMagick's radial gradient)."""
+import os
+import subprocess
+
+FOUNTAIN = """<?xml version="1.0" encoding="utf-8"?>
+<Effect Name="fountain" FxLifeSpan="100000">
+  <ParticleSystem Name="sparks" FxLifeSpan="100000" Texture="fx/spark.png" BlendMode="2" EmissionLifeSpan="100000"
+                  EmissionType="3" PlaneDir="0,1,0" EmissionHight="3" Inside="true" EmitEven="true"
+                  ParticlesPerSecond="120" MinSpriteLifespan="1.2" MaxSpriteLifespan="1.8"
+                  MinSpriteVelocity="4" MaxSpriteVelocity="6" Gravity="-6" MinRadius="0.12" MaxRadius="0.2"
+                  HWRatio="1">
+    <EmissionRadiusFrame><Key Time="0" Value="0.5"/></EmissionRadiusFrame>
+    <SpriteScaleFrame><Key Time="0" Value="1"/><Key Time="1" Value="0.4"/></SpriteScaleFrame>
+    <ColorFramePar><Key Time="0" Value="255,255,240,160"/><Key Time="0.6" Value="255,255,140,40"/><Key Time="1" Value="0,180,40,20"/></ColorFramePar>
+  </ParticleSystem>
+</Effect>
+"""
+
+
+def write_effects(out):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, 'fountain.sfx'), 'w') as f:
+        f.write(FOUNTAIN)
+    subprocess.run(['convert', '-size', '32x32', 'radial-gradient:white-black', '-alpha', 'copy', '-depth', '8',
+                    '-strip', os.path.join(out, 'spark.png')], check=True)
