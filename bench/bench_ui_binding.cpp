@@ -4,7 +4,9 @@
 // `math.hypot` called the same way; and the running scene's fast visit of 10,000 nodes against the
 // tree's own visit; Vec2.getDistance and Mat4.multiply (numpy's per-call cost of the same is timed
 // beside them by tests/fixtures/pymirel/time_numpy_calls.py), and a touch dispatched to a Python
-// handler against a plain Python call of the same handler.
+// handler against a plain Python call of the same handler; a skeleton track entry handed to a
+// script listener through the listener adapter against the same listener called from C with a
+// prebuilt one-dictionary tuple.
 #include <Python.h>
 
 #include <benchmark/benchmark.h>
@@ -16,7 +18,10 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/spine/animation.h"
+#include "engine/mirel2d/spine/animation_state.h"
 #include "engine/pymirel/pymirel_callback.h"
+#include "engine/pymirel/sp_track_entry.h"
 
 extern "C" void init_pymirel_test();
 
@@ -54,6 +59,8 @@ PyObject* Globals() {
             "    return True\n"
             "def plain(touch, event):\n"
             "    return True\n"
+            "def started(entry):\n"
+            "    pass\n"
             "listener = cc.EventListenerTouchOneByOne.create()\n"
             "listener.setOnTouchBeganCallback(began)\n"
             "dispatcher = cc.Director.getInstance().getEventDispatcher()\n"
@@ -169,6 +176,24 @@ void BM_TouchToPythonHandler(benchmark::State& state) {
 }
 void BM_PlainPythonCall(benchmark::State& state) { CallWith(state, "plain", PyTuple_Pack(2, Py_None, Py_None)); }
 
+// The adapter takes the lock, builds the entry's dictionary and its tuple, calls and lets them go.
+void BM_TrackEntryListener(benchmark::State& state) {
+    std::function<void(spine::TrackEntry*)> listener =
+        zubo::pymirel::Callback<void(spine::TrackEntry*)>::Make(Global("started"));
+    spine::Animation animation("wave", 1.0f);
+    spine::TrackEntry entry;
+    entry.animation = &animation;
+    entry.loop = true;
+    for (auto _ : state) {
+        listener(&entry);
+    }
+}
+void BM_TrackEntryPrebuiltCall(benchmark::State& state) {
+    PyObject* record = Py_BuildValue("{s:s,s:i,s:i}", "animation", "wave", "trackIndex", 0, "loop", 1);
+    CallWith(state, "started", PyTuple_Pack(1, record));
+    Py_DECREF(record);
+}
+
 BENCHMARK(BM_Vec2GetDistance);
 BENCHMARK(BM_Mat4Multiply);
 BENCHMARK(BM_TouchToPythonHandler);
@@ -183,6 +208,8 @@ BENCHMARK(BM_FirstWrap);
 BENCHMARK(BM_RepeatedWrap);
 BENCHMARK(BM_ListAppendCall);
 BENCHMARK(BM_CallbackRoundTrip);
+BENCHMARK(BM_TrackEntryListener);
+BENCHMARK(BM_TrackEntryPrebuiltCall);
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace zubo::mirelui {
 
-mirel2d::Texture2D* TextureOfScriptTexture(PyObject* object) {
+mirel2d::Texture2D* TextureOfScriptTexture(PyObject* object, pymirel::EngineTextureUse use) {
     if (!python::render_texture_Check(object)) {
         PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
         return nullptr;
@@ -23,6 +23,10 @@ mirel2d::Texture2D* TextureOfScriptTexture(PyObject* object) {
     auto* renderer = dynamic_cast<ZuboMirelRenderer*>(mirel2d::hal::getRenderer());
     if (normal == nullptr || renderer == nullptr) {
         PyErr_SetString(PyExc_TypeError, "convert to texture normal failed!");
+        return nullptr;
+    }
+    if (use == pymirel::EngineTextureUse::kRenderTarget && normal->GetUsage() != 0 && normal->GetUsage() != 1) {
+        PyErr_SetString(PyExc_TypeError, "texture usage error!");
         return nullptr;
     }
     auto* result = new mirel2d::Texture2D();

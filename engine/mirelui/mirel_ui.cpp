@@ -117,9 +117,14 @@ bool MirelUI::Init() {
     mirel2d::setLogCallback(&ToEngineLog);
 
     // The back ends, the device layer and the factories the director makes its parts with.
-    auto* files = new MirelFileProxy();
-    files->init();
-    mirel2d::FileUtils::setInstance(files);
+    // A script that destroys the file utilities gets the engine's proxy again, not the host's.
+    mirel2d::FileUtils::setInstanceMaker([]() -> mirel2d::FileUtils* {
+        auto* files = new MirelFileProxy();
+        files->init();
+        return files;
+    });
+    mirel2d::FileUtils::destroyInstance();
+    mirel2d::FileUtils::getInstance();
     mirel2d::IMEProvider::setInstance(&InputMethod());
     mirel2d::ScriptEngineManager::getInstance()->setScriptEngine(new PythonEngine());
     if (device::ZuboDevice* device = EngineDevice()) {
@@ -217,6 +222,7 @@ void MirelUI::Shutdown() {
     if (mirel2d::IMEProvider::getInstance() == &InputMethod()) {
         mirel2d::IMEProvider::setInstance(nullptr);
     }
+    mirel2d::FileUtils::setInstanceMaker(nullptr);
     mirel2d::FileUtils::destroyInstance();
     mouseTouchActive = false;
     inputClaimed = false;
@@ -252,10 +258,14 @@ void MirelUI::Render() {
 void MirelUI::DrawLayer(const Layer& layer, const RelativeRect* rect, int32_t width, int32_t height) {
     world::SceneViewport viewport{0, 0, width, height, 0.0f, 1.0f};
     // A frame grown since the attach may put a rectangle's pixels out of range: it is not drawn.
-    if ((rect != nullptr && !ViewportOf(*rect, width, height, &viewport)) || layer.scene == nullptr) {
+    if (rect != nullptr && !ViewportOf(*rect, width, height, &viewport)) {
         return;
     }
-    layer.scene->RenderCustomStep(layer.view, viewport, 1, 1.0f);
+    // Read every frame: a scene that went since the attach is not drawn.
+    world::IScene* scene = layer.scene != nullptr ? layer.scene->CurrentScene() : nullptr;
+    if (scene != nullptr) {
+        scene->RenderCustomStep(layer.view, viewport, 1, 1.0f);
+    }
 }
 
 void MirelUI::RunRenderStep() {
@@ -269,7 +279,7 @@ void MirelUI::RunRenderStep() {
     director->renderDraw();
 }
 
-int32_t MirelUI::AttachRenderStep(world::IScene* scene, const RelativeRect& rect) {
+int32_t MirelUI::AttachRenderStep(std::shared_ptr<ILayerScene> scene, const RelativeRect& rect) {
     int32_t width = 0;
     int32_t height = 0;
     if (view != nullptr) {
@@ -279,26 +289,28 @@ int32_t MirelUI::AttachRenderStep(world::IScene* scene, const RelativeRect& rect
     world::SceneViewport viewport;
     const bool finite =
         std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) && std::isfinite(rect.bottom);
+    // An inverted rectangle would give a negative size in pixels.
+    const bool ordered = rect.right >= rect.left && rect.bottom >= rect.top;
     render::IRenderer* renderer = EngineRenderer();
-    if (!finite || !ViewportOf(rect, width, height, &viewport) || renderer == nullptr) {
+    if (!finite || !ordered || !ViewportOf(rect, width, height, &viewport) || renderer == nullptr) {
         return -1;
     }
     const uint8_t id = renderer->CreateScreenView();
     if (id == 0) {
         return -1;
     }
-    rectLayers.push_back({scene, id});
+    rectLayers.push_back({std::move(scene), id});
     rects.push_back(rect);
     return static_cast<int32_t>(rectLayers.size()) - 1;
 }
 
-int32_t MirelUI::AttachRenderStep0(world::IScene* scene) {
+int32_t MirelUI::AttachRenderStep0(std::shared_ptr<ILayerScene> scene) {
     render::IRenderer* renderer = EngineRenderer();
     const uint8_t id = renderer != nullptr ? renderer->CreateScreenView() : 0;
     if (id == 0) {
         return -1;
     }
-    fullScreenLayers.push_back({scene, id});
+    fullScreenLayers.push_back({std::move(scene), id});
     return static_cast<int32_t>(fullScreenLayers.size()) - 1;
 }
 

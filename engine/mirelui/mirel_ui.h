@@ -37,7 +37,7 @@ class MirelUI final : public IMirelUI, public render::IDeviceCallback {
 public:
     // A world scene drawn with the UI into a screen view of the engine renderer.
     struct Layer {
-        world::IScene* scene;
+        std::shared_ptr<ILayerScene> scene;
         uint8_t view;
     };
 
@@ -98,10 +98,10 @@ public:
     void PostDraw() override {}
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool value) override { enabled = value; }
-    int32_t AttachRenderStep(world::IScene* scene, const RelativeRect& rect) override;
+    int32_t AttachRenderStep(std::shared_ptr<ILayerScene> scene, const RelativeRect& rect) override;
     void DetachLastRenderStep() override;
     void DetachAllRenderSteps() override;
-    int32_t AttachRenderStep0(world::IScene* scene) override;
+    int32_t AttachRenderStep0(std::shared_ptr<ILayerScene> scene) override;
     void DetachLastRenderStep0() override;
     void DetachAllRenderSteps0() override;
     void Configure(IInterfaceMgr*) override {}

@@ -14,9 +14,12 @@
 #include "engine/mirelui/engine_texture_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
+#include "engine/mirelui/render_step_script.h"
 #include "engine/mirelui/script_wrapper.h"
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/sp_module.h"
+#include "engine/pymirel/ccui_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 
@@ -99,6 +102,10 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    pymirel::pymirel_init_ccui(module);
+    pymirel::pymirel_init_sp(module);
+    // The last of the parent's modules.
+    InitRenderStepScriptModule(module);
     pymirel::SetEngineTextureBridge(&TextureOfScriptTexture);
     return true;
 }

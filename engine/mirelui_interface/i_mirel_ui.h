@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/client_events/i_custom_ui.h"
 
@@ -23,6 +24,14 @@ struct RelativeRect {
     float top = 0.0f;
     float right = 1.0f;
     float bottom = 1.0f;
+};
+
+// What a layer draws: the scene of the moment, null once it is gone (the layer then draws nothing).
+// A script's layer reads the scene from the script's scene object, which the layer holds.
+class ILayerScene {
+public:
+    virtual ~ILayerScene() = default;
+    virtual world::IScene* CurrentScene() = 0;
 };
 
 // The UI module ("IMIRELUI_3.1.1") as the game object drives it: an input layer of the game (it
@@ -52,11 +61,12 @@ public:
     // World scenes drawn with the UI, each into a screen view of the engine renderer: rectangle
     // layers after the UI, full-screen ones before it. An attach answers the layer's index, or -1
     // when the renderer is missing or has no view free (or, for a rectangle layer, the rectangle is
-    // not finite or its pixels pass 32 bits), changing nothing. The scene is not held.
-    virtual int32_t AttachRenderStep(world::IScene* scene, const RelativeRect& rect) = 0;
+    // not finite, inverted or its pixels pass 32 bits), changing nothing. The layer holds its scene
+    // until it is detached.
+    virtual int32_t AttachRenderStep(std::shared_ptr<ILayerScene> scene, const RelativeRect& rect) = 0;
     virtual void DetachLastRenderStep() = 0;
     virtual void DetachAllRenderSteps() = 0;
-    virtual int32_t AttachRenderStep0(world::IScene* scene) = 0;
+    virtual int32_t AttachRenderStep0(std::shared_ptr<ILayerScene> scene) = 0;
     virtual void DetachLastRenderStep0() = 0;
     virtual void DetachAllRenderSteps0() = 0;
 

@@ -27,9 +27,10 @@ const char* FactoryClass(const char* name) { return std::strcmp(name, "ReverseTi
 
 // The family tables of the type, if any.
 const CcTypeMethods* MethodsOf(const char* name) {
-    for (auto family : {SceneGraphMethods(), DirectorMethods(), ValueMethods(), EventMethods(), SpriteMethods(),
-                        TextureMethods(), ProgramMethods(), MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(),
-                        ActionMethods(), EffectMethods()}) {
+    for (auto family : {SceneGraphMethods(), DirectorMethods(), ViewMethods(), ServiceMethods(), FileMethods(),
+                        ValueMethods(), EventMethods(), SpriteMethods(), TextureMethods(), ProgramMethods(),
+                        MergedFrameMethods(), LabelMethods(), SpriteLabelMethods(), ActionMethods(), EffectMethods(),
+                        LayerMethods(), DrawingMethods(), RenderTextureMethods(), ParticleMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;
@@ -100,6 +101,10 @@ void pymirel_init_cc(PyObject* parent) {
     };
     for (size_t i = 0; i < kCcTypes.size(); ++i) {
         add(add, i);
+    }
+    for (const CcTypeAlias& alias : ParticleKindNames()) {
+        DeclareType(alias.runTimeName, CcType(alias.type));
+        python::bind::pymirel_register_type(alias.runTimeName, CcType(alias.type));
     }
     for (const python::bind::IntConstant& constant : kCcConstants) {
         PyModule_AddIntConstant(module, constant.name, constant.value);

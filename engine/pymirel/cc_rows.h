@@ -17,6 +17,9 @@ struct CcTypeMethods {
 
 std::span<const CcTypeMethods> SceneGraphMethods();
 std::span<const CcTypeMethods> DirectorMethods();
+std::span<const CcTypeMethods> ViewMethods();
+std::span<const CcTypeMethods> ServiceMethods();
+std::span<const CcTypeMethods> FileMethods();
 std::span<const CcTypeMethods> ValueMethods();
 std::span<const CcTypeMethods> EventMethods();
 std::span<const CcTypeMethods> SpriteMethods();
@@ -27,5 +30,17 @@ std::span<const CcTypeMethods> LabelMethods();
 std::span<const CcTypeMethods> SpriteLabelMethods();
 std::span<const CcTypeMethods> ActionMethods();
 std::span<const CcTypeMethods> EffectMethods();
+std::span<const CcTypeMethods> LayerMethods();
+std::span<const CcTypeMethods> DrawingMethods();
+std::span<const CcTypeMethods> RenderTextureMethods();
+std::span<const CcTypeMethods> ParticleMethods();
+
+// The presets are one template: their objects' run-time names, beside the class names they
+// stand for.
+struct CcTypeAlias {
+    const char* type;
+    const char* runTimeName;
+};
+std::span<const CcTypeAlias> ParticleKindNames();
 
 }  // namespace zubo::pymirel

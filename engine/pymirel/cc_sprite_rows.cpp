@@ -12,6 +12,7 @@
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
+#include "engine/pymirel/cc_blend_rows.h"
 #include "engine/pymirel/cc_rows.h"
 #include "engine/pymirel/pymirel_call.h"
 
@@ -46,28 +47,11 @@ using mirel2d::Texture2D;
 using mirel2d::Vec2;
 using python::bind::DeclaredOverload;
 
-uint32_t ImageObjectMemorySize(mirel2d::Ref& object) { return static_cast<uint32_t>(object.GetMemSize()); }
-
-// A blend function crosses as (source, destination); the setters take exactly such a tuple.
-PyObject* BlendTuple(const mirel2d::BlendFunc& blend) { return Py_BuildValue("(II)", blend.src, blend.dst); }
-
-template <typename T>
-PyObject* GetBlend(PyObject* self, PyObject* args, const char* name) {
-    T* object = NativeOf<T>(self);
-    if (object == nullptr) {
-        return python::bind::pymirel_self_null(name);
-    }
-    if (!PyArg_ParseTuple(args, "")) {
-        return nullptr;
-    }
-    return BlendTuple(object->getBlendFunc());
-}
-
 PyObject* SpriteGetBlend(PyObject* self, PyObject* args) {
-    return GetBlend<Sprite>(self, args, "pymirel_mirel2d_Sprite_getBlendFunc");
+    return BlendOf<Sprite, "pymirel_mirel2d_Sprite_getBlendFunc">(self, args);
 }
 PyObject* BatchGetBlend(PyObject* self, PyObject* args) {
-    return GetBlend<SpriteBatchNode>(self, args, "pymirel_mirel2d_SpriteBatchNode_getBlendFunc");
+    return BlendOf<SpriteBatchNode, "pymirel_mirel2d_SpriteBatchNode_getBlendFunc">(self, args);
 }
 
 void SpriteSetBlend(Sprite& sprite, mirel2d::BlendFunc blend) { sprite.setBlendFunc(blend); }
@@ -187,7 +171,7 @@ const Row kSpriteRows[] = {
         kSprite_setFlippedY},
     Row{"setFlippedX", &pymirel_method<"pymirel_mirel2d_Sprite_setFlippedX", &Sprite::setFlippedX>, false,
         kSprite_setFlippedX},
-    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_Sprite_GetMemSize", &ImageObjectMemorySize>, false,
+    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_Sprite_GetMemSize", &ReportedMemorySize>, false,
         kSprite_GetMemSize},
     Row{"getBatchNode", &pymirel_method<"pymirel_mirel2d_Sprite_getBatchNode", &Sprite::getBatchNode>, false,
         kSprite_getBatchNode},
@@ -327,7 +311,7 @@ const Row kSpriteFrameRows[] = {
     Row{"setOriginalSizeInPixels",
         &pymirel_method<"pymirel_mirel2d_SpriteFrame_setOriginalSizeInPixels", &SpriteFrame::setOriginalSizeInPixels>,
         false, kSpriteFrame_setOriginalSizeInPixels},
-    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_SpriteFrame_GetMemSize", &ImageObjectMemorySize>, false,
+    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_SpriteFrame_GetMemSize", &ReportedMemorySize>, false,
         kSpriteFrame_GetMemSize},
     Row{"setOffset", &pymirel_method<"pymirel_mirel2d_SpriteFrame_setOffset", &SpriteFrame::setOffset>, false,
         kSpriteFrame_setOffset},
@@ -497,7 +481,7 @@ const Row kSpriteBatchNodeRows[] = {
         false, kBatch_insertQuadFromSprite},
     Row{"setTexture", &pymirel_method<"pymirel_mirel2d_SpriteBatchNode_setTexture", &BatchSetTexture>, false,
         kBatch_setTexture},
-    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_SpriteBatchNode_GetMemSize", &ImageObjectMemorySize>, false,
+    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_SpriteBatchNode_GetMemSize", &ReportedMemorySize>, false,
         kBatch_GetMemSize},
     Row{"rebuildIndexInOrder", &pymirel_method<"pymirel_mirel2d_SpriteBatchNode_rebuildIndexInOrder", &RebuildIndex>,
         false, kBatch_rebuildIndexInOrder},

@@ -24,11 +24,7 @@ PyObject* CreateWithEngineTexture(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "O", &object)) {
         return nullptr;
     }
-    if (g_engineTextures == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
-        return nullptr;
-    }
-    Texture2D* texture = g_engineTextures(object);
+    Texture2D* texture = TextureOfEngineTexture(object, EngineTextureUse::kSampled);
     return texture != nullptr ? ToScript(texture) : nullptr;
 }
 
@@ -365,5 +361,13 @@ const CcTypeMethods kTextures[] = {
 std::span<const CcTypeMethods> TextureMethods() { return kTextures; }
 
 void SetEngineTextureBridge(EngineTextureBridge bridge) { g_engineTextures = bridge; }
+
+mirel2d::Texture2D* TextureOfEngineTexture(PyObject* object, EngineTextureUse use) {
+    if (g_engineTextures == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
+        return nullptr;
+    }
+    return g_engineTextures(object, use);
+}
 
 }  // namespace zubo::pymirel

@@ -76,6 +76,13 @@ struct Layout<mirel2d::Mat4> {
     static constexpr const char* kText = "Mat4([%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f]; [%f, %f, %f, %f])";
 };
 
+template <>
+struct Layout<mirel2d::ui::Margin> {
+    static constexpr const char* kFields[] = {"left", "top", "right", "bottom"};
+    static constexpr const char* kNumbers = "|ffff";
+    static constexpr const char* kText = "ccui.Margin(left=%f, top=%f, right=%f, bottom=%f)";
+};
+
 template <typename T>
 constexpr size_t kFieldCount = std::size(Layout<T>::kFields);
 
@@ -167,12 +174,13 @@ CcValueType Make(const char* name) {
 }  // namespace
 
 const CcValueType* FindCcValueType(const char* name) {
-    static const std::array<CcValueType, 10> kTypes = {
-        Make<mirel2d::Vec2>("Vec2"),       Make<mirel2d::Vec3>("Vec3"),
-        Make<mirel2d::Vec4>("Vec4"),       Make<mirel2d::Quaternion>("Quaternion"),
-        Make<mirel2d::Mat4>("Mat4"),       Make<mirel2d::Size>("Size"),
-        Make<mirel2d::Rect>("Rect"),       Make<mirel2d::Color3B>("Color3B"),
-        Make<mirel2d::Color4B>("Color4B"), Make<mirel2d::Color4F>("Color4F"),
+    static const std::array<CcValueType, 11> kTypes = {
+        Make<mirel2d::Vec2>("Vec2"),         Make<mirel2d::Vec3>("Vec3"),
+        Make<mirel2d::Vec4>("Vec4"),         Make<mirel2d::Quaternion>("Quaternion"),
+        Make<mirel2d::Mat4>("Mat4"),         Make<mirel2d::Size>("Size"),
+        Make<mirel2d::Rect>("Rect"),         Make<mirel2d::Color3B>("Color3B"),
+        Make<mirel2d::Color4B>("Color4B"),   Make<mirel2d::Color4F>("Color4F"),
+        Make<mirel2d::ui::Margin>("Margin"),
     };
     for (const CcValueType& type : kTypes) {
         if (std::strcmp(type.name, name) == 0) {

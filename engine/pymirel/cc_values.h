@@ -1,6 +1,6 @@
 #pragma once
 
-// The value types of `cc`: the toolkit's small structs held inline, with their members over the
+// The value types of `cc` and `ccui`'s margin: the toolkit's small structs held inline, with their members over the
 // struct's bytes, construction forms and text.
 #include <Python.h>
 #include <structmember.h>
@@ -17,7 +17,7 @@ struct CcValueType {
     PyMemberDef* members;
 };
 
-// Null for a type that is no value type of `cc`.
+// Null for a type that is no value type (`Margin` is `ccui`'s).
 const CcValueType* FindCcValueType(const char* name);
 
 }  // namespace zubo::pymirel

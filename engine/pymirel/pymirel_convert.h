@@ -26,6 +26,7 @@
 #include "engine/mirel2d/mirel/math/vec4.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/renderer/font_definition.h"
+#include "engine/mirel2d/mirel/ui/layout_parameter.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/python/bind/ui_objects.h"
 
@@ -46,7 +47,8 @@ inline constexpr bool kIsValueType =
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Vec4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Quaternion> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Mat4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Size> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Rect> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color3B> ||
-    std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F>;
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F> ||
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::ui::Margin>;
 
 template <typename T>
 inline constexpr bool kIsCounted = std::is_base_of_v<mirel2d::Ref, T>;
@@ -183,6 +185,12 @@ struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>
     static PyObject* To(T* object) { return pymirel_to_python(object); }
 };
 
+// A blend function crosses as (source, destination).
+template <>
+struct ResultOf<mirel2d::BlendFunc> {
+    static PyObject* To(const mirel2d::BlendFunc& blend) { return Py_BuildValue("(II)", blend.src, blend.dst); }
+};
+
 // The director's one wrapper, kept for the life of the process.
 template <>
 struct ResultOf<mirel2d::Director*> {
@@ -281,10 +289,10 @@ struct ArgumentOf<long> {
     static bool From(PyObject* object, long& out) { return ReadSigned32(object, out, true); }
 };
 
+// Enumerations cross as the scripts' ints; a few are known to scripts by a name of their own.
 template <typename T>
-struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct EnumArgument {
     using Stored = T;
-    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
     static bool From(PyObject* object, T& out) {
         int32_t value = 0;
         if (!ReadSigned32(object, value, false)) {
@@ -293,6 +301,11 @@ struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> {
         out = static_cast<T>(value);
         return true;
     }
+};
+
+template <typename T>
+struct ArgumentOf<T, std::enable_if_t<std::is_enum_v<T>>> : EnumArgument<T> {
+    static const char* Text() { return RunTimeName(typeid(T)).c_str(); }
 };
 
 template <>

@@ -10,6 +10,7 @@
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
 #include "engine/python/shared_object_type.h"
+#include "engine/python_world/live_handle_list.h"
 #include "engine/python_world/model_row_order.h"
 #include "engine/python_world/py_anim_ctrl.h"
 #include "engine/python_world/py_scene.h"
@@ -37,37 +38,11 @@ using python::bind::UnparsedTargetFunction;
 PyTypeObject g_modelType;
 bool g_modelMade = false;
 
-// The list of live wrappers: its newest entry and its length.
-PyModel* g_newest = nullptr;
-size_t g_liveCount = 0;
+LiveHandleList<PyModel> g_live;
 
 constexpr const char* kModelDestroyed = "Invalid model which has beed destroy!";
 
 PyModel* AsModel(PyObject* self) { return reinterpret_cast<PyModel*>(self); }
-
-void Link(PyModel* wrapper) {
-    wrapper->previous = nullptr;
-    wrapper->next = g_newest;
-    if (g_newest != nullptr)
-        g_newest->previous = wrapper;
-    g_newest = wrapper;
-    wrapper->linked = true;
-    ++g_liveCount;
-}
-
-void Unlink(PyModel* wrapper) {
-    if (!wrapper->linked)
-        return;
-    if (wrapper->previous != nullptr)
-        wrapper->previous->next = wrapper->next;
-    else
-        g_newest = wrapper->next;
-    if (wrapper->next != nullptr)
-        wrapper->next->previous = wrapper->previous;
-    wrapper->next = wrapper->previous = nullptr;
-    wrapper->linked = false;
-    --g_liveCount;
-}
 
 // The model's hook: the wrapper and its controllers forget the model before it goes.
 void DetachModel(PyObject* self) {
@@ -83,7 +58,7 @@ void DetachModel(PyObject* self) {
 // Binding: the list, the space object's binding with the model's hook, then the four controllers.
 bool BindModel(PyObject* self, Model& model) {
     PyModel* wrapper = AsModel(self);
-    Link(wrapper);
+    g_live.Link(wrapper);
     BindSpaceObject(self, model, DetachModel);
     wrapper->model = &model;
     for (int i = 0; i < 4; ++i) {
@@ -96,7 +71,7 @@ bool BindModel(PyObject* self, Model& model) {
 
 void ReleaseModel(PyObject* self) {
     PyModel* wrapper = AsModel(self);
-    Unlink(wrapper);
+    g_live.Unlink(wrapper);
     for (PyObject*& controller : wrapper->controllers) {
         if (controller != nullptr) {
             SetAnimCtrlModel(controller, nullptr);
@@ -415,20 +390,8 @@ Model* GuardedModel(PyObject* wrapper) {
     return model;
 }
 
-PyObject* LiveModelTuple() {
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(model_script::g_liveCount));
-    if (tuple == nullptr)
-        return nullptr;
-    Py_ssize_t i = 0;
-    for (PyModel* wrapper = model_script::g_newest;
-         wrapper != nullptr && i < static_cast<Py_ssize_t>(model_script::g_liveCount); wrapper = wrapper->next) {
-        auto* object = reinterpret_cast<PyObject*>(wrapper);
-        Py_INCREF(object);
-        PyTuple_SET_ITEM(tuple, i++, object);
-    }
-    return tuple;
-}
+PyObject* LiveModelTuple() { return model_script::g_live.Tuple(); }
 
-size_t LiveModelCount() { return model_script::g_liveCount; }
+size_t LiveModelCount() { return model_script::g_live.Count(); }
 
 }  // namespace zubo::world

@@ -4,6 +4,7 @@
 #include "engine/python_world/py_scene.h"
 #include "engine/python_world/py_space_object.h"
 #include "engine/python_world/py_visible_object.h"
+#include "engine/world/scene/scene.h"
 
 namespace zubo::world {
 
@@ -19,5 +20,7 @@ PyTypeObject* PyWorld::GetVisibleObjectType() { return VisibleObjectScriptType()
 PyTypeObject* PyWorld::GetSceneType() { return SceneScriptType(); }
 
 PyTypeObject* PyWorld::GetModelType() { return ModelScriptType(); }
+
+IScene* PyWorld::GetSceneOfScript(PyObject* scene) { return SceneOfScript(scene); }
 
 }  // namespace zubo::world

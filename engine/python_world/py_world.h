@@ -15,6 +15,7 @@ public:
     PyTypeObject* GetSceneType() override;
     PyTypeObject* GetModelType() override;
     PyTypeObject* GetPrimitivesType() override { return nullptr; }
+    IScene* GetSceneOfScript(PyObject* scene) override;
 };
 
 }  // namespace zubo::world

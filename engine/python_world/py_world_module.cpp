@@ -15,14 +15,18 @@
 #include "engine/python_world/py_model.h"
 #include "engine/python_world/py_primitives.h"
 #include "engine/python_world/py_scene.h"
+#include "engine/python_world/py_sfx.h"
 #include "engine/python_world/py_scene_trigger.h"
 #include "engine/python_world/py_sim_ui_object.h"
 #include "engine/python_world/py_space_object.h"
 #include "engine/python_world/py_text_object.h"
 #include "engine/python_world/py_track.h"
 #include "engine/python_world/py_visible_object.h"
+#include "engine/python_world/py_world_async.h"
 #include "engine/python_world/py_world_settings.h"
+#include "engine/python_world/sfx_preload_task.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/animator.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/world.h"
@@ -103,18 +107,22 @@ PyObject* GetActiveScene(PyObject*, PyObject*) { return SceneToScript(World::Ins
 
 PyObject* GetAllModel(PyObject*, PyObject*) { return LiveModelTuple(); }
 
+PyObject* GetAllSfx(PyObject*, PyObject*) { return LiveSfxTuple(); }
+
 const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
     {"get_all_model", GetAllModel, METH_NOARGS, "get_all_model(): every live world.model, newest first."},
+    {"get_all_sfx", GetAllSfx, METH_NOARGS, "get_all_sfx(): every live world.sfx, newest first."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
-    static std::vector<PyMethodDef> table = JoinMethodTables(
-        {kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(), WeatherLoadFunctions()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), IKFunctions(), EnvEffectFunctions(),
+                          WeatherLoadFunctions(), AsyncCreationFunctions()});
     return table.data();
 }
 
@@ -128,7 +136,7 @@ constexpr TypeSlot kTypes[] = {
     {"track", AddTrackType},
     {"space_object", AddSpaceObjectType},
     {"visibleobject", AddVisibleObjectType},
-    {"sfx", nullptr},
+    {"sfx", AddSfxType},
     {"model", AddModelType},
     {"primitives", AddPrimitivesType},
     {"textobject", AddTextObjectType},
@@ -154,6 +162,10 @@ bool InitWorldModule() {
         python::bind::CreateModule({"world", "Module world.", FunctionTable(), &PyExc_TypeError, "invalid parameter!"});
     if (module == nullptr || !python::bind::AddIntConstants(module, kConstants))
         return false;
+    // Skinned models made on a loader's worker (the background creations) make an animator each: its
+    // script type is made here, on the main thread, not there.
+    AnimatorType();
+    UseCreationTaskForSfxPreloads();
     for (const TypeSlot& slot : kTypes) {
         if (slot.add != nullptr && !slot.add(module)) {
             common::LogError("world: the type %s could not be made", slot.attribute);

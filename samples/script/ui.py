@@ -6,10 +6,12 @@
 # third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
 # with a custom program of the sample's shaders, and a colour texture of the render module, and
 # the text scene of ui_labels and the action scene of ui_actions when the folder has their files.
+# Frame 8 uses the toolkit's services (ui_services).
 import game3d
 
 import ui_actions
 import ui_labels
+import ui_services
 
 director = None
 scenes = {}
@@ -102,11 +104,16 @@ def listen(cc, dispatcher):
     touches.setOnTouchBeganCallback(touched)
     touches.setOnTouchEndedCallback(lambda touch, event: say('touch %d ended' % touch.getId()))
     keys = cc.EventListenerKeyboard.create()
-    keys.setOnKeyPressedCallback(lambda code, event: say('key %d pressed' % code))
+    keys.setOnKeyPressedCallback(key_pressed)
     dispatcher.addEventListenerWithFixedPriority(touches, 1)
     dispatcher.addEventListenerWithFixedPriority(keys, 2)
     # The dispatcher holds them; the script keeps their wrappers for their handlers' sake only.
     listeners.extend([touches, keys])
+
+
+def key_pressed(code, event):
+    say('key %d pressed' % code)
+    ui_services.key_pressed(director, code)
 
 
 def running():
@@ -119,6 +126,8 @@ def logic(frame):
     if director is None:
         return
     ui_actions.logic(say)
+    if frame == 8:
+        ui_services.services(director)
     if frame > 7:
         return
     if frame > 1:

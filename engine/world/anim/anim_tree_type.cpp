@@ -21,6 +21,9 @@ PyTypeObject* MakeTreeType(PyTypeObject& type, const char* name, size_t size, Py
 PyTypeObject* MakeCollectableTreeType(PyTypeObject& type, const char* name, size_t size, PyTypeObject* base,
                                       PyMethodDef* methods,
                                       std::initializer_list<python::PyObjectPlus::AttributeHook> hooks) {
+    // Made once: a model made on a loader's worker finds the type as the main thread left it.
+    if (type.tp_name != nullptr)
+        return &type;
     MakeTreeType(type, name, size, base, methods, hooks);
     python::PyObjectPlus::EnableCollection(&type);
     return &type;

@@ -20,8 +20,6 @@ namespace {
 using LinkPool = BlockPool<SfxTrackLink, 2048>;
 using GroupPool = BlockPool<FxGroup, 2048>;
 
-// A group node flag: the group shuts itself down when it enters a scene.
-constexpr uint32_t kNodeFlagShutDownOnEnter = 1u << 27;
 constexpr uint32_t kInheritKeepOnce = 0xFFFFFEF8u;
 
 template <typename T>
@@ -285,7 +283,7 @@ int32_t FxGroup::ThinParticleRequest(int32_t count, float share) {
 
 void FxGroup::OnEnterScene(INodeScene* scene) {
     SfxBase::OnEnterScene(scene);
-    if (ISpaceNode* node = GetSpaceNode(); node != nullptr && (node->GetUserFlag() & kNodeFlagShutDownOnEnter) != 0)
+    if (ISpaceNode* node = GetSpaceNode(); node != nullptr && (node->GetUserFlag() & kShutDownOnEnterFlag) != 0)
         Shutdown(false);
     GetSfxSettings().RecordSfxPath(fileName.c_str());
 }

@@ -24,6 +24,10 @@ class SfxTrackLink;
 // extras. Groups and links come from pools of 2048 slots a block. Main thread.
 class FxGroup final : public SfxBase {
 public:
+    // The node flag of a group that shuts itself down as it enters a scene: one made to start shut down
+    // stays so in the scene it is put in, until it is restarted.
+    static constexpr uint32_t kShutDownOnEnterFlag = 1u << 27;
+
     static FxGroup* Create();
     void Destroy() override;
     // The bytes the group and link pools hold.
@@ -98,6 +102,8 @@ public:
     SfxBase* GetSubFx(uint32_t index) const;
     // The first of them whose name is the text, case-sensitive.
     SfxBase* FindSubFx(const char* text) const;
+    // The shared description the group was made from; null before InitFromFile.
+    SfxFileData* GetFileData() const { return fileData; }
     // ParticlePercentL for quality 0, M for 2, H for 4, 1.0 otherwise.
     float GetParticlePercent(int32_t quality) const;
     bool IsParticleControlled() const;

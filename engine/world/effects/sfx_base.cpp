@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_game.h"
 #include "engine/math3d/math_text.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/hashing.h"
@@ -25,6 +26,7 @@
 #include "engine/world/effects/sfx_kind_registry.h"
 #include "engine/world/effects/sfx_track_link.h"
 #include "engine/world/space/space_node.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -36,6 +38,9 @@ constexpr float kUnculledExtent = 1.7014117e38f;
 }  // namespace
 
 void SfxBase::Release() {
+    // The scripts' end events watch the effect: none may outlive it.
+    if (game::IGame* game = GetWorldServices().game)
+        game->RemoveEventsFor(this);
     ReleaseResources();
     Destroy();
 }
@@ -607,6 +612,11 @@ void SfxBase::ApplyFakeDecalLevel() {
 void SfxBase::ApplyDecalFlag() {
     if (renderObject != nullptr)
         renderObject->decal = decalFlag;
+}
+
+void SfxBase::SetWorldBias(float bias) {
+    worldBias = bias;
+    ApplyWorldBias();
 }
 
 void SfxBase::ApplyWorldBias() {

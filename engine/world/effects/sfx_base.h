@@ -159,6 +159,8 @@ public:
     virtual void SetShakePercent(float) {}
     virtual void SetShakeDuration(float) {}
     virtual void SetShakeFrequence(float) {}
+    // Glow belongs to the kinds that control a material; the others have none to switch.
+    virtual void EnableGlow(bool) {}
     // Stores the flags, then lets the kind apply them to its material.
     void SetFogSky(bool fog, bool sky);
     virtual void ApplyFogSky(bool, bool) {}
@@ -236,6 +238,9 @@ public:
     void ApplyFakeDecalLevel();
     void ApplyDecalFlag();
     void ApplyWorldBias();
+    // The offset along the view the effect is drawn at ("set_sub_bias_offset").
+    void SetWorldBias(float bias);
+    float GetWorldBias() const { return worldBias; }
     // The member's link in its group; null for a group or outside one.
     SfxTrackLink* GetTrackLink() const;
     bool IsScriptCreated() const;

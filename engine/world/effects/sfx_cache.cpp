@@ -3,6 +3,7 @@
 #include "engine/math3d/transform.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
+#include "engine/world/model/model_files.h"
 #include "engine/world/space/attach_counter.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/sfx_base.h"
@@ -100,7 +101,8 @@ void SfxCache::DestroyRecord(Record* record) {
 SfxBase* SfxCache::Take(const char* name) {
     if (name == nullptr || name[0] == '\0')
         return nullptr;
-    const uint32_t hash = common::HashString(name);
+    // Kept effects are filed under their normalised file names: any spelling of the path finds them.
+    const uint32_t hash = common::HashStdString(NormalizeResPath(name));
     SfxBase* effect = nullptr;
     {
         common::ScopedLock guard(&lock);
@@ -124,7 +126,7 @@ SfxBase* SfxCache::Take(const char* name) {
 
 void SfxCache::Request(const char* name) {
     if (name != nullptr && name[0] != '\0')
-        Preload(name, common::HashString(name));
+        Preload(name, common::HashStdString(NormalizeResPath(name)));
 }
 
 void SfxCache::Preload(const char* name, uint32_t hash) {

@@ -125,6 +125,8 @@ SfxBase* SfxFactory::CreateSfxFromData(common::AsyncData* resource, bool generat
             node->Release();
             node = nullptr;
         }
+        if (node != nullptr && (flags & SfxBase::kFlagStartShutDown) != 0)
+            node->SetUserFlag(node->GetUserFlag() | FxGroup::kShutDownOnEnterFlag);
         if (group->InitFromFile(file, file->GetRoot(), flags, generatorFlag)) {
             group->SetName((namePrefix + "_" + std::to_string(++nameCounter)).c_str());
             Register(group);

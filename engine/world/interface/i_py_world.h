@@ -1,11 +1,14 @@
 #pragma once
 
+typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
 namespace zubo::world {
 
 // The script types of the module `world` that other modules recognise world objects by
 // ("IWorldPython_1_0"); null until the world bindings have made them.
+class IScene;
+
 class IPyWorld {
 public:
     virtual ~IPyWorld() = default;
@@ -14,6 +17,8 @@ public:
     virtual PyTypeObject* GetSceneType() = 0;
     virtual PyTypeObject* GetModelType() = 0;
     virtual PyTypeObject* GetPrimitivesType() = 0;
+    // The engine scene of a world.scene object; null once that scene is gone.
+    virtual IScene* GetSceneOfScript(PyObject* scene) = 0;
 };
 
 }  // namespace zubo::world

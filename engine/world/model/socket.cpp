@@ -48,7 +48,9 @@ common::AsyncData* CreateBoundObject(const char* path) {
     return object;
 }
 
-void AnnounceLoaded(const char* path) {
+}  // namespace
+
+void AnnounceSocketObjectLoaded(const char* path) {
     auto* python = GetEngineInterface<python::IPython>(EngineInterface::kPython);
     auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame);
     if (python == nullptr) {
@@ -57,8 +59,6 @@ void AnnounceLoaded(const char* path) {
     const double seconds = game != nullptr ? game->GetTickCount() / 1000.0 : 0.0;
     python->CallFunction("game", "on_socket_obj_loading_finish", "", nullptr, "(sf)", path, seconds);
 }
-
-}  // namespace
 
 Socket::Socket() : matrixToBone(new float[16]) { std::memcpy(matrixToBone.get(), kIdentity, sizeof(kIdentity)); }
 
@@ -241,7 +241,7 @@ void Socket::LoadObject(uint16_t index, bool preloadEffects) {
     }
     entry->loaded = CreateBoundObject(entry->path);
     if (entry->loaded != nullptr && GetMeshWorldSettings().socketDebugLoading.load()) {
-        AnnounceLoaded(entry->path);
+        AnnounceSocketObjectLoaded(entry->path);
     }
 }
 

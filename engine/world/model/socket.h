@@ -21,6 +21,11 @@ class ITrackData;
 // A named attachment point of a mesh, usually on a bone, with the bound objects that belong on
 // it. Texts are bounded copies; each entry keeps one loaded template object. Destroying the socket
 // releases its track, its matrix and every entry's object.
+// Tells the game script (`game.on_socket_obj_loading_finish`, with the game time in seconds) that an object
+// of the file finished loading, for the socket-loading debug switch; any thread (the host takes the
+// interpreter lock).
+void AnnounceSocketObjectLoaded(const char* path);
+
 class Socket : public ISocket {
 public:
     static constexpr size_t kNameSize = 32;

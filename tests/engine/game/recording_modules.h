@@ -206,10 +206,12 @@ public:
     void PostDraw() override { journal->push_back("ui post draw"); }
     bool IsEnabled() override { return enabled; }
     void SetEnabled(bool value) override { enabled = value; }
-    int32_t AttachRenderStep(world::IScene*, const mirelui::RelativeRect&) override { return -1; }
+    int32_t AttachRenderStep(std::shared_ptr<mirelui::ILayerScene>, const mirelui::RelativeRect&) override {
+        return -1;
+    }
     void DetachLastRenderStep() override {}
     void DetachAllRenderSteps() override {}
-    int32_t AttachRenderStep0(world::IScene*) override { return -1; }
+    int32_t AttachRenderStep0(std::shared_ptr<mirelui::ILayerScene>) override { return -1; }
     void DetachLastRenderStep0() override {}
     void DetachAllRenderSteps0() override {}
     void Configure(IInterfaceMgr*) override {}

@@ -104,6 +104,18 @@ public:
     Journal* journal;
 };
 
+// A layer's scene as a script's layer reads it: the scene, or none once it is gone.
+class StageLayerScene final : public ILayerScene {
+public:
+    explicit StageLayerScene(world::IScene* scene) : scene(scene) {}
+    world::IScene* CurrentScene() override { return scene; }
+    world::IScene* scene;
+};
+
+inline std::shared_ptr<StageLayerScene> LayerOf(world::IScene* scene) {
+    return std::make_shared<StageLayerScene>(scene);
+}
+
 class UiModuleStage : public ::testing::Test {
 protected:
     UiModuleStage() : service(&device), renderer(&journal) { device.answers.deviceType = device::kDeviceTypeOpenGLES; }

@@ -420,27 +420,35 @@ TEST_F(UiModuleTest, TouchesOneByOne) {
 TEST_F(UiModuleTest, LayersAttachAndDetach) {
     ASSERT_TRUE(ui.Init());
     JournalScene scene("s", &journal);
-    EXPECT_EQ(ui.AttachRenderStep0(&scene), 0);
-    EXPECT_EQ(ui.AttachRenderStep0(&scene), 1);
-    EXPECT_EQ(ui.AttachRenderStep(&scene, {0, 0, 1, 1}), 0);
-    EXPECT_EQ(ui.AttachRenderStep(&scene, {0.5f, 0.5f, 1, 1}), 1);
+    EXPECT_EQ(ui.AttachRenderStep0(LayerOf(&scene)), 0);
+    EXPECT_EQ(ui.AttachRenderStep0(LayerOf(&scene)), 1);
+    EXPECT_EQ(ui.AttachRenderStep(LayerOf(&scene), {0, 0, 1, 1}), 0);
+    EXPECT_EQ(ui.AttachRenderStep(LayerOf(&scene), {0.5f, 0.5f, 1, 1}), 1);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     const RelativeRect refused[] = {
-        {nan, 0, 1, 1}, {0, infinity, 1, 1}, {0, 0, -infinity, 1}, {0, 0, 1, nan}, {0, 0, 1e8f, 1}, {-1e8f, 0, 0, 1},
+        {nan, 0, 1, 1},
+        {0, infinity, 1, 1},
+        {0, 0, -infinity, 1},
+        {0, 0, 1, nan},
+        {0, 0, 1e8f, 1},
+        {-1e8f, 0, 0, 1},
+        // Inverted: a negative width or height.
+        {0.75f, 0, 0.25f, 1},
+        {0, 0.5f, 1, 0.25f},
     };
     for (const RelativeRect& rect : refused) {
-        EXPECT_EQ(ui.AttachRenderStep(&scene, rect), -1) << rect.left << " " << rect.top << " " << rect.right;
+        EXPECT_EQ(ui.AttachRenderStep(LayerOf(&scene), rect), -1) << rect.left << " " << rect.top << " " << rect.right;
     }
     EXPECT_EQ(ui.GetRectLayers().size(), 2u);
     EXPECT_EQ(ui.GetRects().size(), 2u);
     renderer.freeViews = 0;
-    EXPECT_EQ(ui.AttachRenderStep(&scene, {0, 0, 1, 1}), -1);
-    EXPECT_EQ(ui.AttachRenderStep0(&scene), -1);
+    EXPECT_EQ(ui.AttachRenderStep(LayerOf(&scene), {0, 0, 1, 1}), -1);
+    EXPECT_EQ(ui.AttachRenderStep0(LayerOf(&scene)), -1);
     ClearEngineInterfaces();
     renderer.freeViews = 4;
-    EXPECT_EQ(ui.AttachRenderStep(&scene, {0, 0, 1, 1}), -1);
-    EXPECT_EQ(ui.AttachRenderStep0(&scene), -1);
+    EXPECT_EQ(ui.AttachRenderStep(LayerOf(&scene), {0, 0, 1, 1}), -1);
+    EXPECT_EQ(ui.AttachRenderStep0(LayerOf(&scene)), -1);
     SetUp();
     EXPECT_EQ(ui.GetFullScreenLayers().size(), 2u);
     EXPECT_EQ(ui.GetRectLayers().size(), 2u);
@@ -457,6 +465,25 @@ TEST_F(UiModuleTest, LayersAttachAndDetach) {
     EXPECT_TRUE(ui.GetRects().empty());
 }
 
+// A layer holds its scene until it is detached and reads it every frame: a scene gone since the
+// attach is drawn nowhere, the others still are; values outside 0 to 1 stay allowed.
+TEST_F(UiModuleTest, ALayerReadsItsSceneEveryFrameAndHoldsItUntilDetached) {
+    ASSERT_TRUE(ui.Init());
+    JournalScene kept("kept", &journal);
+    JournalScene going("going", &journal);
+    std::shared_ptr<stage::StageLayerScene> goingLayer = LayerOf(&going);
+    const std::weak_ptr<stage::StageLayerScene> held = goingLayer;
+    ASSERT_EQ(ui.AttachRenderStep(goingLayer, {0, 0, 1, 1}), 0);
+    ASSERT_EQ(ui.AttachRenderStep(LayerOf(&kept), {-0.5f, 0, 1.5f, 1}), 1);
+    goingLayer->scene = nullptr;
+    goingLayer.reset();
+    EXPECT_FALSE(held.expired());
+    Frame();
+    EXPECT_EQ(journal, (stage::Journal{"ui step", "kept view 2 -160,0 640x240 0-1 1 1"}));
+    ui.DetachAllRenderSteps();
+    EXPECT_TRUE(held.expired());
+}
+
 // Full-screen layers draw before the UI's step, rectangle layers after it, each in its view with
 // its viewport in whole pixels of the view's frame.
 TEST_F(UiModuleTest, LayersDrawAroundTheUiStepInTheirViewports) {
@@ -464,9 +491,9 @@ TEST_F(UiModuleTest, LayersDrawAroundTheUiStepInTheirViewports) {
     JournalScene back("back", &journal);
     JournalScene front("front", &journal);
     JournalScene corner("corner", &journal);
-    ASSERT_EQ(ui.AttachRenderStep0(&back), 0);
-    ASSERT_EQ(ui.AttachRenderStep(&front, {0, 0, 1, 1}), 0);
-    ASSERT_EQ(ui.AttachRenderStep(&corner, {0.25f, 0.125f, 0.755f, 0.5f}), 1);
+    ASSERT_EQ(ui.AttachRenderStep0(LayerOf(&back)), 0);
+    ASSERT_EQ(ui.AttachRenderStep(LayerOf(&front), {0, 0, 1, 1}), 0);
+    ASSERT_EQ(ui.AttachRenderStep(LayerOf(&corner), {0.25f, 0.125f, 0.755f, 0.5f}), 1);
     Frame();
     EXPECT_EQ(journal, (stage::Journal{"back view 1 0,0 320x240 0-1 1 1", "ui step", "front view 2 0,0 320x240 0-1 1 1",
                                        "corner view 3 80,30 161x90 0-1 1 1"}));
@@ -521,7 +548,7 @@ TEST_F(UiModuleTest, ADeviceResetSizesTheViewToTheWindow) {
     EXPECT_EQ(ui.GetView()->getResolutionPolicy(), mirel2d::ResolutionPolicy::SHOW_ALL);
     EXPECT_FLOAT_EQ(ui.GetView()->getScaleX(), 400.0f / 120.0f);
     JournalScene scene("s", &journal);
-    ASSERT_EQ(ui.AttachRenderStep(&scene, {0.5f, 0.5f, 1, 1}), 0);
+    ASSERT_EQ(ui.AttachRenderStep(LayerOf(&scene), {0.5f, 0.5f, 1, 1}), 0);
     Frame();
     EXPECT_EQ(journal, (stage::Journal{"ui step", "s view 1 320,200 320x200 0-1 1 1"}));
 }
@@ -583,7 +610,7 @@ TEST_F(UiModuleTest, TheTextureReportListsTheCacheInDeviceOrder) {
 TEST_F(UiModuleTest, TheShutdownLeavesNothingBehind) {
     ASSERT_TRUE(ui.Init());
     JournalScene scene("s", &journal);
-    ASSERT_EQ(ui.AttachRenderStep0(&scene), 0);
+    ASSERT_EQ(ui.AttachRenderStep0(LayerOf(&scene)), 0);
     ui.GetDirector()->runWithScene(mirel2d::Scene::create());
     Frame();
     ui.Shutdown();

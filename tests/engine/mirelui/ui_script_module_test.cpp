@@ -19,39 +19,18 @@
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/mirelui_module.h"
 #include "engine/mirelui/script_wrapper.h"
-#include "tests/engine/mirelui/ui_module_stage.h"
+#include "tests/engine/mirelui/ui_script_stage.h"
 
 namespace zubo::mirelui {
 namespace {
 
-class UiScriptModuleTest : public stage::UiModuleStage {
+class UiScriptModuleTest : public stage::UiScriptStage {
 protected:
-    static void SetUpTestSuite() {
-        if (!Py_IsInitialized()) {
-            Py_Initialize();
-        }
-    }
     void SetUp() override {
         UiModuleStage::SetUp();
         ASSERT_TRUE(ui.Init());
         ASSERT_NE(InitMirelUIPlugin(nullptr), nullptr);
     }
-    // The script's value of the expression.
-    std::string Evaluate(const std::string& expression) {
-        PyObject* main = PyImport_AddModule("__main__");
-        PyObject* globals = PyModule_GetDict(main);
-        PyObject* value = PyRun_String(expression.c_str(), Py_eval_input, globals, globals);
-        if (value == nullptr) {
-            PyErr_Print();
-            return "<error>";
-        }
-        PyObject* text = PyObject_Repr(value);
-        std::string result = PyString_AsString(text);
-        Py_DECREF(text);
-        Py_DECREF(value);
-        return result;
-    }
-    void Run(const std::string& code) { ASSERT_EQ(PyRun_SimpleString(code.c_str()), 0) << code; }
 };
 
 TEST_F(UiScriptModuleTest, MockTouchesReachTheListeners) {
@@ -128,7 +107,9 @@ TEST_F(UiScriptModuleTest, SwitchesAndGroups) {
     EXPECT_EQ(group.packingTextureLimit, 1u);
     EXPECT_EQ(group.pixelFormat, 2);
     // A call of the wrong kind is the binding layer's argument error.
-    EXPECT_EQ(Evaluate("mirelui.add_merged_sprite_group('x', 1, 'y', 2)"), "<error>");
+    EXPECT_EQ(Evaluate("mirelui.add_merged_sprite_group('x', 1, 'y', 2)"),
+              "ArgumentError: Python argument types in\n    mirelui.add_merged_sprite_group(str, int, str, int)\n"
+              "did not match C++ signature:\n    add_merged_sprite_group(std::string, std::string, std::string, int)");
     EXPECT_EQ(MergeSprites().groups.size(), 1u);
 }
 

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
@@ -26,11 +29,14 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/pymirel/python_engine.h"
+#include "engine/pymirel/sp_module.h"
 #include "engine/python/bind/module.h"
 
 namespace zubo::pymirel {
@@ -91,6 +97,34 @@ UnboundObject* NewUnbound() {
 }
 mirel2d::Scene* AsScene(mirel2d::Scene* scene) { return scene; }
 mirel2d::FileUtils* Files() { return mirel2d::FileUtils::getInstance(); }
+mirel2d::UserDefault* UserDefaults() { return mirel2d::UserDefault::getInstance(); }
+// An action that runs for the whole suite, not paused, through the director's action manager.
+void RunLongAction(mirel2d::Node* node) {
+    mirel2d::Director::getInstance()->getActionManager()->addAction(mirel2d::DelayTime::create(1000.0f), node, false);
+}
+void ToolkitLog(int32_t level, const std::string& text) { mirel2d::logWithLevel(level, "%s", text.c_str()); }
+
+// A loader thread logging at level 40 until it is stopped; stopping joins it with the
+// interpreter's lock let go, since the thread's script sink takes that lock.
+std::thread g_logger;
+std::atomic<bool> g_loggerStop{false};
+std::atomic<int32_t> g_loggerSent{0};
+void StartLogThread() {
+    g_loggerStop = false;
+    g_loggerSent = 0;
+    g_logger = std::thread([] {
+        while (!g_loggerStop.load()) {
+            mirel2d::logWithLevel(40, "loader line %d", g_loggerSent.fetch_add(1));
+        }
+    });
+}
+int32_t StopLogThread() {
+    g_loggerStop = true;
+    PyThreadState* saved = PyEval_SaveThread();
+    g_logger.join();
+    PyEval_RestoreThread(saved);
+    return g_loggerSent.load();
+}
 mirel2d::MergedSpriteFrameMgr* MergedFrames() { return mirel2d::MergedSpriteFrameMgr::getInstance(); }
 void Retain(mirel2d::Ref* object) { object->retain(); }
 void Release(mirel2d::Ref* object) { object->release(); }
@@ -327,6 +361,11 @@ const Row kRows[] = {
     ROW(as_scene, AsScene),
     ROW(files, Files),
     ROW(merged_frames, MergedFrames),
+    ROW(user_defaults, UserDefaults),
+    ROW(run_long_action, RunLongAction),
+    ROW(toolkit_log, ToolkitLog),
+    ROW(start_log_thread, StartLogThread),
+    ROW(stop_log_thread, StopLogThread),
     ROW(retain, Retain),
     ROW(release, Release),
     ROW(count, Count),
@@ -455,6 +494,8 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_ccui(module);
+    pymirel_init_sp(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);
     zubo::python::bind::pymirel_add_type(module, g_probeType,

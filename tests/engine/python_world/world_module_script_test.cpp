@@ -46,12 +46,13 @@ TEST_F(WorldModuleScriptTest, TheModuleHasItsFortyFourConstants) {
 }
 
 // Each made type's name, base, whether scripts may derive from it and whether it takes weak references,
-// as the module's table has them; the slots of kinds not built yet are empty.
+// as the module's table has them.
 TEST_F(WorldModuleScriptTest, EachTypeIsMadeAsTheTableSays) {
     EXPECT_TRUE(
         Run("made = [('track', 'world.track', None, False),\n"
             "    ('space_object', 'world.space_object', None, False),\n"
             "    ('visibleobject', 'world.visibleobject', 'space_object', False),\n"
+            "    ('sfx', 'world.sfx', 'visibleobject', True),\n"
             "    ('model', 'world.model', 'visibleobject', True),\n"
             "    ('camera', 'world.camera', 'space_object', True),\n"
             "    ('decal', 'world.decal', 'visibleobject', True),\n"
@@ -74,8 +75,6 @@ TEST_F(WorldModuleScriptTest, EachTypeIsMadeAsTheTableSays) {
             "    assert '%s.%s' % (t.__module__, t.__name__) == name, (attribute, t)\n"
             "    assert t.__base__ is world.visibleobject and (t.__weakrefoffset__ != 0) == weak, attribute\n"
             "    assert not t.__flags__ & (1 << 10), attribute\n"
-            "for attribute in ('sfx',):\n"
-            "    assert not hasattr(world, attribute), attribute\n"
             "assert not hasattr(world, 'visible_object')\n"
             "assert world.camera.__flags__ & (1 << 4) and world.env_effect.__flags__ & (1 << 4)\n"
             "assert not world.model.__flags__ & (1 << 4)\n"));

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +109,18 @@ inline bool IsGreenAt(const std::string& pixels, int x, int y) {
         reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
     return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
 }
+
+// A test that stops early takes its program with it: a window left behind would take the input of
+// the tests after it, and the program's output would hold the test's run open.
+struct ProgramGuard {
+    ~ProgramGuard() {
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+    pid_t program;
+};
 
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },

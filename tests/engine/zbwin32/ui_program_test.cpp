@@ -4,18 +4,23 @@
 // node never added is gone a frame later; a click on the window reaches the scripts' touch listener
 // at the UI point numpy computes for its pixel (within a pixel), and F1 their keyboard listener as the toolkit's key
 // code 47; the third scene shows an ImageMagick picture as a sprite with a custom program of the
-// sample's shaders; and the window's close ends the program with code 0.
+// sample's shaders; and the window's close ends the program with code 0. The toolkit's services:
+// the file utilities read a resource of the game as Python does (after the script made them again
+// too), the console answers a client on a socket the script listens on, a log function hears the
+// toolkit's warning that the log file shows, and with the view's design size at half the window
+// stretched to fit, convertToGL of a window pixel is numpy's flip and scale and an ImageMagick
+// picture shows at twice its size where numpy's composition puts it. A skeleton animation's start
+// listener hears its track entry.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -26,6 +31,7 @@
 namespace {
 
 using zubo::testing::ExpectInOrder;
+using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
@@ -46,19 +52,8 @@ std::string WindowSize(unsigned long window) {
     return width + "x" + height;
 }
 
-// A test that stops early takes its program with it: a window left behind would take the input of
-// the tests after it, and the program's output would hold the test's run open.
-struct ProgramGuard {
-    ~ProgramGuard() {
-        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-    pid_t program;
-};
-
-// The client on a copy of the sample, in a scratch folder of its own.
+// A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
+// run on it until its window shows.
 class UiProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,14 +61,34 @@ protected:
         ASSERT_FALSE(scratch.Path().empty());
         ASSERT_TRUE(elsewhere.Holds());
         folder = zubo::testing::CopySample(scratch);
+        std::filesystem::create_directories(folder / "res" / "ui");
         log = (folder / "log" / "log.txt").string();
     }
 
-    void Launch() {
+    // ImageMagick's convert with these arguments, the last the picture it writes.
+    static void Convert(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"convert"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        int made = -1;
+        ProgramOutput(command, &made);
+        ASSERT_EQ(made, 0);
+    }
+
+    void Start() {
         guard.program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
         ASSERT_GT(guard.program, 0);
         window = zubo::testing::FindWindowOfProcess(guard.program, "Zubo Sample");
         ASSERT_NE(window, 0u) << ReadTextFile(log);
+    }
+
+    // The UI point of the window's pixel (300, 200) under the design size, as numpy computes it.
+    static void UiPointOfPixel(const std::string& designWidth, const std::string& designHeight, float* x, float* y) {
+        int status = -1;
+        const std::string point = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960",
+                                                 "600", designWidth, designHeight, "300", "200"},
+                                                &status);
+        ASSERT_EQ(status, 0) << point;
+        ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", x, y), 2) << point;
     }
 
     // What the check the command makes of a shot of the window prints, once the frames that draw
@@ -91,8 +106,8 @@ protected:
         return differences;
     }
 
-    // The window's close ends the program with code 0, its log free of errors.
-    void ExpectCleanClose() {
+    // The window's close ends the program with code 0 and nothing went wrong on the way.
+    void Close() {
         zubo::testing::SendCloseRequest(window);
         const int status = zubo::testing::WaitForProgram(guard.program);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -111,12 +126,15 @@ protected:
 };
 
 TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
-    std::filesystem::create_directories(folder / "res" / "ui");
+    ASSERT_NO_FATAL_FAILURE(
+        Convert({"-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}));
+    // The skeleton kit's fixture maker writes a skeleton with its atlas and page.
+    const std::filesystem::path skeleton = folder / "res" / "ui" / "skeleton";
+    std::filesystem::create_directories(skeleton);
     int made = -1;
-    ProgramOutput(
-        {"convert", "-size", "6x4", "xc:#20c040", "PNG32:" + (folder / "res" / "ui" / "picture.png").string()}, &made);
+    ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_SKELETON_FIXTURE_MAKER, (skeleton / "expectations.inc").string()}, &made);
     ASSERT_EQ(made, 0);
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
@@ -144,19 +162,19 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                          "sample: ui frame 6 runs third",
                          "sample: ui the loose node: self == NULL in pymirel_mirel2d_Node_setRotation",
                          "sample: ui frame 7 runs third"});
+    // Frame 8: the skeleton animation's start listener hears its track entry.
+    EXPECT_TRUE(WaitForLine(log,
+                            "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
+                            "('trackIndex', 0)]"))
+        << ReadTextFile(log);
     EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
                                                                                        << text;
 
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.
-    int status = -1;
-    const std::string point = ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "ui_touch_point.py", "960", "600", "960", "600", "300", "200"},
-        &status);
-    ASSERT_EQ(status, 0) << point;
     float expectedX = 0;
     float expectedY = 0;
-    ASSERT_EQ(std::sscanf(point.c_str(), "%f %f", &expectedX, &expectedY), 2) << point;
+    ASSERT_NO_FATAL_FAILURE(UiPointOfPixel("960", "600", &expectedX, &expectedY));
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "300", "200", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "sample: ui touch 0 at (")) << ReadTextFile(log);
     const std::string touched = ReadTextFile(log);
@@ -169,7 +187,93 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
     EXPECT_TRUE(WaitForLine(log, "sample: ui touch 0 ended")) << ReadTextFile(log);
     ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F1"});
     EXPECT_TRUE(WaitForLine(log, "sample: ui key 47 pressed")) << ReadTextFile(log);
-    ExpectCleanClose();
+    Close();
+}
+
+// Grabs the window until two grabs in a row are the same: the frame no longer changes.
+std::string SteadyWindowPixels(unsigned long window, const zubo::testing::ScratchFolder& scratch) {
+    std::string last = zubo::testing::GrabWindowPixels(window, scratch);
+    std::string now;
+    zubo::testing::WaitFor(
+        [&] {
+            now = zubo::testing::GrabWindowPixels(window, scratch);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        [] {});
+    return now;
+}
+
+TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
+    // Two colours side by side, so the sprite's way round and its filtering show.
+    const std::string picture = (folder / "res" / "ui" / "design.png").string();
+    const std::string texels = (scratch.Path() / "design.rgba").string();
+    ASSERT_NO_FATAL_FAILURE(
+        Convert({"-size", "4x6", "xc:#e03080", "-size", "4x6", "xc:#2050d0", "+append", "PNG32:" + picture}));
+    ASSERT_NO_FATAL_FAILURE(Convert({picture, "-depth", "8", "rgba:" + texels}));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
+
+    const std::string text = ReadTextFile(log);
+    const std::string warning =
+        "Fail to remove directory, path must termniate with '/': " + folder.string() + "/no-such-folder";
+    // The writable folder of the engine's file utilities is the working directory, the game's folder.
+    ExpectInOrder(text, {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
+                         "sample: ui file utilities find no ui/missing.png: True",
+                         "sample: ui writable path " + folder.string() + "/",
+                         "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
+                         "Python does: True",
+                         "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
+                         "sample: ui console listening True answered '> Current projection: 3d\\n",
+                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
+
+    float expectedX = 0;
+    float expectedY = 0;
+    ASSERT_NO_FATAL_FAILURE(UiPointOfPixel("480", "300", &expectedX, &expectedY));
+    int status = -1;
+    float x = 0;
+    float y = 0;
+    const size_t at = text.find("the window pixel (300, 200) at (");
+    ASSERT_EQ(std::sscanf(text.c_str() + at + 32, "%f, %f", &x, &y), 2) << text;
+    // Through the float inverse of the toolkit's 3D projection: within half a pixel.
+    EXPECT_NEAR(x, expectedX, 0.5f);
+    EXPECT_NEAR(y, expectedY, 0.5f);
+
+    const std::string before = SteadyWindowPixels(window, scratch);
+    const std::string beforeFile = (scratch.Path() / "before.rgb").string();
+    std::ofstream(beforeFile, std::ios::binary) << before;
+    ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "F2"});
+    ASSERT_TRUE(WaitForLine(log, "sample: ui design sprite 8x6 at (120, 90)")) << ReadTextFile(log);
+    std::string after;
+    ASSERT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            after = SteadyWindowPixels(window, scratch);
+            return after != before;
+        },
+        [] {}));
+    const std::string afterFile = (scratch.Path() / "after.rgb").string();
+    std::ofstream(afterFile, std::ios::binary) << after;
+    const std::string composed =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "compose_design_sprite.py", beforeFile, afterFile,
+                       texels, "960", "600", "8", "6", "2", "2", "120", "90", "4"},
+                      &status);
+    ASSERT_EQ(status, 0) << composed;
+    int worst = -1;
+    float shiftX = 0;
+    float shiftY = 0;
+    int box[4] = {};
+    int changed[4] = {};
+    ASSERT_EQ(
+        std::sscanf(composed.c_str(), "worst %d shift %f %f box %d %d %d %d changed %d %d %d %d", &worst, &shiftX,
+                    &shiftY, &box[0], &box[1], &box[2], &box[3], &changed[0], &changed[1], &changed[2], &changed[3]),
+        11)
+        << composed;
+    // 16 x 12 pixels centred on (240, 420): twice the picture, and nothing else changed.
+    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{232, 414, 248, 426})) << composed;
+    EXPECT_EQ(std::vector<int>(changed, changed + 4), std::vector<int>(box, box + 4)) << composed;
+    EXPECT_LE(worst, 2) << composed;
+    Close();
 }
 
 // The sample's text scene, with its fonts made by tests/fixtures/pymirel/label_scene.py: on the
@@ -181,7 +285,7 @@ TEST_F(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
     const std::string made =
         ProgramOutput({ZUBO_NUMPY_PYTHON, scene, "fonts", (folder / "res" / "ui" / "labels").string()}, &status);
     ASSERT_EQ(status, 0) << made;
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForLine(log, "sample: ui frame 7 runs third")) << ReadTextFile(log);
     ExpectInOrder(
         ReadTextFile(log),
@@ -202,7 +306,7 @@ TEST_F(UiProgramTest, TheSampleWritesItsLabelsAsNumpyComposesThem) {
     ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "60", "105", "click", "1"});
     ASSERT_TRUE(WaitForLine(log, "sample: ui labels: the system-font label now says Touched")) << ReadTextFile(log);
     EXPECT_EQ(shows("Touched"), "");
-    ExpectCleanClose();
+    Close();
 }
 
 // The sample's action scene: a sprite ends its sequence of a move, a fade, an eased scale and a
@@ -215,7 +319,7 @@ TEST_F(UiProgramTest, TheSampleRunsItsActionsAndFadesToItsSecondScene) {
         {"convert", "-size", "2x2", "xc:white", "PNG32:" + (folder / "res" / "ui" / "actions" / "marker.png").string()},
         &made);
     ASSERT_EQ(made, 0);
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForLine(log, "sample: ui actions: the sequence ended at (600.0, 380.0), opacity 128, scale 4.00"))
         << ReadTextFile(log);
     auto shows = [&](const std::string& state) {
@@ -232,7 +336,7 @@ TEST_F(UiProgramTest, TheSampleRunsItsActionsAndFadesToItsSecondScene) {
                   {"sample: ui actions: a Sequence of 0.9 s runs", "sample: ui actions: the sequence ended at",
                    "sample: ui actions: a fade to the second scene starts",
                    "sample: ui actions: the running scene is after the fade"});
-    ExpectCleanClose();
+    Close();
 }
 
 }  // namespace

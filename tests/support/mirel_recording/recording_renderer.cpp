@@ -28,6 +28,15 @@ void RecordingRenderer::render() {
     clean();
 }
 
+bool RecordingRenderer::hasQueuedCommands() const {
+    for (const mirel2d::RenderQueue& queue : queues) {
+        if (!queue.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RecordingRenderer::clean() {
     for (mirel2d::RenderQueue& queue : queues) {
         queue.clear();

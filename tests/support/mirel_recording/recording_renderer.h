@@ -28,6 +28,7 @@ public:
     int32_t createRenderQueue() override;
     void render() override;
     void clean() override;
+    bool hasQueuedCommands() const override;
     void setClearColor(const mirel2d::Color4F& color) override { clearColor = color; }
     int32_t getDrawnBatches() const override { return drawnBatches; }
     void addDrawnBatches(int32_t count) override { drawnBatches += count; }

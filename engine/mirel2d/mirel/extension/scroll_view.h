@@ -107,6 +107,8 @@ public:
 
     // One step of the coasting after a release, run every frame while it lasts.
     void stepDeceleration(float dt);
+    // The limits of the content offset from the container's size and the view's.
+    void updateInset();
 
 protected:
     ScrollView();
@@ -114,7 +116,6 @@ protected:
     const std::vector<Touch*>& claimedTouches() const { return touches; }
 
 private:
-    void updateInset();
     void clampContainerIntoView(bool animated);
     void onAnimatedScrollStep(float dt);
     void onAnimatedScrollEnd();

@@ -48,6 +48,10 @@ bool AtlasNode::initWithTileFile(const std::string& tile, int32_t tileWidth, int
 }
 
 bool AtlasNode::initWithTexture(Texture2D* texture, int32_t tileWidth, int32_t tileHeight, int32_t itemsToRender) {
+    if (itemsToRender > kMaxQuads) {
+        logWithLevel(40, "AtlasNode: %d quads pass the ceiling of %d", itemsToRender, kMaxQuads);
+        return false;
+    }
     itemWidth = tileWidth;
     itemHeight = tileHeight;
     colorUnmodified = Color3B::WHITE;

@@ -16,6 +16,9 @@ class TextureAtlas;
 // missing texture, give no cells: such a node draws nothing.
 class AtlasNode : public Node, public TextureProtocol {
 public:
+    // Quads a node may ask for (96 bytes each).
+    static constexpr int32_t kMaxQuads = int32_t{1} << 18;
+
     // Null on failure.
     static AtlasNode* create(const std::string& tile, int32_t tileWidth, int32_t tileHeight, int32_t itemsToRender);
 

@@ -51,6 +51,8 @@ public:
 
     static Director* getInstance();
     static void destroyInstance();
+    // The director is whole once getInstance made it: nothing is left to set up.
+    bool init() { return true; }
 
     Scheduler* getScheduler() const { return scheduler; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
@@ -211,6 +213,9 @@ private:
     double animationInterval = 1.0 / 60.0;
     double oldAnimationInterval = 1.0 / 60.0;
     bool paused = false;
+    // Logic frames that left the pool for after the render, at most kFramesAwaitingRender.
+    static constexpr int32_t kFramesAwaitingRender = 8;
+    int32_t framesAwaitingRender = 0;
     bool displayStats = false;
     float accumulatedTime = 0.0f;
     float frameRate = 0.0f;

@@ -66,6 +66,17 @@ void Director::updateLogic() {
         switchToNextScene();
     }
     console->update(*this);
+    // Commands a script queued outside the draw pass may point at objects of the pool: it then
+    // drains after the next render. Logic frames may run several to a render; past a few without
+    // one, the commands are dropped and the pool drains here.
+    if (renderer != nullptr && renderer->hasQueuedCommands()) {
+        if (framesAwaitingRender < kFramesAwaitingRender) {
+            ++framesAwaitingRender;
+            return;
+        }
+        renderer->clean();
+    }
+    framesAwaitingRender = 0;
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
@@ -138,6 +149,10 @@ void Director::renderDraw() {
     if (renderer != nullptr) {
         renderer->render();
     }
+    if (framesAwaitingRender > 0) {
+        framesAwaitingRender = 0;
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
     eventDispatcher->dispatchCustomEvent(EVENT_AFTER_DRAW, this);
     ++totalFrames;
     renderstate::invalidateStateCache();
@@ -171,6 +186,10 @@ void Director::drawScene() {
     }
     if (renderer != nullptr) {
         renderer->render();
+    }
+    if (framesAwaitingRender > 0) {
+        framesAwaitingRender = 0;
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
     eventDispatcher->dispatchCustomEvent(EVENT_AFTER_DRAW, this);
     popMatrix(MATRIX_STACK_TYPE::MODELVIEW);

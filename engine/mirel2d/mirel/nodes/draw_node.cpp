@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
@@ -64,6 +65,11 @@ bool DrawNode::reserve(Stream& stream, int64_t needed) {
     }
     if (stream.count + needed <= stream.capacity) {
         return true;
+    }
+    if (stream.count + needed > kMaxRecords) {
+        logWithLevel(40, "DrawNode: %lld vertices pass the ceiling of %lld",
+                     static_cast<long long>(stream.count + needed), static_cast<long long>(kMaxRecords));
+        return false;
     }
     const int64_t capacity = stream.capacity + std::max<int64_t>(stream.capacity, needed);
     if (capacity > std::numeric_limits<int32_t>::max() / kRecordBytes) {

@@ -23,6 +23,9 @@ namespace mirel2d {
 // segments) and growth that cannot be had append nothing.
 class DrawNode : public Node {
 public:
+    // Vertex records one kind of primitive may hold (20 bytes each); a draw past it adds nothing.
+    static constexpr int64_t kMaxRecords = int64_t{1} << 21;
+
     static DrawNode* create();
     ~DrawNode() override;
     DrawNode(const DrawNode&) = delete;

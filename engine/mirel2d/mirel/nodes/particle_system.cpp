@@ -149,6 +149,10 @@ bool ParticleSystem::allocateParticles(int32_t count) {
 }
 
 bool ParticleSystem::initWithParticleCount(int32_t count) {
+    if (count > kMaxParticles) {
+        logWithLevel(40, "Particle system: %d particles pass the ceiling of %d", count, kMaxParticles);
+        return false;
+    }
     totalParticles = count;
     particleCount = 0;
     if (!allocateParticles(count)) {

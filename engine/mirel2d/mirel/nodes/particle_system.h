@@ -47,8 +47,9 @@ public:
     static constexpr int32_t DURATION_INFINITY = -1;
     static constexpr int32_t START_SIZE_EQUAL_TO_END_SIZE = -1;
     static constexpr int32_t START_RADIUS_EQUAL_TO_END_RADIUS = -1;
-    // A particle file asks for at most this many records (104 bytes each).
-    static constexpr int32_t kMaxParticlesFromFile = 100000;
+    // A system holds at most this many records (104 bytes each), whoever asks: a file, a factory
+    // or a new total.
+    static constexpr int32_t kMaxParticles = 100000;
 
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithTotalParticles(int32_t count);

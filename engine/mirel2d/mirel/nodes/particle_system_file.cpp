@@ -87,8 +87,8 @@ bool ParticleSystem::initWithFile(const std::string& file) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& folder) {
     int32_t maxParticles = ParticleEntry(dictionary, "maxParticles").asInt();
-    if (maxParticles < 1 || maxParticles > kMaxParticlesFromFile) {
-        logWithLevel(0, "Particle system: maxParticles %d is outside 1 to %d", maxParticles, kMaxParticlesFromFile);
+    if (maxParticles < 1 || maxParticles > kMaxParticles) {
+        logWithLevel(0, "Particle system: maxParticles %d is outside 1 to %d", maxParticles, kMaxParticles);
         return false;
     }
     if (!initWithParticleCount(maxParticles)) {

@@ -241,6 +241,10 @@ void ParticleSystemQuad::setTotalParticles(int32_t count) {
         logWithLevel(0, "Particle system: a batched system cannot grow past its %d particles", totalParticles);
         return;
     }
+    if (count > kMaxParticles) {
+        logWithLevel(40, "Particle system: %d particles pass the ceiling of %d", count, kMaxParticles);
+        return;
+    }
     if (count > allocatedParticles) {
         const size_t records = static_cast<size_t>(count);
         auto* grownParticles = static_cast<Particle*>(std::realloc(particles, records * sizeof(Particle)));

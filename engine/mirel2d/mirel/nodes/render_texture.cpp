@@ -10,6 +10,7 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
@@ -93,6 +94,11 @@ bool RenderTexture::initWith(int32_t width, int32_t height, int32_t format, uint
     const float scale = director->getContentScaleFactor();
     const auto pixelsWide = static_cast<int32_t>(static_cast<float>(width) * scale);
     const auto pixelsHigh = static_cast<int32_t>(static_cast<float>(height) * scale);
+    const int32_t largest = Configuration::getInstance()->getMaxTextureSize();
+    if (largest > 0 && (pixelsWide > largest || pixelsHigh > largest)) {
+        logWithLevel(40, "RenderTexture: %dx%d passes the device's largest side %d", pixelsWide, pixelsHigh, largest);
+        return false;
+    }
     fullViewport = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     pixelFormat = format;
     if (given != nullptr) {
@@ -297,14 +303,19 @@ bool RenderTexture::saveToFile(const std::string& name, Image::Format format, bo
     if (isRGBA && format == Image::Format::JPG) {
         logWithLevel(0, "RGBA is not supported for JPG format");
     }
-    saveFileCallback = std::move(callback);
     FileUtils* files = FileUtils::getInstance();
     const std::string path = (files != nullptr ? files->getWritablePath() : std::string()) + name;
-    queue(saveToFileCommand, director->getRenderer(), [this, path, isRGBA] { onSaveToFile(path, isRGBA); });
+    pendingSaves.remove_if([](const PendingSave& save) { return save.ran; });
+    PendingSave& save = pendingSaves.emplace_back();
+    queue(save.command, director->getRenderer(), [this, path, isRGBA, callback = std::move(callback), &save] {
+        onSaveToFile(path, isRGBA, callback);
+        // After the callback: a save it queues must not free this one while it runs.
+        save.ran = true;
+    });
     return true;
 }
 
-void RenderTexture::onSaveToFile(const std::string& path, bool isRGBA) {
+void RenderTexture::onSaveToFile(const std::string& path, bool isRGBA, const SaveCallback& callback) {
     Image* image = newImage(true);
     if (image == nullptr) {
         logWithLevel(0, "RenderTexture: %s was not saved", path.c_str());
@@ -316,8 +327,8 @@ void RenderTexture::onSaveToFile(const std::string& path, bool isRGBA) {
         logWithLevel(0, "RenderTexture: %s was not saved", path.c_str());
         return;
     }
-    if (saveFileCallback) {
-        saveFileCallback(this, path);
+    if (callback) {
+        callback(this, path);
     }
 }
 

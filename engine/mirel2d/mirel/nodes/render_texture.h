@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -94,7 +95,7 @@ private:
     void applyOrthographic();
     void onBegin();
     void onEnd();
-    void onSaveToFile(const std::string& path, bool isRGBA);
+    void onSaveToFile(const std::string& path, bool isRGBA, const SaveCallback& callback);
     void queue(CustomCommand& command, IRenderer* renderer, std::function<void()> body);
 
     bool keepMatrix = false;
@@ -117,8 +118,12 @@ private:
     CustomCommand autoDrawClearCommand;
     CustomCommand beginCommand;
     CustomCommand endCommand;
-    CustomCommand saveToFileCommand;
-    SaveCallback saveFileCallback;
+    // One command per queued save, each with its own callback; those that ran go at the next save.
+    struct PendingSave {
+        CustomCommand command;
+        bool ran = false;
+    };
+    std::list<PendingSave> pendingSaves;
     Mat4 oldTransform;
     Mat4 oldProjection;
     Mat4 transformMatrix;

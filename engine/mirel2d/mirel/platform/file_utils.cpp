@@ -20,6 +20,7 @@ namespace {
 
 bool popupNotify = true;
 FileUtils::TextureCacheQuery textureCacheQuery;
+FileUtils::InstanceMaker instanceMaker;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -64,7 +65,9 @@ unsigned char* readWholeFile(const std::string& path, const char* mode, bool ter
 FileUtils* FileUtils::instance = nullptr;
 
 FileUtils* FileUtils::getInstance() {
-    if (instance == nullptr) {
+    if (instance == nullptr && instanceMaker) {
+        instance = instanceMaker();
+    } else if (instance == nullptr) {
         instance = new FileUtilsWin32();
         if (!instance->init()) {
             delete instance;
@@ -86,6 +89,8 @@ void FileUtils::setInstance(FileUtils* replacement) {
         instance = replacement;
     }
 }
+
+void FileUtils::setInstanceMaker(InstanceMaker maker) { instanceMaker = std::move(maker); }
 
 void FileUtils::setTextureCacheQuery(TextureCacheQuery query) { textureCacheQuery = std::move(query); }
 

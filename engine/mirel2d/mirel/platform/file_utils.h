@@ -17,11 +17,16 @@ namespace mirel2d {
 // test of the host they serve.
 class FileUtils {
 public:
-    // The installed instance; the host's utilities are made and initialised when none is.
+    // The installed instance; when none is, the maker's (null when it fails), else the host's
+    // utilities, made and initialised.
     static FileUtils* getInstance();
     static void destroyInstance();
     // Installs an instance made elsewhere (the engine's resource-file back end); the old one goes.
     static void setInstance(FileUtils* instance);
+    // What replaces a destroyed instance, so that resources keep coming from where the host put
+    // them; an empty maker goes back to the host's utilities.
+    using InstanceMaker = std::function<FileUtils*()>;
+    static void setInstanceMaker(InstanceMaker maker);
     // How the texture-file test asks the director's texture cache about a full path.
     using TextureCacheQuery = std::function<bool(const std::string& fullPath)>;
     static void setTextureCacheQuery(TextureCacheQuery query);

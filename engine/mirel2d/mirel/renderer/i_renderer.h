@@ -25,6 +25,8 @@ public:
     virtual int32_t createRenderQueue() = 0;
     virtual void render() = 0;
     virtual void clean() = 0;
+    // Whether commands wait for the next render: a script may queue some outside the draw pass.
+    virtual bool hasQueuedCommands() const { return false; }
     virtual void setClearColor(const Color4F& color) = 0;
     virtual int32_t getDrawnBatches() const = 0;
     virtual void addDrawnBatches(int32_t count) = 0;

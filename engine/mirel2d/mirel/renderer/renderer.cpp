@@ -84,6 +84,15 @@ void Renderer::render() {
     rendering = false;
 }
 
+bool Renderer::hasQueuedCommands() const {
+    for (const RenderQueue& queue : renderQueues) {
+        if (!queue.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Renderer::clean() {
     for (RenderQueue& queue : renderQueues) {
         queue.clear();

@@ -47,6 +47,7 @@ public:
     int32_t createRenderQueue() override;
     void render() override;
     void clean() override;
+    bool hasQueuedCommands() const override;
     void setClearColor(const Color4F& color) override { clearColor = color; }
     int32_t getDrawnBatches() const override { return static_cast<int32_t>(drawnBatches); }
     void addDrawnBatches(int32_t count) override { drawnBatches += static_cast<uint32_t>(count); }

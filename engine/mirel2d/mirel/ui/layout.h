@@ -33,6 +33,8 @@ public:
     static constexpr size_t kOwnMemSize = 872;
 
     static Layout* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     ~Layout() override;
 
     bool init() override;
@@ -66,6 +68,8 @@ public:
 
     // Background image, a nine-slice sprite behind the children; an empty name is ignored.
     void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
+    // The same, through the deferred texture loader while the image is not at hand.
+    void setBackGroundImage2(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void removeBackGroundImage();
     void setBackGroundImageScale9Enabled(bool enabled);
     bool isBackGroundImageScale9Enabled() const { return backGroundScale9Enabled; }

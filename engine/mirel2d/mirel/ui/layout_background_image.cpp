@@ -1,6 +1,7 @@
 // The layout's background image: a nine-slice sprite behind the children, centred on the layout.
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/deferred_texture_loader.h"
 #include "engine/mirel2d/mirel/ui/layout.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 
@@ -42,6 +43,11 @@ void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
     backGroundImage->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
     backGroundImage->setColor(backGroundImageColor);
     backGroundImage->setOpacity(backGroundImageOpacity);
+}
+
+void Layout::setBackGroundImage2(const std::string& file, TextureResType type) {
+    setTextureDeferred(this, backGroundImageFileName, backGroundImageTexType, file, type, true,
+                       [this](const std::string& name, TextureResType kind) { setBackGroundImage(name, kind); });
 }
 
 void Layout::removeBackGroundImage() {

@@ -51,6 +51,11 @@ void Layout::setClippingEnabled(bool enabled) {
     }
     if (enabled) {
         clippingStencil = DrawNode::create();
+        if (clippingStencil == nullptr) {
+            // No stencil shape can be made (no device programs yet): the layout stays unclipped.
+            clippingEnabled = false;
+            return;
+        }
         clippingStencil->retain();
         if (isRunning()) {
             clippingStencil->onEnter();

@@ -32,43 +32,15 @@
 #include "engine/world/scene/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/gl/lit_cube.h"
+#include "tests/engine/python_world/gl/script_scene_fixture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
 namespace zubo::world {
 namespace {
 
-PyObject* MainGlobal(const char* name) {
-    return PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name);
-}
-
 // The fixture's frame over the scene and camera a script made in place of the fixture's own.
-class ScriptedScenePixelsTest : public ScenePixelsTest {
+class ScriptedScenePixelsTest : public ScriptScenePixels<ScenePixelsTest> {
 protected:
-    void SetUp() override {
-        ScenePixelsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        scene.reset();
-        ASSERT_TRUE(
-            python::testing::Exec("import world, math3d\nscene = world.scene()\ncam = world.camera(True, scene)\n"));
-        scene.reset(SceneOfScript(MainGlobal("scene")));
-        camera = CameraOfScript(MainGlobal("cam"));
-        ASSERT_NE(camera, nullptr);
-    }
-    void TearDown() override {
-        // The script's handle owns its scene.
-        (void)scene.release();
-        if (Py_IsInitialized()) {
-            EXPECT_TRUE(python::testing::Exec(
-                "for name in ('scene', 'cam', 'sun', 'd', 'tex'):\n    globals().pop(name, None)\n"));
-            SceneRegistry::Instance().Clear();
-        }
-        ScenePixelsTest::TearDown();
-    }
     std::vector<float> Reference(const char* script, const std::string& lines) {
         const std::string inputs = zubo::testing::TempPath(std::string(script) + "_inputs.txt");
         std::ofstream(inputs) << lines;

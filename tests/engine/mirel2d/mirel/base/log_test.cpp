@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/mirel_recording/captured_mirel_log.h"
@@ -89,6 +92,45 @@ TEST(MirelLogTest, RemovedSinksHearNothingMore) {
     mirel2d::setLogLevelSink({});
     mirel2d::logWithLevel(50, "gone");
     EXPECT_TRUE(captured.Entries().empty());
+}
+
+// A loader thread logs while the sink is replaced and cleared: each message reaches a whole sink,
+// and a replaced sink lives until the message that holds it is done (a sink freed under a message
+// is a use after free for the sanitizers); every sink is gone once nothing holds it.
+TEST(MirelLogThreadsTest, ASinkReplacedWhileAThreadLogsStaysWholeForItsMessage) {
+    struct Holder {
+        std::atomic<int32_t> heard{0};
+    };
+    auto makeSink = [](const std::shared_ptr<Holder>& holder) {
+        return [holder](int32_t level, const char*) {
+            EXPECT_EQ(level, 40);
+            holder->heard.fetch_add(1);
+        };
+    };
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> sent{0};
+    std::thread loader([&] {
+        while (!stop.load()) {
+            mirel2d::logWithLevel(40, "loaded %d", sent.fetch_add(1));
+            mirel2d::logWithLevel(39, "not for the sink");
+        }
+    });
+    std::vector<std::weak_ptr<Holder>> replaced;
+    // Until the loader has logged through many replacements.
+    for (int32_t round = 0; round < 200 || sent.load() < 200; ++round) {
+        auto holder = std::make_shared<Holder>();
+        replaced.push_back(holder);
+        mirel2d::setLogLevelSink(makeSink(holder));
+        if (round % 3 == 0) {
+            mirel2d::setLogLevelSink({});
+        }
+    }
+    stop = true;
+    loader.join();
+    mirel2d::setLogLevelSink({});
+    for (const std::weak_ptr<Holder>& holder : replaced) {
+        EXPECT_TRUE(holder.expired());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,10 @@ protected:
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
     }
-    static std::string Pictures() { return ::testing::TempDir() + "merged_sprites/"; }
+    static void TearDownTestSuite() { std::filesystem::remove_all(Pictures()); }
+    // A folder of the process's own: ctest runs the cases as processes at once, and one writing the
+    // pictures while another reads them made the reader's image fail.
+    static std::string Pictures() { return ::testing::TempDir() + "merged_sprites-" + std::to_string(getpid()) + "/"; }
 
     void SetUp() override { MergedSpriteFrameMgr::setEnabled(true); }
     void TearDown() override {

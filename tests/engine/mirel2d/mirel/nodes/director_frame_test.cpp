@@ -16,6 +16,7 @@
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/platform/image.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/renderer_factories.h"
@@ -247,6 +248,50 @@ public:
 private:
     std::vector<std::string>* heard;
 };
+
+// Counts its own end.
+class Watched final : public mirel2d::Ref {
+public:
+    explicit Watched(int* ends) : ends(ends) {}
+    ~Watched() override { ++*ends; }
+
+private:
+    int* ends;
+};
+
+TEST(DirectorFrame, CommandsQueuedInTheLogicFrameKeepThePoolUntilTheRender) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    zubo::testing::RecordingRenderer renderer;
+    Director* director = stage.director;
+    director->setRenderer(&renderer);
+    std::vector<std::string> events;
+    director->runWithScene(StageScene::create(&events, "a"));
+    director->updateLogic();
+    int ends = 0;
+    mirel2d::CustomCommand command;
+    // As a script's visit outside the draw pass queues a command of a node made this frame.
+    (new Watched(&ends))->autorelease();
+    renderer.addCommand(&command);
+    director->updateLogic();
+    EXPECT_EQ(ends, 0) << "the queued command may still reach the object";
+    director->renderVisit();
+    director->renderDraw();
+    EXPECT_EQ(ends, 1) << "the pool drains after the render";
+    // Logic frames without a render: after a few the commands are dropped and the pool drains.
+    (new Watched(&ends))->autorelease();
+    renderer.addCommand(&command);
+    for (int frame = 0; frame < 8; ++frame) {
+        director->updateLogic();
+    }
+    EXPECT_EQ(ends, 1);
+    director->updateLogic();
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(renderer.hasQueuedCommands());
+    (new Watched(&ends))->autorelease();
+    director->updateLogic();
+    EXPECT_EQ(ends, 3) << "nothing queued: the logic frame drains its pool";
+}
 
 TEST(DirectorFrame, DrawSceneRunsLogicAndDrawingInOneCallAndKeepsThePool) {
     DirectorStage stage;

@@ -222,5 +222,38 @@ TEST_F(HostFilesTest, WritablePath) {
     EXPECT_EQ(files.getWritablePath(), root);
 }
 
+// The engine's kind of utilities, as its maker gives them.
+class MadeFiles final : public FileUtils {
+public:
+    std::string getWritablePath() const override { return "/made/"; }
+
+protected:
+    bool isFileExistAtPath(const std::string&) const override { return false; }
+};
+
+// A destroyed instance comes back as the maker's kind; without a maker, the host's; a maker that
+// fails leaves none.
+TEST(FileUtilsMakerTest, ADestroyedInstanceIsMadeAgainByTheMaker) {
+    int made = 0;
+    FileUtils::setInstanceMaker([&made]() -> FileUtils* {
+        ++made;
+        return new MadeFiles();
+    });
+    FileUtils::destroyInstance();
+    FileUtils* first = FileUtils::getInstance();
+    EXPECT_NE(dynamic_cast<MadeFiles*>(first), nullptr);
+    EXPECT_EQ(FileUtils::getInstance(), first);
+    FileUtils::destroyInstance();
+    EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), "/made/");
+    EXPECT_EQ(made, 2);
+    FileUtils::setInstanceMaker([]() -> FileUtils* { return nullptr; });
+    FileUtils::destroyInstance();
+    EXPECT_EQ(FileUtils::getInstance(), nullptr);
+    FileUtils::setInstanceMaker(nullptr);
+    EXPECT_EQ(dynamic_cast<MadeFiles*>(FileUtils::getInstance()), nullptr);
+    EXPECT_NE(FileUtils::getInstance(), nullptr);
+    FileUtils::destroyInstance();
+}
+
 }  // namespace
 }  // namespace mirel2d

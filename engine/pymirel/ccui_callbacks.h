@@ -1,0 +1,16 @@
+#pragma once
+
+// How the conversion error spells the widget callbacks the scripts may fill. Each reaches the
+// script as callback(sender, event), the sender through the Ref converter (its widget's own
+// wrapper) and the event as an int, through the one generic call body.
+#include "engine/mirel2d/mirel/ui/widget.h"
+#include "engine/pymirel/pymirel_callback.h"
+
+namespace zubo::pymirel {
+
+template <>
+struct SignatureText<void(mirel2d::Ref*, mirel2d::ui::Widget::TouchEventType)> {
+    static const char* Text() { return "std::function<void (mirel2d::Ref *, mirel2d::ui::Widget::TouchEventType)>"; }
+};
+
+}  // namespace zubo::pymirel
