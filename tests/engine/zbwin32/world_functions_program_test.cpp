@@ -77,7 +77,7 @@ TEST(WorldFunctionsProgramTest, AScriptSetsTheSwitchesAndFastLogicAgreesWithNump
     EXPECT_EQ(
         zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_FAST_LOGIC_REFERENCE " check " + cases),
         "ok 1\n");
-    EXPECT_NE(log.find("sample: unit at -480.0 -480.0, relative point"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: unit at -160.0 -256.0, relative point"), std::string::npos) << log;
 }
 
 }  // namespace

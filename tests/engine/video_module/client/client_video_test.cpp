@@ -23,9 +23,10 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 600;
 
-// The sample with the clip under res/video, the pipeline with the check's stage, and the check's
-// script started by init.start.
+// The sample without the game over the window, with the clip under res/video, the pipeline with the
+// check's stage, and the check's script started by init.start.
 void PrepareSample(const std::filesystem::path& folder) {
+    ASSERT_TRUE(LeaveOutTheGame(folder));
     std::filesystem::create_directories(folder / "res" / "video");
     std::filesystem::copy_file(std::string(ZUBO_VIDEO_FIXTURES) + "/clip_window.avi",
                                folder / "res" / "video" / "clip.avi");
