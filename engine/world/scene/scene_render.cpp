@@ -156,7 +156,6 @@ void Scene::BuildCulling() {
 
 void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
-    chosenLights.clear();
     if (renderView == nullptr)
         return;
     // Switched off, the region map's view hides nothing; the chunk data's stays.
@@ -171,6 +170,7 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         if (light->IsLit())
             frameLights.push_back(light);
     }
+    // Resized, not rebuilt: the lists keep their storage from frame to frame.
     chosenLights.resize(viewLights.GetCombinationCount() + 1);
     for (uint32_t key = 0; key < chosenLights.size(); ++key) {
         chosenLights[key].clear();
