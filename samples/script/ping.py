@@ -6,6 +6,8 @@ import time
 import zorodero
 
 PING_SECONDS = 1.0
+# A port another program holds refuses the connection: the gate moves to another, a few times.
+GATE_TRIES = 5
 
 server = None
 link = None
@@ -13,6 +15,8 @@ round_trip_ms = None
 sent_at = {}
 next_ping = 0.0
 answers = 0
+tries = 0
+reopen = False
 
 
 class Gate(zorodero.async_server):
@@ -50,8 +54,13 @@ class Link(zorodero.async_connection):
         print 'sample: connected to the gate'
 
     def handle_close(self):
-        self.connected = False
-        print 'sample: the gate closed the connection'
+        global reopen
+        was_connected, self.connected = self.connected, False
+        if was_connected:
+            print 'sample: the gate closed the connection'
+        else:
+            # Refused: reopened on another port in the next frame, outside the library's callback.
+            reopen = True
 
 
 handler = GateClient()
@@ -63,8 +72,13 @@ def free_port():
 
 
 def start():
-    global server, link
     zorodero.start()
+    open_gate()
+
+
+def open_gate():
+    global server, link, tries
+    tries += 1
     port = free_port()
     server = Gate()
     server.bind('127.0.0.1', port)
@@ -72,14 +86,22 @@ def start():
     link = Link()
     link.set_handler(handler)
     link.connect('127.0.0.1', port)
-    print 'sample: the gate listens on 127.0.0.1'
+    if tries == 1:
+        print 'sample: the gate listens on 127.0.0.1'
 
 
 def logic():
-    global next_ping
+    global next_ping, reopen
     if link is None:
         return
     zorodero.poll(True)
+    if reopen:
+        reopen = False
+        server.stop()
+        if tries < GATE_TRIES:
+            open_gate()
+        else:
+            print 'sample: no port on 127.0.0.1 took the gate after %d tries' % tries
     now = time.time()
     if link.connected and now >= next_ping:
         next_ping = now + PING_SECONDS
