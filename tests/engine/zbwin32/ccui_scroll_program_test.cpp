@@ -1,11 +1,12 @@
 // Scroll containers in the running client: a game script (tests/fixtures/pymirel/ccui_scroll_scene,
 // copied over the UI script of a copy of the sample) shows a list view of twenty coloured layouts, a
-// virtual list of five widgets over twenty entries and a page view of three pages. xdotool drags
-// the list up by 300 pixels (its listener logs the scroll events, and once it rests the window shows
-// numpy's composition of the items at the offset the script logs), clicks an item (the item
-// listener names the item under the pointer), drags the virtual list (it logs the entry indexes
-// numpy's run of its recycling predicts) and drags the page view left by 60 % of its width (one
-// turning to the next page, which the window then shows).
+// virtual list of five widgets over twenty entries, a page view of three pages and a bouncing scroll
+// view. xdotool drags the list up by 300 pixels (its listener logs the scroll events, and once it
+// rests the window shows numpy's composition of the items at the offset the script logs), clicks an
+// item (the item listener names the item under the pointer), drags the virtual list (it logs the
+// entry indexes numpy's run of its recycling predicts), drags the page view left by 60 % of its
+// width (one turning to the next page, which the window then shows) and pulls the scroll view down
+// past its top (it bounces and springs back to its top).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -63,7 +64,7 @@ bool WaitForMoreLines(const std::string& log, const std::string& line, size_t be
                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
-// The three drags as the scene's cases give them: name, start, step and count.
+// The drags as the scene's cases give them: name, start, step and count.
 struct SceneDrag {
     std::string name;
     int x, y, dx, dy, steps;
@@ -89,7 +90,7 @@ std::vector<SceneDrag> SceneDrags() {
 TEST(CcuiScrollProgramTest, DraggedListsAndPagesShowWhatNumpyComposes) {
     ZUBO_REQUIRE_DISPLAY();
     const std::vector<SceneDrag> drags = SceneDrags();
-    ASSERT_EQ(drags.size(), 3u);
+    ASSERT_EQ(drags.size(), 4u);
     const zubo::testing::ScratchFolder scratch("zubo-ccui-scroll-program-test");
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;

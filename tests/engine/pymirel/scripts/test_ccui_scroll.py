@@ -81,7 +81,8 @@ class TablesTest(unittest.TestCase):
             self.assertEqual(error_of(kind), 'RuntimeError: Use %s::create() instead' % name)
 
     def test_doc_texts_and_the_renamed_listener(self):
-        self.assertEqual(ccui.ScrollView.scrollToBottom.__doc__, 'void scrollToBottom ( float time , bool attenuated ) ;')
+        self.assertEqual(ccui.ScrollView.scrollToBottom.__doc__,
+                         'void scrollToBottom ( float time , bool attenuated ) ;')
         self.assertEqual(ccui.ListView.addEventListenerListView.__doc__,
                          'void addEventListener ( const ccListViewCallback & callback ) ;')
         self.assertEqual(ccui.StepListView.SetPointer.__doc__,
@@ -89,8 +90,10 @@ class TablesTest(unittest.TestCase):
         probe.drain()
         dead = ccui.ListView.create()
         probe.drain()
-        for call, name in ((dead.addEventListenerListView, 'addEventListener'), (dead.getItems, 'getItems')):
-            self.assertEqual(error_of(call, lambda sender, event: None) if name != 'getItems' else error_of(call),
+        listener = lambda sender, event: None  # noqa: E731
+        for call, arguments, name in ((dead.addEventListenerListView, (listener,), 'addEventListener'),
+                                      (dead.getItems, (), 'getItems'), (dead.getItem, (0,), 'getItem')):
+            self.assertEqual(error_of(call, *arguments),
                              'RuntimeError: self == NULL in pymirel_mirel2d_ui_ListView_' + name)
 
 
@@ -112,7 +115,8 @@ class ScrollViewTest(unittest.TestCase):
              'RuntimeError: cannot convert argument 1 to mirel2d::Vec2'),
             (view.jumpToPercentBothDirection, ((50, 50),), 'RuntimeError: cannot convert argument 1 to mirel2d::Vec2'),
             (view.setInnerContainerSize, ((10, 10),), 'RuntimeError: cannot convert argument 1 to mirel2d::Size'),
-            (view.setDirection, ('up',), 'RuntimeError: cannot convert argument 1 to mirel2d::ui::ScrollView::Direction'),
+            (view.setDirection, ('up',),
+             'RuntimeError: cannot convert argument 1 to mirel2d::ui::ScrollView::Direction'),
             (view.setAutoScrollSpeedLastAverage, (1,), 'RuntimeError: cannot convert argument 1 to bool'),
             (view.setBounceScale, ('x',), 'RuntimeError: cannot convert argument 1 to float'),
             (view.addEventListener, (None,), 'RuntimeError: cannot convert argument 1 to std::function<void '
@@ -173,7 +177,8 @@ class ScrollViewTest(unittest.TestCase):
         events = [event for _, event in heard]
         self.assertIn(ccui.SCROLLVIEW_EVENTTYPE_SCROLLING, events)
         self.assertEqual(events[-1], ccui.SCROLLVIEW_EVENTTYPE_SCROLL_TO_BOTTOM)
-        self.assertTrue(set(events) <= {ccui.SCROLLVIEW_EVENTTYPE_SCROLLING, ccui.SCROLLVIEW_EVENTTYPE_SCROLL_TO_BOTTOM})
+        self.assertTrue(set(events) <= {ccui.SCROLLVIEW_EVENTTYPE_SCROLLING,
+                                        ccui.SCROLLVIEW_EVENTTYPE_SCROLL_TO_BOTTOM})
         # Attenuated: it slows to a stop about the destination (the last part of a frame is not taken).
         view.scrollToTop(0.5, True)
         run(view, 40)
@@ -293,7 +298,8 @@ class ListViewTest(unittest.TestCase):
 
     def test_a_replaced_listener_is_let_go(self):
         for make, add in ((ccui.ScrollView.create, 'addEventListener'), (ccui.ListView.create, 'addEventListener'),
-                          (ccui.ListView.create, 'addEventListenerListView'), (ccui.PageView.create, 'addEventListener'),
+                          (ccui.ListView.create, 'addEventListenerListView'),
+                          (ccui.PageView.create, 'addEventListener'),
                           (ccui.StepListView.create, 'addEventListenerListView')):
             view = make()
 
