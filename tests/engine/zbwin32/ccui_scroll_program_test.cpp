@@ -1,12 +1,13 @@
 // Scroll containers in the running client: a game script (tests/fixtures/pymirel/ccui_scroll_scene,
 // copied over the UI script of a copy of the sample) shows a list view of twenty coloured layouts, a
-// virtual list of five widgets over twenty entries, a page view of three pages and a bouncing scroll
-// view. xdotool drags the list up by 300 pixels (its listener logs the scroll events, and once it
-// rests the window shows numpy's composition of the items at the offset the script logs), clicks an
-// item (the item listener names the item under the pointer), drags the virtual list (it logs the
-// entry indexes numpy's run of its recycling predicts), drags the page view left by 60 % of its
-// width (one turning to the next page, which the window then shows) and pulls the scroll view down
-// past its top (it bounces and springs back to its top).
+// virtual list of five widgets over twenty entries, a page view of three pages, a bouncing scroll
+// view and a stepping list. xdotool drags the list up by 300 pixels (its listener logs the scroll
+// events, and once it rests the window shows numpy's composition of the items at the offset the
+// script logs), clicks an item (the item listener names the item under the pointer), drags the
+// virtual list (it logs the entry indexes numpy's run of its recycling predicts), drags the page
+// view left by 60 % of its width (one turning to the next page, which the window then shows), pulls
+// the scroll view down past its top (it bounces and springs back to its top) and drags the stepping
+// list (the item numpy finds nearest its pointer is selected and glides onto it).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -90,7 +91,7 @@ std::vector<SceneDrag> SceneDrags() {
 TEST(CcuiScrollProgramTest, DraggedListsAndPagesShowWhatNumpyComposes) {
     ZUBO_REQUIRE_DISPLAY();
     const std::vector<SceneDrag> drags = SceneDrags();
-    ASSERT_EQ(drags.size(), 4u);
+    ASSERT_EQ(drags.size(), 5u);
     const zubo::testing::ScratchFolder scratch("zubo-ccui-scroll-program-test");
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
