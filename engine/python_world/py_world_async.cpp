@@ -228,7 +228,8 @@ PyObject* CreateResObject(PyObject*, PyObject* args) {
 PyObject* SetRenderQuality(PyObject*, PyObject* args) {
     unsigned int quality = 0;
     PyObject* callable = Py_None;
-    if (!PyArg_ParseTuple(args, "I|O", &quality, &callable) || (callable != Py_None && PyCallable_Check(callable) == 0)) {
+    if (!PyArg_ParseTuple(args, "I|O", &quality, &callable) ||
+        (callable != Py_None && PyCallable_Check(callable) == 0)) {
         PyErr_Clear();
         return Raise(PyExc_TypeError, "invalid parameter!");
     }

@@ -1,6 +1,6 @@
 // world.create_model_async, create_sfx_async, create_res_object and set_render_quality with the
-// asynchronous loader's worker running: models and effects of the world suites' fixtures made in the background and handed to the
-// script's callback on a later pass of the game's queue.
+// asynchronous loader's worker running: models and effects of the world suites' fixtures made in the background and
+// handed to the script's callback on a later pass of the game's queue.
 #include <Python.h>
 #include <gtest/gtest.h>
 
@@ -186,8 +186,9 @@ TEST_F(AsyncCreationScriptTest, ARenderQualityReachesTheSceneThenTheCallbackOnAL
                  {"world.set_render_quality('high')", "<error: exceptions.TypeError: invalid parameter!>"},
                  {"world.set_render_quality(1, 5)", "<error: exceptions.TypeError: invalid parameter!>"}});
     EXPECT_EQ(game.queue.GetEventCount(), 0u);
-    ASSERT_TRUE(Run("world.set_render_quality(2, lambda q: heard.append((q, scene.render_quality_value)))\n"
-                    "world.set_render_quality(3)\n"));
+    ASSERT_TRUE(
+        Run("world.set_render_quality(2, lambda q: heard.append((q, scene.render_quality_value)))\n"
+            "world.set_render_quality(3)\n"));
     EXPECT_EQ(Eval("(scene.render_quality_value, heard)"), "(0, [])");
     PassUntilHeard(1);
     for (int pass = 0; pass < 4000 && game.queue.GetEventCount() != 0; ++pass) {
