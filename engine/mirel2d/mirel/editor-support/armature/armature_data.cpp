@@ -114,7 +114,8 @@ ArmatureDisplayData* ArmatureDisplayData::create() { return made<ArmatureDisplay
 ParticleDisplayData* ParticleDisplayData::create() { return made<ParticleDisplayData>(); }
 
 BoneData* BoneData::create() {
-    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) BoneData(), [](BoneData* bone) { return bone->init(); });
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) BoneData(),
+                                              [](BoneData* bone) { return bone->init(); });
 }
 
 size_t BoneData::GetMemSize() const {

@@ -14,7 +14,6 @@
 namespace mirelstudio {
 namespace {
 
-
 // One node of the tree with its loader: members by position or name, values as texts, where a
 // value text that is empty counts as absent.
 class Node {
@@ -205,8 +204,10 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(const Tree& tree, const TreeNod
             break;
         }
         case CS_DISPLAY_ARMATURE:
+            // The object's own value text is always empty: the name is its first member, as
+            // for sprites.
             displayData = new ArmatureDisplayData();
-            if (const char* name = json.value()) {
+            if (const char* name = json.child(0).value()) {
                 displayData->displayName = name;
             }
             break;
@@ -256,8 +257,7 @@ MovementData* DataReaderHelper::decodeMovement(const Tree& tree, const TreeNode*
     return movementData;
 }
 
-MovementBoneData* DataReaderHelper::decodeMovementBone(const Tree& tree, const TreeNode* treeNode,
-                                                       DataInfo* dataInfo) {
+MovementBoneData* DataReaderHelper::decodeMovementBone(const Tree& tree, const TreeNode* treeNode, DataInfo* dataInfo) {
     const Node json(tree, treeNode);
     auto* movBoneData = new MovementBoneData();
     movBoneData->init();
@@ -279,7 +279,8 @@ FrameData* DataReaderHelper::decodeFrame(const Tree& tree, const TreeNode* treeN
     decodeNode(frameData, tree, treeNode, dataInfo);
     const auto factor = [&](const char* key, uint32_t& field) {
         if (const char* text = json.member(key).value()) {
-            field = static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(BinaryTreeLoader::valueToInt(text))));
+            field = static_cast<uint32_t>(
+                mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(BinaryTreeLoader::valueToInt(text))));
         }
     };
     factor("bd_src", frameData->blendFunc.src);

@@ -17,7 +17,6 @@ namespace {
 
 DataReaderHelper* sharedReader = nullptr;
 
-
 struct FreedBuffer {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
 };

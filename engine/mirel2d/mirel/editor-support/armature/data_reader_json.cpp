@@ -161,8 +161,8 @@ MovementData* DataReaderHelper::decodeMovement(const rapidjson::Value& json, Dat
     movementData->durationTo = helper().getIntValue_json(json, "to");
     movementData->duration = helper().getIntValue_json(json, "dr");
     // The speed is only taken together with a duration.
-    movementData->scale = helper().checkObjectExist_json(json, "dr") ? helper().getFloatValue_json(json, "sc", 1.0f)
-                                                                      : 1.0f;
+    movementData->scale =
+        helper().checkObjectExist_json(json, "dr") ? helper().getFloatValue_json(json, "sc", 1.0f) : 1.0f;
     movementData->tweenEasing = helper().getIntValue_json(json, "twE");
 
     const int count = helper().getArrayCount_json(json, "mov_bone_data");

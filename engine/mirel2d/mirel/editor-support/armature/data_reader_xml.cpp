@@ -21,7 +21,6 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-
 bool textOf(const XMLElement* element, const char* name, std::string& field) {
     const char* value = element->Attribute(name);
     if (value != nullptr) {
@@ -228,8 +227,7 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const XMLElement* movBone
     auto* movBoneData = new MovementBoneData();
     movBoneData->init();
     movBoneXml->QueryFloatAttribute("sc", &movBoneData->scale);
-    if (movBoneXml->QueryFloatAttribute("dl", &movBoneData->delay) == tinyxml2::XML_SUCCESS &&
-        movBoneData->delay > 0) {
+    if (movBoneXml->QueryFloatAttribute("dl", &movBoneData->delay) == tinyxml2::XML_SUCCESS && movBoneData->delay > 0) {
         movBoneData->delay -= 1;
     }
     textOf(movBoneXml, "name", movBoneData->name);
@@ -296,7 +294,8 @@ FrameData* DataReaderHelper::decodeFrame(const XMLElement* frameXML, const XMLEl
             int percent = 0;
             color->QueryIntAttribute(plain, &offset);
             color->QueryIntAttribute(multiplied, &percent);
-            return mirel2d::truncateToInt32(2.55 * percent + offset);
+            // In single precision, as the editor computes it: 2.55 x 100 is 255 there.
+            return mirel2d::truncateToInt32(2.55f * static_cast<float>(percent) + static_cast<float>(offset));
         };
         frameData->a = channel("a", "aM");
         frameData->r = channel("r", "rM");
