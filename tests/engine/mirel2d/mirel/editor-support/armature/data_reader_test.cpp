@@ -312,7 +312,12 @@ TEST_F(ArmatureReaderTest, XmlFormOfTheOlderEditor) {
     // "dl" 3, 0 and -1 give 2, 0 and -1; the repeated "child" element is skipped.
     EXPECT_EQ(child->delay, 2);
     EXPECT_EQ(run->getMovementBoneData("root")->delay, 0);
-    EXPECT_EQ(animation->getMovement("ease2")->getMovementBoneData("root")->delay, -1);
+    MovementBoneData* eased = animation->getMovement("ease2")->getMovementBoneData("root");
+    EXPECT_EQ(eased->delay, -1);
+    // "kX" and "kY" 90: a quarter turn, skewY with the opposite sign.
+    EXPECT_FLOAT_EQ(eased->getFrameData(0)->skewX, static_cast<float>(M_PI / 2));
+    EXPECT_FLOAT_EQ(eased->getFrameData(0)->skewY, static_cast<float>(-M_PI / 2));
+    EXPECT_EQ(eased->getFrameData(0)->tweenEasing, 3);
 
     // "dr" 2, 3 and 4: indices 0, 2, 5, a copy at 9.
     ASSERT_EQ(child->frames.size(), 4u);
