@@ -4,7 +4,6 @@
 
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
-#include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 
@@ -29,9 +28,6 @@ bool BatchNode::init() {
 void BatchNode::adopt(mirel2d::Node* child) {
     if (auto* armature = dynamic_cast<Armature*>(child)) {
         armature->setBatchNode(this);
-        if (groupCommand == nullptr) {
-            groupCommand = std::make_unique<mirel2d::GroupCommand>(mirel2d::Director::getInstance()->getRenderer());
-        }
     }
 }
 
@@ -60,7 +56,11 @@ void BatchNode::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& transfor
     const mirel2d::Vector<mirel2d::Node*> walked = children;
     for (mirel2d::Node* child : walked) {
         const bool isArmature = dynamic_cast<Armature*>(child) != nullptr;
-        if (isArmature && !pushed && groupCommand != nullptr) {
+        if (isArmature && !pushed) {
+            // Made on the first draw with an armature, for the renderer that draws it.
+            if (groupCommand == nullptr) {
+                groupCommand = std::make_unique<mirel2d::GroupCommand>(renderer);
+            }
             groupCommand->init(globalZOrder);
             renderer->addCommand(groupCommand.get());
             renderer->pushGroup(groupCommand->getRenderQueueID());

@@ -22,8 +22,6 @@ public:
     void draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& transform, uint32_t flags) override;
     bool init() override;
 
-    bool hasGroup() const { return groupCommand != nullptr; }
-
 private:
     BatchNode();
     void adopt(mirel2d::Node* child);

@@ -31,7 +31,8 @@ void ProcessBase::stop() {
 }
 
 void ProcessBase::update(float dt) {
-    if (completed || paused || rawDuration <= 0 || dt > 1.0f) {
+    // A single frame has no length but still completes on its first update.
+    if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
         return;
     }
     if (nextFrameIndex <= 0) {

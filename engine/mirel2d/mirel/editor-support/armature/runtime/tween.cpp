@@ -221,7 +221,8 @@ float Tween::locateKeyFrames(float percent) {
         setSpan(fromFrame, toFrame, false);
     }
 
-    float ratio = betweenDuration == 0
+    // A span that wraps from the last key frame back to the first has no length forward: it holds.
+    float ratio = betweenDuration <= 0
                       ? 0.0f
                       : (playedTime - static_cast<float>(spanStart)) / static_cast<float>(betweenDuration);
     const int kind = frameTweenEasing != 0 ? frameTweenEasing : tweenEasing;
