@@ -6,6 +6,7 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
@@ -19,12 +20,8 @@ ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
 }
 
 ArmatureAnimation::~ArmatureAnimation() {
-    if (animationData != nullptr) {
-        animationData->release();
-    }
-    if (userObject != nullptr) {
-        userObject->release();
-    }
+    mirel2d::replaceRetained<AnimationData>(&animationData, nullptr);
+    mirel2d::replaceRetained<mirel2d::Ref>(&userObject, nullptr);
 }
 
 bool ArmatureAnimation::init(Armature* owner) {
@@ -202,28 +199,9 @@ ssize_t ArmatureAnimation::getMovementCount() const {
 
 std::string ArmatureAnimation::getCurrentMovementID() const { return completed ? std::string() : movementID; }
 
-void ArmatureAnimation::setAnimationData(AnimationData* data) {
-    if (data == animationData) {
-        return;
-    }
-    if (data != nullptr) {
-        data->retain();
-    }
-    if (animationData != nullptr) {
-        animationData->release();
-    }
-    animationData = data;
-}
+void ArmatureAnimation::setAnimationData(AnimationData* data) { mirel2d::replaceRetained(&animationData, data); }
 
-void ArmatureAnimation::setUserObject(mirel2d::Ref* object) {
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (userObject != nullptr) {
-        userObject->release();
-    }
-    userObject = object;
-}
+void ArmatureAnimation::setUserObject(mirel2d::Ref* object) { mirel2d::replaceRetained(&userObject, object); }
 
 void ArmatureAnimation::setMovementEventCallFunc(
     std::function<void(Armature*, MovementEventType, const std::string&)> listener) {

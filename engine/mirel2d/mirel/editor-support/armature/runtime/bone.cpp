@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
 #include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
@@ -21,10 +22,7 @@ constexpr double kDegreesToRadians = versions::kPi / 180;
 
 template <typename T>
 void releaseSlot(T*& slot) {
-    if (slot != nullptr) {
-        slot->release();
-        slot = nullptr;
-    }
+    mirel2d::replaceRetained<T>(&slot, nullptr);
 }
 
 }  // namespace
@@ -68,11 +66,7 @@ bool Bone::init(const std::string& boneName) {
 }
 
 void Bone::setBoneData(BoneData* data) {
-    if (data != boneData) {
-        data->retain();
-        releaseSlot(boneData);
-        boneData = data;
-    }
+    mirel2d::replaceRetained(&boneData, data);
     setName(boneData->name);
     localZOrder = boneData->zOrder;
     displayManager->buildDisplayList(boneData);
@@ -96,11 +90,7 @@ void Bone::setChildArmature(Armature* child) {
     if (child == nullptr && childArmature != nullptr) {
         childArmature->setParentBone(nullptr);
     }
-    if (child != nullptr) {
-        child->retain();
-    }
-    releaseSlot(childArmature);
-    childArmature = child;
+    mirel2d::replaceRetained(&childArmature, child);
 }
 
 void Bone::setBlendFunc(const mirel2d::BlendFunc& blend) {

@@ -3,28 +3,12 @@
 #include <new>
 
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/collider_detector.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirelstudio {
-namespace {
-
-template <typename T>
-void replace(T*& slot, T* value) {
-    if (slot == value) {
-        return;
-    }
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (slot != nullptr) {
-        slot->release();
-    }
-    slot = value;
-}
-
-}  // namespace
 
 DecorativeDisplay* DecorativeDisplay::create() {
     return mirel2d::autoreleasedIfInitialised(new (std::nothrow) DecorativeDisplay(),
@@ -32,15 +16,15 @@ DecorativeDisplay* DecorativeDisplay::create() {
 }
 
 DecorativeDisplay::~DecorativeDisplay() {
-    replace<mirel2d::Node>(displayNode, nullptr);
-    replace<DisplayData>(sourceData, nullptr);
-    replace<ColliderDetector>(collider, nullptr);
+    mirel2d::replaceRetained<mirel2d::Node>(&displayNode, nullptr);
+    mirel2d::replaceRetained<DisplayData>(&sourceData, nullptr);
+    mirel2d::replaceRetained<ColliderDetector>(&collider, nullptr);
 }
 
-void DecorativeDisplay::setDisplayNode(mirel2d::Node* node) { replace(displayNode, node); }
+void DecorativeDisplay::setDisplayNode(mirel2d::Node* node) { mirel2d::replaceRetained(&displayNode, node); }
 
-void DecorativeDisplay::setSourceData(DisplayData* data) { replace(sourceData, data); }
+void DecorativeDisplay::setSourceData(DisplayData* data) { mirel2d::replaceRetained(&sourceData, data); }
 
-void DecorativeDisplay::setCollider(ColliderDetector* detector) { replace(collider, detector); }
+void DecorativeDisplay::setCollider(ColliderDetector* detector) { mirel2d::replaceRetained(&collider, detector); }
 
 }  // namespace mirelstudio

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/truncation.h"
 #include "engine/mirel2d/mirel/base/tween_function.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
@@ -37,12 +38,8 @@ Tween* Tween::create(Bone* bone) {
 }
 
 Tween::~Tween() {
-    if (from != nullptr) {
-        from->release();
-    }
-    if (between != nullptr) {
-        between->release();
-    }
+    mirel2d::replaceRetained<FrameData>(&from, nullptr);
+    mirel2d::replaceRetained<FrameData>(&between, nullptr);
 }
 
 bool Tween::init(Bone* owner) {
