@@ -13,7 +13,14 @@
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/skin.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/collider_detector.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/renderer/gl_program.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 
 namespace mirelstudio {
@@ -347,6 +354,53 @@ void Armature::draw(mirel2d::IRenderer* renderer, const mirel2d::Mat4& transform
                 break;
         }
     }
+}
+
+void Armature::drawContour() {
+    contourVertices.clear();
+    for (const auto& entry : boneDic) {
+        ColliderDetector* detector = entry.second->getActiveCollider();
+        if (detector == nullptr) {
+            continue;
+        }
+        for (ColliderBody* body : detector->getBodies()) {
+            const std::vector<mirel2d::Vec2>& points = body->getTransformedVertices();
+            for (size_t i = 0; i < points.size(); ++i) {
+                for (const mirel2d::Vec2& end : {points[i], points[(i + 1) % points.size()]}) {
+                    contourVertices.push_back({end, mirel2d::Color4B::WHITE, {0, 0}});
+                }
+            }
+        }
+    }
+    mirel2d::IRenderer* renderer = director->getRenderer();
+    if (contourVertices.empty() || renderer == nullptr) {
+        return;
+    }
+    contourTransform = director->getMatrix(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW);
+    contourCommand.init(globalZOrder);
+    contourCommand.func = [this] {
+        mirel2d::GLProgram* program = mirel2d::GLProgramCache::getInstance()->getGLProgram("ShaderPosition_uColor");
+        mirel2d::hal::Renderer* device = mirel2d::hal::getRenderer();
+        if (program == nullptr || device == nullptr) {
+            return;
+        }
+        program->use();
+        program->setUniformsForBuiltins(contourTransform);
+        if (const mirel2d::hal::Uniform* colour = program->getUniform("u_color")) {
+            program->setUniformWith4f(colour, 1, 1, 1, 1);
+        }
+        contourBuffer = device->createVertexBuffer(
+            contourVertices.data(), static_cast<uint32_t>(contourVertices.size() * sizeof(contourVertices[0])));
+        if (contourSlots == nullptr) {
+            contourSlots = device->createBufferSlots(mirel2d::hal::kVertexLayoutPosition2ColorTexture);
+        }
+        for (int32_t slot = 0; slot < contourSlots->getSlotCount(); ++slot) {
+            contourSlots->setBuffer(slot, contourBuffer);
+        }
+        device->drawArrays(mirel2d::hal::PrimitiveType::kLines, contourSlots, 0,
+                           static_cast<int32_t>(contourVertices.size() / 2));
+    };
+    renderer->addCommand(&contourCommand);
 }
 
 }  // namespace mirelstudio

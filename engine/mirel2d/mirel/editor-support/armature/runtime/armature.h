@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/ref_map.h"
@@ -9,6 +11,13 @@
 #include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/texture_protocol.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
+
+namespace mirel2d::hal {
+class BufferSlots;
+class VertexBuffer;
+}  // namespace mirel2d::hal
 
 namespace mirelstudio {
 
@@ -49,6 +58,9 @@ public:
     virtual void setAnimation(ArmatureAnimation* animation) { this->animation = animation; }
     virtual ArmatureAnimation* getAnimation() const { return animation; }
     virtual bool getArmatureTransformDirty() const { return armatureTransformDirty; }
+    // Outlines the active colliders' bodies, as the current model-view places them, in a custom
+    // command of the renderer: each edge a line of the plain position shader.
+    virtual void drawContour();
     virtual void setArmatureData(ArmatureData* data) { armatureData = data; }
     virtual ArmatureData* getArmatureData() const { return armatureData; }
     virtual void setParentBone(Bone* parentBone);
@@ -85,6 +97,12 @@ private:
     mirel2d::Vec2 offsetPoint;
     mirel2d::Vec2 rawAnchorPointInPoints;
     ArmatureAnimation* animation = nullptr;
+    // What the contour command draws when the renderer runs it.
+    mirel2d::CustomCommand contourCommand;
+    std::vector<mirel2d::V2F_C4B_T2F> contourVertices;
+    mirel2d::Mat4 contourTransform;
+    std::shared_ptr<mirel2d::hal::VertexBuffer> contourBuffer;
+    std::shared_ptr<mirel2d::hal::BufferSlots> contourSlots;
 };
 
 }  // namespace mirelstudio

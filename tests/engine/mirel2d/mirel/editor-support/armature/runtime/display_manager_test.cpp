@@ -10,7 +10,9 @@
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/collider_detector.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/skin.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "tests/engine/mirel2d/mirel/editor-support/armature/runtime/armature_builder.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
 
@@ -120,8 +122,25 @@ TEST_F(ArmatureDisplayTest, CollidersFollowTheShownDisplay) {
     manager->changeDisplayWithIndex(0, false);
     EXPECT_TRUE(detector->getActive());
     EXPECT_EQ(hit->getBone("body")->getActiveCollider(), detector);
+    // The outline of the shown body: four edges as lines of the plain position shader.
+    hit->update(0);
+    mirel2d::Director* director = mirel2d::Director::getInstance();
+    zubo::testing::RecordingRenderer renderer;
+    renderer.attachView();
+    mirel2d::IRenderer* previous = director->getRenderer();
+    director->setRenderer(&renderer);
+    hit->drawContour();
+    renderer.render();
+    director->setRenderer(previous);
+    ASSERT_EQ(scope.drawing.hal.draws.size(), 1u);
+    EXPECT_EQ(scope.drawing.hal.draws[0].primitive, mirel2d::hal::PrimitiveType::kLines);
+    EXPECT_EQ(scope.drawing.hal.draws[0].count, 4);
+
     manager->changeDisplayWithIndex(1, false);
     EXPECT_FALSE(detector->getActive());
+    // Nothing active: nothing to outline.
+    hit->drawContour();
+    EXPECT_FALSE(renderer.hasQueuedCommands());
 }
 
 // A renderer that logs its group pushes and pops.
