@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -32,6 +33,12 @@ void registerReaders() {
     const std::pair<const char*, ObjectFactory::Instance> readers[] = {
         {"NodeReader", &mirelstudio::NodeReader::createInstance},
         {"SingleNodeReader", &mirelstudio::SingleNodeReader::createInstance},
+        {"ButtonReader", &mirelstudio::ButtonReader::createInstance},
+        {"CheckBoxReader", &mirelstudio::CheckBoxReader::createInstance},
+        {"ImageViewReader", &mirelstudio::ImageViewReader::createInstance},
+        {"TextAtlasReader", &mirelstudio::TextAtlasReader::createInstance},
+        {"LoadingBarReader", &mirelstudio::LoadingBarReader::createInstance},
+        {"SliderReader", &mirelstudio::SliderReader::createInstance},
     };
     for (const auto& [name, create] : readers) {
         ObjectFactory::TInfo record(name, create);

@@ -24,6 +24,10 @@ bool verifyOptions(flatbuffers::Verifier& verifier, const std::string& kind, con
         {"Sprite", &verifyAs<SpriteOptions>},        {"Particle", &verifyAs<ParticleSystemOptions>},
         {"GameMap", &verifyAs<GameMapOptions>},      {"ProjectNode", &verifyAs<ProjectNodeOptions>},
         {"SimpleAudio", &verifyAs<ComAudioOptions>}, {"ArmatureNode", &verifyAs<ArmatureNodeOptions>},
+        {"Button", &verifyAs<ButtonOptions>},        {"TextButton", &verifyAs<ButtonOptions>},
+        {"CheckBox", &verifyAs<CheckBoxOptions>},    {"Slider", &verifyAs<SliderOptions>},
+        {"ImageView", &verifyAs<ImageViewOptions>},  {"LoadingBar", &verifyAs<LoadingBarOptions>},
+        {"TextAtlas", &verifyAs<TextAtlasOptions>},  {"LabelAtlas", &verifyAs<TextAtlasOptions>},
     };
     for (const auto& [name, check] : checks) {
         if (kind == name) {
