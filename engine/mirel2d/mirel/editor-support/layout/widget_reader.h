@@ -5,6 +5,7 @@
 
 #include "engine/mirel2d/mirel/base/color.h"
 #include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_reader_protocol.h"
