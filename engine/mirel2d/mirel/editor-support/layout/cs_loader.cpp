@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/sprite_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -33,6 +34,7 @@ void registerReaders() {
     const std::pair<const char*, ObjectFactory::Instance> readers[] = {
         {"NodeReader", &mirelstudio::NodeReader::createInstance},
         {"SingleNodeReader", &mirelstudio::SingleNodeReader::createInstance},
+        {"SpriteReader", &mirelstudio::SpriteReader::createInstance},
         {"ButtonReader", &mirelstudio::ButtonReader::createInstance},
         {"CheckBoxReader", &mirelstudio::CheckBoxReader::createInstance},
         {"ImageViewReader", &mirelstudio::ImageViewReader::createInstance},

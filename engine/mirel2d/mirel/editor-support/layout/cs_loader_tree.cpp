@@ -5,8 +5,8 @@
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
-#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
+#include "engine/mirel2d/mirel/editor-support/layout/project_node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -87,9 +87,8 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         logWithLevel(0, "filePath = %s", filePath.c_str());
         node = nestedLayout(filePath);
         if (node != nullptr) {
-            mirelstudio::NodeReader::getInstance()->setPropsWithFlatBuffers(
-                node,
-                options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
+            mirelstudio::ProjectNodeReader::getInstance()->setPropsWithFlatBuffers(
+                node, reinterpret_cast<const flatbuffers::Table*>(options));
         }
     } else {
         const std::string custom = text(entry->customClassName());

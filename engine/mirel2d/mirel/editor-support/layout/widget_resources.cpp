@@ -64,7 +64,7 @@ void applyGuiFrameShortcut(ResourceRef& resource) {
     }
 }
 
-void loadOrMarkMissing(mirel2d::ui::Widget* widget, ResourceRef resource, const TextureLoad& load) {
+void loadOrMarkMissing(mirel2d::Node* node, ResourceRef resource, const TextureLoad& load, bool marksDefaultNames) {
     applyGuiFrameShortcut(resource);
     bool present = false;
     std::string missing;
@@ -79,8 +79,9 @@ void loadOrMarkMissing(mirel2d::ui::Widget* widget, ResourceRef resource, const 
     }
     if (present) {
         load(resource.path, static_cast<TextureResType>(resource.type));
-    } else if (resource.type == 0 || resource.type == 1) {
-        addMissedLabel(widget, missing);
+    } else if ((resource.type == 0 || resource.type == 1) &&
+               (marksDefaultNames || missing.find("Default") == std::string::npos)) {
+        addMissedLabel(node, missing);
     }
 }
 

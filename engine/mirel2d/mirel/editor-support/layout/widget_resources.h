@@ -29,9 +29,11 @@ extern zubo::utils::ZuboConfigItem<bool> preferUnpackOverPlistOption;
 // sprite-frame cache knows one (and unpacked files are not preferred).
 void applyGuiFrameShortcut(ResourceRef& resource);
 
-// Loads the resource when its file or frame exists; otherwise the widget gets a "%s missed" label
-// naming what is missing (the file, the sheet's texture or the sheet).
-void loadOrMarkMissing(mirel2d::ui::Widget* widget, ResourceRef resource, const TextureLoad& load);
+// Loads the resource when its file or frame exists; otherwise the node gets a "%s missed" label
+// naming what is missing (the file, the sheet's texture or the sheet), unless `marksDefaultNames`
+// is off and the name holds "Default".
+void loadOrMarkMissing(mirel2d::Node* node, ResourceRef resource, const TextureLoad& load,
+                       bool marksDefaultNames = true);
 
 // Loads the resource when it is there; with the texture switch off, a file the quick known-file
 // test does not know goes to the widget's deferred setter under the resource root. An empty path

@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,9 +9,11 @@
 #include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/sprite_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_resources.h"
 #include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/ui/button.h"
 #include "engine/mirel2d/mirel/ui/check_box.h"
 #include "engine/mirel2d/mirel/ui/image_view.h"
@@ -258,6 +261,43 @@ TEST_F(WidgetReadersTest, TextAtlasTablesTakeOnlyFiles) {
     auto* empty = static_cast<mirel2d::ui::TextAtlas*>(
         TextAtlasReader::getInstance()->createNodeWithFlatBuffers(finish(wrong.Finish())));
     EXPECT_EQ(empty->getString(), "");
+}
+
+// Sprites: a sheet's frame, the "res_gui/" shortcut, missing files marked unless "Default" names
+// them, blend factors converted to the device's codes, colour and flips.
+TEST_F(WidgetReadersTest, SpritesFromTheirTables) {
+    const struct {
+        const char* path;
+        int type;
+        const char* frame;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"normal", 1, "normal", {}},
+        {"res_gui/any/normal", 0, "normal", {}},
+        {"ui/gone.png", 0, nullptr, {"ui/gone.png missed"}},
+        {"ui/Default/gone.png", 0, nullptr, {}},
+        {"gone", 1, nullptr, {" missed"}},  // a frame of no sheet: the sheet's (empty) name
+    };
+    for (const auto& c : cases) {
+        const auto file = resource(c.path, c.type);
+        const csb::BlendFunc blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // the numbers GL/gl.h gives
+        const csb::Color tint(255, 255, 128, 255);
+        const auto common = csb::CreateWidgetOptions(builder, builder.CreateString("s"), 0, nullptr, 0, true, 100, 0,
+                                                     nullptr, nullptr, nullptr, &tint, nullptr, true);
+        auto* sprite = static_cast<mirel2d::Sprite*>(SpriteReader::getInstance()->createNodeWithFlatBuffers(
+            finish(csb::CreateSpriteOptions(builder, common, file, &blend))));
+        ASSERT_NE(sprite, nullptr);
+        const mirel2d::SpriteFrame* expected =
+            c.frame != nullptr ? mirel2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame) : nullptr;
+        if (expected != nullptr) {
+            EXPECT_EQ(sprite->getTextureRect(), expected->getRect()) << c.path;
+        }
+        EXPECT_EQ(labelTexts(sprite), c.labels) << c.path;
+        EXPECT_EQ(sprite->getBlendFunc(), mirel2d::BlendFunc::ALPHA_NON_PREMULTIPLIED) << c.path;
+        EXPECT_EQ(sprite->getOpacity(), 100);
+        EXPECT_EQ(sprite->getColor(), mirel2d::Color3B(255, 128, 255));
+        EXPECT_TRUE(sprite->isFlippedX());
+    }
 }
 
 rapidjson::Document parsed(const std::string& text) {

@@ -6,6 +6,8 @@
 
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
+#include "engine/mirel2d/mirel/editor-support/layout/project_node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/sprite_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
 
 namespace mirelstudio {
@@ -171,6 +173,23 @@ TEST_F(WidgetReaderXmlTest, EditorDefaultsThatDifferFromTheTablesAreStored) {
     EXPECT_EQ(str(sliced->fileNameData()->path()), "ui/frame.png");
     const auto* plain = write<csb::ImageViewOptions>(*ImageViewReader::getInstance(), "controls.xml", "image plain");
     EXPECT_EQ(plain->scale9Size()->width(), 0.0f);
+}
+
+TEST_F(WidgetReaderXmlTest, SpritesAndNestedLayouts) {
+    const auto* framed = write<csb::SpriteOptions>(*SpriteReader::getInstance(), "nodes.xml", "framed");
+    EXPECT_EQ(framed->fileNameData()->resourceType(), 1);
+    EXPECT_EQ(framed->blendFunc()->src(), 770);
+    EXPECT_EQ(framed->blendFunc()->dst(), 771);
+    EXPECT_EQ(LayoutSourceConverter::getInstance()->getTextures().size(), 1u);
+    // Plain nodes carry no callbacks.
+    EXPECT_EQ(framed->nodeOptions()->callBackType(), nullptr);
+    const auto* plain = write<csb::SpriteOptions>(*SpriteReader::getInstance(), "nodes.xml", "plain");
+    EXPECT_EQ(plain->blendFunc()->src(), 1);
+    EXPECT_EQ(plain->blendFunc()->dst(), 771);
+    const auto* nested = write<csb::ProjectNodeOptions>(*ProjectNodeReader::getInstance(), "nodes.xml", "nested");
+    EXPECT_EQ(str(nested->fileName()), "ui/panel.v2.csb");
+    EXPECT_FALSE(stored(nested, csb::ProjectNodeOptions::VT_INNERACTIONSPEED));
+    EXPECT_EQ(str(nested->nodeOptions()->name()), "nested");
 }
 
 }  // namespace
