@@ -22,8 +22,7 @@ using TextureResType = mirel2d::ui::Widget::TextureResType;
 mirel2d::Color4B color4(const csb::Color& c) { return mirel2d::Color4B(c.r(), c.g(), c.b(), c.a()); }
 
 // The texture of one look, at once or deferred.
-void loadLook(Button* button, const csb::ResourceData* data,
-              void (Button::*load)(const std::string&, TextureResType),
+void loadLook(Button* button, const csb::ResourceData* data, void (Button::*load)(const std::string&, TextureResType),
               void (Button::*deferred)(const std::string&, TextureResType)) {
     loadOrDefer(
         ResourceRef(data), [&](const std::string& path, TextureResType type) { (button->*load)(path, type); },
@@ -203,10 +202,7 @@ void ButtonReader::setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const
     look("pressedData", &Button::loadTexturePressed);
     look("disabledData", &Button::loadTextureDisabled);
     if (scale9) {
-        button->setCapInsets(
-            mirel2d::Rect(h->getFloatValue_json(options, "capInsetsX"), h->getFloatValue_json(options, "capInsetsY"),
-                          h->getFloatValue_json(options, "capInsetsWidth"),
-                          h->getFloatValue_json(options, "capInsetsHeight")));
+        button->setCapInsets(capInsetsFromJson(options, 0.0f));
         if (h->checkObjectExist_json(options, "scale9Width") && h->checkObjectExist_json(options, "scale9Height")) {
             button->setContentSize(mirel2d::Size(h->getFloatValue_json(options, "scale9Width"),
                                                  h->getFloatValue_json(options, "scale9Height")));
@@ -219,8 +215,7 @@ void ButtonReader::setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const
                                            static_cast<uint8_t>(h->getIntValue_json(options, "textColorG", 255)),
                                            static_cast<uint8_t>(h->getIntValue_json(options, "textColorB", 255))));
     button->setTitleFontSize(static_cast<float>(h->getIntValue_json(options, "fontSize", 14)));
-    const char* fontName =
-        h->getStringValue_json(options, "fontName", mirel2d::Label::getDefaultFont().c_str());
+    const char* fontName = h->getStringValue_json(options, "fontName", mirel2d::Label::getDefaultFont().c_str());
     button->setTitleFontName(GUIReader::getFontAlias(fontName));
     setColorPropsFromJsonDictionary(widget, options);
 }
@@ -230,10 +225,7 @@ void ButtonReader::setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoa
     WidgetReader::setPropsFromBinary(widget, loader, node);
     auto* button = static_cast<Button*>(widget);
     beginSetBasicProperties(widget);
-    float capX = 0.0f;
-    float capY = 0.0f;
-    float capWidth = 0.0f;
-    float capHeight = 0.0f;
+    mirel2d::Rect caps;
     float scale9Width = 0.0f;
     float scale9Height = 0.0f;
     mirel2d::Color3B titleColor(255, 255, 255);
@@ -261,14 +253,7 @@ void ButtonReader::setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoa
             button->setTitleFontSize(valueToFloat(value));
         } else if (key == "fontName") {
             button->setTitleFontName(value);
-        } else if (key == "capInsetsX") {
-            capX = valueToFloat(value);
-        } else if (key == "capInsetsY") {
-            capY = valueToFloat(value);
-        } else if (key == "capInsetsWidth") {
-            capWidth = valueToFloat(value);
-        } else if (key == "capInsetsHeight") {
-            capHeight = valueToFloat(value);
+        } else if (collectCapInset(key, value, caps)) {
         } else if (key == "scale9Width") {
             scale9Width = valueToFloat(value);
         } else if (key == "scale9Height") {
@@ -283,7 +268,7 @@ void ButtonReader::setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoa
     }
     endSetBasicProperties(widget);
     if (button->isScale9Enabled()) {
-        button->setCapInsets(mirel2d::Rect(capX, capY, capWidth, capHeight));
+        button->setCapInsets(caps);
         button->setContentSize(mirel2d::Size(scale9Width, scale9Height));
     }
     button->setTitleColor(titleColor);

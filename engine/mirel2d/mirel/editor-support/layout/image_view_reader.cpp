@@ -22,17 +22,17 @@ flatbuffers::Offset<flatbuffers::Table> ImageViewReader::createOptionsWithFlatBu
     const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
     const auto common = NodeReader::writeCommonOptions(objectData, builder, true);
     const bool scale9Enabled = xml::isTrue(objectData->Attribute("Scale9Enable"));
-    const csb::CapInsets capInsets(xml::toFloat(objectData->Attribute("Scale9OriginX")),
-                                   xml::toFloat(objectData->Attribute("Scale9OriginY")),
-                                   xml::toFloat(objectData->Attribute("Scale9Width")),
-                                   xml::toFloat(objectData->Attribute("Scale9Height")));
+    const csb::CapInsets capInsets(
+        xml::toFloat(objectData->Attribute("Scale9OriginX")), xml::toFloat(objectData->Attribute("Scale9OriginY")),
+        xml::toFloat(objectData->Attribute("Scale9Width")), xml::toFloat(objectData->Attribute("Scale9Height")));
     csb::FlatSize scale9Size(0.0f, 0.0f);
     xml::Resource file;
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         const std::string name = child->Name();
         if (name == "Size" && scale9Enabled) {
-            scale9Size = csb::FlatSize(xml::toFloat(xml::attribute(child, "X")), xml::toFloat(xml::attribute(child, "Y")));
+            scale9Size =
+                csb::FlatSize(xml::toFloat(xml::attribute(child, "X")), xml::toFloat(xml::attribute(child, "Y")));
         } else if (name == "FileData") {
             file = xml::readResource(child);
         }
@@ -83,16 +83,13 @@ void ImageViewReader::setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, co
     if (path != nullptr && *path != '\0') {
         image->loadTexture(getResourcePath(file, "path", type), static_cast<TextureResType>(type));
     }
-    const bool scale9 = h->checkObjectExist_json(options, "scale9Enable") &&
-                        h->getBooleanValue_json(options, "scale9Enable");
+    const bool scale9 =
+        h->checkObjectExist_json(options, "scale9Enable") && h->getBooleanValue_json(options, "scale9Enable");
     image->setScale9Enabled(scale9);
     if (scale9) {
         image->setContentSize(mirel2d::Size(h->getFloatValue_json(options, "scale9Width", 80.0f),
                                             h->getFloatValue_json(options, "scale9Height", 80.0f)));
-        image->setCapInsets(mirel2d::Rect(
-            h->getFloatValue_json(options, "capInsetsX"), h->getFloatValue_json(options, "capInsetsY"),
-            h->getFloatValue_json(options, "capInsetsWidth", 1.0f),
-            h->getFloatValue_json(options, "capInsetsHeight", 1.0f)));
+        image->setCapInsets(capInsetsFromJson(options, 1.0f));
     }
     setColorPropsFromJsonDictionary(widget, options);
 }
@@ -119,14 +116,7 @@ void ImageViewReader::setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTree
             image->setContentSize(mirel2d::Size(valueToFloat(value), image->getContentSize().height));
         } else if (key == "scale9Height") {
             image->setContentSize(mirel2d::Size(image->getContentSize().width, valueToFloat(value)));
-        } else if (key == "capInsetsX") {
-            caps.origin.x = valueToFloat(value);
-        } else if (key == "capInsetsY") {
-            caps.origin.y = valueToFloat(value);
-        } else if (key == "capInsetsWidth") {
-            caps.size.width = valueToFloat(value);
-        } else if (key == "capInsetsHeight") {
-            caps.size.height = valueToFloat(value);
+        } else if (collectCapInset(key, value, caps)) {
         }
     }
     if (image->isScale9Enabled()) {

@@ -72,8 +72,8 @@ void loadSlotsFromJson(const WidgetReader& reader, Kind* widget, const rapidjson
 
 // One binary-tree child applied when it is one of the slots; false otherwise.
 template <typename Kind, typename Options, size_t N>
-bool loadSlotFromBinary(const WidgetReader& reader, Kind* widget, BinaryTreeLoader* loader,
-                        const BinaryTreeNode* child, const ImageSlot<Kind, Options> (&slots)[N]) {
+bool loadSlotFromBinary(const WidgetReader& reader, Kind* widget, BinaryTreeLoader* loader, const BinaryTreeNode* child,
+                        const ImageSlot<Kind, Options> (&slots)[N]) {
     for (const auto& slot : slots) {
         if (std::strcmp(loader->getName(child), slot.key) == 0) {
             int type = 0;

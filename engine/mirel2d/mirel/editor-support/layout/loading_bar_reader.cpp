@@ -65,10 +65,7 @@ void LoadingBarReader::setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, c
     const bool scale9 = h->getBooleanValue_json(options, "scale9Enable");
     bar->setScale9Enabled(scale9);
     if (scale9) {
-        bar->setCapInsets(mirel2d::Rect(
-            h->getFloatValue_json(options, "capInsetsX"), h->getFloatValue_json(options, "capInsetsY"),
-            h->getFloatValue_json(options, "capInsetsWidth", 1.0f),
-            h->getFloatValue_json(options, "capInsetsHeight", 1.0f)));
+        bar->setCapInsets(capInsetsFromJson(options, 1.0f));
     }
     bar->setContentSize(
         mirel2d::Size(h->getFloatValue_json(options, "width"), h->getFloatValue_json(options, "height")));
@@ -98,14 +95,7 @@ void LoadingBarReader::setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTre
             bar->loadTexture(path, static_cast<TextureResType>(type));
         } else if (key == "direction") {
             bar->setDirection(directionOf(valueToInt(value)));
-        } else if (key == "capInsetsX") {
-            caps.origin.x = valueToFloat(value);
-        } else if (key == "capInsetsY") {
-            caps.origin.y = valueToFloat(value);
-        } else if (key == "capInsetsWidth") {
-            caps.size.width = valueToFloat(value);
-        } else if (key == "capInsetsHeight") {
-            caps.size.height = valueToFloat(value);
+        } else if (collectCapInset(key, value, caps)) {
         } else if (key == "percent") {
             percent = static_cast<float>(valueToInt(value));
         }

@@ -57,9 +57,9 @@ void SpriteReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffer
         },
         false);
     if (const csb::BlendFunc* blend = options->blendFunc()) {
-        sprite->setBlendFunc(
-            mirel2d::BlendFunc{static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->src()))),
-                               static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->dst())))});
+        sprite->setBlendFunc(mirel2d::BlendFunc{
+            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->src()))),
+            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->dst())))});
     }
     const csb::WidgetOptions* common = options->nodeOptions();
     NodeReader::getInstance()->setPropsWithFlatBuffers(sprite, reinterpret_cast<const flatbuffers::Table*>(common));

@@ -53,8 +53,7 @@ void TextAtlasReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuf
     } else if (charMap.type == 1) {
         logWrongType();
     }
-    WidgetReader::setPropsWithFlatBuffers(atlas,
-                                          reinterpret_cast<const flatbuffers::Table*>(options->widgetOptions()));
+    WidgetReader::setPropsWithFlatBuffers(atlas, reinterpret_cast<const flatbuffers::Table*>(options->widgetOptions()));
     atlas->ignoreContentAdaptWithSize(true);
 }
 
@@ -71,7 +70,8 @@ void TextAtlasReader::setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, co
     if (type == 0) {
         const std::string file = GUIReader::getInstance()->getFilePath() + h->getStringValue_json(charMap, "path", "");
         atlas->setProperty(h->getStringValue_json(options, "stringValue", "12345678"), file,
-                           h->getIntValue_json(options, "itemWidth", 24), h->getIntValue_json(options, "itemHeight", 32),
+                           h->getIntValue_json(options, "itemWidth", 24),
+                           h->getIntValue_json(options, "itemHeight", 32),
                            h->getStringValue_json(options, "startCharMap", ""));
     } else if (type == 1) {
         logWrongType();

@@ -187,6 +187,28 @@ std::string WidgetReader::getResourcePathOfNode(BinaryTreeLoader* loader, const 
     return getResourcePath(loader, path, resourceType);
 }
 
+bool WidgetReader::collectCapInset(const std::string& key, const std::string& value, mirel2d::Rect& insets) const {
+    if (key == "capInsetsX") {
+        insets.origin.x = valueToFloat(value);
+    } else if (key == "capInsetsY") {
+        insets.origin.y = valueToFloat(value);
+    } else if (key == "capInsetsWidth") {
+        insets.size.width = valueToFloat(value);
+    } else if (key == "capInsetsHeight") {
+        insets.size.height = valueToFloat(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+mirel2d::Rect WidgetReader::capInsetsFromJson(const rapidjson::Value& options, float defaultSize) {
+    JsonValueHelper* h = json();
+    return mirel2d::Rect(h->getFloatValue_json(options, "capInsetsX"), h->getFloatValue_json(options, "capInsetsY"),
+                         h->getFloatValue_json(options, "capInsetsWidth", defaultSize),
+                         h->getFloatValue_json(options, "capInsetsHeight", defaultSize));
+}
+
 void WidgetReader::beginSetBasicProperties(Widget* widget) {
     // Values a widget's keys do not give start from their defaults, never from the previous widget.
     _sizePercentX = _sizePercentY = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_reader_protocol.h"
+#include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/vec2.h"
 
 namespace mirelstudio {
@@ -27,8 +28,7 @@ public:
     static mirel2d::Ref* createInstance();
 
     void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
-    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader,
-                            const BinaryTreeNode* node) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
     virtual void setColorPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options);
 
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
@@ -41,8 +41,13 @@ public:
     void beginSetBasicProperties(mirel2d::ui::Widget* widget);
     void endSetBasicProperties(mirel2d::ui::Widget* widget);
     // One common key of a binary-tree node applied or collected; false for any other key.
-    bool setBasicPropertyFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader,
-                                    const BinaryTreeNode* child);
+    bool setBasicPropertyFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* child);
+
+    // A binary-tree key of cap insets ("capInsetsX", "capInsetsY", "capInsetsWidth",
+    // "capInsetsHeight") collected into the rectangle; false for any other key.
+    bool collectCapInset(const std::string& key, const std::string& value, mirel2d::Rect& insets) const;
+    // The JSON dictionary's cap insets: x and y 0 and the given width and height when absent.
+    static mirel2d::Rect capInsetsFromJson(const rapidjson::Value& options, float defaultSize);
 
     void setAnchorPointForWidget(mirel2d::ui::Widget* widget, const rapidjson::Value& options);
 

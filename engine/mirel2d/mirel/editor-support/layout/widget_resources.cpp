@@ -18,7 +18,9 @@ using TextureResType = mirel2d::ui::Widget::TextureResType;
 
 constexpr const char* kGuiFolder = "res_gui/";
 
-bool frameKnown(const std::string& name) { return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr; }
+bool frameKnown(const std::string& name) {
+    return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
+}
 
 // The texture a sheet names, or the sheet itself, when it is not there; empty when it is.
 std::string missingOfSheet(const std::string& plist) {
