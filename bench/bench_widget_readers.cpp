@@ -30,17 +30,18 @@ std::vector<uint8_t> layoutOfButtons() {
         const csb::Scale scale(1, 1);
         const csb::AnchorPoint anchor(0.5f, 0.5f);
         const csb::FlatSize size(40, 20);
-        const auto common = csb::CreateWidgetOptions(builder, builder.CreateString(nameOf(i)), i, nullptr, 0, true,
-                                                     255, i, &position, &scale, &anchor, &white, &size);
+        const auto common = csb::CreateWidgetOptions(builder, builder.CreateString(nameOf(i)), i, nullptr, 0, true, 255,
+                                                     i, &position, &scale, &anchor, &white, &size);
         const auto options = csb::CreateButtonOptions(builder, common, 0, 0, 0, 0, builder.CreateString("Go"),
                                                       builder.CreateString(""), 14, &white);
         const auto wrapped = csb::CreateOptions(builder, flatbuffers::Offset<csb::OptionsData>(options.o));
         children.push_back(csb::CreateNodeTree(builder, builder.CreateString("Button"), 0, wrapped));
     }
     const auto rootOptions = csb::CreateOptions(
-        builder, flatbuffers::Offset<csb::OptionsData>(csb::CreateWidgetOptions(builder, builder.CreateString("root")).o));
-    const auto tree = csb::CreateNodeTree(builder, builder.CreateString("Node"), builder.CreateVector(children),
-                                          rootOptions);
+        builder,
+        flatbuffers::Offset<csb::OptionsData>(csb::CreateWidgetOptions(builder, builder.CreateString("root")).o));
+    const auto tree =
+        csb::CreateNodeTree(builder, builder.CreateString("Node"), builder.CreateVector(children), rootOptions);
     builder.Finish(csb::CreateLayoutRoot(builder, builder.CreateString("2.1.0.0"), 0, 0, tree));
     return {builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize()};
 }
