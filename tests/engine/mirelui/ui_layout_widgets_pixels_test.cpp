@@ -88,8 +88,8 @@ TEST_F(UiLayoutWidgetsPixels, ALayoutOfTheWidgetsShowsNumpysComposition) {
         const csb::Color white(255, 255, 255, 255);
         const csb::CapInsets caps(8, 6, 14, 12);
         const csb::FlatSize slicing(90, 48);
-        layout.add("Button", csb::CreateButtonOptions(b, common, normal, 0, 0, 0, 0, 0, 14, &white, &caps, &slicing,
-                                                      true));
+        layout.add("Button",
+                   csb::CreateButtonOptions(b, common, normal, 0, 0, 0, 0, 0, 14, &white, &caps, &slicing, true));
         for (const std::string& piece : NineSlicePieces(kPictures + "frame9.png", 10, 180, 90, 48)) {
             steps.push_back(piece);
         }
@@ -138,15 +138,15 @@ TEST_F(UiLayoutWidgetsPixels, ALayoutOfTheWidgetsShowsNumpysComposition) {
     {
         const auto common = layout.common("atlas", 200, 130, 0, 0);
         const auto digits = layout.file("digits.png");
-        layout.add("TextAtlas", csb::CreateTextAtlasOptions(b, common, digits, b.CreateString("3102"),
-                                                            b.CreateString("0"), 8, 12));
+        layout.add("TextAtlas",
+                   csb::CreateTextAtlasOptions(b, common, digits, b.CreateString("3102"), b.CreateString("0"), 8, 12));
         const int cells[] = {3, 1, 0, 2};
         for (int i = 0; i < 4; ++i) {
             steps.push_back(LayoutImagePart("digits.png", 200 + 8 * i, 130, 8 * cells[i], 0, 8, 12));
         }
     }
-    const std::string file =
-        layout.write((std::filesystem::temp_directory_path() / ("zubo-widgets-" + std::to_string(::getpid()) + ".csb")).string());
+    const std::string file = layout.write(
+        (std::filesystem::temp_directory_path() / ("zubo-widgets-" + std::to_string(::getpid()) + ".csb")).string());
 
     mirel2d::Node* loaded = mirel2d::CSLoader::createNode(file);
     std::filesystem::remove(file);

@@ -31,8 +31,7 @@ flatbuffers::Offset<flatbuffers::Table> TextAtlasReader::createOptionsWithFlatBu
     const int itemHeight = xml::toInt(objectData->Attribute("CharHeight"));
     xml::Resource charMap;
     if (const tinyxml2::XMLElement* child = objectData->FirstChildElement("LabelAtlasFileImage_CNB")) {
-        charMap.path = xml::attribute(child, "Path");
-        charMap.plist = xml::attribute(child, "Plist");
+        charMap = xml::readFileResource(child);
     }
     const auto charMapData = xml::writeResource(builder, charMap, false);
     return xml::asTable(csb::CreateTextAtlasOptions(builder, common, charMapData, builder.CreateString(stringValue),

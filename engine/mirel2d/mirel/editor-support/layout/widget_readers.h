@@ -100,4 +100,37 @@ public:
     mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
+// The text's font is its file when that exists, else its name; the common colour colours the text.
+class TextReader : public SharedWidgetReader<TextReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+// A missing or unreadable bitmap font leaves an empty label in its place.
+class TextBMFontReader : public SharedWidgetReader<TextBMFontReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+// A missing font file leaves an empty label in its place.
+class TextFieldReader : public SharedWidgetReader<TextFieldReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
 }  // namespace mirelstudio

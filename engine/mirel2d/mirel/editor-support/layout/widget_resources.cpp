@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/editor-support/gui_reader.h"
 #include "engine/mirel2d/mirel/base/value.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
@@ -115,6 +116,11 @@ void loadOrDefer(ResourceRef resource, const TextureLoad& load, const TextureLoa
     } else {
         deferredLoad(files->getDefaultResourceRootPath() + resource.path, TextureResType::LOCAL);
     }
+}
+
+std::string guiFontPath(const std::string& name) {
+    const std::string path = GUIReader::getInstance()->getFilePath() + name;
+    return FileUtils::getInstance()->isFileExist(path) ? path : name;
 }
 
 void addMissedLabel(mirel2d::Node* parent, const std::string& name) {

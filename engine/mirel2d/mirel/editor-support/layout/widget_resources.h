@@ -40,6 +40,10 @@ void loadOrMarkMissing(mirel2d::Node* node, ResourceRef resource, const TextureL
 // loads nothing.
 void loadOrDefer(ResourceRef resource, const TextureLoad& load, const TextureLoad& deferredLoad);
 
+// A font named in an older layout: the file under the GUI reader's folder when it exists, else the
+// name itself.
+std::string guiFontPath(const std::string& name);
+
 // A child label reading "<name> missed".
 void addMissedLabel(mirel2d::Node* parent, const std::string& name);
 

@@ -35,6 +35,13 @@ Resource readResource(const tinyxml2::XMLElement* child) {
     return resource;
 }
 
+Resource readFileResource(const tinyxml2::XMLElement* child) {
+    Resource resource;
+    resource.path = attribute(child, "Path");
+    resource.plist = attribute(child, "Plist");
+    return resource;
+}
+
 flatbuffers::Offset<csb::ResourceData> writeResource(flatbuffers::FlatBufferBuilder& builder, const Resource& resource,
                                                      bool listsSheet) {
     if (listsSheet && resource.type == 1) {

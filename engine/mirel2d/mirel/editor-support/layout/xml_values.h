@@ -26,6 +26,8 @@ struct Resource {
     int type = 0;
 };
 Resource readResource(const tinyxml2::XMLElement* child);
+// A text widget's font or char map: "Path" and "Plist" only, always a local file.
+Resource readFileResource(const tinyxml2::XMLElement* child);
 // The resource as a table; a sprite-frame list's name joins the converter's texture list when
 // `listsSheet`.
 flatbuffers::Offset<csb::ResourceData> writeResource(flatbuffers::FlatBufferBuilder& builder, const Resource& resource,

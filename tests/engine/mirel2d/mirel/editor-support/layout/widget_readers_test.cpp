@@ -19,7 +19,10 @@
 #include "engine/mirel2d/mirel/ui/image_view.h"
 #include "engine/mirel2d/mirel/ui/loading_bar.h"
 #include "engine/mirel2d/mirel/ui/slider.h"
+#include "engine/mirel2d/mirel/ui/text.h"
 #include "engine/mirel2d/mirel/ui/text_atlas.h"
+#include "engine/mirel2d/mirel/ui/text_bmfont.h"
+#include "engine/mirel2d/mirel/ui/text_field.h"
 #include "tests/engine/mirel2d/mirel/editor-support/layout/layout_disk.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
 #include "widget_tree_fixtures.inc"
@@ -75,10 +78,10 @@ TEST_F(WidgetReadersTest, TheCommonTableAppliesEveryValueAndKeepsTheCustomText) 
     const csb::AnchorPoint centre(0.5f, 0.5f);
     const csb::FlatSize size(60, 30);
     const auto onePercentFlag = csb::CreateLayoutComponentTable(builder, true, false, 0.5f, 0.5f, true, false);
-    const auto options = csb::CreateWidgetOptions(
-        builder, builder.CreateString("w"), 5, nullptr, 2, false, 0, 3, nullptr, &one, &centre, nullptr, &size, true,
-        false, false, true, 0, builder.CreateString("custom text"), builder.CreateString("Click"),
-        builder.CreateString("onTap"), onePercentFlag);
+    const auto options =
+        csb::CreateWidgetOptions(builder, builder.CreateString("w"), 5, nullptr, 2, false, 0, 3, nullptr, &one, &centre,
+                                 nullptr, &size, true, false, false, true, 0, builder.CreateString("custom text"),
+                                 builder.CreateString("Click"), builder.CreateString("onTap"), onePercentFlag);
     Widget* widget = Widget::create();
     widget->setScale(2.0f);
     WidgetReader::getInstance()->setPropsWithFlatBuffers(widget, finish(options));
@@ -121,11 +124,12 @@ TEST_F(WidgetReadersTest, AButtonFromItsTable) {
     const csb::FlatSize common(10, 10);
     const auto widgetOptions = csb::CreateWidgetOptions(builder, builder.CreateString("b"), 0, nullptr, 0, true, 255, 0,
                                                         nullptr, nullptr, nullptr, nullptr, &common);
-    const auto options = csb::CreateButtonOptions(
-        builder, widgetOptions, resource("normal", 1), resource("pressed", 1), resource("", 0),
-        resource("fonts/title.ttf", 0), builder.CreateString("Go"), builder.CreateString(""), 18, &textColor, &caps,
-        &slicing, true, false);
-    auto* button = static_cast<mirel2d::ui::Button*>(ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(options)));
+    const auto options =
+        csb::CreateButtonOptions(builder, widgetOptions, resource("normal", 1), resource("pressed", 1), resource("", 0),
+                                 resource("fonts/title.ttf", 0), builder.CreateString("Go"), builder.CreateString(""),
+                                 18, &textColor, &caps, &slicing, true, false);
+    auto* button =
+        static_cast<mirel2d::ui::Button*>(ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(options)));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTextureFilenameNormal(), "normal");
     EXPECT_EQ(button->getTextureFilenamePressed(), "pressed");
@@ -143,7 +147,8 @@ TEST_F(WidgetReadersTest, AButtonFromItsTable) {
     // A table without its structs reads them as zeros.
     csb::ButtonOptionsBuilder bare(builder);
     bare.add_scale9Enabled(true);
-    auto* empty = static_cast<mirel2d::ui::Button*>(ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(bare.Finish())));
+    auto* empty = static_cast<mirel2d::ui::Button*>(
+        ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(bare.Finish())));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
     EXPECT_EQ(empty->getTitleColor(), mirel2d::Color3B(0, 0, 0));
@@ -162,23 +167,23 @@ TEST_F(WidgetReadersTest, MissingCheckBoxAndSliderImagesAreMarked) {
     boxOptions.add_frontCrossData(cross);
     boxOptions.add_backGroundBoxDisabledData(disabled);
     boxOptions.add_frontCrossDisabledData(crossDisabled);
-    auto* checkBox =
-        static_cast<mirel2d::ui::CheckBox*>(CheckBoxReader::getInstance()->createNodeWithFlatBuffers(finish(boxOptions.Finish())));
+    auto* checkBox = static_cast<mirel2d::ui::CheckBox*>(
+        CheckBoxReader::getInstance()->createNodeWithFlatBuffers(finish(boxOptions.Finish())));
     ASSERT_NE(checkBox, nullptr);
     EXPECT_TRUE(checkBox->isSelected());  // the table's default
     EXPECT_EQ(labelTexts(checkBox), (std::vector<std::string>{" missed", " missed"}));
 
     disk->write("ui/sheet.plist", {});
-    const auto missingFrame = csb::CreateResourceData(builder, builder.CreateString("gone"),
-                                                      builder.CreateString("ui/nosheet.plist"), 1);
+    const auto missingFrame =
+        csb::CreateResourceData(builder, builder.CreateString("gone"), builder.CreateString("ui/nosheet.plist"), 1);
     const auto bar = resource("bar", 1);
     const auto missingFile = resource("ui/ball.png", 0);
     csb::SliderOptionsBuilder sliderOptions(builder);
     sliderOptions.add_barFileNameData(bar);
     sliderOptions.add_ballNormalData(missingFile);
     sliderOptions.add_progressBarData(missingFrame);
-    auto* slider =
-        static_cast<mirel2d::ui::Slider*>(SliderReader::getInstance()->createNodeWithFlatBuffers(finish(sliderOptions.Finish())));
+    auto* slider = static_cast<mirel2d::ui::Slider*>(
+        SliderReader::getInstance()->createNodeWithFlatBuffers(finish(sliderOptions.Finish())));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->getPercent(), 50.0f);
     EXPECT_EQ(labelTexts(slider),
@@ -192,7 +197,9 @@ TEST_F(WidgetReadersTest, TheGuiFolderShortcut) {
         const char* path;
         bool preferUnpack;
         const char* loaded;
-    } cases[] = {{"res_gui/a/normal", false, "normal"}, {"res_gui/a/normal", true, ""}, {"res_gui/a/none", false, ""},
+    } cases[] = {{"res_gui/a/normal", false, "normal"},
+                 {"res_gui/a/normal", true, ""},
+                 {"res_gui/a/none", false, ""},
                  {"ui/res_gui/normal", false, ""}};
     for (const auto& c : cases) {
         preferUnpackOverPlistOption.value = c.preferUnpack;
@@ -215,8 +222,8 @@ TEST_F(WidgetReadersTest, UnknownTexturesWaitUnderTheResourceRootWhileTheSwitchI
     const auto normal = resource("ui/later.png", 0);
     csb::ButtonOptionsBuilder buttonOptions(builder);
     buttonOptions.add_normalData(normal);
-    auto* button =
-        static_cast<mirel2d::ui::Button*>(ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(buttonOptions.Finish())));
+    auto* button = static_cast<mirel2d::ui::Button*>(
+        ButtonReader::getInstance()->createNodeWithFlatBuffers(finish(buttonOptions.Finish())));
     EXPECT_EQ(button->getTextureFilenameNormal(), "res/ui/later.png");
     const auto texture = resource("ui/meter.png", 0);
     csb::LoadingBarOptionsBuilder barOptions(builder);
@@ -263,6 +270,12 @@ TEST_F(WidgetReadersTest, TextAtlasTablesTakeOnlyFiles) {
     EXPECT_EQ(empty->getString(), "");
 }
 
+rapidjson::Document parsed(const std::string& text) {
+    rapidjson::Document document;
+    EXPECT_TRUE(JsonValueHelper::parse(document, text));
+    return document;
+}
+
 // Sprites: a sheet's frame, the "res_gui/" shortcut, missing files marked unless "Default" names
 // them, blend factors converted to the device's codes, colour and flips.
 TEST_F(WidgetReadersTest, SpritesFromTheirTables) {
@@ -300,10 +313,78 @@ TEST_F(WidgetReadersTest, SpritesFromTheirTables) {
     }
 }
 
-rapidjson::Document parsed(const std::string& text) {
-    rapidjson::Document document;
-    EXPECT_TRUE(JsonValueHelper::parse(document, text));
-    return document;
+// The text's common colour colours its letters, not the node; zero areas leave the area alone; a
+// text without a custom size keeps its own.
+TEST_F(WidgetReadersTest, TextsFromTheirTables) {
+    const csb::Color tint(200, 10, 20, 30);
+    const csb::FlatSize size(300, 100);
+    const auto common = csb::CreateWidgetOptions(builder, builder.CreateString("t"), 0, nullptr, 0, true, 255, 0,
+                                                 nullptr, nullptr, nullptr, &tint, &size);
+    const auto font = resource("", 0);
+    const auto words = builder.CreateString("Hi");
+    csb::TextOptionsBuilder options(builder);
+    options.add_widgetOptions(common);
+    options.add_fontResource(font);
+    options.add_text(words);
+    options.add_fontSize(30);
+    options.add_areaWidth(80);
+    auto* text =
+        static_cast<mirel2d::ui::Text*>(TextReader::getInstance()->createNodeWithFlatBuffers(finish(options.Finish())));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Hi");
+    EXPECT_EQ(text->getFontSize(), 30);
+    EXPECT_EQ(text->getFontName(), "");
+    EXPECT_EQ(text->getTextAreaSize(), Size(80, 0));
+    EXPECT_EQ(text->getColor(), mirel2d::Color3B(255, 255, 255));
+    EXPECT_EQ(text->getTextColor(), mirel2d::Color4B(10, 20, 30, 200));
+    EXPECT_TRUE(text->isIgnoreContentAdaptWithSize());
+    EXPECT_NE(text->getContentSize(), Size(300, 100));
+
+    const auto customSize =
+        csb::CreateWidgetOptions(builder, 0, 0, nullptr, 0, true, 255, 0, nullptr, nullptr, nullptr, nullptr, &size);
+    csb::TextOptionsBuilder custom(builder);
+    custom.add_isCustomSize(true);
+    custom.add_widgetOptions(customSize);
+    auto* sized =
+        static_cast<mirel2d::ui::Text*>(TextReader::getInstance()->createNodeWithFlatBuffers(finish(custom.Finish())));
+    EXPECT_FALSE(sized->isIgnoreContentAdaptWithSize());
+    EXPECT_EQ(sized->getContentSize(), Size(300, 100));
+    EXPECT_EQ(sized->getTextAreaSize(), Size(0, 0));
+}
+
+// A missing bitmap font and a missing field font each leave an empty label; a maximum length is
+// applied only when enabled.
+TEST_F(WidgetReadersTest, BitmapFontTextsAndTextFieldsFromTheirTables) {
+    const auto fnt = resource("fonts/none.fnt", 0);
+    const auto words = builder.CreateString("123");
+    csb::TextBMFontOptionsBuilder bitmap(builder);
+    bitmap.add_fileNameData(fnt);
+    bitmap.add_text(words);
+    auto* digits = static_cast<mirel2d::ui::TextBMFont*>(
+        TextBMFontReader::getInstance()->createNodeWithFlatBuffers(finish(bitmap.Finish())));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getString(), "123");
+    EXPECT_EQ(labelTexts(digits), std::vector<std::string>{""});
+    EXPECT_TRUE(digits->isIgnoreContentAdaptWithSize());
+
+    const auto font = resource("fonts/none.ttf", 0);
+    const auto placeHolder = builder.CreateString("name");
+    csb::TextFieldOptionsBuilder options(builder);
+    options.add_fontResource(font);
+    options.add_placeHolder(placeHolder);
+    options.add_maxLength(3);
+    auto* field = static_cast<mirel2d::ui::TextField*>(
+        TextFieldReader::getInstance()->createNodeWithFlatBuffers(finish(options.Finish())));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getPlaceHolder(), "name");
+    EXPECT_FALSE(field->isMaxLengthEnabled());
+    EXPECT_EQ(labelTexts(field), std::vector<std::string>{""});
+
+    auto* fromJson = mirel2d::ui::TextField::create();
+    fromJson->setPlaceHolder("own");
+    TextFieldReader::getInstance()->setPropsFromJsonDictionary(fromJson, parsed("{}"));
+    EXPECT_EQ(fromJson->getString(), "Text Tield");
+    EXPECT_EQ(fromJson->getPlaceHolder(), "own");
 }
 
 TEST_F(WidgetReadersTest, JsonDictionariesAndTheirDefaults) {

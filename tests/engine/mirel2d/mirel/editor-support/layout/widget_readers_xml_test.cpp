@@ -162,7 +162,8 @@ TEST_F(WidgetReaderXmlTest, EditorDefaultsThatDifferFromTheTablesAreStored) {
     // The char map is a file whatever its element says, and names no sheet.
     EXPECT_EQ(atlas->charMapFileData()->resourceType(), 0);
     EXPECT_TRUE(LayoutSourceConverter::getInstance()->getTextures().size() == 1u);  // the check box's cross
-    const auto* fallback = write<csb::TextAtlasOptions>(*TextAtlasReader::getInstance(), "controls.xml", "atlas default");
+    const auto* fallback =
+        write<csb::TextAtlasOptions>(*TextAtlasReader::getInstance(), "controls.xml", "atlas default");
     EXPECT_EQ(str(fallback->stringValue()), "0123456789");
     EXPECT_EQ(str(fallback->startCharMap()), "");
 
@@ -173,6 +174,40 @@ TEST_F(WidgetReaderXmlTest, EditorDefaultsThatDifferFromTheTablesAreStored) {
     EXPECT_EQ(str(sliced->fileNameData()->path()), "ui/frame.png");
     const auto* plain = write<csb::ImageViewOptions>(*ImageViewReader::getInstance(), "controls.xml", "image plain");
     EXPECT_EQ(plain->scale9Size()->width(), 0.0f);
+}
+
+TEST_F(WidgetReaderXmlTest, TextsBitmapFontTextsAndTextFields) {
+    const auto* text = write<csb::TextOptions>(*TextReader::getInstance(), "texts.xml", "text");
+    EXPECT_EQ(str(text->text()), "Hello");
+    EXPECT_EQ(text->fontSize(), 24);
+    EXPECT_EQ(text->areaWidth(), 120);
+    EXPECT_EQ(text->hAlignment(), 2);
+    EXPECT_EQ(text->vAlignment(), 0);  // an unknown alignment text leaves the start value
+    EXPECT_TRUE(text->isCustomSize());
+    EXPECT_EQ(text->outlineColor()->a(), 200);
+    EXPECT_EQ(text->outlineSize(), 3);
+    // A font is a file whatever its element says, and names no sheet.
+    EXPECT_EQ(text->fontResource()->resourceType(), 0);
+    EXPECT_EQ(str(text->fontResource()->plistFile()), "fonts/a.plist");
+    EXPECT_TRUE(LayoutSourceConverter::getInstance()->getTextures().empty());
+    const auto* fallback = write<csb::TextOptions>(*TextReader::getInstance(), "texts.xml", "text default");
+    EXPECT_EQ(str(fallback->text()), "Text Label");
+    EXPECT_EQ(fallback->fontSize(), 20);
+    EXPECT_EQ(str(fallback->fontName()), "");
+    EXPECT_EQ(fallback->shadowColor()->a(), 255);
+    const auto* fnt = write<csb::TextBMFontOptions>(*TextBMFontReader::getInstance(), "texts.xml", "fnt");
+    EXPECT_EQ(str(fnt->text()), "Fnt Text Label");
+    EXPECT_EQ(fnt->fileNameData()->resourceType(), 0);
+    const auto* field = write<csb::TextFieldOptions>(*TextFieldReader::getInstance(), "texts.xml", "field");
+    EXPECT_EQ(str(field->placeHolder()), "Text Field");
+    EXPECT_EQ(str(field->text()), "");
+    EXPECT_EQ(str(field->passwordStyleText()), "*");
+    EXPECT_TRUE(field->passwordEnabled());
+    EXPECT_FALSE(field->maxLengthEnabled());
+    EXPECT_EQ(field->maxLength(), 6);  // stored though not enabled
+    EXPECT_EQ(field->areaWidth(), 0);
+    EXPECT_EQ(field->areaHeight(), 0);
+    EXPECT_EQ(field->fontSize(), 20);
 }
 
 TEST_F(WidgetReaderXmlTest, SpritesAndNestedLayouts) {
