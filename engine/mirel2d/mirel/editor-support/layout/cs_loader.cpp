@@ -44,6 +44,10 @@ void registerReaders() {
         {"TextAtlasReader", &mirelstudio::TextAtlasReader::createInstance},
         {"LoadingBarReader", &mirelstudio::LoadingBarReader::createInstance},
         {"SliderReader", &mirelstudio::SliderReader::createInstance},
+        {"LayoutReader", &mirelstudio::LayoutReader::createInstance},
+        {"ScrollViewReader", &mirelstudio::ScrollViewReader::createInstance},
+        {"PageViewReader", &mirelstudio::PageViewReader::createInstance},
+        {"ListViewReader", &mirelstudio::ListViewReader::createInstance},
     };
     for (const auto& [name, create] : readers) {
         ObjectFactory::TInfo record(name, create);

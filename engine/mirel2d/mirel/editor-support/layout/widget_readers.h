@@ -133,4 +133,50 @@ public:
     mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
+// The layout's background image loads at once or through the deferred loader.
+class LayoutReader : public SharedWidgetReader<LayoutReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+// Reads as the layout does; a missing background image gets a "%s missed" label.
+class PageViewReader : public SharedWidgetReader<PageViewReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+// The layout's properties, the inner container, direction and bounce; a missing background
+// image gets a "%s missed" label.
+class ScrollViewReader : public SharedWidgetReader<ScrollViewReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+// The scroll view's properties, the direction and gravity from the editor's texts and the items'
+// margin.
+class ListViewReader : public SharedWidgetReader<ListViewReader> {
+public:
+    void setPropsFromJsonDictionary(mirel2d::ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(mirel2d::ui::Widget* widget, BinaryTreeLoader* loader, const BinaryTreeNode* node) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
+    void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
+    mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
 }  // namespace mirelstudio

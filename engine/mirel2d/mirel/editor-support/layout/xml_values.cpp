@@ -20,6 +20,11 @@ const char* attribute(const tinyxml2::XMLElement* element, const char* name) {
     return value != nullptr ? value : "";
 }
 
+float floatAttribute(const tinyxml2::XMLElement* element, const char* name, float fallback) {
+    const char* value = element != nullptr ? element->Attribute(name) : nullptr;
+    return value != nullptr ? toFloat(value) : fallback;
+}
+
 Resource readResource(const tinyxml2::XMLElement* child) {
     Resource resource;
     for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {

@@ -18,6 +18,8 @@ bool isTrue(const char* text);
 int toInt(const char* text);
 float toFloat(const char* text);
 const char* attribute(const tinyxml2::XMLElement* element, const char* name);
+// A number attribute, or the fallback when the element lacks it.
+float floatAttribute(const tinyxml2::XMLElement* element, const char* name, float fallback);
 
 // A resource child ("Path", "Type", "Plist"), the type mapped by the converter.
 struct Resource {

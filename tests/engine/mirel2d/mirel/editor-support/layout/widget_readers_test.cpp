@@ -17,6 +17,8 @@
 #include "engine/mirel2d/mirel/ui/button.h"
 #include "engine/mirel2d/mirel/ui/check_box.h"
 #include "engine/mirel2d/mirel/ui/image_view.h"
+#include "engine/mirel2d/mirel/ui/list_view.h"
+#include "engine/mirel2d/mirel/ui/page_view.h"
 #include "engine/mirel2d/mirel/ui/loading_bar.h"
 #include "engine/mirel2d/mirel/ui/slider.h"
 #include "engine/mirel2d/mirel/ui/text.h"
@@ -274,6 +276,84 @@ rapidjson::Document parsed(const std::string& text) {
     rapidjson::Document document;
     EXPECT_TRUE(JsonValueHelper::parse(document, text));
     return document;
+}
+
+// A list's direction and gravity come from the editor's texts; other texts leave them.
+TEST_F(WidgetReadersTest, ListDirectionsAndGravitiesFromTheirTexts) {
+    using mirel2d::ui::ListView;
+    using mirel2d::ui::ScrollView;
+    const struct {
+        const char* direction;
+        const char* horizontal;
+        const char* vertical;
+        ScrollView::Direction expectedDirection;
+        ListView::Gravity expectedGravity;
+    } cases[] = {
+        {"", "", "", ScrollView::Direction::HORIZONTAL, ListView::Gravity::TOP},
+        {"", "", "Align_Bottom", ScrollView::Direction::HORIZONTAL, ListView::Gravity::BOTTOM},
+        {"", "", "Align_VerticalCenter", ScrollView::Direction::HORIZONTAL, ListView::Gravity::CENTER_VERTICAL},
+        {"", "", "Align_Other", ScrollView::Direction::HORIZONTAL, ListView::Gravity::CENTER_HORIZONTAL},
+        {"Vertical", "", "", ScrollView::Direction::VERTICAL, ListView::Gravity::LEFT},
+        {"Vertical", "Align_Right", "", ScrollView::Direction::VERTICAL, ListView::Gravity::RIGHT},
+        {"Vertical", "Align_HorizontalCenter", "", ScrollView::Direction::VERTICAL,
+         ListView::Gravity::CENTER_HORIZONTAL},
+        {"Horizontal", "Align_Right", "Align_Bottom", ScrollView::Direction::VERTICAL,
+         ListView::Gravity::CENTER_HORIZONTAL},
+    };
+    for (const auto& c : cases) {
+        const auto direction = builder.CreateString(c.direction);
+        const auto horizontal = builder.CreateString(c.horizontal);
+        const auto vertical = builder.CreateString(c.vertical);
+        csb::ListViewOptionsBuilder options(builder);
+        options.add_directionType(direction);
+        options.add_horizontalType(horizontal);
+        options.add_verticalType(vertical);
+        options.add_direction(1);  // never read
+        auto* list = ListView::create();
+        list->setDirection(ScrollView::Direction::VERTICAL);
+        list->setGravity(ListView::Gravity::CENTER_HORIZONTAL);
+        ListViewReader::getInstance()->setPropsWithFlatBuffers(list, finish(options.Finish()));
+        EXPECT_EQ(list->getDirection(), c.expectedDirection) << c.direction << "/" << c.horizontal << "/" << c.vertical;
+        EXPECT_EQ(list->getGravity(), c.expectedGravity) << c.direction << "/" << c.horizontal << "/" << c.vertical;
+    }
+}
+
+// JSON containers start from their class's background colours and a solid type; tables start from
+// no colour; a page view marks a missing background image.
+TEST_F(WidgetReadersTest, ContainerBackgroundsAcrossTheForms) {
+    using mirel2d::Color3B;
+    using mirel2d::ui::Layout;
+    auto* plain = Layout::create();
+    LayoutReader::getInstance()->setPropsFromJsonDictionary(plain, parsed(R"({"adaptScreen": true, "width": 5})"));
+    EXPECT_EQ(plain->getBackGroundColorType(), Layout::BackGroundColorType::SOLID);
+    EXPECT_EQ(plain->getBackGroundColor(), Color3B(150, 200, 255));
+    EXPECT_EQ(plain->getBackGroundColorOpacity(), 100);
+    EXPECT_EQ(plain->getContentSize(), mirel2d::Director::getInstance()->getWinSize());
+    auto* pages = mirel2d::ui::PageView::create();
+    PageViewReader::getInstance()->setPropsFromJsonDictionary(pages, parsed("{}"));
+    EXPECT_EQ(pages->getBackGroundColor(), Color3B(150, 150, 100));
+    EXPECT_EQ(pages->getBackGroundEndColor(), Color3B(255, 150, 100));
+    auto* list = mirel2d::ui::ListView::create();
+    ListViewReader::getInstance()->setPropsFromJsonDictionary(list, parsed("{}"));
+    EXPECT_EQ(list->getBackGroundColor(), Color3B(150, 150, 255));
+    EXPECT_EQ(list->getDirection(), mirel2d::ui::ScrollView::Direction::HORIZONTAL);
+    EXPECT_EQ(list->getGravity(), mirel2d::ui::ListView::Gravity::TOP);
+
+    const auto image = resource("ui/gone.png", 0);
+    csb::PanelOptionsBuilder options(builder);
+    options.add_backGroundImageData(image);
+    auto* page = static_cast<mirel2d::ui::PageView*>(
+        PageViewReader::getInstance()->createNodeWithFlatBuffers(finish(options.Finish())));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getBackGroundColorType(), Layout::BackGroundColorType::NONE);
+    EXPECT_EQ(page->getBackGroundColorOpacity(), 255);
+    EXPECT_EQ(labelTexts(page), std::vector<std::string>{"ui/gone.png missed"});
+    const auto same = resource("ui/gone.png", 0);
+    csb::PanelOptionsBuilder layoutOptions(builder);
+    layoutOptions.add_backGroundImageData(same);
+    auto* layout =
+        static_cast<Layout*>(LayoutReader::getInstance()->createNodeWithFlatBuffers(finish(layoutOptions.Finish())));
+    EXPECT_EQ(labelTexts(layout), std::vector<std::string>{});
 }
 
 // Sprites: a sheet's frame, the "res_gui/" shortcut, missing files marked unless "Default" names

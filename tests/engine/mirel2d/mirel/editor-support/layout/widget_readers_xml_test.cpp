@@ -210,6 +210,40 @@ TEST_F(WidgetReaderXmlTest, TextsBitmapFontTextsAndTextFields) {
     EXPECT_EQ(field->fontSize(), 20);
 }
 
+TEST_F(WidgetReaderXmlTest, ContainersAndTheirEditorDefaults) {
+    const auto* panel = write<csb::PanelOptions>(*LayoutReader::getInstance(), "containers.xml", "panel");
+    EXPECT_TRUE(panel->clipEnabled());
+    EXPECT_EQ(panel->colorType(), 2);
+    EXPECT_FALSE(stored(panel, csb::PanelOptions::VT_BGCOLOROPACITY));
+    EXPECT_EQ(panel->bgColorOpacity(), 255);
+    EXPECT_EQ(panel->bgColor()->a(), 255);  // background colours always opaque
+    EXPECT_EQ(panel->bgColor()->g(), 20);
+    EXPECT_EQ(panel->bgStartColor()->b(), 3);
+    EXPECT_EQ(panel->bgEndColor()->r(), 4);
+    EXPECT_EQ(panel->colorVector()->width(), 1.0f);
+    EXPECT_EQ(panel->colorVector()->height(), -0.5f);
+    EXPECT_EQ(panel->scale9Size()->width(), 0.0f);
+    const auto* sliced = write<csb::PanelOptions>(*PageViewReader::getInstance(), "containers.xml", "sliced");
+    EXPECT_TRUE(sliced->backGroundScale9Enabled());
+    EXPECT_EQ(sliced->scale9Size()->height(), 60.0f);
+    EXPECT_EQ(sliced->capInsets()->x(), 2.0f);
+    EXPECT_EQ(sliced->capInsets()->width(), 5.0f);
+    EXPECT_EQ(sliced->bgColorOpacity(), 300 % 256);
+    EXPECT_EQ(sliced->backGroundImageData()->resourceType(), 1);
+    EXPECT_EQ(LayoutSourceConverter::getInstance()->getTextures().size(), 1u);
+    const auto* scroll = write<csb::ScrollViewOptions>(*ScrollViewReader::getInstance(), "containers.xml", "scroll");
+    EXPECT_EQ(scroll->direction(), 3);
+    EXPECT_TRUE(scroll->bounceEnabled());
+    EXPECT_EQ(scroll->innerSize()->width(), 400.0f);
+    const auto* list = write<csb::ListViewOptions>(*ListViewReader::getInstance(), "containers.xml", "list");
+    EXPECT_EQ(list->direction(), 0);
+    EXPECT_EQ(str(list->directionType()), "Vertical");
+    EXPECT_EQ(str(list->horizontalType()), "Align_Right");
+    EXPECT_EQ(str(list->verticalType()), "");
+    EXPECT_EQ(list->itemMargin(), 7);
+    EXPECT_EQ(list->innerSize()->height(), 300.0f);
+}
+
 TEST_F(WidgetReaderXmlTest, SpritesAndNestedLayouts) {
     const auto* framed = write<csb::SpriteOptions>(*SpriteReader::getInstance(), "nodes.xml", "framed");
     EXPECT_EQ(framed->fileNameData()->resourceType(), 1);
