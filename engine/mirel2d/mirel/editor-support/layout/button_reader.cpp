@@ -51,10 +51,6 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsWithFlatBuffe
     int shadowBlurRadius = 0;
     std::string buttonText;
     std::string fontName;
-    float capX = 0.0f;
-    float capY = 0.0f;
-    float capWidth = 0.0f;
-    float capHeight = 0.0f;
     float scale9Width = 0.0f;
     float scale9Height = 0.0f;
     xml::Resource normal;
@@ -66,14 +62,6 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsWithFlatBuffe
         const char* value = a->Value();
         if (name == "Scale9Enable") {
             scale9Enabled = scale9Enabled || isTrue(value);
-        } else if (name == "Scale9OriginX") {
-            capX = toFloat(value);
-        } else if (name == "Scale9OriginY") {
-            capY = toFloat(value);
-        } else if (name == "Scale9Width") {
-            capWidth = toFloat(value);
-        } else if (name == "Scale9Height") {
-            capHeight = toFloat(value);
         } else if (name == "ButtonText") {
             buttonText = value;
         } else if (name == "FontSize") {
@@ -122,7 +110,7 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsWithFlatBuffe
     const auto pressedData = xml::writeResource(builder, pressed);
     const auto disabledData = xml::writeResource(builder, disabled);
     const auto fontData = xml::writeResource(builder, font, false);
-    const csb::CapInsets capInsets(capX, capY, capWidth, capHeight);
+    const csb::CapInsets capInsets = xml::readCapInsets(objectData);
     const csb::FlatSize scale9Size(scale9Width, scale9Height);
     const csb::Color titleColor(255, textColor.r(), textColor.g(), textColor.b());
     return xml::asTable(csb::CreateButtonOptions(

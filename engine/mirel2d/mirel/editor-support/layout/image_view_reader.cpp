@@ -22,9 +22,7 @@ flatbuffers::Offset<flatbuffers::Table> ImageViewReader::createOptionsWithFlatBu
     const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
     const auto common = NodeReader::writeCommonOptions(objectData, builder, true);
     const bool scale9Enabled = xml::isTrue(objectData->Attribute("Scale9Enable"));
-    const csb::CapInsets capInsets(
-        xml::toFloat(objectData->Attribute("Scale9OriginX")), xml::toFloat(objectData->Attribute("Scale9OriginY")),
-        xml::toFloat(objectData->Attribute("Scale9Width")), xml::toFloat(objectData->Attribute("Scale9Height")));
+    const csb::CapInsets capInsets = xml::readCapInsets(objectData);
     csb::FlatSize scale9Size(0.0f, 0.0f);
     xml::Resource file;
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;

@@ -15,10 +15,6 @@ PanelXml readPanelXml(const tinyxml2::XMLElement* objectData, flatbuffers::FlatB
     std::string directionType;
     std::string horizontalType;
     std::string verticalType;
-    float capX = 0.0f;
-    float capY = 0.0f;
-    float capWidth = 0.0f;
-    float capHeight = 0.0f;
     for (const tinyxml2::XMLAttribute* a = objectData->FirstAttribute(); a != nullptr; a = a->Next()) {
         const std::string name = a->Name();
         const char* value = a->Value();
@@ -30,14 +26,6 @@ PanelXml readPanelXml(const tinyxml2::XMLElement* objectData, flatbuffers::FlatB
             v.bgColorOpacity = static_cast<uint8_t>(toInt(value) % 256);
         } else if (name == "Scale9Enable") {
             v.backGroundScale9Enabled = v.backGroundScale9Enabled || isTrue(value);
-        } else if (name == "Scale9OriginX") {
-            capX = toFloat(value);
-        } else if (name == "Scale9OriginY") {
-            capY = toFloat(value);
-        } else if (name == "Scale9Width") {
-            capWidth = toFloat(value);
-        } else if (name == "Scale9Height") {
-            capHeight = toFloat(value);
         } else if (name == "ScrollDirectionType") {
             const std::string type = value;
             v.direction = type == "Vertical" ? 1 : type == "Horizontal" ? 2 : type == "Vertical_Horizontal" ? 3 : 0;
@@ -53,7 +41,7 @@ PanelXml readPanelXml(const tinyxml2::XMLElement* objectData, flatbuffers::FlatB
             verticalType = value;
         }
     }
-    v.capInsets = csb::CapInsets(capX, capY, capWidth, capHeight);
+    v.capInsets = xml::readCapInsets(objectData);
     xml::Resource image;
     for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {

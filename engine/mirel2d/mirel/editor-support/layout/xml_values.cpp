@@ -25,6 +25,11 @@ float floatAttribute(const tinyxml2::XMLElement* element, const char* name, floa
     return value != nullptr ? toFloat(value) : fallback;
 }
 
+csb::CapInsets readCapInsets(const tinyxml2::XMLElement* element) {
+    return csb::CapInsets(toFloat(element->Attribute("Scale9OriginX")), toFloat(element->Attribute("Scale9OriginY")),
+                          toFloat(element->Attribute("Scale9Width")), toFloat(element->Attribute("Scale9Height")));
+}
+
 Resource readResource(const tinyxml2::XMLElement* child) {
     Resource resource;
     for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {

@@ -35,6 +35,9 @@ Resource readFileResource(const tinyxml2::XMLElement* child);
 flatbuffers::Offset<csb::ResourceData> writeResource(flatbuffers::FlatBufferBuilder& builder, const Resource& resource,
                                                      bool listsSheet = true);
 
+// The slicing insets of an element: "Scale9OriginX", "Scale9OriginY", "Scale9Width", "Scale9Height".
+csb::CapInsets readCapInsets(const tinyxml2::XMLElement* element);
+
 // A kind's options table as the protocol hands it on.
 template <typename T>
 flatbuffers::Offset<flatbuffers::Table> asTable(flatbuffers::Offset<T> offset) {
