@@ -3,13 +3,9 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/log.h"
-#include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
-#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
-#include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
-#include "engine/mirel2d/mirel/editor-support/layout/sprite_reader.h"
-#include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -28,38 +24,12 @@ std::string suffixOf(const std::string& filename) {
 
 bool isCsb(const std::string& filename) { return suffixOf(filename) == "csb"; }
 
-// Readers register in the order the loader names them; kinds whose readers are not built yet
-// are entries that yield no node.
-void registerReaders() {
-    const std::pair<const char*, ObjectFactory::Instance> readers[] = {
-        {"NodeReader", &mirelstudio::NodeReader::createInstance},
-        {"SingleNodeReader", &mirelstudio::SingleNodeReader::createInstance},
-        {"SpriteReader", &mirelstudio::SpriteReader::createInstance},
-        {"ButtonReader", &mirelstudio::ButtonReader::createInstance},
-        {"CheckBoxReader", &mirelstudio::CheckBoxReader::createInstance},
-        {"ImageViewReader", &mirelstudio::ImageViewReader::createInstance},
-        {"TextBMFontReader", &mirelstudio::TextBMFontReader::createInstance},
-        {"TextReader", &mirelstudio::TextReader::createInstance},
-        {"TextFieldReader", &mirelstudio::TextFieldReader::createInstance},
-        {"TextAtlasReader", &mirelstudio::TextAtlasReader::createInstance},
-        {"LoadingBarReader", &mirelstudio::LoadingBarReader::createInstance},
-        {"SliderReader", &mirelstudio::SliderReader::createInstance},
-        {"LayoutReader", &mirelstudio::LayoutReader::createInstance},
-        {"ScrollViewReader", &mirelstudio::ScrollViewReader::createInstance},
-        {"PageViewReader", &mirelstudio::PageViewReader::createInstance},
-        {"ListViewReader", &mirelstudio::ListViewReader::createInstance},
-    };
-    for (const auto& [name, create] : readers) {
-        ObjectFactory::TInfo record(name, create);
-    }
-}
-
 }  // namespace
 
 CSLoader* CSLoader::getInstance() {
     if (instance == nullptr) {
         instance = new CSLoader();
-        registerReaders();
+        mirelstudio::registerLayoutReaders();
     }
     return instance;
 }

@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/project_node_reader.h"
@@ -17,22 +18,6 @@ namespace mirel2d {
 namespace {
 
 std::string text(const flatbuffers::String* value) { return value != nullptr ? value->str() : std::string(); }
-
-std::string toGUIClassName(const std::string& name) {
-    if (name == "Panel") {
-        return "Layout";
-    }
-    if (name == "TextArea" || name == "Label") {
-        return "Text";
-    }
-    if (name == "TextButton") {
-        return "Button";
-    }
-    if (name == "LabelAtlas") {
-        return "TextAtlas";
-    }
-    return name == "LabelBMFont" ? "TextBMFont" : name;
-}
 
 const flatbuffers::Table* optionsOf(const mirelstudio::csb::NodeTree* entry) {
     const auto* options = entry->options();
@@ -95,7 +80,7 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         if (!custom.empty()) {
             classname = custom;
         }
-        Ref* object = ObjectFactory::getInstance()->createObject(toGUIClassName(classname) + "Reader");
+        Ref* object = ObjectFactory::getInstance()->createObject(mirelstudio::toGUIClassName(classname) + "Reader");
         auto* reader = dynamic_cast<mirelstudio::NodeReaderProtocol*>(object);
         node = reader != nullptr ? reader->createNodeWithFlatBuffers(optionsOf(entry)) : nullptr;
         if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
