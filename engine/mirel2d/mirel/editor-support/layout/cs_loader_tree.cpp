@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/helper.h"
 #include "engine/mirel2d/mirel/ui/list_view.h"
 #include "engine/mirel2d/mirel/ui/page_view.h"
 
@@ -70,7 +71,7 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         const auto* options = reinterpret_cast<const mirelstudio::csb::ProjectNodeOptions*>(optionsOf(entry));
         const std::string filePath = options != nullptr ? text(options->fileName()) : std::string();
         logWithLevel(0, "filePath = %s", filePath.c_str());
-        node = nestedLayout(filePath);
+        node = simulatorLoad ? nestedSource(filePath) : nestedLayout(filePath);
         if (node != nullptr) {
             mirelstudio::ProjectNodeReader::getInstance()->setPropsWithFlatBuffers(
                 node, reinterpret_cast<const flatbuffers::Table*>(options));
@@ -99,11 +100,17 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
     if (children != nullptr) {
         for (const auto* childEntry : *children) {
             Node* child = nodeWithFlatBuffers(childEntry);
-            if (child == nullptr) {
-                continue;
+            if (child != nullptr) {
+                if (simulatorLoad) {
+                    logWithLevel(0, "child = %p", static_cast<void*>(child));
+                } else {
+                    logWithLevel(0, "child = %s", child->getName().c_str());
+                }
+                attachChild(node, child);
             }
-            logWithLevel(0, "child = %s", child->getName().c_str());
-            attachChild(node, child);
+            if (simulatorLoad) {
+                ui::Helper::doLayout(node);
+            }
         }
     }
     return node;

@@ -13,6 +13,7 @@
 #include "engine/mirel2d/mirel/ui/text.h"
 #include "tests/engine/mirel2d/mirel/editor-support/layout/layout_disk.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
 
 namespace mirelstudio {
 namespace {
@@ -22,6 +23,7 @@ std::string fixture(const std::string& name) { return std::string(ZUBO_WIDGET_XM
 class LayoutSourceConverterTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        converter->setSimulator(false);
         mirel2d::CSLoader::destroyInstance();
         mirel2d::FileUtils::setInstance(nullptr);
     }
@@ -90,6 +92,46 @@ TEST_F(LayoutSourceConverterTest, ANestedConversionKeepsTheOuterBuffer) {
     converter->deleteFlatBufferBuilder();
     EXPECT_EQ(std::vector<uint8_t>(outer->GetBufferPointer(), outer->GetBufferPointer() + outer->GetSize()), before);
     converter->deleteFlatBufferBuilder();
+}
+
+std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A source whose entry nests a source: its file's root, or the empty node for a missing file.
+std::string sourceNesting(const std::string& file) {
+    return "<GameFile><Content ctype=\"GameProjectContent\"><Content><ObjectData Name=\"root\"><Children>"
+           "<AbstractNodeData Name=\"nested\" ctype=\"ProjectNodeObjectData\"><FileData Path=\"" +
+           file + "\" /></AbstractNodeData></Children></ObjectData></Content></Content></GameFile>";
+}
+
+// The preview builds the screen through the readers; a missing nested source is the empty node.
+TEST_F(LayoutSourceConverterTest, ThePreviewBuildsTheScreen) {
+    mirel2d::Node* node =
+        mirel2d::CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator(fixture("screen.csd"));
+    ASSERT_NE(node, nullptr);
+    auto* items = dynamic_cast<mirel2d::ui::ListView*>(node->getChildByName("items"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->getItems().size(), 2u);
+    mirel2d::Node* nested = node->getChildByName("nested");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_TRUE(nested->getChildren().empty());
+    EXPECT_TRUE(converter->isSimulator());
+
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_EQ(mirel2d::CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator("ui/none.csd"), nullptr);
+    EXPECT_TRUE(log.Contains("ui/none.csd is no layout source"));
+}
+
+// A source nesting itself, directly or through another, stops with the empty node and a line.
+TEST_F(LayoutSourceConverterTest, SelfNestingSourcesStop) {
+    disk->write("ui/self.csd", bytesOf(sourceNesting("ui/self.csd")));
+    disk->write("ui/a.csd", bytesOf(sourceNesting("ui/b.csd")));
+    disk->write("ui/b.csd", bytesOf(sourceNesting("ui/a.csd")));
+    for (const char* name : {"ui/self.csd", "ui/a.csd"}) {
+        zubo::testing::CapturedMirelLog log;
+        mirel2d::Node* node = mirel2d::CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(log.Contains("nests itself or too deep")) << name;
+    }
 }
 
 }  // namespace
