@@ -1,6 +1,11 @@
 // Reading 2,000 buttons from a layout buffer (verification, the reader's table walk and its calls)
-// against making the same buttons by direct calls.
+// against making the same buttons by direct calls, and converting an editor source of 2,000 entries
+// against tinyxml2's parse of the same text alone.
 #include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -8,6 +13,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline_data.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -81,6 +87,47 @@ void BM_ButtonsByDirectCalls(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kButtons);
 }
 BENCHMARK(BM_ButtonsByDirectCalls)->Unit(benchmark::kMillisecond);
+
+// A screen's source with a button, a text and an image view per three of its 2,000 entries.
+std::string sourceOfEntries() {
+    std::string text =
+        "<GameFile><PropertyGroup Version=\"3.10.0.0\" /><Content ctype=\"GameProjectContent\"><Content>"
+        "<ObjectData Name=\"Scene\" ctype=\"GameNodeObjectData\"><Size X=\"960\" Y=\"640\" /><Children>";
+    const char* kinds[] = {"ButtonObjectData", "TextObjectData", "ImageViewObjectData"};
+    for (int i = 0; i < kButtons; ++i) {
+        text += "<AbstractNodeData Name=\"" + nameOf(i) + "\" Tag=\"" + std::to_string(i) + "\" ctype=\"" +
+                kinds[i % 3] + "\"><Size X=\"40\" Y=\"20\" /><Position X=\"" + std::to_string(i % 40 * 20) + "\" Y=\"" +
+                std::to_string(i / 40 * 10) +
+                "\" /><Scale ScaleX=\"1\" ScaleY=\"1\" /><AnchorPoint ScaleX=\"0.5\" "
+                "ScaleY=\"0.5\" /><CColor A=\"255\" R=\"255\" G=\"255\" B=\"255\" /><NormalFileData Type=\"Normal\" "
+                "Path=\"ui/b.png\" Plist=\"\" /></AbstractNodeData>";
+    }
+    return text + "</Children></ObjectData></Content></Content></GameFile>";
+}
+
+void BM_ConvertSource(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "zubo-bench-source.csd").string();
+    std::ofstream(path) << sourceOfEntries();
+    auto* converter = mirelstudio::LayoutSourceConverter::getInstance();
+    for (auto _ : state) {
+        flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator(path);
+        benchmark::DoNotOptimize(builder->GetSize());
+        converter->deleteFlatBufferBuilder();
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
+BENCHMARK(BM_ConvertSource)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSourceWithTinyxml2(benchmark::State& state) {
+    const std::string text = sourceOfEntries();
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document;
+        benchmark::DoNotOptimize(document.Parse(text.data(), text.size()));
+    }
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
+BENCHMARK(BM_ParseSourceWithTinyxml2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
