@@ -39,5 +39,7 @@ std::span<const CcTypeMethods> NinePatchMethods();
 std::span<const CcTypeMethods> ButtonMethods();
 std::span<const CcTypeMethods> TextWidgetMethods();
 std::span<const CcTypeMethods> BarMethods();
+std::span<const CcTypeMethods> RichTextMethods();
+std::span<const CcTypeMethods> TextFieldMethods();
 
 }  // namespace zubo::pymirel
