@@ -20,21 +20,13 @@
 
 namespace {
 
+using zubo::testing::LinesAfter;
 using zubo::testing::PointerAt;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
 
 const std::string kTextInput = "sample: ccui text input ";
-
-// The texts after the prefix of every log line that has it, in order.
-std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-        found.push_back(text.substr(at + prefix.size(), text.find('\n', at) - at - prefix.size()));
-    }
-    return found;
-}
 
 TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ZUBO_REQUIRE_DISPLAY();

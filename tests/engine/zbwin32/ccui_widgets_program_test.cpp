@@ -23,6 +23,7 @@
 namespace {
 
 using zubo::testing::ExpectInOrder;
+using zubo::testing::LinesAfter;
 using zubo::testing::PointerAt;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
@@ -30,15 +31,6 @@ using zubo::testing::WaitForLine;
 
 const std::filesystem::path kWidgetScene = std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_widgets";
 const std::string kLogged = "sample: ccui widgets ";
-
-// The texts after the prefix of every log line that has it, in order.
-std::vector<std::string> Heard(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-        found.push_back(text.substr(at + prefix.size(), text.find('\n', at) - at - prefix.size()));
-    }
-    return found;
-}
 
 TEST(CcuiWidgetsProgramTest, WidgetsShowNumpysCompositionAndAnswerThePointer) {
     ZUBO_REQUIRE_DISPLAY();
@@ -64,7 +56,7 @@ TEST(CcuiWidgetsProgramTest, WidgetsShowNumpysCompositionAndAnswerThePointer) {
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, kLogged + "shown")) << ReadTextFile(log);
-    const std::vector<std::string> page = Heard(ReadTextFile(log), kLogged + "glyph page ");
+    const std::vector<std::string> page = LinesAfter(ReadTextFile(log), kLogged + "glyph page ");
     ASSERT_EQ(page.size(), 1u) << ReadTextFile(log);
     ExpectInOrder(ReadTextFile(log), {kLogged + "loading bar at 25.0"});
 
@@ -107,10 +99,10 @@ TEST(CcuiWidgetsProgramTest, WidgetsShowNumpysCompositionAndAnswerThePointer) {
     status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string text = ReadTextFile(log);
-    EXPECT_EQ(Heard(text, kLogged + "button touch "),
+    EXPECT_EQ(LinesAfter(text, kLogged + "button touch "),
               (std::vector<std::string>{"0, its own wrapper True", "2, its own wrapper True"}))
         << text;
-    EXPECT_EQ(Heard(text, kLogged + "check box event "), (std::vector<std::string>{"0, selected True"})) << text;
+    EXPECT_EQ(LinesAfter(text, kLogged + "check box event "), (std::vector<std::string>{"0, selected True"})) << text;
     std::vector<std::string> command = {ZUBO_NUMPY_PYTHON, scene, "percents"};
     for (int column : columns) {
         command.push_back(std::to_string(column));
@@ -123,7 +115,7 @@ TEST(CcuiWidgetsProgramTest, WidgetsShowNumpysCompositionAndAnswerThePointer) {
     }
     // A move may come as several events at one column: each percent counts once in a row.
     std::vector<float> slid;
-    for (const std::string& line : Heard(text, kLogged + "slider percent ")) {
+    for (const std::string& line : LinesAfter(text, kLogged + "slider percent ")) {
         const float percent = std::stof(line);
         if (slid.empty() || slid.back() != percent) {
             slid.push_back(percent);

@@ -6,7 +6,7 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccui
-from ui_checks import Captured, error_of
+from ui_checks import error_of, own_methods
 
 METHODS = {
     'RichElement': 'getColor getOpacity getTag init isTouchEnabled setColor setOpacity setTag setTouchEnabled',
@@ -35,8 +35,7 @@ class TablesTest(unittest.TestCase):
     def test_every_method_table(self):
         for name, methods in METHODS.items():
             kind = getattr(ccui, name)
-            own = sorted(key for key, value in vars(kind).items()
-                         if not key.startswith('__') and type(value).__name__ != 'member_descriptor')
+            own = own_methods(kind)
             self.assertEqual(own, sorted(methods.split()), name)
             self.assertEqual(len(own), COUNTS[name], name)
         self.assertEqual(error_of(ccui.RichText), 'RuntimeError: Use RichText::create() instead')

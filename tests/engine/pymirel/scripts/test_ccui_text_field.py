@@ -6,7 +6,7 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccui
-from ui_checks import error_of
+from ui_checks import error_of, own_methods, running_scene
 
 METHODS = ('addEventListener attachWithIME create createInstance didNotSelectSelf getAttachWithIME '
            'getAutoRenderSize getDeleteBackward getDetachWithIME getFontName getFontSize getInsertText getMaxLength '
@@ -19,21 +19,12 @@ FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
 FLAGS = ('DetachWithIME', 'AttachWithIME', 'InsertText', 'DeleteBackward')
 
 
-def running_scene():
-    scene = cc.Scene.create()
-    director = cc.Director.getInstance()
-    director.replaceScene(scene) if director.getRunningScene() is not None else director.runWithScene(scene)
-    probe.frame()
-    return scene
-
-
 class TextFieldTest(unittest.TestCase):
     def tearDown(self):
         probe.drain()
 
     def test_the_method_table(self):
-        own = sorted(key for key, value in vars(ccui.TextField).items()
-                     if not key.startswith('__') and type(value).__name__ != 'member_descriptor')
+        own = own_methods(ccui.TextField)
         self.assertEqual(own, sorted(METHODS.split()))
         self.assertEqual(len(own), 42)
         self.assertEqual(error_of(ccui.TextField), 'RuntimeError: Use TextField::create() instead')

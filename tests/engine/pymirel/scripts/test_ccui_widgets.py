@@ -11,7 +11,7 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccui
-from ui_checks import Captured, error_of
+from ui_checks import Captured, error_of, own_methods
 
 # The method names of each type, as the bindings list them.
 METHODS = {
@@ -94,8 +94,7 @@ class TablesTest(unittest.TestCase):
     def test_every_method_table(self):
         for name, methods in METHODS.items():
             kind = getattr(ccui, name)
-            own = sorted(key for key, value in vars(kind).items()
-                         if not key.startswith('__') and type(value).__name__ != 'member_descriptor')
+            own = own_methods(kind)
             self.assertEqual(own, sorted(methods.split()), name)
             self.assertEqual(len(own), COUNTS[name], name)
             self.assertEqual(error_of(kind), 'RuntimeError: Use %s::create() instead' % name)
