@@ -1,13 +1,15 @@
 // The collision module beside plain Bullet: a scene world's ray query against the library's own closest
-// ray test on the same world, and the triangle meshes the model meshes are built into (vertices placed,
+// ray test on the same world; the triangle meshes the model meshes are built into (vertices placed,
 // triangles reversed and coloured, normals, the tree shape) against a tree shape built straight over the
-// same arrays.
+// same arrays; and a collision file of such a mesh loaded into a world (read through the resource file
+// system, checked, the tree built again) against the same plain tree build.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/scene_col.h"
+#include "engine/filesystem/zb_file_system.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/file_system.h"
+#include "engine/game/res_file_system.h"
 
 namespace {
 
@@ -129,7 +135,47 @@ void BM_PlainBvhBuild(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(indices.size() / 3));
 }
-BENCHMARK(BM_PlainBvhBuild)->Arg(32)->Arg(128);
+BENCHMARK(BM_PlainBvhBuild)->Arg(32)->Arg(128)->Arg(224);
+
+// A collision file of the grid (224 x 224 quads: 100352 triangles) in a resource folder of its own.
+struct SavedGrid {
+    SavedGrid() : folder(std::filesystem::temp_directory_path() / "zubo_bench_collision_files") {
+        std::filesystem::create_directories(folder);
+        zubo::game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", folder.string(), 0}});
+        resFiles.SetCacheEnabled(false);
+        zubo::SetEngineInterface(zubo::EngineInterface::kResFileSystem, &resFiles);
+        const Grid grid(224);
+        auto* mesh = static_cast<ColMesh*>(ColSystem::Instance().CreateColMesh(0));
+        mesh->AddTriangles(grid.vertices.data(), grid.colours.data(), grid.indices.data(),
+                           uint32_t(grid.vertices.size()), uint32_t(grid.indices.size() / 3), nullptr, 0);
+        mesh->Build();
+        auto& scene = *static_cast<SceneCol*>(ColSystem::Instance().CreateSceneCol());
+        scene.AddObject(mesh);
+        mesh->Release();
+        scene.Save((folder / "grid.col").c_str(), false);
+        scene.Destroy();
+    }
+    ~SavedGrid() {
+        zubo::SetEngineInterface(zubo::EngineInterface::kResFileSystem, nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    zubo::game::ResFileSystem resFiles{zubo::game::FileSystem::Res()};
+};
+
+// Each world goes after its load, and the registry with it, so every load reads the file.
+void BM_CollisionFileLoad(benchmark::State& state) {
+    const SavedGrid saved;
+    for (auto _ : state) {
+        auto& scene = *static_cast<SceneCol*>(ColSystem::Instance().CreateSceneCol());
+        scene.Load("grid.col", {0, 0, 0});
+        benchmark::DoNotOptimize(scene.GetWorldObjectCount());
+        scene.Destroy();
+    }
+    state.SetItemsProcessed(state.iterations() * 224 * 224 * 2);
+}
+BENCHMARK(BM_CollisionFileLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio_module/audio_module.h"
 #include "engine/client/stand_in_module.h"
-#include "engine/collision/bullet/collision_module.h"
+#include "engine/collision/python/collision_plugin.h"
 #include "engine/collision_2d/script/collision_2d_plugin.h"
 #include "engine/mirelui/mirelui_module.h"
 #include "engine/python/mapper/mapper_plugin.h"
@@ -27,8 +27,8 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"audio.dll", &audio::GetAudioModule, nullptr},
     {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldScriptModule, &world::InitWorldPlugin},
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},   // stand-in
-    {"collision.dll", &collision::GetIntf, &StandInInitPlugin},  // script plug-in: stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},  // stand-in
+    {"collision.dll", &collision::GetCollisionScriptModule, &collision::InitCollisionPlugin},
     {"verivi.dll", &qlmini::GetIntf, &qlmini::InitPlugin},
     {"video.dll", &video::GetIntf, &video::InitPlugin},
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},

@@ -5,8 +5,8 @@
 namespace zubo::mirelui {
 
 // The engine's caches as the UI module installs them for the director. Of the text side (font
-// atlases, shared glyph textures, label caches, FreeType, the animation cache) there is nothing to
-// step or let go of yet, so those steps do nothing; the render resources (the renderer's pooled
+// atlases, shared glyph textures, label caches, FreeType) there is nothing to step or let go of
+// yet, so those steps do nothing; the animation cache, the render resources (the renderer's pooled
 // buffers and the device layer's compiled pipelines) and the asynchronous task pool go at the
 // director's end. UI thread only.
 class MirelEngineCaches final : public mirel2d::EngineCaches {
@@ -17,7 +17,7 @@ public:
     void reopenFontFiles() override {}
     void destroyCacheMap() override {}
     void shutDownFreeType() override {}
-    void destroyAnimationCache() override {}
+    void destroyAnimationCache() override;
     void destroyServiceObject() override;
     void destroyRenderResources() override;
 };

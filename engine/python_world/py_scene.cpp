@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/collision/interface/i_collision_python.h"
+#include "engine/game/engine_interfaces.h"
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/camera.h"
@@ -36,6 +38,8 @@ struct PyScene {
     SceneScriptHead head;
     Scene* scene;
     bool destroyed;
+    // The scene's collision world as a collision.scene_col, made on first use.
+    PyObject* collisionHandle;
 };
 
 static_assert(offsetof(PyScene, head) == 0);
@@ -57,6 +61,7 @@ void Bind(PyObject* self, Scene* scene) {
     handle->head.invalidate = InvalidateScene;
     handle->scene = scene;
     handle->destroyed = false;
+    handle->collisionHandle = nullptr;
     scene->SetScriptObject(self);
     // The current scene's handle is held while the scene stays current.
     SceneRegistry::Instance().HoldCurrentHandle(scene, self);
@@ -108,6 +113,12 @@ void DeallocateScene(PyObject* self) {
     PyScene* handle = Handle(self);
     if (handle->head.weakReferences != nullptr)
         PyObject_ClearWeakRefs(self);
+    // The collision handle forgets the scene's world first, so that it never destroys it.
+    if (handle->collisionHandle != nullptr) {
+        if (auto* bridge = GetEngineInterface<collision::ICollisionPython>(EngineInterface::kCollisionPython))
+            bridge->ReleaseSceneCol(handle->collisionHandle);
+        Py_CLEAR(handle->collisionHandle);
+    }
     if (Scene* scene = handle->scene) {
         common::LogMessage(kDeallocLogLevel, "dealloc scene");
         handle->scene = nullptr;
@@ -416,7 +427,29 @@ PyMethodDef* SceneMethods() {
     return table.data();
 }
 
+// The scene's collision world through the collision module's bridge; None without one.
+PyObject* GetSceneCol(PyObject* self, void*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    PyScene* handle = Handle(self);
+    if (handle->collisionHandle == nullptr) {
+        auto* bridge = GetEngineInterface<collision::ICollisionPython>(EngineInterface::kCollisionPython);
+        collision::ISceneCol* world = bridge != nullptr ? scene->GetCollisionScene(true) : nullptr;
+        if (world == nullptr)
+            Py_RETURN_NONE;
+        handle->collisionHandle = bridge->WrapSceneCol(world);
+        if (handle->collisionHandle == nullptr)
+            return nullptr;
+    }
+    Py_INCREF(handle->collisionHandle);
+    return handle->collisionHandle;
+}
+
 const PyGetSetDef kOwnSceneProperties[] = {
+    {const_cast<char*>("scene_col"), GetSceneCol, nullptr,
+     const_cast<char*>("The scene's collision world (collision.scene_col), or None without the collision module."),
+     nullptr},
     {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
      const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
     {const_cast<char*>("destroyed"), GetDestroyed, nullptr, const_cast<char*>("Whether destroy() was called."),

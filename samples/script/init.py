@@ -2,10 +2,11 @@
 # game has started. The frame calls the attributes logic, post_logic, render, post_world_render and
 # end_of_frame of the engine's render module, which the scripts assign.
 import battle
-import collision
+import collision_map
 import frame_counter
 import game3d
 import lamps
+import physics
 import platform_services
 import render
 import view
@@ -35,5 +36,6 @@ def start():
     lamps.start(scene)
     view.start(scene)
     battle.start()
-    collision.start()
+    collision_map.start()
+    physics.start(scene)
     platform_services.start()

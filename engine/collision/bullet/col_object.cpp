@@ -28,7 +28,7 @@ ColObject::ColObject(btCollisionShape* shape, float mass, int32_t type)
     setUserPointer(&userData);
 }
 
-ColObject::~ColObject() = default;
+ColObject::~ColObject() { scriptWrapper.Detach(); }
 
 ColObject* ColObject::Of(const btCollisionObject* body) {
     if (body == nullptr || body->getUserPointer() == nullptr)

@@ -7,6 +7,7 @@
 
 #include "engine/collision/bullet/col_user_data.h"
 #include "engine/collision/interface/i_col_object.h"
+#include "engine/collision/interface/script_wrapper_slot.h"
 #include "engine/world/space/i_scene_content_host.h"
 
 class btDynamicsWorld;
@@ -54,6 +55,9 @@ public:
     void OnAddedToScene(SceneCol& world);
     void OnRemovedFromScene(btDynamicsWorld& world);
 
+    // The object's one script object; detached as the object goes.
+    ScriptWrapperSlot& GetScriptWrapper() { return scriptWrapper; }
+
     // The object behind a library body, or null for a body the module did not make.
     static ColObject* Of(const btCollisionObject* body);
 
@@ -71,6 +75,7 @@ private:
     std::atomic<int32_t> references{1};
     Matrix boneMatrix;
     std::unique_ptr<btCollisionShape> ownedShape;
+    ScriptWrapperSlot scriptWrapper;
 };
 
 }  // namespace zubo::collision

@@ -27,6 +27,11 @@ void ColSystem::DestroyAllScenes() {
         scenes.back()->Destroy();
 }
 
+void ColSystem::RemoveDebugDrawers() {
+    for (SceneCol* scene : scenes)
+        scene->RemoveDebugDrawer();
+}
+
 void ColSystem::RemoveScene(SceneCol* scene) {
     const auto found = std::find(scenes.begin(), scenes.end(), scene);
     if (found != scenes.end())

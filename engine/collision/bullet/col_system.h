@@ -62,6 +62,8 @@ public:
     bool StartPhysicsThread();
     // Waits for a step in progress and ends the thread.
     void StopPhysicsThread();
+    // Every world's debug drawer goes (the renderer goes before the worlds).
+    void RemoveDebugDrawers();
     bool IsPhysicsThreadRunning() const { return worker.IsRunning(); }
     // The scene worlds leave the list as they are destroyed.
     void RemoveScene(SceneCol* scene);

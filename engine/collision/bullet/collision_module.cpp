@@ -56,7 +56,10 @@ bool Module::Start(IInterfaceMgr* registry) {
     return true;
 }
 
-void Module::Prerelease() { ColSystem::Instance().StopPhysicsThread(); }
+void Module::Prerelease() {
+    ColSystem::Instance().StopPhysicsThread();
+    ColSystem::Instance().RemoveDebugDrawers();
+}
 
 void Module::Release() {
     seams.Uninstall();

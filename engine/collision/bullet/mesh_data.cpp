@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 
 #include "engine/collision/bullet/frame_conversion.h"
+#include "engine/collision/bullet/mesh_file_registry.h"
 #include "engine/collision/bullet/module_values.h"
 #include "engine/utils/log_front.h"
 
@@ -22,7 +23,10 @@ void NormaliseOrLeave(btVector3& v) {
 
 }  // namespace
 
-MeshData::~MeshData() = default;
+MeshData::~MeshData() {
+    if (fileRecord.has_value())
+        MeshFileRegistry::Instance().Remove(fileRecord->key, this);
+}
 
 void MeshData::Release() {
     const int32_t left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -69,6 +73,33 @@ bool MeshData::AddTriangles(const Vector3* source, const uint32_t* vertexColours
         colours.push_back(colour);
     }
     return true;
+}
+
+bool MeshData::AdoptStored(std::vector<btVector3> storedVertices, std::vector<int32_t> storedIndices,
+                           std::vector<uint32_t> triangleColours) {
+    if (!indices.empty() || shape != nullptr)
+        return false;
+    vertices = std::move(storedVertices);
+    indices = std::move(storedIndices);
+    colours = std::move(triangleColours);
+    colours.resize(GetTriangleCount(), 0u);
+    return true;
+}
+
+void MeshData::SetFileRecord(const FileRecord& record) {
+    if (fileRecord.has_value())
+        MeshFileRegistry::Instance().Remove(fileRecord->key, this);
+    fileRecord = record;
+}
+
+void MeshData::SetRecordedPosition(const Vector3& position) {
+    if (fileRecord.has_value())
+        fileRecord->position = position;
+}
+
+void MeshData::SetRecordedRotation(const math3d::Matrix3& rotation) {
+    if (fileRecord.has_value())
+        fileRecord->rotation = rotation;
 }
 
 bool MeshData::Build() {

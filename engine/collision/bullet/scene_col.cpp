@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "engine/collision/bullet/col_debug_draw.h"
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
@@ -59,6 +60,8 @@ SceneCol::~SceneCol() = default;
 void SceneCol::Destroy() {
     // No step of the physics thread may still run in it.
     system.WaitPhysics();
+    scriptWrapper.Detach();
+    RemoveDebugDrawer();
     RunCommands();
     RemoveAllObjects();
     system.RemoveScene(this);

@@ -9,6 +9,7 @@
 
 #include "engine/collision/bullet/col_result.h"
 #include "engine/collision/interface/i_scene_col.h"
+#include "engine/collision/interface/script_wrapper_slot.h"
 #include "engine/utils/critical_section.h"
 #include "engine/world/space/i_scene_content_host.h"
 
@@ -25,6 +26,7 @@ class btConstraintSolver;
 
 namespace zubo::collision {
 
+class ColDebugDraw;
 class ColObject;
 class ColSystem;
 
@@ -76,6 +78,17 @@ public:
     void GetInterestContacts(uint16_t id, std::vector<uint32_t>& out) const override;
     void GetInterestContactInfos(uint16_t id, std::vector<uint32_t>& out) const override;
     IColObject* FindObjectById(uint16_t id) const override;
+    bool Save(const char* path, bool append) override;
+    void Load(const char* path, const Vector3& offset) override;
+    void DebugDraw() override;
+    void SetDrawing(bool on) override;
+    bool IsDrawing() const override { return drawing; }
+    void SetDrawingCenter(const Vector3& centre) override;
+    void SetDrawingRadius(float radius) override;
+    void GetDrawingArea(Vector3& centre, float& radius) const override;
+    // Installs none; the flag stays.
+    void RemoveDebugDrawer();
+    ColDebugDraw* GetDebugDrawer() const { return drawer.get(); }
 
     // The world's collision world of the scene: bodies of models and scene nodes.
     void AddBody(world::ICollisionBody* body) override;
@@ -91,6 +104,9 @@ public:
     btDiscreteDynamicsWorld& GetDynamicsWorld() const { return *world; }
     // The time the last step advanced.
     float GetLastStepTime() const { return lastStepTime; }
+
+    // The world's one script object; detached as the world goes.
+    ScriptWrapperSlot& GetScriptWrapper() { return scriptWrapper; }
 
     // Runs at the start of the next step, after the commands queued before it; any thread.
     void QueueCommand(Command* command);
@@ -129,6 +145,9 @@ private:
     std::deque<Command*> commands;
     std::set<uint16_t> interestIds;
     std::map<uint16_t, std::vector<uint32_t>> interestContacts;
+    ScriptWrapperSlot scriptWrapper;
+    bool drawing = false;
+    std::unique_ptr<ColDebugDraw> drawer;
 };
 
 }  // namespace zubo::collision

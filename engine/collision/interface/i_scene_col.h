@@ -88,6 +88,22 @@ public:
     virtual void GetInterestContactInfos(uint16_t id, std::vector<uint32_t>& out) const = 0;
     // The listed object of that id, or null.
     virtual IColObject* FindObjectById(uint16_t id) const = 0;
+    // Writes the triangle-mesh objects to a collision file, after what the file holds when appending; a world
+    // without objects leaves the file alone. False when the file cannot be written, which then stays as it was.
+    virtual bool Save(const char* path, bool append) = 0;
+    // Adds the meshes of a collision file (through the resource file system), moved by the offset; while the
+    // meshes of an earlier load of the path live, they are shared and the file is not read again.
+    virtual void Load(const char* path, const Vector3& offset) = 0;
+    // With drawing on and a renderer, the bodies and constraints within the drawing radius of the drawing
+    // centre as lines; nothing otherwise.
+    virtual void DebugDraw() = 0;
+    // On makes the debug drawer when a renderer exists; off removes it.
+    virtual void SetDrawing(bool on) = 0;
+    virtual bool IsDrawing() const = 0;
+    // Kept by the drawer: without one they change nothing and the area reads unchanged.
+    virtual void SetDrawingCenter(const Vector3& centre) = 0;
+    virtual void SetDrawingRadius(float radius) = 0;
+    virtual void GetDrawingArea(Vector3& centre, float& radius) const = 0;
 
 protected:
     virtual ~ISceneCol() = default;

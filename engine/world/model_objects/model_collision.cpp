@@ -77,10 +77,15 @@ bool Model::GetCollisionMeshData(const float** positions, uint32_t* vertexCount,
     return true;
 }
 
-bool Model::GetCollisionTriangles(CollisionTriangles& out) const {
+bool Model::GetColliderTriangles(CollisionTriangles& out) const {
     out = {};
     if (GetCollisionMeshData(&out.positions, &out.vertexCount, &out.indices, &out.indexCount, &out.colours))
         return true;
+    out = {};
+    return false;
+}
+
+bool Model::GetFirstMeshTriangles(CollisionTriangles& out) const {
     out = {};
     const MeshVertexData* geometry = segments.empty() ? nullptr : segments.front()->GetMeshData()->GetVertexData();
     if (geometry == nullptr || geometry->GetVertexCount() == 0 || geometry->GetTriangleCount() == 0 ||
@@ -92,6 +97,10 @@ bool Model::GetCollisionTriangles(CollisionTriangles& out) const {
     out.indices = geometry->GetIndices().data();
     out.indexCount = geometry->GetTriangleCount() * 3;
     return true;
+}
+
+bool Model::GetCollisionTriangles(CollisionTriangles& out) const {
+    return GetColliderTriangles(out) || GetFirstMeshTriangles(out);
 }
 
 void Model::GetCollisionMeshes(std::vector<Mesh>& out) const {

@@ -245,6 +245,9 @@ public:
         uint32_t indexCount = 0;
     };
     bool GetCollisionTriangles(CollisionTriangles& out) const;
+    // The collider buffer alone, and the first mesh's geometry alone.
+    bool GetColliderTriangles(CollisionTriangles& out) const;
+    bool GetFirstMeshTriangles(CollisionTriangles& out) const;
     // A model whose node is flagged to collide (0x10) counts its collision triangles as a mesh of its file.
     void GetCollisionMeshes(std::vector<Mesh>& out) const override;
     // 0 stored takes the collision module's filter for the model's visibility.

@@ -2,6 +2,7 @@
 // its context is drawn in.
 #include <vector>
 
+#include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
@@ -97,6 +98,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         PixelDecalMerger::Instance().DrawAll(*step->context);
         SfxRenderMerger::Instance().DrawAndReset(*step->context);
     }
+    if (collisionScene != nullptr)
+        collisionScene->DebugDraw();
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);

@@ -102,18 +102,20 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
-    const std::vector<std::string> inOrder = {"Initializing client....",
-                                              "Call script init.init().",
-                                              "sample: init(",
-                                              "Call script init.start().",
-                                              "sample: start",
-                                              "sample: scene 1 is current",
-                                              "sample: unit 1 walks to (480, 480)",
-                                              "sample: collision map sector [2] rect [4] touching [5]",
-                                              "sample: frame 1",
-                                              "sample: unit 1 arrived at",
-                                              "Call script game.on_exit().",
-                                              "sample: exit after"};
+    const std::vector<std::string> inOrder = {
+        "Initializing client....",
+        "Call script init.init().",
+        "sample: init(",
+        "Call script init.start().",
+        "sample: start",
+        "sample: scene 1 is current",
+        "sample: unit 1 walks to (480, 480)",
+        "sample: collision map sector [2] rect [4] touching [5]",
+        "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
+        "sample: frame 1",
+        "sample: unit 1 arrived at",
+        "Call script game.on_exit().",
+        "sample: exit after"};
     ExpectInOrder(log, inOrder);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming

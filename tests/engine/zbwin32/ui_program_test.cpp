@@ -3,7 +3,9 @@
 // window shows numpy's composition of the scene over the frame before it; a click on the second
 // item, keys and typed text reach the scene through the game's input layers; the scripts' mock
 // touches activate the first item; and the window's close ends the program with code 0. A skeleton
-// animation of the probe shows numpy's picture of its pose.
+// animation of the probe shows numpy's picture of its pose; with "LoadSeparateAlphaFile" on, a DXT1
+// sprite beside its ".alpha" file and a sprite of an asynchronously loaded picture show numpy's
+// composition of them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -87,10 +89,11 @@ void Key(unsigned long window, const std::string& key) {
 }
 
 // The sample copied with the probe's scripts and the UI pictures (and a scene of the test's own
-// when given), started in the test copy of the client, and its window and log once the scripts say
-// the frame before the scene is there.
+// and "mirelui" options when given), started in the test copy of the client, and its window and log
+// once the scripts say the frame before the scene is there.
 struct ProbeRun {
-    explicit ProbeRun(const std::string& scene = "", const std::vector<std::string>& extraFiles = {}) {
+    explicit ProbeRun(const std::string& scene = "", const std::vector<std::string>& extraFiles = {},
+                      const std::string& options = "") {
         if (scratch.Path().empty()) {
             return;
         }
@@ -109,6 +112,13 @@ struct ProbeRun {
         }
         for (const std::string& file : extraFiles) {
             std::filesystem::copy_file(file, folder / "res" / "ui" / std::filesystem::path(file).filename(), overwrite);
+        }
+        if (!options.empty()) {
+            std::ifstream in(folder / "zubo.xml");
+            std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            config.insert(config.rfind("</lmq3d>"), "\t<mirelui " + options + "/>\n");
+            std::ofstream(folder / "zubo.xml") << config;
         }
         if (!elsewhere.Holds()) {
             return;
@@ -205,6 +215,42 @@ TEST(UiProgramTest, TheTestClientShowsAPausedSkeletonAnimation) {
     const std::vector<uint8_t> shown = Grab(run.window, (run.scratch.Path() / "shown.rgb").string());
     EXPECT_NE(shown, ReadBytes(before)) << "the skeleton is drawn";
     EXPECT_EQ(zubo::mirelui::WithinAPixel(shown, ReadBytes(composed), kWidth, kHeight), "");
+    zubo::testing::SendCloseRequest(run.window);
+    const int exit = zubo::testing::WaitForProgram(run.program);
+    EXPECT_TRUE(WIFEXITED(exit)) << exit;
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_EQ(ReadTextFile(run.log).find("[ERROR]"), std::string::npos) << ReadTextFile(run.log);
+}
+
+// With the separate-alpha switch on, a DXT1 sprite takes its alpha from the ".alpha" file beside it
+// (ImageMagick composes the two for numpy), and a picture the texture cache loads on its thread
+// arrives as a sprite; both show over the frame before.
+TEST(UiProgramTest, TheTestClientShowsAlphaFilesAndAsynchronousLoads) {
+    ZUBO_REQUIRE_DISPLAY();
+    const ProbeRun run("sprite ui/split.dds 100 120;async ui/async.png 300 140",
+                       {kPictures + "split.dds", kPictures + "split.alpha.dds", kPictures + "async.png"},
+                       "LoadSeparateAlphaFile='True'");
+    ASSERT_TRUE(run.started) << ReadTextFile(run.log);
+    const std::string before = (run.scratch.Path() / "before.rgb").string();
+    ASSERT_EQ(Grab(run.window, before).size(), static_cast<size_t>(kWidth * kHeight * 3));
+    Key(run.window, "F5");
+    // The scene settles once after it is shown; a later wait settles again after the picture arrived.
+    ASSERT_TRUE(WaitForLine(run.log, "probe: async ui/async.png loaded")) << ReadTextFile(run.log);
+    ASSERT_TRUE(WaitForLine(run.log, "probe: settled")) << ReadTextFile(run.log);
+    Key(run.window, "F7");
+    ASSERT_TRUE(WaitForLines(run.log, "probe: settled", 2)) << ReadTextFile(run.log);
+    EXPECT_NE(ReadTextFile(run.log).find("probe: scene shown True"), std::string::npos) << ReadTextFile(run.log);
+    const std::string composed = (run.scratch.Path() / "numpy.rgb").string();
+    int status = -1;
+    const std::string output = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_UI_SCENE_COMPOSER, composed, std::to_string(kWidth), std::to_string(kHeight),
+         "@" + before, "image," + kPictures + "split_composed.png,100,120,255,0,0,0",
+         "image," + kPictures + "async.png,300,140,255,0,0,0"},
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(zubo::mirelui::Differences(Grab(run.window, (run.scratch.Path() / "shown.rgb").string()),
+                                         ReadBytes(composed), 1, kWidth),
+              "");
     zubo::testing::SendCloseRequest(run.window);
     const int exit = zubo::testing::WaitForProgram(run.program);
     EXPECT_TRUE(WIFEXITED(exit)) << exit;

@@ -6,6 +6,9 @@
 //   gradient R G B A R G B A X Y W H         a gradient layer, from the first colour at its top to
 //                                            the second at its bottom
 //   sprite FILE X Y                          a sprite of the picture
+//   async FILE X Y                           a sprite of the picture the texture cache loads on its
+//                                            thread; its arrival logs "probe: async FILE loaded"
+//                                            (or "failed")
 //   label TEXT FILE W H FIRST X Y            an atlas label: W x H characters of the picture, the
 //                                            first one the character code FIRST
 //   item NORMAL SELECTED X Y NAME TEXT       an item of the scene's menu: activated, it logs
@@ -33,6 +36,7 @@
 #include "engine/mirel2d/mirel/nodes/menu_item.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirel2d/spine/nodes/skeleton_animation.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
@@ -98,6 +102,23 @@ bool AddStep(const std::string& step, mirel2d::Scene* scene, mirel2d::LabelAtlas
         std::string file;
         words >> file >> x >> y;
         node = mirel2d::Sprite::create(file);
+    } else if (kind == "async") {
+        std::string file;
+        words >> file >> x >> y;
+        // The scene waits for the picture, which may arrive after the scene has gone.
+        scene->retain();
+        mirel2d::Director::getInstance()->getTextureCache()->addImageAsync(
+            file, [scene, file, x, y](mirel2d::Texture2D* texture) {
+                mirel2d::Sprite* sprite = texture != nullptr ? mirel2d::Sprite::createWithTexture(texture) : nullptr;
+                if (sprite != nullptr) {
+                    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+                    sprite->setPosition(x, y);
+                    scene->addChild(sprite);
+                }
+                common::LogInfo("probe: async %s %s", file.c_str(), sprite != nullptr ? "loaded" : "failed");
+                scene->release();
+            });
+        return true;
     } else if (kind == "label") {
         std::string text, file;
         int itemWidth = 0, itemHeight = 0, first = 0;

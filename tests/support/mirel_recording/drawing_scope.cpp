@@ -8,6 +8,10 @@
 
 namespace zubo::testing {
 
+RecordingHalTexture* RecordedDevice(const mirel2d::Texture2D* texture) {
+    return texture != nullptr ? static_cast<RecordingHalTexture*>(texture->getHalTexture().get()) : nullptr;
+}
+
 DrawingScope::~DrawingScope() {
     mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     mirel2d::GLProgramStateCache::destroyInstance();

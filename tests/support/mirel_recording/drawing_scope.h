@@ -10,6 +10,9 @@ class Texture2D;
 
 namespace zubo::testing {
 
+// The recording layer's texture behind the texture; null for none.
+RecordingHalTexture* RecordedDevice(const mirel2d::Texture2D* texture);
+
 // A recording device layer for one test, with the process-wide program and program-state caches
 // made over it: at the end the autorelease pool is drained, the caches and the director facts
 // go, and then the device layer.

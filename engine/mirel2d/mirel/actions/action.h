@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/mirel2d/mirel/base/clonable.h"
 #include "engine/mirel2d/mirel/base/ref.h"
 
 namespace mirel2d {
 
 class Node;
-
-// What can copy itself with its creation parameters.
-class Clonable {
-public:
-    virtual Clonable* clone() const = 0;
-    virtual ~Clonable() = default;
-};
 
 // Changes a node over time: bound to a target by startWithTarget, stepped once a frame and asked
 // after each step whether it is done. Neither target is retained.

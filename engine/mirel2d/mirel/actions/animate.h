@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/actions/action_interval.h"
-#include "engine/mirel2d/mirel/actions/animation.h"
+#include "engine/mirel2d/mirel/nodes/animation.h"
 
 namespace mirel2d {
 

@@ -1,19 +1,22 @@
 #include "engine/mirel2d/mirel/base/ref.h"
 
+#include <atomic>
+
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 
 namespace mirel2d {
 namespace {
 
-// Incremented before it is read: the first object is 1, and ids are never reused.
-uint32_t g_lastObjectId = 0;
+// Incremented before it is read: the first object is 1, and ids are never reused. Loader threads
+// make objects too (the texture cache's images).
+std::atomic<uint32_t> g_lastObjectId{0};
 
 constexpr int32_t kReferenceDroppingKind = 2;
 
 }  // namespace
 
-Ref::Ref() : referenceCount(1), objectId(++g_lastObjectId) {}
+Ref::Ref() : referenceCount(1), objectId(g_lastObjectId.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 Ref::~Ref() {
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine();

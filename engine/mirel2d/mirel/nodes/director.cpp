@@ -47,7 +47,7 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler(new Scheduler()),
       eventDispatcher(new EventDispatcher()),
-      textureCache(new TextureCache()),
+      textureCache(new TextureCache(scheduler)),
       console(new Console()) {
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
@@ -132,6 +132,7 @@ void Director::setScheduler(Scheduler* value) {
         return;
     }
     replaceRetained(&scheduler, value);
+    textureCache->setScheduler(value);
 }
 
 void Director::setEventDispatcher(EventDispatcher* value) {

@@ -342,6 +342,8 @@ void Director::purge() {
     clearStack();
     stopAnimation();
     releaseStatsLabels();
+    // The loader thread reads through the file utilities, which go below.
+    textureCache->waitForQuit();
     EngineCaches* caches = EngineCaches::getInstance();
     if (caches != nullptr) {
         caches->destroyCacheMap();

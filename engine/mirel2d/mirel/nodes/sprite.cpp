@@ -1,11 +1,13 @@
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 
 #include <new>
-
-#include "engine/mirel2d/mirel/base/ref_create.h"
 #include <utility>
 
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/nodes/animation.h"
+#include "engine/mirel2d/mirel/nodes/animation_cache.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
@@ -294,6 +296,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(const std::string& name) {
     setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, int32_t frameIndex) {
+    const Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (animation == nullptr) {
+        logWithLevel(0, "Sprite: no animation named %s", animationName.c_str());
+        return;
+    }
+    if (frameIndex < 0 || static_cast<size_t>(frameIndex) >= animation->getFrames().size()) {
+        logWithLevel(0, "Sprite: animation %s has no frame %d", animationName.c_str(), static_cast<int>(frameIndex));
+        return;
+    }
+    setSpriteFrame(animation->getFrames().at(static_cast<size_t>(frameIndex))->getSpriteFrame());
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {

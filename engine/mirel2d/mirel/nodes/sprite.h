@@ -89,6 +89,9 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& name);
     void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
+    // The frame of that number of the animation cache's animation of that name; an unknown name or
+    // a number outside its frames changes nothing (with a log line).
+    void setDisplayFrameWithAnimationName(const std::string& animationName, int32_t frameIndex);
     bool isFrameDisplayed(SpriteFrame* frame) const;
     // A new frame of the sprite's texture, rectangle, offset and size.
     SpriteFrame* getSpriteFrame() const;

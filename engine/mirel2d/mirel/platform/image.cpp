@@ -14,6 +14,7 @@
 #include "engine/mirel2d/mirel/base/zip_utils.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/zbimage/freeimage_library.h"
+#include "engine/zbimage/image_comp_blks.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
@@ -258,6 +259,8 @@ bool Image::initWithImageData(const unsigned char* bytes, ptrdiff_t length, bool
     if (!takeLevels(std::make_shared<zi::Pyramid>(std::move(levels), 0))) {
         return false;
     }
+    compressedBlocks =
+        fileType == Format::COMPRESSED_BLOCKS ? std::dynamic_pointer_cast<const zi::ImageCompBlks>(decoded) : nullptr;
     if (fileType == Format::WEBP &&
         (renderFormat == RenderFormat::BGRA8888 || renderFormat == RenderFormat::RGBA8888)) {
         premultipliedAlpha();
@@ -305,8 +308,20 @@ bool Image::initWithRawData(const unsigned char* bytes, ptrdiff_t length, int32_
     }
     premultiplied = premultipliedInput;
     fileType = Format::RAW_DATA;
+    compressedBlocks.reset();
     return takeLevels(std::make_shared<zi::Pyramid>(
         std::vector<std::shared_ptr<zi::Mipmap>>{std::make_shared<zi::Surface>(std::move(surface))}, 0));
+}
+
+bool Image::initWithPyramid(std::shared_ptr<zi::Pyramid> levels) {
+    if (levels == nullptr || levels->GetLevelCount() == 0 || levels->GetSurface(0, 0) == nullptr ||
+        levels->GetSurface(0, 0)->GetData() == nullptr) {
+        return false;
+    }
+    fileType = Format::RAW_DATA;
+    premultiplied = false;
+    compressedBlocks.reset();
+    return takeLevels(levels);
 }
 
 void Image::premultipliedAlpha() {
@@ -322,6 +337,10 @@ void Image::premultipliedAlpha() {
     }
     premultiplied = true;
 }
+
+bool Image::saveImageToPNG(const std::string& /*filePath*/, bool /*isToRGB*/) { return false; }
+
+bool Image::saveImageToJPG(const std::string& /*filePath*/) { return false; }
 
 bool Image::isCompressed() const { return zi::IsCompressedPixelFormat(EngineFormat(enginePixelFormat)); }
 

@@ -9,8 +9,9 @@
 #include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 
 namespace zubo::image {
+class ImageCompBlks;
 class Pyramid;
-}
+}  // namespace zubo::image
 
 namespace mirel2d {
 
@@ -51,11 +52,17 @@ public:
     bool initWithRawData(const unsigned char* bytes, ptrdiff_t length, int32_t width, int32_t height,
                          int32_t bitsPerComponent, bool premultiplied);
 
+    // Levels the engine's image library already holds, shared; false for an empty pyramid.
+    bool initWithPyramid(std::shared_ptr<zubo::image::Pyramid> levels);
+
     // Each colour byte c of an RGBA8888 image becomes (c x (alpha + 1)) >> 8.
     void premultipliedAlpha();
     bool isCompressed() const;
     // RGB888 and RGBA8888 images to ".png" or ".jpg" files.
     bool saveToFile(const std::string& filename, bool asRGB);
+    // Images are not written under these names: false, and no file.
+    bool saveImageToPNG(const std::string& filePath, bool isToRGB);
+    bool saveImageToJPG(const std::string& filePath);
 
     unsigned char* getData() const { return data; }
     uint32_t getDataLen() const { return dataLength; }
@@ -71,6 +78,8 @@ public:
     uint64_t getEnginePixelFormat() const { return enginePixelFormat; }
     // Every level as the engine's image library holds it; empty before a successful init.
     const std::shared_ptr<zubo::image::Pyramid>& getPyramid() const { return pyramid; }
+    // The decoded compressed-block file, whose pyramid is its colour plane; null for other files.
+    const zubo::image::ImageCompBlks* getCompressedBlocks() const { return compressedBlocks.get(); }
 
     // The toolkit format of an engine pixel-format code; AUTO when it has none.
     static TexturePixelFormat renderFormatForEngineFormat(uint64_t engineFormat);
@@ -91,6 +100,8 @@ private:
     // Owns the pixels of every level.
     std::shared_ptr<zubo::image::Pyramid> pyramid;
     uint64_t enginePixelFormat = 0;
+    // Kept for the alpha plane and the shape of a compressed-block file.
+    std::shared_ptr<const zubo::image::ImageCompBlks> compressedBlocks;
 };
 
 }  // namespace mirel2d

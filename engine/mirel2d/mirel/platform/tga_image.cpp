@@ -95,8 +95,17 @@ TgaImage* loadTgaFromBuffer(const unsigned char* buffer, size_t size) {
     }
     const size_t bytesPerPixel = image->pixelDepth / 8u;
     const size_t total = size_t{image->width} * image->height;
-    const unsigned char* data = buffer + kHeaderBytes;
-    const size_t available = size - kHeaderBytes;
+    // The image-ID field and a colour map (which true-colour and grey files may carry) come before
+    // the pixels.
+    const size_t idBytes = buffer[0];
+    const size_t mapEntries = buffer[1] != 0 ? size_t{buffer[5]} | size_t{buffer[6]} << 8 : 0;
+    const size_t skipped = idBytes + mapEntries * ((buffer[7] + 7u) / 8u);
+    if (skipped > size - kHeaderBytes) {
+        image->status = TgaImage::kReadError;
+        return image;
+    }
+    const unsigned char* data = buffer + kHeaderBytes + skipped;
+    const size_t available = size - kHeaderBytes - skipped;
     if (bytesPerPixel == 0) {
         image->status = TgaImage::kHeaderOrMemory;
         return image;

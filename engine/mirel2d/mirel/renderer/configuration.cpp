@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/zbimage/pixel_format.h"
 
 namespace mirel2d {
 
@@ -62,6 +63,8 @@ void Configuration::gatherDeviceInfo() {
     values["gl.supports_S3TC"] = Value(s3tc);
     pvrtc = allSupported(device, kFormatsPvrtc);
     values["gl.supports_PVRTC"] = Value(pvrtc);
+    redTexture = device->isEngineFormatSupported(zubo::image::PixelFormat::R8.value);
+    luminanceTexture = device->isEngineFormatSupported(zubo::image::PixelFormat::L8.value);
     gathered = true;
 }
 

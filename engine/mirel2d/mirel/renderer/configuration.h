@@ -31,6 +31,9 @@ public:
     bool supportsPVRTC() const { return pvrtc; }
     bool supportsETC() const { return etc1; }
     bool supportsS3TC() const { return s3tc; }
+    // One-channel red and luminance textures, for alpha planes.
+    bool supportsRedTexture() const { return redTexture; }
+    bool supportsLuminanceTexture() const { return luminanceTexture; }
     bool isDeviceInfoGathered() const { return gathered; }
 
 private:
@@ -41,6 +44,8 @@ private:
     bool pvrtc = false;
     bool etc1 = false;
     bool s3tc = false;
+    bool redTexture = false;
+    bool luminanceTexture = false;
     bool gathered = false;
     ValueMap values;
 };

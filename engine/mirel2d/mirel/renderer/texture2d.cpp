@@ -1,7 +1,9 @@
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -11,7 +13,15 @@
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/font_definition.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/pixel_conversion.h"
+#include "engine/mirel2d/mirel/renderer/system_text.h"
+#include "engine/zbimage/image_comp_blks.h"
+#include "engine/zbimage/pixel_format_mappings.h"
+#include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/pyramid.h"
 
 namespace mirel2d {
 namespace {
@@ -32,6 +42,31 @@ PixelFormat g_defaultAlphaPixelFormat = PixelFormat::AUTO;
 constexpr const char* kDefaultTextureProgram = "ShaderPositionTexture";
 
 GLProgram* DefaultProgram() { return GLProgramCache::getInstance()->getGLProgram(kDefaultTextureProgram); }
+
+// The bytes a level of the format needs; block formats count whole blocks.
+uint64_t LevelBytes(const FormatInfo& info, int32_t wide, int32_t high, int32_t level) {
+    const auto side = [level](int32_t size) { return std::max<uint32_t>(1u, static_cast<uint32_t>(size) >> level); };
+    const zubo::image::PixelFormat engine = zubo::image::FindPixelFormatEntry(info.engineFormat);
+    if (engine.value != 0) {
+        return zubo::image::GetImageDataSize(engine, side(wide), side(high), 0);
+    }
+    return (uint64_t{side(wide)} * side(high) * static_cast<uint32_t>(info.bitsPerPixel) + 7) / 8;
+}
+
+// The alignment code of the system text renderer; 0 for an unknown vertical alignment.
+int TextAlignmentCode(const FontDefinition& definition) {
+    const int horizontal = definition.alignment == 0 ? 1 : definition.alignment == 1 ? 3 : 2;
+    switch (definition.vertAlignment) {
+        case 0:
+            return 0x10 | horizontal;
+        case 1:
+            return 0x30 | horizontal;
+        case 2:
+            return 0x20 | horizontal;
+        default:
+            return 0;
+    }
+}
 
 }  // namespace
 
@@ -121,6 +156,7 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     }
     if (image->getFileType() == Image::Format::COMPRESSED_BLOCKS) {
         logWithLevel(0, "mirel2d: compressed blocks should be used in MergedSpriteFrame");
+        takeAlphaPlane(*image);
     }
     halTexture.reset();
     if (hal::Renderer* renderer = hal::getRenderer(); renderer != nullptr) {
@@ -134,6 +170,87 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     }
     finishInit(wide, high, format, image->getNumberOfMipmaps() > 1);
     return true;
+}
+
+void Texture2D::takeAlphaPlane(const Image& image) {
+    const zubo::image::ImageCompBlks* blocks = image.getCompressedBlocks();
+    if (blocks == nullptr) {
+        return;
+    }
+    compBlksShape = std::make_unique<zubo::image::ImageCompBlksShape>(blocks->GetShape());
+    if (!blocks->HasAlphaImage()) {
+        return;
+    }
+    const std::shared_ptr<zubo::image::Pyramid> plane = blocks->GetFullPyramid(true);
+    hal::Renderer* renderer = hal::getRenderer();
+    if (plane == nullptr || plane->GetLevelCount() == 0 || renderer == nullptr) {
+        return;
+    }
+    // Devices sample one-channel red or luminance textures where they lack alpha ones.
+    if (blocks->GetAlphaFormat() == zubo::image::PixelFormat::A8) {
+        const Configuration* configuration = Configuration::getInstance();
+        if (configuration->supportsRedTexture()) {
+            plane->SetPixelFormat(zubo::image::PixelFormat::R8);
+        } else if (configuration->supportsLuminanceTexture()) {
+            plane->SetPixelFormat(zubo::image::PixelFormat::L8);
+        }
+    }
+    Image alphaImage;
+    if (!alphaImage.initWithPyramid(plane)) {
+        return;
+    }
+    std::shared_ptr<hal::Texture2D> device = renderer->createTextureFromImage(alphaImage);
+    if (!device) {
+        return;
+    }
+    auto* alpha = new (std::nothrow) Texture2D();
+    if (alpha == nullptr) {
+        return;
+    }
+    alpha->initWithHalTexture(std::move(device));
+    setSeparateAlphaTexture(alpha);
+    alpha->release();
+}
+
+bool Texture2D::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, int32_t hAlignment, int32_t vAlignment) {
+    FontDefinition definition;
+    definition.fontName = fontName;
+    definition.fontSize = static_cast<int32_t>(fontSize);
+    definition.dimensions = dimensions;
+    definition.alignment = hAlignment;
+    definition.vertAlignment = vAlignment;
+    return initWithString(text, definition);
+}
+
+bool Texture2D::initWithString(const std::string& text, const FontDefinition& definition) {
+    const int alignment = TextAlignmentCode(definition);
+    SystemTextRenderer* renderer = getSystemTextRenderer();
+    if (alignment == 0 || renderer == nullptr) {
+        return false;
+    }
+    const PixelFormat format = getDefaultAlphaPixelFormat();
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    FontDefinition scaled = definition;
+    scaled.fontSize = static_cast<int32_t>(static_cast<float>(definition.fontSize) * scale);
+    scaled.dimensions = Size(definition.dimensions.width * scale, definition.dimensions.height * scale);
+    scaled.stroke.strokeSize = definition.stroke.strokeSize * scale;
+    scaled.shadow.shadowEnabled = false;
+    int wide = 0;
+    int high = 0;
+    bool premultiplied = false;
+    const Data pixels = renderer->getTextureDataForText(text, scaled, alignment, &wide, &high, &premultiplied);
+    const uint64_t needed =
+        uint64_t{static_cast<uint32_t>(std::max(wide, 0))} * static_cast<uint32_t>(std::max(high, 0)) * 4;
+    if (pixels.isNull() || needed == 0 || pixels.getSize() < needed) {
+        return false;
+    }
+    const ConvertedPixels converted =
+        convertDataToFormat(pixels.getBytes(), static_cast<size_t>(needed), PixelFormat::RGBA8888, format);
+    const bool made = initWithRawData(converted.data, converted.length, converted.format, wide, high,
+                                      Size(static_cast<float>(wide), static_cast<float>(high)));
+    premultipliedAlpha = premultiplied;
+    return made;
 }
 
 bool Texture2D::initWithDummyData(int32_t width, int32_t height) {
@@ -153,11 +270,19 @@ bool Texture2D::initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, Pixe
         logWithLevel(0, "mirel2d: WARNING: unsupported pixelformat: %lx", static_cast<unsigned long>(format));
         return false;
     }
-    halTexture.reset();
+    for (int32_t level = 0; level < count; ++level) {
+        if (mipmaps[level].address == nullptr || mipmaps[level].length < LevelBytes(info->second, wide, high, level)) {
+            logWithLevel(0, "mirel2d: WARNING: mipmap level %d holds %zu bytes, fewer than a %d x %d texture needs",
+                         static_cast<int>(level), mipmaps[level].length, static_cast<int>(wide),
+                         static_cast<int>(high));
+            return false;
+        }
+    }
     hal::Renderer* renderer = hal::getRenderer();
     if (renderer == nullptr) {
         return false;
     }
+    halTexture.reset();
     halTexture =
         renderer->createRenderTexture(wide, high, static_cast<int32_t>(info->second.engineFormat), count > 1 ? 1 : 0);
     if (halTexture) {
@@ -184,7 +309,10 @@ bool Texture2D::updateWithData(const void* data, int32_t offsetX, int32_t offset
     return true;
 }
 
-void Texture2D::releaseGLTexture() { halTexture.reset(); }
+void Texture2D::releaseGLTexture() {
+    halTexture.reset();
+    compBlksShape.reset();
+}
 
 void Texture2D::generateMipmap() {
     if (halTexture) {

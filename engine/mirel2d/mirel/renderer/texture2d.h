@@ -10,11 +10,17 @@
 #include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 
+namespace zubo::image {
+struct ImageCompBlksShape;
+}
+
 namespace mirel2d {
 
 namespace hal {
 class Texture2D;
 }
+
+struct FontDefinition;
 
 class GLProgram;
 class Image;
@@ -73,18 +79,30 @@ public:
     // Always true; the format is the one whose device code the texture has (NONE when none).
     bool initWithHalTexture(std::shared_ptr<hal::Texture2D> texture);
     // The image's levels in a device texture; the recorded format is the given one (by default the
-    // default alpha pixel format) whatever the image's own. False only for a null image.
+    // default alpha pixel format) whatever the image's own. False only for a null image. A
+    // compressed-block image gives its colour plane, its shape and, when it has one, its alpha plane
+    // as the separate alpha texture (a red or luminance texture where the device has those).
     bool initWithImage(Image* image);
     bool initWithImage(Image* image, PixelFormat format);
     // A placeholder of known size without a device texture.
     bool initWithDummyData(int32_t width, int32_t height);
+    // A level shorter than its size in the format is refused.
     bool initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, PixelFormat format, int32_t pixelsWide,
                            int32_t pixelsHigh);
     bool initWithRawData(const void* data, size_t dataLen, PixelFormat format, int32_t pixelsWide, int32_t pixelsHigh,
                          const Size& contentSize);
+    // The text drawn by the system text renderer in the default alpha pixel format; false when
+    // there is no renderer, the vertical alignment is unknown or nothing is drawn.
+    bool initWithString(const std::string& text, const FontDefinition& definition);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                        const Size& dimensions = Size(), int32_t hAlignment = 1, int32_t vAlignment = 0);
     // Level 0; false without a device texture.
     bool updateWithData(const void* data, int32_t offsetX, int32_t offsetY, int32_t width, int32_t height);
+    // Drops the device texture and the compressed-block shape.
     void releaseGLTexture();
+    // Textures are drawn by sprites; these draw nothing.
+    void drawAtPoint(const Vec2& /*point*/) {}
+    void drawInRect(const Rect& /*rect*/) {}
     // Only with a device texture.
     void generateMipmap();
 
@@ -122,6 +140,8 @@ public:
     void setTextureFileName(const std::string& name) { textureFileName = name; }
     TextureObserver* getObserver() const { return observer; }
     void setObserver(TextureObserver* value) { observer = value; }
+    // Where the content sits in the blocks of a compressed-block image; null for other textures.
+    const zubo::image::ImageCompBlksShape* CompBlksShape() const { return compBlksShape.get(); }
     const SubImage* getSubImage() const { return hasSubImage ? &subImage : nullptr; }
     void setSubImage(const SubImage& value) {
         subImage = value;
@@ -136,8 +156,12 @@ public:
     static int32_t getEngineCodeForFormat(PixelFormat format);
     static PixelFormat getDefaultAlphaPixelFormat();
     static void setDefaultAlphaPixelFormat(PixelFormat format);
+    // Nothing enters textures into this sum, so it is 0.
+    static int GetAllTextureMemSize() { return 0; }
 
 private:
+    // The alpha plane of a compressed-block image as the separate alpha texture.
+    void takeAlphaPlane(const Image& image);
     void finishInit(int32_t wide, int32_t high, PixelFormat format, bool withMipmaps);
 
     PixelFormat pixelFormat = PixelFormat::AUTO;
@@ -155,6 +179,7 @@ private:
     Texture2D* alphaTexture = nullptr;
     std::string textureFileName;
     TextureObserver* observer = nullptr;
+    std::unique_ptr<zubo::image::ImageCompBlksShape> compBlksShape;
     SubImage subImage;
     bool hasSubImage = false;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -196,6 +197,40 @@ inline void ExpectTheQuadDecal(const std::vector<uint8_t>& pixels, const std::ve
     EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
     EXPECT_GT(darkened, 800);
     EXPECT_EQ(wrong, 0);
+}
+
+// Where world segments fall through the camera, with numpy (line_reference.py): per pixel, top row first, the
+// distance of its centre to the nearest projected segment, and how many pixels one-pixel lines along the
+// segments cover at the least.
+struct SegmentProjection {
+    std::vector<float> distance;
+    int least = 0;
+};
+inline SegmentProjection ProjectSegments(render::ICameraBase& view,
+                                         const std::vector<std::array<Vector3, 2>>& segments) {
+    const float size[2] = {kWidth, kHeight};
+    const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
+    const std::string distances = zubo::testing::TempPath("line_distances.bin");
+    const std::string least = zubo::testing::TempPath("line_least.txt");
+    std::ofstream out(inputs);
+    out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+        << Line("size", size, 2);
+    for (const auto& [a, b] : segments) {
+        const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+        out << Line("segment", ends, 6);
+    }
+    out.close();
+    const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
+                                inputs + " " + distances + " " + least;
+    SegmentProjection projection;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(distances, std::ios::binary);
+    projection.distance.resize(size_t{kWidth} * kHeight);
+    in.read(reinterpret_cast<char*>(projection.distance.data()),
+            static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
+    EXPECT_TRUE(in.good());
+    std::ifstream(least) >> projection.least;
+    return projection;
 }
 
 class ScenePixelsTest : public ::testing::Test {

@@ -350,44 +350,18 @@ protected:
         return lines;
     }
 
-    // Per pixel, top row first, the distance of its centre to the nearest projected segment of the lines.
-    struct Projection {
-        std::vector<float> distance;
-        // How many pixels one-pixel lines along the segments cover at the least.
-        int least = 0;
-    };
-    Projection Project(const std::vector<SpaceLines*>& objects) {
-        render::ICameraBase& view = *camera->GetRenderCamera();
-        const float size[2] = {kWidth, kHeight};
-        const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
-        const std::string distances = zubo::testing::TempPath("line_distances.bin");
-        const std::string least = zubo::testing::TempPath("line_least.txt");
-        std::ofstream out(inputs);
-        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2);
+    // The lines' segments in the world, as numpy projects them.
+    SegmentProjection Project(const std::vector<SpaceLines*>& objects) {
+        std::vector<std::array<Vector3, 2>> segments;
         for (SpaceLines* lines : objects) {
             const Matrix& world = lines->GetSpaceNode()->GetWorldMatrix();
             for (uint32_t i = 0; i < lines->GetSegmentCount(); ++i) {
                 Vector3 a, b;
                 lines->GetSegment(i, &a, &b);
-                a = a.TransformAffine(world);
-                b = b.TransformAffine(world);
-                const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-                out << Line("segment", ends, 6);
+                segments.push_back({a.TransformAffine(world), b.TransformAffine(world)});
             }
         }
-        out.close();
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
-                                    inputs + " " + distances + " " + least;
-        Projection projection;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::ifstream in(distances, std::ios::binary);
-        projection.distance.resize(size_t{kWidth} * kHeight);
-        in.read(reinterpret_cast<char*>(projection.distance.data()),
-                static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        std::ifstream(least) >> projection.least;
-        return projection;
+        return ProjectSegments(*camera->GetRenderCamera(), segments);
     }
 };
 
@@ -401,7 +375,7 @@ TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
     grid->GetSpaceNode()->SetPosition({1.0f, -1.2f, 0.5f});
     Frame();
     const std::vector<uint8_t> pixels = Frame();
-    const Projection expected = Project({box, grid});
+    const SegmentProjection expected = Project({box, grid});
     int lit = 0, stray = 0;
     for (size_t i = 0; i < expected.distance.size(); ++i) {
         if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
@@ -441,10 +415,10 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     onTop->SetAlwaysOnTop(true);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
-    const Projection nearHidden = Project({hidden});
-    const Projection nearOnTop = Project({onTop});
+    const SegmentProjection nearHidden = Project({hidden});
+    const SegmentProjection nearOnTop = Project({onTop});
     // The lines run across the screen: in each column the one pixel nearest the projected line is drawn.
-    auto nearest = [](const Projection& projection, int x) {
+    auto nearest = [](const SegmentProjection& projection, int x) {
         int best = 0;
         for (int y = 1; y < kHeight; ++y) {
             if (projection.distance[size_t{kWidth} * y + x] < projection.distance[size_t{kWidth} * best + x])

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
@@ -372,7 +373,8 @@ TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
     auto* dispatcher = new mirel2d::EventDispatcher();
     director->setScheduler(scheduler);
     director->setEventDispatcher(dispatcher);
-    EXPECT_EQ(scheduler->getReferenceCount(), 2u);
+    // The director and its texture cache hold the scheduler.
+    EXPECT_EQ(scheduler->getReferenceCount(), 3u);
     EXPECT_EQ(dispatcher->getReferenceCount(), 2u);
     scheduler->release();
     dispatcher->release();
@@ -507,6 +509,8 @@ TEST(DirectorServices, PurgeCachedDataDropsTexturesNothingElseHolds) {
     mirel2d::Texture2D* held = cache->addImage(image, "held");
     held->retain();
     image->release();
+    // The cache hands its new textures out autoreleased.
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     director->purgeCachedData();
     EXPECT_NE(cache->getTextureForKey("unused"), nullptr) << "no view yet";
 

@@ -268,6 +268,9 @@ TEST_F(MirelImageSaveTest, PngAndJpgFilesReadBackInImageMagick) {
     EXPECT_EQ(zubo::testing::CommandOutput(std::string(ZUBO_CONVERT) + " " + folder + "opaque.png -depth 8 rgb:-"),
               rgb);
     ASSERT_TRUE(image->saveToFile(folder + "saved.jpg", false));
+    EXPECT_EQ(
+        zubo::testing::CommandOutput("identify -format '%m %wx%h' " + folder + "saved.PNG " + folder + "saved.jpg"),
+        "PNG 13x7JPEG 13x7");
     const std::string jpg =
         zubo::testing::CommandOutput(std::string(ZUBO_CONVERT) + " " + folder + "saved.jpg -depth 8 rgb:-");
     ASSERT_EQ(jpg.size(), rgb.size());
@@ -276,6 +279,11 @@ TEST_F(MirelImageSaveTest, PngAndJpgFilesReadBackInImageMagick) {
     EXPECT_FALSE(image->saveToFile(folder + "a.bmp", false));
     EXPECT_FALSE(image->saveToFile(".png", false));
     EXPECT_FALSE(std::filesystem::exists(folder + "a.bmp"));
+    // The script-facing writers write nothing.
+    EXPECT_FALSE(image->saveImageToPNG(folder + "script.png", false));
+    EXPECT_FALSE(image->saveImageToJPG(folder + "script.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "script.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "script.jpg"));
     image->release();
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
 #include "tests/engine/mirel2d/mirel/platform/test_files.h"
 #include "tests/support/temp_path.h"
 
@@ -135,6 +139,78 @@ TEST(MirelTgaImage, RunLengthStopsAtEitherEnd) {
         EXPECT_EQ(over->imageData[i * 3 + 2], 9);
     }
     destroyTga(over);
+}
+
+// Our rows as RGBA, in the order the reader leaves them (bottom row first for these files).
+std::vector<unsigned char> AsRgba(const TgaImage& image) {
+    const size_t bytes = image.pixelDepth / 8u;
+    std::vector<unsigned char> rgba;
+    for (size_t i = 0; i < size_t{image.width} * image.height; ++i) {
+        const unsigned char* pixel = image.imageData + i * bytes;
+        if (bytes == 1) {
+            rgba.insert(rgba.end(), {pixel[0], pixel[0], pixel[0], 255});
+        } else {
+            rgba.insert(rgba.end(),
+                        {pixel[0], pixel[1], pixel[2], bytes == 4 ? pixel[3] : static_cast<unsigned char>(255)});
+        }
+    }
+    return rgba;
+}
+
+std::vector<unsigned char> RowsTurnedOver(const std::vector<unsigned char>& rgba, size_t width) {
+    std::vector<unsigned char> turned;
+    const size_t row = width * 4;
+    for (size_t at = rgba.size(); at >= row; at -= row) {
+        turned.insert(turned.end(), rgba.begin() + static_cast<ptrdiff_t>(at - row),
+                      rgba.begin() + static_cast<ptrdiff_t>(at));
+    }
+    return turned;
+}
+
+// Files with image-ID fields decode as ImageMagick (which keeps the file's row order) and
+// stb_image (top row first) decode them; the same files with colour maps, which true-colour and
+// grey files may carry and neither reads, give the same pixels.
+TEST(MirelTgaImage, IdFieldsAndColourMapsAreSkipped) {
+    const std::string pictures = ZUBO_IMAGE_FIXTURE_DIR;
+    zubo::testing::ScratchFolder folder("tga");
+    for (const char* name : {"true", "grey", "rle"}) {
+        SCOPED_TRACE(name);
+        const std::string file = pictures + "fields_" + name + ".tga";
+        TgaImage* image = loadTga(file);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->status, TgaImage::kOk);
+        const std::vector<unsigned char> ours = AsRgba(*image);
+
+        const std::string raw = (folder.Path() / "picture.rgba").string();
+        ASSERT_TRUE(RunCommand(std::string(ZUBO_CONVERT) + " " + file + " -depth 8 rgba:" + raw));
+        const std::string magick = ReadWholeFile(raw);
+        EXPECT_EQ(ours, std::vector<unsigned char>(magick.begin(), magick.end()));
+
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        unsigned char* stb = stbi_load(file.c_str(), &width, &height, &channels, 4);
+        ASSERT_NE(stb, nullptr);
+        EXPECT_EQ(width, image->width);
+        EXPECT_EQ(RowsTurnedOver(ours, image->width),
+                  std::vector<unsigned char>(stb, stb + static_cast<size_t>(width) * height * 4));
+        stbi_image_free(stb);
+
+        TgaImage* mapped = loadTga(pictures + "maps_" + name + ".tga");
+        ASSERT_NE(mapped, nullptr);
+        ASSERT_EQ(mapped->status, TgaImage::kOk);
+        EXPECT_EQ(AsRgba(*mapped), ours);
+        destroyTga(mapped);
+        destroyTga(image);
+    }
+    // A colour map longer than the file is a short file.
+    std::string cut = header(2, 1, 1, 24) + std::string(3, '\0');
+    cut[1] = 1;
+    cut[5] = static_cast<char>(0xFF);
+    cut[7] = 24;
+    TgaImage* image = fromBytes(cut);
+    EXPECT_EQ(image->status, TgaImage::kReadError);
+    destroyTga(image);
 }
 
 }  // namespace

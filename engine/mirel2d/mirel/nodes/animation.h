@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/mirel2d/mirel/actions/action.h"
+#include "engine/mirel2d/mirel/base/clonable.h"
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
 #include "engine/mirel2d/mirel/base/value.h"
@@ -11,6 +11,7 @@
 
 namespace mirel2d {
 
+class Node;
 class SpriteFrame;
 class Texture2D;
 

@@ -1,4 +1,4 @@
-#include "engine/mirel2d/mirel/actions/animation.h"
+#include "engine/mirel2d/mirel/nodes/animation.h"
 
 #include <new>
 
