@@ -48,8 +48,10 @@ enum FurtherCapFlag : unsigned {
     kCapBufferMapping = 5,
     kCapHalfFloatVertices = 6,
     kCapDeleteShadersAfterLink = 7,
+    // Vertices can be streamed out of a draw: the GPU skin cache skins into buffers this way.
+    kCapGpuSkinCache = 8,
 };
-inline constexpr unsigned kFurtherCapFlagCount = 7;
+inline constexpr unsigned kFurtherCapFlagCount = 8;
 
 // The capability record a back end fills in Initialize.
 struct DeviceCaps {

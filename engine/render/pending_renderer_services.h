@@ -27,6 +27,8 @@ public:
     void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
 
     void SetCaptureSeries(bool) override {}
+    ISceneFramePasses* GetSceneFramePasses() override { return nullptr; }
+    uint32_t GetMaterialRenderLayer(IMaterial*) override { return 0; }
     // The material operations go to the material managers once their services are installed.
     void SetMaterialServices(IMaterialServices* services) { materialServices = services; }
     IMaterialGroup* CreateMaterialGroup() override {

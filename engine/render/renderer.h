@@ -349,6 +349,7 @@ public:
         sceneStep.SetExtTechniques(lookup);
     }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
+    uint32_t GetMaterialRenderLayer(IMaterial* material) override;
     void SetPlaneShadowBlend(bool enable) override;
     void SetSmoothOutlineDepthTest(bool enable) override;
     // The reference colour of the point lights made from now on.
@@ -370,7 +371,7 @@ public:
     IFogOfWarUpdate* GetFogOfWar() const { return sceneStep.GetFogOfWar(); }
     // The skinning, water and mirror passes the main scene's step runs once a frame; not owned, null for none.
     void SetSceneFramePasses(ISceneFramePasses* passes) { sceneStep.SetFramePasses(passes); }
-    ISceneFramePasses* GetSceneFramePasses() const { return sceneStep.GetFramePasses(); }
+    ISceneFramePasses* GetSceneFramePasses() override { return sceneStep.GetFramePasses(); }
     IWeatherStep* GetWeatherStep() const { return weatherStep; }
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;

@@ -11,6 +11,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_decal_services.h"
 #include "engine/render/i_ext_technique_lookup.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
@@ -65,6 +66,15 @@ uint32_t Renderer::PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) cons
 
 IExtTechnique* Renderer::GetExtTechnique(uint32_t type, int32_t checkMode) {
     return extTechniques != nullptr ? extTechniques->Get(type, checkMode) : nullptr;
+}
+
+uint32_t Renderer::GetMaterialRenderLayer(IMaterial* material) {
+    ITechnique* technique = material != nullptr ? material->GetTechnique() : nullptr;
+    int32_t layer = 0;
+    if (technique == nullptr || !technique->GetAnnotationInt("RenderLayer", &layer) || layer < 0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(layer);
 }
 
 void Renderer::SetPlaneShadowBlend(bool enable) {

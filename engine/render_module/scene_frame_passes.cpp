@@ -24,6 +24,17 @@ void SceneFramePasses::RunSkinning(ISceneContext& scene) {
     record.ClearJobs();
 }
 
+bool SceneFramePasses::QueueSkinJob(const ISceneContext& scene, RenderContext* item, const float* bones,
+                                    uint32_t boneFloats) {
+    SkinCacheRecord& record = GetSkinRecord(scene);
+    GPUSkinCacheRender& cache = GPUSkinCacheRender::Instance();
+    if (item == nullptr || (record.IsInitialised() && cache.GetTechnique() == nullptr)) {
+        return false;
+    }
+    record.AddJob({item, bones, boneFloats}, cache.GetFrame());
+    return true;
+}
+
 void SceneFramePasses::RenderWater(ISceneContext& scene) {
     auto* view = dynamic_cast<SceneContext*>(&scene);
     if (view != nullptr && water.IsInitialised()) {

@@ -21,6 +21,8 @@ public:
     SceneFramePasses& operator=(const SceneFramePasses&) = delete;
 
     void RunSkinning(ISceneContext& scene) override;
+    bool QueueSkinJob(const ISceneContext& scene, RenderContext* item, const float* bones,
+                      uint32_t boneFloats) override;
     // Nothing while the water is uninitialised: only a view that had water items has planes to draw.
     void RenderWater(ISceneContext& scene) override;
     void RenderMirrors() override;

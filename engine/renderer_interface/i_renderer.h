@@ -95,6 +95,7 @@ class IMaterialMgr;
 class IRenderTarget;
 class IShaderParam;
 class ISceneContext;
+class ISceneFramePasses;
 class ITechnique;
 class RenderContext;
 class ITexture;
@@ -429,6 +430,12 @@ public:
     // is none. Check mode 0 takes it whatever the device, 1 only when the device meets its needs,
     // 2 falls back to a kind the device meets.
     virtual IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) = 0;
+    // The main scene's once-a-frame passes (the skin cache among them); null before the render module
+    // installs them.
+    virtual ISceneFramePasses* GetSceneFramePasses() = 0;
+    // The render layer a material's technique asks for (its integer annotation "RenderLayer"); 0 for
+    // none.
+    virtual uint32_t GetMaterialRenderLayer(IMaterial* material) = 0;
     virtual void SetPlaneShadowBlend(bool enable) = 0;
     virtual void SetSmoothOutlineDepthTest(bool enable) = 0;
     virtual void SetPointLightRef(float red, float green, float blue, float alpha) = 0;

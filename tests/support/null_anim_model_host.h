@@ -36,6 +36,7 @@ public:
     float GetFrameTime() override { return 0.0f; }
     void ClearStalePose() override {}
     world::ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+    void CancelPendingTask() override {}
 
     bool HasSpaceNode() override { return false; }
     Matrix GetNodeWorldMatrix() override { return Matrix::Identity(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -212,7 +213,12 @@ public:
     void SetRedirectFloatFormat(uint64_t) override {}
     void RebuildRedirectTarget() override {}
     void SetMsaaSampleCount(int32_t) override {}
-    render::IExtTechnique* GetExtTechnique(uint32_t, int32_t) override { return nullptr; }
+    // The kinds a test files; null for the others.
+    render::IExtTechnique* GetExtTechnique(uint32_t type, int32_t) override {
+        const auto found = extTechniques.find(type);
+        return found != extTechniques.end() ? found->second : nullptr;
+    }
+    std::map<uint32_t, render::IExtTechnique*> extTechniques;
     void SetPlaneShadowBlend(bool) override {}
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetShadowMapRenderSkip(bool) override {}

@@ -92,6 +92,9 @@ void ProbeGLES2Caps(DeviceCaps& caps, fx::DefineMap& defines) {
     caps.SetFurtherFlag(kCapDepthTextures, features.Has(GLFeature::DepthTexture));
     caps.SetFurtherFlag(kCapFloatTextures, features.Has(GLFeature::FloatTextures));
     caps.SetFurtherFlag(kCapBufferMapping, GL.glMapBuffer != nullptr || GL.glMapBufferRange != nullptr);
+    caps.SetFurtherFlag(kCapGpuSkinCache, GL.glTransformFeedbackVaryings != nullptr &&
+                                              GL.glBeginTransformFeedback != nullptr &&
+                                              GL.glBindBufferRange != nullptr);
     caps.SetFurtherFlag(kCapHalfFloatVertices, has("GL_OES_vertex_half_float") || has("GL_ARB_half_float_vertex") ||
                                                    kind == GLInterfaceKind::ES3);
     if (has("texture_compression_pvrtc")) {

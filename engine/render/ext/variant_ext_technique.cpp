@@ -135,6 +135,8 @@ void VariantExtTechnique::DrawItems(SceneContext& view, ICameraBase* camera) {
         item.draw.camera = camera != nullptr ? camera : view.GetCamera();
         item.draw.bones = item.variant.bones;
         item.draw.boneFloatCount = item.variant.boneFloatCount;
+        // An item the skin cache skinned is drawn from the cache here too.
+        item.draw.renderer = context->renderContext->GetDrawInputs().geometryRenderer;
         DrawItem(*method, item);
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/render/material/param_table.h"
 #include "engine/render/material/param_types.h"
 #include "engine/render/material/render_effect.h"
+#include "engine/render/material/supported_macros.h"
 #include "engine/render/alpha_test_pre_depth.h"
 #include "engine/render/i_post_process_target.h"
 #include "engine/render/i_technique_listener.h"
@@ -106,6 +107,10 @@ int32_t EffectTechnique::Load(const char* file, const char* requested, ShaderMac
     InitParams();
     if (requestedMacros != nullptr) {
         *macros = *requestedMacros;
+    } else {
+        // A technique asked for without macros declares those its effect supports, at their defaults:
+        // the materials made of it clone this set, and can switch only what it declares.
+        AddSupportedMacros(supportedMacros, *macros);
     }
     return 0;
 }

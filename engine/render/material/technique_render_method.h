@@ -30,7 +30,7 @@ struct GeometryDrawRecord {
     uint32_t boneFloatCount = 0;
     uint32_t drawArgument = 0;
     float cameraW = 1.0f;
-    // An instanced item's own geometry renderer; null for the standard one.
+    // The item's own geometry renderer (instancing, the skin cache); null for the standard one.
     IGeometryRenderer* renderer = nullptr;
     // When not empty, each pass draws once per value in place of the draw argument.
     std::span<const uint32_t> instances;

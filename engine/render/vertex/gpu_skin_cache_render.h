@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/i_geometry_renderer.h"
+
 namespace zubo::render {
 
 class ITechnique;
@@ -27,15 +29,14 @@ protected:
 std::shared_ptr<const std::vector<std::string>> GetStreamOutNames();
 
 // Skins pooled geometry once a frame into cache buffers by stream output, and draws that geometry
-// from the cache afterwards.
-class GPUSkinCacheRender {
+// from the cache afterwards: the skinning pass makes it the geometry renderer of the items it skinned.
+class GPUSkinCacheRender : public IGeometryRenderer {
 public:
     static GPUSkinCacheRender& Instance();
 
-    virtual ~GPUSkinCacheRender() = default;
     // Pass 0 of a pool geometry draws from the cache; other passes are not drawn (false), other
     // geometry is not ours (true).
-    virtual bool Draw(const RenderGeometry& geometry, uint32_t pass);
+    bool Draw(const RenderGeometry& geometry, uint32_t pass) override;
 
     // Only an effect technique (kind 1) that skins is kept.
     void SetTechnique(ITechnique* technique);
@@ -43,6 +44,7 @@ public:
     ISkinningTechnique* GetSkinning() const { return skinning; }
     // The frame whose number stamps the cache records.
     void SetFrame(uint32_t value) { frame = value; }
+    uint32_t GetFrame() const { return frame; }
 
     // Draws the blocks with the device capturing stream 0's skinned vertices (skinning) or reading them
     // (cache).

@@ -55,6 +55,8 @@ void SkinCacheRecord::RunSkinJobs() {
         }
         skinTechnique->ApplyPass(0, firstJob, firstJob, false);
         firstJob = false;
+        // Every later draw of the item reads what this pass skins.
+        job.context->GetDrawInputs().geometryRenderer = &cache;
         const RenderGeometry& geometry = job.context->GetGeometry();
         if (geometry.GetSourceKind() == kPoolGeometryKind && geometry.GetSource() != 0) {
             const std::vector<uint32_t>& words = geometry.GetWords();

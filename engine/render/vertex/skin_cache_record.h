@@ -39,7 +39,14 @@ public:
     void Initialize(const TechniqueLoader& load);
     // Skins every job's pool geometry into the cache.
     void RunSkinJobs();
-    void AddJob(const SkinJob& job) { jobs.push_back(job); }
+    // Jobs queued in an earlier frame that no pass took go first: their items may be gone.
+    void AddJob(const SkinJob& job, uint32_t frame) {
+        if (frame != jobsFrame) {
+            jobs.clear();
+            jobsFrame = frame;
+        }
+        jobs.push_back(job);
+    }
     // Keeps the storage.
     void ClearJobs() { jobs.clear(); }
     const std::vector<SkinJob>& GetJobs() const { return jobs; }
@@ -50,6 +57,7 @@ private:
     std::string techniqueName;
     ITechnique* technique = nullptr;
     std::vector<SkinJob> jobs;
+    uint32_t jobsFrame = 0;
     bool initialised = false;
 };
 

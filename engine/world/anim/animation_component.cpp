@@ -14,6 +14,7 @@ namespace zubo::world {
 AnimationComponent::AnimationComponent(IAnimModelHost& host, const FrameTimeControl* frameTime)
     : host(host), animator(new Animator(frameTime)) {
     animator->model = host.GetPlayerModel();
+    animator->SetModelHost(&host);
 }
 
 AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
@@ -22,6 +23,7 @@ AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
 void AnimationComponent::AnimatorRelease::operator()(Animator* animator) const {
     if (animator != nullptr) {
         animator->model = nullptr;
+        animator->SetModelHost(nullptr);
     }
     Animator::Release(animator);
 }
@@ -38,6 +40,10 @@ GisData* AnimationComponent::CurrentData() const {
 
 uint16_t AnimationComponent::GetCurrentAnimation() const {
     return animator->current.HasClip() && CurrentData() != nullptr ? animator->GlobalClipId(animator->current) : kNone;
+}
+
+uint16_t AnimationComponent::GetCurrentFrame() const {
+    return animator->current.HasClip() ? animator->current.keyIndex : 0;
 }
 
 uint16_t AnimationComponent::FindAnimation(const char* name) const {

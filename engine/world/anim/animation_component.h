@@ -91,6 +91,11 @@ public:
 
     // Queries; kNone when there is no answer.
     uint16_t GetCurrentAnimation() const;
+    // The current clip's key index; 0 without a clip.
+    uint16_t GetCurrentFrame() const;
+    // The model's GPU skin cache switch, off at first.
+    void SetGpuSkinCache(bool on) { gpuSkinCache = on; }
+    bool IsGpuSkinCache() const { return gpuSkinCache; }
     uint16_t FindAnimation(const char* name) const;
     uint16_t GetSequenceIndex() const { return seqIndex; }
     uint16_t GetSequenceStep() const { return seqStep; }
@@ -257,6 +262,7 @@ private:
     bool seqFinished = false;
     bool animChanged = false;
     bool packBones = false;
+    bool gpuSkinCache = false;
     bool autoCutBones = false;
     bool lateUpdateDue = false;
     Matrix lastWorldMatrix = Matrix::Zero();

@@ -9,6 +9,7 @@
 #include "engine/world/anim/blend_node.h"
 #include "engine/world/anim/dummy_node.h"
 #include "engine/world/anim/face_to_world_twist_node.h"
+#include "engine/world/anim/i_anim_model_host.h"
 #include "engine/world/anim/i_animation_node.h"
 #include "engine/world/anim/layer_node.h"
 #include "engine/world/anim/select_node.h"
@@ -136,13 +137,21 @@ BaseParameter* Animator::AddParameter(const std::string& type, const std::string
 }
 
 bool Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
-    ScriptLockScope lock;
-    if (IsSettingTree()) {
+    if (IsWalkedHere()) {
         LogTreeBusy();
         return false;
     }
     if (node == root) {
         return true;
+    }
+    // Before the script lock: the worker's tick may take it for the callables of its walk.
+    if (host != nullptr) {
+        host->CancelPendingTask();
+    }
+    ScriptLockScope lock;
+    if (IsSettingTree()) {
+        LogTreeBusy();
+        return false;
     }
     const TreeWalk walk(this);
     if (node != nullptr) {
@@ -203,14 +212,17 @@ bool Animator::DeactivateAnimationTree() {
 }
 
 Animator::TreeWalk::TreeWalk(Animator* animator) : animator(animator) {
-    if (animator != nullptr) {
-        ++animator->treeWalks;
+    if (animator != nullptr && animator->treeWalks.fetch_add(1) == 0) {
+        animator->walkingThread.store(std::this_thread::get_id());
     }
 }
 
 Animator::TreeWalk::~TreeWalk() {
+    if (animator != nullptr && animator->treeWalks.load() == 1) {
+        animator->walkingThread.store(std::thread::id());
+    }
     if (animator != nullptr) {
-        --animator->treeWalks;
+        animator->treeWalks.fetch_sub(1);
     }
 }
 

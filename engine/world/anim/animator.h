@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/math3d/random.h"
@@ -16,6 +18,7 @@ namespace zubo::world {
 
 class AnimatorCallback;
 class BaseParameter;
+class IAnimModelHost;
 class IAnimationNode;
 struct AnimationPose;
 
@@ -47,18 +50,22 @@ public:
     BaseParameter* AddParameter(const std::string& type, const std::string& name, const std::string& defaultText);
     AnimatorParameterTable& GetParameters() { return parameters; }
 
-    // False, logged, when called again from a node's callable while a tree is being set: the
-    // outer replacement would otherwise release the tree set inside it, or the node whose callable runs.
+    // False, logged, when called again from a node's callable while a tree is being set or walked on
+    // this thread: the outer replacement would otherwise release the tree set inside it, or the node
+    // whose callable runs. From another thread, the model's pending tick is waited for first: the tree
+    // is not switched under the worker that walks it.
     bool SetAnimationTree(IAnimationNode* node, bool activate);
     // False without a tree, and (logged, nothing changed) when called from a node's callable
     // while the tree is being set, activated, deactivated, reset or ticked.
     bool ActivateAnimationTree();
     bool DeactivateAnimationTree();
-    bool IsSettingTree() const { return treeWalks > 0; }
+    bool IsSettingTree() const { return treeWalks.load() > 0; }
+    // The model whose pending tick a tree change waits for; null once the model is gone.
+    void SetModelHost(IAnimModelHost* value) { host = value; }
 
     // Marks the tree as walked while it lives, for the walks that run nodes' callables: the tree is
-    // not switched under them. Nests; a count on the animator's own thread, not a lock. A null
-    // animator marks nothing.
+    // not switched under them. Nests on the thread that walks (the tick may walk on a worker, the
+    // script methods on the main thread, never both at once). A null animator marks nothing.
     class TreeWalk {
     public:
         explicit TreeWalk(Animator* animator);
@@ -111,8 +118,13 @@ private:
     void ReleaseNodes();
     void LogTreeBusy() const;
 
+    // The walk is this thread's.
+    bool IsWalkedHere() const { return treeWalks.load() > 0 && walkingThread.load() == std::this_thread::get_id(); }
+
     IAnimationNode* root = nullptr;
-    int treeWalks = 0;
+    IAnimModelHost* host = nullptr;
+    std::atomic<int> treeWalks{0};
+    std::atomic<std::thread::id> walkingThread{};
     std::unique_ptr<AnimationPose> treePose;
     ScriptCallable stateLeaveCallable;
     AnimatorParameterTable parameters;

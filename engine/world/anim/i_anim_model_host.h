@@ -153,6 +153,8 @@ public:
     virtual void ClearStalePose() = 0;
     // What the clip player asks of the model; may be null.
     virtual ISkeletalAnimModel* GetPlayerModel() = 0;
+    // The model's posted tick is over when this returns (a tree change waits for it); main thread.
+    virtual void CancelPendingTask() = 0;
 
     virtual bool HasSpaceNode() = 0;
     virtual Matrix GetNodeWorldMatrix() = 0;

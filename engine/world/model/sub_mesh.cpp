@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/octree.h"
 
@@ -21,6 +23,12 @@ uint8_t LayerFloor(uint32_t layer) {
         default:
             return 0;
     }
+}
+
+// The layer the renderer gives the material's technique; 0 without a renderer.
+uint32_t MaterialLayer(render::IMaterial* material) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    return renderer != nullptr ? renderer->GetMaterialRenderLayer(material) : 0;
 }
 
 }  // namespace
@@ -71,6 +79,7 @@ void SubMesh::SetMaterial(render::IMaterial* newMaterial) {
     newMaterial->AddRef();
     material = newMaterial;
     SwitchMacros("TRUE");
+    renderLayer = std::max(MaterialLayer(newMaterial), renderLayer);
     UpdateRenderOrder(false);
 }
 

@@ -44,7 +44,8 @@ public:
     // Binds the record to its segment and to the vertex data's description of the sub-mesh.
     void Bind(MeshSegment* segment, uint16_t number, const SubMeshDesc* description, const char* recordName);
 
-    // Switches the recorded macros off in the old material and on in the new one; takes a reference.
+    // Switches the recorded macros off in the old material and on in the new one; takes a reference. The
+    // render layer rises to the one the renderer gives the new material (its technique's "RenderLayer").
     void SetMaterial(render::IMaterial* material);
     render::IMaterial* GetMaterial() const { return material; }
 

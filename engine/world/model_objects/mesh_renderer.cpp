@@ -1,6 +1,7 @@
 #include "engine/world/model_objects/mesh_renderer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
@@ -8,6 +9,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/animation_cache.h"
 #include "engine/world/model_objects/mesh_block_layout.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -52,6 +54,8 @@ void MeshRenderer::Clear() {
     segments.clear();
     drawables.clear();
     boneData.clear();
+    extraPasses.clear();
+    skinCacheQueued = false;
     ClearMaterialGroup();
     dirty = true;
 }
@@ -126,19 +130,66 @@ void MeshRenderer::RebuildDrawables() {
     dirty = false;
 }
 
-void MeshRenderer::UploadBoneData(SubMesh& record) {
+const BoneData* MeshRenderer::FillRecordBones(SubMesh& record, uint32_t& count) {
+    count = 0;
     MeshVertexData* data = record.GetSegment()->GetVertexData();
     if (!gpuSkinning || boneMatrices == nullptr || !data->IsSkinned() || record.GetDrawIndex() >= boneData.size())
-        return;
+        return nullptr;
     const auto& palettes = static_cast<MeshSkelVertexData*>(data)->GetPalettes();
     if (record.GetNumber() >= palettes.size())
-        return;
+        return nullptr;
     const std::vector<uint8_t>& palette = palettes[record.GetNumber()];
     std::vector<BoneData>& out = boneData[record.GetDrawIndex()];
     out.resize(palette.size());
-    const auto count = static_cast<uint32_t>(palette.size());
-    FillBoneData(palette.data(), count, boneMatrices, boneMatrixCount, out.data());
-    record.SetSkinConst(reinterpret_cast<const float*>(out.data()), 2 * count);
+    count = static_cast<uint32_t>(palette.size());
+    uint16_t clip = 0, frame = 0;
+    if (poseCache == nullptr || !poseCache->BeginCachedFrame(clip, frame)) {
+        FillBoneData(palette.data(), count, boneMatrices, boneMatrixCount, out.data());
+        return out.data();
+    }
+    // The current clip's frame from the shared pose cache: a bone not cached yet is decomposed and stored.
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t bone = palette[k];
+        if (bone >= boneMatrixCount)
+            continue;
+        PoseBlock block;
+        if (!poseCache->GetCachedBone(clip, frame, bone, block)) {
+            BoneData decomposed;
+            FillBoneData(&bone, 1, boneMatrices, boneMatrixCount, &decomposed);
+            // The pose keeps the rotation without the scale, which rides in its word.
+            zubo::Matrix rotation = boneMatrices[bone];
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c)
+                    rotation.m[r][c] = decomposed.scale != 0.0f ? rotation.m[r][c] / decomposed.scale : 0.0f;
+            }
+            if (!poseCache->StoreCachedBone(clip, frame, bone, rotation, decomposed.scale, block)) {
+                common::LogError("Set animation cache failed");
+                continue;
+            }
+        }
+        BoneData& entry = out[k];
+        entry.rotation[0] = block.rotation.x;
+        entry.rotation[1] = block.rotation.y;
+        entry.rotation[2] = block.rotation.z;
+        entry.rotation[3] = block.rotation.w;
+        entry.translation[0] = block.position.x;
+        entry.translation[1] = block.position.y;
+        entry.translation[2] = block.position.z;
+        entry.scale = std::bit_cast<float>(block.word);
+    }
+    poseCache->MarkFrameCached(clip, frame);
+    return out.data();
+}
+
+void MeshRenderer::UploadBoneData(SubMesh& record) {
+    // This frame's skin job took the bones: the item draws what the cache skinned, and nothing skins again.
+    if (IsSkinCacheServed()) {
+        record.SetSkinConst(nullptr, 0);
+        return;
+    }
+    uint32_t count = 0;
+    if (const BoneData* bones = FillRecordBones(record, count))
+        record.SetSkinConst(reinterpret_cast<const float*>(bones), 2 * count);
 }
 
 bool MeshRenderer::Update() {

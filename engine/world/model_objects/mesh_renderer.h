@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/world/model_objects/mesh_render_segment.h"
 
 namespace zubo::render {
+class IExtTechnique;
 class IMaterial;
 class IMaterialGroup;
 class ISceneContext;
@@ -21,6 +23,23 @@ namespace zubo::world {
 class IModelVertexPools;
 class Model;
 class SubMesh;
+struct PoseBlock;
+
+// The skinned model's cached poses, as its renderer reads them to fill a GPU-skinned draw's bones.
+class ISkinPoseCache {
+public:
+    // The current clip and frame when the clip is in the shared cache and its room is made; false
+    // otherwise (the bones are taken from the pose).
+    virtual bool BeginCachedFrame(uint16_t& clip, uint16_t& frame) = 0;
+    virtual bool GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out) = 0;
+    // Stores the bone's matrix with its scale as the pose's word, then reads it back.
+    virtual bool StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix, float scale,
+                                 PoseBlock& out) = 0;
+    virtual void MarkFrameCached(uint16_t clip, uint16_t frame) = 0;
+
+protected:
+    ~ISkinPoseCache() = default;
+};
 
 // The part of a model that turns its mesh segments into render data: one render segment per mesh
 // segment, in the model's segment order, each sub-mesh a block of a shared vertex pool. Main thread.
@@ -69,8 +88,30 @@ public:
         boneMatrixCount = count;
     }
     // While skinning on the GPU: the record's palette as rotation, translation and scale per bone,
-    // handed to its skin constants (two per bone).
+    // handed to its skin constants (two per bone); none while the skin cache skins the record this frame.
     void UploadBoneData(SubMesh& record);
+    // Where the bones of the current clip's frame come from while the model caches poses; null for none.
+    void SetPoseCache(ISkinPoseCache* cache) { poseCache = cache; }
+
+    // The GPU skin cache, after this frame's draws: every drawn record's pool geometry is skinned once
+    // by the scene context's skinning pass with the bones its draw item carried, and the item draws
+    // what the pass skinned (the device must stream vertices out, and the layout carry position,
+    // normal and tangent). Once a frame; false when the cache cannot skin (the items keep their bones).
+    bool SubmitSkinCache(render::ISceneContext& queue);
+    // True while this frame's draws read the cache.
+    bool IsSkinCacheServed() const;
+    // Every record's draws read the pool again.
+    void ClearSkinCache();
+
+    // Extra passes: the technique extensions (glow, outline, x-ray, ...) by kind, from the renderer
+    // (a kind the device does not meet falls back). Nothing happens for a kind the renderer has not.
+    // Kind 5 (x-ray) orders the sub-meshes at 0x50 while on; kind 3 (outline) gathers the drawn list again.
+    void EnablePass(uint32_t kind, bool enable);
+    bool IsPassEnabled(uint32_t kind) const;
+    bool HasEnabledPass() const;
+    // Each enabled pass in kind order takes every drawn record, placed by the matrix, in the view layer;
+    // the foreground bypass (kind 15) takes the records as they are drawn.
+    void DrawPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer);
 
     // The model's material group, made through the published renderer (null without one): the
     // materials of every segment's group file, numbered in segment order.
@@ -131,6 +172,17 @@ private:
     uint32_t boneMatrixCount = 0;
     // One list per drawn record: the skin constants point into it until the next draw.
     std::vector<std::vector<BoneData>> boneData;
+    ISkinPoseCache* poseCache = nullptr;
+    // The record's bones into its list; null when the record takes none.
+    const BoneData* FillRecordBones(SubMesh& record, uint32_t& count);
+    // The frame (the skin cache's count) whose draws read the cache; none before the first.
+    uint32_t skinCacheFrame = 0;
+    bool skinCacheQueued = false;
+    struct ExtraPass {
+        render::IExtTechnique* technique = nullptr;
+        bool enabled = false;
+    };
+    std::map<uint32_t, ExtraPass> extraPasses;
 };
 
 }  // namespace zubo::world

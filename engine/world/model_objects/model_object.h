@@ -11,6 +11,7 @@
 #include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/world/space/i_collision_meshes.h"
+#include "engine/world/space/i_fading_model.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_lod_groups.h"
 #include "engine/world/model_objects/model_lod.h"
@@ -58,6 +59,7 @@ class Model : public VisibleObject<IModelBase>,
               public IInstancingModel,
               public ISfxHostModel,
               public ILodModel,
+              public IFadingModel,
               private ILodHost {
 public:
     // Level of detail (model_level_of_detail.cpp): the models of levels 1 and 2 hang on child nodes
@@ -354,6 +356,21 @@ public:
     void SubmitToQueue(render::ISceneContext& queue);
     // Every drawn sub-mesh at the placement, for a model that no scene holds (a scene's sky box).
     void DrawAt(render::ISceneContext& queue, const Matrix& placement);
+    // The GPU skin cache's jobs of the frame: a plain model skins nothing.
+    virtual void SubmitSkinCache(render::ISceneContext&) {}
+
+    // Extra techniques (glow, outline, x-ray, ...) shown on the drawn sub-meshes; the renderer's kinds.
+    void ShowExtTechnique(uint32_t kind, bool show);
+    bool IsExtTechniqueShown(uint32_t kind) const { return renderer.IsPassEnabled(kind); }
+    // The items of the shown techniques, placed as the model draws; nothing while the model is hidden.
+    void DrawExtraPasses(render::ISceneContext& queue);
+    // The view layer the technique items belong to: the main view's (0xFF) until set.
+    void SetExtPassLayer(uint8_t layer) { extPassLayer = layer; }
+
+    // Fading (the hiding volume, group fades): the sub-meshes' materials, and instancing as the switch.
+    uint32_t GetFadeSubMeshCount() const override { return static_cast<uint32_t>(subMeshes.size()); }
+    IFadeMaterial* GetFadeMaterial(uint32_t subMesh) override;
+    void SetFadeSwitch(bool on) override { EnableInstancing(on); }
     // One visible, non-empty sub-mesh by its model index.
     void SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool transparent);
     // The transparent pass of the batched draw under way.
@@ -751,6 +768,27 @@ private:
     std::string lodGroupName;
     LodLevelView lodView{*this};
     ModelLod lod{*this};
+    // Bit 2: a technique is shown; bit 3: one was hidden since (the model refreshes when one shows again).
+    uint32_t extTechniqueFlags = 0;
+    uint8_t extPassLayer = 0xFF;
+    // A sub-mesh's material as the fades see it: its blend mode, the mode kept while it fades and its alpha.
+    class SubMeshFade final : public IFadeMaterial {
+    public:
+        explicit SubMeshFade(Model& model, uint32_t index) : model(model), index(index) {}
+        int32_t GetBlendMode() const override;
+        void SetBlendMode(int32_t mode) override;
+        int32_t GetSavedBlendMode() const override { return saved; }
+        void SetSavedBlendMode(int32_t mode) override { saved = mode; }
+        bool GetAlpha(uint8_t& out) const override;
+        void SetAlpha(uint8_t alpha) override;
+
+    private:
+        render::IMaterial* Material() const;
+        Model& model;
+        uint32_t index;
+        int32_t saved = kNoSavedBlendMode;
+    };
+    std::vector<std::unique_ptr<SubMeshFade>> fades;
 };
 
 }  // namespace zubo::world

@@ -1,6 +1,10 @@
 #include "engine/world/model_objects/model_skeletal.h"
 
+#include <bit>
+
 #include "engine/game/i_game.h"
+#include "engine/game/script_lock_release.h"
+#include "engine/render/i_material_group.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/task.h"
 #include "engine/utils/elapsed_time.h"
@@ -27,6 +31,8 @@ namespace zubo::world {
 namespace {
 
 constexpr uint32_t kVersionMask = 0xFFFFFF;
+// The material group's macro set that tells the shaders the skin cache skinned their geometry.
+constexpr uint32_t kSkinCacheMacroSet = 1;
 
 uint32_t GameFrameCounter() {
     game::IGame* game = GetWorldServices().game;
@@ -46,6 +52,7 @@ ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(
     AddComponent(new ModelAnimation(*this));
     GetAnimation()->SetEventHooks(animEvents.get());
     UpdateAnimatedFlag();
+    GetRenderer().SetPoseCache(this);
 }
 
 ModelSkeletal::~ModelSkeletal() {
@@ -399,6 +406,27 @@ bool ModelSkeletal::PrepareCache(uint16_t clip) {
     return cache.HasChunks(*entry);
 }
 
+bool ModelSkeletal::IsClipInCacheBuffer(uint16_t clip) {
+    return IsAnimationCacheOn() && clipCache.HasEntry(clip) && GetClipFrameCount(clip) != 0 &&
+           cachedClips.count(clip) != 0 && AnimationCache::Instance().Find(cacheIdentity, clip) != nullptr;
+}
+
+bool ModelSkeletal::BeginCachedFrame(uint16_t& clip, uint16_t& frame) {
+    AnimationComponent& animation = *GetAnimation();
+    const uint16_t current = animation.GetCurrentAnimation();
+    if (current == AnimationComponent::kNone || !IsClipInCacheBuffer(current) || !PrepareCache(current))
+        return false;
+    clip = current;
+    frame = animation.GetCurrentFrame();
+    return true;
+}
+
+bool ModelSkeletal::StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix, float scale,
+                                    PoseBlock& out) {
+    const Vector3 position(boneMatrix.m[3][0], boneMatrix.m[3][1], boneMatrix.m[3][2]);
+    return StoreCachedBone(clip, frame, bone, boneMatrix, position, out, std::bit_cast<uint32_t>(scale));
+}
+
 bool ModelSkeletal::GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out) {
     AnimationCache& cache = AnimationCache::Instance();
     AnimationCache::Entry* entry = IsAnimationCacheOn() && !links.empty() && cachedClips.count(clip) != 0
@@ -409,16 +437,46 @@ bool ModelSkeletal::GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, 
 }
 
 bool ModelSkeletal::StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix,
-                                    const Vector3& position, PoseBlock& out) {
+                                    const Vector3& position, PoseBlock& out, uint32_t word) {
     AnimationCache& cache = AnimationCache::Instance();
     AnimationCache::Entry* entry = IsAnimationCacheOn() && !links.empty() && cachedClips.count(clip) != 0
                                        ? cache.Find(cacheIdentity, clip)
                                        : nullptr;
     if (entry == nullptr || bone >= links.front()->GetBoneCount() ||
-        !cache.SetEntryBlock(*entry, bone, frame, links.front()->GetBoneCount(), boneMatrix, position, 0)) {
+        !cache.SetEntryBlock(*entry, bone, frame, links.front()->GetBoneCount(), boneMatrix, position, word)) {
         return false;
     }
     return GetCachedBone(clip, frame, bone, out);
+}
+
+bool ModelSkeletal::IsGpuSkinCacheOn() const { return GetAnimation()->IsGpuSkinCache(); }
+
+void ModelSkeletal::EnableGpuSkinCache(bool on) {
+    utils::WaitForTask(pendingTask);
+    GetAnimation()->SetGpuSkinCache(on);
+    skinCacheRefused = false;
+    SetSkinCacheMacro(on && gpuSkinning);
+    if (!on)
+        GetRenderer().ClearSkinCache();
+}
+
+void ModelSkeletal::SetSkinCacheMacro(bool on) {
+    render::IMaterialGroup* group = GetRenderer().GetMaterialGroup();
+    render::IMaterialController* controller = group != nullptr ? group->GetController(kSkinCacheMacroSet) : nullptr;
+    if (controller == nullptr)
+        return;
+    controller->SetMacro("UseGPUSkinCache", on ? "TRUE" : "FALSE");
+    group->RebuildTechniques();
+}
+
+void ModelSkeletal::SubmitSkinCache(render::ISceneContext& queue) {
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr || node->GetScene() == nullptr || !gpuSkinning || skinCacheRefused || !IsGpuSkinCacheOn())
+        return;
+    if (!GetRenderer().SubmitSkinCache(queue)) {
+        skinCacheRefused = true;
+        SetSkinCacheMacro(false);
+    }
 }
 
 bool ModelSkeletal::DecideUpdate() {
@@ -480,6 +538,11 @@ void ModelSkeletal::Update() {
 }
 
 bool ModelSkeletal::IsTaskPosted() const { return taskPosted; }
+
+void ModelSkeletal::CancelPendingTask() {
+    // The tick's callables take the interpreter lock that a script calling here may hold.
+    game::WaitWithoutScriptLock([this] { utils::WaitForTask(pendingTask); });
+}
 
 void ModelSkeletal::FinishPostedUpdate() {
     if (!taskPosted) {

@@ -37,7 +37,7 @@ private:
 class AnimEventDispatch;
 class MeshSkeletalData;
 
-class ModelSkeletal final : public Model, public IAnimModelHost {
+class ModelSkeletal final : public Model, public IAnimModelHost, private ISkinPoseCache {
 public:
     static constexpr uint32_t kModelsPerBlock = 200;
     // The node flag every skinned model's node carries.
@@ -107,10 +107,21 @@ public:
     bool IsAnimationCacheOn() const;
     // Room for every frame of the clip in the shared cache, on first use; false without it.
     bool PrepareCache(uint16_t clip);
-    // A bone's pose at a frame of the clip, stored then read back; false outside the cache.
+    // A bone's pose at a frame of the clip, stored with the word then read back; false outside the cache.
     bool StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix,
-                         const Vector3& position, PoseBlock& out);
-    bool GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out);
+                         const Vector3& position, PoseBlock& out, uint32_t word = 0);
+    bool GetCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, PoseBlock& out) override;
+    // The clip has an entry of its own and a record in the shared cache, and at least one frame.
+    bool IsClipInCacheBuffer(uint16_t clip);
+
+    // The GPU skin cache (the component's switch): on, the materials' "UseGPUSkinCache" tells their
+    // shaders that the geometry they read is skinned already; off, every drawn record reads the pool
+    // again. It serves only a model skinned on the GPU.
+    void EnableGpuSkinCache(bool on);
+    bool IsGpuSkinCacheOn() const;
+    // In a scene, skinned on the GPU with the cache on: the frame's jobs. A cache that cannot skin
+    // the model switches the model back to skinning in its draws.
+    void SubmitSkinCache(render::ISceneContext& queue) override;
     // The clip's key count in the main animation data; 0 for a clip outside it.
     uint16_t GetClipFrameCount(uint16_t clip);
     void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
@@ -126,6 +137,9 @@ public:
     float GetFrameTime() override;
     void ClearStalePose() override {}
     ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+    // The worker pool takes no task back: the posted tick is waited for (with the interpreter lock let
+    // go), and its late half still runs.
+    void CancelPendingTask() override;
     bool HasSpaceNode() override { return GetSpaceNode() != nullptr; }
     Matrix GetNodeWorldMatrix() override;
     Matrix GetNodeLocalMatrix() override;
@@ -197,6 +211,12 @@ private:
     void PostUpdate(bool updatePose);
     // The renderer draws a GPU-skinned model with the first mesh's skinning matrices.
     void PointRendererAtBones();
+    // The poses the renderer takes from the shared cache.
+    bool BeginCachedFrame(uint16_t& clip, uint16_t& frame) override;
+    bool StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix, float scale,
+                         PoseBlock& out) override;
+    void MarkFrameCached(uint16_t clip, uint16_t frame) override { clipCache.MarkFrameCached(clip, frame); }
+    void SetSkinCacheMacro(bool on);
 
     std::vector<std::unique_ptr<SkeletalMeshLink>> links;
     std::unique_ptr<AnimEventDispatch> animEvents;
@@ -216,6 +236,8 @@ private:
     bool taskPosted = false;
     // This frame's update evaluates the pose; read by the late half on the main thread.
     bool poseEvaluated = true;
+    // The cache could not skin the model: it skins in its draws until the cache is switched on again.
+    bool skinCacheRefused = false;
 };
 
 }  // namespace zubo::world

@@ -96,7 +96,10 @@ public:
         if (model != nullptr)
             model->SetEffectModel(true);
     }
-    void SetTechniqueVisible(int32_t, bool) override {}
+    void SetTechniqueVisible(int32_t technique, bool on) override {
+        if (model != nullptr && technique >= 0)
+            model->ShowExtTechnique(static_cast<uint32_t>(technique), on);
+    }
 
     // The skeletal channel of a skinned model's animation component; other channels have none.
     int32_t FindAnimation(int32_t channel, const char* name) override {

@@ -88,10 +88,14 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             const auto found = drawnObjects.find(object);
             if (found == drawnObjects.end())
                 continue;
-            if (found->second.model != nullptr)
-                found->second.model->SubmitToQueue(*step->context);
-            else if (found->second.drawable != nullptr)
+            if (Model* model = found->second.model) {
+                model->SubmitToQueue(*step->context);
+                // The skin cache takes the bones the draws carry; the extensions take the placed items.
+                model->SubmitSkinCache(*step->context);
+                model->DrawExtraPasses(*step->context);
+            } else if (found->second.drawable != nullptr) {
                 found->second.drawable->Submit(*step->context, frameLights);
+            }
         }
         // The merged pixel decals the objects handed over, one item a group, then the batches of like
         // effects.

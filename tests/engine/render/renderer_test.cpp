@@ -262,6 +262,7 @@ class JournalFramePasses final : public ISceneFramePasses {
 public:
     explicit JournalFramePasses(std::vector<std::string>& journal) : journal(journal) {}
     void RunSkinning(ISceneContext& scene) override { Note("skin", scene); }
+    bool QueueSkinJob(const ISceneContext&, RenderContext*, const float*, uint32_t) override { return false; }
     void RenderWater(ISceneContext& scene) override { Note("water", scene); }
     void RenderMirrors() override { journal.push_back("mirrors"); }
     std::vector<ISceneContext*> scenes;

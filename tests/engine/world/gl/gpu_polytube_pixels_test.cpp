@@ -34,8 +34,12 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     data.dist.AddKey(0.0f, 0.0f);
     data.color.AddKey(0.0f, 0xFFFFFFFFu);
     std::strcpy(data.texture, kTextureName);
+    // The scene's update steps the effect, alone in no group, before each frame: started before its clock
+    // and endless, it stays active.
+    data.fxStartTime = -1.0f;
+    data.inheritEndLessPlay = true;
     auto* effect = new GpuPolyTubeFx;
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     ASSERT_TRUE(effect->IsGpuEnabled());
     ASSERT_TRUE(scene->AddObject(effect));
     effect->SetCurTime(1.0f);
@@ -76,7 +80,7 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     EXPECT_EQ(effect->GetGpuMaterial(), nullptr);
     Frame();
     EXPECT_EQ(effect->GetDrawnInstances(), 0u);
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     ASSERT_TRUE(effect->IsGpuEnabled());
     effect->SetCurTime(1.0f);
     Frame();
@@ -122,8 +126,12 @@ TEST_F(GpuPolyTubePixelsTest, AnEligibleTubeGetsItsMaterialOfTheShader) {
     PolytubeFxData data;
     data.dist.AddKey(0.0f, 0.0f);
     data.midIntrpSum = 2;
+    // The scene's update steps the effect, alone in no group, before each frame: started before its clock
+    // and endless, it stays active.
+    data.fxStartTime = -1.0f;
+    data.inheritEndLessPlay = true;
     auto* effect = new GpuPolyTubeFx;
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     EXPECT_TRUE(effect->IsGpuEnabled());
     ASSERT_NE(effect->GetGpuMaterial(), nullptr);
     render::ITechnique* technique = effect->GetGpuMaterial()->GetTechnique();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/i_light_base.h"
@@ -68,7 +70,9 @@
 #include "engine/world/sfx/sfx_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/object_group.h"
 #include "engine/world/objects/sim_ui_object.h"
 #include "engine/world/objects/sim_ui_unit.h"
 #include "engine/world/objects/space_lines.h"
@@ -78,6 +82,7 @@
 #include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/world/gl/lit_cube.h"
+#include "tests/engine/world/gl/model_scene_fixture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
@@ -689,122 +694,6 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
 // sharing the vertex data at their placements, and the same with static merging baking the placements.
 // The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
 // rasterised by the vertex-pool tests' numpy rasteriser.
-// The window pixels (x, y from the top left) of world points placed by the matrix and seen by the camera,
-// as numpy projects them (tests/engine/render/material/project_points.py).
-std::vector<float> ProjectedPoints(const Matrix& world, render::ICameraBase& view, const float* points, size_t count) {
-    std::ostringstream corners;
-    const float size[2] = {kWidth, kHeight};
-    corners << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
-            << Line("projection", view.GetProjection(false).Data(), 16) << Line("points", points, 3 * count)
-            << Line("size", size, 2);
-    const std::string path = zubo::testing::TempPath("projected_corners.txt");
-    std::ofstream(path) << corners.str();
-    std::istringstream projected(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
-                                                              ZUBO_MATERIAL_TESTS "/project_points.py " + path));
-    std::vector<float> screen;
-    float x = 0.0f, y = 0.0f;
-    while (screen.size() < 2 * count && projected >> x >> y)
-        screen.insert(screen.end(), {x, y});
-    return screen;
-}
-
-// The frame against numpy's rasterisation of flat triangles (inputs as triangle_raster_reference.py takes
-// them): the pixels compared, those inside a triangle, and the channels further than the tolerance off.
-struct RasterComparison {
-    int compared = 0;
-    int coloured = 0;
-    int wrong = 0;
-};
-
-RasterComparison CompareWithRaster(const std::vector<uint8_t>& pixels, const std::vector<float>& inputs,
-                                   int tolerance) {
-    const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
-    RasterComparison out;
-    if (reference.size() != size_t{4} * kWidth * kHeight || pixels.size() != reference.size()) {
-        out.wrong = -1;
-        return out;
-    }
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++out.compared;
-        out.coloured += reference[i] != 0.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            out.wrong += std::abs(pixels[i + c] - static_cast<int>(reference[i + c])) > tolerance ? 1 : 0;
-    }
-    return out;
-}
-
-class ModelScenePixelsTest : public ScenePixelsTest {
-protected:
-    void SetUp() override {
-        ScenePixelsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* name : {"half_tri.gim", "half_tri.mesh"})
-            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
-        ServeFixtureFiles(*res, "fx", {"flat.zfx", "flat.vs", "flat.ps", "blend.zfx", "blend.ps"});
-        res->Write("half_tri.mtg",
-                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
-                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-                   "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='fx/flat.zfx::Main'/>"
-                   "<ParamTable/></Material></Material_0></MaterialGroup>",
-                   0);
-    }
-    void TearDown() override {
-        scene.reset();
-        ModelFactory::Instance().Clear();
-        MeshDataMgr::Instance().ClearAll();
-        GetWorldSwitches() = saved;
-        ScenePixelsTest::TearDown();
-    }
-
-    // An orthographic camera of 12 pixels a unit looking along +z at the models, over a black frame.
-    void LookAtTheModels() {
-        constexpr float kScale = 12.0f;
-        camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-        static_cast<SpaceNode*>(camera->GetSpaceNode())
-            ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
-        scene->GetEnvironment().backgroundColor = 0xFF000000;
-    }
-
-    // The world's step runs the pools' maintenance before each frame.
-    std::vector<uint8_t> WorldFrame() {
-        render::VertexBufferMgr::Instance().Update();
-        return Frame();
-    }
-
-    // The triangle's material group through the technique that blends the material's "AlphaMtl".
-    void WriteBlendingMaterials() {
-        res->Write("half_tri.mtg",
-                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
-                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-                   "<Material Version='0,0,1,3' Name='Blend'><Technique Type='Effect' TechName='fx/blend.zfx::Main'/>"
-                   "<ParamTable/></Material></Material_0></MaterialGroup>",
-                   0);
-    }
-
-    // The model, visible, draws numpy's rasterisation of its corners in half the flat colour over black.
-    void ExpectTheHalfColouredTriangle(Model& model) {
-        ASSERT_TRUE(model.IsVisible());
-        WorldFrame();
-        const std::vector<uint8_t> pixels = WorldFrame();
-        const std::vector<float> screen =
-            ProjectedPoints(model.GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
-                            model.GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
-        ASSERT_EQ(screen.size(), 6u);
-        std::vector<float> inputs = {kWidth, kHeight};
-        inputs.insert(inputs.end(), screen.begin(), screen.end());
-        inputs.insert(inputs.end(), {100.0f, 50.0f, 25.0f});
-        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
-        EXPECT_GT(compared, kWidth * kHeight / 2);
-        EXPECT_GT(coloured, 1000);
-        EXPECT_EQ(wrong, 0);
-    }
-
-    const WorldSwitches saved = GetWorldSwitches();
-};
-
 TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
     LookAtTheModels();
     for (const bool merged : {false, true}) {
@@ -963,6 +852,81 @@ TEST_F(ModelScenePixelsTest, AModelEffectsChannelAlphaBlendsItsModel) {
     group->Release();
     data.mesh->Release();
     data.mesh = nullptr;
+}
+
+// A sub-mesh takes the render layer its material's technique asks for through the renderer: layer 4 keeps
+// the opaque triangle's order at its floor of 72, where the plain technique leaves it at 48.
+TEST_F(ModelScenePixelsTest, ASubMeshTakesTheRenderLayerOfItsMaterialsTechnique) {
+    res->Write("fx/layered.zfx",
+               "matrix4 WorldViewProjection : WorldViewProjection;\n"
+               "technique Main < int RenderLayer = 4; > { pass Flat { EnableZTest = false; CullMode = CullNone;\n"
+               "VertexShader = \"flat.vs\" vs_3_0 VSMain; PixelShader = \"flat.ps\" ps_3_0 PSMain; } }\n",
+               0);
+    for (const auto& [technique, layer, order] :
+         {std::tuple{"fx/flat.zfx::Main", 0u, 48}, std::tuple{"fx/layered.zfx::Main", 4u, 72}}) {
+        SCOPED_TRACE(technique);
+        res->Write("half_tri.mtg",
+                   std::string("<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                               "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='") +
+                       technique + "'/><ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+        Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(scene->AddObject(model));
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), layer);
+        EXPECT_EQ(model->GetSubMesh(0)->GetRenderOrder(), order);
+        ASSERT_TRUE(scene->RemoveObject(model));
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+// The hiding volume fades a real model of an "autohide" group through its sub-mesh's material: with 20 ms
+// between frames at speed 1 its alpha falls by 10 a frame from 255 to the minimum of 100, the drawn
+// colour blended by it over black; clear of the volume it rises again and, at 255, gets its own blend
+// mode back.
+TEST_F(ModelScenePixelsTest, AModelInTheHidingVolumeFadesAsTheSceneSteps) {
+    LookAtTheModels();
+    WriteBlendingMaterials();
+    static double now = 1000.0;
+    Scene::SetClock([] { return now; });
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_TRUE(scene->GetObjectGroup("autohide", true)->AddMember(model));
+    render::IMaterial* material = model->GetSubMesh(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    const uint8_t ownMode = material->GetTransparentMode();
+    ASSERT_EQ(ownMode, 1);
+    // Towards a point past the model, along the camera's axis.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, 10.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    auto expectAlpha = [&](int alpha, bool drawn) {
+        SCOPED_TRACE(alpha);
+        now += 20.0;
+        const std::vector<uint8_t> pixels = WorldFrame();
+        uint8_t read = 0;
+        ASSERT_TRUE(material->FindAlpha(&read));
+        EXPECT_EQ(read, alpha);
+        const float share = static_cast<float>(alpha) / 255.0f;
+        if (drawn)
+            ExpectTheTriangleIn(pixels, *model, {200.0f * share, 100.0f * share, 50.0f * share});
+    };
+    // Numpy's pixels on some frames: the frame that switches the material to blending draws nothing, as
+    // the technique it rebuilds serves from the next one.
+    for (int frame = 1; frame <= 17; ++frame)
+        expectAlpha(std::max(100, 255 - 10 * frame), frame == 2 || frame == 9 || frame == 17);
+    EXPECT_EQ(material->GetTransparentMode(), 2);
+    EXPECT_TRUE(model->IsVisible());
+    // The volume turned away from the model: it fades back in.
+    ASSERT_TRUE(scene->HideModes({1.0f, 0.5f, -40.0f}, 0.5f, 0.9f, 100, 1.0f, true));
+    for (int frame = 1; frame < 16; ++frame)
+        expectAlpha(100 + 10 * frame, frame == 1 || frame == 15);
+    now += 20.0;
+    ExpectTheTriangleIn(WorldFrame(), *model, {200.0f, 100.0f, 50.0f});
+    EXPECT_EQ(material->GetTransparentMode(), ownMode);
+    ASSERT_TRUE(scene->RemoveObject(model));
+    Scene::SetClock(nullptr);
 }
 
 // The same model effect as an effect file's "Model" member, made by the program's effect factory and

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/python/python_options.h"
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/worker_thread_pool.h"
@@ -18,8 +19,10 @@
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/anim/anim_trigger_container.h"
+#include "engine/world/anim/anim_script_ref.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/gis_data.h"
+#include "engine/world/anim/i_animation_node.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/anim/skeletal_anim.h"
 #include "engine/world/model/mesh_segment.h"
@@ -27,6 +30,7 @@
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/socket.h"
 #include "tests/engine/math3d/eigen_reference.h"
+#include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/world/model_test_support.h"
 
 namespace zubo::world::testing {
@@ -277,6 +281,43 @@ TEST_F(ModelSkeletalTest, PostedUpdatesFinishBeforeAMeshIsAdded) {
     model->Update();
     model->FinishPostedUpdate();
     EXPECT_TRUE(model->GetMesh(0)->GetSkinMatrices()[0] == model->GetMesh(1)->GetSkinMatrices()[0]);
+}
+
+// A tree set while the model's tick is posted waits for the worker that walks the old tree, so the
+// tree is never switched under the walk, even with the interpreter lock held as a script holds it; a
+// tree set from the walk itself is refused without waiting. Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, TreeChangesWaitForThePostedTick) {
+    GetWorldSwitches().animationThread = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    python::ThreadEnableOption().value = true;
+    {
+        python::testing::HostHarness harness;
+        ASSERT_TRUE(harness.Start());
+        Animator& animator = model->GetAnimation()->GetAnimator();
+        for (int i = 0; i < 20; ++i) {
+            model->Update();
+            ASSERT_TRUE(model->IsTaskPosted());
+            ScriptLockScope lock;
+            IAnimationNode* tree = animator.CreateNode("Blend", "");
+            ASSERT_NE(tree, nullptr);
+            ASSERT_TRUE(animator.SetAnimationTree(tree, i % 2 == 0));
+            EXPECT_EQ(animator.GetRoot(), tree);
+            // The late half still runs on the next frame.
+            EXPECT_TRUE(model->IsTaskPosted());
+        }
+        model->FinishPostedUpdate();
+        {
+            const Animator::TreeWalk walk(&animator);
+            EXPECT_FALSE(animator.SetAnimationTree(nullptr, false));
+        }
+        EXPECT_TRUE(animator.SetAnimationTree(nullptr, false));
+        EXPECT_FALSE(animator.HasAnimationTree());
+        ModelTest::TearDown();
+        harness.Shutdown();
+    }
+    python::ThreadEnableOption().value = false;
 }
 
 // Two skinned files sharing an animation file load on two threads at once; each one's music

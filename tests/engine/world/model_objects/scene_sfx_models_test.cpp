@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/i_ext_technique.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_material_tex_trans.h"
@@ -16,6 +17,7 @@
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/model_objects/scene_sfx_models.h"
 #include "engine/world/space/space_node.h"
+#include "engine/render/render_context.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/skel_anims_registration.h"
@@ -24,6 +26,7 @@
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -180,6 +183,98 @@ TEST_F(SceneSfxModelsTest, AModelEffectShowsTheFactorysModel) {
     parent->Release();
     parent = nullptr;
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
+// A technique extension of the renderer, by kind; it keeps nothing.
+class FiledExtTechnique final : public render::IExtTechnique {
+public:
+    explicit FiledExtTechnique(uint32_t type) : type(type) {}
+    uint32_t GetType() override { return type; }
+    const char* GetName() override { return "<Filed>"; }
+    const char* GetDescription() override { return ""; }
+    bool CheckCaps() override { return true; }
+    render::IParamTable* GetParamTable() override { return nullptr; }
+    void OnExtContext(render::ExtContext&) override {}
+    render::IMaterial* GetMaterial() override { return nullptr; }
+    void ResetShaderTech(const char*, const char*) override {}
+
+private:
+    uint32_t type;
+};
+
+// The items a model hands the extensions, with the kind that owned them and the view layer.
+class ExtItemQueue final : public zubo::testing::NullSceneContext {
+public:
+    void SetOwnerTechnique(render::IExtTechnique* technique) override { owner = technique; }
+    void ClearOwnerTechnique() override { owner = nullptr; }
+    void AddForegroundBypass(render::RenderContext* item) override { bypassed.push_back({owner, item, 0}); }
+    void AddExtContext(render::RenderContext* item, render::IMaterial*, const std::vector<uint32_t>*,
+                       uint32_t layer) override {
+        items.push_back({owner, item, layer});
+    }
+    struct Item {
+        render::IExtTechnique* owner;
+        render::RenderContext* item;
+        uint32_t layer;
+    };
+    std::vector<Item> items;
+    std::vector<Item> bypassed;
+
+private:
+    render::IExtTechnique* owner = nullptr;
+};
+
+// The model effect's foreground switch shows the renderer's kind 15 on its model, which hands every drawn
+// sub-mesh to the foreground bypass as it draws; the x-ray kind orders the sub-meshes at 0x50 while it
+// shows; a kind the renderer has not shows nothing, and a hidden model hands nothing over.
+TEST_F(SceneSfxModelsTest, TheModelsExtraPassesGiveTheExtensionsTheirItems) {
+    FiledExtTechnique foreground(15), xray(5);
+    published.renderer.extTechniques = {{15, &foreground}, {5, &xray}};
+    ModelFx* effect = NewEffect();
+    data.fxLifeSpan = 2.0f;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    ASSERT_GT(made->GetSubMeshCount(), 0u);
+    render::RenderContext* first = &made->GetSubMesh(0)->GetRenderContext();
+    effect->SetActive(true);
+    group->SetCurTimeDirectly(1.0f);
+    effect->UpdateFrame();
+    ASSERT_TRUE(made->IsVisible());
+    effect->SetForegroundBypass(true);
+    EXPECT_TRUE(made->IsExtTechniqueShown(15));
+    ExtItemQueue queue;
+    made->SubmitToQueue(queue);
+    made->DrawExtraPasses(queue);
+    ASSERT_EQ(queue.bypassed.size(), made->GetMeshRenderer().GetDrawables().size());
+    EXPECT_EQ(queue.bypassed[0].owner, &foreground);
+    EXPECT_EQ(queue.bypassed[0].item, first);
+    EXPECT_TRUE(queue.items.empty());
+
+    const uint8_t ownOrder = made->GetSubMesh(0)->GetRenderOrder();
+    made->ShowExtTechnique(5, true);
+    EXPECT_EQ(made->GetSubMesh(0)->GetRenderOrder(), 0x50);
+    made->ShowExtTechnique(7, true);
+    EXPECT_FALSE(made->IsExtTechniqueShown(7)) << "the renderer has no kind 7";
+    queue.bypassed.clear();
+    made->DrawExtraPasses(queue);
+    ASSERT_EQ(queue.items.size(), made->GetMeshRenderer().GetDrawables().size());
+    EXPECT_EQ(queue.items[0].owner, &xray);
+    EXPECT_EQ(queue.items[0].layer, 0xFFu) << "the main view's layer";
+    EXPECT_EQ(queue.bypassed.size(), queue.items.size());
+    made->ShowExtTechnique(5, false);
+    EXPECT_EQ(made->GetSubMesh(0)->GetRenderOrder(), ownOrder);
+
+    made->SetVisible(false, false, false);
+    queue.items.clear();
+    queue.bypassed.clear();
+    made->DrawExtraPasses(queue);
+    EXPECT_TRUE(queue.items.empty() && queue.bypassed.empty());
+    effect->SetForegroundBypass(false);
+    EXPECT_FALSE(made->IsExtTechniqueShown(15));
+    published.renderer.extTechniques.clear();
+    parent->Release();
+    parent = nullptr;
 }
 
 // The effect's audio tag, its description's transparent mode on channel 2, and its restarts and loops

@@ -164,8 +164,9 @@ TEST_F(GPUSkinCacheGLTest, CapturedVerticesMatchCpuSkinningAndCacheDrawsReadThem
         return &technique;
     });
     ASSERT_EQ(GPUSkinCacheRender::Instance().GetTechnique(), &technique);
-    record.AddJob({context, bones.data(), kBones * 12});
+    record.AddJob({context, bones.data(), kBones * 12}, 0);
     record.RunSkinJobs();
+    EXPECT_EQ(context->GetDrawInputs().geometryRenderer, &GPUSkinCacheRender::Instance());
 
     SkinCacheBufferMgr::Record* cache =
         SkinCacheBufferMgr::Instance().Acquire(0, pool, pool->GetVertexSegments().Get(0)->streams.records[0].size, 0);

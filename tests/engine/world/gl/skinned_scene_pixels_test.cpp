@@ -1,0 +1,117 @@
+// Skinned models drawn by the scene's model pass through the render module's renderer on llvmpipe: skinned
+// on the processor, on the GPU by the draw's bones and through the GPU skin cache (the sample's skinning
+// pass, shader/gpu_skin_cache.zfx), each gives numpy's rasterisation of the corners numpy skinned by the
+// pose's matrices (skin_bend.corners, tests/fixtures/meshes/skinned_model_fixtures.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_context.h"
+#include "engine/render/vertex/gpu_skin_cache_render.h"
+#include "engine/utils/frame_time_control.h"
+#include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/sub_mesh.h"
+#include "engine/world/model_objects/model_skeletal.h"
+#include "tests/engine/world/gl/model_scene_fixture.h"
+#include "tests/engine/world/model_test_support.h"
+
+namespace zubo::world {
+namespace {
+
+class SkinnedScenePixelsTest : public ModelScenePixelsTest {
+protected:
+    void SetUp() override {
+        ModelScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"skin_bend.gis", "skin_bend.mesh", "skin_bend_cache.gim"})
+            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
+        ServeFixtureFiles(*res, "fx", {"skin_flat.zfx", "skin_flat.vs", "flat.ps"});
+        ServeSampleFiles(*res, "shader", {"gpu_skin_cache.zfx", "gpu_skin_cache_gl.vs", "gpu_skin_cache_gl.ps"});
+        ServeSampleFiles(*res, "common/shader", {"macro_const.xml"});
+        res->Write("skin_bend_cache.mtg",
+                   "<MaterialGroup Version='0,0,1,3' Name='skin_bend_cache' MaterialCount='1'>"
+                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                   "<Material Version='0,0,1,3' Name='Skinned'>"
+                   "<Technique Type='Effect' TechName='fx/skin_flat.zfx::Main'/><ParamTable/></Material>"
+                   "</Material_0></MaterialGroup>",
+                   0);
+        RegisterSkelAnimsData();
+        RegisterSkeletalMeshData();
+        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+        LookAtTheModels();
+    }
+    void TearDown() override {
+        GetModelFactorySwitches().gpuSkinning = false;
+        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+        ModelScenePixelsTest::TearDown();
+    }
+
+    // The bent leg in the scene, posed by "Bend".
+    ModelSkeletal* PlaceBentLeg() {
+        auto* model =
+            dynamic_cast<ModelSkeletal*>(ModelFactory::Instance().CreateModelFromFile("skin_bend_cache.gim", false));
+        EXPECT_NE(model, nullptr);
+        if (model == nullptr || !scene->AddObject(model))
+            return nullptr;
+        AnimationComponent& animation = *model->GetAnimation();
+        EXPECT_TRUE(animation.PlayAnimation(animation.FindAnimation("Bend"), 0.0f, 0, 0.0f, 4, 1.0f, 1));
+        return model;
+    }
+
+    // numpy's rasterisation of the bent corners, projected by the camera, in the flat colour.
+    void ExpectTheBentLeg(const std::vector<uint8_t>& pixels, const Model& model) {
+        const std::vector<float> corners = testing::ReadModelExpectation<float>("skin_bend.corners");
+        ASSERT_EQ(corners.size(), 36u);
+        const std::vector<float> screen =
+            ProjectedPoints(model.GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(), corners.data(), 12);
+        ASSERT_EQ(screen.size(), 24u);
+        std::vector<float> inputs = {kWidth, kHeight};
+        for (size_t t = 0; t < 4; ++t) {
+            inputs.insert(inputs.end(), screen.begin() + 6 * t, screen.begin() + 6 * t + 6);
+            inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+        }
+        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 0);
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 1000);
+        EXPECT_EQ(wrong, 0);
+    }
+};
+
+TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
+    enum class Skinning { Processor, Gpu, Cache };
+    for (const Skinning way : {Skinning::Processor, Skinning::Gpu, Skinning::Cache}) {
+        SCOPED_TRACE(way == Skinning::Processor ? "processor" : way == Skinning::Gpu ? "GPU" : "skin cache");
+        GetModelFactorySwitches().gpuSkinning = way != Skinning::Processor;
+        ModelSkeletal* model = PlaceBentLeg();
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->IsGpuSkinning(), way != Skinning::Processor);
+        model->EnableGpuSkinCache(way == Skinning::Cache);
+        // The world's update steps the model before each frame.
+        for (int i = 0; i < 3; ++i) {
+            model->Update();
+            WorldFrame();
+        }
+        model->Update();
+        const std::vector<uint8_t> pixels = WorldFrame();
+        const render::RenderContext& item = model->GetSubMesh(0)->GetRenderContext();
+        // Skinned by the cache, the item reads its vertices there and carries no bones of its own.
+        EXPECT_EQ(item.GetDrawInputs().geometryRenderer == &render::GPUSkinCacheRender::Instance(),
+                  way == Skinning::Cache);
+        EXPECT_EQ(item.GetDrawInputs().bones != nullptr, way == Skinning::Gpu);
+        ExpectTheBentLeg(pixels, *model);
+        ASSERT_TRUE(scene->RemoveObject(model));
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+}  // namespace
+}  // namespace zubo::world
