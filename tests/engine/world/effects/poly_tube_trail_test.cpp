@@ -112,6 +112,17 @@ TEST_F(PolyTubeTrailTest, TextureCoordinatesCountNodesOrAddUpTheLength) {
     EXPECT_FLOAT_EQ(trail.ring.At(2).texCoord, 0.3f);
 }
 
+TEST(PolyTubeTrailLimitTest, ANodeDroppedAtTheLimitAddsNoLength) {
+    PolyTubeTrailSettings settings;
+    PolyTubeTrail trail(0);
+    ASSERT_TRUE(trail.Clear());
+    for (int i = 0; i < 70; ++i)
+        trail.Add(settings, At(static_cast<float>(i)), static_cast<float>(i + 1), 1.0f);
+    EXPECT_EQ(trail.ring.GetCount(), 64u);
+    EXPECT_FLOAT_EQ(trail.totalLength, 63.0f);
+    EXPECT_EQ(trail.serial, 64u);
+}
+
 TEST(PolyTubeNodeRingTest, TheRingDoublesUpToItsLimitAndThenDropsNewNodes) {
     struct Case {
         uint32_t limit;
