@@ -57,7 +57,7 @@ void InvalidateScene(PyObject* self) { Handle(self)->scene = nullptr; }
 
 void Bind(PyObject* self, Scene* scene) {
     PyScene* handle = Handle(self);
-    handle->head.weakReferences = nullptr;
+    // The weak-reference list stays: a subclass's __init__ may have taken some before binding.
     handle->head.invalidate = InvalidateScene;
     handle->scene = scene;
     handle->destroyed = false;

@@ -147,7 +147,7 @@ PyObject* WrapSpaceObject(ISpaceObject& object, PyTypeObject* type) {
 
 void BindSpaceObject(PyObject* made, ISpaceObject& object, python::bind::DetachHook hook) {
     PySpaceObject* wrapper = Wrapper(made);
-    wrapper->head.weakReferences = nullptr;
+    // The weak-reference list stays: a subclass's __init__ may have taken some before binding.
     wrapper->head.native = &object;
     wrapper->visibleObject = object.AsVisibleObject();
     wrapper->head.detach = hook;

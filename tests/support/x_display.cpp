@@ -83,17 +83,27 @@ std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCo
     return output;
 }
 
-unsigned long FindWindowByTitle(const std::string& title) {
+namespace {
+
+unsigned long SearchWindow(const std::vector<std::string>& criteria) {
+    std::vector<std::string> command = {"env", "LC_ALL=C.UTF-8", "xdotool", "search"};
+    command.insert(command.end(), criteria.begin(), criteria.end());
     unsigned long found = 0;
     WaitFor(
         [&] {
-            const std::string output =
-                ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
-            found = std::strtoul(output.c_str(), nullptr, 10);
+            found = std::strtoul(ProgramOutput(command).c_str(), nullptr, 10);
             return found != 0;
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     return found;
+}
+
+}  // namespace
+
+unsigned long FindWindowByTitle(const std::string& title) { return SearchWindow({"--name", "^" + title + "$"}); }
+
+unsigned long FindWindowOfProcess(long pid, const std::string& title) {
+    return SearchWindow({"--all", "--pid", std::to_string(pid), "--name", "^" + title + "$"});
 }
 
 std::vector<uint32_t> WindowIcon(unsigned long window) {

@@ -22,6 +22,8 @@ std::string DisplayProblem();
 std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
+// The same for the window a given process made, where other programs' windows share the title.
+unsigned long FindWindowOfProcess(long pid, const std::string& title);
 // The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per
 // pixel (empty when the window has none).
 std::vector<uint32_t> WindowIcon(unsigned long window);

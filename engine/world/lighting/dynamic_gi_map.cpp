@@ -38,10 +38,16 @@ bool ReadVolume(common::ByteCursor& cursor, bool halfRecords, DynamicGIVolume& v
         return false;
     if (volume.cellsX < 0 || volume.cellsY < 0 || volume.cellsZ < 0 || recordCount < 0)
         return false;
-    // Below 2^31 each, so the product of three fits 64 bits; the bytes left bound it before it allocates.
-    const uint64_t cells = uint64_t(volume.cellsX) * uint64_t(volume.cellsY) * uint64_t(volume.cellsZ);
+    // The bytes left bound the cells a factor at a time: three factors below 2^31 can wrap 64 bits.
+    const uint64_t mostCells = cursor.Remaining() / 4;
+    uint64_t cells = uint64_t(volume.cellsX);
+    for (const int32_t factor : {volume.cellsY, volume.cellsZ}) {
+        if (factor != 0 && cells > mostCells / uint64_t(factor))
+            return false;
+        cells *= uint64_t(factor);
+    }
     const uint64_t recordBytes = uint64_t(recordCount) * kHalvesPerRecord * (halfRecords ? 2 : 4);
-    if (cells > cursor.Remaining() / 4 || recordBytes > cursor.Remaining() - cells * 4)
+    if (cells > mostCells || recordBytes > cursor.Remaining() - cells * 4)
         return false;
     volume.cellTable.resize(cells);
     for (uint32_t& cube : volume.cellTable) {

@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/layout.h"
 #include "tests/engine/mirelui/ui_scene_device.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -46,6 +47,25 @@ std::string Backdrop(int x, int y) {
     return "image," + kPictures + "backdrop.png," + std::to_string(x) + "," + std::to_string(y) + ",255,0,0,0";
 }
 
+// The lower left quarter's polygon and the upper right's, on the same rule.
+const Points kLowerPolygon = {{20, 10}, {141, 8}, {152, 80}, {81, 112}, {30, 102}, {9, 70}};
+const Points kUpperPolygon = {{190, 141}, {300, 150}, {280, 221}, {200, 210}};
+
+std::string Rectangle(int x0, int y0, int x1, int y1) {
+    return "mask,rect," + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," +
+           std::to_string(y1);
+}
+
+// A clipping layout at (x, y) in its parent, of the given size.
+mirel2d::ui::Layout* ClipLayout(mirel2d::ui::Layout::ClippingType type, float x, float y, float width, float height) {
+    mirel2d::ui::Layout* layout = mirel2d::ui::Layout::create();
+    layout->setClippingType(type);
+    layout->setClippingEnabled(true);
+    layout->setContentSize(mirel2d::Size(width, height));
+    layout->setPosition(mirel2d::Vec2(x, y));
+    return layout;
+}
+
 class UiClipTargetPixels : public UiSceneDevice {
 protected:
     void SetUp() override {
@@ -79,6 +99,55 @@ TEST_F(UiClipTargetPixels, StencilsAndScissorsClipAsNumpysMasks) {
     const std::vector<std::string> steps = {Mask("in", kOuter), Mask("in", kInner),       Backdrop(0, 120),
                                             "mask,none",        Mask("out", kHole),       Backdrop(160, 120),
                                             "mask,none",        "mask,rect,20,15,120,85", Backdrop(0, 0)};
+    EXPECT_EQ(Differences(frame, NumpyFrame(steps), 0), "");
+}
+
+// Nested stencil layouts, nested scissor layouts (the inner reaching past the outer), a clipping
+// node inside a stencil layout and a stencil layout inside a clipping node each show their
+// backdrop only where numpy's masks of the same rectangles and polygons all allow, exactly.
+TEST_F(UiClipTargetPixels, NestedLayoutsAndClippingNodesClipAsNumpysMasks) {
+    using mirel2d::ui::Layout;
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+
+    // Upper left: two stencil layouts, (10, 125)-(130, 225) and (50, 115)-(150, 175).
+    Layout* outerStencil = ClipLayout(Layout::ClippingType::STENCIL, 10, 125, 120, 100);
+    Layout* innerStencil = ClipLayout(Layout::ClippingType::STENCIL, 40, -10, 100, 60);
+    innerStencil->addChild(Placed("backdrop.png", -50, 5));
+    outerStencil->addChild(innerStencil);
+    scene->addChild(outerStencil);
+
+    // Lower right: two scissor layouts, (170, 10)-(290, 110) and (230, 50)-(330, 150).
+    Layout* outerScissor = ClipLayout(Layout::ClippingType::SCISSOR, 170, 10, 120, 100);
+    Layout* innerScissor = ClipLayout(Layout::ClippingType::SCISSOR, 60, 40, 100, 100);
+    innerScissor->addChild(Placed("backdrop.png", -70, -50));
+    outerScissor->addChild(innerScissor);
+    scene->addChild(outerScissor);
+
+    // Upper right: a polygon clipping node inside a stencil layout (180, 135)-(290, 215).
+    Layout* aroundNode = ClipLayout(Layout::ClippingType::STENCIL, 180, 135, 110, 80);
+    mirel2d::ClippingNode* innerNode = mirel2d::ClippingNode::create(Shape(kUpperPolygon));
+    innerNode->setPosition(-180, -135);
+    innerNode->addChild(Placed("backdrop.png", 160, 120));
+    aroundNode->addChild(innerNode);
+    scene->addChild(aroundNode);
+
+    // Lower left: a stencil layout (40, 30)-(130, 80) inside a polygon clipping node.
+    mirel2d::ClippingNode* outerNode = mirel2d::ClippingNode::create(Shape(kLowerPolygon));
+    Layout* insideNode = ClipLayout(Layout::ClippingType::STENCIL, 40, 30, 90, 50);
+    insideNode->addChild(Placed("backdrop.png", -40, -30));
+    outerNode->addChild(insideNode);
+    scene->addChild(outerNode);
+
+    director->runWithScene(scene);
+    director->updateLogic();
+    const std::vector<uint8_t> frame = PresentFrame();
+    EXPECT_EQ(mirel2d::ClippingNode::getCurrentLayer(), -1);
+    EXPECT_TRUE(Layout::scissorStack().empty());
+    const std::vector<std::string> steps = {
+        Rectangle(10, 125, 130, 225),  Rectangle(50, 115, 150, 175), Backdrop(0, 120),   "mask,none",
+        Rectangle(170, 10, 290, 110),  Rectangle(230, 50, 330, 150), Backdrop(160, 0),   "mask,none",
+        Rectangle(180, 135, 290, 215), Mask("in", kUpperPolygon),    Backdrop(160, 120), "mask,none",
+        Mask("in", kLowerPolygon),     Rectangle(40, 30, 130, 80),   Backdrop(0, 0)};
     EXPECT_EQ(Differences(frame, NumpyFrame(steps), 0), "");
 }
 

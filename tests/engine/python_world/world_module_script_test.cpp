@@ -117,6 +117,37 @@ TEST_F(WorldModuleScriptTest, APlacedModelOutlivesItsScriptReferences) {
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0) << "the last reference freed the model";
 }
 
+// A subclass may take weak references to itself before the kind's own __init__ binds it: binding
+// keeps them, and they clear when the wrapper goes.
+TEST_F(WorldModuleScriptTest, WeakReferencesTakenBeforeBindingClearWithTheWrapper) {
+    ASSERT_TRUE(
+        Run("refs = []\n"
+            "class Lamp(world.light):\n"
+            "    def __init__(self):\n"
+            "        refs.append(weakref.ref(self))\n"
+            "        world.light.__init__(self, world.LIGHT_TYPE_POINT, None)\n"
+            "class Eye(world.camera):\n"
+            "    def __init__(self):\n"
+            "        refs.append(weakref.ref(self))\n"
+            "        world.camera.__init__(self, False, None)\n"
+            "class Head(world.model):\n"
+            "    def __init__(self):\n"
+            "        refs.append(weakref.ref(self))\n"
+            "        world.model.__init__(self, 'head.gim', None)\n"
+            "class Place(world.scene):\n"
+            "    def __init__(self):\n"
+            "        self.ref = weakref.ref(self)\n"
+            "        world.scene.__init__(self)\n"
+            "held = [Lamp(), Eye(), Head()]\n"
+            "assert [r() is h for r, h in zip(refs, held)] == [True] * 3\n"
+            "assert [weakref.getweakrefcount(h) for h in held] == [1] * 3\n"
+            "place = Place()\n"
+            "assert place.ref() is place and weakref.getweakrefcount(place) == 1\n"
+            "del held, h, r\n"
+            "gc.collect()\n"));
+    ExpectShown({{"[r() for r in refs]", "[None, None, None]"}});
+}
+
 // Once the engine destroys the object, the wrapper reads invalid and each kind raises its own text.
 TEST_F(WorldModuleScriptTest, ObjectsTheEngineDestroyedRaiseTheirKindsText) {
     ASSERT_TRUE(

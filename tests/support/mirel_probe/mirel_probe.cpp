@@ -16,6 +16,12 @@
 //   skeleton FILE ATLAS ANIMATION TIME X Y   a skeleton animation node of the JSON skeleton file
 //                                            over the atlas file, its skeleton's origin at X Y,
 //                                            stepped TIME seconds into ANIMATION and paused there
+//   layout X Y W H CLIP R G B                a layout clipping by CLIP ("stencil" or "scissor")
+//                                            on a solid background; the widgets after it are its
+//   widget NAME X Y W H                      a touch-enabled widget (in the last layout, at X Y
+//                                            in it): its touch events log "probe: widget NAME
+//                                            BEGAN" (MOVED, ENDED, CANCELED) and its clicks
+//                                            "probe: widget NAME click"
 // The scene is drawn in the director's 2D projection. Once a scene runs, the keys pressed log "probe: key CODE" (the
 // toolkit's code), the text typed "probe: text HEX HEX..." (its UTF-8 bytes) and backspace "probe: delete".
 #include <Python.h>
@@ -38,6 +44,7 @@
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirel2d/spine/nodes/skeleton_animation.h"
+#include "engine/mirel2d/mirel/ui/layout.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
 #include "engine/utils/log_front.h"
@@ -74,14 +81,81 @@ mirel2d::Color4B ReadColour(std::istringstream& words) {
                             static_cast<uint8_t>(a));
 }
 
+const char* TouchName(mirel2d::ui::Widget::TouchEventType type) {
+    switch (type) {
+        case mirel2d::ui::Widget::TouchEventType::BEGAN:
+            return "BEGAN";
+        case mirel2d::ui::Widget::TouchEventType::MOVED:
+            return "MOVED";
+        case mirel2d::ui::Widget::TouchEventType::ENDED:
+            return "ENDED";
+        case mirel2d::ui::Widget::TouchEventType::CANCELED:
+            return "CANCELED";
+    }
+    return "?";
+}
+
+// A layout step's clipping layout, or a widget step's widget added to the last layout (the scene
+// when there is none); false for a step of another kind or one it cannot make.
+bool AddWidgetStep(const std::string& kind, std::istringstream& words, mirel2d::Scene* scene,
+                   mirel2d::ui::Layout** layout, bool* made) {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    if (kind == "layout") {
+        std::string clip;
+        int r = 0, g = 0, b = 0;
+        words >> x >> y >> width >> height >> clip >> r >> g >> b;
+        if (clip != "stencil" && clip != "scissor") {
+            *made = false;
+            return true;
+        }
+        *layout = mirel2d::ui::Layout::create();
+        (*layout)->setContentSize(mirel2d::Size(width, height));
+        (*layout)->setPosition(mirel2d::Vec2(x, y));
+        (*layout)->setClippingType(clip == "stencil" ? mirel2d::ui::Layout::ClippingType::STENCIL
+                                                     : mirel2d::ui::Layout::ClippingType::SCISSOR);
+        (*layout)->setClippingEnabled(true);
+        (*layout)->setBackGroundColor(
+            mirel2d::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
+        (*layout)->setBackGroundColorType(mirel2d::ui::Layout::BackGroundColorType::SOLID);
+        scene->addChild(*layout);
+        *made = true;
+        return true;
+    }
+    if (kind == "widget") {
+        std::string name;
+        words >> name >> x >> y >> width >> height;
+        mirel2d::ui::Widget* widget = mirel2d::ui::Widget::create();
+        widget->ignoreContentAdaptWithSize(false);
+        widget->setContentSize(mirel2d::Size(width, height));
+        widget->setAnchorPoint(mirel2d::Vec2(0, 0));
+        widget->setPosition(mirel2d::Vec2(x, y));
+        widget->setTouchEnabled(true);
+        widget->addTouchEventListener([name](mirel2d::Ref*, mirel2d::ui::Widget::TouchEventType type) {
+            common::LogInfo("probe: widget %s %s", name.c_str(), TouchName(type));
+        });
+        widget->addClickListener([name](mirel2d::Ref*) { common::LogInfo("probe: widget %s click", name.c_str()); });
+        if (*layout != nullptr) {
+            (*layout)->addChild(widget);
+        } else {
+            scene->addChild(widget);
+        }
+        *made = true;
+        return true;
+    }
+    return false;
+}
+
 // The node of one step added to the scene (the label remembered for the items, the items gathered
-// for the menu); false for a step it cannot make.
+// for the menu, the last layout for the widgets); false for a step it cannot make.
 bool AddStep(const std::string& step, mirel2d::Scene* scene, mirel2d::LabelAtlas** label,
-             mirel2d::Vector<mirel2d::MenuItem*>* items) {
+             mirel2d::Vector<mirel2d::MenuItem*>* items, mirel2d::ui::Layout** layout) {
     std::istringstream words(step);
     std::string kind;
     if (!(words >> kind)) {
         return true;
+    }
+    if (bool made = false; AddWidgetStep(kind, words, scene, layout, &made)) {
+        return made;
     }
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     mirel2d::Node* node = nullptr;
@@ -175,10 +249,11 @@ bool RunScene(std::string description) {
     static mirel2d::LabelAtlas* label = nullptr;
     label = nullptr;
     mirel2d::Vector<mirel2d::MenuItem*> items;
+    mirel2d::ui::Layout* layout = nullptr;
     std::istringstream steps(description);
     std::string step;
     while (std::getline(steps, step, ';')) {
-        if (!AddStep(step, scene, &label, &items)) {
+        if (!AddStep(step, scene, &label, &items, &layout)) {
             common::LogError("probe: cannot make '%s'", step.c_str());
             return false;
         }

@@ -3,11 +3,7 @@
 #include <cstdint>
 
 #include "engine/mirel2d/mirel/nodes/node.h"
-#include "engine/mirel2d/mirel/renderer/custom_command.h"
-#include "engine/mirel2d/mirel/renderer/group_command.h"
-#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
-#include "engine/mirel2d/mirel/renderer/quad_command.h"
-#include "engine/mirel2d/mirel/renderer/vertex_types.h"
+#include "engine/mirel2d/mirel/nodes/stencil_clip.h"
 
 namespace mirel2d {
 
@@ -17,7 +13,6 @@ namespace mirel2d {
 // children then clip as the enclosing nodes allow.
 class ClippingNode : public Node {
 public:
-    static constexpr int32_t kStencilBits = 8;
     static constexpr uint8_t kNodeKind = 1;
 
     static ClippingNode* create();
@@ -31,6 +26,7 @@ public:
     virtual bool init(Node* stencil);
 
     Node* getStencil() const { return stencil; }
+    Node* getKindChild() const override { return stencil; }
     void setStencil(Node* value);
     float getAlphaThreshold() const { return alphaThreshold; }
     void setAlphaThreshold(float value) { alphaThreshold = value; }
@@ -42,16 +38,14 @@ public:
     void onExit() override;
     void onExitTransitionDidStart() override;
 
+    // The visit's phases; the traversal visits the stencil between the first two, the children
+    // between the last two.
     void visitHelper_before_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void visitHelper_after_stencil(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void visitHelper_after_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
     // The class-wide layer counter: -1 outside every clipping node's drawing.
     static int32_t getCurrentLayer();
-
-    void onBeforeVisit();
-    void onAfterClearStencil();
-    void onAfterDrawStencil();
-    void onAfterVisit();
 
 protected:
     ClippingNode();
@@ -60,19 +54,7 @@ private:
     Node* stencil = nullptr;
     float alphaThreshold = 1.0f;
     bool inverted = false;
-    // False for a visit nested too deep to get a layer.
-    bool layered = false;
-    uint32_t mask = 0;
-    uint32_t maskAndBelow = 0;
-    hal::DepthStateDesc savedDepth;
-    hal::StencilStateDesc savedStencil;
-    V3F_C4B_T2F_Quad clearQuad;
-    GroupSlot group;
-    CustomCommand beforeVisitCommand;
-    CustomCommand afterClearCommand;
-    CustomCommand afterDrawStencilCommand;
-    CustomCommand afterVisitCommand;
-    QuadCommand clearQuadCommand;
+    StencilClip clip;
 };
 
 }  // namespace mirel2d

@@ -89,6 +89,10 @@ public:
         DIGIT_9 = 85,
         A = 124,
         Z = 149,
+        DPAD_LEFT = 159,
+        DPAD_RIGHT = 160,
+        DPAD_UP = 161,
+        DPAD_DOWN = 162,
     };
 
     EventKeyboard(KeyCode code, bool isPressed) : Event(Type::KEYBOARD), keyCode(code), pressed(isPressed) {}

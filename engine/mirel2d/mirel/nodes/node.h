@@ -358,7 +358,13 @@ protected:
     // The steps of the node kinds, which the kinds' classes supply.
     virtual void visitHelper_preVisit(IRenderer*, const Mat4&, uint32_t) {}
     virtual void visitHelper_before_children(IRenderer*, const Mat4&, uint32_t) {}
+    // Kind 1: the phase right after its stencil was traversed.
+    virtual void visitHelper_after_stencil(IRenderer*, const Mat4&, uint32_t) {}
     virtual void visitHelper_after_children(IRenderer*, const Mat4&, uint32_t) {}
+    // The node a kind traverses as a child right after its before-children phase (a clipping
+    // node's stencil, a render texture's sprite, a grid's target), so the flat list holds it in
+    // place; null for none.
+    virtual Node* getKindChild() const { return nullptr; }
     virtual void visitHelper_visitImpl(IRenderer*, const Mat4&, uint32_t) {}
     virtual void visitHelper_adaptRenderers(IRenderer*, const Mat4&, uint32_t) {}
     // Kind 10: the step before its renderer nodes (it refreshes and sorts them), run by the visit

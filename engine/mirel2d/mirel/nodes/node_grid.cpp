@@ -51,9 +51,6 @@ void NodeGrid::visitHelper_before_children(IRenderer* renderer, const Mat4&, uin
     gridBeginCommand.init(globalZOrder);
     gridBeginCommand.func = [this] { onGridBeginDraw(); };
     renderer->addCommand(&gridBeginCommand);
-    if (gridTarget != nullptr) {
-        gridTarget->visit(renderer, modelViewTransform, childrenFlags);
-    }
 }
 
 void NodeGrid::visitHelper_after_children(IRenderer* renderer, const Mat4&, uint32_t) {

@@ -25,6 +25,8 @@ public:
     GridBase* getGrid() const { return grid; }
     void setGrid(GridBase* value);
     Node* getTarget() const { return gridTarget; }
+    // The traversal draws the target inside the grid's group, before the children.
+    Node* getKindChild() const override { return gridTarget; }
     void setTarget(Node* value);
     const Rect& getGridRect() const { return gridRect; }
     void setGridRect(const Rect& rect) { gridRect = rect; }

@@ -26,6 +26,7 @@ bool hasBeforeChildren(uint8_t kind) {
 
 bool hasAfterChildren(uint8_t kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 8 || kind == 13; }
 
+constexpr uint8_t kKindStencil = 1;
 constexpr uint8_t kKindSkipByte = 7;
 constexpr uint8_t kKindNineSlice = 10;
 constexpr uint8_t kKindDrawAllowed = 12;
@@ -102,6 +103,12 @@ void Node::visit(IRenderer* renderer, const Mat4& parentTransform, uint32_t pare
     if (hasBeforeChildren(kind)) {
         visitHelper_before_children(renderer, parentTransform, parentFlags);
     }
+    if (Node* kindChild = getKindChild()) {
+        kindChild->visit(renderer, modelViewTransform, childrenFlags);
+    }
+    if (kind == kKindStencil) {
+        visitHelper_after_stencil(renderer, parentTransform, parentFlags);
+    }
     sortAllChildren();
     // The walk holds the lists it goes over: a child's steps may change them.
     Vector<Node*> walked = (visitFlags & kVisitChildren) != 0 ? children : Vector<Node*>();
@@ -171,6 +178,12 @@ void Node::update_visit_order(Node* parentNode) {
     }
     if (hasBeforeChildren(kind)) {
         append(&Node::visitHelper_before_children);
+    }
+    if (Node* kindChild = getKindChild()) {
+        kindChild->update_visit_order(this);
+    }
+    if (kind == kKindStencil) {
+        append(&Node::visitHelper_after_stencil);
     }
     sortAllChildren();
     const Vector<Node*> empty;

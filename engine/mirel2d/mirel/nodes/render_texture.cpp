@@ -234,12 +234,6 @@ void RenderTexture::onEnd() {
     director->loadMatrix(Stack::MODELVIEW, oldTransform);
 }
 
-void RenderTexture::visitHelper_before_children(IRenderer* renderer, const Mat4&, uint32_t) {
-    if (sprite != nullptr) {
-        sprite->visit(renderer, modelViewTransform, childrenFlags);
-    }
-}
-
 void RenderTexture::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!autoDraw) {
         return;

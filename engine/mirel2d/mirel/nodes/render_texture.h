@@ -58,7 +58,8 @@ public:
     void clear(float r, float g, float b, float a);
 
     void draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) override;
-    void visitHelper_before_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    // The traversal draws the sprite in the texture's place, before the children.
+    Node* getKindChild() const override { return sprite; }
 
     Sprite* getSprite() const { return sprite; }
     void setSprite(Sprite* value);

@@ -158,6 +158,8 @@ TEST_F(DynamicGIMapTest, FilesTheirCountsDoNotFitAreRefusedAndTheMapKeepsItsStat
         {"a cube index that wraps", with({{kTable, 0xFFFFFFFFu}})},
         // 2^48 cells would wrap to 0 in 32 bits.
         {"cells past the bytes", with({{kCellsX, 0x10000}, {kCellsY, 0x10000}, {kCellsZ, 0x10000}})},
+        // 2^22 * 2^21 * 2^21 is 2^64, which wraps to 0 in 64 bits.
+        {"cells whose product wraps", with({{kCellsX, 0x400000}, {kCellsY, 0x200000}, {kCellsZ, 0x200000}})},
         {"records past the bytes", with({{kRecords, 13}})},
     };
     for (size_t size = 5; size < good.size(); ++size)

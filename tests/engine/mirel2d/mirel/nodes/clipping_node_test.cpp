@@ -12,34 +12,18 @@
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
+#include "tests/engine/mirel2d/mirel/nodes/stencil_checks.h"
 
 namespace mirel2d {
 namespace {
 
 using zubo::testing::CapturedMirelLog;
+using zubo::testing::DotNode;
 using zubo::testing::DrawingScope;
+using zubo::testing::ExpectStencil;
 using zubo::testing::RecordingHalRenderer;
-using zubo::testing::RecordingRenderer;
+using zubo::testing::StencilNotingRenderer;
 using zubo::testing::UiWindow;
-
-// Notes the stencil group current at each clear quad it reaches.
-class StencilNotingRenderer : public RecordingRenderer {
-public:
-    std::vector<hal::StencilStateDesc> atQuads;
-    const RecordingHalRenderer* device = nullptr;
-
-protected:
-    void reach(const RenderCommand* command) override {
-        RecordingRenderer::reach(command);
-        atQuads.push_back(device->states->stencil);
-    }
-};
-
-DrawNode* dotNode() {
-    DrawNode* node = DrawNode::create();
-    node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
-    return node;
-}
 
 class MirelClippingNodeTest : public ::testing::Test {
 protected:
@@ -61,39 +45,27 @@ protected:
     DrawingScope scope;
 };
 
-void expectStencil(const hal::StencilStateDesc& s, uint32_t compare, uint32_t reference, uint32_t write, uint32_t read,
-                   uint32_t fail) {
-    EXPECT_TRUE(s.enabled);
-    EXPECT_EQ(s.compareFunction, compare);
-    EXPECT_EQ(s.reference, reference);
-    EXPECT_EQ(s.writeMask, write);
-    EXPECT_EQ(s.readMask, read);
-    EXPECT_EQ(s.failOperation, fail);
-    EXPECT_EQ(s.depthFailOperation, 0u);
-    EXPECT_EQ(s.passOperation, 0u);
-}
-
 // Two nested nodes take layers 0 and 1: the stencils write masks 1 and 2 without colour, the
 // content tests mask 3 for equality; the clear quads cover the visible screen with blending off.
 // Afterwards the counter is back at -1 and the stencil group as it was.
 TEST_F(MirelClippingNodeTest, NestedNodesUseOneBitEach) {
-    DrawNode* content = dotNode();
-    ClippingNode* inner = ClippingNode::create(dotNode());
+    DrawNode* content = DotNode();
+    ClippingNode* inner = ClippingNode::create(DotNode());
     inner->addChild(content);
-    ClippingNode* outer = ClippingNode::create(dotNode());
+    ClippingNode* outer = ClippingNode::create(DotNode());
     outer->addChild(inner);
     EXPECT_EQ(outer->getNodeKind(), 1);
     EXPECT_TRUE(outer->hasContent());
     frame(outer);
 
     ASSERT_EQ(scope.hal.draws.size(), 3u);
-    expectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
+    ExpectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
     EXPECT_FALSE(scope.hal.draws[0].depth.depthWriteEnabled);
-    expectStencil(scope.hal.draws[1].stencil, 0, 2, 2, 2, 2);
-    expectStencil(scope.hal.draws[2].stencil, 2, 3, 2, 3, 0);
+    ExpectStencil(scope.hal.draws[1].stencil, 0, 2, 2, 2, 2);
+    ExpectStencil(scope.hal.draws[2].stencil, 2, 3, 2, 3, 0);
     ASSERT_EQ(renderer.atQuads.size(), 2u);
-    expectStencil(renderer.atQuads[0], 0, 1, 1, 1, 1);
-    expectStencil(renderer.atQuads[1], 0, 2, 2, 2, 1);
+    ExpectStencil(renderer.atQuads[0], 0, 1, 1, 1, 1);
+    ExpectStencil(renderer.atQuads[1], 0, 2, 2, 2, 1);
     for (const RenderCommand* command : renderer.drawn) {
         const auto* quad = static_cast<const QuadCommand*>(command);
         EXPECT_EQ(quad->getBlendType(), BlendFunc::DISABLE);
@@ -105,31 +77,51 @@ TEST_F(MirelClippingNodeTest, NestedNodesUseOneBitEach) {
     EXPECT_FALSE(scope.hal.states->stencil.enabled);
 }
 
+// A caller that runs the phases itself visits the stencil between the first two: it draws once,
+// with this layer's bit set up, and the children between the last two test it.
+TEST_F(MirelClippingNodeTest, PhasesRunByACallerDrawTheStencilOnce) {
+    DrawNode* stencil = DotNode();
+    ClippingNode* node = ClippingNode::create(stencil);
+    DrawNode* content = DotNode();
+    node->addChild(content);
+    scope.hal.draws.clear();
+    node->visitHelper_before_children(&renderer, Mat4(), 0);
+    stencil->visit(&renderer, Mat4(), 0);
+    node->visitHelper_after_stencil(&renderer, Mat4(), 0);
+    content->visit(&renderer, Mat4(), 0);
+    node->visitHelper_after_children(&renderer, Mat4(), 0);
+    renderer.render();
+    ASSERT_EQ(scope.hal.draws.size(), 2u);
+    ExpectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 2);
+    ExpectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
+    EXPECT_EQ(ClippingNode::getCurrentLayer(), -1);
+}
+
 // Inverted: the clear sets the layer's bit and the stencil clears it.
 TEST_F(MirelClippingNodeTest, InvertedSwapsTheOperations) {
-    ClippingNode* node = ClippingNode::create(dotNode());
+    ClippingNode* node = ClippingNode::create(DotNode());
     node->setInverted(true);
-    node->addChild(dotNode());
+    node->addChild(DotNode());
     frame(node);
     ASSERT_EQ(renderer.atQuads.size(), 1u);
-    expectStencil(renderer.atQuads[0], 0, 1, 1, 1, 2);
+    ExpectStencil(renderer.atQuads[0], 0, 1, 1, 1, 2);
     ASSERT_EQ(scope.hal.draws.size(), 2u);
-    expectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 1);
-    expectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
+    ExpectStencil(scope.hal.draws[0].stencil, 0, 1, 1, 1, 1);
+    ExpectStencil(scope.hal.draws[1].stencil, 2, 1, 1, 1, 0);
 }
 
 // Without a stencil: the warning on entering, and the children tested against the cleared bit.
 TEST_F(MirelClippingNodeTest, WithoutStencilWarnsAndShowsNothing) {
     CapturedMirelLog log;
     ClippingNode* node = ClippingNode::create();
-    node->addChild(dotNode());
+    node->addChild(DotNode());
     node->onEnter();
     EXPECT_EQ(log.Count("ClippingNode warning: _stencil is nil."), 1u);
     frame(node);
     ASSERT_EQ(renderer.atQuads.size(), 1u);
-    expectStencil(renderer.atQuads[0], 0, 1, 1, 1, 1);
+    ExpectStencil(renderer.atQuads[0], 0, 1, 1, 1, 1);
     ASSERT_EQ(scope.hal.draws.size(), 1u);
-    expectStencil(scope.hal.draws[0].stencil, 2, 1, 1, 1, 0);
+    ExpectStencil(scope.hal.draws[0].stencil, 2, 1, 1, 1, 0);
     node->onExit();
 }
 
@@ -137,7 +129,7 @@ TEST_F(MirelClippingNodeTest, WithoutStencilWarnsAndShowsNothing) {
 // alpha-test program.
 TEST_F(MirelClippingNodeTest, AlphaThresholdSwapsTheStencilPrograms) {
     Node* stencil = Node::create();
-    DrawNode* shape = dotNode();
+    DrawNode* shape = DotNode();
     stencil->addChild(shape);
     GLProgramState* own = shape->getGLProgramState();
     ClippingNode* node = ClippingNode::create(stencil);
@@ -155,22 +147,22 @@ TEST_F(MirelClippingNodeTest, AlphaThresholdSwapsTheStencilPrograms) {
 // its children test as the eighth node's do.
 TEST_F(MirelClippingNodeTest, NestingPastEightBitsAddsNoLayer) {
     CapturedMirelLog log;
-    ClippingNode* outer = ClippingNode::create(dotNode());
+    ClippingNode* outer = ClippingNode::create(DotNode());
     ClippingNode* innermost = outer;
     for (int i = 1; i < 9; ++i) {
-        ClippingNode* next = ClippingNode::create(dotNode());
+        ClippingNode* next = ClippingNode::create(DotNode());
         innermost->addChild(next);
         innermost = next;
     }
-    innermost->addChild(dotNode());
+    innermost->addChild(DotNode());
     frame(outer);
     frame(outer);
     EXPECT_EQ(log.Count("adds no clipping layer"), 1u);
     ASSERT_EQ(scope.hal.draws.size(), 10u);
-    expectStencil(scope.hal.draws[7].stencil, 0, 128, 128, 128, 2);
+    ExpectStencil(scope.hal.draws[7].stencil, 0, 128, 128, 128, 2);
     EXPECT_EQ(scope.hal.draws[8].stencil.writeMask, 0u);
     EXPECT_EQ(scope.hal.draws[8].stencil.compareFunction, 0u);
-    expectStencil(scope.hal.draws[9].stencil, 2, 255, 128, 255, 0);
+    ExpectStencil(scope.hal.draws[9].stencil, 2, 255, 128, 255, 0);
     EXPECT_EQ(ClippingNode::getCurrentLayer(), -1);
 }
 
@@ -182,7 +174,7 @@ TEST_F(MirelClippingNodeTest, RectangleNodeScissorsItsWorldRegion) {
     ClippingRectangleNode* node = ClippingRectangleNode::create(Rect(10, 20, 30, 40));
     EXPECT_EQ(node->getNodeKind(), 2);
     EXPECT_EQ(node->getVisitFlags() & kVisitDraw, 0u);
-    node->addChild(dotNode());
+    node->addChild(DotNode());
     parent->addChild(node);
     frame(parent);
     ASSERT_EQ(scope.hal.scissors.size(), 1u);

@@ -37,7 +37,9 @@ public:
 protected:
     void visitHelper_preVisit(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("pre"); }
     void visitHelper_before_children(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("before"); }
+    void visitHelper_after_stencil(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("after stencil"); }
     void visitHelper_after_children(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("after"); }
+    Node* getKindChild() const override { return kindChild; }
     void visitHelper_visitImpl(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("impl"); }
     bool isVisitSkipped() const override { return skip; }
     void clearVisitSkipped() override { skip = false; }
@@ -48,6 +50,8 @@ protected:
 
 public:
     mirel2d::Vector<Node*> slices;
+    // Not retained: the test's node lives in the pool.
+    Node* kindChild = nullptr;
 
 private:
     StandIn(Log* log, std::string name) : log(log), name(std::move(name)) {}
@@ -133,6 +137,32 @@ TEST(NodeTraversal, ANineSliceNodeDrawsItsRenderersAroundItself) {
     rebuilt.insert(rebuilt.end(), replayed.begin(), replayed.end());
     EXPECT_EQ(walks.replayed(), rebuilt) << "the rebuild runs the step once, before the replay";
     EXPECT_EQ(walks.replayed(), replayed);
+}
+
+// A clipping node's stencil, a render texture's sprite and a grid's target are traversed in place,
+// right after the before-children step (the stencil followed by the after-stencil step), and the
+// flat list holds their own steps.
+TEST(NodeTraversal, KindChildrenStandInPlaceInBothForms) {
+    Walks walks;
+    for (uint8_t kind : {1, 4, 8}) {
+        const std::string name = "k" + std::to_string(kind);
+        StandIn* node = StandIn::create(&walks.log, name, kind);
+        node->kindChild = StandIn::create(&walks.log, name + ".own");
+        node->addChild(StandIn::create(&walks.log, name + ".child"));
+        walks.root->addChild(node);
+    }
+    const Log want{"root draw",   "k1 before", "k1.own draw",   "k1 after stencil", "k1 draw",       "k1.child draw",
+                   "k1 after",    "k4 before", "k4.own draw",   "k4 draw",          "k4.child draw", "k8 before",
+                   "k8.own draw", "k8 draw",   "k8.child draw", "k8 after"};
+    EXPECT_EQ(walks.recursive(), want);
+    EXPECT_EQ(walks.replayed(), want);
+    const size_t withOwn = Node::getVisitListSize();
+    for (Node* node : walks.root->getChildren()) {
+        static_cast<StandIn*>(node)->kindChild = nullptr;
+    }
+    Node::setSceneGraphChanged(true);
+    walks.replayed();
+    EXPECT_EQ(Node::getVisitListSize() + 3 * 4, withOwn) << "each own node's four steps are in the list";
 }
 
 TEST(NodeTraversal, ZeroOpacityAndVisibleOutsideStopOnlyTheRecursiveForm) {
