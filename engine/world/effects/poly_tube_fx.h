@@ -47,6 +47,11 @@ public:
     uint32_t textureClockRotate = 0;
     uint32_t midIntrpSum = 0;
     float sectionLifespan = 2.0f;
+    float trailLength = 60.0f;
+    // The shortest distance between nodes ("NodeLen", or a tenth of the width when that is 0).
+    float nodeLength = 0.1f;
+    // The most nodes the ring grows to; at 0 it keeps its first 64.
+    uint32_t nodeLimit = 0;
     bool customMaterial = false;
     math3d::ColorCurve color;
     math3d::Curve dist;

@@ -13,7 +13,8 @@ namespace zubo::world {
 class PolytubeFxData final : public SfxBaseData {
 public:
     static constexpr size_t kPathField = 256;
-    static constexpr size_t kColorNameField = 32;
+    // Read whole, so that the effect refuses a longer name instead of using a cut one.
+    static constexpr size_t kColorNameField = kPathField;
 
     PolytubeFxData() : SfxBaseData(kPolyTube) {}
     void Read(utils::IXmlDoc& node) override;
@@ -52,7 +53,8 @@ public:
 class PolytubeExFxData final : public SfxBaseData {
 public:
     static constexpr size_t kPathField = 256;
-    static constexpr size_t kColorNameField = 32;
+    // Read whole, so that the effect refuses a longer name instead of using a cut one.
+    static constexpr size_t kColorNameField = kPathField;
 
     PolytubeExFxData() : SfxBaseData(kPolyTubeEx) {}
     void Read(utils::IXmlDoc& node) override;
