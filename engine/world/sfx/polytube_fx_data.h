@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
+#include "engine/world/sfx/fx_texture.h"
 #include "engine/world/sfx/key_curve.h"
 #include "engine/world/sfx/sfx_base_data.h"
 
@@ -47,6 +48,8 @@ public:
     math3d::ColorCurve color;
     math3d::Curve dist;
     math3d::Curve widthScale;
+    // Loaded on the main thread by the first effect that starts of this description.
+    mutable FxTexture loadedTexture;
 };
 
 // "PolyTubeEx": a trail whose sections carry inertia.
@@ -84,6 +87,8 @@ public:
     char texture[kPathField] = {};
     char decalTech[kPathField] = {};
     char effectColorName[kColorNameField] = {};
+    // Loaded on the main thread by the first effect that starts of this description.
+    mutable FxTexture loadedTexture;
 };
 
 }  // namespace zubo::world

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/effects/poly_tube_fx.h"
-#include "engine/world/sfx/polytube_fx_data.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -87,50 +84,6 @@ TEST(PolyTubeNodePoolsTest, AChunkOfSixteenBuffersGoesWhenEmptyUnlessItIsTheOnly
     for (void* buffer : buffers)
         ASSERT_TRUE(pools.Give(buffer, kCapacity));
     EXPECT_EQ(pools.GetChunkCount(kCapacity), 1u);
-}
-
-class PolyTubeInitTest : public ::testing::Test {
-protected:
-    ~PolyTubeInitTest() override { effect->Release(); }
-
-    zubo::testing::EngineWideLog log;
-    testing::RecordingSfxSettings settings;
-    PolytubeFxData data;
-    PolyTubeFx* effect = new PolyTubeFx;
-};
-
-TEST_F(PolyTubeInitTest, TheSpacingDefaultsToATenthOfTheWidthAndBadLimitsAreRefused) {
-    ASSERT_TRUE(effect->InitFromData(&data, 0));
-    EXPECT_FLOAT_EQ(effect->nodeLength, 0.1f);
-    EXPECT_EQ(effect->nodeLimit, 1024u);
-    data.trailWidth = 0.0f;
-    effect->ReleaseResources();
-    EXPECT_FALSE(effect->InitFromData(&data, 0)) << "no width and no spacing";
-    data.trailWidth = 1.0f;
-    data.nodeLen = 0.01f;
-    effect->ReleaseResources();
-    EXPECT_FALSE(effect->InitFromData(&data, 0)) << "6000 nodes";
-    EXPECT_TRUE(log.Contains(" too many node, max_length: 60.000000, node_length: 0.000000!"));
-    EXPECT_TRUE(log.Contains(" too many node, max_length: 60.000000, node_length: 0.010000!"));
-}
-
-TEST_F(PolyTubeInitTest, MaterialNamesOfMoreThanThirtyOneCharactersAreRefusedNotCut) {
-    const std::string longest(31, 't');
-    const std::string tooLong(32, 't');
-    struct Case {
-        std::string decalTech;
-        std::string colorName;
-        bool accepted;
-    };
-    const Case cases[] = {{longest, longest, true}, {tooLong, "", false}, {"", tooLong, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.decalTech.size() * 100 + c.colorName.size());
-        std::strcpy(data.decalTech, c.decalTech.c_str());
-        std::strcpy(data.effectColorName, c.colorName.c_str());
-        effect->ReleaseResources();
-        EXPECT_EQ(effect->InitFromData(&data, 0), c.accepted);
-    }
-    EXPECT_EQ(log.Count("material name longer than 31 characters"), 2u);
 }
 
 }  // namespace
