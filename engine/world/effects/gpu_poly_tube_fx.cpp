@@ -141,8 +141,9 @@ void GpuPolyTubeFx::WriteShaderParams() {
     const auto set = [&target](ShaderParam param, const float* values, uint32_t floats) {
         target.SetFloatArray(ids[param], values, floats, kShaderParams[param]);
     };
-    // The reference node's world matrix, a column a row with the translation last.
-    const Matrix world = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldMatrix() : Matrix::Identity();
+    // The matrix the trail's nodes are placed by, as the processor draws them, a column a row with the
+    // translation last.
+    const Matrix world = GetDrawMatrix();
     float columns[12];
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 4; ++r)

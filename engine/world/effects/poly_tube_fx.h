@@ -105,6 +105,8 @@ protected:
     PolyTubeTrailSettings TrailSettings() const;
     // The facing ribbons take the scene camera's viewing direction when it has one.
     void UpdateCameraForward();
+    // The world matrix the ribbon is drawn with: the group's node's for nodes in its space.
+    Matrix GetDrawMatrix() const;
     // The recording of one step of dt after the effect base's step.
     void Record(float dt);
 
@@ -119,8 +121,6 @@ private:
     // The nodes the ribbon runs through, interpolated; the segments wanted (none made past one block).
     uint32_t PrepareSamples();
     void WriteVertices(PolyTubeVertex* out);
-    // The world matrix the ribbon is drawn with: the group's node's for nodes in its space.
-    Matrix GetDrawMatrix() const;
 
     render::ITexture* texture = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};

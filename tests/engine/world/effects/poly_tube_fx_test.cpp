@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/hashing.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/gpu_poly_tube_fx.h"
+#include "engine/world/effects/sfx_kind_registry.h"
+#include "engine/world/space/world_options.h"
+#include "engine/world/sfx/sfx_kind_table.h"
 #include "engine/world/effects/poly_tube_ribbon.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/sfx/polytube_fx_data.h"
@@ -99,6 +104,24 @@ TEST(PolyTubeRibbonTest, TheFrameColourAndItsAlphaColourTheWholeRibbonWithoutATa
     EXPECT_FLOAT_EQ(out[0].position[1], 0.5f) << "edge A is the side's";
     EXPECT_FLOAT_EQ(out[1].position[1], -0.5f);
     EXPECT_FLOAT_EQ(out[2].uv[0], 1.0f) << "the head's end of the texture";
+}
+
+TEST(PolyTubeKindTest, KindTwelveFollowsTheGpuSwitchAndPolyTubeElementsReadItsDescription) {
+    RegisterSfxCreators();
+    const bool was = GetWorldSwitches().gpuPolyTube;
+    for (const bool gpu : {false, true}) {
+        GetWorldSwitches().gpuPolyTube = gpu;
+        SfxBase* made = CreateSfxByKind(SfxBaseData::kPolyTube);
+        ASSERT_NE(dynamic_cast<PolyTubeFx*>(made), nullptr);
+        EXPECT_EQ(dynamic_cast<GpuPolyTubeFx*>(made) != nullptr, gpu);
+        made->Release();
+    }
+    GetWorldSwitches().gpuPolyTube = was;
+    const SfxDataCreator creator = FindSfxDataKind(common::HashString("PolyTube"));
+    ASSERT_NE(creator, nullptr);
+    SfxBaseData* data = creator();
+    EXPECT_EQ(data->GetKind(), SfxBaseData::kPolyTube);
+    delete data;
 }
 
 // A counted texture that loads.

@@ -62,7 +62,7 @@ TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
                                     SfxBaseData::kParticlePolyTube, SfxBaseData::kModel, SfxBaseData::kVegCollision,
                                     SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
                                     SfxBaseData::kLighting, SfxBaseData::kSoundWav, SfxBaseData::kSoundFmod,
-                                    SfxBaseData::kDummy, SfxBaseData::kGroup, SfxBaseData::kSpeedRate,
+                                    SfxBaseData::kPolyTube, SfxBaseData::kDummy, SfxBaseData::kGroup, SfxBaseData::kSpeedRate,
                                     SfxBaseData::kCameraShake, SfxBaseData::kPostProcess, SfxBaseData::kForceMagnet,
                                     SfxBaseData::kForceVortex}))
         << "the start replaces whatever was registered before";

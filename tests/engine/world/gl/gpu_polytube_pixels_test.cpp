@@ -31,6 +31,8 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     // The scene steps the effect each frame: a time inside its life keeps it active, and without a group
     // its clock stands still.
     data.fxLifeSpan = 100.0f;
+    // Alone in no group, the effect's clock runs a second a step: its trail's nodes outlive the frames.
+    data.sectionLifespan = 1000.0f;
     data.dist.AddKey(0.0f, 0.0f);
     data.color.AddKey(0.0f, 0xFFFFFFFFu);
     std::strcpy(data.texture, kTextureName);
@@ -53,7 +55,7 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
         PolyTubeTrail& trail = effect->GetTrail();
         PolyTubeNode node;
         node.position = start;
-        node.birthTime = 1.0f;
+        node.side = {0.0f, 1.0f, 0.0f};
         node.halfWidth = halfWidth;
         ASSERT_TRUE(trail.ring.Push(node));
         node.position = end;
