@@ -135,7 +135,8 @@ void PolyTubeFx::FinishInit() {
 }
 
 bool PolyTubeFx::PrepareTexture(const PolytubeFxData& tube) {
-    render::ITexture* loaded = tube.loadedTexture.Prepare(tube.texture, tube.decalTech[0] != '\0' ? tube.decalTech : nullptr);
+    render::ITexture* loaded =
+        tube.loadedTexture.Prepare(tube.texture, tube.decalTech[0] != '\0' ? tube.decalTech : nullptr);
     if (!tube.loadedTexture.IsPrepared()) {
         common::LogError("polytube's virtual texture load failed!");
         return false;
@@ -343,7 +344,7 @@ uint32_t PolyTubeFx::PrepareSamples() {
 }
 
 void PolyTubeFx::WriteVertices(PolyTubeVertex* out) {
-    const PolyTubeRibbonStyle style{allignment,          texStyle,   colorStyle, static_cast<uint32_t>(alphaStyle),
+    const PolyTubeRibbonStyle style{allignment,         texStyle,   colorStyle, static_cast<uint32_t>(alphaStyle),
                                     textureClockRotate, textureFlip};
     WritePolyTubeVertices(samples.data(), static_cast<uint32_t>(samples.size()), style, MakeFrame(), ToDeviceColor,
                           out);
@@ -388,10 +389,10 @@ void PolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     void* block = nullptr;
     int32_t index = -1;
     render::VertexPoolDynamic* pool =
-        samples.size() < 2 ? nullptr
-                           : SfxVertexPools::Instance().GetVertexBlock(
-                                 static_cast<int32_t>(segments * kPolyTubeVerticesPerSegment),
-                                 static_cast<int32_t>(2 * segments), &block, &index, 0, true);
+        samples.size() < 2
+            ? nullptr
+            : SfxVertexPools::Instance().GetVertexBlock(static_cast<int32_t>(segments * kPolyTubeVerticesPerSegment),
+                                                        static_cast<int32_t>(2 * segments), &block, &index, 0, true);
     if (pool == nullptr || index < 0 || block == nullptr) {
         // A trail too large stays too large frame after frame: said once.
         if (!refusalLogged) {

@@ -118,7 +118,10 @@ void WritePolyTubeVertices(const PolyTubeNode* nodes, uint32_t count, const Poly
         const uint32_t color = source(style.colorStyle);
         const uint32_t alpha = style.alphaStyle <= 2 ? source(style.alphaStyle) : color;
         const uint32_t device = toDevice(WithAlpha(color, alpha, frame.alphaFactor));
-        float u = style.texStyle == 0 ? along : style.texStyle == 1 ? node.serial : style.texStyle == 2 ? node.texCoord : 0.0f;
+        float u = style.texStyle == 0   ? along
+                  : style.texStyle == 1 ? node.serial
+                  : style.texStyle == 2 ? node.texCoord
+                                        : 0.0f;
         if (style.textureFlip)
             u = 1.0f - u;
         float uvA[2] = {u, 0.0f}, uvB[2] = {u, 1.0f};
@@ -137,10 +140,10 @@ void WritePolyTubeVertices(const PolyTubeNode* nodes, uint32_t count, const Poly
         }
         a = {{}, device, IntoArea(uvA[0], rect[0], rect[2]), IntoArea(uvA[1], rect[1], rect[3])};
         b = {{}, device, IntoArea(uvB[0], rect[0], rect[2]), IntoArea(uvB[1], rect[1], rect[3])};
-        const Vector3 wobble =
-            frame.wobbleAmplitude != 0.0f
-                ? node.side * (std::sin(frame.wobbleOmega * (frame.now + node.birthTime) + kHalfPi) * frame.wobbleAmplitude)
-                : Vector3{};
+        const Vector3 wobble = frame.wobbleAmplitude != 0.0f
+                                   ? node.side * (std::sin(frame.wobbleOmega * (frame.now + node.birthTime) + kHalfPi) *
+                                                  frame.wobbleAmplitude)
+                                   : Vector3{};
         const Vector3 spread = node.side * (frame.widthFactor * node.halfWidth);
         a.position = node.position + wobble + spread;
         b.position = node.position + wobble - spread;

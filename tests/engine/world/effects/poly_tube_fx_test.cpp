@@ -52,8 +52,12 @@ TEST(PolyTubeRibbonTest, VerticesAsNumpyLaysThem) {
                                  PolyTubeFacingTransform(view), samples);
         const size_t vertexCount = c.vertices.size() / 7;
         ASSERT_EQ((samples.size() - 1) * kPolyTubeVerticesPerSegment, vertexCount);
-        const PolyTubeRibbonStyle style{static_cast<uint32_t>(c.allignment), static_cast<uint32_t>(c.tex), 0, 2,
-                                        static_cast<uint32_t>(c.rot), c.flip};
+        const PolyTubeRibbonStyle style{static_cast<uint32_t>(c.allignment),
+                                        static_cast<uint32_t>(c.tex),
+                                        0,
+                                        2,
+                                        static_cast<uint32_t>(c.rot),
+                                        c.flip};
         PolyTubeRibbonFrame frame;
         frame.now = c.now;
         frame.tailDistance = c.tail;

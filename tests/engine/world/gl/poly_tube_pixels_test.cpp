@@ -85,8 +85,8 @@ TEST_F(PolyTubePixelsTest, ACircleTrailEqualsNumpysCompositionOfItsTriangles) {
         for (size_t k = t; k < t + 3; ++k) {
             const PolyTubeVertex& v = vertices[k];
             values.insert(values.end(), {v.position[0], v.position[1], v.position[2], TrailChannel(v.color, 16),
-                                         TrailChannel(v.color, 8), TrailChannel(v.color, 0), TrailChannel(v.color, 24), v.uv[0],
-                                         v.uv[1]});
+                                         TrailChannel(v.color, 8), TrailChannel(v.color, 0), TrailChannel(v.color, 24),
+                                         v.uv[0], v.uv[1]});
         }
         out << Line("triangle", values.data(), values.size());
     }
