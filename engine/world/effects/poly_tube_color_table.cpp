@@ -14,14 +14,14 @@ constexpr float kHalfStep = 0.48f;
 }  // namespace
 
 void PolyTubeColorTable::BuildByAge(const math3d::ColorCurve& curve, float sectionLifespan) {
-    Build(curve, sectionLifespan * 30.0f);
+    BuildSized(curve, sectionLifespan * 30.0f);
 }
 
 void PolyTubeColorTable::BuildByDistance(const math3d::ColorCurve& curve, float nodeLength) {
-    Build(curve, nodeLength * 10.0f);
+    BuildSized(curve, nodeLength * 10.0f);
 }
 
-void PolyTubeColorTable::Build(const math3d::ColorCurve& curve, float wanted) {
+void PolyTubeColorTable::BuildSized(const math3d::ColorCurve& curve, float wanted) {
     // A negative, huge or not finite product stays inside the bounds.
     const float bounded = std::isnan(wanted) ? 0.0f : std::clamp(wanted, 0.0f, static_cast<float>(kMostEntries));
     const auto size = std::max<uint32_t>(static_cast<uint32_t>(bounded), 2);

@@ -18,6 +18,8 @@ public:
     // unit of node spacing; at least 2 entries, at most kMostEntries.
     void BuildByAge(const math3d::ColorCurve& curve, float sectionLifespan);
     void BuildByDistance(const math3d::ColorCurve& curve, float nodeLength);
+    // wanted entries, bounded as above.
+    void BuildSized(const math3d::ColorCurve& curve, float wanted);
     void Clear() { entries.clear(); }
 
     // The entry at the fraction t (kept to 0..1); white when the table is empty.
@@ -25,8 +27,6 @@ public:
     uint32_t GetSize() const { return static_cast<uint32_t>(entries.size()); }
 
 private:
-    void Build(const math3d::ColorCurve& curve, float wanted);
-
     std::vector<uint32_t> entries;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/sfx/i_sfx_settings.h"
 #include "engine/world/sfx/i_track.h"
+#include "engine/world/sfx/curve_life_time.h"
 #include "engine/world/sfx/polytube_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/sfx/sfx_vertex_pools.h"
@@ -34,11 +35,6 @@ constexpr int32_t kMostPreRunSteps = 3600;
 
 float LargestScale(const Matrix& m) {
     return std::max({m.GetRow(0).Length(), m.GetRow(1).Length(), m.GetRow(2).Length()});
-}
-
-template <typename Curve>
-auto CurveAt(const Curve& curve, float fraction) {
-    return curve.Evaluate(curve.span > 0.0f ? curve.firstTime + fraction * curve.span : fraction);
 }
 
 }  // namespace
@@ -318,8 +314,8 @@ PolyTubeRibbonFrame PolyTubeFx::MakeFrame() {
     const float fading = windowTime != 0.0f && earlierTime != 0.0f ? 1.0f - windowTime / earlierTime : 1.0f;
     frame.alphaFactor = alphaPercent * GetDistanceAlpha() * fading;
     const float t = lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f;
-    frame.frameColor = color.GetKeyCount() > 0 ? CurveAt(color, t) : 0xFFFFFFFFu;
-    const float amplitude = dist.GetKeyCount() > 0 ? CurveAt(dist, t) : 0.0f;
+    frame.frameColor = color.GetKeyCount() > 0 ? color.Evaluate(CurveLifeTime(color, t)) : 0xFFFFFFFFu;
+    const float amplitude = dist.GetKeyCount() > 0 ? dist.Evaluate(CurveLifeTime(dist, t)) : 0.0f;
     const float scale = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldScale().x : 1.0f;
     // Without a shake life there is no wobble period.
     frame.wobbleAmplitude = shakeLife != 0.0f ? amplitude * scale : 0.0f;

@@ -20,6 +20,7 @@
 #include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/particle_res.h"
+#include "engine/world/effects/poly_tube_ex_fx.h"
 #include "engine/world/effects/post_process_sfx.h"
 #include "engine/world/effects/veg_collision_sfx.h"
 #include "engine/world/space/world_options.h"
@@ -49,6 +50,7 @@ CreatorMap ProgramCreators() {
              return GetWorldSwitches().gpuPolyTube ? static_cast<SfxBase*>(new GpuPolyTubeFx)
                                                    : static_cast<SfxBase*>(new PolyTubeFx);
          }},
+        {SfxBaseData::kPolyTubeEx, [] { return static_cast<SfxBase*>(new PolyTubeExFx); }},
         {SfxBaseData::kModel, [] { return static_cast<SfxBase*>(new ModelFx); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},

@@ -54,6 +54,7 @@ struct KindTable {
             {"Leading", Make<LeadingFxData>},
             {"LeadingEx", Make<LeadingExFxData>},
             {"PolyTube", Make<PolytubeFxData>},
+            {"PolyTubeEx", Make<PolytubeExFxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;
