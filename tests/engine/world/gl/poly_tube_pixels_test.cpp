@@ -12,6 +12,7 @@
 
 #include "engine/render/draw_statistics.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/poly_tube_ex_fx.h"
 #include "engine/world/effects/poly_tube_fx.h"
 #include "engine/world/sfx/polytube_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         scene.reset();
         data.loadedTexture.Release();
+        exData.loadedTexture.Release();
         group->Release();
         EffectPixelsTest::TearDown();
     }
@@ -51,7 +53,8 @@ protected:
         effect->SetActive(true);
         return effect;
     }
-    void Walk(PolyTubeFx& effect, int steps) {
+    template <typename Effect>
+    void Walk(Effect& effect, int steps) {
         for (int k = 1; k <= steps; ++k) {
             const float a = 3.14159265f * static_cast<float>(k) / static_cast<float>(steps);
             effect.GetSpaceNode()->SetPosition({1.6f * std::cos(a), 0.3f + 1.6f * std::sin(a), 0.0f});
@@ -60,8 +63,23 @@ protected:
         }
     }
 
+    // The triangles of six-vertex segments as the reference's lines.
+    void WriteTriangles(std::ofstream& out, const std::vector<PolyTubeVertex>& vertices) {
+        for (size_t t = 0; t < vertices.size(); t += 3) {
+            std::vector<float> values = {0.0f};
+            for (size_t k = t; k < t + 3; ++k) {
+                const PolyTubeVertex& v = vertices[k];
+                values.insert(values.end(), {v.position[0], v.position[1], v.position[2], TrailChannel(v.color, 16),
+                                             TrailChannel(v.color, 8), TrailChannel(v.color, 0),
+                                             TrailChannel(v.color, 24), v.uv[0], v.uv[1]});
+            }
+            out << Line("triangle", values.data(), values.size());
+        }
+    }
+
     FxGroup* group = FxGroup::Create();
     PolytubeFxData data;
+    PolytubeExFxData exData;
 };
 
 TEST_F(PolyTubePixelsTest, ACircleTrailEqualsNumpysCompositionOfItsTriangles) {
@@ -80,16 +98,41 @@ TEST_F(PolyTubePixelsTest, ACircleTrailEqualsNumpysCompositionOfItsTriangles) {
     const std::string inputs = zubo::testing::TempPath("trail_inputs.txt");
     const std::string expected = zubo::testing::TempPath("trail_expected.bin");
     std::ofstream out = BeginInputs(inputs);
-    for (size_t t = 0; t < vertices.size(); t += 3) {
-        std::vector<float> values = {0.0f};
-        for (size_t k = t; k < t + 3; ++k) {
-            const PolyTubeVertex& v = vertices[k];
-            values.insert(values.end(), {v.position[0], v.position[1], v.position[2], TrailChannel(v.color, 16),
-                                         TrailChannel(v.color, 8), TrailChannel(v.color, 0), TrailChannel(v.color, 24),
-                                         v.uv[0], v.uv[1]});
-        }
-        out << Line("triangle", values.data(), values.size());
-    }
+    WriteTriangles(out, vertices);
+    out.close();
+    ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 600);
+}
+
+// The extended kind's strip of camera-facing curves through its sections, the texture once along it.
+TEST_F(PolyTubePixelsTest, AnExtendedTrailEqualsNumpysCompositionOfItsTriangles) {
+    std::strcpy(exData.texture, kTextureName);
+    exData.fxLifeSpan = 10.0f;
+    exData.sectionLifespan = 5.0f;
+    exData.sectionMaxLen = 0.5f;
+    exData.width = 0.9f;
+    exData.colorStyle = 2;
+    exData.color.AddKey(0.0f, 0xFFE0FFE0u);
+    exData.color.AddKey(1.0f, 0x90A040A0u);
+    auto* effect = new PolyTubeExFx;
+    ASSERT_TRUE(scene->AddObject(effect));
+    effect->SetGroup(group);
+    ASSERT_TRUE(effect->InitFromData(&exData, 0));
+    effect->SetActive(true);
+    ASSERT_NE(effect->GetMaterial(), nullptr);
+    Frame();
+    Walk(*effect, 14);
+    const std::vector<uint8_t> pixels = Frame();
+    std::vector<PolyTubeExFx::StripPoint> strip;
+    const uint32_t segments = effect->BuildStrip(strip);
+    ASSERT_GT(segments, 5u);
+    EXPECT_EQ(effect->GetDrawnSegments(), segments);
+    std::vector<PolyTubeVertex> vertices(size_t{segments} * kPolyTubeVerticesPerSegment);
+    PolyTubeExFx::WriteStripVertices(
+        strip, [](uint32_t argb) { return argb; }, vertices.data());
+    const std::string inputs = zubo::testing::TempPath("ex_trail_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("ex_trail_expected.bin");
+    std::ofstream out = BeginInputs(inputs);
+    WriteTriangles(out, vertices);
     out.close();
     ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 600);
 }
