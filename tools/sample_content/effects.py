@@ -1,5 +1,5 @@
 """The sample's effect in res/fx: a fountain of sparks, a cone of additive particles that rise and fall back
-under gravity, with a glowing trail circling it on a circle track, the soft round picture each spark draws
+under gravity, with two glowing trails circling it on circle tracks (a plain one and an extended one whose sections drift up), the soft round picture each spark draws
 (ImageMagick's radial gradient) and the streak the trail stretches along its length."""
 import os
 import subprocess
@@ -19,7 +19,13 @@ FOUNTAIN = """<?xml version="1.0" encoding="utf-8"?>
             TrailLength="8" SectionLifespan="0.9" NodeLen="0.15" ColorStyle="2" MidIntrpSum="1" TrackType="2">
     <TrackCircle AxesDir="0,1,0" TimeLen="1.5" Radius="1.6"/>
     <ColorFrame><Key Time="0" Value="120,220,255,255"/><Key Time="1" Value="40,60,255,0"/></ColorFrame>
+    <DistFrame><Key Time="0" Value="0"/></DistFrame>
   </PolyTube>
+  <PolyTubeEx Name="swirl" FxLifeSpan="100000" Texture="fx/streak.png" BlendMode="2" Width="0.3" SectionLifespan="1.2"
+              SectionMaxLen="0.3" ColorStyle="2" WindStrength="0,-0.8,0" TrackType="2">
+    <TrackCircle AxesDir="0,1,0" TimeLen="2.5" StartAngle="180" EndAngle="540" Radius="2.4"/>
+    <ColorFrame><Key Time="0" Value="255,200,90,255"/><Key Time="1" Value="255,60,20,0"/></ColorFrame>
+  </PolyTubeEx>
 </Effect>
 """
 
