@@ -24,16 +24,16 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kStill = 0.0001f;
-constexpr float kLongest = 100000.0f;
-constexpr float kTurned = 0.001f;
+constexpr float kNoLength = 0.0001f;
+constexpr float kLongestSection = 100000.0f;
+constexpr float kTurnedEnough = 0.001f;
 
-Vector3 Row(const Matrix& m, uint32_t alignment) {
+Vector3 SectionAxis(const Matrix& m, uint32_t alignment) {
     const Vector3 row = alignment == 1 ? m.GetRow(2) : alignment == 2 ? m.GetRow(0) : m.GetRow(1);
     return row.LengthSquared() > 0.0f ? row.Normalized() : row;
 }
 
-Vector3 Bezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float s) {
+Vector3 SectionCurve(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float s) {
     const float r = 1.0f - s;
     return p0 * (r * r * r) + p1 * (3.0f * s * r * r) + p2 * (3.0f * s * s * r) + p3 * (s * s * s);
 }
@@ -46,6 +46,8 @@ bool PolyTubeExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (data == nullptr || data->GetKind() != SfxBaseData::kPolyTubeEx || !SfxBase::InitFromData(data, flags))
         return false;
     const auto& tube = static_cast<const PolytubeExFxData&>(*data);
+    if (!AcceptsPolyTubeMaterialNames(tube.decalTech, tube.effectColorName, GetSfxName()))
+        return false;
     described = &tube;
     render::ITexture* loaded =
         tube.loadedTexture.Prepare(tube.texture, tube.decalTech[0] != '\0' ? tube.decalTech : nullptr);
@@ -241,7 +243,7 @@ void PolyTubeExFx::Step(float dt) {
     const PolytubeExFxData& d = *described;
     while (!sections.IsEmpty() && sections.Oldest().age + dt > d.sectionLifespan)
         sections.DropOldest();
-    const bool moving = d.inertiaInit > kStill || d.centrifuge > kStill;
+    const bool moving = d.inertiaInit > kNoLength || d.centrifuge > kNoLength;
     const bool windy = !d.windStrength.IsZero();
     const uint32_t count = sections.GetCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -268,8 +270,8 @@ void PolyTubeExFx::Step(float dt) {
 void PolyTubeExFx::Emit(const Matrix& transform, float dt) {
     const PolytubeExFxData& d = *described;
     const Vector3 motion = (transform.GetTranslation() - previous.GetTranslation()) + d.windStrength * dt;
-    const float turn = 1.0f - Row(transform, d.alignment).Dot(Row(previous, d.alignment));
-    if (motion.IsZero() && turn <= kTurned)
+    const float turn = 1.0f - SectionAxis(transform, d.alignment).Dot(SectionAxis(previous, d.alignment));
+    if (motion.IsZero() && turn <= kTurnedEnough)
         return;
     if (sections.IsEmpty() && sections.Start() != nullptr)
         SetUp(0, transform, dt);
@@ -282,7 +284,7 @@ void PolyTubeExFx::Emit(const Matrix& transform, float dt) {
     const float step = d.sectionMaxLen;
     SetUp(0, transform, dt);
     const PolyTubeSection& head = sections.FromNewest(0);
-    const bool shortHead = head.length <= step || head.length >= kLongest;
+    const bool shortHead = head.length <= step || head.length >= kLongestSection;
     const bool straight = d.alignment == 0 || BendTerm(head, sections.FromNewest(1), 0.125f) <= step;
     if (shortHead && straight)
         return;
@@ -298,7 +300,7 @@ void PolyTubeExFx::SetUp(uint32_t i, const Matrix& transform, float dt) {
     const PolytubeExFxData& d = *described;
     PolyTubeSection& s = sections.FromNewest(i);
     s.position = s.forward = s.backward = transform.GetTranslation();
-    s.side = Row(transform, d.alignment);
+    s.side = SectionAxis(transform, d.alignment);
     const Vector3 motion = (transform.GetTranslation() - previous.GetTranslation()) + d.windStrength * dt;
     s.velocity = dt == 0.0f ? Vector3{} : motion * (d.inertiaInit / dt);
     if (dt != 0.0f && d.alignment != 0) {
@@ -327,7 +329,7 @@ uint64_t PolyTubeExFx::Subdivisions(uint32_t i) const {
     // A step of 0 or less subdivides nothing.
     uint64_t k = 0;
     if (step > 0.0f) {
-        if (l > 1.5f * step && l < kLongest)
+        if (l > 1.5f * step && l < kLongestSection)
             k = static_cast<uint64_t>(l / step);
         const float bend = BendTerm(s, sections.FromNewest(i + 1), 0.25f);
         if (d.alignment != 0 && bend > 1.5f * step)
@@ -364,8 +366,9 @@ uint32_t PolyTubeExFx::BuildStrip(std::vector<StripPoint>& out) {
         const uint64_t k = Subdivisions(i);
         for (uint64_t j = 1; j + 1 < k; ++j) {
             const float f = static_cast<float>(j) / static_cast<float>(k);
-            samples.push_back({Bezier(s.position, s.backward, o.forward, o.position, f), s.side + (o.side - s.side) * f,
-                               s.width + (o.width - s.width) * f, s.age + (o.age - s.age) * f, walked + f * s.length});
+            samples.push_back({SectionCurve(s.position, s.backward, o.forward, o.position, f),
+                               s.side + (o.side - s.side) * f, s.width + (o.width - s.width) * f,
+                               s.age + (o.age - s.age) * f, walked + f * s.length});
         }
         walked += s.length;
     }
@@ -435,7 +438,7 @@ void PolyTubeExFx::WriteStripVertices(const std::vector<StripPoint>& points, uin
 void PolyTubeExFx::Render(render::ISceneContext& queue, bool visible) {
     drawnSegments = 0;
     if (!visible || state == kInactive || state == kShutdown || !IsRenderable() || described == nullptr ||
-        sections.GetCount() < 2 || totalLength < kStill || !draw.IsReady())
+        sections.GetCount() < 2 || totalLength < kNoLength || !draw.IsReady())
         return;
     const uint32_t segments = BuildStrip(strip);
     const bool built = !strip.empty();

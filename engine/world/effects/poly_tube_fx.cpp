@@ -27,9 +27,7 @@
 namespace zubo::world {
 namespace {
 
-// The technique and colour parameter names the materials take.
-constexpr size_t kLongestMaterialName = 31;
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kWobbleTurn = 6.28318530718f;
 // A pre-run of more steps than a minute of frames is not worth its time.
 constexpr int32_t kMostPreRunSteps = 3600;
 
@@ -37,7 +35,21 @@ float LargestScale(const Matrix& m) {
     return std::max({m.GetRow(0).Length(), m.GetRow(1).Length(), m.GetRow(2).Length()});
 }
 
+// The technique and colour parameter names the materials take.
+constexpr size_t kLongestMaterialName = 31;
+
 }  // namespace
+
+bool AcceptsPolyTubeMaterialNames(const char* decalTech, const char* effectColorName, const char* effectName) {
+    for (const char* materialName : {decalTech, effectColorName}) {
+        if (std::strlen(materialName) > kLongestMaterialName) {
+            common::LogError("%s: material name longer than %zu characters: %s", effectName, kLongestMaterialName,
+                             materialName);
+            return false;
+        }
+    }
+    return true;
+}
 
 PolyTubeFx::~PolyTubeFx() { ReleaseResources(); }
 
@@ -52,13 +64,8 @@ bool PolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 bool PolyTubeFx::CopyDescription(const PolytubeFxData& tube) {
-    for (const char* materialName : {tube.decalTech, tube.effectColorName}) {
-        if (std::strlen(materialName) > kLongestMaterialName) {
-            common::LogError("%s: material name longer than %zu characters: %s", GetSfxName(), kLongestMaterialName,
-                             materialName);
-            return false;
-        }
-    }
+    if (!AcceptsPolyTubeMaterialNames(tube.decalTech, tube.effectColorName, GetSfxName()))
+        return false;
     trailWidth = tube.trailWidth;
     trailLength = tube.trailLength;
     sectionLifespan = tube.sectionLifespan;
@@ -82,7 +89,7 @@ bool PolyTubeFx::CopyDescription(const PolytubeFxData& tube) {
     dist = tube.dist;
     widthScale = tube.widthScale;
     widthFactor = 1.0f;
-    wobblePhase = group != nullptr ? group->random.GetFloat(0.0f, kTwoPi) : 0.0f;
+    wobblePhase = group != nullptr ? group->random.GetFloat(0.0f, kWobbleTurn) : 0.0f;
     nodeLength = tube.nodeLen == 0.0f ? 0.1f * tube.trailWidth : tube.nodeLen;
     gracefulStop = earlierTime != 0.0f;
     refusalLogged = false;
@@ -319,7 +326,7 @@ PolyTubeRibbonFrame PolyTubeFx::MakeFrame() {
     const float scale = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldScale().x : 1.0f;
     // Without a shake life there is no wobble period.
     frame.wobbleAmplitude = shakeLife != 0.0f ? amplitude * scale : 0.0f;
-    frame.wobbleOmega = shakeLife != 0.0f ? kTwoPi / (shakeLife / shakeFreq) + wobblePhase : 0.0f;
+    frame.wobbleOmega = shakeLife != 0.0f ? kWobbleTurn / (shakeLife / shakeFreq) + wobblePhase : 0.0f;
     frame.table = &table;
     frame.textureRect = frameRect;
     return frame;

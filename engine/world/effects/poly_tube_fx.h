@@ -22,6 +22,10 @@ namespace zubo::world {
 
 class PolytubeFxData;
 
+// False, logged, for a technique or colour parameter name longer than the materials take (31 characters):
+// a cut name would name another one.
+bool AcceptsPolyTubeMaterialNames(const char* decalTech, const char* effectColorName, const char* effectName);
+
 // The poly-tube trail (kind 12): while the effect moves it drops nodes along its path, each living for
 // the section life span, and each frame draws a ribbon of quads through the living ones, textured along
 // its length and coloured by its curves, with wobble, wind, interpolated points and an early stop that

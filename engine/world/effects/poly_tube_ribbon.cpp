@@ -6,9 +6,9 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kHalfPi = 1.57079632679f;
+constexpr float kQuarterTurn = 1.57079632679f;
 
-PolyTubeNode Midpoint(const PolyTubeNode& a, const PolyTubeNode& b) {
+PolyTubeNode NodeMidpoint(const PolyTubeNode& a, const PolyTubeNode& b) {
     PolyTubeNode m;
     m.position = (a.position + b.position) * 0.5f;
     m.distance = 0.5f * (a.distance + b.distance);
@@ -20,7 +20,7 @@ PolyTubeNode Midpoint(const PolyTubeNode& a, const PolyTubeNode& b) {
     return m;
 }
 
-float Lerp(float a, float b, float s) { return a + (b - a) * s; }
+float NodeLerp(float a, float b, float s) { return a + (b - a) * s; }
 
 uint32_t WithAlpha(uint32_t argb, uint32_t alphaSource, float factor) {
     const float alpha = static_cast<float>(alphaSource >> 24) * factor;
@@ -28,13 +28,13 @@ uint32_t WithAlpha(uint32_t argb, uint32_t alphaSource, float factor) {
     return (argb & 0x00FFFFFFu) | byte << 24;
 }
 
-struct Corner {
+struct RibbonCorner {
     Vector3 position;
     uint32_t color;
     float u, v;
 };
 
-void Put(PolyTubeVertex& out, const Vector3& position, const Corner& look) {
+void PutRibbonVertex(PolyTubeVertex& out, const Vector3& position, const RibbonCorner& look) {
     out = {{position.x, position.y, position.z}, {0.0f, 0.0f, 0.0f}, look.color, {look.u, look.v}};
 }
 
@@ -70,8 +70,8 @@ void InterpolatePolyTubeNodes(const PolyTubeNodeRing& ring, uint32_t midPoints, 
     const uint32_t steps = midPoints + 1;
     out.reserve(static_cast<size_t>(count - 2) * steps + 1);
     for (uint32_t i = 1; i + 1 < count; ++i) {
-        const PolyTubeNode start = Midpoint(ring.At(i - 1), ring.At(i));
-        const PolyTubeNode end = Midpoint(ring.At(i), ring.At(i + 1));
+        const PolyTubeNode start = NodeMidpoint(ring.At(i - 1), ring.At(i));
+        const PolyTubeNode end = NodeMidpoint(ring.At(i), ring.At(i + 1));
         const Vector3& control = ring.At(i).position;
         const uint32_t last = i + 2 == count ? steps : steps - 1;
         for (uint32_t j = 0; j <= last; ++j) {
@@ -79,11 +79,11 @@ void InterpolatePolyTubeNodes(const PolyTubeNodeRing& ring, uint32_t midPoints, 
             const float r = 1.0f - s;
             PolyTubeNode p;
             p.position = start.position * (r * r) + control * (2.0f * r * s) + end.position * (s * s);
-            p.distance = Lerp(start.distance, end.distance, s);
-            p.birthTime = Lerp(start.birthTime, end.birthTime, s);
-            p.serial = Lerp(start.serial, end.serial, s);
-            p.texCoord = Lerp(start.texCoord, end.texCoord, s);
-            p.halfWidth = Lerp(start.halfWidth, end.halfWidth, s);
+            p.distance = NodeLerp(start.distance, end.distance, s);
+            p.birthTime = NodeLerp(start.birthTime, end.birthTime, s);
+            p.serial = NodeLerp(start.serial, end.serial, s);
+            p.texCoord = NodeLerp(start.texCoord, end.texCoord, s);
+            p.halfWidth = NodeLerp(start.halfWidth, end.halfWidth, s);
             p.side = start.side + (end.side - start.side) * s;
             out.push_back(p);
         }
@@ -105,7 +105,7 @@ void WritePolyTubeVertices(const PolyTubeNode* nodes, uint32_t count, const Poly
     const float span = frame.totalLength - frame.tailDistance;
     const float spanOrOne = span == 0.0f ? 1.0f : span;
     const auto& rect = frame.textureRect;
-    const auto look = [&](const PolyTubeNode& node, Corner& a, Corner& b, Vector3& side) {
+    const auto look = [&](const PolyTubeNode& node, RibbonCorner& a, RibbonCorner& b, Vector3& side) {
         const float along = (node.distance - frame.tailDistance) / spanOrOne;
         const float age = frame.sectionLifespan != 0.0f ? (frame.now - node.birthTime) / frame.sectionLifespan : 0.0f;
         const auto source = [&](uint32_t styleValue) {
@@ -140,28 +140,29 @@ void WritePolyTubeVertices(const PolyTubeNode* nodes, uint32_t count, const Poly
         }
         a = {{}, device, IntoArea(uvA[0], rect[0], rect[2]), IntoArea(uvA[1], rect[1], rect[3])};
         b = {{}, device, IntoArea(uvB[0], rect[0], rect[2]), IntoArea(uvB[1], rect[1], rect[3])};
-        const Vector3 wobble = frame.wobbleAmplitude != 0.0f
-                                   ? node.side * (std::sin(frame.wobbleOmega * (frame.now + node.birthTime) + kHalfPi) *
-                                                  frame.wobbleAmplitude)
-                                   : Vector3{};
+        const Vector3 wobble =
+            frame.wobbleAmplitude != 0.0f
+                ? node.side * (std::sin(frame.wobbleOmega * (frame.now + node.birthTime) + kQuarterTurn) *
+                               frame.wobbleAmplitude)
+                : Vector3{};
         const Vector3 spread = node.side * (frame.widthFactor * node.halfWidth);
         a.position = node.position + wobble + spread;
         b.position = node.position + wobble - spread;
         side = node.side;
     };
-    Corner prevA, prevB, curA, curB;
+    RibbonCorner prevA, prevB, curA, curB;
     Vector3 prevSide, curSide;
     look(nodes[0], prevA, prevB, prevSide);
     for (uint32_t i = 1; i < count; ++i) {
         look(nodes[i], curA, curB, curSide);
         // Sides that point apart would cross the quad: its inner corners swap places.
         const bool apart = prevSide.Dot(curSide) < 0.0f;
-        Put(out[0], prevA.position, prevA);
-        Put(out[1], prevB.position, prevB);
-        Put(out[2], apart ? curB.position : curA.position, curA);
-        Put(out[3], curA.position, curA);
-        Put(out[4], apart ? curA.position : curB.position, curB);
-        Put(out[5], prevB.position, prevB);
+        PutRibbonVertex(out[0], prevA.position, prevA);
+        PutRibbonVertex(out[1], prevB.position, prevB);
+        PutRibbonVertex(out[2], apart ? curB.position : curA.position, curA);
+        PutRibbonVertex(out[3], curA.position, curA);
+        PutRibbonVertex(out[4], apart ? curA.position : curB.position, curB);
+        PutRibbonVertex(out[5], prevB.position, prevB);
         out += kPolyTubeVerticesPerSegment;
         prevA = curA;
         prevB = curB;

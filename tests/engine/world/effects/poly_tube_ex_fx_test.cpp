@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/world/effects/fx_group.h"
@@ -116,6 +117,12 @@ TEST_F(PolyTubeExFxTest, AMissingTextureIsRefusedWithItsMessage) {
     PolytubeExFxData unnamed;
     EXPECT_FALSE(effect->InitFromData(&unnamed, 0));
     EXPECT_TRUE(log.Contains("polytube's virtual texture load failed!"));
+}
+
+TEST_F(PolyTubeExFxTest, MaterialNamesOfMoreThanThirtyOneCharactersAreRefused) {
+    std::strcpy(data.effectColorName, std::string(32, 'c').c_str());
+    EXPECT_FALSE(effect->InitFromData(&data, 0));
+    EXPECT_EQ(log.Count("material name longer than 31 characters"), 1u);
 }
 
 // A section of 1.5 steps gets no interior point, one of 3 steps one at a third of its cubic curve.

@@ -314,6 +314,33 @@ TEST_F(PolyTubeFxTest, VerticesOfAFacingTrailAndTheBatchingAnswers) {
     EXPECT_GE(effect->GetMemSize(), effect->GetTrail().ring.GetCapacity() * 44u + 660u);
 }
 
+TEST_F(PolyTubeFxTest, AWobbleMovesTheRibbonAlongItsSidesUnlessTheShakeLifeIsZero) {
+    data.allignment = 2;
+    data.dist.AddKey(0.0f, 0.4f);
+    const auto laid = [this](float shakeLife) {
+        data.shakeLife = shakeLife;
+        effect->ReleaseResources();
+        Start();
+        effect->SetWobblePhase(0.0f);
+        float x = 0.0f;
+        for (int f = 1; f <= 3; ++f)
+            Frame(0.1f * static_cast<float>(f), x += 1.0f);
+        std::vector<PolyTubeVertex> vertices;
+        effect->BuildVertices(vertices);
+        return vertices;
+    };
+    const std::vector<PolyTubeVertex> still = laid(0.0f);
+    ASSERT_FALSE(still.empty());
+    // Side (0, 1, 0), half width 0.5: edge A at +0.5 without a wobble.
+    EXPECT_FLOAT_EQ(still[0].position[1], 0.5f);
+    const std::vector<PolyTubeVertex> shaken = laid(1.5f);
+    ASSERT_EQ(shaken.size(), still.size());
+    // sin(omega (t + birth) + pi / 2) x 0.4 along the side, omega = 2 pi / (1.5 / 3).
+    const float omega = 6.2831853f / 0.5f;
+    const float birth = effect->GetTrail().ring.At(0).birthTime;
+    EXPECT_NEAR(shaken[0].position[1], 0.5f + 0.4f * std::sin(omega * (0.3f + birth) + 1.5707963f), 1e-4f);
+}
+
 TEST_F(PolyTubeFxTest, MoreInterpolatedPointsThanABlockHoldsAreNotMade) {
     data.midIntrpSum = 0xFFFFFFFFu;
     Start();
