@@ -50,15 +50,9 @@ bool PolyTubeExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         return false;
     described = &tube;
     render::ITexture* loaded =
-        tube.loadedTexture.Prepare(tube.texture, tube.decalTech[0] != '\0' ? tube.decalTech : nullptr);
-    if (!tube.loadedTexture.IsPrepared()) {
-        common::LogError("polytube's virtual texture load failed!");
+        LoadPolyTubeTexture(tube.loadedTexture, tube.texture, tube.decalTech, "polytube's texture load failed!");
+    if (loaded == nullptr)
         return false;
-    }
-    if (loaded == nullptr) {
-        common::LogError("polytube's texture load failed!");
-        return false;
-    }
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     texture = loaded;
     texture->AddRef();

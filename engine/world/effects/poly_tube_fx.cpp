@@ -51,6 +51,18 @@ bool AcceptsPolyTubeMaterialNames(const char* decalTech, const char* effectColor
     return true;
 }
 
+render::ITexture* LoadPolyTubeTexture(FxTexture& loaded, const char* name, const char* decalTech,
+                                      const char* emptyMessage) {
+    render::ITexture* texture = loaded.Prepare(name, decalTech[0] != '\0' ? decalTech : nullptr);
+    if (!loaded.IsPrepared()) {
+        common::LogError("polytube's virtual texture load failed!");
+        return nullptr;
+    }
+    if (texture == nullptr)
+        common::LogError("%s", emptyMessage);
+    return texture;
+}
+
 PolyTubeFx::~PolyTubeFx() { ReleaseResources(); }
 
 bool PolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
@@ -139,15 +151,9 @@ void PolyTubeFx::FinishInit() {
 
 bool PolyTubeFx::PrepareTexture(const PolytubeFxData& tube) {
     render::ITexture* loaded =
-        tube.loadedTexture.Prepare(tube.texture, tube.decalTech[0] != '\0' ? tube.decalTech : nullptr);
-    if (!tube.loadedTexture.IsPrepared()) {
-        common::LogError("polytube's virtual texture load failed!");
+        LoadPolyTubeTexture(tube.loadedTexture, tube.texture, tube.decalTech, "polytube's texture is empty!");
+    if (loaded == nullptr)
         return false;
-    }
-    if (loaded == nullptr) {
-        common::LogError("polytube's texture is empty!");
-        return false;
-    }
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     texture = loaded;
     texture->AddRef();

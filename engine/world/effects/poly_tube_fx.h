@@ -20,11 +20,16 @@ class ITexture;
 
 namespace zubo::world {
 
+class FxTexture;
 class PolytubeFxData;
 
 // False, logged, for a technique or colour parameter name longer than the materials take (31 characters):
 // a cut name would name another one.
 bool AcceptsPolyTubeMaterialNames(const char* decalTech, const char* effectColorName, const char* effectName);
+// The description's texture (with its own material of "DecalTech"), loaded once; null, logged, without a
+// virtual texture or without its texture (emptyMessage).
+render::ITexture* LoadPolyTubeTexture(FxTexture& loaded, const char* name, const char* decalTech,
+                                      const char* emptyMessage);
 
 // The poly-tube trail (kind 12): while the effect moves it drops nodes along its path, each living for
 // the section life span, and each frame draws a ribbon of quads through the living ones, textured along

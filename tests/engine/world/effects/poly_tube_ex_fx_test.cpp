@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/poly_tube_sections.h"
-#include "engine/world/space/space_node.h"
 #include "engine/world/sfx/polytube_fx_data.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
-#include "tests/engine/world/sfx_test_support.h"
-#include "tests/engine/world/texture_giver.h"
-#include "tests/support/null_texture.h"
-#include "tests/support/recording_log.h"
+#include "tests/engine/world/effects/trail_test_scene.h"
 
 namespace zubo::world {
 namespace {
@@ -42,72 +36,17 @@ TEST(PolyTubeSectionsTest, GrowthKeepsTheOrderAndRemakesTheLinksAndTheRunIsBound
     EXPECT_EQ(sections.GetCount(), PolyTubeSections::kMostSections) << "no section past the bound";
 }
 
-// A counted texture that loads.
-class ExTrailTexture final : public zubo::testing::NullTexture {
-public:
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-
-    int references = 1;
-};
-
-class PolyTubeExFxTest : public ::testing::Test {
+class PolyTubeExFxTest : public testing::TrailTestScene<PolyTubeExFx, PolytubeExFxData> {
 protected:
     PolyTubeExFxTest() {
-        root->AddChild(groupNode, false);
-        groupNode->AttachObject(group);
-        root->AddChild(node, false);
-        node->AttachObject(effect);
-        effect->SetGroup(group);
         data.fxLifeSpan = 10.0f;
         data.sectionMaxLen = 2.0f;
-        std::strcpy(data.texture, "fx/trail.dds");
-        renderer.give = &texture;
-    }
-    ~PolyTubeExFxTest() override {
-        effect->Release();
-        data.loadedTexture.Release();
-        node->Release();
-        group->Release();
-        groupNode->Release();
-    }
-    // A new trail of the description at the origin.
-    void Remake() {
-        effect->Release();
-        node->SetPosition({});
-        // The node's world placement follows at once, as a scene's step would make it.
-        node->Flush();
-        effect = new PolyTubeExFx;
-        node->AttachObject(effect);
-        effect->SetGroup(group);
-    }
-    void Start() {
-        ASSERT_TRUE(effect->InitFromData(&data, 0));
-        effect->SetActive(true);
-    }
-    void Frame(float seconds, const Vector3& at) {
-        node->SetPosition(at);
-        group->SetCurTimeDirectly(seconds);
-        effect->Update();
     }
     std::vector<PolyTubeExFx::StripPoint> Strip() {
         std::vector<PolyTubeExFx::StripPoint> strip;
         effect->BuildStrip(strip);
         return strip;
     }
-
-    zubo::testing::EngineWideLog log;
-    testing::TextureGiver renderer;
-    testing::RecordingSfxSettings settings;
-    testing::Journal journal;
-    testing::RecordingSfxScene scene{journal};
-    testing::SceneRootStandIn root{scene};
-    ExTrailTexture texture;
-    FxGroup* group = FxGroup::Create();
-    SpaceNode* groupNode = SpaceNode::Create("group");
-    SpaceNode* node = SpaceNode::Create("trail");
-    PolyTubeExFx* effect = new PolyTubeExFx;
-    PolytubeExFxData data;
 };
 
 TEST_F(PolyTubeExFxTest, AMissingTextureIsRefusedWithItsMessage) {

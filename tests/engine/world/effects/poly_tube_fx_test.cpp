@@ -14,13 +14,9 @@
 #include "engine/world/space/world_options.h"
 #include "engine/world/sfx/sfx_kind_table.h"
 #include "engine/world/effects/poly_tube_ribbon.h"
-#include "engine/world/space/space_node.h"
 #include "engine/world/sfx/polytube_fx_data.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
-#include "tests/engine/world/sfx_test_support.h"
-#include "tests/engine/world/texture_giver.h"
-#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
+#include "tests/engine/world/effects/trail_test_scene.h"
 #include "trail_ribbon_expectations.inc"
 
 namespace zubo::world {
@@ -128,61 +124,16 @@ TEST(PolyTubeKindTest, KindTwelveFollowsTheGpuSwitchAndPolyTubeElementsReadItsDe
     delete data;
 }
 
-// A counted texture that loads.
-class TrailTexture final : public zubo::testing::NullTexture {
-public:
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-
-    int references = 1;
-};
-
-// A trail of a group of its own, the group and the trail on nodes of their own, in a recording scene.
-class PolyTubeFxTest : public ::testing::Test {
+class PolyTubeFxTest : public testing::TrailTestScene<PolyTubeFx, PolytubeFxData> {
 protected:
     PolyTubeFxTest() {
-        root->AddChild(groupNode, false);
-        groupNode->AttachObject(group);
-        root->AddChild(node, false);
-        node->AttachObject(effect);
-        effect->SetGroup(group);
         data.fxLifeSpan = 3.0f;
         data.trailLength = 60.0f;
         data.nodeLen = 0.5f;
-        std::strcpy(data.texture, "fx/trail.dds");
-        renderer.give = &texture;
-    }
-    ~PolyTubeFxTest() override {
-        effect->Release();
-        data.loadedTexture.Release();
-        node->Release();
-        group->Release();
-        groupNode->Release();
-    }
-    void Start() {
-        ASSERT_TRUE(effect->InitFromData(&data, 0));
-        effect->SetActive(true);
     }
     // A frame at the group's time with the trail at x.
-    void Frame(float seconds, float x) {
-        node->SetPosition({x, 0.0f, 0.0f});
-        group->SetCurTimeDirectly(seconds);
-        effect->Update();
-    }
+    void Frame(float seconds, float x) { TrailTestScene::Frame(seconds, {x, 0.0f, 0.0f}); }
     uint32_t Nodes() const { return effect->GetTrail().ring.GetCount(); }
-
-    zubo::testing::EngineWideLog log;
-    testing::TextureGiver renderer;
-    testing::RecordingSfxSettings settings;
-    testing::Journal journal;
-    testing::RecordingSfxScene scene{journal};
-    testing::SceneRootStandIn root{scene};
-    TrailTexture texture;
-    FxGroup* group = FxGroup::Create();
-    SpaceNode* groupNode = SpaceNode::Create("group");
-    SpaceNode* node = SpaceNode::Create("trail");
-    PolyTubeFx* effect = new PolyTubeFx;
-    PolytubeFxData data;
 };
 
 TEST_F(PolyTubeFxTest, TheSpacingDefaultsToATenthOfTheWidthAndBadLimitsAreRefused) {
