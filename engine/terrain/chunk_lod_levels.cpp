@@ -57,6 +57,7 @@ void ChunkLod::UpdateIndices() {
         built = wanted;
         triangleCount = data->HasHoles() ? BuildHoleIndices(b, data->GetHoles(), 0, indices)
                                          : BuildLodIndices(b, wanted, 0, indices);
+        UploadIndices();
     }
     UpdateWaterIndices();
 }
