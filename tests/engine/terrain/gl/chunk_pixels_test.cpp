@@ -114,8 +114,9 @@ protected:
         return chunk;
     }
 
-    // numpy's picture of the ground the chunks' emitted triangles cover (flat_block_reference.py).
-    std::vector<float> Reference(const std::string& name) {
+    // numpy's picture of the ground the chunks' emitted triangles cover (flat_block_reference.py); with
+    // wholeSquares, of every chunk's whole square, which the emitted triangles must cover too.
+    std::vector<float> Reference(const std::string& name, bool wholeSquares = false) {
         render::ICameraBase& view = *camera->GetRenderCamera();
         const std::string inputs = zubo::testing::TempPath(name + "_inputs.txt");
         const float size[2] = {kWidth, kHeight};
@@ -125,14 +126,21 @@ protected:
             << kTextureSide << ' ' << texturePath << "\n"
             << "chunk " << kGrid << " 1\n";
         for (const auto& [key, chunk] : terrain.chunks) {
+            const Vector3& origin = chunk->GetOrigin();
+            if (wholeSquares) {
+                const float h = kGrid / 2.0f;
+                const float corners[2][9] = {
+                    {origin.x - h, 0, origin.z - h, origin.x + h, 0, origin.z - h, origin.x + h, 0, origin.z + h},
+                    {origin.x - h, 0, origin.z - h, origin.x + h, 0, origin.z + h, origin.x - h, 0, origin.z + h}};
+                out << Line("triangle", corners[0], 9) << Line("triangle", corners[1], 9);
+                continue;
+            }
             const std::vector<uint16_t>& list = chunk->GetIndices();
             const std::vector<float>& positions = chunk->GetData().GetPositions();
-            const Vector3& origin = chunk->GetOrigin();
             for (size_t t = 0; t + 2 < list.size(); t += 3) {
                 std::vector<float> values;
                 for (size_t k = 0; k < 3; ++k) {
-                    const uint16_t v = list[t + k];
-                    const float* p = &positions[size_t{3} * v];
+                    const float* p = &positions[size_t{3} * list[t + k]];
                     values.insert(values.end(), {p[0] + origin.x, p[1] + origin.y, p[2] + origin.z});
                 }
                 out << Line("triangle", values.data(), values.size());
@@ -200,6 +208,10 @@ TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
     EXPECT_GT(result.compared, kWidth * kHeight * 6 / 10);
     EXPECT_GT(result.covered, kWidth * kHeight / 4);
     EXPECT_EQ(result.wrong, 0);
+    // No seam leaves a gap: the frame is also the picture of the nine whole squares.
+    const Comparison whole = Compare(pixels, Reference("terrain_squares", true));
+    EXPECT_GT(whole.covered, kWidth * kHeight / 4);
+    EXPECT_EQ(whole.wrong, 0);
 }
 
 TEST_F(ChunkPixelsTest, AHiddenChunkOrOneWithoutTrianglesIsNotDrawn) {
