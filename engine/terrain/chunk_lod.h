@@ -9,8 +9,10 @@
 #include "engine/math3d/vector3.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/terrain/chunk_lod_indices.h"
+#include "engine/terrain/chunk_vertex_pool.h"
 #include "engine/terrain/i_chunk_terrain.h"
 #include "engine/terrain/i_terrain.h"
+#include "engine/terrain/terrain_vertex_formats.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/device/device_buffers.h"
 #include "engine/utils/ref_ptr.h"
@@ -18,6 +20,9 @@
 #include "engine/world/space/i_visible_object.h"
 #include "engine/world/space/space_object.h"
 
+namespace zubo::device {
+class ZuboDevice;
+}
 namespace zubo::render {
 class IMaterial;
 class ITexture;
@@ -77,6 +82,9 @@ public:
     // Drawing, on the main thread once the chunk has arrived: its vertex streams, index buffer, draw item,
     // material and the material's textures. False when the device or the renderer makes none of them.
     bool InitRendering();
+    // The streams in the merged pool's page: world positions with the slot in the normal's length.
+    bool InitPoolStreams(ChunkVertexPool& pages);
+    bool InitOwnStreams(device::ZuboDevice& device, const TerrainMaterials& shared);
     // The chunk's own material from its material name, else the terrain's for its blend mode and layers.
     void SetupMaterial();
     // Layer textures and blend maps by parameter name or sampler stage, the layer scale and dyeing colour.
@@ -85,6 +93,14 @@ public:
     // ISceneDrawable: the chunk's draw item at its node when it has triangles.
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     render::RenderContext* GetRenderContext() const { return context; }
+    // Merged terrain: the chunk's draw item draws these ranges of its page (the chunk's batch and the ones
+    // joining it).
+    void DrawPoolRanges(render::ISceneContext& sceneContext, const std::vector<PoolDrawRange>& ranges);
+    PoolDrawItem GetPoolDrawItem();
+    int32_t GetPoolSlot() const { return slot.slot; }
+    uint32_t GetBatchKey() const { return batchKey; }
+    // The key of like merged chunks from the chunk's textures, matrices, dyeing colour and technique.
+    void UpdateBatchKey();
     render::IMaterial* GetMaterial() const;
 
     int32_t GetX() const { return x; }
@@ -148,6 +164,10 @@ private:
     render::RenderOverrides* textureSet = nullptr;
     render::IMaterial* ownMaterial = nullptr;
     render::StatesPtr depthStates;
+    ChunkVertexPool* pool = nullptr;
+    ChunkVertexPool::Placement slot;
+    uint32_t fillers = 0;
+    uint32_t batchKey = 0;
     render::ITexture* blendTexture = nullptr;
     render::ITexture* alphaTextures[4] = {};
 };

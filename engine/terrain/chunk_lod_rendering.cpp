@@ -1,5 +1,6 @@
 // A chunk on the device: its vertex streams over the terrain's texture-coordinate grid, its index buffer
 // rewritten when its levels change, its draw item and material with the layer textures bound.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/renderer_interface/i_renderer.h"
+#include "engine/terrain/chunk_batch_key.h"
 #include "engine/terrain/chunk_blend_textures.h"
 #include "engine/terrain/chunk_lod.h"
 #include "engine/terrain/chunk_material.h"
@@ -62,23 +64,57 @@ bool ChunkLod::InitRendering() {
     if (context != nullptr)
         return true;
     TerrainSystem& system = TerrainSystem::Instance();
-    const bool halfFloats = system.UsesHalfFloatVertices();
     const bool tangents = !data->GetTangents().empty();
-    const ChunkVertexPool::StreamSizes sizes = ChunkVertexPool::SizesFor(halfFloats, tangents);
+    TerrainVertexFormat format;
+    system.GetTerrainVertexFormat(format, tangents);
+    render::VertexFormatDesc description;
+    description.layout = format.layout;
+    description.indexed = 1;
+    render::VertexBuffer* binding = render::VertexBufferMgr::Instance().CreateVertexBuffer(description, kStreamsName);
+    streams = binding;
+    context = renderer->CreateRenderContext();
+    textureSet = renderer->CreateOverrides();
+    pool = terrain->GetVertexPool();
+    const bool made = pool != nullptr ? InitPoolStreams(*pool) : InitOwnStreams(*device, *shared);
+    if (!made || binding == nullptr || context == nullptr || textureSet == nullptr) {
+        ReleaseRendering();
+        return false;
+    }
+    binding->SetPrimitiveType(render::kPrimitiveTriangleList);
+    context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(binding));
+    context->SetOverrides(textureSet);
+    depthStates = render::RenderStateCache::Instance().GetDepthPreset(render::DepthPreset::TestWrite);
+    SetupMaterial();
+    UpdateRenderParams();
+    UpdateBatchKey();
+    // A list built before the buffers existed goes in now; a merged chunk's indices point into its slot,
+    // so they are built again.
+    if (pool != nullptr)
+        built = {};
+    else if (!indices.empty())
+        UploadIndices();
+    return true;
+}
+
+bool ChunkLod::InitOwnStreams(device::ZuboDevice& device, const TerrainMaterials& shared) {
+    const TerrainSystem& system = TerrainSystem::Instance();
+    const bool halfFloats = system.UsesHalfFloatVertices();
+    const ChunkVertexPool::StreamSizes sizes = ChunkVertexPool::SizesFor(halfFloats, !data->GetTangents().empty());
     const auto vertices = static_cast<uint32_t>(data->VertexCount());
     const int32_t b = data->GetGridSize();
-
     std::vector<uint8_t> bytes(size_t{sizes.position} * vertices);
     WritePositionStream(*data, halfFloats, nullptr, 0, bytes.data());
     positionBuffer =
-        RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(bytes.size()), 0));
+        RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(static_cast<unsigned>(bytes.size()), 0));
     std::vector<uint32_t> colours(vertices);
     WriteColourStream(*data, colours.data());
-    colourBuffer = RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(vertices * 4u, 0));
+    colourBuffer = RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(vertices * 4u, 0));
     indexBuffer = RefPtr<device::DeviceIndexBuffer>(
-        device->CreateIndexBuffer(static_cast<unsigned>(b * b * 12), kIndexBufferUsage));
-    if (!positionBuffer || !colourBuffer || !indexBuffer || shared->GetTexCoordBuffer() == nullptr) {
-        ReleaseRendering();
+        device.CreateIndexBuffer(static_cast<unsigned>(b * b * 12), kIndexBufferUsage));
+    if (!positionBuffer || !colourBuffer || !indexBuffer || shared.GetTexCoordBuffer() == nullptr ||
+        streams == nullptr) {
+        if (!positionBuffer)
+            common::LogMessage(-20, "Terrain: unable to init vertex buffer");
         return false;
     }
     positionBuffer->Init(bytes.data());
@@ -89,39 +125,62 @@ bool ChunkLod::InitRendering() {
         std::vector<uint8_t> bake(size_t{sizes.bake} * vertices, 0);
         WriteBakeStream(*data, halfFloats, bake.data());
         bakeBuffer =
-            RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(bake.size()), 0));
-        if (bakeBuffer)
-            bakeBuffer->Init(bake.data());
+            RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(static_cast<unsigned>(bake.size()), 0));
+        if (!bakeBuffer)
+            return false;
+        bakeBuffer->Init(bake.data());
+        streams->SetStream(3, bakeBuffer.Get(), 0);
     }
+    streams->SetStream(0, positionBuffer.Get(), 0);
+    streams->SetStream(1, colourBuffer.Get(), 0);
+    streams->SetStream(2, shared.GetTexCoordBuffer(), 0);
+    streams->SetIndexBuffer(indexBuffer.Get());
+    return true;
+}
 
-    TerrainVertexFormat format;
-    system.GetTerrainVertexFormat(format, tangents);
-    render::VertexFormatDesc description;
-    description.layout = format.layout;
-    description.indexed = 1;
-    render::VertexBuffer* binding = render::VertexBufferMgr::Instance().CreateVertexBuffer(description, kStreamsName);
-    context = renderer->CreateRenderContext();
-    textureSet = renderer->CreateOverrides();
-    streams = binding;
-    if (binding == nullptr || context == nullptr || textureSet == nullptr) {
-        ReleaseRendering();
+bool ChunkLod::InitPoolStreams(ChunkVertexPool& pages) {
+    if (streams == nullptr)
+        return false;
+    const TerrainSystem& system = TerrainSystem::Instance();
+    const bool halfFloats = system.UsesHalfFloatVertices();
+    const bool tangents = !data->GetTangents().empty();
+    // Every page has colours, so that any chunk may take any slot of it.
+    slot = pages.AllocateSlot(x, y, true, tangents);
+    if (slot.slot < 0)
+        return false;
+    const uint32_t key = slot.pageKey;
+    device::DeviceVertexBuffer* positions = pages.GetPositionBuffer(key);
+    device::DeviceVertexBuffer* colours = pages.GetColourBuffer(key);
+    if (positions == nullptr || colours == nullptr || pages.GetIndexBuffer(key) == nullptr) {
+        if (colours == nullptr)
+            common::LogMessage(-20, "Failed to get terrain color buffer.");
         return false;
     }
-    binding->SetStream(0, positionBuffer.Get(), 0);
-    binding->SetStream(1, colourBuffer.Get(), 0);
-    binding->SetStream(2, shared->GetTexCoordBuffer(), 0);
-    if (bakeBuffer)
-        binding->SetStream(3, bakeBuffer.Get(), 0);
-    binding->SetIndexBuffer(indexBuffer.Get());
-    binding->SetPrimitiveType(render::kPrimitiveTriangleList);
-    context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(binding));
-    context->SetOverrides(textureSet);
-    depthStates = render::RenderStateCache::Instance().GetDepthPreset(render::DepthPreset::TestWrite);
-    SetupMaterial();
-    UpdateRenderParams();
-    // A list built before the buffer existed goes in now.
-    if (!indices.empty())
-        UploadIndices();
+    const ChunkVertexPool::StreamSizes sizes = ChunkVertexPool::SizesFor(halfFloats, tangents);
+    const auto vertices = static_cast<uint32_t>(data->VertexCount());
+    // Row vectors, translation last: the chunk's place in the world.
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, origin.x, origin.y, origin.z, 1};
+    std::vector<uint8_t> bytes(size_t{sizes.position} * vertices);
+    WritePositionStream(*data, halfFloats, world, slot.slot, bytes.data());
+    positions->Update(slot.vertexOffset * sizes.position, static_cast<unsigned>(bytes.size()), bytes.data());
+    std::vector<uint32_t> colourBytes(vertices);
+    WriteColourStream(*data, colourBytes.data());
+    colours->Update(slot.vertexOffset * 4u, vertices * 4u, colourBytes.data());
+    if (system.IsBakeTexture()) {
+        device::DeviceVertexBuffer* bake = pages.GetBakeBuffer(key);
+        if (bake == nullptr) {
+            common::LogMessage(-20, "Failed to get terrain bake uv buffer.");
+            return false;
+        }
+        std::vector<uint8_t> bakeBytes(size_t{sizes.bake} * vertices, 0);
+        WriteBakeStream(*data, halfFloats, bakeBytes.data());
+        bake->Update(slot.vertexOffset * sizes.bake, static_cast<unsigned>(bakeBytes.size()), bakeBytes.data());
+        streams->SetStream(3, bake, 0);
+    }
+    streams->SetStream(0, positions, 0);
+    streams->SetStream(1, colours, 0);
+    streams->SetStream(2, pages.GetTexCoordBuffer(key), 0);
+    streams->SetIndexBuffer(pages.GetIndexBuffer(key));
     return true;
 }
 
@@ -147,6 +206,12 @@ void ChunkLod::ReleaseRendering() {
     if (ownMaterial != nullptr)
         ownMaterial->Release();
     ownMaterial = nullptr;
+    if (pool != nullptr) {
+        pool->RemoveFromDrawList(this);
+        pool->ReleaseSlot(slot.pageKey, slot.slot);
+        slot = {};
+        pool = nullptr;
+    }
     for (render::ITexture*& texture : alphaTextures) {
         if (texture != nullptr)
             texture->Release();
@@ -179,11 +244,21 @@ render::ITexture* ChunkLod::GetAlphaTexture(int32_t layer) {
 }
 
 void ChunkLod::UploadIndices() {
-    if (!indexBuffer || context == nullptr)
+    if (context == nullptr)
         return;
     const int32_t b = data->GetGridSize();
     const size_t most = static_cast<size_t>(b * b * 6);
     const size_t count = std::min(indices.size(), most);
+    if (pool != nullptr) {
+        device::DeviceIndexBuffer* page = pool->GetIndexBuffer(slot.pageKey);
+        if (page == nullptr || count == 0)
+            return;
+        page->Update(static_cast<unsigned>(slot.slot * b * b * 12), static_cast<unsigned>(count * sizeof(uint16_t)),
+                     indices.data());
+        return;
+    }
+    if (!indexBuffer)
+        return;
     if (count > 0)
         indexBuffer->Update(0, static_cast<unsigned>(count * sizeof(uint16_t)), indices.data());
     context->GetGeometry().SetDrawRange(
@@ -288,10 +363,62 @@ void ChunkLod::RefreshMaterial() {
 void ChunkLod::Submit(render::ISceneContext& sceneContext, const std::vector<render::ILightBase*>&) {
     if (context == nullptr || triangleCount == 0 || !IsVisible())
         return;
+    if (pool != nullptr) {
+        // The first chunk of the frame draws every listed one; the rest find the list empty.
+        pool->DrawBatches(sceneContext);
+        return;
+    }
     if (world::ISpaceNode* node = GetSpaceNode())
         context->SetWorldMatrix(node->GetWorldMatrix().Data());
     context->SetStates(render::kDepthSlot, depthStates);
     sceneContext.AddRenderContext(context);
+}
+
+PoolDrawItem ChunkLod::GetPoolDrawItem() {
+    PoolDrawItem item;
+    item.pageKey = slot.pageKey;
+    item.slot = slot.slot;
+    item.batchKey = batchKey;
+    item.triangles = context != nullptr ? triangleCount : 0;
+    item.fillers = fillers;
+    item.visible = IsVisible();
+    item.chunk = this;
+    return item;
+}
+
+void ChunkLod::DrawPoolRanges(render::ISceneContext& sceneContext, const std::vector<PoolDrawRange>& ranges) {
+    std::vector<render::DrawRange> drawn;
+    drawn.reserve(ranges.size());
+    for (const PoolDrawRange& range : ranges)
+        drawn.push_back({0, range.triangles, range.fillers, range.vertices, range.firstIndex, 0});
+    // World positions: the page's vertices are placed already.
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    context->SetWorldMatrix(kIdentity);
+    context->SetStates(render::kDepthSlot, depthStates);
+    context->GetGeometry().SetDrawRanges(drawn.data(), static_cast<uint32_t>(drawn.size()));
+    sceneContext.AddRenderContext(context);
+}
+
+void ChunkLod::UpdateBatchKey() {
+    render::IMaterial* material = GetMaterial();
+    const TerrainMaterials* shared = terrain != nullptr ? terrain->GetMaterials() : nullptr;
+    if (shared == nullptr)
+        return;
+    const TerrainSystem& system = TerrainSystem::Instance();
+    ChunkBatchInputs inputs;
+    inputs.blendMode = data->GetBlendMode();
+    inputs.singlePass = system.IsSinglePassMultiLayer();
+    inputs.combinedTexture = system.UsesCombinedBlendMaps();
+    inputs.layerCount = std::min(data->GetLayerCount(), ChunkData::kMaxLayers);
+    for (int32_t i = 0; i < inputs.layerCount; ++i)
+        inputs.layerTextures[i] = FoldIdentity(data->GetLayerTexture(i).Get());
+    inputs.samplerBlock = FoldIdentity(system.GetSamplerStates(kLayerSamplers).get());
+    inputs.layerMatrices = shared->GetLayerMatrices();
+    for (int32_t i = 0; i < 3; ++i)
+        inputs.dyeing[i] = data->GetDyeingColour()[i];
+    inputs.atlas = FoldIdentity(data->GetLightMapAtlas().Get());
+    inputs.technique = FoldIdentity(material != nullptr ? material->GetTechnique() : nullptr);
+    batchKey = ComputeChunkBatchKey(inputs);
 }
 
 }  // namespace zubo::terrain

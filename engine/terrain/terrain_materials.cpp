@@ -100,7 +100,7 @@ bool TerrainMaterials::InitTerrainTech(render::IRenderer& renderer, int32_t fogM
 bool TerrainMaterials::InitSharedBuffers(device::ZuboDevice& device, int32_t dimension, const float* layerScales,
                                          bool merged, bool halfFloats, uint8_t uvLayout) {
     for (int32_t i = 0; i < kLayerMatrices; ++i)
-        LayerMatrix(dimension, layerScales[i], layerMatrices[static_cast<size_t>(i)].data());
+        LayerMatrix(dimension, layerScales[i], layerMatrices[i]);
     if (merged)
         return true;
     const uint32_t stride = ChunkVertexPool::SizesFor(halfFloats, false).texCoord;

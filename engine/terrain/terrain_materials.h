@@ -48,7 +48,9 @@ public:
     // No reference is added.
     render::IMaterial* GetMaterial(const MaterialChoice& choice) const;
     render::IMaterial* Get(TerrainMaterial which) const { return materials[static_cast<size_t>(which)]; }
-    const float* GetLayerMatrix(int32_t index) const { return layerMatrices[static_cast<size_t>(index & 7)].data(); }
+    const float* GetLayerMatrix(int32_t index) const { return layerMatrices[index & 7]; }
+    using LayerMatrices = float[kLayerMatrices][16];
+    const LayerMatrices& GetLayerMatrices() const { return layerMatrices; }
     device::DeviceVertexBuffer* GetTexCoordBuffer() const { return texCoords.Get(); }
     device::DeviceVertexBuffer* GetWaterGrid() const { return waterGrid.Get(); }
     // The scene's fog and weather as the last InitTechniques took them, for the chunks' own materials.
@@ -59,7 +61,7 @@ private:
     void Set(TerrainMaterial which, render::IMaterial* material);
 
     std::array<render::IMaterial*, static_cast<size_t>(TerrainMaterial::PbrTechnique) + 1> materials{};
-    std::array<std::array<float, 16>, kLayerMatrices> layerMatrices{};
+    LayerMatrices layerMatrices{};
     RefPtr<device::DeviceVertexBuffer> texCoords;
     RefPtr<device::DeviceVertexBuffer> waterGrid;
     ChunkMaterialLook look;

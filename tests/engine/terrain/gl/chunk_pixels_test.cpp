@@ -44,9 +44,12 @@ public:
         return found != chunks.end() ? found->second : nullptr;
     }
     const TerrainMaterials* GetMaterials() const override { return &materials; }
+    ChunkVertexPool* GetVertexPool() override { return pool.get(); }
 
     std::map<std::pair<int32_t, int32_t>, ChunkLod*> chunks;
     TerrainMaterials materials;
+    // Set: the chunks draw from the merged pool.
+    std::unique_ptr<ChunkVertexPool> pool;
 };
 
 class ChunkPixelsTest : public world::ScenePixelsTest {
@@ -88,14 +91,46 @@ protected:
             ->SetPlacement({16.0f, 40.0f, -14.0f}, Vector3{0.0f, -1.0f, 0.75f}.Normalized(), {0.0f, 1.0f, 0.0f});
     }
     void TearDown() override {
+        RemoveChunks();
+        terrain.pool.reset();
+        terrain.materials.Release();
+        TerrainSystem::Instance().Reset();
+        ScenePixelsTest::TearDown();
+    }
+
+    void RemoveChunks() {
         for (auto& [key, chunk] : terrain.chunks) {
             scene->RemoveObject(chunk);
             chunk->Release();
         }
         terrain.chunks.clear();
-        terrain.materials.Release();
-        TerrainSystem::Instance().Reset();
-        ScenePixelsTest::TearDown();
+    }
+    void MergeChunks() {
+        terrain.pool = std::make_unique<ChunkVertexPool>(device::ZuboDevice::GetInstance(),
+                                                         TerrainSystem::Instance().UsesHalfFloatVertices(), false);
+        terrain.pool->SetParams(kGrid, 0);
+    }
+    // Levels 16, 8 and 4 in a pattern that puts every pair beside each other.
+    void AddBlock() {
+        const int32_t halvings[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
+        for (int32_t y = 0; y < 3; ++y) {
+            for (int32_t x = 0; x < 3; ++x)
+                Add(x, y, halvings[y][x]);
+        }
+        for (auto& [key, chunk] : terrain.chunks)
+            chunk->UpdateIndices();
+    }
+    // The frame once the layer texture has loaded (over the first frames).
+    std::vector<uint8_t> LoadedFrame() {
+        for (int frame = 0; frame < 3; ++frame)
+            NextFrame();
+        return NextFrame();
+    }
+    // The chunks list their indices again for the next frame, as the terrain does every frame.
+    std::vector<uint8_t> NextFrame() {
+        for (auto& [key, chunk] : terrain.chunks)
+            chunk->UpdateIndices();
+        return Frame();
     }
 
     // A flat chunk of the block at its level (b halved once per threshold the viewer is beyond).
@@ -184,14 +219,7 @@ protected:
 };
 
 TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
-    // Levels 16, 8 and 4 in a pattern that puts every pair beside each other.
-    const int32_t halvings[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
-    for (int32_t y = 0; y < 3; ++y) {
-        for (int32_t x = 0; x < 3; ++x)
-            Add(x, y, halvings[y][x]);
-    }
-    for (auto& [key, chunk] : terrain.chunks)
-        chunk->UpdateIndices();
+    AddBlock();
     const ChunkLod& middle = *terrain.chunks.at({1, 1});
     EXPECT_EQ(middle.GetLevels().own, 16);
     EXPECT_EQ(terrain.chunks.at({2, 0})->GetLevels().own, 4);
@@ -200,10 +228,7 @@ TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
     EXPECT_EQ(middle.GetMaterial(), terrain.materials.Get(TerrainMaterial::SingleLayer));
     EXPECT_EQ(middle.GetRenderContext()->GetGeometry().GetRanges().at(0)[1], middle.GetTriangleCount());
 
-    // The layer texture loads over the first frames.
-    for (int frame = 0; frame < 3; ++frame)
-        Frame();
-    const std::vector<uint8_t> pixels = Frame();
+    const std::vector<uint8_t> pixels = LoadedFrame();
     const Comparison result = Compare(pixels, Reference("terrain_block"));
     EXPECT_GT(result.compared, kWidth * kHeight * 6 / 10);
     EXPECT_GT(result.covered, kWidth * kHeight / 4);
@@ -217,15 +242,51 @@ TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
 TEST_F(ChunkPixelsTest, AHiddenChunkOrOneWithoutTrianglesIsNotDrawn) {
     ChunkLod* chunk = Add(1, 1, 0);
     chunk->UpdateIndices();
-    for (int frame = 0; frame < 3; ++frame)
-        Frame();
-    EXPECT_GT(Compare(Frame(), Reference("terrain_one")).covered, 1000);
+    EXPECT_GT(Compare(LoadedFrame(), Reference("terrain_one")).covered, 1000);
     chunk->SetVisible(false, false, false);
     const std::vector<uint8_t> hidden = Frame();
     int ground = 0;
     for (size_t i = 0; i < hidden.size(); i += 4)
         ground += std::abs(hidden[i] - kBackground[0]) + std::abs(hidden[i + 2] - kBackground[2]) > 8 ? 1 : 0;
     EXPECT_EQ(ground, 0);
+}
+
+TEST_F(ChunkPixelsTest, MergedChunksDrawTheSameBlockInOneCallAndLeaveAHiddenOneOut) {
+    AddBlock();
+    const std::vector<uint8_t> alone = LoadedFrame();
+    RemoveChunks();
+
+    MergeChunks();
+    AddBlock();
+    const ChunkLod& first = *terrain.chunks.at({0, 0});
+    EXPECT_EQ(first.GetPoolSlot(), 0);
+    EXPECT_EQ(first.GetTriangleCount(), 2u * kGrid * kGrid) << "merged lists are padded to 2 b^2";
+    EXPECT_EQ(terrain.pool->GetPageCount(), 1u);
+    EXPECT_EQ(terrain.pool->GetDrawListSize(), 9u);
+    const uint32_t key = first.GetBatchKey();
+    for (const auto& [at, chunk] : terrain.chunks)
+        EXPECT_EQ(chunk->GetBatchKey(), key) << "like chunks share their key";
+    const std::vector<uint8_t> merged = LoadedFrame();
+    EXPECT_EQ(terrain.pool->GetDrawListSize(), 0u) << "the first chunk drew the list";
+    const std::vector<render::DrawRange>& ranges = first.GetRenderContext()->GetGeometry().GetRanges();
+    ASSERT_EQ(ranges.size(), 1u) << "nine consecutive slots make one range";
+    EXPECT_EQ(ranges[0][1], 9u * 2 * kGrid * kGrid);
+    EXPECT_EQ(ranges[0][4], 0u);
+    int differ = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        differ += std::abs(alone[i] - merged[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "merged and alone the block reads back the same";
+
+    // The middle chunk hidden: the batch splits around its slot and its square shows the background.
+    ChunkLod& middle = *terrain.chunks.at({1, 1});
+    middle.SetVisible(false, false, false);
+    const std::vector<uint8_t> holed = NextFrame();
+    ASSERT_EQ(first.GetRenderContext()->GetGeometry().GetRanges().size(), 2u);
+    terrain.chunks.erase({1, 1});
+    const Comparison result = Compare(holed, Reference("terrain_holed", true));
+    terrain.chunks[{1, 1}] = &middle;
+    EXPECT_GT(result.covered, kWidth * kHeight / 5);
+    EXPECT_EQ(result.wrong, 0);
 }
 
 }  // namespace
