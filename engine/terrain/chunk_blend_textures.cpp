@@ -38,6 +38,7 @@ render::ITexture* MakeBlendTexture(render::IRenderer& renderer, const ChunkData&
         texture->Release();
         return nullptr;
     }
+    texture->GenerateMipmap();
     return texture;
 }
 

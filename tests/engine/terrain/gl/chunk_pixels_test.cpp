@@ -1,5 +1,6 @@
-// A 3 x 3 block of terrain chunks at mixed levels, drawn by a world scene on llvmpipe with the terrain's
-// single-layer material: the frame equals numpy's picture of the ground the chunks' index lists cover,
+// A 3 x 3 block of terrain chunks at mixed levels, drawn by a world scene on llvmpipe, alone and from the
+// merged pool, with the terrain's single-layer material or the game's chunk technique blending three
+// layers by the chunk's weights: the frame equals numpy's picture of the ground the chunks' index lists cover,
 // textured by the layer texture over the shared texture-coordinate grid, so no background shows through a
 // stitched seam.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "layered_chunk_fixture.inc"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
@@ -22,6 +24,7 @@
 #include "engine/terrain/chunk_lod.h"
 #include "engine/terrain/terrain_materials.h"
 #include "engine/terrain/terrain_system.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
@@ -136,7 +139,11 @@ protected:
     // A flat chunk of the block at its level (b halved once per threshold the viewer is beyond).
     ChunkLod* Add(int32_t x, int32_t y, int32_t halvings) {
         auto data = std::make_unique<ChunkData>(x, y);
-        data->InitFlat(kGrid, 1.0f, x, y, 4, "terrain/ground.png");
+        if (layered) {
+            EXPECT_TRUE(data->LoadBytes({kLayeredChunk, sizeof(kLayeredChunk)}, false));
+        } else {
+            data->InitFlat(kGrid, 1.0f, x, y, 4, "terrain/ground.png");
+        }
         EXPECT_NE(data->GetLayerTexture(0).Get(), nullptr) << "the layer texture loads";
         auto* chunk = new ChunkLod(x, y, std::move(data));
         chunk->SetTerrain(&terrain);
@@ -157,9 +164,12 @@ protected:
         const float size[2] = {kWidth, kHeight};
         std::ofstream out(inputs);
         out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2) << Line("background", kBackground, 3) << "texture " << kTextureSide << ' '
-            << kTextureSide << ' ' << texturePath << "\n"
-            << "chunk " << kGrid << " 1\n";
+            << Line("size", size, 2) << Line("background", kBackground, 3) << "chunk " << kGrid << " 1\n";
+        if (layered)
+            out << Line("colours", &kLayerColours[0][0], 9) << "texture " << kLayeredBlendSide << ' '
+                << kLayeredBlendSide << ' ' << WeightsFile() << "\n";
+        else
+            out << "texture " << kTextureSide << ' ' << kTextureSide << ' ' << texturePath << "\n";
         for (const auto& [key, chunk] : terrain.chunks) {
             const Vector3& origin = chunk->GetOrigin();
             if (wholeSquares) {
@@ -214,8 +224,38 @@ protected:
         return result;
     }
 
+    // The layered chunk's three solid layers, and its weight maps as texels for the reference (layer 1 in
+    // red, layer 2 in green).
+    static constexpr float kLayerColours[3][3] = {{200, 40, 40}, {40, 180, 60}, {50, 70, 230}};
+    void ServeLayers() {
+        for (int i = 0; i < 3; ++i) {
+            std::vector<uint8_t> texels(4 * 4 * 4);
+            for (size_t t = 0; t < texels.size(); t += 4) {
+                for (int c = 0; c < 3; ++c)
+                    texels[t + c] = static_cast<uint8_t>(kLayerColours[i][c]);
+                texels[t + 3] = 255;
+            }
+            ASSERT_FALSE(
+                world::ServeTexture(*res, "terrain/layer" + std::to_string(i) + ".png", texels, 4, 4, "").empty());
+        }
+        layered = true;
+    }
+    std::string WeightsFile() {
+        const ChunkData& data = terrain.chunks.begin()->second->GetData();
+        std::vector<uint8_t> texels(size_t{4} * kLayeredBlendSide * kLayeredBlendSide, 0);
+        for (size_t i = 0; i < texels.size() / 4; ++i) {
+            texels[4 * i] = data.GetBlendBuffer(1)[i];
+            texels[4 * i + 1] = data.GetBlendBuffer(2)[i];
+        }
+        const std::string path = zubo::testing::TempPath("terrain_weights.rgba");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
+        return path;
+    }
+
     BlockTerrain terrain;
     std::string texturePath;
+    bool layered = false;
 };
 
 TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
@@ -242,13 +282,31 @@ TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
 TEST_F(ChunkPixelsTest, AHiddenChunkOrOneWithoutTrianglesIsNotDrawn) {
     ChunkLod* chunk = Add(1, 1, 0);
     chunk->UpdateIndices();
-    EXPECT_GT(Compare(LoadedFrame(), Reference("terrain_one")).covered, 1000);
+    const std::vector<uint8_t> shown = LoadedFrame();
+    EXPECT_GT(Compare(shown, Reference("terrain_one")).covered, 1000);
     chunk->SetVisible(false, false, false);
     const std::vector<uint8_t> hidden = Frame();
     int ground = 0;
     for (size_t i = 0; i < hidden.size(); i += 4)
         ground += std::abs(hidden[i] - kBackground[0]) + std::abs(hidden[i + 2] - kBackground[2]) > 8 ? 1 : 0;
     EXPECT_EQ(ground, 0);
+}
+
+TEST_F(ChunkPixelsTest, TheChunkTechniqueBlendsTheLayersByTheChunksWeights) {
+    ServeLayers();
+    world::ServeSampleFiles(*res, "shader", {"terrain_simple.zfx", "terrain_simple_gl.vs", "terrain_simple_gl.ps"});
+    AddBlock();
+    const ChunkLod& middle = *terrain.chunks.at({1, 1});
+    ASSERT_NE(middle.GetMaterial(), nullptr) << "the chunk's technique loads";
+    EXPECT_NE(middle.GetMaterial(), terrain.materials.Get(TerrainMaterial::SingleLayer));
+    EXPECT_STREQ(middle.GetMaterial()->GetMacro("TERRAIN_TECH_TYPE"), "TERRAIN_ALPHAMAP_3");
+    for (const char* name : {"Tex_blend_all", "Tex_terrain_color0", "Tex_terrain_color1", "Tex_terrain_color2"})
+        EXPECT_NE(middle.GetMaterial()->GetTexture(common::HashString(name)), nullptr) << name << " is bound by name";
+    const std::vector<uint8_t> pixels = LoadedFrame();
+    const Comparison result = Compare(pixels, Reference("terrain_layers"));
+    EXPECT_GT(result.compared, kWidth * kHeight / 2);
+    EXPECT_GT(result.covered, kWidth * kHeight / 5);
+    EXPECT_EQ(result.wrong, 0);
 }
 
 TEST_F(ChunkPixelsTest, MergedChunksDrawTheSameBlockInOneCallAndLeaveAHiddenOneOut) {

@@ -6,10 +6,12 @@ pixel centre; elsewhere the background.
 Reads lines "name v0 v1 ..." from the file named by the first argument (the world pixel suites' format, read by
 their reference_inputs.py): view, projection (row vectors, 16 row-major values each), size (width height),
 background (r g b), chunk (cells a side and cell size), texture (width height path) and per triangle
-"triangle x0 y0 z0 x1 y1 z1 x2 y2 z2". Writes float32 RGBA per pixel, top row first, to the second: the expected
+"triangle x0 y0 z0 x1 y1 z1 x2 y2 z2". With "colours r0 g0 b0 r1 g1 b1 ..." the texture holds weight maps
+instead (layer 1's weight in red, layer 2's in green, layer 3's in blue, row 0 at the chunk's first row) and
+the ground is layer 0's colour with each further layer's laid over it by its weight. Writes float32 RGBA per pixel, top row first, to the second: the expected
 colour (0..255) with alpha 1, or alpha 0 where the pixel is not surely inside or outside the triangles (a
-pixel and a half from the union's outline) or within a pixel and a half of a texel block's edge (the texture
-changes at every 16th texel).
+pixel and a half from the union's outline) or within a pixel and a half of a texel block's edge (the texture and
+the weight maps change at every 16th texel).
 """
 import os
 import sys
@@ -21,6 +23,24 @@ from reference_inputs import read_inputs  # noqa: E402
 
 BLOCK = 16
 MARGIN = 1.5
+
+
+def blended(given, texels, u, v, shape):
+    """The layers' colours mixed by the weights under (u, v), and where a weight block's edge is near."""
+    colours = given["colours"].reshape(-1, 3)
+    side = texels.shape[0]
+    texel = np.stack([u * side, v * side], axis=-1)
+    step = np.maximum(np.abs(np.gradient(texel, axis=0)), np.abs(np.gradient(texel, axis=1)))
+    # A texel more for the blend texture's filtering across the edge.
+    block_offset = np.mod(texel, BLOCK)
+    near_block = np.any((block_offset < MARGIN * step + 1.0) | (block_offset > BLOCK - MARGIN * step - 1.0), axis=-1)
+    tx = np.clip(np.floor(texel[..., 0]).astype(int), 0, side - 1)
+    ty = np.clip(np.floor(texel[..., 1]).astype(int), 0, side - 1)
+    colour = np.broadcast_to(colours[0], shape + (3,)).copy()
+    for layer in range(1, colours.shape[0]):
+        weight = texels[ty, tx, layer - 1][..., None] / 255.0
+        colour = colour * (1.0 - weight) + colours[layer] * weight
+    return colour, near_block
 
 
 def main():
@@ -74,9 +94,12 @@ def main():
     tx = np.clip(np.floor(texel[..., 0]).astype(int), 0, tw - 1)
     ty = np.clip(np.floor(texel[..., 1]).astype(int), 0, th - 1)
 
+    ground_colour = texels[ty, tx, 0:3]
+    if "colours" in given:
+        ground_colour, near_block = blended(given, texels, u, v, ground.shape[0:2])
     out = np.zeros((height, width, 4), dtype=np.float32)
     out[..., 0:3] = given["background"]
-    out[sure_ground, 0:3] = texels[ty, tx, 0:3][sure_ground]
+    out[sure_ground, 0:3] = ground_colour[sure_ground]
     out[..., 3] = ((sure_ground & ~near_block) | sure_background).astype(np.float32)
     out.tofile(sys.argv[2])
 
