@@ -118,24 +118,12 @@ ActionInterval* ActionFrame::applyEasing(ActionInterval* action) {
     return curveEase(action, easingType);
 }
 
-size_t ActionMoveFrame::GetMemSize() const {
-    return sizeof(ActionMoveFrame) + easingParameters.capacity() * sizeof(float);
-}
-
 ActionInterval* ActionMoveFrame::getAction(float duration) {
     return applyEasing(mirel2d::MoveTo::create(duration, position));
 }
 
-size_t ActionScaleFrame::GetMemSize() const {
-    return sizeof(ActionScaleFrame) + easingParameters.capacity() * sizeof(float);
-}
-
 ActionInterval* ActionScaleFrame::getAction(float duration) {
     return applyEasing(mirel2d::ScaleTo::create(duration, scaleX, scaleY));
-}
-
-size_t ActionRotationFrame::GetMemSize() const {
-    return sizeof(ActionRotationFrame) + easingParameters.capacity() * sizeof(float);
 }
 
 ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* sourceFrame) {
@@ -150,16 +138,8 @@ ActionInterval* ActionRotationFrame::getAction(float duration) {
     return applyEasing(mirel2d::RotateTo::create(duration, rotation));
 }
 
-size_t ActionTintFrame::GetMemSize() const {
-    return sizeof(ActionTintFrame) + easingParameters.capacity() * sizeof(float);
-}
-
 ActionInterval* ActionTintFrame::getAction(float duration) {
     return applyEasing(mirel2d::TintTo::create(duration, color.r, color.g, color.b));
-}
-
-size_t ActionFadeFrame::GetMemSize() const {
-    return sizeof(ActionFadeFrame) + easingParameters.capacity() * sizeof(float);
 }
 
 ActionInterval* ActionFadeFrame::getAction(float duration) {

@@ -94,10 +94,16 @@ protected:
     std::vector<float> easingParameters;
 };
 
-class ActionMoveFrame : public ActionFrame {
+// A kind of frame: its type set at birth and its own size counted.
+template <typename Self, int32_t Type>
+class KindOfFrame : public ActionFrame {
 public:
-    ActionMoveFrame() { frameType = kKeyframeMove; }
-    size_t GetMemSize() const override;
+    KindOfFrame() { frameType = Type; }
+    size_t GetMemSize() const override { return sizeof(Self) + easingParameters.capacity() * sizeof(float); }
+};
+
+class ActionMoveFrame : public KindOfFrame<ActionMoveFrame, kKeyframeMove> {
+public:
     using ActionFrame::getAction;
     mirel2d::ActionInterval* getAction(float duration) override;
 
@@ -108,10 +114,8 @@ private:
     mirel2d::Vec2 position{0.0f, 0.0f};
 };
 
-class ActionScaleFrame : public ActionFrame {
+class ActionScaleFrame : public KindOfFrame<ActionScaleFrame, kKeyframeScale> {
 public:
-    ActionScaleFrame() { frameType = kKeyframeScale; }
-    size_t GetMemSize() const override;
     using ActionFrame::getAction;
     mirel2d::ActionInterval* getAction(float duration) override;
 
@@ -125,10 +129,8 @@ private:
     float scaleY = 1.0f;
 };
 
-class ActionRotationFrame : public ActionFrame {
+class ActionRotationFrame : public KindOfFrame<ActionRotationFrame, kKeyframeRotate> {
 public:
-    ActionRotationFrame() { frameType = kKeyframeRotate; }
-    size_t GetMemSize() const override;
     // From a source frame: the turn by the difference of the two rotations, so 350 to 10 turns
     // back by 340 rather than on by 20.
     mirel2d::ActionInterval* getAction(float duration, ActionFrame* sourceFrame) override;
@@ -141,10 +143,8 @@ private:
     float rotation = 0.0f;
 };
 
-class ActionTintFrame : public ActionFrame {
+class ActionTintFrame : public KindOfFrame<ActionTintFrame, kKeyframeTint> {
 public:
-    ActionTintFrame() { frameType = kKeyframeTint; }
-    size_t GetMemSize() const override;
     using ActionFrame::getAction;
     mirel2d::ActionInterval* getAction(float duration) override;
 
@@ -156,10 +156,8 @@ private:
 };
 
 // The opacity is kept as a float and read back truncated; the fade takes it modulo 256.
-class ActionFadeFrame : public ActionFrame {
+class ActionFadeFrame : public KindOfFrame<ActionFadeFrame, kKeyframeFade> {
 public:
-    ActionFadeFrame() { frameType = kKeyframeFade; }
-    size_t GetMemSize() const override;
     using ActionFrame::getAction;
     mirel2d::ActionInterval* getAction(float duration) override;
 

@@ -221,6 +221,8 @@ TEST(EditorActionFrameTest, TheEasingParametersAreACopyAndCountInTheSize) {
     parameters[0] = 3;
     EXPECT_FLOAT_EQ(frame->getEasingParameter()[0], 0.5f);
     EXPECT_GE(frame->GetMemSize(), bare + 8 * sizeof(float));
+    EXPECT_GE(bare, sizeof(ActionFadeFrame));
+    EXPECT_GE(NewFrame<ActionMoveFrame>()->GetMemSize(), sizeof(ActionMoveFrame));
     mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
