@@ -3,11 +3,13 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/ui/list_view.h"
@@ -41,7 +43,7 @@ const flatbuffers::Table* optionsOf(const mirelstudio::csb::NodeTree* entry) {
 
 }  // namespace
 
-Node* CSLoader::nestedLayout(const std::string& filePath) {
+Node* CSLoader::nestedLayout(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action) {
     FileUtils* files = FileUtils::getInstance();
     if (filePath.empty() || !files->isFileExist(filePath)) {
         return Node::create();
@@ -57,6 +59,9 @@ Node* CSLoader::nestedLayout(const std::string& filePath) {
     Node* node = createNodeWithFlatBuffersFile(filePath);
     --nestingDepth;
     callbackRoot = outerRoot;
+    if (node != nullptr) {
+        *action = mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersFile(filePath);
+    }
     return node;
 }
 
@@ -85,11 +90,17 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         const auto* options = reinterpret_cast<const mirelstudio::csb::ProjectNodeOptions*>(optionsOf(entry));
         const std::string filePath = options != nullptr ? text(options->fileName()) : std::string();
         logWithLevel(0, "filePath = %s", filePath.c_str());
-        node = nestedLayout(filePath);
+        mirelstudio::timeline::ActionTimeline* action = nullptr;
+        node = nestedLayout(filePath, &action);
         if (node != nullptr) {
             mirelstudio::NodeReader::getInstance()->setPropsWithFlatBuffers(
                 node,
                 options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
+        }
+        // Run after the entry's properties, so the action takes the entry's tag.
+        if (node != nullptr && action != nullptr) {
+            node->runAction(action);
+            action->gotoFrameAndPause(0);
         }
     } else {
         const std::string custom = text(entry->customClassName());
