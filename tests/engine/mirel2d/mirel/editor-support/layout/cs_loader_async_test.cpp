@@ -12,6 +12,8 @@
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/ui/deferred_texture_loader.h"
+#include "engine/mirel2d/mirel/ui/image_view.h"
 #include "tests/engine/mirel2d/mirel/editor-support/layout/layout_disk.h"
 #include "tests/support/mirel_recording/recording_hal.h"
 
@@ -124,6 +126,31 @@ TEST_F(CSLoaderAsyncTest, SelfNestingStopsOnTheWorker) {
     job->finish();
     ASSERT_NE(result.node, nullptr);
     EXPECT_EQ(result.action, nullptr) << "not asked for";
+}
+
+// A widget's whole widget subtree is queued once; a child that is no widget ends the walk there.
+TEST_F(CSLoaderAsyncTest, ReloadingChildrenQueuesTheWidgetSubtreeOnce) {
+    ui::ImageView* root = ui::ImageView::create();
+    ui::ImageView* child = ui::ImageView::create();
+    ui::ImageView* grandchild = ui::ImageView::create();
+    Node* plain = Node::create();
+    ui::ImageView* underPlain = ui::ImageView::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+    root->addChild(plain);
+    plain->addChild(underPlain);
+    ui::DeferredTextureLoader* queue = ui::DeferredTextureLoader::getInstance();
+    CSLoader* loader = CSLoader::getInstance();
+    loader->reloadChildrenTexture(root);
+    loader->reloadChildrenTexture(root);
+    EXPECT_EQ(queue->getQueuedCount(), 3u);
+    EXPECT_FALSE(underPlain->isDelayLoadTexture());
+    while (queue->getQueuedCount() > 0) {
+        queue->processLoadTextureQueue();
+    }
+    CSLoader::setIsLoadTexture(false);
+    EXPECT_FALSE(CSLoader::isLoadTexture());
+    CSLoader::setIsLoadTexture(true);
 }
 
 }  // namespace
