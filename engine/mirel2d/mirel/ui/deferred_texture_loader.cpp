@@ -44,8 +44,8 @@ void DeferredTextureLoader::add(Widget* widget) {
     }
     if (queue.empty()) {
         if (Scheduler* scheduler = schedulerOfDirector()) {
-            scheduler->scheduleSelector(
-                static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::processLoadTextureQueue), this, kLoadInterval, false);
+            scheduler->scheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::processLoadTextureQueue),
+                                        this, kLoadInterval, false);
         }
     }
     queue.push_back(widget);

@@ -73,9 +73,9 @@ void CSLoaderAsyncJob::preloadNestedFiles(const mirelstudio::csb::NodeTree* entr
 
 void CSLoaderAsyncJob::finish() {
     const auto own = dataCache.find(resRoot + filename);
-    const auto* root =
-        own != dataCache.end() ? mirelstudio::csb::verifiedLayoutRoot(own->second.getBytes(), own->second.getSize())
-                               : nullptr;
+    const auto* root = own != dataCache.end()
+                           ? mirelstudio::csb::verifiedLayoutRoot(own->second.getBytes(), own->second.getSize())
+                           : nullptr;
     if (root == nullptr) {
         dataCache.clear();
         if (callback) {
@@ -97,8 +97,8 @@ void CSLoaderAsyncJob::finish() {
         if (CSLoader::getMirelResRoot().empty()) {
             files->setDefaultResourceRootPath(saved + directoryOf(filename));
         }
-        action = mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersData(filename,
-                                                                                                           root);
+        action =
+            mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersData(filename, root);
         files->setDefaultResourceRootPath(saved);
     }
     // The callback may start another load: the bytes go first.

@@ -89,7 +89,9 @@ const csb::ScaleFrameData* scaleTable(const csb::KeyFrameData* keyFrame) {
     return keyFrame != nullptr ? keyFrame->scaleFrame() : nullptr;
 }
 
-mirel2d::Vec2 scaleValue(const csb::ScaleFrameData* table) { return pairOf(table != nullptr ? table->scale() : nullptr); }
+mirel2d::Vec2 scaleValue(const csb::ScaleFrameData* table) {
+    return pairOf(table != nullptr ? table->scale() : nullptr);
+}
 
 Frame* scaleFrame(const csb::KeyFrameData* keyFrame) {
     const csb::ScaleFrameData* table = scaleTable(keyFrame);
@@ -181,11 +183,16 @@ Frame* innerActionFrame(const csb::KeyFrameData* keyFrame) {
 Frame* readKeyFrame(const std::string& property, const csb::KeyFrameData* keyFrame) {
     using Reader = Frame* (*)(const csb::KeyFrameData*);
     static const std::pair<const char*, Reader> readers[] = {
-        {"VisibleForFrame", &visibleFrame}, {"Position", &positionFrame},
-        {"Scale", &scaleFrame},             {"RotationSkew", &rotationSkewFrame},
-        {"CColor", &colorFrame},            {"FrameEvent", &eventFrame},
-        {"FileData", &textureFrame},        {"Alpha", &alphaFrame},
-        {"AnchorPoint", &anchorPointFrame}, {"ZOrder", &zOrderFrame},
+        {"VisibleForFrame", &visibleFrame},
+        {"Position", &positionFrame},
+        {"Scale", &scaleFrame},
+        {"RotationSkew", &rotationSkewFrame},
+        {"CColor", &colorFrame},
+        {"FrameEvent", &eventFrame},
+        {"FileData", &textureFrame},
+        {"Alpha", &alphaFrame},
+        {"AnchorPoint", &anchorPointFrame},
+        {"ZOrder", &zOrderFrame},
         {"ActionValue", &innerActionFrame},
     };
     for (const auto& [name, read] : readers) {

@@ -56,7 +56,8 @@ void InnerActionFrame::setEndFrameIndex(int32_t index) {
 
 void InnerActionFrame::setAnimationName(const std::string& name) {
     if (!enterWithName) {
-        mirel2d::logWithLevel(0, " cannot set aniamtioname when enter frame with index. setEnterWithName true firstly!");
+        mirel2d::logWithLevel(0,
+                              " cannot set aniamtioname when enter frame with index. setEnterWithName true firstly!");
         throw std::exception();
     }
     animationName = name;
@@ -90,8 +91,8 @@ void InnerActionFrame::onEnter(Frame*, int) {
     }
     const ActionTimeline* outer = owningAction(this);
     const int32_t duration = outer != nullptr ? outer->getDuration() : 0;
-    const int32_t odd = static_cast<int32_t>(static_cast<uint32_t>(duration) - frameIndex -
-                                             static_cast<uint32_t>(end) + static_cast<uint32_t>(start));
+    const int32_t odd = static_cast<int32_t>(static_cast<uint32_t>(duration) - frameIndex - static_cast<uint32_t>(end) +
+                                             static_cast<uint32_t>(start));
     if (odd < 0) {
         end = static_cast<int32_t>(static_cast<uint32_t>(end) + static_cast<uint32_t>(odd));
     }

@@ -126,8 +126,7 @@ void PositionFrame::layoutFrame() {
     if (node == nullptr) {
         return;
     }
-    auto* layout =
-        dynamic_cast<mirel2d::ui::LayoutComponent*>(node->getComponent(mirel2d::Node::kLayoutComponentName));
+    auto* layout = dynamic_cast<mirel2d::ui::LayoutComponent*>(node->getComponent(mirel2d::Node::kLayoutComponentName));
     if (layout != nullptr) {
         position = designPosition;
         layout->adaptPositionToParent(position);

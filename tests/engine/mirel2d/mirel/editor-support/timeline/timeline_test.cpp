@@ -28,9 +28,7 @@ public:
         frame->autorelease();
         return frame;
     }
-    void onEnter(Frame*, int current) override {
-        entries->emplace_back(static_cast<int>(frameIndex), current);
-    }
+    void onEnter(Frame*, int current) override { entries->emplace_back(static_cast<int>(frameIndex), current); }
     Recorder* clone() override { return create(frameIndex, entries, percents, enterWhenPassed); }
 
 protected:
@@ -117,7 +115,8 @@ TEST(TimelineTrack, APassedEventFrameWithoutANodeIsSkipped) {
     zubo::testing::TimelineStage stage;
     ActionTimeline* action = ActionTimeline::create();
     std::vector<std::string> events;
-    action->setFrameEventCallFunc([&events](Frame* frame) { events.push_back(static_cast<EventFrame*>(frame)->getEvent()); });
+    action->setFrameEventCallFunc(
+        [&events](Frame* frame) { events.push_back(static_cast<EventFrame*>(frame)->getEvent()); });
     Timeline* track = Timeline::create();
     action->addTimeline(track);
     for (unsigned int index : {0u, 5u, 9u}) {
