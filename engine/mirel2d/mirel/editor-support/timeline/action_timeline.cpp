@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/base/truncation.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline_data.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -33,13 +34,8 @@ void eachTrack(const mirel2d::Vector<Timeline*>& tracks, const Call& call) {
 }  // namespace
 
 ActionTimeline* ActionTimeline::create() {
-    auto* action = new ActionTimeline();
-    if (!action->init()) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return mirel2d::autoreleasedIfInitialised(new ActionTimeline(),
+                                              [](ActionTimeline* action) { return action->init(); });
 }
 
 ActionTimeline::~ActionTimeline() {

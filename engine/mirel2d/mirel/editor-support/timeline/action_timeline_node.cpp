@@ -1,15 +1,12 @@
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline_node.h"
 
+#include "engine/mirel2d/mirel/base/ref_create.h"
+
 namespace mirelstudio::timeline {
 
 ActionTimelineNode* ActionTimelineNode::create(mirel2d::Node* root, ActionTimeline* action) {
-    auto* node = new ActionTimelineNode();
-    if (!node->init(root, action)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return mirel2d::autoreleasedIfInitialised(
+        new ActionTimelineNode(), [root, action](ActionTimelineNode* node) { return node->init(root, action); });
 }
 
 bool ActionTimelineNode::init(mirel2d::Node* rootNode, ActionTimeline* action) {
