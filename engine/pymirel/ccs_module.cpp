@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/ccs_constants.h"
+#include "engine/pymirel/ccs_rows.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/python/bind/ui_objects.h"
 
@@ -94,10 +96,36 @@ std::array<PyTypeObject, kCcsTypes.size()>& CcsTypeObjects() {
     return *types;
 }
 
+using AnimationInfoObject = python::bind::pymirel_value_object<mirelstudio::timeline::AnimationInfo>;
+
 // A named range is no script's to make: it comes from a timeline.
 int RefuseAnimationInfo(PyObject*, PyObject*, PyObject*) {
     PyErr_SetString(PyExc_RuntimeError, "Use AnimationInfo::create() instead");
     return -1;
+}
+
+// Every wrapper holds a constructed range, also one made by the allocator alone, and gives its
+// name back when it goes.
+PyObject* NewAnimationInfo(PyTypeObject* type, PyObject*, PyObject*) {
+    PyObject* made = type->tp_alloc(type, 0);
+    if (made != nullptr) {
+        new (&reinterpret_cast<AnimationInfoObject*>(made)->value) mirelstudio::timeline::AnimationInfo();
+    }
+    return made;
+}
+
+void DeallocAnimationInfo(PyObject* self) {
+    reinterpret_cast<AnimationInfoObject*>(self)->value.~AnimationInfo();
+    Py_TYPE(self)->tp_free(self);
+}
+
+const CcTypeMethods* CcsMethodsOf(const char* name) {
+    for (const CcTypeMethods& methods : TimelineMethods()) {
+        if (std::strcmp(methods.type, name) == 0) {
+            return &methods;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -135,10 +163,16 @@ void pymirel_init_ccs(PyObject* parent) {
                                              : nullptr,
         };
         if (row.layout == UiLayout::kValue) {
-            spec.basicSize = sizeof(python::bind::pymirel_value_object<mirelstudio::timeline::AnimationInfo>);
+            spec.basicSize = sizeof(AnimationInfoObject);
             spec.valueInit = &RefuseAnimationInfo;
+            spec.valueNew = &NewAnimationInfo;
+            spec.valueDealloc = &DeallocAnimationInfo;
         }
         PyTypeObject& type = CcsTypeObjects()[i];
+        const CcTypeMethods* methods = CcsMethodsOf(row.name);
+        if (methods != nullptr && (type.tp_flags & Py_TPFLAGS_READY) == 0) {
+            spec.methods = BuildMethodTable(methods->rows);
+        }
         DeclareType(runTimeNames[i], &type);
         python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
     }

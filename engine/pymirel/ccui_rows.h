@@ -17,6 +17,11 @@ inline constexpr python::bind::DeclaredOverload kDeclared[] = {{Declaration.valu
 template <python::bind::Name First, python::bind::Name Second>
 inline constexpr python::bind::DeclaredOverload kDeclaredTwo[] = {{First.value, ""}, {Second.value, ""}};
 
+// The doc text of a name bound to four toolkit overloads, in the order tried.
+template <python::bind::Name First, python::bind::Name Second, python::bind::Name Third, python::bind::Name Fourth>
+inline constexpr python::bind::DeclaredOverload kDeclaredFour[] = {
+    {First.value, ""}, {Second.value, ""}, {Third.value, ""}, {Fourth.value, ""}};
+
 std::span<const CcTypeMethods> WidgetMethods();
 std::span<const CcTypeMethods> LayoutMethods();
 std::span<const CcTypeMethods> LayoutParameterMethods();
