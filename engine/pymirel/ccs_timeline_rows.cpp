@@ -70,11 +70,8 @@ bool NodeInit(ActionTimelineNode& node) { return node.init(); }
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_studio_ActionTimelineNode_" #NAME, FN>, false, kDeclared < DECL> }
 #define C(NAME, FN, DECL) \
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_studio_ActionTimelineCache_" #NAME, FN>, false, kDeclared < DECL> }
-#define STATIC(CLASS, NAME, FN, DECL)                                                                              \
-    Row {                                                                                                          \
-        #NAME, &pymirel_method < "pymirel_mirel2d_studio_" #CLASS "_" #NAME "_static", FN>, true, kDeclared < DECL> \
-    }
-
+#define STATIC(CLASS, NAME, FN, DECL) \
+    Row { #NAME, &pymirel_method < "pymirel_mirel2d_studio_" #CLASS "_" #NAME "_static", FN>, true, kDeclared < DECL> }
 
 const Row kActionTimelineRows[] = {
     STATIC(ActionTimeline, create, &ActionTimeline::create, "static ActionTimeline* create();"),
@@ -92,11 +89,12 @@ const Row kActionTimelineRows[] = {
             &pymirel_overload<"pymirel_mirel2d_studio_ActionTimeline_gotoFrameAndPlay",
                               static_cast<void (ActionTimeline::*)(int, int, int, bool)>(
                                   &ActionTimeline::gotoFrameAndPlay)>>,
-        false, kDeclaredFour<"virtual void gotoFrameAndPlay(int startIndex, bool loop);",
-                             "virtual void gotoFrameAndPlay(int startIndex);",
-                             "virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);",
-                             "virtual void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, "
-                             "bool loop);">},
+        false,
+        kDeclaredFour<"virtual void gotoFrameAndPlay(int startIndex, bool loop);",
+                      "virtual void gotoFrameAndPlay(int startIndex);",
+                      "virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);",
+                      "virtual void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, "
+                      "bool loop);">},
     A(gotoFrameAndPause, &ActionTimeline::gotoFrameAndPause, "virtual void gotoFrameAndPause(int startIndex);"),
     A(pause, &ActionTimeline::pause, "virtual void pause() { playing = false; }"),
     A(resume, &ActionTimeline::resume, "virtual void resume() { playing = true; }"),
@@ -106,7 +104,8 @@ const Row kActionTimelineRows[] = {
     A(setDuration, &ActionTimeline::setDuration, "virtual void setDuration(int frames) { duration = frames; }"),
     A(getDuration, &ActionTimeline::getDuration, "virtual int getDuration() const { return duration; }"),
     A(setCurrentFrame, &ActionTimeline::setCurrentFrame, "virtual void setCurrentFrame(int frameIndex);"),
-    A(getCurrentFrame, &ActionTimeline::getCurrentFrame, "virtual int getCurrentFrame() const { return currentFrame; }"),
+    A(getCurrentFrame, &ActionTimeline::getCurrentFrame,
+      "virtual int getCurrentFrame() const { return currentFrame; }"),
     A(getStartFrame, &ActionTimeline::getStartFrame, "virtual int getStartFrame() const { return startFrame; }"),
     A(getEndFrame, &ActionTimeline::getEndFrame, "virtual int getEndFrame() const { return endFrame; }"),
     A(addTimeline, &ActionTimeline::addTimeline, "virtual void addTimeline(Timeline* timeline);"),
@@ -177,11 +176,11 @@ const Row kActionTimelineCacheRows[] = {
 const Row kActionTimelineDataRows[] = {
     STATIC(ActionTimelineData, create, &ActionTimelineData::create,
            "static ActionTimelineData* create(int32_t actionTag);"),
-    Row{"setActionTag", &pymirel_method<"pymirel_mirel2d_studio_ActionTimelineData_setActionTag",
-                                        &ActionTimelineData::setActionTag>,
+    Row{"setActionTag",
+        &pymirel_method<"pymirel_mirel2d_studio_ActionTimelineData_setActionTag", &ActionTimelineData::setActionTag>,
         false, kDeclared<"void setActionTag(int32_t tag) { actionTag = tag; }">},
-    Row{"getActionTag", &pymirel_method<"pymirel_mirel2d_studio_ActionTimelineData_getActionTag",
-                                        &ActionTimelineData::getActionTag>,
+    Row{"getActionTag",
+        &pymirel_method<"pymirel_mirel2d_studio_ActionTimelineData_getActionTag", &ActionTimelineData::getActionTag>,
         false, kDeclared<"int32_t getActionTag() const { return actionTag; }">},
 };
 
@@ -201,8 +200,7 @@ const Row kTimelineRows[] = {
     T(addFrame, &Timeline::addFrame, "virtual void addFrame(Frame* frame);"),
     T(insertFrame, &Timeline::insertFrame, "virtual void insertFrame(Frame* frame, int index);"),
     T(removeFrame, &Timeline::removeFrame, "virtual void removeFrame(Frame* frame);"),
-    T(getFrames, &Timeline::getFrames,
-      "virtual const mirel2d::Vector<Frame*>& getFrames() const { return frames; }"),
+    T(getFrames, &Timeline::getFrames, "virtual const mirel2d::Vector<Frame*>& getFrames() const { return frames; }"),
     T(layoutFrames, &Timeline::layoutFrames, "virtual void layoutFrames();"),
     T(gotoFrame, &Timeline::gotoFrame, "virtual void gotoFrame(int frameIndex);"),
     T(stepToFrame, &Timeline::stepToFrame, "virtual void stepToFrame(int frameIndex);"),
@@ -224,9 +222,12 @@ const Row kTimelineRows[] = {
 #undef STATIC
 
 const CcTypeMethods kTimelineMethods[] = {
-    {"ActionTimeline", kActionTimelineRows, nullptr},         {"ActionTimelineNode", kActionTimelineNodeRows, nullptr},
-    {"ActionTimelineCache", kActionTimelineCacheRows, nullptr}, {"ActionTimelineData", kActionTimelineDataRows, nullptr},
-    {"AnimationInfo", kAnimationInfoRows, nullptr},           {"Timeline", kTimelineRows, nullptr},
+    {"ActionTimeline", kActionTimelineRows, nullptr},
+    {"ActionTimelineNode", kActionTimelineNodeRows, nullptr},
+    {"ActionTimelineCache", kActionTimelineCacheRows, nullptr},
+    {"ActionTimelineData", kActionTimelineDataRows, nullptr},
+    {"AnimationInfo", kAnimationInfoRows, nullptr},
+    {"Timeline", kTimelineRows, nullptr},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a probe node type with instance rows, so the binding runtime is seen from Python before the
 // family rows exist. Joins the interpreter's built-in modules before it starts.
 #include <Python.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -131,6 +132,19 @@ void Retain(mirel2d::Ref* object) { object->retain(); }
 void Release(mirel2d::Ref* object) { object->release(); }
 uint32_t Count(mirel2d::Ref* object) { return object->getReferenceCount(); }
 void Drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
+// The bytes the program holds on the heap now, for checks that a loop leaves memory flat (the leak
+// checker passes over whatever the interpreter's calls allocate).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator statistics (their runtime's interface; Debian ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+uint32_t HeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<uint32_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<uint32_t>(mallinfo2().uordblks);
+#endif
+}
 // One logic frame of the director: scenes switch, then the pool drains.
 void Frame() { mirel2d::Director::getInstance()->updateLogic(); }
 // Off, the toolkit has no script engine; on again, a new Python one.
@@ -371,6 +385,7 @@ const Row kRows[] = {
     ROW(release, Release),
     ROW(count, Count),
     ROW(drain, Drain),
+    ROW(heap_bytes, HeapBytes),
     ROW(frame, Frame),
     ROW(use_python_engine, UsePythonEngine),
     ROW(switch_font_scale, SwitchFontScale),

@@ -112,9 +112,15 @@ class TimelineBindingsTest(unittest.TestCase):
         self.assertEqual(other.getAnimationInfo(LONG_NAME).getEndIndex(), 27)
         action.removeAnimationInfo(LONG_NAME)
         self.assertTrue(other.hasAnim(LONG_NAME), 'its own copy')
-        # Each copy gives its name back when it goes (the leak check runs at exit).
-        for _ in range(2000):
-            other.getAnimationInfo(LONG_NAME).getName()
+        # Each copy gives its name back when it goes.
+        def copies():
+            for _ in range(5000):
+                other.getAnimationInfo(LONG_NAME).getName()
+        copies()
+        before = probe.heap_bytes()
+        copies()
+        # A kept name costs its 43 bytes and more each time.
+        self.assertLess(probe.heap_bytes() - before, 5000 * 8)
         # One made by the allocator alone holds an empty range.
         bare = ccs.AnimationInfo.__new__(ccs.AnimationInfo)
         self.assertEqual((bare.getName(), bare.getStartIndex()), ('', 0))
@@ -202,6 +208,22 @@ class TimelineBindingsTest(unittest.TestCase):
         self.assertIs(first.createActionWithFlatBuffersFile('missing.csb'), None)
         self.assertIs(ccs.ActionTimelineCache.createAction('a.txt'), None)
         ccs.ActionTimelineCache.destroyInstance()
+
+    def test_one_wrapper_while_held_and_a_new_one_after(self):
+        action = self.keep(ccs.ActionTimeline.create())
+        track = ccs.Timeline.create()
+        action.addTimeline(track)
+        track.mark = 'mine'
+        self.assertIs(action.getTimelines()[0], track)
+        del track
+        again = action.getTimelines()[0]
+        self.assertIs(type(again), ccs.Timeline)
+        self.assertFalse(hasattr(again, 'mark'))
+        # A timeline handed out as a cc.Action comes back as its own type.
+        node = self.keep(cc.Node.create())
+        action.setTag(41)
+        node.runAction(action)
+        self.assertIs(node.getActionByTag(node.getTag()), action)
 
     def test_a_dead_wrapper_says_so_before_reading_its_arguments(self):
         track = ccs.Timeline.create()
