@@ -8,6 +8,7 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccs
+import spawned
 from ui_checks import Captured, error_of
 
 
@@ -15,6 +16,32 @@ from ui_checks import Captured, error_of
 NAMED_RANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'fixtures', 'pymirel',
                             'named_ranges.csb')
 LONG_NAME = 'the whole walk from the door to the window'
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..'))
+HEADERS = {
+    'ActionTimeline': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline.h',
+    'AnimationInfo': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline.h',
+    'ActionTimelineNode': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline_node.h',
+    'ActionTimelineData': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline_data.h',
+    'Timeline': 'engine/mirel2d/mirel/editor-support/timeline/timeline.h',
+    'ActionTimelineCache': 'engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h',
+}
+
+
+def header_tokens(header):
+    """The spellings of the header's own tokens as clang's lexer gives them."""
+    dump = spawned.run(['clang', '-x', 'c++', '-std=c++20', '-fsyntax-only', '-Wno-pragma-once-outside-header',
+                        '-I', ROOT, '-Xclang', '-dump-tokens', os.path.join(ROOT, header)])[2]
+    tokens = []
+    for line in dump.splitlines():
+        if "'" in line and ('Loc=<%s:' % os.path.join(ROOT, header)) in line:
+            tokens.append(line[line.index("'") + 1:line.index("'\t") if "'\t" in line else line.rindex("'")])
+    return tokens
+
+
+def declarations(doc):
+    """The spaced declarations of a doc text: one, or those after "N function overloads"."""
+    lines = [line for line in doc.split('\n') if line.strip()]
+    return lines[1:] if lines[0].endswith('function overloads') else lines[:1]
 
 
 def running_scene():
@@ -66,6 +93,8 @@ class TimelineBindingsTest(unittest.TestCase):
         self.assertEqual(action.getFileName(), 'ui/a.csb')
         self.assertGreater(action.GetMemSize(), 0)
         self.assertEqual(error_of(action.setDuration, 'x'), 'RuntimeError: cannot convert argument 1 to int')
+        action.setDuration(12.9)
+        self.assertEqual(action.getDuration(), 12, 'a float is cut to an int')
         self.assertEqual(error_of(action.play, 'a', 1), 'RuntimeError: cannot convert argument 2 to bool')
 
     def test_tracks_and_named_ranges(self):
@@ -224,6 +253,23 @@ class TimelineBindingsTest(unittest.TestCase):
         action.setTag(41)
         node.runAction(action)
         self.assertIs(node.getActionByTag(node.getTag()), action)
+
+    def test_the_docs_are_the_declarations_as_clangs_lexer_reads_them(self):
+        cache = {}
+        checked = 0
+        for name, header in sorted(HEADERS.items()):
+            if header not in cache:
+                cache[header] = ' %s ' % ' '.join(header_tokens(header))
+            self.assertGreater(len(cache[header]), 100, header)
+            for method, function in sorted(vars(getattr(ccs, name)).items()):
+                if method.startswith('__') or not callable(function) or function.__doc__ is None:
+                    continue
+                for declaration in declarations(function.__doc__):
+                    spaced = ' %s ' % ' '.join(declaration.split())
+                    self.assertIn(spaced, cache[header], '%s.%s: %r' % (name, method, declaration))
+                    checked += 1
+        # The play forms and the node's two initialisations count each overload.
+        self.assertEqual(checked, 34 + 3 + 7 + 3 + 16 + 11)
 
     def test_a_dead_wrapper_says_so_before_reading_its_arguments(self):
         track = ccs.Timeline.create()
