@@ -16,6 +16,7 @@
 
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
@@ -297,6 +298,18 @@ void HoldCustom(std::function<void(mirel2d::EventCustom*)> f) { Functions().cust
 void HoldLog(std::function<void(int, const char*)> f) { Functions().log = std::move(f); }
 void CopyPlain() { Functions().copy = Functions().plain; }
 void DropAll() { Functions() = Held(); }
+// A timeline stepped on a thread of its own, as a loader's or the UI's own thread would: its
+// callbacks take the interpreter's lock themselves.
+void StepOnWorker(mirelstudio::timeline::ActionTimeline* action, float delta, int32_t steps) {
+    PyThreadState* saved = PyEval_SaveThread();
+    std::thread worker([action, delta, steps] {
+        for (int32_t i = 0; i < steps; ++i) {
+            action->step(delta);
+        }
+    });
+    worker.join();
+    PyEval_RestoreThread(saved);
+}
 // As the engine does outside script calls: copies and drops with the interpreter's lock let go.
 void CopyAndDropUnlocked() {
     PyThreadState* saved = PyEval_SaveThread();
@@ -385,6 +398,7 @@ const Row kRows[] = {
     ROW(release, Release),
     ROW(count, Count),
     ROW(drain, Drain),
+    ROW(step_on_worker, StepOnWorker),
     ROW(heap_bytes, HeapBytes),
     ROW(frame, Frame),
     ROW(use_python_engine, UsePythonEngine),

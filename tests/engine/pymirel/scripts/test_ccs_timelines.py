@@ -204,6 +204,18 @@ class TimelineBindingsTest(unittest.TestCase):
         probe.drain()
         self.assertEqual(sys.getrefcount(listener), before, 'released with its timeline')
 
+    def test_a_callback_fired_on_another_thread_takes_the_lock(self):
+        action = self.keep(ccs.ActionTimeline.create())
+        action.addTimeline(ccs.Timeline.create())
+        action.setDuration(2)
+        heard = []
+        action.setLastFrameCallFunc(lambda: heard.append(action.getCurrentFrame()))
+        action.gotoFrameAndPlay(0, 2, False)
+        probe.step_on_worker(action, 1.0 / 60, 3)
+        self.assertEqual(heard, [1], "called before the end frame becomes current")
+        self.assertFalse(action.isPlaying())
+        self.assertEqual(action.getCurrentFrame(), 2)
+
     def test_the_node_and_its_two_initialisations(self):
         root = self.keep(cc.Node.create())
         action = self.keep(ccs.ActionTimeline.create())
