@@ -291,6 +291,10 @@ class TimelineBindingsTest(unittest.TestCase):
         probe.drain()
         self.assertEqual(error_of(action.gotoFrameAndPlay, 'wrong', 'arguments', 'here'),
                          'RuntimeError: self == NULL in pymirel_mirel2d_studio_ActionTimeline_gotoFrameAndPlay')
+        # An orphaned wrapper passed on fails its conversion as None does.
+        live = self.keep(ccs.ActionTimeline.create())
+        self.assertEqual(error_of(live.addTimeline, track),
+                         'RuntimeError: cannot convert argument 1 to mirelstudio::timeline::Timeline*')
 
 
 if __name__ == '__main__':
