@@ -90,7 +90,7 @@ const Row kActionTimelineRows[] = {
                               static_cast<void (ActionTimeline::*)(int, int, int, bool)>(
                                   &ActionTimeline::gotoFrameAndPlay)>>,
         false,
-        kDeclaredFour<"virtual void gotoFrameAndPlay(int startIndex, bool loop);",
+        kDeclaredForms<"virtual void gotoFrameAndPlay(int startIndex, bool loop);",
                       "virtual void gotoFrameAndPlay(int startIndex);",
                       "virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);",
                       "virtual void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, "
@@ -171,6 +171,9 @@ const Row kActionTimelineCacheRows[] = {
       "ActionTimeline* createActionFromJson(const std::string& fileName);"),
     C(createActionWithFlatBuffersFile, &CacheLoad<&ActionTimelineCache::createActionWithFlatBuffersFile>,
       "ActionTimeline* createActionWithFlatBuffersFile(const std::string& fileName);"),
+    C(createActionWithFlatBuffersForSimulator,
+      &CacheLoad<&ActionTimelineCache::createActionWithFlatBuffersForSimulator>,
+      "ActionTimeline* createActionWithFlatBuffersForSimulator(const std::string& fileName);"),
 };
 
 const Row kActionTimelineDataRows[] = {

@@ -122,6 +122,15 @@ struct ProgramGuard {
     pid_t program;
 };
 
+// The rest of every line of the text that holds the prefix, after it, in order.
+inline std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        found.push_back(text.substr(at + prefix.size(), text.find('\n', at) - at - prefix.size()));
+    }
+    return found;
+}
+
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
@@ -163,6 +172,21 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     text.erase(at, text.find('\n', hud) + 1 - at);
     std::ofstream(init) << text;
     return true;
+}
+
+// A copy of the sample without its game (LeaveOutTheGame) in which the given script files, from the
+// folder `scripts`, replace or join its own; empty when the game could not be left out.
+inline std::filesystem::path CopySampleWithScripts(const ScratchFolder& scratch, const std::filesystem::path& scripts,
+                                                   std::initializer_list<const char*> files) {
+    const std::filesystem::path folder = CopySample(scratch);
+    if (!LeaveOutTheGame(folder)) {
+        return {};
+    }
+    for (const char* file : files) {
+        std::filesystem::copy_file(scripts / file, folder / "script" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return folder;
 }
 
 // Starts the program in the sample's folder as the README's run command does. The sample allows one

@@ -247,6 +247,7 @@ class TimelineBindingsTest(unittest.TestCase):
         first.purge()
         first.removeAction('a.json')
         self.assertIs(first.createActionWithFlatBuffersFile('missing.csb'), None)
+        self.assertIs(first.createActionWithFlatBuffersForSimulator('missing.csd'), None)
         self.assertIs(ccs.ActionTimelineCache.createAction('a.txt'), None)
         ccs.ActionTimelineCache.destroyInstance()
 
@@ -281,7 +282,7 @@ class TimelineBindingsTest(unittest.TestCase):
                     self.assertIn(spaced, cache[header], '%s.%s: %r' % (name, method, declaration))
                     checked += 1
         # The play forms and the node's two initialisations count each overload.
-        self.assertEqual(checked, 34 + 3 + 7 + 3 + 16 + 11)
+        self.assertEqual(checked, 34 + 3 + 7 + 3 + 16 + 12)
 
     def test_a_dead_wrapper_says_so_before_reading_its_arguments(self):
         track = ccs.Timeline.create()

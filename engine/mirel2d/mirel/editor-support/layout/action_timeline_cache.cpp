@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/layout/timeline_frame_readers.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
@@ -148,6 +149,23 @@ ActionTimeline* ActionTimelineCache::loadAnimationActionWithFlatBuffersData(cons
     if (root == nullptr) {
         return nullptr;
     }
+    ActionTimeline* action = actionOf(root);
+    actions.insert(fileName, action);
+    return action;
+}
+
+ActionTimeline* ActionTimelineCache::createActionWithFlatBuffersForSimulator(const std::string& fileName) {
+    LayoutSourceConverter* converter = LayoutSourceConverter::getInstance();
+    converter->setSimulator(true);
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator(fileName);
+    const csb::LayoutRoot* root =
+        builder->GetSize() != 0 ? csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()) : nullptr;
+    ActionTimeline* action = root != nullptr ? actionOf(root) : nullptr;
+    converter->deleteFlatBufferBuilder();
+    return action;
+}
+
+ActionTimeline* ActionTimelineCache::actionOf(const csb::LayoutRoot* root) {
     const csb::NodeAction* table = root->action();
     ActionTimeline* action = ActionTimeline::create();
     action->setDuration(table != nullptr ? table->duration() : 0);
@@ -165,7 +183,6 @@ ActionTimeline* ActionTimelineCache::loadAnimationActionWithFlatBuffersData(cons
             }
         }
     }
-    actions.insert(fileName, action);
     return action;
 }
 

@@ -49,9 +49,15 @@ public:
     ActionTimeline* loadAnimationActionWithFlatBuffersData(const std::string& fileName, const csb::LayoutRoot* root);
     // Null for a track without a property.
     Timeline* loadTimelineWithFlatBuffers(const csb::TimelineData* table);
+    // The editor's preview: the XML source converted in memory; neither cached nor cloned; null
+    // for a source that gives no layout.
+    ActionTimeline* createActionWithFlatBuffersForSimulator(const std::string& fileName);
 
 private:
     ActionTimelineCache() = default;
+
+    // The action of a layout's tables, not cached.
+    ActionTimeline* actionOf(const csb::LayoutRoot* root);
 
     ActionTimeline* cloneOf(ActionTimeline* action) const;
 

@@ -48,8 +48,12 @@ public:
     static void createNodeAsync(const std::string& filename, bool loadTimeline, AsyncCallback callback);
 
     Node* createNodeWithFlatBuffersFile(const std::string& filename);
+    // The editor's preview: the XML source converted in memory, nested sources converted in turn.
+    // A source without a layout gives null; one nesting itself, or too deep, the empty node.
+    Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     Node* nodeWithFlatBuffersFile(const std::string& filename);
     Node* nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry);
+    Node* nodeWithFlatBuffersForSimulator(const mirelstudio::csb::NodeTree* entry);
 
     // Binds one widget callback by name against the handler node; false (with a line) when the
     // handler cannot give it.
@@ -91,8 +95,10 @@ private:
     Node* nodeOfLayout(const std::string& filename, const std::string& fullPath,
                        const mirelstudio::csb::LayoutRoot* root);
     Node* nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root);
-    // The nested layout with its own timeline, or an empty node and no timeline.
+    // The nested layout (or, previewing, the nested source) with its own timeline, or an empty node
+    // and no timeline.
     Node* nestedLayout(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action);
+    Node* nestedSource(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action);
     void attachChild(Node* node, Node* child);
 
     Node* callbackRoot = nullptr;
@@ -103,6 +109,8 @@ private:
     // Full paths of the layouts being built, outermost first.
     std::set<std::string> loading;
     int nestingDepth = 0;
+    // While a preview is built: nested entries are sources, and containers lay out as children come.
+    bool simulatorLoad = false;
 
     static std::string mirelResRoot;
 };

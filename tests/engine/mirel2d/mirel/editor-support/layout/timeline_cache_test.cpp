@@ -171,6 +171,17 @@ TEST_F(TimelineCacheTest, JsonActionsCarryDurationAndSpeedOnly) {
     EXPECT_EQ(mirel2d::CSLoader::createTimeline("missing.csb"), nullptr);
 }
 
+// The editor's preview converts the source each time and keeps nothing.
+TEST_F(TimelineCacheTest, APreviewedSourceGivesAnUncachedAction) {
+    const std::string source = std::string(ZUBO_WIDGET_XML_DIR) + "/screen.csd";
+    ActionTimeline* first = cache->createActionWithFlatBuffersForSimulator(source);
+    ActionTimeline* second = cache->createActionWithFlatBuffersForSimulator(source);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->getDuration(), 0) << "the converter writes no timeline tables";
+    EXPECT_EQ(cache->createActionWithFlatBuffersForSimulator("ui/none.csd"), nullptr);
+}
+
 // The layout played on its own tree pauses at frames 0, 15 and 30 where numpy's float32 says.
 TEST_F(TimelineCacheTest, APlayedLayoutShowsTheInterpolatedValues) {
     mirel2d::Node* root = mirel2d::CSLoader::createNode("played.csb");
