@@ -91,10 +91,10 @@ const Row kActionTimelineRows[] = {
                                   &ActionTimeline::gotoFrameAndPlay)>>,
         false,
         kDeclaredForms<"virtual void gotoFrameAndPlay(int startIndex, bool loop);",
-                      "virtual void gotoFrameAndPlay(int startIndex);",
-                      "virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);",
-                      "virtual void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, "
-                      "bool loop);">},
+                       "virtual void gotoFrameAndPlay(int startIndex);",
+                       "virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);",
+                       "virtual void gotoFrameAndPlay(int startIndex, int endIndex, int currentFrameIndex, "
+                       "bool loop);">},
     A(gotoFrameAndPause, &ActionTimeline::gotoFrameAndPause, "virtual void gotoFrameAndPause(int startIndex);"),
     A(pause, &ActionTimeline::pause, "virtual void pause() { playing = false; }"),
     A(resume, &ActionTimeline::resume, "virtual void resume() { playing = true; }"),

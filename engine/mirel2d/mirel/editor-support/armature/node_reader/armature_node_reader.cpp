@@ -1,11 +1,14 @@
 #include "engine/mirel2d/mirel/editor-support/armature/node_reader/armature_node_reader.h"
 
+#include <tinyxml2.h>
+
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/xml_values.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
 namespace {
@@ -25,6 +28,28 @@ ArmatureNodeReader* ArmatureNodeReader::getInstance() {
 }
 
 mirel2d::Ref* ArmatureNodeReader::createInstance() { return getInstance(); }
+
+flatbuffers::Offset<flatbuffers::Table> ArmatureNodeReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
+    namespace xml = mirelstudio::xml;
+    const auto common = mirelstudio::NodeReader::writeCommonOptions(objectData, builder, false);
+    std::string path;
+    if (const tinyxml2::XMLElement* file = objectData->FirstChildElement("FileData")) {
+        path = xml::attribute(file, "Path");
+    }
+    const auto fileData = mirelstudio::csb::CreateArmatureFileData(builder, 0, builder.CreateString(path));
+    const auto movement = builder.CreateString(xml::attribute(objectData, "CurrentAnimationName"));
+    mirelstudio::csb::ArmatureNodeOptionsBuilder options(builder);
+    options.add_nodeOptions(common);
+    options.add_fileData(fileData);
+    // The table's defaults are true: a flag left out must be written as false.
+    builder.ForceDefaults(true);
+    options.add_isLoop(xml::isTrue(xml::attribute(objectData, "IsLoop")));
+    options.add_isAutoPlay(xml::isTrue(xml::attribute(objectData, "IsAutoPlay")));
+    builder.ForceDefaults(false);
+    options.add_currentAnimationName(movement);
+    return xml::asTable(options.Finish());
+}
 
 void ArmatureNodeReader::destroyInstance() {
     if (sharedReader != nullptr) {
