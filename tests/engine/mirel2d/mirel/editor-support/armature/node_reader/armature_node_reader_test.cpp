@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <flatbuffers/flatbuffers.h>
+#include <tinyxml2.h>
 
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
@@ -104,6 +105,39 @@ TEST_F(ArmatureNodeReaderTest, EntriesGivePlayingArmatures) {
         EXPECT_NE(armature->getBone("hand"), nullptr);
     }
     EXPECT_NE(ArmatureDataManager::getInstance()->getArmatureData("waver"), nullptr);
+}
+
+// The editor's element becomes the entry's table: flags left out are written as false (the table's
+// defaults are true), "True" as true, the movement and the armature file's path as given.
+TEST(ArmatureNodeReaderXml, TheEditorsElementBecomesItsTable) {
+    struct Case {
+        const char* element;
+        bool loop, autoPlay;
+    };
+    const Case cases[] = {
+        {R"(<AbstractNodeData Name="hero" IsAutoPlay="True" CurrentAnimationName="run">)"
+         R"(<FileData Type="Normal" Path="anim/hero.csb" /></AbstractNodeData>)",
+         false, true},
+        {R"(<AbstractNodeData Name="hero" IsLoop="True" IsAutoPlay="False" CurrentAnimationName="run">)"
+         R"(<FileData Type="Normal" Path="anim/hero.csb" /></AbstractNodeData>)",
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
+        flatbuffers::FlatBufferBuilder builder(1024);
+        builder.Finish(
+            ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
+        const auto* options = flatbuffers::GetRoot<csb::ArmatureNodeOptions>(builder.GetBufferPointer());
+        EXPECT_EQ(options->isLoop(), c.loop);
+        EXPECT_EQ(options->isAutoPlay(), c.autoPlay);
+        ASSERT_NE(options->fileData(), nullptr);
+        EXPECT_EQ(options->fileData()->path()->str(), "anim/hero.csb");
+        EXPECT_EQ(options->fileData()->resourceType(), 0);
+        EXPECT_EQ(options->currentAnimationName()->str(), "run");
+        EXPECT_EQ(options->nodeOptions()->name()->str(), "hero");
+    }
 }
 
 }  // namespace
