@@ -29,28 +29,6 @@ ArmatureNodeReader* ArmatureNodeReader::getInstance() {
 
 mirel2d::Ref* ArmatureNodeReader::createInstance() { return getInstance(); }
 
-flatbuffers::Offset<flatbuffers::Table> ArmatureNodeReader::createOptionsWithFlatBuffers(
-    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
-    namespace xml = mirelstudio::xml;
-    const auto common = mirelstudio::NodeReader::writeCommonOptions(objectData, builder, false);
-    std::string path;
-    if (const tinyxml2::XMLElement* file = objectData->FirstChildElement("FileData")) {
-        path = xml::attribute(file, "Path");
-    }
-    const auto fileData = mirelstudio::csb::CreateArmatureFileData(builder, 0, builder.CreateString(path));
-    const auto movement = builder.CreateString(xml::attribute(objectData, "CurrentAnimationName"));
-    mirelstudio::csb::ArmatureNodeOptionsBuilder options(builder);
-    options.add_nodeOptions(common);
-    options.add_fileData(fileData);
-    // The table's defaults are true: a flag left out must be written as false.
-    builder.ForceDefaults(true);
-    options.add_isLoop(xml::isTrue(xml::attribute(objectData, "IsLoop")));
-    options.add_isAutoPlay(xml::isTrue(xml::attribute(objectData, "IsAutoPlay")));
-    builder.ForceDefaults(false);
-    options.add_currentAnimationName(movement);
-    return xml::asTable(options.Finish());
-}
-
 void ArmatureNodeReader::destroyInstance() {
     if (sharedReader != nullptr) {
         sharedReader->release();
@@ -64,6 +42,25 @@ std::string ArmatureNodeReader::getArmatureName(const std::string& exportJsonPat
     const size_t point = exportJsonPath.find_last_of('.');
     const size_t end = point == std::string::npos || point < start ? exportJsonPath.size() : point;
     return exportJsonPath.substr(start, end - start);
+}
+
+flatbuffers::Offset<flatbuffers::Table> ArmatureNodeReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
+    namespace xml = mirelstudio::xml;
+    const auto common = mirelstudio::NodeReader::writeCommonOptions(objectData, builder, false);
+    std::string path;
+    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (std::string(child->Name()) == "FileData") {
+            path = xml::attribute(child, "Path");
+        }
+    }
+    const auto fileData = mirelstudio::csb::CreateArmatureFileData(builder, 0, builder.CreateString(path));
+    const auto movement = builder.CreateString(xml::attribute(objectData, "CurrentAnimationName"));
+    // An absent switch is false, which differs from the table's default and so is stored.
+    return xml::asTable(mirelstudio::csb::CreateArmatureNodeOptions(
+        builder, common, fileData, xml::isTrue(xml::attribute(objectData, "IsLoop")),
+        xml::isTrue(xml::attribute(objectData, "IsAutoPlay")), movement));
 }
 
 void ArmatureNodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* table) {

@@ -13,8 +13,6 @@ public:
     static mirel2d::Ref* createInstance();
     static void destroyInstance();
 
-    // From the editor's element: the loop and auto-play flags (stored also when false), the movement
-    // and the armature file's path.
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
         const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
     void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;

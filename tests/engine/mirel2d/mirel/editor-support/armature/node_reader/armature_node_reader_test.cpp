@@ -84,6 +84,37 @@ TEST_F(ArmatureNodeReaderTest, NamesComeFromTheFile) {
     }
 }
 
+// The editor's element written as a table: absent switches are stored as false, the file's type is not kept.
+TEST_F(ArmatureNodeReaderTest, TheEditorsElementIsWrittenWithItsSwitchesAndFile) {
+    const struct {
+        const char* element;
+        bool loop, autoPlay;
+        const char* movement;
+    } cases[] = {
+        {R"(<AbstractNodeData Name="a" IsLoop="True" IsAutoPlay="True" CurrentAnimationName="wave">)"
+         R"(<FileData Type="Normal" Path="anim/waver.json"/></AbstractNodeData>)",
+         true, true, "wave"},
+        {R"(<AbstractNodeData Name="b"><FileData Type="Default" Path="anim/waver.json"/></AbstractNodeData>)", false,
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
+        flatbuffers::FlatBufferBuilder builder;
+        builder.Finish(
+            ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
+        flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
+        ASSERT_TRUE(verifier.VerifyBuffer<csb::ArmatureNodeOptions>(nullptr)) << c.element;
+        const auto* options = flatbuffers::GetRoot<csb::ArmatureNodeOptions>(builder.GetBufferPointer());
+        EXPECT_EQ(options->isLoop(), c.loop) << c.element;
+        EXPECT_EQ(options->isAutoPlay(), c.autoPlay) << c.element;
+        EXPECT_EQ(options->currentAnimationName()->str(), c.movement) << c.element;
+        EXPECT_EQ(options->fileData()->path()->str(), "anim/waver.json");
+        EXPECT_EQ(options->fileData()->resourceType(), 0);
+        EXPECT_EQ(options->nodeOptions()->name()->str(), c.element[24] == 'a' ? "a" : "b");
+    }
+}
+
 // Entries give armatures that play their movement, looping or once, or stand paused at frame 0.
 TEST_F(ArmatureNodeReaderTest, EntriesGivePlayingArmatures) {
     const struct {
@@ -105,39 +136,6 @@ TEST_F(ArmatureNodeReaderTest, EntriesGivePlayingArmatures) {
         EXPECT_NE(armature->getBone("hand"), nullptr);
     }
     EXPECT_NE(ArmatureDataManager::getInstance()->getArmatureData("waver"), nullptr);
-}
-
-// The editor's element becomes the entry's table: flags left out are written as false (the table's
-// defaults are true), "True" as true, the movement and the armature file's path as given.
-TEST(ArmatureNodeReaderXml, TheEditorsElementBecomesItsTable) {
-    struct Case {
-        const char* element;
-        bool loop, autoPlay;
-    };
-    const Case cases[] = {
-        {R"(<AbstractNodeData Name="hero" IsAutoPlay="True" CurrentAnimationName="run">)"
-         R"(<FileData Type="Normal" Path="anim/hero.csb" /></AbstractNodeData>)",
-         false, true},
-        {R"(<AbstractNodeData Name="hero" IsLoop="True" IsAutoPlay="False" CurrentAnimationName="run">)"
-         R"(<FileData Type="Normal" Path="anim/hero.csb" /></AbstractNodeData>)",
-         true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.element);
-        tinyxml2::XMLDocument document;
-        ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
-        flatbuffers::FlatBufferBuilder builder(1024);
-        builder.Finish(
-            ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
-        const auto* options = flatbuffers::GetRoot<csb::ArmatureNodeOptions>(builder.GetBufferPointer());
-        EXPECT_EQ(options->isLoop(), c.loop);
-        EXPECT_EQ(options->isAutoPlay(), c.autoPlay);
-        ASSERT_NE(options->fileData(), nullptr);
-        EXPECT_EQ(options->fileData()->path()->str(), "anim/hero.csb");
-        EXPECT_EQ(options->fileData()->resourceType(), 0);
-        EXPECT_EQ(options->currentAnimationName()->str(), "run");
-        EXPECT_EQ(options->nodeOptions()->name()->str(), "hero");
-    }
 }
 
 }  // namespace
