@@ -19,6 +19,7 @@
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/sp_module.h"
+#include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
@@ -103,6 +104,7 @@ bool InitMirelUIScriptModule() {
     }
     pymirel::pymirel_init_cc(module);
     pymirel::pymirel_init_ccui(module);
+    pymirel::pymirel_init_ccs(module);
     pymirel::pymirel_init_sp(module);
     // The last of the parent's modules.
     InitRenderStepScriptModule(module);
