@@ -51,9 +51,9 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     int status = -1;
-    const std::string made = ProgramOutput(
-        {ZUBO_NUMPY_PYTHON, (kCcextFixtures / "make_ccext_documents.py").string(), (folder / "res" / "ui" / "ccext").string()},
-        &status);
+    const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, (kCcextFixtures / "make_ccext_documents.py").string(),
+                                            (folder / "res" / "ui" / "ccext").string()},
+                                           &status);
     ASSERT_EQ(status, 0) << made;
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
