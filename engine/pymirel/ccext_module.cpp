@@ -7,7 +7,7 @@
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/ccext_constants.h"
 #include "engine/pymirel/ccext_rows.h"
-#include "engine/pymirel/pymirel_types.h"
+#include "engine/pymirel/module_types.h"
 
 namespace zubo::pymirel {
 namespace {
@@ -76,15 +76,6 @@ std::array<PyTypeObject, kCcextTypes.size()>& CcextTypeObjects() {
     return *types;
 }
 
-const CcTypeMethods* CcextMethodsOf(const char* name) {
-    for (const CcTypeMethods& methods : ReaderMethods()) {
-        if (std::strcmp(methods.type, name) == 0) {
-            return &methods;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 PyTypeObject* CcextType(const char* name) {
@@ -118,21 +109,10 @@ void pymirel_init_ccext(PyObject* parent) {
                     : row.ccextBase != nullptr ? CcextType(row.ccextBase)
                                                : nullptr,
         };
-        PyTypeObject& type = CcextTypeObjects()[i];
-        const CcTypeMethods* methods = CcextMethodsOf(row.name);
-        if (methods != nullptr && (type.tp_flags & Py_TPFLAGS_READY) == 0) {
-            spec.methods = BuildMethodTable(methods->rows);
-        }
-        DeclareType(runTimeNames[i], &type);
-        python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
+        AddModuleType(module, CcextTypeObjects()[i], spec, runTimeNames[i],
+                      FindTypeMethods({ReaderMethods()}, row.name));
     }
-    for (const python::bind::IntConstant& constant : kCcextConstants) {
-        PyModule_AddIntConstant(module, constant.name, constant.value);
-    }
-    if (parent != nullptr) {
-        Py_INCREF(module);
-        PyModule_AddObject(parent, "ccext", module);
-    }
+    FinishModule(module, kCcextConstants, parent, "ccext");
 }
 
 }  // namespace zubo::pymirel
