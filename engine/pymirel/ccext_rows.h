@@ -8,5 +8,6 @@
 namespace zubo::pymirel {
 
 std::span<const CcTypeMethods> ReaderMethods();
+std::span<const CcTypeMethods> ControlMethods();
 
 }  // namespace zubo::pymirel
