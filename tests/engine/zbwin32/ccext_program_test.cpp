@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -24,14 +25,29 @@ using zubo::testing::WaitForLine;
 
 const std::filesystem::path kCcextFixtures = std::filesystem::path(ZUBO_PYMIREL_FIXTURES);
 const std::filesystem::path kCcextScene = kCcextFixtures / "ccext_scene";
+const std::filesystem::path kControlsScene = kCcextFixtures / "ccext_controls";
+
+// The window's pixels as 8-bit RGB rows, taken now.
+std::string GrabWindow(unsigned long window, const std::filesystem::path& scratch, const std::string& name) {
+    const std::string pixels = (scratch / (name + ".rgb")).string();
+    const std::string shot = (scratch / (name + ".png")).string();
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + pixels});
+    return pixels;
+}
+
+// The pointer to the window's pixel, as a press, a move or a release of the first button.
+void PointerAt(unsigned long window, const char* action, int x, int y) {
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    if (action != nullptr) {
+        ProgramOutput({"xdotool", action, "1"});
+    }
+}
 
 // numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe.
 std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& scratch, const char* when,
                              int* status) {
-    const std::string pixels = (scratch / (std::string(when) + ".rgb")).string();
-    const std::string shot = (scratch / (std::string(when) + ".png")).string();
-    ProgramOutput({"import", "-window", std::to_string(window), shot});
-    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + pixels});
+    const std::string pixels = GrabWindow(window, scratch, when);
     return ProgramOutput(
         {ZUBO_NUMPY_PYTHON, (kCcextScene / "check_window.py").string(), pixels,
          std::to_string(zubo::testing::kSampleWindowWidth), std::to_string(zubo::testing::kSampleWindowHeight), when},
@@ -69,9 +85,7 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     EXPECT_EQ(status, 0) << before;
 
     // The start widget's middle: (890, 60) up from the bottom.
-    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), "890",
-                   std::to_string(zubo::testing::kSampleWindowHeight - 60)});
-    ProgramOutput({"xdotool", "click", "1"});
+    PointerAt(window, "click", 890, zubo::testing::kSampleWindowHeight - 60);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext running fade")) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext completed fade")) << ReadTextFile(log);
     const std::string after = CheckCcextWindow(window, scratch.Path(), "after", &status);
@@ -83,6 +97,72 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     const std::string text = ReadTextFile(log);
     EXPECT_EQ(text.find("Traceback"), std::string::npos) << text;
     EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
+}
+
+// The controls in the running client: a game script (tests/fixtures/pymirel/ccext_controls) makes a
+// slider, a stepper and a switch of ImageMagick's pictures and takes a button from a document;
+// xdotool drags the slider's thumb, the value the script logs at the release is what the pointer's x
+// predicts and the window shows the thumb there (numpy's composition), and a tap on the switch shows
+// it on once its slide has ended.
+TEST(CcextProgramTest, ASliderFollowsTheDragAndASwitchSlidesOnAtATap) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ccext-controls-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
+    for (const char* file : {"ui.py", "controls_cases.py"}) {
+        std::filesystem::copy_file(kControlsScene / file, folder / "script" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string pictures = (folder / "res" / "ui" / "ccext").string();
+    int status = -1;
+    for (const std::filesystem::path& maker :
+         {kCcextFixtures / "make_ccext_documents.py", kControlsScene / "make_pictures.py"}) {
+        const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, maker.string(), pictures}, &status);
+        ASSERT_EQ(status, 0) << made;
+    }
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const zubo::testing::ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, "sample: controls ready")) << ReadTextFile(log);
+    ExpectInOrder(ReadTextFile(log), {"sample: controls made ControlSlider, ControlSwitch, ControlStepper and "
+                                      "ControlButton"});
+
+    const auto check = [&](const char* name, const std::string& pointer, const std::string& value, const char* state) {
+        const std::string pixels = GrabWindow(window, scratch.Path(), name);
+        int checked = -1;
+        const std::string verdict =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, (kControlsScene / "check_window.py").string(), pixels,
+                           std::to_string(zubo::testing::kSampleWindowWidth),
+                           std::to_string(zubo::testing::kSampleWindowHeight), pointer, value, state},
+                          &checked);
+        EXPECT_EQ(checked, 0) << verdict;
+    };
+    check("start", "-", "-", "off");
+
+    const int row = zubo::testing::kSampleWindowHeight - 310;
+    PointerAt(window, "mousedown", 210, row);
+    PointerAt(window, nullptr, 270, row);
+    PointerAt(window, nullptr, 330, row);
+    PointerAt(window, "mouseup", 330, row);
+    PointerAt(window, "click", 610, row);
+    ASSERT_TRUE(WaitForLine(log, "sample: controls switch slid on")) << ReadTextFile(log);
+    std::smatch slid;
+    const std::string text = ReadTextFile(log);
+    ASSERT_TRUE(std::regex_search(text, slid, std::regex("switch slid on, the slider at ([0-9.]+)"))) << text;
+    check("slid", "330", slid[1], "on");
+
+    zubo::testing::SendCloseRequest(window);
+    status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string last = ReadTextFile(log);
+    EXPECT_EQ(last.find("Traceback"), std::string::npos) << last;
+    EXPECT_EQ(last.find("SCRIPT ERROR"), std::string::npos) << last;
 }
 
 }  // namespace
