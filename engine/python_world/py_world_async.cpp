@@ -1,11 +1,12 @@
-// The module functions of world that make resources, models and effects in the background and call a
-// script function back on the main thread once they are there.
+// The module functions of world that make resources, models and effects in the background, or change the
+// render quality, and call a script function back on the main thread once they are done.
 #include <Python.h>
 
 #include <memory>
 #include <utility>
 
 #include "engine/game/async_event.h"
+#include "engine/game/async_record_task.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/game/i_game.h"
@@ -17,7 +18,9 @@
 #include "engine/python_world/py_world_async.h"
 #include "engine/python_world/sfx_create_options.h"
 #include "engine/python_world/space_object_creation_task.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/world/effects/sfx_async_event.h"
+#include "engine/world/service/world.h"
 #include "engine/world/space/world_services.h"
 
 namespace zubo::world {
@@ -79,6 +82,45 @@ private:
 
 using CreationEvent = common::AsyncEventForRefTask<PySpaceObjectLoadingCallback, SpaceObjectCreationTask>;
 using OptionsEvent = SfxAsyncEvent<PySpaceObjectLoadingCallback, SpaceObjectCreationTask, SfxCreateOptions>;
+
+// A quality change waits for its turn on the loader, so that what was queued before it loads at the old
+// quality; its one piece of work is to be done.
+class RenderQualityTask final : public common::AsyncRecordTask {
+public:
+    static constexpr int kLoaderPriority = 4;
+
+    void Start() override {
+        auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
+        if (loader == nullptr)
+            return;
+        AddRef();
+        loader->Submit(this, kLoaderPriority);
+    }
+    int32_t Load() override {
+        Finish();
+        return 0;
+    }
+};
+
+// On the main thread, once the task is done: the quality for the current scene and the renderer, then
+// the script's callable, when it gave one, with the quality.
+class SetRenderQualityCallback {
+public:
+    static constexpr bool kIsScript = true;
+
+    SetRenderQualityCallback(uint8_t quality, python::PyCallback call) : quality(quality), call(std::move(call)) {}
+
+    void operator()() const {
+        World::Instance().SetRenderQuality(quality);
+        call.Call();
+    }
+
+private:
+    uint8_t quality;
+    python::PyCallback call;
+};
+
+constexpr unsigned int kHighestRenderQuality = 4;
 
 PyObject* Raise(PyObject* type, const char* text) {
     PyErr_SetString(type, text);
@@ -183,6 +225,38 @@ PyObject* CreateResObject(PyObject*, PyObject* args) {
     return object;
 }
 
+PyObject* SetRenderQuality(PyObject*, PyObject* args) {
+    unsigned int quality = 0;
+    PyObject* callable = Py_None;
+    if (!PyArg_ParseTuple(args, "I|O", &quality, &callable) ||
+        (callable != Py_None && PyCallable_Check(callable) == 0)) {
+        PyErr_Clear();
+        return Raise(PyExc_TypeError, "invalid parameter!");
+    }
+    if (quality > kHighestRenderQuality)
+        Py_RETURN_NONE;
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        renderer->SetRenderQuality(static_cast<int32_t>(quality));
+    python::PyCallback call;
+    if (callable != Py_None) {
+        PyObject* arguments = Py_BuildValue("(I)", quality);
+        if (arguments == nullptr)
+            return nullptr;
+        call = python::PyCallback(callable, arguments, nullptr);
+        Py_DECREF(arguments);
+    }
+    auto* task = new RenderQualityTask;
+    if (game::IGame* game = GetWorldServices().game) {
+        game->PostEvent(new common::AsyncEvent<SetRenderQualityCallback>(
+            task, SetRenderQualityCallback(static_cast<uint8_t>(quality), std::move(call)), true));
+        task->Start();
+    } else {
+        task->Start();
+        task->Release();
+    }
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kFunctions[] = {
     {"create_res_object", CreateResObject, METH_VARARGS,
      "create_res_object(filename, res_type = 0, async_priority = 0, async_callback = None, async_data = None): the "
@@ -194,6 +268,9 @@ const PyMethodDef kFunctions[] = {
      "create_sfx_async(filename, callback, user_data = None, priority = 2, params = None): makes the effect in the "
      "background, with the params dictionary's settings; callback(sfx or None, user_data, task); a "
      "game3d.async_task."},
+    {"set_render_quality", SetRenderQuality, METH_VARARGS,
+     "set_render_quality(quality, callback = None): the renderer switches to the quality (0 to 4; higher is "
+     "ignored) at once, the current scene on a later frame, then callback(quality)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -82,6 +82,7 @@ public:
     }
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
+    void SetRenderQuality(int32_t) override {}
     void ReloadAllMaterials() override {
         if (materialServices != nullptr) {
             materialServices->ReloadAllMaterials();

@@ -237,7 +237,7 @@ public:
     void SetQualityListener(IRenderQualityListener* listener) { qualityListener = listener; }
     void SetScreenshots(IScreenshots* service) { screenshots = service; }
     // Stores the quality and tells the listener when it or the boost changed since the last call.
-    void SetRenderQuality(int32_t quality);
+    void SetRenderQuality(int32_t quality) override;
     void SetQualityBoost(bool boost) { renderQuality.SetBoost(boost); }
     // Raised by 5 while boosted.
     int32_t GetRenderQuality() const { return renderQuality.GetReported(); }

@@ -400,6 +400,8 @@ public:
     virtual int32_t GetPostProcessDrawState(const char* name) = 0;
     virtual void SetPostProcessDrawState(const char* name, int32_t state) = 0;
     virtual bool IsHighRenderQualitySupported() = 0;
+    // Switches the quality level (0 to 4) at once.
+    virtual void SetRenderQuality(int32_t quality) = 0;
     // The material of a stage's command, or null; the caller takes no reference.
     virtual IMaterial* GetPostProcessMaterial(const char* name, int32_t command) = 0;
     virtual int32_t GetPostProcessCmdCount(const char* name) = 0;

@@ -24,6 +24,10 @@ def init(name):
     render.logic = frame_counter.logic
 
 
+def quality_taken(quality):
+    print 'sample: the scene renders at quality %d' % quality
+
+
 # The renderer's own screen text: a red line at (100, 80), kept while the game runs.
 greeting = None
 
@@ -40,6 +44,8 @@ def start():
     scene.create_camera(True)
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
+    # The settings' quality for the scene too: the renderer takes it at once, the scene on a later frame.
+    world.set_render_quality(1, quality_taken)
     lamps.start(scene)
     view.start(scene)
     battle.start()

@@ -25,6 +25,8 @@ public:
     virtual void SetVegetationSwitch(bool on) = 0;
     virtual bool GetVegetationSwitch() = 0;
     virtual void DumpManagerStatistics(utils::IXmlDoc& document) = 0;
+    // The scene's render quality, passed on to its terrain.
+    virtual void SetRenderQuality(int32_t quality) = 0;
     // The scene's script object (a borrowed PyObject), null before one was made.
     virtual void* GetScriptObject() = 0;
     virtual void SetScriptObject(void* object) = 0;

@@ -674,7 +674,7 @@ public:
     ColorBlend& GetAmbientBlend() { return ambientBlend; }
     ColorBlend& GetFogColorBlend() { return env.fog.color; }
     // Stored and handed to the terrain.
-    void SetRenderQuality(int32_t quality);
+    void SetRenderQuality(int32_t quality) override;
     int32_t GetRenderQuality() const { return renderQuality; }
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }

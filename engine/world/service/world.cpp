@@ -303,6 +303,13 @@ IWorldScene* World::GetCurrentWorldScene() {
     return units.scenes != nullptr ? units.scenes->GetCurrentScene() : nullptr;
 }
 
+void World::SetRenderQuality(int32_t quality) {
+    if (IWorldScene* scene = GetCurrentWorldScene())
+        scene->SetRenderQuality(quality);
+    if (renderer != nullptr)
+        renderer->SetRenderQuality(quality);
+}
+
 IObjectFactory* World::GetObjectFactory(uint32_t kind) const {
     auto found = objectFactories.find(kind);
     return found != objectFactories.end() ? found->second : nullptr;

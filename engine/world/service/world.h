@@ -119,6 +119,9 @@ public:
     // The world controller's sampler calls.
     ITextureSamplerSettings* GetTextureSamplerSettings() override;
 
+    // The quality for the current scene and the renderer.
+    void SetRenderQuality(int32_t quality);
+
     // The module's shut-down of the world's services.
     void Prerelease();
     // Writes the memory statistics of the data managers, the model and effect units, the scenes and

@@ -1,6 +1,6 @@
-// world.create_model_async, create_sfx_async and create_res_object with the asynchronous loader's worker
-// running: models and effects of the world suites' fixtures made in the background and handed to the
-// script's callback on a later pass of the game's queue.
+// world.create_model_async, create_sfx_async, create_res_object and set_render_quality with the
+// asynchronous loader's worker running: models and effects of the world suites' fixtures made in the background and
+// handed to the script's callback on a later pass of the game's queue.
 #include <Python.h>
 #include <gtest/gtest.h>
 
@@ -174,6 +174,28 @@ TEST_F(AsyncCreationScriptTest, ParamsPlaceTheNewEffect) {
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(lead->GetFollowedModel(), static_cast<ISfxHostModel*>(ModelNamed("skin")));
     EXPECT_EQ(lead->GetSocketIndex(), 1);
+    ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
+}
+
+// A quality waits for the loader's turn and reaches the current scene on a later pass, then the callback;
+// a quality above 4 is ignored and a refused argument raises.
+TEST_F(AsyncCreationScriptTest, ARenderQualityReachesTheSceneThenTheCallbackOnALaterPass) {
+    loader.Start(nullptr);
+    ASSERT_TRUE(Run("world.set_active_scene(scene)\nignored = []\n"));
+    ExpectShown({{"world.set_render_quality(5, ignored.append)", "None"},
+                 {"world.set_render_quality('high')", "<error: exceptions.TypeError: invalid parameter!>"},
+                 {"world.set_render_quality(1, 5)", "<error: exceptions.TypeError: invalid parameter!>"}});
+    EXPECT_EQ(game.queue.GetEventCount(), 0u);
+    ASSERT_TRUE(
+        Run("world.set_render_quality(2, lambda q: heard.append((q, scene.render_quality_value)))\n"
+            "world.set_render_quality(3)\n"));
+    EXPECT_EQ(Eval("(scene.render_quality_value, heard)"), "(0, [])");
+    PassUntilHeard(1);
+    for (int pass = 0; pass < 4000 && game.queue.GetEventCount() != 0; ++pass) {
+        game.queue.ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ExpectShown({{"heard", "[(2, 2)]"}, {"scene.render_quality_value", "3"}, {"ignored", "[]"}});
     ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
 }
 

@@ -173,6 +173,7 @@ public:
             action->second(*this);
     }
     void Update() override { journal.push_back("scene update"); }
+    void SetRenderQuality(int32_t quality) override { journal.push_back("scene quality " + std::to_string(quality)); }
     void UpdateVegetationHitters() override { journal.push_back("scene vegetation hitters"); }
     void Render(int32_t a, int32_t b, int32_t c, float scale) override {
         journal.push_back("scene render " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) +

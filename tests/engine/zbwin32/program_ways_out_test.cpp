@@ -228,7 +228,9 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         }
     }
     const int status = zubo::testing::WaitForProgram(program);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << ReadFile(run.StandardError());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n"
+                                   << ReadFile(run.StandardError()) << "\nlog:\n"
+                                   << ReadFile(log);
     EXPECT_EQ(WEXITSTATUS(status), way.exitCode);
 
     const std::string text = ReadFile(log);

@@ -94,6 +94,7 @@ Node::Node()
 
 Node::~Node() {
     sceneGraphChanged = true;
+    leaveVisitReplay(this);
     logWithLevel(20, "deallocing Node: %p - tag: %i", static_cast<void*>(this), tag);
     if (updateScriptHandler != 0 && scriptEngine() != nullptr) {
         scriptEngine()->removeScriptHandler(updateScriptHandler);

@@ -113,6 +113,8 @@ public:
     static void fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransform, uint32_t rootFlags);
     // Entries of the flat list, for the running scene's last rebuild.
     static size_t getVisitListSize();
+    // A node going away while the list is replayed: its later entries are passed over.
+    static void leaveVisitReplay(const Node* node);
     bool isVisitableByVisitingCamera() const;
     // The scene at the root of the node's tree, or null.
     Scene* getScene() const;

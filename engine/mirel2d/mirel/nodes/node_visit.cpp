@@ -1,3 +1,4 @@
+#include <unordered_set>
 #include <vector>
 
 #include "engine/mirel2d/mirel/nodes/camera.h"
@@ -17,6 +18,15 @@ struct VisitEntry {
 };
 
 std::vector<VisitEntry> visitList;
+
+// While the list is replayed, the nodes its steps destroyed; empty otherwise.
+bool replaying = false;
+std::unordered_set<const Node*> destroyedInReplay;
+
+bool namesADestroyedNode(const VisitEntry& entry) {
+    return destroyedInReplay.contains(entry.node) ||
+           (entry.parent != nullptr && destroyedInReplay.contains(entry.parent));
+}
 
 bool hasPreVisit(uint8_t kind) { return kind == 6 || kind == 7 || kind == 9 || kind == 12; }
 
@@ -240,6 +250,12 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
     if (root == nullptr) {
         return;
     }
+    if (replaying) {
+        // A step drawing the running scene again (a render texture of it) walks it the plain way:
+        // the list is in use.
+        root->visit(renderer, rootTransform, rootFlags);
+        return;
+    }
     if (isSceneGraphChanged()) {
         visitList.clear();
         root->update_visit_order(nullptr);
@@ -248,14 +264,15 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
     }
     Director* director = Director::getInstance();
     size_t depth = director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW);
-    for (const VisitEntry& entry : visitList) {
-        // A step changed the tree: later entries may name nodes that are gone. The rest of the
-        // frame waits for the rebuild, and the matrices pushed so far are taken off.
-        if (isSceneGraphChanged()) {
-            while (director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW) > depth) {
-                director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
-            }
-            break;
+    replaying = true;
+    // A step that changes the tree (a label's new text, a removed child) changes it for the next
+    // frame's list; this frame goes on with the entries it started from, passing over the nodes
+    // destroyed since.
+    size_t count = visitList.size();
+    for (size_t index = 0; index < count && index < visitList.size(); ++index) {
+        VisitEntry entry = visitList[index];
+        if (!destroyedInReplay.empty() && namesADestroyedNode(entry)) {
+            continue;
         }
         Node* node = entry.node;
         if ((node->visitFlags & kVisitSkipInvisible) != 0 && !node->isVisible()) {
@@ -272,6 +289,18 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
         const Mat4& transform = entry.parent != nullptr ? entry.parent->modelViewTransform : rootTransform;
         uint32_t flags = entry.parent != nullptr ? entry.parent->childrenFlags : rootFlags;
         (node->*entry.operation)(renderer, transform, flags);
+    }
+    replaying = false;
+    destroyedInReplay.clear();
+    // A node destroyed between its push and its pop leaves its matrix behind.
+    while (director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW) > depth) {
+        director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+    }
+}
+
+void Node::leaveVisitReplay(const Node* node) {
+    if (replaying) {
+        destroyedInReplay.insert(node);
     }
 }
 

@@ -231,21 +231,52 @@ TEST(NodeTraversal, TheListIsRebuiltOnlyAfterTheChangedFlag) {
     EXPECT_EQ(walks.replayed(), (Log{"root draw", "second draw", "first draw"}));
 }
 
-TEST(NodeTraversal, AStepThatDestroysALaterNodeEndsTheReplayUntilTheRebuild) {
+// A step that changes the tree mid-frame: the frame goes on from the list it started with, passing
+// over the nodes that step destroyed, and the next frame walks the new tree.
+TEST(NodeTraversal, AStepThatChangesTheTreeLeavesTheRestOfTheFrameDrawn) {
     Walks walks;
     StandIn* remover = StandIn::create(&walks.log, "remover");
     StandIn* doomed = StandIn::create(&walks.log, "doomed");
+    StandIn* hidden = StandIn::create(&walks.log, "hidden");
+    StandIn* last = StandIn::create(&walks.log, "last");
     walks.root->addChild(remover, 1);
     walks.root->addChild(doomed, 2);
+    walks.root->addChild(hidden, 3);
+    walks.root->addChild(last, 4);
     doomed->addChild(StandIn::create(&walks.log, "below"));
     mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     walks.replayed();
-    remover->onDraw = [&] { doomed->removeFromParent(); };
+    StandIn* added = StandIn::create(&walks.log, "added");
+    remover->onDraw = [&] {
+        doomed->removeFromParent();
+        hidden->setVisible(false);
+        walks.root->addChild(added, 5);
+    };
     size_t depth = walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW);
-    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw", "last draw"}));
     EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
     remover->onDraw = nullptr;
-    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw", "last draw", "added draw"}));
+}
+
+// A node destroyed between its matrix push and its pop leaves no matrix on the stack.
+TEST(NodeTraversal, ANodeDestroyedInsideItsOwnStepsLeavesTheMatrixStackAsItWas) {
+    Walks walks;
+    StandIn* parent = StandIn::create(&walks.log, "parent");
+    StandIn* child = StandIn::create(&walks.log, "child");
+    walks.root->addChild(parent, 1);
+    parent->addChild(child, 1);
+    walks.root->addChild(StandIn::create(&walks.log, "after"), 2);
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    walks.replayed();
+    // The child outlives its parent so that its own step can end the parent.
+    child->retain();
+    child->onDraw = [&] { parent->removeFromParent(); };
+    size_t depth = walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "parent draw", "child draw", "after draw"}));
+    EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
+    child->onDraw = nullptr;
+    child->release();
 }
 
 }  // namespace

@@ -261,6 +261,7 @@ public:
         Record("SetPostProcessDrawState", name, state);
     }
     bool IsHighRenderQualitySupported() override { return answer; }
+    void SetRenderQuality(int32_t quality) override { Record("SetRenderQuality", quality); }
     render::IMaterial* GetPostProcessMaterial(const char* name, int32_t command) override {
         Record("GetPostProcessMaterial", name, command);
         return hasPostProcessMaterial ? &postProcessMaterial : nullptr;
