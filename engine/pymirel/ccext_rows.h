@@ -9,5 +9,6 @@ namespace zubo::pymirel {
 
 std::span<const CcTypeMethods> ReaderMethods();
 std::span<const CcTypeMethods> ControlMethods();
+std::span<const CcTypeMethods> ScrollViewMethods();
 
 }  // namespace zubo::pymirel

@@ -1,0 +1,106 @@
+// The rows of the extension scroll view and of the table view's cell. The view clips its container's
+// children to itself; a script gives it a container and reads and sets its offset and zoom.
+#include <Python.h>
+
+#include "engine/mirel2d/mirel/extension/scroll_view.h"
+#include "engine/mirel2d/mirel/extension/table_view.h"
+#include "engine/pymirel/ccext_rows.h"
+#include "engine/pymirel/pymirel_call.h"
+
+namespace zubo::pymirel {
+namespace {
+
+using mirel2d::Node;
+using mirel2d::Size;
+using mirel2d::extension::ScrollView;
+using mirel2d::extension::TableViewCell;
+
+// A cell's index crosses as the scripts' int.
+int32_t CellIndex(TableViewCell& cell) { return static_cast<int32_t>(cell.getIdx()); }
+void SetCellIndex(TableViewCell& cell, int32_t index) { cell.setIdx(index); }
+
+constexpr auto kCreateEmpty = static_cast<ScrollView* (*)()>(&ScrollView::create);
+constexpr auto kCreateSized = static_cast<ScrollView* (*)(const Size&, Node*)>(&ScrollView::create);
+constexpr auto kZoomAnimated = static_cast<void (ScrollView::*)(float, bool)>(&ScrollView::setZoomScale);
+constexpr auto kZoom = static_cast<void (ScrollView::*)(float)>(&ScrollView::setZoomScale);
+constexpr Node* kNoContainer = nullptr;
+
+#define WRAPPER(T, NAME) "pymirel_mirel2d_extension_" #T "_" #NAME
+#define V(NAME, ...)                                                                                                 \
+    Row {                                                                                                            \
+#NAME, &pymirel_method < WRAPPER(ScrollView, NAME), &ScrollView::NAME __VA_OPT__(, ) __VA_ARGS__>, false, {} \
+    }
+
+const Row kScrollViewRows[] = {
+    Row{"create",
+        &pymirel_dispatcher<WRAPPER(ScrollView, create) "_static",
+                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kCreateEmpty>,
+                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kCreateSized, kNoContainer>>,
+        true,
+        {}},
+    V(getContainer),
+    V(getContentOffset),
+    V(getDirection),
+    V(getViewSize),
+    V(getZoomScale),
+    V(hasVisibleParents),
+    V(init),
+    V(initWithViewSize, kNoContainer),
+    V(isBounceable),
+    V(isClippingToBounds),
+    V(isDragging),
+    V(isNodeVisible),
+    V(isTouchEnabled),
+    V(isTouchMoved),
+    V(maxContainerOffset),
+    V(minContainerOffset),
+    V(onTouchBegan),
+    V(onTouchCancelled),
+    V(onTouchEnded),
+    V(onTouchMoved),
+    V(pause),
+    V(resume),
+    V(setBounceable),
+    V(setClippingToBounds),
+    V(setContainer),
+    V(setContentOffset, false),
+    V(setContentOffsetInDuration),
+    V(setDirection),
+    V(setMaxScale),
+    V(setMinScale),
+    V(setTouchEnabled),
+    V(setViewSize),
+    Row{"setZoomScale",
+        &pymirel_dispatcher<WRAPPER(ScrollView, setZoomScale),
+                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kZoomAnimated>,
+                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kZoom>>,
+        false,
+        {}},
+    V(setZoomScaleInDuration),
+    V(updateInset),
+    V(updateTweenAction),
+    V(visitHelper_after_children),
+    V(visitHelper_before_children),
+};
+
+#undef V
+
+const Row kTableViewCellRows[] = {
+    Row{"create", &pymirel_method<WRAPPER(TableViewCell, create) "_static", &TableViewCell::create>, true, {}},
+    Row{"getIdx", &pymirel_method<WRAPPER(TableViewCell, getIdx), &CellIndex>, false, {}},
+    Row{"reset", &pymirel_method<WRAPPER(TableViewCell, reset), &TableViewCell::reset>, false, {}},
+    Row{"setIdx", &pymirel_method<WRAPPER(TableViewCell, setIdx), &SetCellIndex>, false, {}},
+};
+
+#undef WRAPPER
+
+const CcTypeMethods kCcextViewTypes[] = {
+    {"ScrollView", kScrollViewRows, nullptr},
+    {"TableViewCell", kTableViewCellRows, nullptr},
+};
+
+}  // namespace
+
+std::span<const CcTypeMethods> ScrollViewMethods() { return kCcextViewTypes; }
+
+}  // namespace zubo::pymirel
