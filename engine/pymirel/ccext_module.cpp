@@ -110,7 +110,7 @@ void pymirel_init_ccext(PyObject* parent) {
                                                : nullptr,
         };
         AddModuleType(module, CcextTypeObjects()[i], spec, runTimeNames[i],
-                      FindTypeMethods({ReaderMethods(), ControlMethods(), ScrollViewMethods()}, row.name));
+                      FindTypeMethods({ReaderMethods(), ControlMethods(), ExtensionScrollViewMethods()}, row.name));
     }
     FinishModule(module, kCcextConstants, parent, "ccext");
 }

@@ -9,6 +9,6 @@ namespace zubo::pymirel {
 
 std::span<const CcTypeMethods> ReaderMethods();
 std::span<const CcTypeMethods> ControlMethods();
-std::span<const CcTypeMethods> ScrollViewMethods();
+std::span<const CcTypeMethods> ExtensionScrollViewMethods();
 
 }  // namespace zubo::pymirel

@@ -101,6 +101,6 @@ const CcTypeMethods kCcextViewTypes[] = {
 
 }  // namespace
 
-std::span<const CcTypeMethods> ScrollViewMethods() { return kCcextViewTypes; }
+std::span<const CcTypeMethods> ExtensionScrollViewMethods() { return kCcextViewTypes; }
 
 }  // namespace zubo::pymirel

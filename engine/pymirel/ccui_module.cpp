@@ -66,7 +66,9 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 }
 
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
-    return FindTypeMethods({WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods()}, name);
+    return FindTypeMethods({WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(),
+                            ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
+                           name);
 }
 
 }  // namespace

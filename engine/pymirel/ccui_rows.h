@@ -21,5 +21,8 @@ std::span<const CcTypeMethods> WidgetMethods();
 std::span<const CcTypeMethods> LayoutMethods();
 std::span<const CcTypeMethods> LayoutParameterMethods();
 std::span<const CcTypeMethods> HelperMethods();
+std::span<const CcTypeMethods> ScrollViewMethods();
+std::span<const CcTypeMethods> ListViewMethods();
+std::span<const CcTypeMethods> PageViewMethods();
 
 }  // namespace zubo::pymirel

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/extension/table_view.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/ui/boxes.h"
 #include "engine/mirel2d/mirel/ui/list_view.h"
+#include "engine/mirel2d/mirel/ui/scroll_view.h"
 #include "layout_expectations.inc"
 #include "tests/engine/mirelui/ui_scene_device.h"
 
@@ -103,6 +105,90 @@ TEST_F(UiLayoutPixels, ABoxAndAListViewDrawTheirItemsWhereNumpyPlacesThem) {
         const PixelListItem& item = kPixelList[i];
         steps.push_back(Rect(180 + item.expected[0], 20 + item.expected[1], item.size, static_cast<int>(i)));
     }
+    EXPECT_EQ(Differences(frame, NumpyFrame(steps), 0), "");
+}
+
+// Rows of a table, each a swatch the colour of its index.
+class SwatchRows : public mirel2d::extension::TableViewDataSource {
+public:
+    static constexpr float kRow[2] = {100, 40};
+
+    mirel2d::Size cellSizeForTable(mirel2d::extension::TableView*) override { return mirel2d::Size(kRow[0], kRow[1]); }
+    mirel2d::extension::TableViewCell* tableCellAtIndex(mirel2d::extension::TableView* table,
+                                                        ptrdiff_t index) override {
+        mirel2d::extension::TableViewCell* cell = table->dequeueCell();
+        if (cell == nullptr) {
+            cell = mirel2d::extension::TableViewCell::create();
+            cell->addChild(Swatch(kRow, 0), 0, 1);
+        }
+        static_cast<Layout*>(cell->getChildByTag(1))->setBackGroundColor(kColours[index % 4]);
+        return cell;
+    }
+    ptrdiff_t numberOfCellsInTableView(mirel2d::extension::TableView*) override { return 10; }
+};
+
+// A scrolled widget scroll view and a scrolled table, each inside a clipping layout, show their
+// content at its offset, and the layout's later child is still cut by the layout's clip once the
+// view's own clip has ended. The widget view's clip nests in the layout's; the table's scissor
+// replaces it while the table draws (the extension views do not intersect an enclosing scissor).
+TEST_F(UiLayoutPixels, ScrolledViewsInsideClippingLayoutsShowTheirContentAtItsOffset) {
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    const float swatch[2] = {100, 100};
+    // Wider than the layouts' clips.
+    const float band[2] = {130, 30};
+
+    // The layout's clip (20, 20)-(160, 140); the view (30, 30)-(130, 180) over four rows a swatch
+    // high, half way down: the content's bottom at 30 - 125.
+    Layout* viewClip = ScissorLayout(20, 20, 140, 120);
+    mirel2d::ui::ScrollView* view = mirel2d::ui::ScrollView::create();
+    view->setContentSize(mirel2d::Size(100, 150));
+    view->setPosition(mirel2d::Vec2(10, 10));
+    view->setInnerContainerSize(mirel2d::Size(100, 400));
+    for (int i = 0; i < 4; ++i) {
+        Layout* row = Swatch(swatch, i);
+        row->setPosition(mirel2d::Vec2(0, 100.0f * static_cast<float>(i)));
+        view->addChild(row);
+    }
+    viewClip->addChild(view);
+    Layout* after = Swatch(band, 0);
+    after->setPosition(mirel2d::Vec2(0, 100));
+    viewClip->addChild(after);
+    scene->addChild(viewClip);
+
+    // The layout's clip (180, 20)-(300, 140); the table (190, 30)-(290, 180), ten rows from the
+    // top, its container 200 below the view's bottom: row i from 190 - 40 i.
+    SwatchRows rows;
+    Layout* tableClip = ScissorLayout(180, 20, 120, 120);
+    mirel2d::extension::TableView* table = mirel2d::extension::TableView::create(&rows, mirel2d::Size(100, 150));
+    table->setVerticalFillOrder(mirel2d::extension::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setPosition(mirel2d::Vec2(10, 10));
+    tableClip->addChild(table);
+    table->reloadData();
+    Layout* below = Swatch(band, 1);
+    below->setPosition(mirel2d::Vec2(0, 100));
+    tableClip->addChild(below);
+    scene->addChild(tableClip);
+
+    director->runWithScene(scene);
+    director->updateLogic();
+    PresentFrame();
+    // Entering the scene puts a widget view's content back at its top: scrolled once shown.
+    view->jumpToPercentVertical(50.0f);
+    table->setContentOffset(mirel2d::Vec2(0, -200));
+    PresentFrame();
+    const std::vector<uint8_t> frame = PresentFrame();
+
+    std::vector<std::string> steps = {"mask,rect,20,20,160,140", "mask,rect,30,30,130,180"};
+    // The fourth row lies above the view.
+    for (int i = 0; i < 3; ++i) {
+        steps.push_back(Rect(30, -95 + 100.0f * static_cast<float>(i), swatch, i));
+    }
+    steps.insert(steps.end(), {"mask,none", "mask,rect,20,20,160,140", Rect(20, 120, band, 0), "mask,none",
+                               "mask,rect,190,30,290,180"});
+    for (int i = 0; i < 6; ++i) {
+        steps.push_back(Rect(190, 190 - 40.0f * static_cast<float>(i), SwatchRows::kRow, i % 4));
+    }
+    steps.insert(steps.end(), {"mask,none", "mask,rect,180,20,300,140", Rect(180, 120, band, 1)});
     EXPECT_EQ(Differences(frame, NumpyFrame(steps), 0), "");
 }
 

@@ -39,12 +39,9 @@ TEST(CcuiProgramTest, LayoutsPlaceTheirChildrenAndAClippedWidgetTakesOnlyItsShow
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    for (const char* file : {"ui.py", "layout_cases.py"}) {
-        std::filesystem::copy_file(kScene / file, folder / "script" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    const std::filesystem::path folder =
+        zubo::testing::CopySampleWithScripts(scratch, kScene, {"ui.py", "layout_cases.py"});
+    ASSERT_FALSE(folder.empty());
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};

@@ -165,6 +165,21 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     return true;
 }
 
+// A copy of the sample without its game (LeaveOutTheGame) in which the given script files, from the
+// folder `scripts`, replace or join its own; empty when the game could not be left out.
+inline std::filesystem::path CopySampleWithScripts(const ScratchFolder& scratch, const std::filesystem::path& scripts,
+                                                   std::initializer_list<const char*> files) {
+    const std::filesystem::path folder = CopySample(scratch);
+    if (!LeaveOutTheGame(folder)) {
+        return {};
+    }
+    for (const char* file : files) {
+        std::filesystem::copy_file(scripts / file, folder / "script" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return folder;
+}
+
 // Starts the program in the sample's folder as the README's run command does. The sample allows one
 // client per user: its running-client marks live under TMPDIR, so this run's marks stay in the
 // scratch folder and a client running elsewhere does not count against it. environment: further

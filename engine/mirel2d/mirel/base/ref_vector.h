@@ -23,7 +23,10 @@ public:
 
     Vector() = default;
     explicit Vector(size_t capacity) { data.reserve(capacity); }
-    Vector(const Vector& other) : data(other.data) { retainAll(); }
+    Vector(const Vector& other) : data(other.data) {
+        log("In the copy constructor!");
+        retainAll();
+    }
     Vector(Vector&& other) noexcept : data(std::move(other.data)) {}
     ~Vector() {
         log("In the destructor of Vector.");
@@ -31,6 +34,7 @@ public:
     }
     Vector& operator=(const Vector& other) {
         if (this != &other) {
+            log("In the copy assignment operator!");
             // Retained before the old elements go, so an element held by both survives.
             for (T object : other.data) {
                 object->retain();
@@ -42,6 +46,7 @@ public:
     }
     Vector& operator=(Vector&& other) noexcept {
         if (this != &other) {
+            log("In the move assignment operator!");
             clear();
             data = std::move(other.data);
             other.data.clear();

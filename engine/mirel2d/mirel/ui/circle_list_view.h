@@ -9,6 +9,7 @@ namespace mirel2d::ui {
 class CircleListView : public ListView {
 public:
     static CircleListView* create();
+    static Ref* createInstance() { return create(); }
     Node* createCloneInstance() const override;
     // Every move sends the scrolling event first, as the plain view's do.
     bool scrollInnerBy(float x, float y) override;

@@ -13,6 +13,7 @@ namespace mirel2d::ui {
 class StepListView : public ListView {
 public:
     static StepListView* create();
+    static Ref* createInstance() { return create(); }
     Node* createCloneInstance() const override;
 
     // The pointer in the view's own coordinates.

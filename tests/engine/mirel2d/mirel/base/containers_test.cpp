@@ -97,6 +97,29 @@ TEST(MirelVectorTest, DestructionLogsAtLevelTwentyWhateverTheThreshold) {
     EXPECT_EQ(captured.Texts(), std::vector<std::string>{"In the destructor of Vector."});
 }
 
+TEST(MirelVectorTest, CopiesAndMoveAssignmentsLogTheirKindButNotOnThemselves) {
+    Items items(1);
+    mirel2d::Vector<Item*> source;
+    source.pushBack(items[0]);
+    CapturedMirelLog captured;
+    {
+        mirel2d::Vector<Item*> copied(source);
+        mirel2d::Vector<Item*> target;
+        target = source;
+        const mirel2d::Vector<Item*>& alias = target;
+        target = alias;
+        target = std::move(copied);
+        mirel2d::Vector<Item*>& same = target;
+        target = std::move(same);
+        mirel2d::Vector<Item*> moved(std::move(target));
+    }
+    EXPECT_EQ(captured.Texts(),
+              (std::vector<std::string>{"In the copy constructor!", "In the copy assignment operator!",
+                                        "In the move assignment operator!", "In the destructor of Vector.",
+                                        "In the destructor of Vector.", "In the destructor of Vector."}));
+    EXPECT_EQ(items.Counts(), (std::vector<uint32_t>{2}));
+}
+
 TEST(MirelMapTest, HoldsOneReferencePerValue) {
     Items items(2);
     {
