@@ -12,30 +12,34 @@ namespace {
 
 using mirel2d::Node;
 using mirel2d::Size;
-using mirel2d::extension::ScrollView;
+// Beside the widget toolkit's scroll view of the same short name.
+using ExtensionScrollView = mirel2d::extension::ScrollView;
 using mirel2d::extension::TableViewCell;
 
 // A cell's index crosses as the scripts' int.
-int32_t CellIndex(TableViewCell& cell) { return static_cast<int32_t>(cell.getIdx()); }
-void SetCellIndex(TableViewCell& cell, int32_t index) { cell.setIdx(index); }
+int32_t ExtensionCellIndex(TableViewCell& cell) { return static_cast<int32_t>(cell.getIdx()); }
+void SetExtensionCellIndex(TableViewCell& cell, int32_t index) { cell.setIdx(index); }
 
-constexpr auto kCreateEmpty = static_cast<ScrollView* (*)()>(&ScrollView::create);
-constexpr auto kCreateSized = static_cast<ScrollView* (*)(const Size&, Node*)>(&ScrollView::create);
-constexpr auto kZoomAnimated = static_cast<void (ScrollView::*)(float, bool)>(&ScrollView::setZoomScale);
-constexpr auto kZoom = static_cast<void (ScrollView::*)(float)>(&ScrollView::setZoomScale);
-constexpr Node* kNoContainer = nullptr;
+constexpr auto kExtCreateEmpty = static_cast<ExtensionScrollView* (*)()>(&ExtensionScrollView::create);
+constexpr auto kExtCreateSized =
+    static_cast<ExtensionScrollView* (*)(const Size&, Node*)>(&ExtensionScrollView::create);
+constexpr auto kExtZoomAnimated =
+    static_cast<void (ExtensionScrollView::*)(float, bool)>(&ExtensionScrollView::setZoomScale);
+constexpr auto kExtZoom = static_cast<void (ExtensionScrollView::*)(float)>(&ExtensionScrollView::setZoomScale);
+constexpr Node* kExtNoContainer = nullptr;
 
 #define WRAPPER(T, NAME) "pymirel_mirel2d_extension_" #T "_" #NAME
-#define V(NAME, ...)                                                                                                 \
-    Row {                                                                                                            \
-#NAME, &pymirel_method < WRAPPER(ScrollView, NAME), &ScrollView::NAME __VA_OPT__(, ) __VA_ARGS__>, false, {} \
+#define V(NAME, ...)                                                                                                \
+    Row {                                                                                                           \
+#NAME, &pymirel_method < WRAPPER(ScrollView, NAME), &ExtensionScrollView::NAME __VA_OPT__(, ) __VA_ARGS__>, \
+            false, {}                                                                                               \
     }
 
-const Row kScrollViewRows[] = {
+const Row kExtScrollViewRows[] = {
     Row{"create",
         &pymirel_dispatcher<WRAPPER(ScrollView, create) "_static",
-                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kCreateEmpty>,
-                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kCreateSized, kNoContainer>>,
+                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kExtCreateEmpty>,
+                            &pymirel_overload<WRAPPER(ScrollView, create) "_static", kExtCreateSized, kExtNoContainer>>,
         true,
         {}},
     V(getContainer),
@@ -45,7 +49,7 @@ const Row kScrollViewRows[] = {
     V(getZoomScale),
     V(hasVisibleParents),
     V(init),
-    V(initWithViewSize, kNoContainer),
+    V(initWithViewSize, kExtNoContainer),
     V(isBounceable),
     V(isClippingToBounds),
     V(isDragging),
@@ -72,8 +76,8 @@ const Row kScrollViewRows[] = {
     V(setViewSize),
     Row{"setZoomScale",
         &pymirel_dispatcher<WRAPPER(ScrollView, setZoomScale),
-                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kZoomAnimated>,
-                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kZoom>>,
+                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kExtZoomAnimated>,
+                            &pymirel_overload<WRAPPER(ScrollView, setZoomScale), kExtZoom>>,
         false,
         {}},
     V(setZoomScaleInDuration),
@@ -85,18 +89,18 @@ const Row kScrollViewRows[] = {
 
 #undef V
 
-const Row kTableViewCellRows[] = {
+const Row kExtTableViewCellRows[] = {
     Row{"create", &pymirel_method<WRAPPER(TableViewCell, create) "_static", &TableViewCell::create>, true, {}},
-    Row{"getIdx", &pymirel_method<WRAPPER(TableViewCell, getIdx), &CellIndex>, false, {}},
+    Row{"getIdx", &pymirel_method<WRAPPER(TableViewCell, getIdx), &ExtensionCellIndex>, false, {}},
     Row{"reset", &pymirel_method<WRAPPER(TableViewCell, reset), &TableViewCell::reset>, false, {}},
-    Row{"setIdx", &pymirel_method<WRAPPER(TableViewCell, setIdx), &SetCellIndex>, false, {}},
+    Row{"setIdx", &pymirel_method<WRAPPER(TableViewCell, setIdx), &SetExtensionCellIndex>, false, {}},
 };
 
 #undef WRAPPER
 
 const CcTypeMethods kCcextViewTypes[] = {
-    {"ScrollView", kScrollViewRows, nullptr},
-    {"TableViewCell", kTableViewCellRows, nullptr},
+    {"ScrollView", kExtScrollViewRows, nullptr},
+    {"TableViewCell", kExtTableViewCellRows, nullptr},
 };
 
 }  // namespace
