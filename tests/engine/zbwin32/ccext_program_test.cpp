@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <string>
 
@@ -54,23 +55,42 @@ std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& 
         status);
 }
 
+// A copy of the sample whose UI script is the scene's, with the makers' files in res/ui/ccext/;
+// empty when a step failed (the failure is reported).
+std::filesystem::path PrepareScene(const zubo::testing::ScratchFolder& scratch, const std::filesystem::path& scene,
+                                   std::initializer_list<const char*> scripts,
+                                   std::initializer_list<std::filesystem::path> makers) {
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    if (!zubo::testing::LeaveOutTheGame(folder)) {
+        ADD_FAILURE() << "the sample's game is not left out";
+        return {};
+    }
+    for (const char* file : scripts) {
+        std::filesystem::copy_file(scene / file, folder / "script" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (const std::filesystem::path& maker : makers) {
+        int status = -1;
+        const std::string made =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, maker.string(), (folder / "res" / "ui" / "ccext").string()}, &status);
+        if (status != 0) {
+            ADD_FAILURE() << made;
+            return {};
+        }
+    }
+    return folder;
+}
+
 TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-ccext-program-test");
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    for (const char* file : {"ui.py", "ccext_scene_cases.py"}) {
-        std::filesystem::copy_file(kCcextScene / file, folder / "script" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    const std::filesystem::path folder = PrepareScene(scratch, kCcextScene, {"ui.py", "ccext_scene_cases.py"},
+                                                      {kCcextFixtures / "make_ccext_documents.py"});
+    ASSERT_FALSE(folder.empty());
     int status = -1;
-    const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, (kCcextFixtures / "make_ccext_documents.py").string(),
-                                            (folder / "res" / "ui" / "ccext").string()},
-                                           &status);
-    ASSERT_EQ(status, 0) << made;
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
@@ -110,19 +130,11 @@ TEST(CcextProgramTest, ASliderFollowsTheDragAndASwitchSlidesOnAtATap) {
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    for (const char* file : {"ui.py", "controls_cases.py"}) {
-        std::filesystem::copy_file(kControlsScene / file, folder / "script" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::string pictures = (folder / "res" / "ui" / "ccext").string();
+    const std::filesystem::path folder =
+        PrepareScene(scratch, kControlsScene, {"ui.py", "controls_cases.py"},
+                     {kCcextFixtures / "make_ccext_documents.py", kControlsScene / "make_pictures.py"});
+    ASSERT_FALSE(folder.empty());
     int status = -1;
-    for (const std::filesystem::path& maker :
-         {kCcextFixtures / "make_ccext_documents.py", kControlsScene / "make_pictures.py"}) {
-        const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, maker.string(), pictures}, &status);
-        ASSERT_EQ(status, 0) << made;
-    }
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
