@@ -67,7 +67,8 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
     return FindTypeMethods({WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(),
-                            ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
+                            NinePatchMethods(), ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(),
+                            TextFieldMethods(), ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
                            name);
 }
 
