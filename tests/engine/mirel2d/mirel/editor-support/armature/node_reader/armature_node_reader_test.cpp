@@ -101,7 +101,8 @@ TEST_F(ArmatureNodeReaderTest, TheEditorsElementIsWrittenWithItsSwitchesAndFile)
         tinyxml2::XMLDocument document;
         ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
         flatbuffers::FlatBufferBuilder builder;
-        builder.Finish(ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
+        builder.Finish(
+            ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
         flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
         ASSERT_TRUE(verifier.VerifyBuffer<csb::ArmatureNodeOptions>(nullptr)) << c.element;
         const auto* options = flatbuffers::GetRoot<csb::ArmatureNodeOptions>(builder.GetBufferPointer());
