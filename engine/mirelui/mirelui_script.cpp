@@ -18,6 +18,7 @@
 #include "engine/mirelui/script_wrapper.h"
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccext_module.h"
 #include "engine/pymirel/sp_module.h"
 #include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
@@ -103,6 +104,7 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    pymirel::pymirel_init_ccext(module);
     pymirel::pymirel_init_ccui(module);
     pymirel::pymirel_init_ccs(module);
     pymirel::pymirel_init_sp(module);

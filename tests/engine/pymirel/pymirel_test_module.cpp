@@ -34,6 +34,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccext_module.h"
 #include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
@@ -533,6 +534,7 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_ccext(module);
     pymirel_init_ccui(module);
     pymirel_init_ccs(module);
     pymirel_init_sp(module);
