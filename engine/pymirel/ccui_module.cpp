@@ -66,7 +66,8 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 }
 
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
-    for (auto family : {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(),
+    for (auto family : {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(), NinePatchMethods(),
+                        ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(), TextFieldMethods(),
                         ScrollViewMethods(), ListViewMethods(), PageViewMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {

@@ -1,8 +1,8 @@
 # The HUD over the scene, nodes of the UI's running scene: the frame time, what the hero is doing and
 # the gate's round trip in the top-left corner, a button in the bottom-right one that plays the chime
 # through the audio module, and a panel in the top-right one where the video module plays a looping
-# clip. A touch inside the button plays the sound. The HUD's nodes hang under one root the HUD holds,
-# which follows the director to each new running scene.
+# clip. Letting go of the button over it plays the sound. The HUD's nodes hang under one root the
+# HUD holds, which follows the director to each new running scene.
 import time
 
 import game3d
@@ -12,6 +12,7 @@ import battle
 import ping
 
 BUTTON = (820.0, 40.0, 120.0, 36.0)  # left, bottom, width, height in the UI's points
+BUTTON_FRAME = 'hud_chime_button'
 PANEL = (812.0, 504.0)  # the video's left and bottom
 LINES_AT = (16.0, 584.0)  # the first line's left and top
 LINE_HEIGHT = 18.0
@@ -21,7 +22,6 @@ lines = []
 root = None
 button = None
 player = None
-listener = None
 frame_times = []
 last_frame = None
 frames = 0
@@ -36,24 +36,12 @@ def show_from(frame):
 
 def start(scene):
     """Adds the HUD to the UI's running scene; scene: that scene."""
-    global root, button, listener
+    global root
     import cc
     root = cc.Node.create()
     root.retain()
     scene.addChild(root, 10)
-    left, bottom, width, height = BUTTON
-    # A small colour picture stretched to the button's size.
-    button = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(
-        render.texture.create_color(8, 4, 0xFF3070D0, 0)))
-    button.setAnchorPoint(cc.Vec2(0, 0))
-    button.setPosition(left, bottom)
-    button.setScaleX(width / 8.0)
-    button.setScaleY(height / 4.0)
-    root.addChild(button)
-    caption = text(cc, 'Chime')
-    caption.setAnchorPoint(cc.Vec2(0.5, 0.5))
-    caption.setPosition(left + width / 2.0, bottom + height / 2.0)
-    root.addChild(caption, 1)
+    root.addChild(chime_button(cc))
     show_video(cc)
     # The lines change their text as the game runs: drawn after the rest.
     for row in range(3):
@@ -62,11 +50,28 @@ def start(scene):
         line.setPosition(LINES_AT[0], LINES_AT[1] - row * LINE_HEIGHT)
         root.addChild(line, 2)
         lines.append(line)
-    listener = cc.EventListenerTouchOneByOne.create()
-    listener.setSwallowTouches(True)
-    listener.setOnTouchBeganCallback(lambda touch, event: inside(touch.getLocation()))
-    listener.setOnTouchEndedCallback(lambda touch, event: pressed())
-    cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1)
+
+
+def chime_button(cc):
+    """A widget button over a small colour picture stretched to its size; it shrinks while held and
+    plays the chime when let go over it."""
+    global button
+    import ccui
+    left, bottom, width, height = BUTTON
+    frames = cc.SpriteFrameCache.getInstance()
+    if frames.getSpriteFrame(BUTTON_FRAME) is None:
+        texture = cc.Texture2D.createWithITexture(render.texture.create_color(8, 4, 0xFF3070D0, 0))
+        frames.addSpriteFrame(cc.SpriteFrame.createWithTexture(texture, cc.Rect(0, 0, 8, 4)), BUTTON_FRAME)
+    button = ccui.Button.create(BUTTON_FRAME, '', '', ccui.WIDGET_TEXTURERESTYPE_PLIST)
+    button.setScale9Enabled(True)
+    button.setContentSize(cc.Size(width, height))
+    button.setAnchorPoint(cc.Vec2(0, 0))
+    button.setPosition(left, bottom)
+    button.setTitleFontName(FONT[0])
+    button.setTitleFontSize(FONT[1])
+    button.setTitleText('Chime')
+    button.addTouchEventListener(lambda sender, event: pressed() if event == ccui.TOUCH_EVENT_ENDED else None)
+    return button
 
 
 def text(cc, words):
@@ -86,11 +91,6 @@ def show_video(cc):
     root.addChild(panel)
     width, height, rate = player.get_video_info()[:3]
     print 'sample: the video panel plays %dx%d at %d frames a second' % (width, height, rate)
-
-
-def inside(at):
-    left, bottom, width, height = BUTTON
-    return left <= at.x <= left + width and bottom <= at.y <= bottom + height
 
 
 def pressed():

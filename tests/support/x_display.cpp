@@ -131,6 +131,13 @@ std::vector<uint32_t> WindowIcon(unsigned long window) {
     return icon;
 }
 
+void PointerAt(unsigned long window, const char* action, int x, int y) {
+    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+    if (action != nullptr) {
+        ProgramOutput({"xdotool", action, "1"});
+    }
+}
+
 void SendCloseRequest(unsigned long window) {
     Display* display = XOpenDisplay(DisplayName().c_str());
     if (display == nullptr) {

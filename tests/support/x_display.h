@@ -27,6 +27,9 @@ unsigned long FindWindowOfProcess(long pid, const std::string& title);
 // The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per
 // pixel (empty when the window has none).
 std::vector<uint32_t> WindowIcon(unsigned long window);
+// xdotool's pointer to the window's pixel, then the first button's action there ("mousedown",
+// "mouseup", "click"; none for a move only).
+void PointerAt(unsigned long window, const char* action, int x, int y);
 // What a window manager's close box sends: WM_DELETE_WINDOW.
 void SendCloseRequest(unsigned long window);
 // Red, green and blue of a screen pixel (0xRRGGBB), from a picture of the whole screen.

@@ -26,6 +26,7 @@
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/protected_node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -151,6 +152,11 @@ std::string TakeCaughtLog() { return std::exchange(CaughtLog(), std::string()); 
 
 // What a label keeps that no row reads back: its effect kind and its fade.
 int32_t LabelEffectType(mirel2d::Label* label) { return static_cast<int32_t>(label->getLabelEffectType()); }
+int32_t LabelOutlineSize(mirel2d::Label* label) { return label->getOutlineSize(); }
+bool LabelRichMode(mirel2d::Label* label) { return label->isRichMode(); }
+const mirel2d::Vector<mirel2d::Node*>& ProtectedChildren(mirel2d::ProtectedNode* node) {
+    return node->getProtectedChildren();
+}
 PyObject* LabelFade(PyObject*, PyObject* args) {
     PyObject* object = nullptr;
     mirel2d::Label* label = nullptr;
@@ -438,6 +444,9 @@ const Row kRows[] = {
     ROW(answer_size, AnswerSize),
     ROW(answer_long, AnswerLong),
     ROW(label_effect, LabelEffectType),
+    ROW(label_outline_size, LabelOutlineSize),
+    ROW(label_rich_mode, LabelRichMode),
+    ROW(protected_children, ProtectedChildren),
     ROW(catch_log, CatchLog),
     ROW(caught_log, TakeCaughtLog),
     Row{"label_fade", &LabelFade, false, {}},

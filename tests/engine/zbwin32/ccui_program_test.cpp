@@ -19,19 +19,12 @@
 namespace {
 
 using zubo::testing::ExpectInOrder;
+using zubo::testing::PointerAt;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
 
 const std::filesystem::path kScene = std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_scene";
-
-// The pointer to the window's pixel, as a press, a move or a release of the first button.
-void Pointer(unsigned long window, const char* action, int x, int y) {
-    ProgramOutput({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-    if (action != nullptr) {
-        ProgramOutput({"xdotool", action, "1"});
-    }
-}
 
 TEST(CcuiProgramTest, LayoutsPlaceTheirChildrenAndAClippedWidgetTakesOnlyItsShownTouches) {
     ZUBO_REQUIRE_DISPLAY();
@@ -67,13 +60,13 @@ TEST(CcuiProgramTest, LayoutsPlaceTheirChildrenAndAClippedWidgetTakesOnlyItsShow
 
     // Shown part: press, drag off the widget, release there; then a press past the clip, then a click
     // on the shown part again.
-    Pointer(window, "mousedown", 145, 100);
-    Pointer(window, nullptr, 300, 100);
-    Pointer(window, nullptr, 470, 100);
-    Pointer(window, "mouseup", 470, 100);
+    PointerAt(window, "mousedown", 145, 100);
+    PointerAt(window, nullptr, 300, 100);
+    PointerAt(window, nullptr, 470, 100);
+    PointerAt(window, "mouseup", 470, 100);
     ASSERT_TRUE(WaitForLine(log, "sample: ccui clipped touch 3")) << ReadTextFile(log);
-    Pointer(window, "click", 195, 100);
-    Pointer(window, "click", 145, 100);
+    PointerAt(window, "click", 195, 100);
+    PointerAt(window, "click", 145, 100);
     ASSERT_TRUE(WaitForLine(log, "sample: ccui clipped touch 2")) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);

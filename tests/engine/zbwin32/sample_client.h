@@ -122,6 +122,15 @@ struct ProgramGuard {
     pid_t program;
 };
 
+// The rest of every line of the text that holds the prefix, after it, in order.
+inline std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        found.push_back(text.substr(at + prefix.size(), text.find('\n', at) - at - prefix.size()));
+    }
+    return found;
+}
+
 inline bool WaitForLine(const std::string& file, const std::string& line) {
     return WaitFor([&] { return ReadTextFile(file).find(line) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });

@@ -176,6 +176,7 @@ public:
 
     LabelType getLabelType() const { return labelType; }
     LabelEffect getLabelEffectType() const { return effect; }
+    int32_t getOutlineSize() const { return outlineSize; }
     FontAtlas* getFontAtlas() const { return fontAtlas; }
     Sprite* getTextSprite() const { return textSprite; }
     const std::u16string& getCurrentText() const { return currentText; }

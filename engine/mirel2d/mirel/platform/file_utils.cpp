@@ -452,6 +452,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) { defaultResRootPath = path; }
 
+bool FileUtils::isFileInIndex(const std::string& filename) const {
+    if (filename.empty()) {
+        return false;
+    }
+    return isAbsolutePath(filename) || isFileExistAtPath(defaultResRootPath + filename);
+}
+
 bool FileUtils::isTextureFileCacheExist(const std::string& filename) const {
     if (filename.empty()) {
         return false;

@@ -84,6 +84,9 @@ public:
     void setDefaultResourceRootPath(const std::string& path);
     std::string getDefaultResourceRootPath() const { return defaultResRootPath; }
     bool isTextureFileCacheExist(const std::string& filename) const;
+    // The quick known-file test: true for an absolute path, or a relative name the files answer
+    // for under the resource root (the engine's proxy from its index), without reading the file.
+    bool isFileInIndex(const std::string& filename) const;
 
 protected:
     FileUtils();

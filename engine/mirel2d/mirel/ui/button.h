@@ -32,6 +32,8 @@ public:
     static constexpr size_t kOwnMemSize = 280;
 
     static Button* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static Button* create(const std::string& normalImage, const std::string& selectedImage = "",
                           const std::string& disableImage = "", TextureResType type = TextureResType::LOCAL);
     ~Button() override;

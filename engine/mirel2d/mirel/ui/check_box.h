@@ -32,6 +32,8 @@ public:
     static constexpr size_t kOwnMemSize = 240;
 
     static CheckBox* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static CheckBox* create(const std::string& backGround, const std::string& backGroundSelected,
                             const std::string& cross, const std::string& backGroundDisabled,
                             const std::string& frontCrossDisabled, TextureResType type = TextureResType::LOCAL);

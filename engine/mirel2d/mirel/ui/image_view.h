@@ -21,6 +21,8 @@ public:
     using ccReloadCallback = std::function<void(Ref*)>;
 
     static ImageView* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static ImageView* create(const std::string& file, TextureResType type = TextureResType::LOCAL);
 
     std::string getDescription() const override { return "ImageView"; }

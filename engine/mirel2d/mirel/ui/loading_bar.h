@@ -20,6 +20,8 @@ public:
     using ccLoadingBarCallback = std::function<void(LoadingBar*, float)>;
 
     static LoadingBar* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static LoadingBar* create(const std::string& textureName, float percentage = 0.0f);
     static LoadingBar* create(const std::string& textureName, TextureResType type, float percentage = 0.0f);
 

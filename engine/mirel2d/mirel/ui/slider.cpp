@@ -48,13 +48,13 @@ Slider* Slider::create() {
     return autoreleasedIfInitialised(new (std::nothrow) Slider(), [](Slider* s) { return s->init(); });
 }
 
-Slider* Slider::create(const std::string& barTexture, const std::string& ballTexture) {
+Slider* Slider::create(const std::string& barTexture, const std::string& ballTexture, TextureResType type) {
     return autoreleasedIfInitialised(new (std::nothrow) Slider(), [&](Slider* s) {
         if (!s->init()) {
             return false;
         }
-        s->loadBarTexture(barTexture);
-        s->loadSlidBallTextureNormal(ballTexture);
+        s->loadBarTexture(barTexture, type);
+        s->loadSlidBallTextureNormal(ballTexture, type);
         return true;
     });
 }

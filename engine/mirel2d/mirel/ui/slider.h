@@ -22,7 +22,10 @@ public:
     using ccSliderCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
-    static Slider* create(const std::string& barTexture, const std::string& ballTexture);
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
+    static Slider* create(const std::string& barTexture, const std::string& ballTexture,
+                          TextureResType type = TextureResType::LOCAL);
 
     std::string getDescription() const override { return "Slider"; }
     bool init() override;

@@ -20,6 +20,8 @@ public:
     enum class Type : int32_t { SYSTEM = 0, TTF = 1 };
 
     static Text* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     // An empty font name keeps the default font.
     static Text* create(const std::string& text, const std::string& fontName, int32_t fontSize);
 

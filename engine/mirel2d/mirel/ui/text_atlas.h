@@ -16,6 +16,8 @@ namespace mirel2d::ui {
 class TextAtlas : public Widget {
 public:
     static TextAtlas* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static TextAtlas* create(const std::string& stringValue, const std::string& charMapFile, int32_t itemWidth,
                              int32_t itemHeight, const std::string& startCharMap);
 

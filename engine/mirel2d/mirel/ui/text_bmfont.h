@@ -16,6 +16,8 @@ namespace mirel2d::ui {
 class TextBMFont : public Widget {
 public:
     static TextBMFont* create();
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
     static TextBMFont* create(const std::string& text, const std::string& fontFile);
 
     std::string getDescription() const override { return "TextBMFont"; }

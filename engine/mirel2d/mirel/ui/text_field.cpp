@@ -152,6 +152,8 @@ void TextField::setString(const std::string& text) {
 
 const std::string& TextField::getString() const { return textFieldRenderer->getString(); }
 
+int32_t TextField::getStringLength() const { return textFieldRenderer->getCharCount(); }
+
 void TextField::setMaxLengthEnabled(bool enabled) { textFieldRenderer->setMaxLengthEnabled(enabled); }
 
 bool TextField::isMaxLengthEnabled() const { return textFieldRenderer->isMaxLengthEnabled(); }

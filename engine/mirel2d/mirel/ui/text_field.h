@@ -30,6 +30,8 @@ public:
 
     static TextField* create();
     static TextField* create(const std::string& placeholder, const std::string& fontName, int32_t fontSize);
+    // The readers' factory.
+    static Ref* createInstance() { return create(); }
 
     ~TextField() override;
     std::string getDescription() const override { return "TextField"; }
@@ -59,6 +61,8 @@ public:
     FontType getFontType() const { return fontType; }
     void setString(const std::string& text);
     const std::string& getString() const;
+    // The text's length in characters (the placeholder shown for an empty text counts none).
+    int32_t getStringLength() const;
 
     void setMaxLengthEnabled(bool enabled);
     bool isMaxLengthEnabled() const;

@@ -167,6 +167,12 @@ public:
     const std::string& getCallbackName() const { return callbackName; }
     void setCallbackType(const std::string& value) { callbackType = value; }
     const std::string& getCallbackType() const { return callbackType; }
+    // A layout's custom text for the widget, kept by the widget; the user-data pointer shows it.
+    void setCustomProperty(const std::string& value) {
+        customProperty = value;
+        setUserData(customProperty.data());
+    }
+    const std::string& getCustomProperty() const { return customProperty; }
     void setAttachedActionObject(Ref* object);
     Ref* getAttachedActionObject() const { return attachedActionObject; }
     virtual bool isSupportReloadTexture() const { return false; }
@@ -248,6 +254,7 @@ private:
     ccWidgetEventCallback editorEventCallback;
     std::string callbackName;
     std::string callbackType;
+    std::string customProperty;
     Ref* attachedActionObject = nullptr;
 };
 

@@ -7,7 +7,7 @@ import unittest
 
 import _pymirel_test as probe
 import cc
-from ui_checks import Captured, error_of
+from ui_checks import Captured, error_of, running_scene
 
 LIST = 'RuntimeError: cannot convert argument 1 to mirel2d::Vector<mirel2d::FiniteTimeAction*>'
 
@@ -178,14 +178,6 @@ OWN_METHODS = {
 
 def overload(name):
     return 'RuntimeError: cannot resolve overload function in pymirel_mirel2d_%s_create_static' % name
-
-
-def running_scene():
-    scene = cc.Scene.create()
-    director = cc.Director.getInstance()
-    director.replaceScene(scene) if director.getRunningScene() is not None else director.runWithScene(scene)
-    probe.frame()
-    return scene
 
 
 class FactoriesTest(unittest.TestCase):

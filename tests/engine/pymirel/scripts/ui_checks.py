@@ -1,7 +1,10 @@
-# What the UI binding suites share: the error a call raises as one text, and stderr caught for a
-# block.
+# What the UI binding suites share: the error a call raises as one text, stderr caught for a
+# block, a type's own method names and a new running scene.
 import StringIO
 import sys
+
+import _pymirel_test as probe
+import cc
 
 
 def error_of(call, *arguments):
@@ -23,3 +26,18 @@ class Captured(object):
 
     def value(self):
         return self.text.getvalue()
+
+
+def own_methods(kind):
+    """The sorted names of the methods a binding type's own table gives it."""
+    return sorted(key for key, value in vars(kind).items()
+                  if not key.startswith('__') and type(value).__name__ != 'member_descriptor')
+
+
+def running_scene():
+    """A new scene the director runs, one frame on."""
+    scene = cc.Scene.create()
+    director = cc.Director.getInstance()
+    director.replaceScene(scene) if director.getRunningScene() is not None else director.runWithScene(scene)
+    probe.frame()
+    return scene

@@ -3,11 +3,9 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/log.h"
-#include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
-#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
-#include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -26,24 +24,12 @@ std::string suffixOf(const std::string& filename) {
 
 bool isCsb(const std::string& filename) { return suffixOf(filename) == "csb"; }
 
-// Readers register in the order the loader names them; kinds whose readers are not built yet
-// are entries that yield no node.
-void registerReaders() {
-    const std::pair<const char*, ObjectFactory::Instance> readers[] = {
-        {"NodeReader", &mirelstudio::NodeReader::createInstance},
-        {"SingleNodeReader", &mirelstudio::SingleNodeReader::createInstance},
-    };
-    for (const auto& [name, create] : readers) {
-        ObjectFactory::TInfo record(name, create);
-    }
-}
-
 }  // namespace
 
 CSLoader* CSLoader::getInstance() {
     if (instance == nullptr) {
         instance = new CSLoader();
-        registerReaders();
+        mirelstudio::registerLayoutReaders();
     }
     return instance;
 }

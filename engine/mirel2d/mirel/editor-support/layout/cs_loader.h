@@ -32,8 +32,12 @@ public:
     static Node* createNode(const std::string& filename, bool useCache = false);
 
     Node* createNodeWithFlatBuffersFile(const std::string& filename);
+    // The editor's preview: the XML source converted in memory, nested sources converted in turn.
+    // A source without a layout gives null; one nesting itself, or too deep, the empty node.
+    Node* createNodeWithFlatBuffersForSimulator(const std::string& filename);
     Node* nodeWithFlatBuffersFile(const std::string& filename);
     Node* nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry);
+    Node* nodeWithFlatBuffersForSimulator(const mirelstudio::csb::NodeTree* entry);
 
     // Binds one widget callback by name against the handler node; false (with a line) when the
     // handler cannot give it.
@@ -63,6 +67,7 @@ private:
 
     Node* nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root);
     Node* nestedLayout(const std::string& filePath);
+    Node* nestedSource(const std::string& filePath);
     void attachChild(Node* node, Node* child);
 
     Node* callbackRoot = nullptr;
@@ -73,6 +78,8 @@ private:
     // Full paths of the layouts being built, outermost first.
     std::set<std::string> loading;
     int nestingDepth = 0;
+    // While a preview is built: nested entries are sources, and containers lay out as children come.
+    bool simulatorLoad = false;
 
     static std::string mirelResRoot;
 };

@@ -4,12 +4,14 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
-#include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
+#include "engine/mirel2d/mirel/editor-support/layout/project_node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/helper.h"
 #include "engine/mirel2d/mirel/ui/list_view.h"
 #include "engine/mirel2d/mirel/ui/page_view.h"
 
@@ -17,22 +19,6 @@ namespace mirel2d {
 namespace {
 
 std::string text(const flatbuffers::String* value) { return value != nullptr ? value->str() : std::string(); }
-
-std::string toGUIClassName(const std::string& name) {
-    if (name == "Panel") {
-        return "Layout";
-    }
-    if (name == "TextArea" || name == "Label") {
-        return "Text";
-    }
-    if (name == "TextButton") {
-        return "Button";
-    }
-    if (name == "LabelAtlas") {
-        return "TextAtlas";
-    }
-    return name == "LabelBMFont" ? "TextBMFont" : name;
-}
 
 const flatbuffers::Table* optionsOf(const mirelstudio::csb::NodeTree* entry) {
     const auto* options = entry->options();
@@ -85,18 +71,17 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         const auto* options = reinterpret_cast<const mirelstudio::csb::ProjectNodeOptions*>(optionsOf(entry));
         const std::string filePath = options != nullptr ? text(options->fileName()) : std::string();
         logWithLevel(0, "filePath = %s", filePath.c_str());
-        node = nestedLayout(filePath);
+        node = simulatorLoad ? nestedSource(filePath) : nestedLayout(filePath);
         if (node != nullptr) {
-            mirelstudio::NodeReader::getInstance()->setPropsWithFlatBuffers(
-                node,
-                options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
+            mirelstudio::ProjectNodeReader::getInstance()->setPropsWithFlatBuffers(
+                node, reinterpret_cast<const flatbuffers::Table*>(options));
         }
     } else {
         const std::string custom = text(entry->customClassName());
         if (!custom.empty()) {
             classname = custom;
         }
-        Ref* object = ObjectFactory::getInstance()->createObject(toGUIClassName(classname) + "Reader");
+        Ref* object = ObjectFactory::getInstance()->createObject(mirelstudio::toGUIClassName(classname) + "Reader");
         auto* reader = dynamic_cast<mirelstudio::NodeReaderProtocol*>(object);
         node = reader != nullptr ? reader->createNodeWithFlatBuffers(optionsOf(entry)) : nullptr;
         if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
@@ -115,11 +100,17 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
     if (children != nullptr) {
         for (const auto* childEntry : *children) {
             Node* child = nodeWithFlatBuffers(childEntry);
-            if (child == nullptr) {
-                continue;
+            if (child != nullptr) {
+                if (simulatorLoad) {
+                    logWithLevel(0, "child = %p", static_cast<void*>(child));
+                } else {
+                    logWithLevel(0, "child = %s", child->getName().c_str());
+                }
+                attachChild(node, child);
             }
-            logWithLevel(0, "child = %s", child->getName().c_str());
-            attachChild(node, child);
+            if (simulatorLoad) {
+                ui::Helper::doLayout(node);
+            }
         }
     }
     return node;

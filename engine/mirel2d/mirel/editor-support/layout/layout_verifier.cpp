@@ -20,10 +20,28 @@ bool verifyAs(flatbuffers::Verifier& verifier, const OptionsData* data) {
 bool verifyOptions(flatbuffers::Verifier& verifier, const std::string& kind, const OptionsData* data) {
     using Check = bool (*)(flatbuffers::Verifier&, const OptionsData*);
     static const std::pair<const char*, Check> checks[] = {
-        {"Node", &verifyAs<WidgetOptions>},          {"SingleNode", &verifyAs<SingleNodeOptions>},
-        {"Sprite", &verifyAs<SpriteOptions>},        {"Particle", &verifyAs<ParticleSystemOptions>},
-        {"GameMap", &verifyAs<GameMapOptions>},      {"ProjectNode", &verifyAs<ProjectNodeOptions>},
-        {"SimpleAudio", &verifyAs<ComAudioOptions>}, {"ArmatureNode", &verifyAs<ArmatureNodeOptions>},
+        {"Node", &verifyAs<WidgetOptions>},
+        {"SingleNode", &verifyAs<SingleNodeOptions>},
+        {"Sprite", &verifyAs<SpriteOptions>},
+        {"Particle", &verifyAs<ParticleSystemOptions>},
+        {"GameMap", &verifyAs<GameMapOptions>},
+        {"ProjectNode", &verifyAs<ProjectNodeOptions>},
+        {"SimpleAudio", &verifyAs<ComAudioOptions>},
+        {"ArmatureNode", &verifyAs<ArmatureNodeOptions>},
+        {"Button", &verifyAs<ButtonOptions>},
+        {"TextButton", &verifyAs<ButtonOptions>},
+        {"CheckBox", &verifyAs<CheckBoxOptions>},
+        {"Slider", &verifyAs<SliderOptions>},
+        {"ImageView", &verifyAs<ImageViewOptions>},
+        {"LoadingBar", &verifyAs<LoadingBarOptions>},
+        {"TextAtlas", &verifyAs<TextAtlasOptions>},
+        {"LabelAtlas", &verifyAs<TextAtlasOptions>},
+        {"Text", &verifyAs<TextOptions>},
+        {"TextArea", &verifyAs<TextOptions>},
+        {"Label", &verifyAs<TextOptions>},
+        {"TextBMFont", &verifyAs<TextBMFontOptions>},
+        {"LabelBMFont", &verifyAs<TextBMFontOptions>},
+        {"TextField", &verifyAs<TextFieldOptions>},
     };
     for (const auto& [name, check] : checks) {
         if (kind == name) {

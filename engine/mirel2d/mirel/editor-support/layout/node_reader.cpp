@@ -12,8 +12,6 @@ namespace {
 
 using mirel2d::ui::LayoutComponent;
 
-std::string text(const flatbuffers::String* value) { return value != nullptr ? value->str() : std::string(); }
-
 LayoutComponent::HorizontalEdge horizontalEdge(const std::string& name) {
     if (name == "LeftEdge") {
         return LayoutComponent::HorizontalEdge::Left;
@@ -34,7 +32,9 @@ LayoutComponent::VerticalEdge verticalEdge(const std::string& name) {
     return name == "BothEdge" ? LayoutComponent::VerticalEdge::Center : LayoutComponent::VerticalEdge::None;
 }
 
-void applyLayoutComponent(mirel2d::Node* node, const csb::LayoutComponentTable& table) {
+}  // namespace
+
+void NodeReader::setLayoutComponentProps(mirel2d::Node* node, const csb::LayoutComponentTable& table) {
     LayoutComponent* layout = LayoutComponent::bindLayoutComponent(node);
     if (layout == nullptr) {
         return;
@@ -49,8 +49,8 @@ void applyLayoutComponent(mirel2d::Node* node, const csb::LayoutComponentTable& 
     layout->setPercentHeight(table.sizeYPercent());
     layout->setStretchWidthEnabled(table.stretchHorizontalEnabled());
     layout->setStretchHeightEnabled(table.stretchVerticalEnabled());
-    layout->setHorizontalEdge(horizontalEdge(text(table.horizontalEdge())));
-    layout->setVerticalEdge(verticalEdge(text(table.verticalEdge())));
+    layout->setHorizontalEdge(horizontalEdge(textOf(table.horizontalEdge())));
+    layout->setVerticalEdge(verticalEdge(textOf(table.verticalEdge())));
     layout->setTopMargin(table.topMargin());
     layout->setBottomMargin(table.bottomMargin());
     layout->setLeftMargin(table.leftMargin());
@@ -58,7 +58,13 @@ void applyLayoutComponent(mirel2d::Node* node, const csb::LayoutComponentTable& 
     layout->setDesignSize(node->getContentSize());
 }
 
-}  // namespace
+CommonStructs::CommonStructs(const csb::WidgetOptions* options)
+    : position(options && options->position() ? *options->position() : csb::Position(0, 0)),
+      scale(options && options->scale() ? *options->scale() : csb::Scale(1, 1)),
+      skew(options && options->rotationSkew() ? *options->rotationSkew() : csb::RotationSkew(0, 0)),
+      anchor(options && options->anchorPoint() ? *options->anchorPoint() : csb::AnchorPoint(0, 0)),
+      color(options && options->color() ? *options->color() : csb::Color(0, 0, 0, 0)),
+      size(options && options->size() ? *options->size() : csb::FlatSize(0, 0)) {}
 
 NodeReader* NodeReader::getInstance() {
     static NodeReader* instance = new NodeReader();
@@ -69,17 +75,15 @@ mirel2d::Ref* NodeReader::createInstance() { return getInstance(); }
 
 void NodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* table) {
     const auto* options = reinterpret_cast<const csb::WidgetOptions*>(table);
-    // An absent table or struct reads as its empty value, scale 1.
-    const csb::Position position = options && options->position() ? *options->position() : csb::Position(0, 0);
-    const csb::Scale scale = options && options->scale() ? *options->scale() : csb::Scale(1, 1);
-    const csb::RotationSkew skew =
-        options && options->rotationSkew() ? *options->rotationSkew() : csb::RotationSkew(0, 0);
-    const csb::AnchorPoint anchor =
-        options && options->anchorPoint() ? *options->anchorPoint() : csb::AnchorPoint(0, 0);
-    const csb::Color color = options && options->color() ? *options->color() : csb::Color(0, 0, 0, 0);
-    const csb::FlatSize size = options && options->size() ? *options->size() : csb::FlatSize(0, 0);
+    const CommonStructs values(options);
+    const csb::Position& position = values.position;
+    const csb::Scale& scale = values.scale;
+    const csb::RotationSkew& skew = values.skew;
+    const csb::AnchorPoint& anchor = values.anchor;
+    const csb::Color& color = values.color;
+    const csb::FlatSize& size = values.size;
 
-    node->setName(options ? text(options->name()) : std::string());
+    node->setName(options ? textOf(options->name()) : std::string());
     node->setPosition(mirel2d::Vec2(position.x(), position.y()));
     if (scale.scaleX() != 1.0f) {
         node->setScaleX(scale.scaleX());
@@ -115,7 +119,7 @@ void NodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers:
     node->setCascadeColorEnabled(true);
     node->setCascadeOpacityEnabled(true);
     if (options != nullptr && options->layoutComponent() != nullptr) {
-        applyLayoutComponent(node, *options->layoutComponent());
+        setLayoutComponentProps(node, *options->layoutComponent());
     }
 }
 

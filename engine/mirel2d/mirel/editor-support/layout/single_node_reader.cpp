@@ -2,6 +2,7 @@
 
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/xml_values.h"
 
 namespace mirelstudio {
 
@@ -11,6 +12,12 @@ SingleNodeReader* SingleNodeReader::getInstance() {
 }
 
 mirel2d::Ref* SingleNodeReader::createInstance() { return getInstance(); }
+
+flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
+    return xml::asTable(
+        csb::CreateSingleNodeOptions(builder, NodeReader::writeCommonOptions(objectData, builder, false)));
+}
 
 void SingleNodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) {
     const auto* single = reinterpret_cast<const csb::SingleNodeOptions*>(options);

@@ -11,6 +11,8 @@ public:
     static SingleNodeReader* getInstance();
     static mirel2d::Ref* createInstance();
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
     void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
     mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };

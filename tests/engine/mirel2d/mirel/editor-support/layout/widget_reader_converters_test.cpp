@@ -1,4 +1,4 @@
-#include "engine/mirel2d/mirel/editor-support/widget_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/widget_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,106 @@
+// 100 armatures of 30 bones playing a movement over 600 frames (the clock, the tweens and the
+// bones' world transforms), against Eigen computing the same parent-times-local affine products.
+#include <benchmark/benchmark.h>
+
+#include <Eigen/Geometry>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
+#include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+
+namespace {
+
+using namespace mirelstudio;
+
+constexpr int kArmatures = 100;
+constexpr int kBones = 30;
+constexpr int kFrames = 600;
+
+// Bone i hangs under (i - 1) / 2; each turns a quarter and moves 20 units over 60 frames.
+void registerSkeleton() {
+    ArmatureData* armature = ArmatureData::create();
+    armature->name = "bench";
+    armature->version = 1.0f;
+    MovementData* movement = MovementData::create();
+    movement->name = "swing";
+    movement->duration = 60;
+    for (int i = 0; i < kBones; ++i) {
+        BoneData* bone = BoneData::create();
+        bone->name = "b" + std::to_string(i);
+        bone->parentName = i > 0 ? "b" + std::to_string((i - 1) / 2) : "";
+        armature->addBoneData(bone);
+        MovementBoneData* track = MovementBoneData::create();
+        track->name = bone->name;
+        for (int key = 0; key < 2; ++key) {
+            FrameData* frame = FrameData::create();
+            frame->frameIndex = key * 60;
+            frame->x = 10.0f + 20.0f * key;
+            frame->skewX = 0.785f * key;
+            frame->skewY = -0.785f * key;
+            track->addFrameData(frame);
+        }
+        movement->addMovementBoneData(track);
+    }
+    AnimationData* animation = AnimationData::create();
+    animation->name = "bench";
+    animation->addMovement(movement);
+    ArmatureDataManager::getInstance()->addArmatureData("bench", armature);
+    ArmatureDataManager::getInstance()->addAnimationData("bench", animation);
+}
+
+void BM_ArmaturesPlaying(benchmark::State& state) {
+    registerSkeleton();
+    std::vector<Armature*> armatures;
+    for (int i = 0; i < kArmatures; ++i) {
+        Armature* armature = Armature::create("bench");
+        armature->retain();
+        armature->getAnimation()->play("swing");
+        armatures.push_back(armature);
+    }
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            for (Armature* armature : armatures) {
+                armature->update(1.0f / 60);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(armatures.back()->getBone("b29")->getNodeToArmatureTransform().m[12]);
+    for (Armature* armature : armatures) {
+        armature->release();
+    }
+    ArmatureDataManager::destroyInstance();
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    state.SetItemsProcessed(state.iterations() * kArmatures * kBones * kFrames);
+}
+BENCHMARK(BM_ArmaturesPlaying)->Unit(benchmark::kMillisecond);
+
+// The same poses: each bone's local affine from its interpolated key frames, then parent times local.
+void BM_EigenAffineProducts(benchmark::State& state) {
+    std::vector<Eigen::Affine2f> world(kBones);
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const float t = static_cast<float>(frame % 60) / 59.0f;
+            for (int a = 0; a < kArmatures; ++a) {
+                for (int i = 0; i < kBones; ++i) {
+                    Eigen::Affine2f local =
+                        Eigen::Translation2f(10.0f + 20.0f * t, 0) * Eigen::Rotation2Df(-0.785f * t);
+                    world[i] = i > 0 ? world[(i - 1) / 2] * local : local;
+                }
+                benchmark::DoNotOptimize(world.back().translation().x());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kArmatures * kBones * kFrames);
+}
+BENCHMARK(BM_EigenAffineProducts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,252 @@
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
+
+#include <new>
+
+#include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
+#include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
+#include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/decorative_display.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/display_factory.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
+
+namespace mirelstudio {
+namespace {
+
+constexpr double kDegreesToRadians = versions::kPi / 180;
+
+template <typename T>
+void releaseSlot(T*& slot) {
+    mirel2d::replaceRetained<T>(&slot, nullptr);
+}
+
+}  // namespace
+
+Bone* Bone::create() {
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) Bone(), [](Bone* bone) { return bone->init(); });
+}
+
+Bone* Bone::create(const std::string& name) {
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) Bone(),
+                                              [&name](Bone* bone) { return bone->init(name); });
+}
+
+Bone::~Bone() {
+    // The display manager first: its shown node may be a nested armature that reads this bone.
+    releaseSlot(displayManager);
+    releaseSlot(tween);
+    releaseSlot(tweenData);
+    releaseSlot(worldInfo);
+    releaseSlot(boneData);
+    releaseSlot(childArmature);
+}
+
+bool Bone::init() { return init(""); }
+
+bool Bone::init(const std::string& boneName) {
+    setName(boneName);
+    releaseSlot(tweenData);
+    tweenData = new FrameData();
+    releaseSlot(tween);
+    tween = new Tween();
+    tween->init(this);
+    releaseSlot(displayManager);
+    releaseSlot(worldInfo);
+    worldInfo = new BaseData();
+    releaseSlot(boneData);
+    boneData = new BoneData();
+    displayManager = new DisplayManager();
+    displayManager->init(this);
+    return true;
+}
+
+void Bone::setBoneData(BoneData* data) {
+    mirel2d::replaceRetained(&boneData, data);
+    setName(boneData->name);
+    localZOrder = boneData->zOrder;
+    displayManager->buildDisplayList(boneData);
+}
+
+void Bone::setArmature(Armature* owner) {
+    armature = owner;
+    if (armature != nullptr) {
+        tween->setAnimation(armature->getAnimation());
+        dataVersion = armature->getArmatureData() != nullptr ? armature->getArmatureData()->version : 0;
+        armatureParentBone = armature->getParentBone();
+    } else {
+        armatureParentBone = nullptr;
+    }
+}
+
+void Bone::setChildArmature(Armature* child) {
+    if (childArmature == child) {
+        return;
+    }
+    if (child == nullptr && childArmature != nullptr) {
+        childArmature->setParentBone(nullptr);
+    }
+    mirel2d::replaceRetained(&childArmature, child);
+}
+
+void Bone::setBlendFunc(const mirel2d::BlendFunc& blend) {
+    if (!(blend == blendFunc)) {
+        blendFunc = blend;
+        blendDirty = true;
+    }
+}
+
+void Bone::setLocalZOrder(int32_t z) {
+    if (localZOrder != z) {
+        Node::setLocalZOrder(z);
+    }
+}
+
+void Bone::update(float dt) { update(dt, 0); }
+
+void Bone::update(float dt, int depth) {
+    if (parentBone != nullptr) {
+        boneTransformDirty = boneTransformDirty || parentBone->isTransformDirty();
+    }
+    if (armatureParentBone != nullptr && !boneTransformDirty) {
+        boneTransformDirty = armatureParentBone->isTransformDirty();
+    }
+    if (boneTransformDirty) {
+        worldInfo->copy(tweenData);
+        if (dataVersion >= versions::kDurationToIndex) {
+            BoneTransformMath::addTransform(*worldInfo, *boneData);
+            worldInfo->scaleX -= 1;
+            worldInfo->scaleY -= 1;
+        }
+        worldInfo->x += position.x;
+        worldInfo->y += position.y;
+        worldInfo->scaleX *= scaleX;
+        worldInfo->scaleY *= scaleY;
+        worldInfo->skewX += static_cast<float>(skewX + rotationZX * kDegreesToRadians);
+        worldInfo->skewY += static_cast<float>(skewY - rotationZY * kDegreesToRadians);
+
+        Bone* parent = parentBone != nullptr ? parentBone : armatureParentBone;
+        if (parent != nullptr) {
+            const float* m = parent->worldTransform.m;
+            const BaseData& p = *parent->worldInfo;
+            const float x = worldInfo->x;
+            const float y = worldInfo->y;
+            worldInfo->x = m[0] * x + m[4] * y + p.x;
+            worldInfo->y = m[1] * x + m[5] * y + p.y;
+            worldInfo->scaleX *= p.scaleX;
+            worldInfo->scaleY *= p.scaleY;
+            worldInfo->skewX += p.skewX;
+            worldInfo->skewY += p.skewY;
+        }
+        BoneTransformMath::toMatrix(*worldInfo, worldTransform);
+        if (armatureParentBone != nullptr && armature != nullptr) {
+            worldTransform = armature->getNodeToParentTransform() * worldTransform;
+        }
+    }
+
+    BoneDisplayFactory::refreshDisplay(
+        this, dt, boneTransformDirty || (armature != nullptr && armature->getArmatureTransformDirty()));
+    if (depth < kMaxDepth) {
+        for (mirel2d::Node* child : childBones) {
+            static_cast<Bone*>(child)->update(dt, depth + 1);
+        }
+    }
+    boneTransformDirty = false;
+}
+
+mirel2d::Mat4 Bone::getNodeToWorldTransform() const {
+    return armature != nullptr ? armature->getNodeToWorldTransform() * worldTransform : worldTransform;
+}
+
+void Bone::updateZOrder() {
+    if (dataVersion >= versions::kDurationToIndex) {
+        setLocalZOrder(tweenData->zOrder + boneData->zOrder);
+    } else {
+        setLocalZOrder(tweenData->zOrder);
+    }
+}
+
+void Bone::updateColor() {
+    mirel2d::Node* display = displayManager->getDisplayRenderNode();
+    if (display == nullptr) {
+        return;
+    }
+    display->setColor(mirel2d::Color3B(static_cast<uint8_t>(displayedColor.r * tweenData->r / 255),
+                                       static_cast<uint8_t>(displayedColor.g * tweenData->g / 255),
+                                       static_cast<uint8_t>(displayedColor.b * tweenData->b / 255)));
+    display->setOpacity(static_cast<uint8_t>(displayedOpacity * tweenData->a / 255));
+}
+
+void Bone::updateDisplayedColor(const mirel2d::Color3B& parentColor) {
+    realColor = mirel2d::Color3B::WHITE;
+    Node::updateDisplayedColor(parentColor);
+}
+
+void Bone::updateDisplayedOpacity(uint8_t parentOpacity) {
+    realOpacity = 255;
+    displayedOpacity = static_cast<uint8_t>(255 * parentOpacity / 255.0);
+    updateColor();
+    if (cascadeOpacityEnabled) {
+        for (Node* child : children) {
+            child->updateDisplayedOpacity(displayedOpacity);
+        }
+    }
+}
+
+ColliderDetector* Bone::getActiveCollider() const {
+    DecorativeDisplay* active = displayManager->getActiveDecorativeDisplay();
+    return active != nullptr ? active->getCollider() : nullptr;
+}
+
+void Bone::addChildBone(Bone* child) {
+    if (childBones.empty()) {
+        childBones.reserve(4);
+    }
+    if (!childBones.contains(child)) {
+        childBones.pushBack(child);
+        child->setParentBone(this);
+    }
+}
+
+void Bone::removeChildBone(Bone* child, bool recursion) {
+    if (!childBones.contains(child)) {
+        return;
+    }
+    if (recursion) {
+        const mirel2d::Vector<mirel2d::Node*> grandchildren = child->childBones;
+        for (mirel2d::Node* grandchild : grandchildren) {
+            child->removeChildBone(static_cast<Bone*>(grandchild), true);
+        }
+    }
+    child->setParentBone(nullptr);
+    child->getDisplayManager()->setActiveDecorativeDisplay(nullptr);
+    childBones.eraseObject(child);
+}
+
+void Bone::removeFromParent(bool recursion) {
+    if (parentBone != nullptr) {
+        parentBone->removeChildBone(this, recursion);
+    }
+}
+
+void Bone::addDisplay(DisplayData* displayData, int index) { displayManager->addDisplay(displayData, index); }
+
+void Bone::addDisplay(mirel2d::Node* display, int index) { displayManager->addDisplay(display, index); }
+
+void Bone::removeDisplay(int index) { displayManager->removeDisplay(index); }
+
+void Bone::changeDisplayWithIndex(int index, bool force) { displayManager->changeDisplayWithIndex(index, force); }
+
+void Bone::changeDisplayWithName(const std::string& displayName, bool force) {
+    displayManager->changeDisplayWithName(displayName, force);
+}
+
+mirel2d::Node* Bone::getDisplayRenderNode() const { return displayManager->getDisplayRenderNode(); }
+
+int Bone::getDisplayRenderNodeType() const { return displayManager->getDisplayRenderNodeType(); }
+
+}  // namespace mirelstudio

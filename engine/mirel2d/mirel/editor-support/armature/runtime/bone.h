@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+#include "engine/mirel2d/mirel/base/blend_factor.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+
+namespace mirelstudio {
+
+class Armature;
+class BaseData;
+class BoneData;
+class ColliderDetector;
+class DisplayData;
+class DisplayManager;
+class FrameData;
+class Tween;
+
+// One bone of an armature: a node that draws nothing itself. It combines its rest transform, its
+// tweened frame, its own node transform and its parent bone's world transform into a transform
+// relative to the armature, and hands it to the display it shows. UI thread only.
+class Bone : public mirel2d::Node {
+public:
+    static Bone* create();
+    static Bone* create(const std::string& name);
+    ~Bone() override;
+    size_t GetMemSize() const override { return sizeof(*this); }
+
+    bool init() override;
+    virtual bool init(const std::string& name);
+
+    void setLocalZOrder(int32_t z) override;
+    void update(float dt) override;
+    mirel2d::Mat4 getNodeToWorldTransform() const override;
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const mirel2d::Color3B& parentColor) override;
+    void updateColor() override;
+
+    virtual void setTransformDirty(bool dirty) { boneTransformDirty = dirty; }
+    virtual bool isTransformDirty() const { return boneTransformDirty; }
+    virtual mirel2d::Mat4 getNodeToArmatureTransform() const { return worldTransform; }
+    virtual ColliderDetector* getActiveCollider() const;
+    virtual void setBoneData(BoneData* boneData);
+    virtual BoneData* getBoneData() const { return boneData; }
+    virtual void setArmature(Armature* armature);
+    virtual Armature* getArmature() const { return armature; }
+    virtual void setChildArmature(Armature* childArmature);
+    virtual Armature* getChildArmature() const { return childArmature; }
+    virtual DisplayManager* getDisplayManager() const { return displayManager; }
+    virtual void setIgnoreMovementBoneData(bool ignore) { ignoreMovementBoneData = ignore; }
+    virtual bool isIgnoreMovementBoneData() const { return ignoreMovementBoneData; }
+    virtual bool getIgnoreMovementBoneData() const { return ignoreMovementBoneData; }
+    virtual void setBlendFunc(const mirel2d::BlendFunc& blendFunc);
+    virtual const mirel2d::BlendFunc& getBlendFunc() const { return blendFunc; }
+    virtual void setBlendDirty(bool dirty) { blendDirty = dirty; }
+    virtual bool isBlendDirty() const { return blendDirty; }
+    virtual FrameData* getTweenData() const { return tweenData; }
+    virtual BaseData* getWorldInfo() const { return worldInfo; }
+
+    Tween* getTween() const { return tween; }
+    void addChildBone(Bone* child);
+    void removeChildBone(Bone* child, bool recursion);
+    void removeFromParent(bool recursion);
+    void setParentBone(Bone* parent) { parentBone = parent; }
+    Bone* getParentBone() const { return parentBone; }
+    // Bones, held as nodes: the class is incomplete where its list is declared.
+    const mirel2d::Vector<mirel2d::Node*>& getChildBones() const { return childBones; }
+    void updateZOrder();
+
+    void addDisplay(DisplayData* displayData, int index);
+    void addDisplay(mirel2d::Node* display, int index);
+    void removeDisplay(int index);
+    void changeDisplayWithIndex(int index, bool force);
+    void changeDisplayWithName(const std::string& name, bool force);
+    mirel2d::Node* getDisplayRenderNode() const;
+    int getDisplayRenderNodeType() const;
+
+    // Bone trees deeper than this are not updated below it.
+    static constexpr int kMaxDepth = 128;
+
+private:
+    Bone() = default;
+    void update(float dt, int depth);
+
+    BoneData* boneData = nullptr;
+    Armature* armature = nullptr;
+    Armature* childArmature = nullptr;
+    DisplayManager* displayManager = nullptr;
+    bool ignoreMovementBoneData = false;
+    mirel2d::BlendFunc blendFunc = mirel2d::BlendFunc::ALPHA_PREMULTIPLIED;
+    bool blendDirty = false;
+    Tween* tween = nullptr;
+    FrameData* tweenData = nullptr;
+    Bone* parentBone = nullptr;
+    bool boneTransformDirty = true;
+    mirel2d::Mat4 worldTransform;
+    BaseData* worldInfo = nullptr;
+    Bone* armatureParentBone = nullptr;
+    float dataVersion = 0;
+    mirel2d::Vector<mirel2d::Node*> childBones;
+};
+
+}  // namespace mirelstudio

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/mirel2d/mirel/base/ref.h"
+
+namespace mirelstudio {
+
+// Loop kinds of a process: negative ones are still blending in from the previous pose.
+enum AnimationType {
+    SINGLE_FRAME = -4,
+    ANIMATION_NO_LOOP = -3,
+    ANIMATION_TO_LOOP_FRONT = -2,
+    ANIMATION_TO_LOOP_BACK = -1,
+    ANIMATION_LOOP_FRONT = 0,
+    ANIMATION_LOOP_BACK = 1,
+    ANIMATION_MAX = 2,
+};
+
+// The frame clock of the animation player and the bone tweens: elapsed seconds become a fractional
+// frame and a progress ratio of the current phase (the blend-in, then one pass). UI thread only.
+class ProcessBase : public mirel2d::Ref {
+public:
+    virtual void play(int durationTo, int durationTween, int loop, int tweenEasing);
+    virtual void pause();
+    virtual void resume();
+    virtual void stop();
+    // A gap of more than a second is dropped, not caught up.
+    virtual void update(float dt);
+    virtual int getCurrentFrameIndex();
+    virtual void setProcessScale(float scale) { processScale = scale; }
+    virtual float getProcessScale() const { return processScale; }
+    virtual void setIsPause(bool pause) { paused = pause; }
+    virtual bool isPause() const { return paused; }
+    virtual void setIsComplete(bool complete) { completed = complete; }
+    virtual bool isComplete() const { return completed; }
+    virtual void setIsPlaying(bool playing) { playing = playing; }
+    virtual bool isPlaying() const { return playing; }
+    virtual float getCurrentPercent() const { return currentPercent; }
+    virtual int getRawDuration() const { return rawDuration; }
+    virtual void seekFrame(int frameIndex);
+    // What a phase that ended does; nothing for the bare clock.
+    virtual void handleProgress() {}
+
+    float processScale = 1.0f;
+    bool paused = true;
+    bool completed = true;
+    bool playing = false;
+    float currentPercent = 0;
+    int rawDuration = 0;
+    int loopType = ANIMATION_LOOP_BACK;
+    int tweenEasing = 0;
+    float frameInterval = 1.0f / 60;
+    int durationTween = 0;
+    float currentFrame = 0;
+    int currentFrameIndex = 0;
+    int nextFrameIndex = 0;
+};
+
+}  // namespace mirelstudio

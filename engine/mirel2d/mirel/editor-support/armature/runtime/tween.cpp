@@ -1,0 +1,300 @@
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
+#include "engine/mirel2d/mirel/base/truncation.h"
+#include "engine/mirel2d/mirel/base/tween_function.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
+#include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
+
+namespace mirelstudio {
+namespace {
+
+// The parameters each easing kind reads: the custom curve its eight control values, the elastic
+// kinds a period; a shorter list is passed as none.
+int parametersRead(int kind) {
+    if (kind == mirel2d::easing::CUSTOM_EASING) {
+        return 8;
+    }
+    if (kind >= mirel2d::easing::ELASTIC_EASEIN && kind <= mirel2d::easing::ELASTIC_EASEINOUT) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Tween* Tween::create(Bone* bone) {
+    return mirel2d::autoreleasedIfInitialised(new (std::nothrow) Tween(),
+                                              [bone](Tween* tween) { return tween->init(bone); });
+}
+
+Tween::~Tween() {
+    mirel2d::replaceRetained<FrameData>(&from, nullptr);
+    mirel2d::replaceRetained<FrameData>(&between, nullptr);
+}
+
+bool Tween::init(Bone* owner) {
+    from = new FrameData();
+    between = new FrameData();
+    bone = owner;
+    tweenData = bone->getTweenData();
+    tweenData->displayIndex = -1;
+    animation = bone->getArmature() != nullptr ? bone->getArmature()->getAnimation() : nullptr;
+    return true;
+}
+
+void Tween::resetSpan() {
+    spanStart = 0;
+    betweenDuration = 0;
+    toIndex = 0;
+    fromIndex = 0;
+}
+
+void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrames, int loop, int easing) {
+    ProcessBase::play(durationTo, durationTweenFrames, loop, easing);
+    loopType = loop != 0 ? ANIMATION_TO_LOOP_FRONT : ANIMATION_NO_LOOP;
+    MovementBoneData* previous = movementBoneData;
+    resetSpan();
+    passLastFrame = false;
+    setBoneMovement(track);
+    rawDuration = mirel2d::truncateToInt32(track->duration);
+
+    FrameData* first = track->getFrameData(0);
+    tweenData->displayIndex = first->displayIndex;
+    Armature* armature = bone->getArmature();
+    if (armature != nullptr && armature->getArmatureData() != nullptr &&
+        armature->getArmatureData()->version >= versions::kDurationToIndex) {
+        const BoneData* rest = bone->getBoneData();
+        tweenData->x -= rest->x;
+        tweenData->y -= rest->y;
+        tweenData->skewX -= rest->skewX;
+        tweenData->skewY -= rest->skewY;
+        tweenData->scaleX -= rest->scaleX;
+        tweenData->scaleY -= rest->scaleY;
+        tweenData->scaleX += 1;
+        tweenData->scaleY += 1;
+    }
+
+    if (rawDuration == 0) {
+        loopType = SINGLE_FRAME;
+        setSpan(durationTo == 0 ? first : tweenData, first, true);
+        frameTweenEasing = 0;
+    } else if (track->frames.size() > 1) {
+        durationTween = mirel2d::truncateToInt32(static_cast<double>(durationTweenFrames) * track->scale);
+        if (loop != 0 && track->delay != 0) {
+            setSpan(tweenData, applyTweenTransform(locateKeyFrames(1 - track->delay), between), true);
+        } else {
+            setSpan(previous != track && durationTo != 0 ? tweenData : first, first, true);
+        }
+    }
+    applyTweenTransform(0, nullptr);
+}
+
+void Tween::gotoAndPlay(int frameIndex) {
+    seekFrame(frameIndex);
+    resetSpan();
+    paused = false;
+    completed = false;
+    playing = true;
+    // A one-frame track has no second frame to divide by: it stays at its start.
+    currentPercent = rawDuration > 1 ? static_cast<float>(currentFrameIndex / (rawDuration - 1.0)) : 0.0f;
+    currentFrame = static_cast<float>(nextFrameIndex) * currentPercent;
+}
+
+void Tween::gotoAndPause(int frameIndex) {
+    gotoAndPlay(frameIndex);
+    pause();
+}
+
+void Tween::handleProgress() {
+    if (currentPercent >= 1) {
+        switch (loopType) {
+            case SINGLE_FRAME:
+            case ANIMATION_MAX:
+                currentPercent = 1;
+                completed = true;
+                playing = false;
+                break;
+            case ANIMATION_NO_LOOP:
+                loopType = ANIMATION_MAX;
+                currentPercent = durationTween <= 0 ? 1.0f
+                                                    : static_cast<float>(nextFrameIndex) * (currentPercent - 1) /
+                                                          static_cast<float>(durationTween);
+                if (currentPercent >= 1) {
+                    currentPercent = 1;
+                    completed = true;
+                    playing = false;
+                    break;
+                }
+                nextFrameIndex = durationTween;
+                currentFrame = static_cast<float>(durationTween) * currentPercent;
+                resetSpan();
+                break;
+            case ANIMATION_TO_LOOP_FRONT:
+                loopType = ANIMATION_LOOP_FRONT;
+                nextFrameIndex = durationTween > 0 ? durationTween : 1;
+                if (movementBoneData->delay == 0) {
+                    currentPercent = 0;
+                    currentFrame = 0;
+                } else {
+                    currentFrame = (1 - movementBoneData->delay) * static_cast<float>(nextFrameIndex);
+                    currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
+                }
+                resetSpan();
+                break;
+            default:
+                currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+                break;
+        }
+    }
+    if (currentPercent < 1 && loopType < 0) {
+        // The blend-in always eases out.
+        currentPercent = static_cast<float>(std::sin(currentPercent * versions::kPi / 2));
+    }
+    float percent = currentPercent;
+    if (loopType >= ANIMATION_LOOP_FRONT) {
+        percent = locateKeyFrames(currentPercent);
+    }
+    if (frameTweenEasing != TWEEN_EASING_MAX) {
+        applyTweenTransform(percent, nullptr);
+    }
+}
+
+float Tween::locateKeyFrames(float percent) {
+    auto& frames = movementBoneData->frames;
+    const int length = static_cast<int>(frames.size());
+    if (percent > 1 && movementBoneData->delay != 0) {
+        percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
+    }
+    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
+
+    if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration)) {
+        FrameData* first = frames.at(0);
+        FrameData* last = frames.back();
+        if (playedTime < static_cast<float>(first->frameIndex)) {
+            setSpan(first, first, true);
+            return currentPercent;
+        }
+        if (playedTime >= static_cast<float>(last->frameIndex)) {
+            if (passLastFrame) {
+                setSpan(last, last, true);
+                return currentPercent;
+            }
+            passLastFrame = true;
+        } else {
+            passLastFrame = false;
+        }
+
+        FrameData* fromFrame = nullptr;
+        FrameData* toFrame = nullptr;
+        // Files out of order could step round for ever: one lap of the track at most.
+        for (int steps = 0; steps < length; ++steps) {
+            fromIndex = toIndex < length ? toIndex : 0;
+            fromFrame = frames.at(static_cast<size_t>(fromIndex));
+            spanStart = fromFrame->frameIndex;
+            toIndex = fromIndex + 1 >= length ? 0 : fromIndex + 1;
+            toFrame = frames.at(static_cast<size_t>(toIndex));
+            if (!fromFrame->eventName.empty() && animation != nullptr && !animation->isIgnoringFrameEvents()) {
+                animation->queueFrameEvent(bone, fromFrame->eventName, fromFrame->frameIndex,
+                                           mirel2d::truncateToInt32(playedTime));
+            }
+            if (playedTime == static_cast<float>(fromFrame->frameIndex) || (passLastFrame && fromIndex == length - 1) ||
+                (static_cast<float>(fromFrame->frameIndex) <= playedTime &&
+                 playedTime < static_cast<float>(toFrame->frameIndex))) {
+                break;
+            }
+        }
+        betweenDuration = toFrame->frameIndex - fromFrame->frameIndex;
+        frameTweenEasing = fromFrame->tweenEasing;
+        setSpan(fromFrame, toFrame, false);
+    }
+
+    // A span that wraps from the last key frame back to the first has no length forward: it holds.
+    float ratio = betweenDuration <= 0
+                      ? 0.0f
+                      : (playedTime - static_cast<float>(spanStart)) / static_cast<float>(betweenDuration);
+    const int kind = frameTweenEasing != 0 ? frameTweenEasing : tweenEasing;
+    if (kind != TWEEN_EASING_MAX && kind != 0 && !passLastFrame) {
+        const bool enough = from->easingParams != nullptr && from->easingParamCount >= parametersRead(kind);
+        ratio = mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
+                                         enough ? from->easingParams.get() : nullptr);
+    }
+    return ratio;
+}
+
+void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
+    if (fromFrame->displayIndex < 0 && toFrame->displayIndex >= 0) {
+        from->copy(toFrame);
+        between->subtract(toFrame, toFrame, limit);
+    } else if (toFrame->displayIndex < 0 && fromFrame->displayIndex >= 0) {
+        from->copy(fromFrame);
+        between->subtract(toFrame, toFrame, limit);
+    } else {
+        from->copy(fromFrame);
+        between->subtract(fromFrame, toFrame, limit);
+    }
+    if (!fromFrame->isTween) {
+        tweenData->copy(fromFrame);
+        tweenData->isTween = true;
+    }
+    enterKeyFrame(fromFrame);
+}
+
+void Tween::enterKeyFrame(FrameData* keyFrame) {
+    if (keyFrame == nullptr) {
+        return;
+    }
+    DisplayManager* displays = bone->getDisplayManager();
+    if (!displays->isForceChangeDisplay()) {
+        displays->changeDisplayWithIndex(keyFrame->displayIndex, false);
+    }
+    tweenData->zOrder = keyFrame->zOrder;
+    bone->updateZOrder();
+    bone->setBlendFunc(keyFrame->blendFunc);
+    Armature* child = bone->getChildArmature();
+    if (child != nullptr && !keyFrame->movementName.empty()) {
+        child->getAnimation()->play(keyFrame->movementName, -1, -1);
+    }
+}
+
+FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
+    if (node == nullptr) {
+        node = tweenData;
+    }
+    if (!from->isTween) {
+        percent = 0;
+    }
+    node->x = from->x + percent * between->x;
+    node->scaleX = from->scaleX + percent * between->scaleX;
+    node->scaleY = from->scaleY + percent * between->scaleY;
+    node->skewX = from->skewX + percent * between->skewX;
+    node->skewY = from->skewY + percent * between->skewY;
+    node->y = from->y + percent * between->y;
+    bone->setTransformDirty(true);
+    if (between->hasColor) {
+        applyTweenColor(percent, node);
+    }
+    return node;
+}
+
+void Tween::applyTweenColor(float percent, FrameData* node) {
+    const auto channel = [percent](int start, int change) {
+        return mirel2d::truncateToInt32(static_cast<float>(start) + percent * static_cast<float>(change));
+    };
+    node->a = channel(from->a, between->a);
+    node->r = channel(from->r, between->r);
+    node->g = channel(from->g, between->g);
+    node->b = channel(from->b, between->b);
+    bone->updateColor();
+}
+
+}  // namespace mirelstudio

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
+
+namespace mirelstudio {
+
+class ArmatureAnimation;
+class Bone;
+class FrameData;
+class MovementBoneData;
+
+// One bone's interpolator: finds the two key frames of the bone's track around the current time,
+// eases between them and writes the pose into the bone's tween frame. Owned by its bone.
+class Tween : public ProcessBase {
+public:
+    static Tween* create(Bone* bone);
+    ~Tween() override;
+    size_t GetMemSize() const override { return sizeof(*this); }
+
+    virtual bool init(Bone* bone);
+    using ProcessBase::play;
+    virtual void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing);
+    virtual void gotoAndPlay(int frameIndex);
+    virtual void gotoAndPause(int frameIndex);
+    virtual void setBoneMovement(MovementBoneData* movementBoneData) { this->movementBoneData = movementBoneData; }
+    virtual MovementBoneData* getBoneMovement() const { return movementBoneData; }
+
+    void setAnimation(ArmatureAnimation* animation) { this->animation = animation; }
+    ArmatureAnimation* getAnimation() const { return animation; }
+
+    void handleProgress() override;
+    // The eased ratio within the span that holds the percent of the track.
+    virtual float locateKeyFrames(float percent);
+    virtual void setSpan(FrameData* from, FrameData* to, bool limit);
+    // Into the bone's tween frame when node is null.
+    virtual FrameData* applyTweenTransform(float percent, FrameData* node = nullptr);
+    virtual void applyTweenColor(float percent, FrameData* node);
+    virtual void enterKeyFrame(FrameData* keyFrame);
+
+    Tween() = default;
+
+private:
+    void resetSpan();
+
+    MovementBoneData* movementBoneData = nullptr;
+    FrameData* tweenData = nullptr;
+    FrameData* from = nullptr;
+    FrameData* between = nullptr;
+    Bone* bone = nullptr;
+    int frameTweenEasing = 0;
+    int betweenDuration = 0;
+    int spanStart = 0;
+    int fromIndex = 0;
+    int toIndex = 0;
+    ArmatureAnimation* animation = nullptr;
+    bool passLastFrame = false;
+};
+
+}  // namespace mirelstudio

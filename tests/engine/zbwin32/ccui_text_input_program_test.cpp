@@ -1,0 +1,97 @@
+// Text input in the running client: a game script (tests/fixtures/pymirel/ccui_text_input, copied
+// over the UI script of a copy of the sample) shows two text fields, the second limited to five
+// characters, and a rich text whose run is a link. xdotool clicks the first field (it attaches),
+// types "aé" (two insert events) and BackSpace (the "é" goes whole), clicks the second and types
+// "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
+// the touch and the event).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::LinesAfter;
+using zubo::testing::PointerAt;
+using zubo::testing::ProgramOutput;
+using zubo::testing::ReadTextFile;
+using zubo::testing::WaitForLine;
+
+const std::string kTextInput = "sample: ccui text input ";
+
+TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ccui-text-input-program-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
+    std::filesystem::copy_file(std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input" / "ui.py",
+                               folder / "script" / "ui.py", std::filesystem::copy_options::overwrite_existing);
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const zubo::testing::ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "shown")) << ReadTextFile(log);
+    // Each widget's middle in window pixels (y down), from the boxes the script logged.
+    std::map<std::string, std::pair<int, int>> middles;
+    for (const std::string& line : LinesAfter(ReadTextFile(log), kTextInput + "box ")) {
+        char name[16] = {};
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%15s %d %d %d %d", name, &x, &y, &width, &height), 5) << line;
+        middles[name] = {x + width / 2, zubo::testing::kSampleWindowHeight - (y + height / 2)};
+    }
+    ASSERT_EQ(middles.size(), 3u) << ReadTextFile(log);
+
+    PointerAt(window, "click", middles["field"].first, middles["field"].second);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "field 0 ''")) << ReadTextFile(log);
+    // A character the keyboard map lacks takes a spare key for a moment: UTF-8 words, a key at a time.
+    ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "100", "a\xc3\xa9"});
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "field 2 'a\\xc3\\xa9'")) << ReadTextFile(log);
+    ProgramOutput({"xdotool", "key", "BackSpace"});
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "field 3 'a'")) << ReadTextFile(log);
+
+    PointerAt(window, "click", middles["limited"].first, middles["limited"].second);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "limited 0 ''")) << ReadTextFile(log);
+    ProgramOutput({"xdotool", "type", "--delay", "50", "abcdefg"});
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "limited 2 'abcde'")) << ReadTextFile(log);
+
+    PointerAt(window, "click", middles["rich"].first, middles["rich"].second);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "rich ")) << ReadTextFile(log);
+
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = ReadTextFile(log);
+    EXPECT_EQ(LinesAfter(text, kTextInput + "field "),
+              (std::vector<std::string>{"0 ''", "2 'a'", "2 'a\\xc3\\xa9'", "3 'a'", "1 'a'"}))
+        << text;
+    for (const std::string& line : LinesAfter(text, kTextInput + "limited ")) {
+        EXPECT_LE(line.size(), std::string("2 'abcde'").size()) << line;
+    }
+    // The toolkit tells the listener of the press and of the release on the element.
+    const std::vector<std::string> touched = LinesAfter(text, kTextInput + "rich ");
+    EXPECT_FALSE(touched.empty()) << text;
+    for (const std::string& line : touched) {
+        EXPECT_EQ(line, "RichElementText True http://zubo.example/help Touch EventTouch");
+    }
+    EXPECT_EQ(LinesAfter(text, kTextInput + "limited ").back(), "2 'abcde'") << text;
+    EXPECT_EQ(text.find("Traceback"), std::string::npos) << text;
+}
+
+}  // namespace
