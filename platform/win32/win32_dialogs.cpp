@@ -104,7 +104,10 @@ DialogAnswer AskZenity(const DialogRequest& request) {
         }
     } else {
         arguments.push_back("--entry");
-        arguments.push_back("--text=");
+        if (!request.title.empty()) {
+            arguments.push_back("--title=" + request.title);
+        }
+        arguments.push_back("--text=" + request.prompt);
         arguments.push_back("--entry-text=" + request.initialText);
     }
     std::string output;
@@ -145,7 +148,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     if (request == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0) {
         return 0;
     }
-    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}};
+    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}, {}, {}};
     if (request->lpstrFilter != nullptr) {
         ask.filterDescription = AnsiToUtf8(request->lpstrFilter);
         ask.filterPattern = AnsiToUtf8(request->lpstrFilter + std::strlen(request->lpstrFilter) + 1);
@@ -161,8 +164,14 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
 }
 
 INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text) {
-    const DialogAnswer answer = Ask(
-        DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, AnsiToUtf8(initialText != nullptr ? initialText : "")});
+    return TextInputDialogA(parent, nullptr, nullptr, initialText, text);
+}
+
+INT_PTR TextInputDialogA(HWND parent, const char* title, const char* prompt, const char* initialText,
+                         std::string* text) {
+    auto utf8 = [](const char* ansi) { return AnsiToUtf8(ansi != nullptr ? ansi : ""); };
+    const DialogAnswer answer =
+        Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, utf8(initialText), utf8(title), utf8(prompt)});
     if (!answer.accepted) {
         if (text != nullptr) {
             text->clear();
