@@ -164,24 +164,24 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
 }
 
 INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text) {
-    return TextInputDialogA(parent, nullptr, nullptr, initialText, text);
+    std::string typed;
+    const INT_PTR answer = TextInputDialogUtf8(parent, nullptr, nullptr,
+                                               AnsiToUtf8(initialText != nullptr ? initialText : "").c_str(), &typed);
+    if (text != nullptr) {
+        *text = Utf8ToAnsi(typed);
+    }
+    return answer;
 }
 
-INT_PTR TextInputDialogA(HWND parent, const char* title, const char* prompt, const char* initialText,
-                         std::string* text) {
-    auto utf8 = [](const char* ansi) { return AnsiToUtf8(ansi != nullptr ? ansi : ""); };
+INT_PTR TextInputDialogUtf8(HWND /*parent*/, const char* title, const char* prompt, const char* initialText,
+                            std::string* text) {
+    auto given = [](const char* value) { return std::string(value != nullptr ? value : ""); };
     const DialogAnswer answer =
-        Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, utf8(initialText), utf8(title), utf8(prompt)});
-    if (!answer.accepted) {
-        if (text != nullptr) {
-            text->clear();
-        }
-        return IDCANCEL;
-    }
+        Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, given(initialText), given(title), given(prompt)});
     if (text != nullptr) {
-        *text = Utf8ToAnsi(answer.text);
+        *text = answer.accepted ? answer.text : std::string();
     }
-    return IDOK;
+    return answer.accepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace winapi

@@ -6,7 +6,6 @@
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_errors.h"
-#include "platform/win32/win32_text.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -32,14 +31,10 @@ winapi::INT_PTR Win32InputBox::InputBox(const char* title, const char* prompt, c
         return kFailed;
     }
     const std::string initial(result, strnlen(result, size));
-    const std::string ansiTitle = winapi::Utf8ToAnsi(title != nullptr ? title : "");
-    const std::string ansiPrompt = winapi::Utf8ToAnsi(prompt != nullptr ? prompt : "");
     std::string typed;
-    const winapi::INT_PTR answer = winapi::TextInputDialogA(parent, ansiTitle.c_str(), ansiPrompt.c_str(),
-                                                            winapi::Utf8ToAnsi(initial).c_str(), &typed);
-    const std::string utf8 = winapi::AnsiToUtf8(typed);
+    const winapi::INT_PTR answer = winapi::TextInputDialogUtf8(parent, title, prompt, initial.c_str(), &typed);
     std::memset(result, 0, size);
-    std::memcpy(result, utf8.data(), CharacterBoundary(utf8, size - 1));
+    std::memcpy(result, typed.data(), CharacterBoundary(typed, size - 1));
     return answer == winapi::IDOK ? kOk : kCancel;
 }
 

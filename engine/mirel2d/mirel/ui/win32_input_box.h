@@ -7,8 +7,7 @@
 namespace mirel2d::ui {
 
 // The modal text dialog the edit box edits through: a titled box with a prompt, an edit line and
-// OK and CANCEL. Texts in and out are UTF-8; the dialog itself speaks the ANSI code page, so
-// characters it cannot hold are lost on the way.
+// OK and CANCEL. Texts in and out are UTF-8, and the desktop's dialog takes them as they are.
 class Win32InputBox {
 public:
     static constexpr winapi::INT_PTR kFailed = 0;
