@@ -68,7 +68,7 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
     for (auto family : {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(), NinePatchMethods(),
                         ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(), TextFieldMethods(),
-                        ScrollViewMethods(), ListViewMethods(), PageViewMethods()}) {
+                        EditBoxMethods(), ScrollViewMethods(), ListViewMethods(), PageViewMethods()}) {
         for (const CcTypeMethods& methods : family) {
             if (std::strcmp(methods.type, name) == 0) {
                 return &methods;

@@ -85,6 +85,9 @@ public:
     void keyboardWillShow(IMEKeyboardNotificationInfo& info) override;
     void keyboardWillHide(IMEKeyboardNotificationInfo& info) override;
 
+    // Hands the visit to the implementation.
+    void visitHelper_visitImpl(IRenderer* renderer, const Mat4& parentTransform, uint32_t flags) override;
+
     EditBoxImpl* getImpl() const { return editBoxImpl.get(); }
     Scale9Sprite* getBackgroundSprite() const { return backgroundSprite; }
     const std::string& getFontName() const { return fontName; }
@@ -97,7 +100,6 @@ protected:
     EditBox();
 
     void adaptRenderers() override;
-    void visitHelper_visitImpl(IRenderer* renderer, const Mat4& parentTransform, uint32_t flags) override;
 
 private:
     bool initWithBackground(const Size& size, Scale9Sprite* background);
