@@ -12,6 +12,8 @@ struct DrawStatistics {
     // Block lists the vertex pools were asked to draw, and the primitives their draws covered.
     uint32_t poolDraws = 0;
     uint32_t poolPrimitives = 0;
+    // Ribbon segments the trails built, drawn alone or merged.
+    uint32_t polyTubeSegments = 0;
 };
 
 // Main thread: the process-wide counters of the current frame.

@@ -9,24 +9,41 @@
 #include "engine/math3d/vector3.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/terrain/chunk_lod_indices.h"
+#include "engine/terrain/chunk_vertex_pool.h"
 #include "engine/terrain/i_chunk_terrain.h"
 #include "engine/terrain/i_terrain.h"
+#include "engine/terrain/terrain_vertex_formats.h"
+#include "engine/render/render_state_cache.h"
+#include "engine/device/device_buffers.h"
+#include "engine/utils/ref_ptr.h"
+#include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/space/i_visible_object.h"
 #include "engine/world/space/space_object.h"
+
+namespace zubo::device {
+class ZuboDevice;
+}
+namespace zubo::render {
+class IMaterial;
+class ITexture;
+class IVertexBuffer;
+class RenderContext;
+class RenderOverrides;
+}  // namespace zubo::render
 
 namespace zubo::terrain {
 
 // The chunk of a loaded chunk file as a scene object, placed at (x * b * s, 0, y * b * s): it owns its
 // data, brings its collision object into the scenes it enters and answers the queries on it in world
 // coordinates.
-class ChunkLod final : public world::VisibleObject<world::IVisibleObject> {
+class ChunkLod final : public world::VisibleObject<world::IVisibleObject>, public world::ISceneDrawable {
 public:
     static constexpr int32_t kKind = 0x20000;
     // Scene flag of a chunk whose file asks for reflections.
     static constexpr int32_t kReflectedFlag = 0x2000000;
 
     ChunkLod(int32_t x, int32_t y, std::unique_ptr<ChunkData> data);
-    ~ChunkLod() override = default;
+    ~ChunkLod() override;
 
     // The node moves to the chunk's place and takes its local box.
     void SetSpaceNode(world::ISpaceNode* node) override;
@@ -62,6 +79,30 @@ public:
     const LevelRecord& GetWaterLevels() const { return wantedWater; }
     const std::vector<uint16_t>& GetWaterIndices() const { return waterIndices; }
 
+    // Drawing, on the main thread once the chunk has arrived: its vertex streams, index buffer, draw item,
+    // material and the material's textures. False when the device or the renderer makes none of them.
+    bool InitRendering();
+    // The streams in the merged pool's page: world positions with the slot in the normal's length.
+    bool InitPoolStreams(ChunkVertexPool& pages);
+    bool InitOwnStreams(device::ZuboDevice& device, const TerrainMaterials& shared);
+    // The chunk's own material from its material name, else the terrain's for its blend mode and layers.
+    void SetupMaterial();
+    // Layer textures and blend maps by parameter name or sampler stage, the layer scale and dyeing colour.
+    void UpdateRenderParams();
+    void RefreshMaterial();
+    // ISceneDrawable: the chunk's draw item at its node when it has triangles.
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
+    render::RenderContext* GetRenderContext() const { return context; }
+    // Merged terrain: the chunk's draw item draws these ranges of its page (the chunk's batch and the ones
+    // joining it).
+    void DrawPoolRanges(render::ISceneContext& sceneContext, const std::vector<PoolDrawRange>& ranges);
+    PoolDrawItem GetPoolDrawItem();
+    int32_t GetPoolSlot() const { return slot.slot; }
+    uint32_t GetBatchKey() const { return batchKey; }
+    // The key of like merged chunks from the chunk's textures, matrices, dyeing colour and technique.
+    void UpdateBatchKey();
+    render::IMaterial* GetMaterial() const;
+
     int32_t GetX() const { return x; }
     int32_t GetY() const { return y; }
     int32_t GetKey() const { return key; }
@@ -90,6 +131,13 @@ private:
     // B for masked water, else the chunk's own level.
     int32_t GetWaterLevel() const;
     void UpdateWaterIndices();
+    // The index list into the device buffer and the draw range after it.
+    void UploadIndices();
+    void BindTexture(uint32_t stage, render::ITexture* texture, const float* matrix, uint32_t samplerBlock);
+    void ReleaseRendering();
+    // Made on first use from the chunk's blend maps.
+    render::ITexture* GetBlendTexture();
+    render::ITexture* GetAlphaTexture(int32_t layer);
 
     int32_t x;
     int32_t y;
@@ -106,6 +154,22 @@ private:
     LevelRecord wantedWater;
     LevelRecord builtWater;
     std::vector<uint16_t> waterIndices;
+
+    RefPtr<device::DeviceVertexBuffer> positionBuffer;
+    RefPtr<device::DeviceVertexBuffer> colourBuffer;
+    RefPtr<device::DeviceVertexBuffer> bakeBuffer;
+    RefPtr<device::DeviceIndexBuffer> indexBuffer;
+    render::IVertexBuffer* streams = nullptr;
+    render::RenderContext* context = nullptr;
+    render::RenderOverrides* textureSet = nullptr;
+    render::IMaterial* ownMaterial = nullptr;
+    render::StatesPtr depthStates;
+    ChunkVertexPool* pool = nullptr;
+    ChunkVertexPool::Placement slot;
+    uint32_t fillers = 0;
+    uint32_t batchKey = 0;
+    render::ITexture* blendTexture = nullptr;
+    render::ITexture* alphaTextures[4] = {};
 };
 
 // Chunk keys: the column in the high 16 bits, the row's low 16 bits below.

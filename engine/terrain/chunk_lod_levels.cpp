@@ -55,9 +55,16 @@ void ChunkLod::UpdateIndices() {
     const int32_t b = data->GetGridSize();
     if (wanted != built) {
         built = wanted;
-        triangleCount = data->HasHoles() ? BuildHoleIndices(b, data->GetHoles(), 0, indices)
-                                         : BuildLodIndices(b, wanted, 0, indices);
+        // A merged chunk indexes its slot of the page and keeps 2 b^2 triangles.
+        const uint32_t base = pool != nullptr ? slot.vertexOffset : 0;
+        triangleCount = data->HasHoles() ? BuildHoleIndices(b, data->GetHoles(), base, indices)
+                                         : BuildLodIndices(b, wanted, base, indices);
+        if (pool != nullptr)
+            triangleCount = PadMergedIndices(b, indices, fillers);
+        UploadIndices();
     }
+    if (pool != nullptr && GetRenderContext() != nullptr)
+        pool->AddToDrawList(this);
     UpdateWaterIndices();
 }
 

@@ -12,8 +12,13 @@
 namespace zubo::device {
 class ZuboDevice;
 }
+namespace zubo::render {
+class ISceneContext;
+}
 
 namespace zubo::terrain {
+
+class ChunkLod;
 
 // The merged terrain's vertex pages: one page holds the vertices and indices of 3 x 3 chunks, a slot each,
 // so that like chunks of a page draw with one call. All chunks of a page share its vertex layout. Main
@@ -63,6 +68,13 @@ public:
     const float* GetSlotParams(uint32_t pageKey, uint32_t& floatCount) const;
     uint32_t GetChangeCounter(uint32_t pageKey) const;
 
+    // The chunks to draw this frame, listed as their indices are updated (once each); the first chunk
+    // that draws draws them all in batches and empties the list.
+    void AddToDrawList(ChunkLod* chunk);
+    void RemoveFromDrawList(ChunkLod* chunk);
+    void DrawBatches(render::ISceneContext& context);
+    size_t GetDrawListSize() const { return drawList.size(); }
+
     size_t GetPageCount() const { return pages.size(); }
     size_t GetFreePageCount() const { return freePages.size(); }
     uint16_t GetGridSize() const { return gridSize; }
@@ -80,6 +92,7 @@ private:
     uint8_t uvLayout = 0;
     std::map<uint32_t, std::unique_ptr<Page>> pages;
     std::vector<std::unique_ptr<Page>> freePages;
+    std::vector<ChunkLod*> drawList;
 };
 
 // The four texture coordinates of every vertex of a (b + 1)^2 grid, at the full stride: (col/b, row/b,
@@ -100,6 +113,7 @@ struct PoolDrawItem {
     uint32_t triangles = 0;
     uint32_t fillers = 0;
     bool visible = true;
+    ChunkLod* chunk = nullptr;
 };
 struct PoolBatch {
     // The item that draws the batch, in the sorted order.

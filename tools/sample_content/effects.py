@@ -1,5 +1,6 @@
 """The sample's effect in res/fx: a fountain of sparks, a cone of additive particles that rise and fall back
-under gravity, and the soft round picture each spark draws (ImageMagick's radial gradient)."""
+under gravity, with two glowing trails circling it on circle tracks (a plain one and an extended one whose sections drift up), the soft round picture each spark draws
+(ImageMagick's radial gradient) and the streak the trail stretches along its length."""
 import os
 import subprocess
 
@@ -14,6 +15,17 @@ FOUNTAIN = """<?xml version="1.0" encoding="utf-8"?>
     <SpriteScaleFrame><Key Time="0" Value="1"/><Key Time="1" Value="0.4"/></SpriteScaleFrame>
     <ColorFramePar><Key Time="0" Value="255,255,240,160"/><Key Time="0.6" Value="255,255,140,40"/><Key Time="1" Value="0,180,40,20"/></ColorFramePar>
   </ParticleSystem>
+  <PolyTube Name="ring" FxLifeSpan="100000" Texture="fx/streak.png" BlendMode="2" TrailWidth="0.35"
+            TrailLength="8" SectionLifespan="0.9" NodeLen="0.15" ColorStyle="2" MidIntrpSum="1" TrackType="2">
+    <TrackCircle AxesDir="0,1,0" TimeLen="1.5" Radius="1.6"/>
+    <ColorFrame><Key Time="0" Value="120,220,255,255"/><Key Time="1" Value="40,60,255,0"/></ColorFrame>
+    <DistFrame><Key Time="0" Value="0"/></DistFrame>
+  </PolyTube>
+  <PolyTubeEx Name="swirl" FxLifeSpan="100000" Texture="fx/streak.png" BlendMode="2" Width="0.3" SectionLifespan="1.2"
+              SectionMaxLen="0.3" ColorStyle="2" WindStrength="0,-0.8,0" TrackType="2">
+    <TrackCircle AxesDir="0,1,0" TimeLen="2.5" StartAngle="180" EndAngle="540" Radius="2.4"/>
+    <ColorFrame><Key Time="0" Value="255,200,90,255"/><Key Time="1" Value="255,60,20,0"/></ColorFrame>
+  </PolyTubeEx>
 </Effect>
 """
 
@@ -24,3 +36,7 @@ def write_effects(out):
         f.write(FOUNTAIN)
     subprocess.run(['convert', '-size', '32x32', 'radial-gradient:white-black', '-alpha', 'copy', '-depth', '8',
                     '-strip', os.path.join(out, 'spark.png')], check=True)
+    # Bright along the middle of the ribbon, fading to its edges.
+    subprocess.run(['convert', '-size', '16x64', 'gradient:black-white', '(', '+clone', '-flip', ')', '-append',
+                    '-resize', '64x32!', '-alpha', 'copy', '-depth', '8', '-strip', os.path.join(out, 'streak.png')],
+                   check=True)

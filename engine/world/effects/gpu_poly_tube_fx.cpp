@@ -28,13 +28,13 @@ constexpr const char* kShaderParams[] = {"InstWorldMat", "InstColor_g", "length_
                                          "CamForward",   "color_key",   "script_alpha"};
 constexpr size_t kShaderParamCount = std::size(kShaderParams);
 
-PolyTubeFx::Point Extrapolate(const PolyTubeFx::Point& from, const PolyTubeFx::Point& next) {
+GpuPolyTubePoint Extrapolate(const GpuPolyTubePoint& from, const GpuPolyTubePoint& next) {
     float a[11], b[11];
     std::memcpy(a, &from, sizeof a);
     std::memcpy(b, &next, sizeof b);
     for (int i = 0; i < 11; ++i)
         a[i] = 2.0f * a[i] - b[i];
-    PolyTubeFx::Point out;
+    GpuPolyTubePoint out;
     std::memcpy(&out, a, sizeof out);
     return out;
 }
@@ -42,13 +42,18 @@ PolyTubeFx::Point Extrapolate(const PolyTubeFx::Point& from, const PolyTubeFx::P
 }  // namespace
 
 bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
-    if (!PolyTubeFx::InitFromData(data, flags))
+    if (data == nullptr || data->GetKind() != SfxBaseData::kPolyTube || !SfxBase::InitFromData(data, flags))
         return false;
+    const auto& tube = static_cast<const PolytubeFxData&>(*data);
+    if (!CopyDescription(tube) || !TakeNodeLimit())
+        return false;
+    FinishInit();
+    gpuEnabled = IsGpuEligible();
+    // What the shader cannot draw the processor does, with its own texture.
+    if (!gpuEnabled)
+        return PrepareProcessorDrawing(tube);
     // The largest mesh has five pieces: more mid points are drawn as four.
     midIntrpSum = std::min(midIntrpSum, kMidPointLimit);
-    gpuEnabled = IsGpuEligible();
-    if (!gpuEnabled)
-        return true;
     colorKeys = {};
     if (color.GetKeyCount() > 0) {
         for (int32_t i = 0; i < kKeyCount; ++i) {
@@ -58,7 +63,6 @@ bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24 & 0xFF) / 255.0f};
         }
     }
-    const auto& tube = static_cast<const PolytubeFxData&>(*data);
     // Without its material or draw item (no renderer, no texture) the tube draws nothing.
     if (PrepareGpuMaterial())
         PrepareDrawing(tube.texture, tube.blendMode);
@@ -78,10 +82,36 @@ bool GpuPolyTubeFx::PrepareDrawing(const char* texturePath, int32_t blendMode) {
     return true;
 }
 
+void GpuPolyTubeFx::UpdateFrame() {
+    PolyTubeFx::UpdateFrame();
+    if (gpuEnabled)
+        TakeTrailPoints();
+}
+
+void GpuPolyTubeFx::TakeTrailPoints() {
+    const uint32_t count = trail.ring.GetCount();
+    // One slot stays free: the newest index points past the last point.
+    if (ring.size() < size_t{count} + 1)
+        ring.resize(size_t{count} + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        const PolyTubeNode& node = trail.ring.At(i);
+        ring[i] = {node.position, node.side, node.distance, node.birthTime, node.halfWidth, {0.0f, 0.0f}};
+    }
+    oldest = 0;
+    newest = count;
+    startLength = trail.tailDistance;
+    endLength = trail.totalLength;
+}
+
 void GpuPolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     drawnInstances = 0;
-    if (!gpuEnabled || !visible || state == kInactive || state == kShutdown || !IsRenderable())
+    if (!gpuEnabled) {
+        PolyTubeFx::Render(queue, visible);
         return;
+    }
+    if (!visible || state == kInactive || state == kShutdown || !IsRenderable())
+        return;
+    UpdateCameraForward();
     const uint32_t count = GetInstanceCount();
     render::RenderContext* item = draw.GetContext();
     if (count == 0 || item == nullptr || gpuMaterial == nullptr)
@@ -111,8 +141,9 @@ void GpuPolyTubeFx::WriteShaderParams() {
     const auto set = [&target](ShaderParam param, const float* values, uint32_t floats) {
         target.SetFloatArray(ids[param], values, floats, kShaderParams[param]);
     };
-    // The reference node's world matrix, a column a row with the translation last.
-    const Matrix world = GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldMatrix() : Matrix::Identity();
+    // The matrix the trail's nodes are placed by, as the processor draws them, a column a row with the
+    // translation last.
+    const Matrix world = GetDrawMatrix();
     float columns[12];
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 4; ++r)
@@ -175,6 +206,16 @@ void GpuPolyTubeFx::ReleaseResources() {
     PolyTubeFx::ReleaseResources();
 }
 
+void GpuPolyTubeFx::ResizeRing(uint32_t capacity) {
+    ring.assign(capacity, Point{});
+    newest = oldest = 0;
+}
+
+uint32_t GpuPolyTubeFx::GetPointCount() const {
+    const auto capacity = static_cast<uint32_t>(ring.size());
+    return capacity == 0 ? 0 : (newest + capacity - oldest) % capacity;
+}
+
 uint32_t GpuPolyTubeFx::GetInstanceCount() const {
     const uint32_t points = GetPointCount();
     if (points <= 1)
@@ -182,7 +223,7 @@ uint32_t GpuPolyTubeFx::GetInstanceCount() const {
     return midIntrpSum >= 1 && points > 2 ? points - 2 : points - 1;
 }
 
-PolyTubeFx::Point GpuPolyTubeFx::ExtendedPoint(int64_t index) const {
+GpuPolyTubePoint GpuPolyTubeFx::ExtendedPoint(int64_t index) const {
     const auto points = static_cast<int64_t>(GetPointCount());
     if (index == 0)
         return Extrapolate(GetRingPoint(oldest), GetRingPoint(oldest + 1));

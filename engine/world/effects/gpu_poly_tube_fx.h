@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/world/effects/gpu_polytube_instances.h"
-#include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/effects/poly_tube_fx.h"
 #include "engine/world/effects/sfx_draw_item.h"
 #include "engine/world/effects/sfx_render_object.h"
@@ -21,8 +20,9 @@ namespace zubo::world {
 // neighbouring trail points by the vertex shader of "common\pipeline\gpu_polytube.fx" (kind 12 with GPU
 // poly-tubes on). A description the shader cannot draw stays with the processor kind. One draw a
 // trail, of the trail's texture with the blend mode's block. Main thread.
-class GpuPolyTubeFx final : public PolyTubeFx, public ISceneDrawable {
+class GpuPolyTubeFx final : public PolyTubeFx {
 public:
+    using Point = GpuPolyTubePoint;
     static constexpr int32_t kKeyCount = 32;
     // Meshes exist for 1 to 5 pieces a segment.
     static constexpr uint32_t kMidPointLimit = 4;
@@ -38,10 +38,12 @@ public:
 
     bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
     void ReleaseResources() override;
-    void Submit(render::ISceneContext& queue, const std::vector<render::ILightBase*>&) override { Render(queue, true); }
+    // The trail's recording, then its nodes as the shader's points.
+    void UpdateFrame() override;
     // The trail's segments as instances of the mesh of MidIntrpSum + 1 pieces; nothing while the effect
-    // is hidden, not started or shut down, or has fewer than two points.
-    void Render(render::ISceneContext& queue, bool visible);
+    // is hidden, not started or shut down, or has fewer than two points. A description the shader cannot
+    // draw draws on the processor.
+    void Render(render::ISceneContext& queue, bool visible) override;
     uint32_t GetDrawnInstances() const { return drawnInstances; }
 
     // No description material, and a distance curve of one key of 0.
@@ -56,10 +58,24 @@ public:
     // The three points of every instance into streams 4, 6 and 7, count instances of each.
     void WriteInstancePoints(Point* stream4, Point* stream6, Point* stream7, uint32_t count) const;
 
+    // The ring of capacity points; the live ones run from the oldest up to, not including, the newest.
+    void ResizeRing(uint32_t capacity);
+    uint32_t GetPointCount() const;
+    const Point& GetRingPoint(uint32_t index) const { return ring[index % ring.size()]; }
+
+    std::vector<Point> ring;
+    uint32_t newest = 0;
+    uint32_t oldest = 0;
+    // The trail's length at its start and at its end.
+    float startLength = 0.0f;
+    float endLength = 0.0f;
+
 private:
     // The point index from the oldest, with the point before the oldest and the one after the newest
     // extrapolated; 0 is the point before the oldest.
     Point ExtendedPoint(int64_t index) const;
+    // The trail's living nodes become the ring's points, oldest first.
+    void TakeTrailPoints();
     bool PrepareGpuMaterial();
     // The draw item of the texture and blend mode with the GPU material; false when it cannot be had.
     bool PrepareDrawing(const char* texturePath, int32_t blendMode);

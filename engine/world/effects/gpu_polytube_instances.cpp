@@ -11,13 +11,13 @@
 namespace zubo::world {
 namespace {
 
-constexpr uint32_t kPointBytes = sizeof(PolyTubeFx::Point);
+constexpr uint32_t kPointBytes = sizeof(GpuPolyTubePoint);
 constexpr uint32_t kWordBytes = 4;
 
 }  // namespace
 
-bool GpuPolyTubeInstances::Upload(const PolyTubeFx::Point* stream4, const PolyTubeFx::Point* stream6,
-                                  const PolyTubeFx::Point* stream7, uint32_t instances) {
+bool GpuPolyTubeInstances::Upload(const GpuPolyTubePoint* stream4, const GpuPolyTubePoint* stream6,
+                                  const GpuPolyTubePoint* stream7, uint32_t instances) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     count = 0;
     if (device == nullptr || instances == 0)
@@ -39,7 +39,7 @@ bool GpuPolyTubeInstances::Upload(const PolyTubeFx::Point* stream4, const PolyTu
         buffers[3]->Update(0, instances * kWordBytes, words.data());
         capacity = instances;
     }
-    const PolyTubeFx::Point* points[3] = {stream4, stream6, stream7};
+    const GpuPolyTubePoint* points[3] = {stream4, stream6, stream7};
     for (size_t i = 0; i < 3; ++i)
         buffers[i]->Update(0, instances * kPointBytes, points[i]);
     count = instances;

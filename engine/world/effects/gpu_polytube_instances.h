@@ -5,13 +5,26 @@
 
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/utils/ref_ptr.h"
-#include "engine/world/effects/poly_tube_fx.h"
+#include "engine/math3d/vector3.h"
 
 namespace zubo::device {
 class DeviceVertexBuffer;
 }
 
 namespace zubo::world {
+
+// One trail point as the GPU poly-tube's shader reads it, 44 bytes: where it lies, the node's side there
+// (the spread direction of the trails that do not face the camera), the trail length up to it, the effect
+// time it was recorded at, its half width, and two words the shader does not read.
+struct GpuPolyTubePoint {
+    Vector3 position;
+    Vector3 up{0.0f, 1.0f, 0.0f};
+    float length = 0.0f;
+    float time = 0.0f;
+    float width = 0.0f;
+    float spare[2] = {};
+};
+static_assert(sizeof(GpuPolyTubePoint) == 44);
 
 // One GPU poly-tube's draw: its three streams of trail points and a zeroed word an instance, in buffers
 // of its own, over the shared mesh of its piece count. Main thread.
@@ -22,7 +35,7 @@ public:
     static constexpr uint32_t kWordStream = 5;
 
     // The points of count instances; false without a device or when a buffer cannot be made.
-    bool Upload(const PolyTubeFx::Point* stream4, const PolyTubeFx::Point* stream6, const PolyTubeFx::Point* stream7,
+    bool Upload(const GpuPolyTubePoint* stream4, const GpuPolyTubePoint* stream6, const GpuPolyTubePoint* stream7,
                 uint32_t count);
     void SetPieces(uint32_t value) { pieces = value; }
     bool Draw(const render::RenderGeometry& geometry, uint32_t drawArgument) override;

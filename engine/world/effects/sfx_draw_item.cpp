@@ -77,6 +77,14 @@ bool SfxDrawItem::Prepare(render::ITexture* texture, int32_t blendMode, bool spr
     return true;
 }
 
+void SfxDrawItem::SetRepeating(bool repeat) {
+    if (item == nullptr || stages == nullptr)
+        return;
+    const SfxRenderRes& resources = SfxRenderRes::Instance();
+    for (const auto& [stage, bound] : stages->GetTextures())
+        item->SetSamplerStates(stage, resources.GetSamplerStates(repeat ? 1 : 0));
+}
+
 void SfxDrawItem::Release() {
     if (item != nullptr) {
         item->SetOverrides(nullptr);

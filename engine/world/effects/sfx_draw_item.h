@@ -41,6 +41,8 @@ public:
     bool IsReady() const { return item != nullptr && material != nullptr; }
     render::IMaterial* GetMaterial() const { return material; }
     render::RenderContext* GetContext() const { return item; }
+    // The texture stages wrap (the default) or clamp their coordinates.
+    void SetRepeating(bool repeat);
     // The material builds its techniques again (a render level or macro changed).
     void RebuildMaterial();
     // A packed colour (ARGB) as four floats 0..1 (red, green, blue, alpha) in the material's parameter

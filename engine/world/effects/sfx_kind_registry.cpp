@@ -8,6 +8,7 @@
 #include "engine/world/effects/fx_sound_fmod.h"
 #include "engine/world/effects/fx_sound_wav.h"
 #include "engine/world/effects/gpu_particle_poly.h"
+#include "engine/world/effects/gpu_poly_tube_fx.h"
 #include "engine/world/effects/leading_ex_fx.h"
 #include "engine/world/effects/leading_fx.h"
 #include "engine/world/effects/lighting_fx.h"
@@ -19,6 +20,7 @@
 #include "engine/world/effects/speed_rate_fx.h"
 #include "engine/world/effects/sprite_fx.h"
 #include "engine/world/effects/particle_res.h"
+#include "engine/world/effects/poly_tube_ex_fx.h"
 #include "engine/world/effects/post_process_sfx.h"
 #include "engine/world/effects/veg_collision_sfx.h"
 #include "engine/world/space/world_options.h"
@@ -42,6 +44,13 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kParticleModel, [] { return static_cast<SfxBase*>(new ParticleModel); }},
         {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
         {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
+        {SfxBaseData::kPolyTube,
+         [] {
+             // With GPU poly-tubes on, the trail drawn as instances by the shader where it can be.
+             return GetWorldSwitches().gpuPolyTube ? static_cast<SfxBase*>(new GpuPolyTubeFx)
+                                                   : static_cast<SfxBase*>(new PolyTubeFx);
+         }},
+        {SfxBaseData::kPolyTubeEx, [] { return static_cast<SfxBase*>(new PolyTubeExFx); }},
         {SfxBaseData::kModel, [] { return static_cast<SfxBase*>(new ModelFx); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},

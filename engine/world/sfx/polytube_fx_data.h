@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
+#include "engine/world/sfx/fx_texture.h"
 #include "engine/world/sfx/key_curve.h"
 #include "engine/world/sfx/sfx_base_data.h"
 
@@ -13,7 +14,8 @@ namespace zubo::world {
 class PolytubeFxData final : public SfxBaseData {
 public:
     static constexpr size_t kPathField = 256;
-    static constexpr size_t kColorNameField = 32;
+    // Read whole, so that the effect refuses a longer name instead of using a cut one.
+    static constexpr size_t kColorNameField = kPathField;
 
     PolytubeFxData() : SfxBaseData(kPolyTube) {}
     void Read(utils::IXmlDoc& node) override;
@@ -46,13 +48,16 @@ public:
     math3d::ColorCurve color;
     math3d::Curve dist;
     math3d::Curve widthScale;
+    // Loaded on the main thread by the first effect that starts of this description.
+    mutable FxTexture loadedTexture;
 };
 
 // "PolyTubeEx": a trail whose sections carry inertia.
 class PolytubeExFxData final : public SfxBaseData {
 public:
     static constexpr size_t kPathField = 256;
-    static constexpr size_t kColorNameField = 32;
+    // Read whole, so that the effect refuses a longer name instead of using a cut one.
+    static constexpr size_t kColorNameField = kPathField;
 
     PolytubeExFxData() : SfxBaseData(kPolyTubeEx) {}
     void Read(utils::IXmlDoc& node) override;
@@ -82,6 +87,8 @@ public:
     char texture[kPathField] = {};
     char decalTech[kPathField] = {};
     char effectColorName[kColorNameField] = {};
+    // Loaded on the main thread by the first effect that starts of this description.
+    mutable FxTexture loadedTexture;
 };
 
 }  // namespace zubo::world

@@ -10,6 +10,7 @@
 #include "engine/world/sfx/leading_fx_data.h"
 #include "engine/world/sfx/model_fx_data.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/sfx/polytube_fx_data.h"
 #include "engine/world/sfx/sprite_fx_data.h"
 
 namespace zubo::world {
@@ -52,6 +53,8 @@ struct KindTable {
             {"Sprite", Make<SpriteFxData>},
             {"Leading", Make<LeadingFxData>},
             {"LeadingEx", Make<LeadingExFxData>},
+            {"PolyTube", Make<PolytubeFxData>},
+            {"PolyTubeEx", Make<PolytubeExFxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;

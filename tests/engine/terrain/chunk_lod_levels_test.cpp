@@ -41,6 +41,8 @@ public:
         const auto found = chunks.find({x, y});
         return found != chunks.end() ? found->second : nullptr;
     }
+    const TerrainMaterials* GetMaterials() const override { return nullptr; }
+    ChunkVertexPool* GetVertexPool() override { return nullptr; }
 
 private:
     std::map<std::pair<int32_t, int32_t>, ChunkLod*> chunks;

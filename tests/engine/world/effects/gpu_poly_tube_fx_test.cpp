@@ -49,9 +49,11 @@ TEST_F(GpuPolyTubeFxTest, OnlyAPlainMaterialAndAFlatDistanceDrawOnTheCard) {
         data.dist = {};
         for (const auto& [time, value] : c.dist)
             data.dist.AddKey(time, value);
-        ASSERT_TRUE(Make()) << "an ineligible description still initialises";
+        // An ineligible description draws on the processor, which needs the texture this one lacks.
+        EXPECT_EQ(Make(), c.eligible);
         EXPECT_EQ(effect->IsGpuEnabled(), c.eligible);
     }
+    EXPECT_EQ(log.Count("polytube's virtual texture load failed!"), 4u);
     EXPECT_EQ(GpuPolyTubeFx().alphaStyle, -1);
     EXPECT_EQ(GpuPolyTubeFx().GetSfxType(), 12);
 }
@@ -155,7 +157,7 @@ TEST_F(GpuPolyTubeFxTest, InstancesTakeThreePointsWithWrapAndExtrapolationAsNump
         effect->oldest = static_cast<uint32_t>(c.oldest);
         effect->newest = static_cast<uint32_t>((c.oldest + c.count) % 8);
         ASSERT_EQ(effect->GetInstanceCount(), static_cast<uint32_t>(c.instances));
-        std::vector<PolyTubeFx::Point> streams[3];
+        std::vector<GpuPolyTubeFx::Point> streams[3];
         for (auto& stream : streams)
             stream.resize(static_cast<size_t>(c.instances));
         effect->WriteInstancePoints(streams[0].data(), streams[1].data(), streams[2].data(), 100);

@@ -55,19 +55,22 @@ protected:
 };
 
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
-    RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
+    RegisterSfxKind(17, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(GetRegisteredSfxKinds(),
-              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleModel, SfxBaseData::kParticleRes,
-                                    SfxBaseData::kParticlePolyTube, SfxBaseData::kModel, SfxBaseData::kVegCollision,
-                                    SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx,
-                                    SfxBaseData::kLighting, SfxBaseData::kSoundWav, SfxBaseData::kSoundFmod,
-                                    SfxBaseData::kDummy, SfxBaseData::kGroup, SfxBaseData::kSpeedRate,
-                                    SfxBaseData::kCameraShake, SfxBaseData::kPostProcess, SfxBaseData::kForceMagnet,
-                                    SfxBaseData::kForceVortex}))
+    EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleModel,
+                                                             SfxBaseData::kParticleRes,  SfxBaseData::kParticlePolyTube,
+                                                             SfxBaseData::kModel,        SfxBaseData::kVegCollision,
+                                                             SfxBaseData::kSprite,       SfxBaseData::kLeading,
+                                                             SfxBaseData::kLeadingEx,    SfxBaseData::kLighting,
+                                                             SfxBaseData::kSoundWav,     SfxBaseData::kSoundFmod,
+                                                             SfxBaseData::kPolyTube,     SfxBaseData::kPolyTubeEx,
+                                                             SfxBaseData::kDummy,        SfxBaseData::kGroup,
+                                                             SfxBaseData::kSpeedRate,    SfxBaseData::kCameraShake,
+                                                             SfxBaseData::kPostProcess,  SfxBaseData::kForceMagnet,
+                                                             SfxBaseData::kForceVortex}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
-    EXPECT_EQ(CreateSfxByKind(13), nullptr);
+    EXPECT_EQ(CreateSfxByKind(17), nullptr);
     SfxBase* dummy = CreateSfxByKind(SfxBaseData::kDummy);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->GetSfxType(), SfxBaseData::kDummy);

@@ -31,6 +31,8 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     // The scene steps the effect each frame: a time inside its life keeps it active, and without a group
     // its clock stands still.
     data.fxLifeSpan = 100.0f;
+    // Alone in no group, the effect's clock runs a second a step: its trail's nodes outlive the frames.
+    data.sectionLifespan = 1000.0f;
     data.dist.AddKey(0.0f, 0.0f);
     data.color.AddKey(0.0f, 0xFFFFFFFFu);
     std::strcpy(data.texture, kTextureName);
@@ -45,16 +47,23 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     effect->SetCurTime(1.0f);
     const Vector3 forward = Vector3{0.0f, -0.1f, 1.0f}.Normalized();
     effect->cameraForward = forward;
-    effect->ResizeRing(4);
     const Vector3 start{-2.2f, 0.2f, 0.0f}, end{2.2f, 0.2f, 0.0f};
     const float halfWidth = 0.9f;
-    effect->ring[0].position = start;
-    effect->ring[0].width = halfWidth;
-    effect->ring[1].position = end;
-    effect->ring[1].length = 4.4f;
-    effect->ring[1].width = halfWidth;
-    effect->newest = 2;
-    effect->endLength = 4.4f;
+    // The trail's two nodes; the effect stands at the newer one, so its steps lay no more.
+    effect->GetSpaceNode()->SetPosition(end);
+    const auto lay = [&] {
+        PolyTubeTrail& trail = effect->GetTrail();
+        PolyTubeNode node;
+        node.position = start;
+        node.side = {0.0f, 1.0f, 0.0f};
+        node.halfWidth = halfWidth;
+        ASSERT_TRUE(trail.ring.Push(node));
+        node.position = end;
+        node.distance = 4.4f;
+        ASSERT_TRUE(trail.ring.Push(node));
+        trail.totalLength = 4.4f;
+    };
+    lay();
     Frame();
     const std::vector<uint8_t> pixels = Frame();
     EXPECT_EQ(effect->GetDrawnInstances(), 1u);
@@ -83,6 +92,7 @@ TEST_F(GpuPolyTubePixelsTest, ATrailCoversTheRectangleNumpyComposes) {
     ASSERT_TRUE(effect->InitFromData(&data, SfxBase::kFlagEndless));
     ASSERT_TRUE(effect->IsGpuEnabled());
     effect->SetCurTime(1.0f);
+    lay();
     Frame();
     const std::vector<uint8_t> again = Frame();
     EXPECT_EQ(effect->GetDrawnInstances(), 1u);

@@ -187,7 +187,7 @@ TEST_F(SpriteModelDataTest, LeadingAndTubeDefaults) {
     EXPECT_FLOAT_EQ(tube->shakeFreq, 3.0f);
     EXPECT_EQ(tube->colorStyle, 1u);
     EXPECT_EQ(tube->alphaStyle, 0xFFFFFFFFu);
-    EXPECT_EQ(std::string(tube->effectColorName), std::string(31, 'n'));
+    EXPECT_EQ(std::string(tube->effectColorName), std::string(40, 'n'));
     auto tubeEx = ReadKind<PolytubeExFxData>("<PolyTubeEx/>");
     EXPECT_FLOAT_EQ(tubeEx->sectionMaxLen, 2.0f);
     EXPECT_EQ(tubeEx->GetKind(), SfxBaseData::kPolyTubeEx);

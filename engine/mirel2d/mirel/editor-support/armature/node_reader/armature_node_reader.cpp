@@ -1,11 +1,14 @@
 #include "engine/mirel2d/mirel/editor-support/armature/node_reader/armature_node_reader.h"
 
+#include <tinyxml2.h>
+
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/xml_values.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
 namespace {
@@ -39,6 +42,25 @@ std::string ArmatureNodeReader::getArmatureName(const std::string& exportJsonPat
     const size_t point = exportJsonPath.find_last_of('.');
     const size_t end = point == std::string::npos || point < start ? exportJsonPath.size() : point;
     return exportJsonPath.substr(start, end - start);
+}
+
+flatbuffers::Offset<flatbuffers::Table> ArmatureNodeReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
+    namespace xml = mirelstudio::xml;
+    const auto common = mirelstudio::NodeReader::writeCommonOptions(objectData, builder, false);
+    std::string path;
+    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (std::string(child->Name()) == "FileData") {
+            path = xml::attribute(child, "Path");
+        }
+    }
+    const auto fileData = mirelstudio::csb::CreateArmatureFileData(builder, 0, builder.CreateString(path));
+    const auto movement = builder.CreateString(xml::attribute(objectData, "CurrentAnimationName"));
+    // An absent switch is false, which differs from the table's default and so is stored.
+    return xml::asTable(mirelstudio::csb::CreateArmatureNodeOptions(
+        builder, common, fileData, xml::isTrue(xml::attribute(objectData, "IsLoop")),
+        xml::isTrue(xml::attribute(objectData, "IsAutoPlay")), movement));
 }
 
 void ArmatureNodeReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* table) {

@@ -13,6 +13,8 @@ public:
     static mirel2d::Ref* createInstance();
     static void destroyInstance();
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) override;
     void setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* options) override;
     mirel2d::Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 

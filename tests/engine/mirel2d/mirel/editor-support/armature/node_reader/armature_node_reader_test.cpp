@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <flatbuffers/flatbuffers.h>
+#include <tinyxml2.h>
 
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
@@ -80,6 +81,37 @@ TEST_F(ArmatureNodeReaderTest, NamesComeFromTheFile) {
         {"a/b/hero.ExportJson", "hero"}, {"a\\b\\hero.json", "hero"}, {"hero", "hero"}, {"dir.v2/hero", "hero"}};
     for (const auto& [path, name] : cases) {
         EXPECT_EQ(ArmatureNodeReader::getArmatureName(path), name) << path;
+    }
+}
+
+// The editor's element written as a table: absent switches are stored as false, the file's type is not kept.
+TEST_F(ArmatureNodeReaderTest, TheEditorsElementIsWrittenWithItsSwitchesAndFile) {
+    const struct {
+        const char* element;
+        bool loop, autoPlay;
+        const char* movement;
+    } cases[] = {
+        {R"(<AbstractNodeData Name="a" IsLoop="True" IsAutoPlay="True" CurrentAnimationName="wave">)"
+         R"(<FileData Type="Normal" Path="anim/waver.json"/></AbstractNodeData>)",
+         true, true, "wave"},
+        {R"(<AbstractNodeData Name="b"><FileData Type="Default" Path="anim/waver.json"/></AbstractNodeData>)", false,
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(c.element), tinyxml2::XML_SUCCESS);
+        flatbuffers::FlatBufferBuilder builder;
+        builder.Finish(
+            ArmatureNodeReader::getInstance()->createOptionsWithFlatBuffers(document.RootElement(), builder));
+        flatbuffers::Verifier verifier(builder.GetBufferPointer(), builder.GetSize());
+        ASSERT_TRUE(verifier.VerifyBuffer<csb::ArmatureNodeOptions>(nullptr)) << c.element;
+        const auto* options = flatbuffers::GetRoot<csb::ArmatureNodeOptions>(builder.GetBufferPointer());
+        EXPECT_EQ(options->isLoop(), c.loop) << c.element;
+        EXPECT_EQ(options->isAutoPlay(), c.autoPlay) << c.element;
+        EXPECT_EQ(options->currentAnimationName()->str(), c.movement) << c.element;
+        EXPECT_EQ(options->fileData()->path()->str(), "anim/waver.json");
+        EXPECT_EQ(options->fileData()->resourceType(), 0);
+        EXPECT_EQ(options->nodeOptions()->name()->str(), c.element[24] == 'a' ? "a" : "b");
     }
 }
 
