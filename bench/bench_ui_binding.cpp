@@ -6,7 +6,9 @@
 // beside them by tests/fixtures/pymirel/time_numpy_calls.py), and a touch dispatched to a Python
 // handler against a plain Python call of the same handler; a skeleton track entry handed to a
 // script listener through the listener adapter against the same listener called from C with a
-// prebuilt one-dictionary tuple.
+// prebuilt one-dictionary tuple; a one-argument `ccs` method and the fourth form of a four-form
+// overloaded one (three candidates declined first) against a plain METH_VARARGS function making the
+// same toolkit calls.
 #include <Python.h>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -66,7 +69,12 @@ PyObject* Globals() {
             "dispatcher = cc.Director.getInstance().getEventDispatcher()\n"
             "dispatcher.setEnabled(True)\n"
             "dispatcher.addEventListenerWithFixedPriority(listener, 1)\n"
-            "dispatch_touch = probe.dispatch_touch\n",
+            "dispatch_touch = probe.dispatch_touch\n"
+            "import ccs\n"
+            "action = ccs.ActionTimeline.create()\n"
+            "action.retain()\n"
+            "set_duration = action.setDuration\n"
+            "goto_and_play = action.gotoFrameAndPlay\n",
             Py_file_input, dict, dict);
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
         return dict;
@@ -130,6 +138,58 @@ void CallWith(benchmark::State& state, const char* name, PyObject* arguments) {
 }
 
 void BM_GetTag(benchmark::State& state) { CallWith(state, "get_tag", nullptr); }
+
+mirelstudio::timeline::ActionTimeline* PlainTarget() {
+    static auto* action = [] {
+        auto* made = mirelstudio::timeline::ActionTimeline::create();
+        made->retain();
+        return made;
+    }();
+    return action;
+}
+
+PyObject* PlainSetDuration(PyObject*, PyObject* args) {
+    int duration = 0;
+    if (PyArg_ParseTuple(args, "i", &duration) == 0) {
+        return nullptr;
+    }
+    PlainTarget()->setDuration(duration);
+    Py_RETURN_NONE;
+}
+
+PyObject* PlainGotoFrameAndPlay(PyObject*, PyObject* args) {
+    int start = 0;
+    int end = 0;
+    int current = 0;
+    PyObject* loop = nullptr;
+    if (PyArg_ParseTuple(args, "iiiO", &start, &end, &current, &loop) == 0) {
+        return nullptr;
+    }
+    PlainTarget()->gotoFrameAndPlay(start, end, current, loop == Py_True);
+    Py_RETURN_NONE;
+}
+
+void CallPlain(benchmark::State& state, PyCFunction function, PyObject* arguments) {
+    static PyMethodDef definition{"plain", nullptr, METH_VARARGS, nullptr};
+    definition.ml_meth = function;
+    PyObject* callable = PyCFunction_New(&definition, nullptr);
+    for (auto _ : state) {
+        PyObject* result = PyObject_CallObject(callable, arguments);
+        benchmark::DoNotOptimize(result);
+        Py_DECREF(result);
+    }
+    Py_DECREF(callable);
+    Py_DECREF(arguments);
+}
+
+void BM_CcsOneArgument(benchmark::State& state) { CallWith(state, "set_duration", Py_BuildValue("(i)", 5)); }
+void BM_PlainOneArgument(benchmark::State& state) { CallPlain(state, &PlainSetDuration, Py_BuildValue("(i)", 5)); }
+void BM_CcsFourthOfFourForms(benchmark::State& state) {
+    CallWith(state, "goto_and_play", Py_BuildValue("(iiiO)", 1, 20, 7, Py_False));
+}
+void BM_PlainFourArguments(benchmark::State& state) {
+    CallPlain(state, &PlainGotoFrameAndPlay, Py_BuildValue("(iiiO)", 1, 20, 7, Py_False));
+}
 void BM_SetPositionTwoFloats(benchmark::State& state) {
     CallWith(state, "set_position", Py_BuildValue("(ff)", 3.0, 4.0));
 }
@@ -199,6 +259,10 @@ BENCHMARK(BM_Mat4Multiply);
 BENCHMARK(BM_TouchToPythonHandler);
 BENCHMARK(BM_PlainPythonCall);
 BENCHMARK(BM_GetTag);
+BENCHMARK(BM_CcsOneArgument);
+BENCHMARK(BM_PlainOneArgument);
+BENCHMARK(BM_CcsFourthOfFourForms);
+BENCHMARK(BM_PlainFourArguments);
 BENCHMARK(BM_SetPositionTwoFloats);
 BENCHMARK(BM_SetPositionVec2);
 BENCHMARK(BM_MathHypot);

@@ -18,7 +18,9 @@
 #include "engine/mirelui/script_wrapper.h"
 #include "engine/pymirel/cc_engine_textures.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccext_module.h"
 #include "engine/pymirel/sp_module.h"
+#include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
@@ -102,7 +104,9 @@ bool InitMirelUIScriptModule() {
         return false;
     }
     pymirel::pymirel_init_cc(module);
+    pymirel::pymirel_init_ccext(module);
     pymirel::pymirel_init_ccui(module);
+    pymirel::pymirel_init_ccs(module);
     pymirel::pymirel_init_sp(module);
     // The last of the parent's modules.
     InitRenderStepScriptModule(module);

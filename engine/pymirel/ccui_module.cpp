@@ -8,7 +8,7 @@
 #include "engine/pymirel/cc_values.h"
 #include "engine/pymirel/ccui_constants.h"
 #include "engine/pymirel/ccui_rows.h"
-#include "engine/pymirel/pymirel_types.h"
+#include "engine/pymirel/module_types.h"
 
 namespace zubo::pymirel {
 namespace {
@@ -66,16 +66,11 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 }
 
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
-    for (auto family : {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(), NinePatchMethods(),
-                        ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(), TextFieldMethods(),
-                        EditBoxMethods(), ScrollViewMethods(), ListViewMethods(), PageViewMethods()}) {
-        for (const CcTypeMethods& methods : family) {
-            if (std::strcmp(methods.type, name) == 0) {
-                return &methods;
-            }
-        }
-    }
-    return nullptr;
+    return FindTypeMethods(
+        {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(), NinePatchMethods(),
+         ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(), TextFieldMethods(), EditBoxMethods(),
+         ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
+        name);
 }
 
 }  // namespace
@@ -117,21 +112,9 @@ void pymirel_init_ccui(PyObject* parent) {
             spec.valueRepr = value->repr;
             spec.members = value->members;
         }
-        PyTypeObject& type = CcuiTypeObjects()[i];
-        const CcTypeMethods* methods = CcuiMethodsOf(row.name);
-        if (methods != nullptr && (type.tp_flags & Py_TPFLAGS_READY) == 0) {
-            spec.methods = BuildMethodTable(methods->rows);
-        }
-        DeclareType(runTimeNames[i], &type);
-        python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
+        AddModuleType(module, CcuiTypeObjects()[i], spec, runTimeNames[i], CcuiMethodsOf(row.name));
     }
-    for (const python::bind::IntConstant& constant : kCcuiConstants) {
-        PyModule_AddIntConstant(module, constant.name, constant.value);
-    }
-    if (parent != nullptr) {
-        Py_INCREF(module);
-        PyModule_AddObject(parent, "ccui", module);
-    }
+    FinishModule(module, kCcuiConstants, parent, "ccui");
 }
 
 }  // namespace zubo::pymirel

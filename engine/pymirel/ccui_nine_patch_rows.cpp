@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 #include "engine/pymirel/ccui_rows.h"
 #include "engine/pymirel/pymirel_call.h"

@@ -7,6 +7,7 @@
 #include <Python.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,10 @@ namespace mirel2d {
 class Director;
 }
 
+namespace mirelstudio::timeline {
+struct AnimationInfo;
+}
+
 namespace zubo::pymirel {
 
 using python::bind::pymirel_object;
@@ -48,7 +53,8 @@ inline constexpr bool kIsValueType =
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Mat4> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Size> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Rect> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color3B> ||
     std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4B> || std::is_same_v<std::remove_cv_t<T>, mirel2d::Color4F> ||
-    std::is_same_v<std::remove_cv_t<T>, mirel2d::ui::Margin>;
+    std::is_same_v<std::remove_cv_t<T>, mirel2d::ui::Margin> ||
+    std::is_same_v<std::remove_cv_t<T>, mirelstudio::timeline::AnimationInfo>;
 
 template <typename T>
 inline constexpr bool kIsCounted = std::is_base_of_v<mirel2d::Ref, T>;
@@ -91,7 +97,12 @@ PyObject* pymirel_to_python(T* object) {
         PyTypeObject* type = TypeOf<Plain>();
         auto* wrapper = PyObject_New(pymirel_value_object<Plain>, type);
         if (wrapper != nullptr) {
-            wrapper->value = *object;
+            // A value owning storage (a name) is built in place; its type's deallocator destroys it.
+            if constexpr (std::is_trivially_copyable_v<Plain>) {
+                wrapper->value = *object;
+            } else {
+                new (&wrapper->value) Plain(*object);
+            }
         }
         return reinterpret_cast<PyObject*>(wrapper);
     } else if constexpr (kIsCounted<Plain>) {

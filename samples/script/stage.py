@@ -47,11 +47,24 @@ def start(scene):
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
     solid(scene, collision, (x, h / 2.0, z), (w, h, d), 2)
+    crates = []
     for x, y, z in CRATES:
-        place(scene, 'crate', (x, y, z))
+        crates.append(place(scene, 'crate', (x, y, z)))
         solid(scene, collision, (x, 0.5, z), (1.0, 1.0, 1.0), 2)
+    outline(crates[0])
     loaded, layer = scene.load('scene/fountain.scn')
     print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')
+
+
+def outline(model):
+    """A crate wears a magenta outline, three pixels wide, set on the model's own outline variables. It is
+    drawn alone: the crates' shared basket does not draw its members' outlines yet."""
+    import render
+    model.enable_instancing(False)
+    model.show_ext_technique(render.EXT_TECH_OUTLINE, True)
+    model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'EdgeColour', (1.0, 0.0, 1.0, 1.0))
+    model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'Width', 3.0)
+    print 'sample: a crate outlined'
 
 
 def ground_under(scene, origin, direction):

@@ -95,7 +95,8 @@ bool pymirel_add_type(PyObject* module, PyTypeObject& type, const UiTypeSpec& sp
                 type.tp_init = pymirel_tp_init;
                 break;
             case UiLayout::kValue:
-                type.tp_dealloc = pymirel_value_dealloc;
+                type.tp_dealloc = spec.valueDealloc != nullptr ? spec.valueDealloc : pymirel_value_dealloc;
+                type.tp_new = spec.valueNew != nullptr ? spec.valueNew : PyType_GenericNew;
                 type.tp_init = spec.valueInit;
                 type.tp_repr = spec.valueRepr;
                 type.tp_members = spec.members;

@@ -50,11 +50,14 @@ struct UiTypeSpec {
     const char* factoryClass = nullptr;
     PyMethodDef* methods = nullptr;
     PyGetSetDef* properties = nullptr;
-    // Value types: the inline size, construction, text and members.
+    // Value types: the inline size, construction, text and members; a value that owns storage
+    // also constructs it in its allocator and destroys it in its deallocator.
     size_t basicSize = 0;
     initproc valueInit = nullptr;
     reprfunc valueRepr = nullptr;
     PyMemberDef* members = nullptr;
+    newfunc valueNew = nullptr;
+    destructor valueDealloc = nullptr;
 };
 
 // How the toolkit object names its wrapper; installed once by the UI side before any wrap.

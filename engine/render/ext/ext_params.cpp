@@ -1,8 +1,10 @@
 #include "engine/render/ext/ext_params.h"
 
+#include "engine/render/material/effect_technique.h"
 #include "engine/render/material/material.h"
 #include "engine/render/material/material_values.h"
 #include "engine/render/material/param_table.h"
+#include "engine/render/material/technique_render_method.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 
@@ -40,8 +42,15 @@ void CopyTexturesInto(IMaterial* variant, IMaterial* source) {
 void ApplyParamsTo(ITechnique* technique, IParamTable* table) {
     const ParamTable* from = AsParamTable(table);
     ParamTable* to = technique != nullptr ? technique->GetParamTable() : nullptr;
-    if (from != nullptr && to != nullptr && from != to) {
+    if (to == nullptr) {
+        return;
+    }
+    if (from != nullptr && from != to) {
         to->CopyValuesFrom(*from, false, false);
+    }
+    // The compiled effect draws from its own parameters, not from the table.
+    if (EffectTechnique* effect = AsEffectTechnique(technique)) {
+        effect->ApplyParamTable(*to);
     }
 }
 

@@ -22,6 +22,8 @@ namespace {
 using namespace device;
 
 constexpr uint32_t kAllColors = 15;
+// The passes read and write only the mark's bit, whatever else the frame keeps in the stencil.
+constexpr uint32_t kMarkBit = 1;
 
 // The depth states of the mark pass by the table's "Type".
 void SetMarkDepth(fx::States& states, int32_t type) {
@@ -76,6 +78,7 @@ OutlineTechnique::OutlineTechnique()
                          {kRsStencilFail, kStencilKeep},
                          {kRsStencilDepthFail, kStencilKeep},
                          {kRsStencilRef, 0},
+                         {kRsStencilReadMask, kMarkBit},
                          {kRsStencilWriteMask, 255},
                          {kRsColorWriteMask, kAllColors},
                          {kRsBlendEnable, 0},
@@ -123,11 +126,13 @@ void OutlineTechnique::Render(SceneContext& view) {
     original = view.GetCamera();
     drawn = &copy;
     fx::States& block = *states;
-    block.Set(kRsStencilFunc, kCmpLess);
+    // The reference's bit above the stored one: the items' pixels not marked yet take the mark, so the
+    // moved copies cannot cover them.
+    block.Set(kRsStencilFunc, kCmpGreater);
     block.Set(kRsStencilPass, kStencilReplace);
-    block.Set(kRsStencilWriteMask, 1);
+    block.Set(kRsStencilWriteMask, kMarkBit);
     block.Set(kRsColorWriteMask, 0);
-    block.Set(kRsStencilRef, 1);
+    block.Set(kRsStencilRef, kMarkBit);
     pass = Pass::Mark;
     DrawItems(view, &copy);
     block.Set(kRsStencilFunc, kCmpNotEqual);

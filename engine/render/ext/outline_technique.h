@@ -21,7 +21,7 @@ struct OutlineOffsets {
 };
 
 // Outlines (type 3): the items marked in stencil bit 1, drawn three times moved by the outline width
-// where the stencil is not 1, then their stencil bit cleared again.
+// where that bit is not set, then their stencil bit cleared again.
 class OutlineTechnique final : public VariantExtTechnique {
 public:
     static constexpr float kDefaultWidth = 1.0f;

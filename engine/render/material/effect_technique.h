@@ -143,6 +143,9 @@ public:
     void ApplyPerFrameSemantics();
     void ApplyMaterialParams(MaterialParamSet* set, MaterialParamSet* fallback, bool evaluate);
     void ApplyMaterial(IMaterial* material);
+    // The table's values written to the compiled parameters of their names, so a draw uses them; the
+    // renderer's own semantics are left to the draw.
+    void ApplyParamTable(const ParamTable& table);
     void BindUnsampledTextures(const TextureList& textures);
     // The compiled index written, or 0.
     uint32_t SetMaterialParamValue(const ParamItem& definition, const MaterialParam& value, uint32_t index);

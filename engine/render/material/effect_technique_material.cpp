@@ -9,6 +9,7 @@
 #include "engine/render/material/effect_technique.h"
 #include "engine/render/material/i_draw_host.h"
 #include "engine/render/material/material_param_set.h"
+#include "engine/render/material/param_table.h"
 #include "engine/render/material/param_types.h"
 #include "engine/render/material/render_effect.h"
 #include "engine/render/material/semantic_ids.h"
@@ -116,6 +117,20 @@ void EffectTechnique::ApplyMaterialParams(MaterialParamSet* set, MaterialParamSe
         }
     }
     HandOnCurves(*set);
+}
+
+void EffectTechnique::ApplyParamTable(const ParamTable& table) {
+    if (compiled == nullptr) {
+        return;
+    }
+    for (uint32_t position = 0; position < table.GetCount(); ++position) {
+        const ParamItem* item = table.GetItem(static_cast<uint16_t>(position));
+        const uint32_t index = item != nullptr ? compiled->FindParam(item->GetNameHash()) : 0;
+        if (index != 0) {
+            SetMaterialParamValue(*item, MaterialParam{.table = &table, .index = static_cast<uint16_t>(position)},
+                                  index);
+        }
+    }
 }
 
 void EffectTechnique::BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source) {

@@ -61,6 +61,7 @@ void RenderView::Update() {
 }
 
 void RenderView::FilterInstanced() {
+    instancedObjects.clear();
     if (instanceRenderer == nullptr)
         return;
     const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
@@ -73,6 +74,8 @@ void RenderView::FilterInstanced() {
                 auto* model = InstancingModelOf(object);
                 if (model == nullptr || !instanceRenderer->AddModel(model))
                     individualObjects.push_back(object);
+                else
+                    instancedObjects.push_back(object);
                 break;
             }
             case kEffectObject:

@@ -46,6 +46,8 @@ public:
     bool GetFlag() const override { return flag != 0; }
     // With a front end, the objects to draw one by one; else every visible object.
     const std::vector<ISpaceObject*>& GetRenderList() const override;
+    // The models the front end took into its baskets this frame.
+    const std::vector<ISpaceObject*>& GetInstancedObjects() const { return instancedObjects; }
 
     // Fog filter, visibility filter, third filter.
     void SetQueryParams(ICulling* fog, ICulling* visibility, ICulling* third);
@@ -74,6 +76,7 @@ private:
     render::LightUsage lightUsage{0};
     ModelInstanceRenderer* instanceRenderer = nullptr;
     std::vector<ISpaceObject*> individualObjects;
+    std::vector<ISpaceObject*> instancedObjects;
     std::vector<int32_t> visibleKinds;
 };
 

@@ -3,6 +3,7 @@
 // a probe node type with instance rows, so the binding runtime is seen from Python before the
 // family rows exist. Joins the interpreter's built-in modules before it starts.
 #include <Python.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
@@ -32,6 +34,8 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
+#include "engine/pymirel/ccext_module.h"
+#include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
 #include "engine/pymirel/pymirel_callback.h"
@@ -131,6 +135,19 @@ void Retain(mirel2d::Ref* object) { object->retain(); }
 void Release(mirel2d::Ref* object) { object->release(); }
 uint32_t Count(mirel2d::Ref* object) { return object->getReferenceCount(); }
 void Drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
+// The bytes the program holds on the heap now, for checks that a loop leaves memory flat (the leak
+// checker passes over whatever the interpreter's calls allocate).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator statistics (their runtime's interface; Debian ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+uint32_t HeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return static_cast<uint32_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<uint32_t>(mallinfo2().uordblks);
+#endif
+}
 // One logic frame of the director: scenes switch, then the pool drains.
 void Frame() { mirel2d::Director::getInstance()->updateLogic(); }
 // Off, the toolkit has no script engine; on again, a new Python one.
@@ -288,6 +305,18 @@ void HoldCustom(std::function<void(mirel2d::EventCustom*)> f) { Functions().cust
 void HoldLog(std::function<void(int, const char*)> f) { Functions().log = std::move(f); }
 void CopyPlain() { Functions().copy = Functions().plain; }
 void DropAll() { Functions() = Held(); }
+// A timeline stepped on a thread of its own, as a loader's or the UI's own thread would: its
+// callbacks take the interpreter's lock themselves.
+void StepOnWorker(mirelstudio::timeline::ActionTimeline* action, float delta, int32_t steps) {
+    PyThreadState* saved = PyEval_SaveThread();
+    std::thread worker([action, delta, steps] {
+        for (int32_t i = 0; i < steps; ++i) {
+            action->step(delta);
+        }
+    });
+    worker.join();
+    PyEval_RestoreThread(saved);
+}
 // As the engine does outside script calls: copies and drops with the interpreter's lock let go.
 void CopyAndDropUnlocked() {
     PyThreadState* saved = PyEval_SaveThread();
@@ -376,6 +405,8 @@ const Row kRows[] = {
     ROW(release, Release),
     ROW(count, Count),
     ROW(drain, Drain),
+    ROW(step_on_worker, StepOnWorker),
+    ROW(heap_bytes, HeapBytes),
     ROW(frame, Frame),
     ROW(use_python_engine, UsePythonEngine),
     ROW(switch_font_scale, SwitchFontScale),
@@ -503,7 +534,9 @@ extern "C" void init_pymirel_test() {
         return;
     }
     pymirel_init_cc(module);
+    pymirel_init_ccext(module);
     pymirel_init_ccui(module);
+    pymirel_init_ccs(module);
     pymirel_init_sp(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);

@@ -1,7 +1,7 @@
-// The real program on the sample game as a player meets it: the stage, the hero led by the battle, the
-// spark fountain and the HUD with its video panel show where numpy projects them from the starting camera; the HUD's
-// button plays the chime, a click on the ground sends the hero there, the gate answers the loopback ping, and closing
-// the window ends the game with code 0, no error line in the log and no sanitizer report.
+// The real program on the sample game as a player meets it: the stage with its outlined crate, the hero led by
+// the battle, the spark fountain and the HUD with its video panel show where numpy projects them from the starting
+// camera; the HUD's button plays the chime, a click on the ground sends the hero there, the gate answers the loopback
+// ping, and closing the window ends the game with code 0, no error line in the log and no sanitizer report.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,10 +76,11 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     zubo::testing::ExpectInOrder(log, {"sample: the gate listens on 127.0.0.1", "sample: connected to the gate",
                                        "sample: the gate answered the ping"});
     zubo::testing::ExpectInOrder(
-        log, {"sample: stage of 6 models, the fountain placed", "sample: the hero blends from Idle to Walk",
-              "sample: the video panel plays 128x80 at 5 frames a second", "sample: unit 1 arrived at (480, 480)",
-              "sample: the hero blends from Walk to Idle", "sample: the chime plays True",
-              "sample: the click found the ground at", "sample: unit 1 walks to", "sample: exit after"});
+        log, {"sample: a crate outlined", "sample: stage of 6 models, the fountain placed",
+              "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
+              "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
+              "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
+              "sample: exit after"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());

@@ -173,6 +173,12 @@ void CCBAnimationManager::addDocumentOutletNode(mirel2d::Node* node) {
     }
 }
 
+void CCBAnimationManager::holdNode(mirel2d::Node* node) {
+    if (node != nullptr && !heldNodes.contains(node)) {
+        heldNodes.pushBack(node);
+    }
+}
+
 void CCBAnimationManager::addDocumentCallbackNode(mirel2d::Node* node) {
     if (node != nullptr) {
         documentCallbackNodes.push_back(node);

@@ -80,6 +80,9 @@ public:
     void addDocumentCallbackControlEvents(int32_t events) {
         documentCallbackControlEvents.push_back(mirel2d::Value(events));
     }
+    // Holds a node that came from outside the manager's document (a script's), until the manager
+    // goes, so that the lists and the root never name a freed node.
+    void holdNode(mirel2d::Node* node);
     mirel2d::ValueVector& getDocumentOutletNames() { return documentOutletNames; }
     // The nodes of the manager's own document, not held: the document's root holds the manager,
     // so holding the root (or what it holds) would keep the document alive for good.
@@ -126,6 +129,7 @@ private:
     mirel2d::ValueVector documentCallbackControlEvents;
     mirel2d::ValueVector keyframeCallbacks;
     mirel2d::Map<std::string, mirel2d::CallFunc*> keyframeCallFuncs;
+    mirel2d::Vector<mirel2d::Node*> heldNodes;
     std::string documentControllerName;
     std::string lastCompletedSequenceName;
 };

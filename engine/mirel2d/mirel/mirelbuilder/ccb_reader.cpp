@@ -73,6 +73,12 @@ void CCBReader::setDocument(std::shared_ptr<mirel2d::Data> document) {
     stringCache.clear();
 }
 
+void CCBReader::setCursor(const Cursor& cursor) {
+    currentByte = cursor.byte;
+    currentBit = cursor.bit;
+    failed = cursor.failed;
+}
+
 size_t CCBReader::bytesLeft() const {
     if (bytes == nullptr || currentByte < 0 || static_cast<size_t>(currentByte) >= size) {
         return 0;

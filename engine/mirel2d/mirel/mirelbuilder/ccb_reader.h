@@ -74,6 +74,15 @@ public:
     // A count of things each at least a byte long: more than the bytes left fails the read.
     uint32_t readCount();
     bool hasFailed() const { return failed; }
+    // Where the next primitive reads and whether the read has failed: a caller outside the
+    // document pass puts it back after a primitive that failed.
+    struct Cursor {
+        int64_t byte = -1;
+        int32_t bit = -1;
+        bool failed = false;
+    };
+    Cursor getCursor() const { return {currentByte, currentBit, failed}; }
+    void setCursor(const Cursor& cursor);
     // Fails the read, with a line saying why.
     void fail(const char* why);
     size_t bytesLeft() const;

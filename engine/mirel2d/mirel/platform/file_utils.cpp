@@ -129,7 +129,10 @@ Data FileUtils::readWhole(const std::string& filename, bool text) {
         return {};
     }
     FileUtils* current = getInstance();
-    std::string path = current != nullptr ? current->fullPathForFilename(filename) : filename;
+    return readAt(current != nullptr ? current->fullPathForFilename(filename) : filename, filename, text);
+}
+
+Data FileUtils::readAt(const std::string& path, const std::string& requested, bool text) const {
     size_t size = 0;
     unsigned char* buffer = readWholeFile(path, "rb", text, &size);
     const int error = errno;
@@ -138,7 +141,7 @@ Data FileUtils::readWhole(const std::string& filename, bool text) {
         data.fastSet(buffer, size);
     } else {
         std::free(buffer);
-        logReadFailure(filename, buffer != nullptr ? 0 : error);
+        logReadFailure(requested, buffer != nullptr ? 0 : error);
     }
     return data;
 }
@@ -154,7 +157,8 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
 
 Data FileUtils::readFileData(const std::string& filename) { return readWhole(filename, false); }
 
-Data FileUtils::readFileDataAtPath(const std::string& path) { return readFileData(path); }
+// No lookup: the lookup cache is the main thread's, and workers read through here.
+Data FileUtils::readFileDataAtPath(const std::string& path) { return readAt(path, path, false); }
 
 unsigned char* FileUtils::readFileBytes(const std::string& filename, const char* mode, size_t* size) {
     *size = 0;

@@ -114,6 +114,8 @@ private:
     // The search of every search path and resolution; caches a hit under the requested name.
     std::string searchEverywhere(const std::string& requested, const std::string& name);
     Data readWhole(const std::string& filename, bool text);
+    // The bytes of the path as it stands; a failure is logged under the requested name.
+    Data readAt(const std::string& path, const std::string& requested, bool text) const;
 
     static FileUtils* instance;
 };

@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/ui/deferred_texture_loader.h"
 
-#include <utility>
+#include <algorithm>
+#include <chrono>
 
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -11,6 +12,14 @@ namespace mirel2d::ui {
 namespace {
 
 constexpr float kLoadInterval = 1.0f / 60.0f;
+
+float loadTextureLimitTime = 0.01f;
+int loadTextureLimitCount = 15;
+
+Scheduler* schedulerOfDirector() {
+    Director* director = Director::getInstance();
+    return director != nullptr ? director->getScheduler() : nullptr;
+}
 
 bool& loadTextureSwitch() {
     static bool load = true;
@@ -24,34 +33,48 @@ DeferredTextureLoader* DeferredTextureLoader::getInstance() {
     return instance;
 }
 
+void DeferredTextureLoader::setLoadTextureLimit(float limitTime, int limitCount) {
+    loadTextureLimitTime = limitTime;
+    loadTextureLimitCount = limitCount;
+}
+
 void DeferredTextureLoader::add(Widget* widget) {
     if (widget == nullptr || !widget->isSupportReloadTexture() || widget->isDelayLoadTexture()) {
         return;
     }
+    if (queue.empty()) {
+        if (Scheduler* scheduler = schedulerOfDirector()) {
+            scheduler->scheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::processLoadTextureQueue),
+                                        this, kLoadInterval, false);
+        }
+    }
+    queue.push_back(widget);
     widget->setDelayLoadTexture(true);
     widget->retain();
-    queue.push_back(widget);
-    if (Director* director = Director::getInstance(); director != nullptr && director->getScheduler() != nullptr) {
-        // Scheduling again only sets the interval again.
-        director->getScheduler()->scheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued), this,
-                                                   kLoadInterval, false);
-    }
 }
 
-void DeferredTextureLoader::loadQueued(float) {
-    // A reload may queue another widget: that one waits for the next call.
-    std::vector<Widget*> due = std::move(queue);
-    queue.clear();
-    for (Widget* widget : due) {
-        // Still marked as queued, so the loads take the names the widget already holds.
-        widget->reloadTexture();
+void DeferredTextureLoader::processLoadTextureQueue(float) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point entry = Clock::now();
+    double elapsed = 0.0;
+    int reloaded = 0;
+    while (!queue.empty() && elapsed < loadTextureLimitTime && reloaded < loadTextureLimitCount) {
+        Widget* widget = queue.front();
+        if (widget->getReferenceCount() >= 2 && !widget->isUnloadTexture()) {
+            // Still marked as queued, so the loads take the names the widget already holds; a
+            // widget the reload queues waits behind the others.
+            widget->reloadTexture();
+            ++reloaded;
+            elapsed = std::max(0.0, std::chrono::duration<double>(Clock::now() - entry).count());
+        }
+        queue.pop_front();
         widget->setDelayLoadTexture(false);
         widget->release();
     }
     if (queue.empty()) {
-        if (Director* director = Director::getInstance(); director != nullptr && director->getScheduler() != nullptr) {
-            director->getScheduler()->unscheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::loadQueued),
-                                                         this);
+        if (Scheduler* scheduler = schedulerOfDirector()) {
+            scheduler->unscheduleSelector(static_cast<SEL_SCHEDULE>(&DeferredTextureLoader::processLoadTextureQueue),
+                                          this);
         }
     }
 }

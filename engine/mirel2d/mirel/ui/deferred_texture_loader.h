@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
@@ -10,23 +11,29 @@
 namespace mirel2d::ui {
 
 // Loads the textures of widgets whose images were not available when they were set: a widget
-// is queued once (its delay-load flag), held while it waits, and reloaded by a callback of the
-// director's scheduler a sixtieth of a second later.
+// is queued once (its delay-load flag), held while it waits, and reloaded, first come first
+// served, by a callback of the director's scheduler every sixtieth of a second within a budget of
+// time and count per tick. The callback is scheduled exactly while the queue is not empty.
 class DeferredTextureLoader : public Ref {
 public:
     // Created on first use; lives as long as the process.
     static DeferredTextureLoader* getInstance();
 
+    // The budget of one tick: seconds (0.01) and widgets (15).
+    static void setLoadTextureLimit(float limitTime, int limitCount);
+
     // Queues a widget that supports reloading and is not queued yet; anything else is left alone.
     void add(Widget* widget);
     size_t getQueuedCount() const { return queue.size(); }
-    // Loads every queued widget, then stops the callback until the next widget comes.
-    void loadQueued(float dt = 0.0f);
+    // One tick: reloads queued widgets within the budget, dropping those nobody else holds or whose
+    // textures were unloaded; the time is taken after each reload, so one tick reloads at least
+    // one eligible widget. Stops the callback once the queue is empty.
+    void processLoadTextureQueue(float dt = 0.0f);
 
 private:
     DeferredTextureLoader() = default;
 
-    std::vector<Widget*> queue;
+    std::deque<Widget*> queue;
 };
 
 // A widget's deferred texture setter: nothing for an empty or unchanged name; a texture available

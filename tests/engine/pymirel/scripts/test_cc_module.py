@@ -50,9 +50,10 @@ class ModuleTest(unittest.TestCase):
     def test_the_type_map_holds_every_counted_type(self):
         counted = [row for row in read_rows('cc_types.txt') if row[2].startswith('object')]
         self.assertEqual(len(counted), 241)
-        # Beyond cc's: ccui's 31, sp's two skeleton nodes, the probe type of the test module, and the
-        # run-time names of the eleven particle presets (one template), each beside its class's entry.
-        self.assertEqual(probe.type_map_size(), 244 + 11 + 31)
+        # Beyond cc's: ccui's 31, ccext's 37, ccs's 54, sp's two skeleton nodes, the probe type of the test
+        # module, and the run-time names of the eleven particle presets (one template), each beside its
+        # class's entry.
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54)
 
     def test_every_constant(self):
         rows = read_rows('cc_constants.txt')

@@ -4,14 +4,16 @@
 import frame_counter
 import game3d
 import render
+import time
 
+# Seconds of the clock, not frames: a loaded machine runs fewer frames a second while the microphone
+# goes on at its own pace.
 RECORD_SECONDS = 2.0
-FRAMES_PER_SECOND = 60
 
 # In the game's folder, the current one.
 path = 'voice_check.amr'
-frames = 0
 recording = False
+started = None
 
 
 def on_voice(state, voice_id):
@@ -19,20 +21,20 @@ def on_voice(state, voice_id):
 
 
 def start():
-    global recording
+    global recording, started
     game3d.load_plugin('voice.dll')
     import voice
     voice.set_voice_cb(on_voice)
     recording = voice.start_recording(path, 'amr', 1, 8000)
+    started = time.time()
     print 'voice check: recording %s' % recording
     render.logic = logic
 
 
 def logic():
-    global frames, recording
-    frames += 1
+    global recording
     frame_counter.logic()
-    if recording and frames >= RECORD_SECONDS * FRAMES_PER_SECOND:
+    if recording and time.time() - started >= RECORD_SECONDS:
         import voice
         voice.stop_recording()
         recording = False

@@ -1,13 +1,19 @@
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
+#include "engine/mirel2d/mirel/editor-support/layout/cs_loader_async_job.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/ui/deferred_texture_loader.h"
 
 namespace mirel2d {
 
@@ -37,6 +43,24 @@ CSLoader* CSLoader::getInstance() {
 void CSLoader::destroyInstance() {
     delete instance;
     instance = nullptr;
+    mirelstudio::timeline::ActionTimelineCache::destroyInstance();
+}
+
+mirelstudio::timeline::ActionTimeline* CSLoader::createTimeline(const std::string& filename) {
+    return mirelstudio::timeline::ActionTimelineCache::createAction(filename);
+}
+
+void CSLoader::createNodeAsync(const std::string& filename, bool loadTimeline, AsyncCallback callback) {
+    // Without a fixed root, names are read where the file service would look for them now.
+    const std::string resRoot =
+        mirelResRoot.empty() ? FileUtils::getInstance()->getDefaultResourceRootPath() : mirelResRoot;
+    auto job = std::make_shared<CSLoaderAsyncJob>(filename, loadTimeline, std::move(callback), resRoot);
+    if (hal::Renderer* renderer = hal::getRenderer()) {
+        renderer->runAsyncJob(job);
+        return;
+    }
+    job->execute();
+    job->finish();
 }
 
 CSLoader::~CSLoader() {
@@ -85,6 +109,11 @@ Node* CSLoader::nodeWithFlatBuffersFile(const std::string& filename) {
         logWithLevel(40, "nodeWithFlatBuffersFile: %s is no layout", filename.c_str());
         return nullptr;
     }
+    return nodeOfLayout(filename, fullPath, root);
+}
+
+Node* CSLoader::nodeOfLayout(const std::string& filename, const std::string& fullPath,
+                             const mirelstudio::csb::LayoutRoot* root) {
     loading.insert(fullPath);
     Node* node = nodeWithFlatBuffersData(filename, root);
     loading.erase(fullPath);
@@ -156,6 +185,28 @@ Data CSLoader::getCsbDataFromCache(const std::string& key) const {
     auto cached = csbDataCache.find(key);
     return cached == csbDataCache.end() ? Data() : cached->second;
 }
+
+void CSLoader::addLoadTextureQueue(ui::Widget* widget) { ui::DeferredTextureLoader::getInstance()->add(widget); }
+
+void CSLoader::reloadChildrenTexture(ui::Widget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    addLoadTextureQueue(widget);
+    for (Node* child : widget->getChildren()) {
+        if (auto* childWidget = dynamic_cast<ui::Widget*>(child)) {
+            reloadChildrenTexture(childWidget);
+        }
+    }
+}
+
+void CSLoader::setLoadTextureLimit(float limitTime, int limitCount) {
+    ui::DeferredTextureLoader::setLoadTextureLimit(limitTime, limitCount);
+}
+
+void CSLoader::setIsLoadTexture(bool load) { ui::setIsLoadTexture(load); }
+
+bool CSLoader::isLoadTexture() { return ui::isLoadTexture(); }
 
 void CSLoader::setMirelResRoot(const std::string& path) {
     mirelResRoot = path;

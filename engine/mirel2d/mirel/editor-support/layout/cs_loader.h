@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,8 +13,13 @@ struct LayoutRoot;
 struct NodeTree;
 }  // namespace mirelstudio::csb
 
+namespace mirelstudio::timeline {
+class ActionTimeline;
+}
+
 namespace mirel2d {
 
+class CSLoaderAsyncJob;
 class Node;
 namespace ui {
 class Widget;
@@ -24,12 +30,22 @@ class Widget;
 // in place after the whole buffer has been verified. Runs on the UI thread only.
 class CSLoader : public Ref {
 public:
+    using AsyncCallback = std::function<void(Node*, mirelstudio::timeline::ActionTimeline*)>;
+
     static CSLoader* getInstance();
+    // Destroys the timeline cache too.
     static void destroyInstance();
 
     // Dispatch by the text after the last "." (case-sensitive): "csb" is a binary layout; the
     // JSON forms are not read yet, any other suffix gives null.
     static Node* createNode(const std::string& filename, bool useCache = false);
+
+    // The file's timeline through the timeline cache, by suffix; null for another suffix.
+    static mirelstudio::timeline::ActionTimeline* createTimeline(const std::string& filename);
+    // Reads the layout and the layouts nested in it on a worker, then builds the tree (and, when
+    // asked, the timeline) on the main thread and hands both to the callback: null and null for a
+    // file that is missing, empty or no layout.
+    static void createNodeAsync(const std::string& filename, bool loadTimeline, AsyncCallback callback);
 
     Node* createNodeWithFlatBuffersFile(const std::string& filename);
     // The editor's preview: the XML source converted in memory, nested sources converted in turn.
@@ -54,6 +70,14 @@ public:
     void clearCsbDataCache();
     Data getCsbDataFromCache(const std::string& key) const;
 
+    // The deferred texture loading of widgets: the queue, a widget's whole widget subtree, the
+    // budget of one tick, and the switch between loading at once and through the queue.
+    void addLoadTextureQueue(ui::Widget* widget);
+    void reloadChildrenTexture(ui::Widget* widget);
+    static void setLoadTextureLimit(float limitTime, int limitCount);
+    static void setIsLoadTexture(bool load);
+    static bool isLoadTexture();
+
     // A fixed root for every layout's file names ("/" appended); empty gives back the per-file root.
     static void setMirelResRoot(const std::string& path);
     static const std::string& getMirelResRoot() { return mirelResRoot; }
@@ -62,12 +86,19 @@ public:
     static constexpr int kMaxNestingDepth = 16;
 
 private:
+    friend class CSLoaderAsyncJob;
+
     CSLoader() = default;
     ~CSLoader() override;
 
+    // The tree of verified bytes of the file at fullPath.
+    Node* nodeOfLayout(const std::string& filename, const std::string& fullPath,
+                       const mirelstudio::csb::LayoutRoot* root);
     Node* nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root);
-    Node* nestedLayout(const std::string& filePath);
-    Node* nestedSource(const std::string& filePath);
+    // The nested layout (or, previewing, the nested source) with its own timeline, or an empty node
+    // and no timeline.
+    Node* nestedLayout(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action);
+    Node* nestedSource(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action);
     void attachChild(Node* node, Node* child);
 
     Node* callbackRoot = nullptr;

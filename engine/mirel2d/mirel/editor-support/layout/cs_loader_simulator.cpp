@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
@@ -47,7 +48,7 @@ Node* CSLoader::nodeWithFlatBuffersForSimulator(const mirelstudio::csb::NodeTree
     return node;
 }
 
-Node* CSLoader::nestedSource(const std::string& filePath) {
+Node* CSLoader::nestedSource(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action) {
     FileUtils* files = FileUtils::getInstance();
     if (filePath.empty() || !files->isFileExist(filePath)) {
         return Node::create();
@@ -62,6 +63,10 @@ Node* CSLoader::nestedSource(const std::string& filePath) {
     Node* node = createNodeWithFlatBuffersForSimulator(filePath);
     --nestingDepth;
     callbackRoot = outerRoot;
+    if (node != nullptr) {
+        *action = mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersForSimulator(
+            filePath);
+    }
     return node;
 }
 

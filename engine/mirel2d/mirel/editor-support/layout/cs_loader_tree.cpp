@@ -3,12 +3,14 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/project_node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_callback_handler_protocol.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/ui/helper.h"
@@ -27,7 +29,7 @@ const flatbuffers::Table* optionsOf(const mirelstudio::csb::NodeTree* entry) {
 
 }  // namespace
 
-Node* CSLoader::nestedLayout(const std::string& filePath) {
+Node* CSLoader::nestedLayout(const std::string& filePath, mirelstudio::timeline::ActionTimeline** action) {
     FileUtils* files = FileUtils::getInstance();
     if (filePath.empty() || !files->isFileExist(filePath)) {
         return Node::create();
@@ -43,6 +45,9 @@ Node* CSLoader::nestedLayout(const std::string& filePath) {
     Node* node = createNodeWithFlatBuffersFile(filePath);
     --nestingDepth;
     callbackRoot = outerRoot;
+    if (node != nullptr) {
+        *action = mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersFile(filePath);
+    }
     return node;
 }
 
@@ -71,10 +76,16 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         const auto* options = reinterpret_cast<const mirelstudio::csb::ProjectNodeOptions*>(optionsOf(entry));
         const std::string filePath = options != nullptr ? text(options->fileName()) : std::string();
         logWithLevel(0, "filePath = %s", filePath.c_str());
-        node = simulatorLoad ? nestedSource(filePath) : nestedLayout(filePath);
+        mirelstudio::timeline::ActionTimeline* action = nullptr;
+        node = simulatorLoad ? nestedSource(filePath, &action) : nestedLayout(filePath, &action);
         if (node != nullptr) {
             mirelstudio::ProjectNodeReader::getInstance()->setPropsWithFlatBuffers(
                 node, reinterpret_cast<const flatbuffers::Table*>(options));
+        }
+        // Run after the entry's properties, so the action takes the entry's tag.
+        if (node != nullptr && action != nullptr) {
+            node->runAction(action);
+            action->gotoFrameAndPause(0);
         }
     } else {
         const std::string custom = text(entry->customClassName());

@@ -240,7 +240,7 @@ TEST_F(MirelButtonTest, AFileNotYetCachedWaitsInTheDeferredLoaderOnce) {
     // A frame that exists loads at once.
     button->setTextureDisabled("disabled", TexType::PLIST);
     EXPECT_NE(image(button, Button::DISABLED_LOOK)->getSprite(), nullptr);
-    loader->loadQueued();
+    loader->processLoadTextureQueue();
     EXPECT_FALSE(button->isDelayLoadTexture());
     EXPECT_EQ(loader->getQueuedCount(), 0u);
 }

@@ -112,7 +112,7 @@ TEST_F(MirelImageViewTest, AnImageNotYetAvailableLoadsThroughTheDeferredLoader) 
     EXPECT_EQ(view->getReferenceCount(), 2u) << "held while it waits";
     SpriteFrameCache::getInstance()->addSpriteFrame(
         SpriteFrame::createWithTexture(stage.scope.makeTexture(37, 16, 8), Rect(0, 0, 16, 8)), "late");
-    loader->loadQueued();
+    loader->processLoadTextureQueue();
     EXPECT_EQ(loader->getQueuedCount(), 0u);
     EXPECT_EQ(view->getReferenceCount(), 1u);
     EXPECT_FALSE(view->isDelayLoadTexture());
@@ -145,7 +145,7 @@ TEST_F(MirelImageViewTest, ClonesLoadAtOnceOrDeferredByTheSwitch) {
     auto* deferred = static_cast<ImageView*>(view->clone());
     setIsLoadTexture(true);
     EXPECT_TRUE(deferred->isDelayLoadTexture()) << "the frame is gone: it waits";
-    DeferredTextureLoader::getInstance()->loadQueued();
+    DeferredTextureLoader::getInstance()->processLoadTextureQueue();
 }
 
 }  // namespace

@@ -108,12 +108,12 @@ TEST_F(MirelLoadingBarTest, ATextureNotCachedIsQueuedOnceAndReloadedByTheLoader)
     EXPECT_EQ(bar->getTextureFile(), "later");
     SpriteFrameCache::getInstance()->addSpriteFrame(
         SpriteFrame::createWithTexture(stage.scope.makeTexture(37, 64, 8), Rect(0, 0, 64, 8)), "later");
-    loader->loadQueued();
+    loader->processLoadTextureQueue();
     EXPECT_EQ(loader->getQueuedCount(), 0u);
     EXPECT_EQ(bar->getContentSize(), Size(64, 8));
     loader->add(bar);
     EXPECT_EQ(loader->getQueuedCount(), 1u) << "it may wait again once loaded";
-    loader->loadQueued();
+    loader->processLoadTextureQueue();
 }
 
 TEST_F(MirelLoadingBarTest, TheProgressActionDrivesTheBar) {

@@ -40,7 +40,9 @@ public:
     }
     ~WidgetStage() {
         // Widgets a test left waiting go now, while their director lives.
-        DeferredTextureLoader::getInstance()->loadQueued();
+        while (DeferredTextureLoader::getInstance()->getQueuedCount() > 0) {
+            DeferredTextureLoader::getInstance()->processLoadTextureQueue();
+        }
         manager->removeAllActions();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         PoolManager::getInstance()->getCurrentPool()->clear();

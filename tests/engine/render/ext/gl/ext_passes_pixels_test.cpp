@@ -253,6 +253,29 @@ protected:
 
 Rect Moved(const Rect& rect, int x, int y) { return {rect.left + x, rect.top + y, rect.right + x, rect.bottom + y}; }
 
+// The outline's draws of one item with no depth test (its table's "Type" absent): the mark of its bit
+// where the pixel holds none, the three copies moved by the width where the bit is not set (right and
+// up, left and up, then down), and the bit cleared.
+std::vector<ModelDraw> OutlineDraws(const Rect& item, int width, const std::array<float, 4>& colour) {
+    const States common = {{"depth_test", 0},  {"depth_write", 0},  {"stencil_test", 1},      {"stencil_read_mask", 1},
+                           {"stencil_ref", 1}, {"stencil_fail", 0}, {"stencil_depth_fail", 0}};
+    auto with = [&](States extra) {
+        States states = common;
+        states.insert(states.end(), extra.begin(), extra.end());
+        return states;
+    };
+    const States mark = with({{"stencil_func", 3}, {"stencil_pass", 2}, {"stencil_write_mask", 1}, {"colour_mask", 0}});
+    const States moved =
+        with({{"stencil_func", 5}, {"stencil_pass", 0}, {"stencil_write_mask", 1}, {"colour_mask", 15}});
+    const States clear =
+        with({{"stencil_func", 6}, {"stencil_pass", 1}, {"stencil_write_mask", 1}, {"colour_mask", 0}});
+    return {{item, 0, colour, mark},
+            {Moved(item, width, -width), 0, colour, moved},
+            {Moved(item, -width, -width), 0, colour, moved},
+            {Moved(item, 0, width), 0, colour, moved},
+            {item, 0, colour, clear}};
+}
+
 TEST_F(ExtPassesPixelsTest, TheOutlineMarksDrawsThreeMovedCopiesAndClearsItsStencilBit) {
     OutlineTechnique& outline = OutlineTechnique::Instance();
     ASSERT_TRUE(outline.Init());
@@ -272,27 +295,41 @@ TEST_F(ExtPassesPixelsTest, TheOutlineMarksDrawsThreeMovedCopiesAndClearsItsSten
     }
     outline.Render(*scene);
 
-    const States common = {{"depth_test", 0},  {"depth_write", 0},  {"stencil_test", 1},
-                           {"stencil_ref", 1}, {"stencil_fail", 0}, {"stencil_depth_fail", 0}};
-    auto with = [&](States extra) {
-        States states = common;
-        states.insert(states.end(), extra.begin(), extra.end());
-        return states;
-    };
-    const States mark = with({{"stencil_func", 2}, {"stencil_pass", 2}, {"stencil_write_mask", 1}, {"colour_mask", 0}});
-    const States moved =
-        with({{"stencil_func", 5}, {"stencil_pass", 0}, {"stencil_write_mask", 1}, {"colour_mask", 15}});
-    const States clear =
-        with({{"stencil_func", 6}, {"stencil_pass", 1}, {"stencil_write_mask", 1}, {"colour_mask", 0}});
     const std::array<float, 4> green{0, 1, 0, 1};
-    // Moved right and up, left and up, then down.
-    const Frame model = Model({0, 0, 0, 0}, stencil,
-                              {{item, 0, green, mark},
-                               {Moved(item, 3, -3), 0, green, moved},
-                               {Moved(item, -3, -3), 0, green, moved},
-                               {Moved(item, 0, 3), 0, green, moved},
-                               {item, 0, green, clear}});
-    ExpectSame(ReadBack(), model);
+    ExpectSame(ReadBack(), Model({0, 0, 0, 0}, stencil, OutlineDraws(item, 3, green)));
+}
+
+TEST_F(ExtPassesPixelsTest, TheOutlineKeepsOffItsItemInAnUnmarkedFrameInTheColourOfEachItemsTable) {
+    OutlineTechnique& outline = OutlineTechnique::Instance();
+    ASSERT_TRUE(outline.Init());
+    // One item's own table (as a model's variables are: a copy of the kind's) sets the colour and the
+    // width; the other draws with the kind's table, in its default green, after it.
+    ParamTable* own = tables.emplace_back(outline.GetParamTable()->Clone());
+    const float colour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    ASSERT_TRUE(own->SetVector4(common::HashString("EdgeColour"), colour));
+    ASSERT_TRUE(own->SetFloat(common::HashString("Width"), 4.0f));
+    const Rect first{100, 100, 300, 220};
+    const Rect second{500, 300, 700, 420};
+    AddItem(outline, first, 10.0f, own);
+    AddItem(outline, second, 10.0f);
+    Clear();
+    outline.Render(*scene);
+
+    const std::vector<ModelDraw> firstDraws = OutlineDraws(first, 4, {colour[0], colour[1], colour[2], colour[3]});
+    std::vector<ModelDraw> draws = OutlineDraws(second, 1, {0, 1, 0, 1});
+    draws.insert(draws.begin(), firstDraws.begin(), firstDraws.end());
+    const Frame drawn = ReadBack();
+    ExpectSame(drawn, Model({0, 0, 0, 0}, {}, draws));
+    // The items' own pixels stay clear; a pixel just above the first item has its table's colour.
+    auto pixel = [&](int x, int y) {
+        const size_t at = (size_t{kWidth} * y + x) * 4;
+        return std::array<int, 3>{drawn.colour[at], drawn.colour[at + 1], drawn.colour[at + 2]};
+    };
+    for (const Rect& rect : {first, second}) {
+        EXPECT_EQ(pixel((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2), (std::array<int, 3>{0, 0, 0}));
+    }
+    EXPECT_EQ(pixel((first.left + first.right) / 2, first.top - 2), (std::array<int, 3>{51, 153, 255}));
+    EXPECT_EQ(pixel((second.left + second.right) / 2, second.top - 1), (std::array<int, 3>{0, 255, 0}));
 }
 
 TEST_F(ExtPassesPixelsTest, ThePlanarShadowDarkensOverlappingCastersOnce) {

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <random>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+
 namespace zubo::testing {
 
 LayoutDisk::LayoutDisk() {
@@ -22,6 +25,23 @@ LayoutDisk::~LayoutDisk() {
 
 bool LayoutDisk::isFileExistAtPath(const std::string& path) const {
     return std::filesystem::is_regular_file(isAbsolutePath(path) ? path : root + path);
+}
+
+DirectorActions::DirectorActions()
+    : manager(mirel2d::ActionManager::create()), previous(mirel2d::Director::getInstance()->getActionManager()) {
+    if (previous != nullptr) {
+        previous->retain();
+    }
+    mirel2d::Director::getInstance()->setActionManager(manager);
+}
+
+DirectorActions::~DirectorActions() {
+    manager->removeAllActions();
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    mirel2d::Director::getInstance()->setActionManager(previous);
+    if (previous != nullptr) {
+        previous->release();
+    }
 }
 
 void LayoutDisk::write(const std::string& name, const std::vector<unsigned char>& bytes) const {

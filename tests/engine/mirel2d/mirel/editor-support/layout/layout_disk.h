@@ -6,6 +6,7 @@
 
 #include <flatbuffers/flatbuffers.h>
 
+#include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -23,6 +24,20 @@ public:
     void remove(const std::string& name) const;
 
     std::string root;
+};
+
+// An action manager for the director during one test: it drops every action it ran and leaves
+// the director with the manager it had (none in these tests), so nodes of later tests run none.
+class DirectorActions {
+public:
+    DirectorActions();
+    ~DirectorActions();
+    DirectorActions(const DirectorActions&) = delete;
+    DirectorActions& operator=(const DirectorActions&) = delete;
+
+private:
+    mirel2d::ActionManager* manager;
+    mirel2d::ActionManagerProtocol* previous;
 };
 
 namespace csb = mirelstudio::csb;

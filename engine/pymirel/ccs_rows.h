@@ -1,0 +1,12 @@
+#pragma once
+
+// The method tables of `ccs`'s types, by family.
+#include <span>
+
+#include "engine/pymirel/cc_rows.h"
+
+namespace zubo::pymirel {
+
+std::span<const CcTypeMethods> TimelineMethods();
+
+}  // namespace zubo::pymirel

@@ -1,0 +1,86 @@
+// A model's outline drawn by the render module's outline kind on llvmpipe in the colour the model's own
+// variable of that technique holds: numpy's rasterisation of the model's triangle moved out by the kind's
+// width three ways in that colour, with the model's own triangle over them, whether the model is drawn
+// through the view's instancing baskets or alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/i_ext_technique.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/lighting/render_view.h"
+#include "engine/world/model_objects/model_ext_technique.h"
+#include "tests/engine/world/gl/model_scene_fixture.h"
+
+namespace zubo::world {
+namespace {
+
+class ModelOutlinePixelsTest : public ModelScenePixelsTest {
+protected:
+    // The outline kind loads its technique as the renderer starts.
+    void ServeFiles() override {
+        std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/outline_color.zfx");
+        std::ostringstream text;
+        text << in.rdbuf();
+        res->Write("common/outline.zfx", text.str(), 0);
+        ServeFixtureFiles(*res, "common", {"outline_color.vs", "outline_color.ps"});
+    }
+
+    void ExpectTheOutlineInTheModelsColour(bool instanced) {
+        LookAtTheModels();
+        Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(scene->AddObject(model));
+        model->EnableInstancing(instanced);
+        model->ShowExtTechnique(render::kExtTechOutline, true);
+        ASSERT_TRUE(model->IsExtTechniqueShown(render::kExtTechOutline));
+        ModelExtTechnique* variables = model->GetExtTechnique(render::kExtTechOutline);
+        ASSERT_NE(variables, nullptr);
+        const float colour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+        ASSERT_TRUE(variables->SetFloatArray(common::HashString("EdgeColour"), colour, 4));
+        WorldFrame();
+        const std::vector<uint8_t> pixels = WorldFrame();
+        // The view drew the model as asked: in a basket, or alone.
+        const std::vector<ISpaceObject*>& inBaskets = scene->GetRenderView()->GetInstancedObjects();
+        ASSERT_EQ(std::count(inBaskets.begin(), inBaskets.end(), model) == 1, instanced);
+
+        const std::vector<float> screen =
+            ProjectedPoints(model->GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
+                            model->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+        ASSERT_EQ(screen.size(), 6u);
+        std::vector<float> inputs = {kWidth, kHeight};
+        // Moved right and up, left and up, then down by the width, in the colour; the model's own over them.
+        const float width = 3.0f;
+        for (const auto& [dx, dy] :
+             std::vector<std::pair<float, float>>{{width, -width}, {-width, -width}, {0.0f, width}}) {
+            for (size_t i = 0; i < 6; i += 2)
+                inputs.insert(inputs.end(), {screen[i] + dx, screen[i + 1] + dy});
+            inputs.insert(inputs.end(), {colour[0] * 255.0f, colour[1] * 255.0f, colour[2] * 255.0f});
+        }
+        inputs.insert(inputs.end(), screen.begin(), screen.end());
+        inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 1000);
+        EXPECT_EQ(wrong, 0);
+        // The rim is there at all, in the colour.
+        int outlined = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            outlined += pixels[i] == 51 && pixels[i + 1] == 153 && pixels[i + 2] == 255 ? 1 : 0;
+        EXPECT_GT(outlined, 50);
+    }
+};
+
+TEST_F(ModelOutlinePixelsTest, AnInstancedModelsOutlineTakesTheColourTheModelSetOnItsTechnique) {
+    ExpectTheOutlineInTheModelsColour(true);
+}
+
+TEST_F(ModelOutlinePixelsTest, AModelDrawnAloneHasTheSameOutline) { ExpectTheOutlineInTheModelsColour(false); }
+
+}  // namespace
+}  // namespace zubo::world
