@@ -66,10 +66,11 @@ std::array<PyTypeObject, kCcuiTypes.size()>& CcuiTypeObjects() {
 }
 
 const CcTypeMethods* CcuiMethodsOf(const char* name) {
-    return FindTypeMethods({WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(),
-                            NinePatchMethods(), ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(),
-                            TextFieldMethods(), ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
-                           name);
+    return FindTypeMethods(
+        {WidgetMethods(), LayoutMethods(), LayoutParameterMethods(), HelperMethods(), NinePatchMethods(),
+         ButtonMethods(), TextWidgetMethods(), BarMethods(), RichTextMethods(), TextFieldMethods(), EditBoxMethods(),
+         ScrollViewMethods(), ListViewMethods(), PageViewMethods()},
+        name);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ std::span<const CcTypeMethods> TextWidgetMethods();
 std::span<const CcTypeMethods> BarMethods();
 std::span<const CcTypeMethods> RichTextMethods();
 std::span<const CcTypeMethods> TextFieldMethods();
+std::span<const CcTypeMethods> EditBoxMethods();
 std::span<const CcTypeMethods> ScrollViewMethods();
 std::span<const CcTypeMethods> ListViewMethods();
 std::span<const CcTypeMethods> PageViewMethods();

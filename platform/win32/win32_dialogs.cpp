@@ -104,7 +104,10 @@ DialogAnswer AskZenity(const DialogRequest& request) {
         }
     } else {
         arguments.push_back("--entry");
-        arguments.push_back("--text=");
+        if (!request.title.empty()) {
+            arguments.push_back("--title=" + request.title);
+        }
+        arguments.push_back("--text=" + request.prompt);
         arguments.push_back("--entry-text=" + request.initialText);
     }
     std::string output;
@@ -145,7 +148,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     if (request == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0) {
         return 0;
     }
-    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}};
+    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}, {}, {}};
     if (request->lpstrFilter != nullptr) {
         ask.filterDescription = AnsiToUtf8(request->lpstrFilter);
         ask.filterPattern = AnsiToUtf8(request->lpstrFilter + std::strlen(request->lpstrFilter) + 1);
@@ -161,18 +164,24 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
 }
 
 INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text) {
-    const DialogAnswer answer = Ask(
-        DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, AnsiToUtf8(initialText != nullptr ? initialText : "")});
-    if (!answer.accepted) {
-        if (text != nullptr) {
-            text->clear();
-        }
-        return IDCANCEL;
-    }
+    std::string typed;
+    const INT_PTR answer = TextInputDialogUtf8(parent, nullptr, nullptr,
+                                               AnsiToUtf8(initialText != nullptr ? initialText : "").c_str(), &typed);
     if (text != nullptr) {
-        *text = Utf8ToAnsi(answer.text);
+        *text = Utf8ToAnsi(typed);
     }
-    return IDOK;
+    return answer;
+}
+
+INT_PTR TextInputDialogUtf8(HWND /*parent*/, const char* title, const char* prompt, const char* initialText,
+                            std::string* text) {
+    auto given = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+    const DialogAnswer answer =
+        Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, given(initialText), given(title), given(prompt)});
+    if (text != nullptr) {
+        *text = answer.accepted ? answer.text : std::string();
+    }
+    return answer.accepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace winapi

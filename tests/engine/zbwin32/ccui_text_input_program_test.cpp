@@ -3,12 +3,15 @@
 // characters, and a rich text whose run is a link. xdotool clicks the first field (it attaches),
 // types "aé" (two insert events) and BackSpace (the "é" goes whole), clicks the second and types
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
-// the touch and the event).
+// the touch and the event). Clicking the edit box opens its input dialog, which a zenity of the
+// test's own answers with "Straße ñ": the box's text becomes it, whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +41,16 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     std::filesystem::copy_file(std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input" / "ui.py",
                                folder / "script" / "ui.py", std::filesystem::copy_options::overwrite_existing);
-    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    // The player at the edit box's dialog.
+    const std::filesystem::path zenity = scratch.Path() / "zenity";
+    std::ofstream(zenity) << "#!/bin/sh\necho 'Stra\xc3\x9f"
+                             "e \xc3\xb1'\n";
+    std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const pid_t program = zubo::testing::LaunchSample(
+        folder, scratch,
+        {"XDG_DATA_HOME=" + scratch.Path().string(),
+         "PATH=" + scratch.Path().string() + ":" + std::string(path != nullptr ? path : "")});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
@@ -56,7 +68,7 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
         ASSERT_EQ(std::sscanf(line.c_str(), "%15s %d %d %d %d", name, &x, &y, &width, &height), 5) << line;
         middles[name] = {x + width / 2, zubo::testing::kSampleWindowHeight - (y + height / 2)};
     }
-    ASSERT_EQ(middles.size(), 3u) << ReadTextFile(log);
+    ASSERT_EQ(middles.size(), 4u) << ReadTextFile(log);
 
     PointerAt(window, "click", middles["field"].first, middles["field"].second);
     ASSERT_TRUE(WaitForLine(log, kTextInput + "field 0 ''")) << ReadTextFile(log);
@@ -73,6 +85,9 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
 
     PointerAt(window, "click", middles["rich"].first, middles["rich"].second);
     ASSERT_TRUE(WaitForLine(log, kTextInput + "rich ")) << ReadTextFile(log);
+
+    PointerAt(window, "click", middles["edit"].first, middles["edit"].second);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1'")) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +16,7 @@
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_shell.h"
 #include "tests/support/stand_in_zenity.h"
+#include "tests/support/temp_path.h"
 
 namespace winapi {
 namespace {
@@ -61,6 +68,43 @@ TEST_F(DialogsTest, TextInputSpeaksAnsiInsideAndUtf8ToTheHook) {
     Answer(false, "ignored");
     EXPECT_EQ(TextInputBoxA(nullptr, "", &typed), IDCANCEL);
     EXPECT_EQ(typed, "");
+}
+
+TEST_F(DialogsTest, TextInputHandsTitleAndPromptToTheHook) {
+    Answer(true, "typed");
+    std::string typed;
+    EXPECT_EQ(TextInputDialogUtf8(nullptr, "Input", "\xE5\x90\x8D\xE5\xAD\x97", "old", &typed), IDOK);  // 名字
+    EXPECT_EQ(typed, "typed");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Input");
+    EXPECT_EQ(requests[0].prompt, "\xE5\x90\x8D\xE5\xAD\x97");
+    EXPECT_EQ(requests[0].initialText, "old");
+    EXPECT_EQ(TextInputBoxA(nullptr, "x", &typed), IDOK);
+    EXPECT_EQ(requests[1].title, "");
+    EXPECT_EQ(requests[1].prompt, "");
+}
+
+// zenity is given the title, the prompt and the text as its own options, and its line is the answer.
+TEST_F(DialogsTest, ZenityShowsTheTitleAndPrompt) {
+    const std::string kAnswer = "Stra\u00DFe \u00F1";
+    const std::string folder = zubo::testing::TempPath("answering-zenity");
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/zenity";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder << "/arguments'\necho '" << kAnswer
+                           << "'\n";
+    chmod(program.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::string previousPath = path != nullptr ? path : "";
+    setenv("PATH", (folder + ":" + previousPath).c_str(), 1);
+    std::string typed;
+    const INT_PTR answer = TextInputDialogUtf8(nullptr, "Input", "Enter value", "old", &typed);
+    setenv("PATH", previousPath.c_str(), 1);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(typed, kAnswer) << "no character lost to a code page";
+    std::ifstream arguments(folder + "/arguments");
+    const std::string written((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "--entry\n--title=Input\n--text=Enter value\n--entry-text=old\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DialogsTest, WithoutHookOrZenityTheDialogsAreCancelled) {

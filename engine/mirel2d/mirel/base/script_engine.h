@@ -20,6 +20,8 @@ enum class ScriptEventType : int32_t {
     kKeypad = 6,
     kAccelerometer = 7,
     kControl = 8,
+    // An event named by the sender, for a handler of its own.
+    kCommon = 9,
     kComponent = 10,
 };
 

@@ -1,5 +1,7 @@
 #include "engine/mirel2d/mirel/nodes/script_event_data.h"
 
+#include <cstring>
+
 namespace mirel2d {
 
 int32_t sendScriptEvent(ScriptEventType type, void* data) {
@@ -9,6 +11,14 @@ int32_t sendScriptEvent(ScriptEventType type, void* data) {
     }
     ScriptEvent event{type, data};
     return engine->sendEvent(&event);
+}
+
+ScriptCommonEventData makeCommonEventData(int32_t handler, const char* name, Ref* source) {
+    ScriptCommonEventData data{handler, {}, source};
+    if (name != nullptr) {
+        std::strncpy(data.eventName, name, sizeof(data.eventName) - 1);
+    }
+    return data;
 }
 
 }  // namespace mirel2d

@@ -43,6 +43,14 @@ struct ScriptMenuClickedData {
     void* unused;
 };
 
+// A named event for one handler; the name is cut to 63 bytes and ended by a zero.
+struct ScriptCommonEventData {
+    int32_t handler;
+    char eventName[64];
+    Ref* eventSource;
+};
+ScriptCommonEventData makeCommonEventData(int32_t handler, const char* name, Ref* source);
+
 // Hands the record to the installed engine; 0 when there is none.
 int32_t sendScriptEvent(ScriptEventType type, void* data);
 

@@ -1,0 +1,330 @@
+#include "engine/mirel2d/mirel/ui/edit_box.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/nodes/script_event_data.h"
+#include "engine/mirel2d/mirel/renderer/system_text.h"
+#include "engine/mirel2d/mirel/ui/edit_box_impl_win.h"
+#include "engine/mirel2d/mirel/ui/scale9_sprite.h"
+#include "engine/mirel2d/mirel/ui/win32_input_box.h"
+#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_errors.h"
+#include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/mirel_recording/recording_script_engine.h"
+
+namespace mirel2d::ui {
+namespace {
+
+using widgettest::WidgetStage;
+
+constexpr int32_t kHandler = 42;
+
+// Text pictures 8 pixels a byte wide and 20 high.
+class FixedWidthTexts : public SystemTextRenderer {
+public:
+    Data getTextureDataForText(const std::string& text, const FontDefinition&, int, int* width, int* height,
+                               bool* premultiplied) override {
+        *width = std::max<int>(1, static_cast<int>(text.size()) * 8);
+        *height = 20;
+        *premultiplied = false;
+        Data data;
+        data.copy(std::vector<unsigned char>(static_cast<size_t>(*width) * 20 * 4, 255).data(),
+                  static_cast<size_t>(*width) * 20 * 4);
+        return data;
+    }
+};
+
+class MirelEditBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSystemTextRenderer(&texts);
+        scripts.engine().inspectEvent = [this](const ScriptEvent& event) {
+            if (event.type != ScriptEventType::kCommon) {
+                return;
+            }
+            const auto* data = static_cast<const ScriptCommonEventData*>(event.data);
+            EXPECT_EQ(data->handler, kHandler);
+            heard.emplace_back(data->eventName);
+            sources.push_back(data->eventSource);
+        };
+    }
+    void TearDown() override {
+        winapi::SetDialogHook(nullptr);
+        setSystemTextRenderer(nullptr);
+    }
+
+    // A 200 x 40 box on the running root, centred on (240, 160).
+    EditBox* shownBox() {
+        EditBox* box = stage.shown(EditBox::create(Size(200, 40), "normal", Widget::TextureResType::PLIST));
+        box->registerScriptEditBoxHandler(kHandler);
+        return box;
+    }
+    void answer(bool accepted, const std::string& text) {
+        winapi::SetDialogHook([this, accepted, text](const winapi::DialogRequest& request) {
+            requests.push_back(request);
+            return winapi::DialogAnswer{accepted, text};
+        });
+    }
+    void tap() {
+        EXPECT_TRUE(stage.window.began(1, 240, 160));
+        stage.window.ended(1, 240, 160);
+    }
+    static EditBoxImplWin* impl(EditBox* box) { return static_cast<EditBoxImplWin*>(box->getImpl()); }
+    static std::string shownText(EditBox* box) { return impl(box)->getTextLabel()->getString(); }
+
+    FixedWidthTexts texts;
+    WidgetStage stage;
+    zubo::testing::ScopedScriptEngine scripts;
+    std::vector<std::string> heard;
+    std::vector<Ref*> sources;
+    std::vector<winapi::DialogRequest> requests;
+};
+
+TEST_F(MirelEditBoxTest, MadeWithItsDefaultsAndBackground) {
+    EditBox* box = shownBox();
+    EXPECT_EQ(box->getNodeKind(), EditBox::kNodeKind);
+    EXPECT_EQ(box->getVisitFlags() >> 24, 0x0Bu);
+    EXPECT_EQ(box->getInputMode(), EditBox::InputMode::SINGLE_LINE);
+    EXPECT_EQ(box->getInputFlag(), EditBox::InputFlag::INTIAL_CAPS_ALL_CHARACTERS);
+    EXPECT_EQ(box->getFontSize(), -1);
+    EXPECT_EQ(box->getPlaceholderFontSize(), -1);
+    EXPECT_EQ(box->getMaxLength(), 0);
+    EXPECT_STREQ(box->getText(), "");
+    EXPECT_TRUE(box->isTouchEnabled());
+    Scale9Sprite* background = box->getBackgroundSprite();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getContentSize(), Size(200, 40));
+    EXPECT_EQ(background->getPosition(), Vec2(100, 20));
+    Label* text = impl(box)->getTextLabel();
+    EXPECT_EQ(text->getParent(), box);
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 28.0f);
+    EXPECT_EQ(text->getPosition(), Vec2(5, 20));
+    EXPECT_EQ(text->getAnchorPoint(), Vec2(0, 0.5f));
+    EXPECT_FALSE(impl(box)->getPlaceHolderLabel()->isVisible());
+
+    box->setContentSize(Size(300, 50));
+    box->forceAdaptRenderers();
+    EXPECT_EQ(background->getContentSize(), Size(300, 50));
+    EXPECT_EQ(background->getPosition(), Vec2(150, 25));
+
+    EXPECT_EQ(EditBox::create(Size(10, 10), "no such picture.png"), nullptr);
+    EXPECT_EQ(EditBox::create(Size(10, 10), nullptr), nullptr);
+    EXPECT_NE(EditBox::create(Size(10, 10), Scale9Sprite::createWithSpriteFrameName("box")), nullptr);
+}
+
+struct Editing {
+    const char* name;
+    const char* placeholder;
+    bool accepted;
+    const char* typed;
+    const char* expectedPrompt;
+    const char* expectedText;
+    std::vector<std::string> expectedEvents;
+};
+
+// A tap opens the dialog on the current text; OK replaces the text, CANCEL keeps it, and the
+// handler hears both ends alike.
+TEST_F(MirelEditBoxTest, ATapEditsThroughTheDialog) {
+    const std::vector<Editing> cases = {
+        {"OK", "", true, "new", "Enter value", "new", {"began", "changed", "ended", "return"}},
+        {"CANCEL", "", false, "ignored", "Enter value", "old", {"began", "ended", "return"}},
+        {"placeholder prompts", "Your name", true, "", "Your name", "", {"began", "changed", "ended", "return"}},
+        {"UTF-8 both ways",
+         "\xE5\x90\x8D",
+         true,
+         "\xE4\xB8\x96\xE7\x95\x8C",
+         "\xE5\x90\x8D",
+         "\xE4\xB8\x96\xE7\x95\x8C",
+         {"began", "changed", "ended", "return"}},
+    };
+    for (const Editing& editing : cases) {
+        SCOPED_TRACE(editing.name);
+        EditBox* box = shownBox();
+        box->setPlaceHolder(editing.placeholder);
+        box->setText("old");
+        answer(editing.accepted, editing.typed);
+        heard.clear();
+        sources.clear();
+        requests.clear();
+        tap();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].kind, winapi::DialogRequest::Kind::kTextInput);
+        EXPECT_EQ(requests[0].title, "Input");
+        EXPECT_EQ(requests[0].prompt, editing.expectedPrompt);
+        EXPECT_EQ(requests[0].initialText, "old");
+        EXPECT_STREQ(box->getText(), editing.expectedText);
+        EXPECT_EQ(heard, editing.expectedEvents);
+        EXPECT_EQ(sources, std::vector<Ref*>(heard.size(), box));
+        EXPECT_EQ(impl(box)->getPlaceHolderLabel()->isVisible(), std::string(editing.expectedText).empty());
+        box->removeFromParent();
+    }
+}
+
+TEST_F(MirelEditBoxTest, WithoutAHandlerNothingIsSentAndAHandlerIsGivenBack) {
+    EditBox* box = shownBox();
+    box->registerScriptEditBoxHandler(7);
+    EXPECT_EQ(scripts.engine().removedHandlers, std::vector<int32_t>{kHandler});
+    box->unregisterScriptEditBoxHandler();
+    EXPECT_EQ(scripts.engine().removedHandlers, (std::vector<int32_t>{kHandler, 7}));
+    EXPECT_EQ(box->getScriptEditBoxHandler(), 0);
+    answer(true, "x");
+    tap();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_STREQ(box->getText(), "x");
+    box->registerScriptEditBoxHandler(9);
+    box->removeFromParent();
+    stage.window.scene->root->removeAllChildren();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(scripts.engine().removedHandlers, (std::vector<int32_t>{kHandler, 7, 9}));
+}
+
+// A script dropping the box while its dialog is up leaves the editing to finish on a live box.
+TEST_F(MirelEditBoxTest, AHandlerDroppingTheBoxLeavesTheEditingWhole) {
+    EditBox* box = shownBox();
+    answer(true, "typed");
+    scripts.engine().inspectEvent = [this](const ScriptEvent& event) {
+        if (event.type != ScriptEventType::kCommon) {
+            return;
+        }
+        const auto* data = static_cast<const ScriptCommonEventData*>(event.data);
+        heard.emplace_back(data->eventName);
+        if (heard.back() == "began") {
+            static_cast<Node*>(data->eventSource)->removeFromParent();
+        }
+    };
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    box->touchDownAction(box, Widget::TouchEventType::ENDED);
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "changed", "ended", "return"}));
+}
+
+TEST_F(MirelEditBoxTest, PasswordsShowOneMaskACharacter) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"abc", "***"},
+        {"Stra\xC3\x9F"
+         "e \xC3\xB1",
+         "********"},
+        {"\xE4\xB8\x96\xE7\x95\x8C", "**"},
+        {"\xF0\x9F\x98\x80", "*"},
+    };
+    EditBox* box = shownBox();
+    box->setInputFlag(EditBox::InputFlag::PASSWORD);
+    for (const auto& [text, mask] : cases) {
+        SCOPED_TRACE(text);
+        box->setText(text);
+        EXPECT_EQ(shownText(box), mask);
+        EXPECT_STREQ(box->getText(), text);
+    }
+    box->setInputFlag(EditBox::InputFlag::SENSITIVE);
+    box->setText("abc");
+    EXPECT_EQ(shownText(box), "abc");
+}
+
+TEST_F(MirelEditBoxTest, TextAndPlaceholderShareTheBox) {
+    EditBox* box = shownBox();
+    Label* placeholder = impl(box)->getPlaceHolderLabel();
+    box->setText("here");
+    box->setPlaceHolder("hint");
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->getString(), "hint");
+    box->setText(nullptr);
+    box->setPlaceHolder(nullptr);
+    EXPECT_STREQ(box->getText(), "here");
+    EXPECT_STREQ(box->getPlaceHolder(), "hint");
+    box->setText("");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(shownText(box), "");
+    // A text wider than the box is held to its inner width.
+    box->setText(std::string(40, 'W').c_str());
+    EXPECT_EQ(impl(box)->getTextLabel()->getDimensions(), Size(190, 20));
+}
+
+TEST_F(MirelEditBoxTest, FontsPassOnOnlyOnceBothHalvesAreKnown) {
+    EditBox* box = shownBox();
+    Label* text = impl(box)->getTextLabel();
+    Label* placeholder = impl(box)->getPlaceHolderLabel();
+    const std::string firstFont = text->getSystemFontName();
+    box->setFontSize(17);
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 28.0f) << "no name yet";
+    box->setFontName("DejaVu Serif");
+    EXPECT_EQ(text->getSystemFontName(), "DejaVu Serif");
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 17.0f);
+    EXPECT_FLOAT_EQ(placeholder->getSystemFontSize(), 17.0f) << "the text's font is both labels'";
+    box->setPlaceholderFontName("DejaVu Sans");
+    EXPECT_EQ(placeholder->getSystemFontName(), "DejaVu Serif") << "no placeholder size yet";
+    box->setPlaceholderFontSize(11);
+    EXPECT_EQ(placeholder->getSystemFontName(), "DejaVu Sans");
+    EXPECT_FLOAT_EQ(placeholder->getSystemFontSize(), 11.0f);
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 17.0f);
+    box->setFont(nullptr, 30);
+    EXPECT_EQ(box->getFontSize(), 30);
+    EXPECT_FLOAT_EQ(text->getSystemFontSize(), 17.0f);
+    box->setFontColor(Color3B(1, 2, 3));
+    box->setPlaceholderFontColor(Color3B(4, 5, 6));
+    EXPECT_EQ(text->getColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(placeholder->getColor(), Color3B(4, 5, 6));
+    box->setMaxLength(12);
+    EXPECT_EQ(box->getMaxLength(), 12);
+    EXPECT_EQ(impl(box)->getMaxLength(), 12);
+}
+
+TEST_F(MirelEditBoxTest, AKeyboardOverTheBoxRaisesItByTheOverlap) {
+    EditBox* box = shownBox();  // world rectangle (140, 140) to (340, 180)
+    IMEKeyboardNotificationInfo below{};
+    below.endX = 0;
+    below.endY = 0;
+    below.endWidth = 480;
+    below.endHeight = 100;
+    box->keyboardWillShow(below);
+    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 0.0f);
+    IMEKeyboardNotificationInfo over = below;
+    over.endHeight = 150;
+    box->keyboardWillShow(over);
+    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 14.0f);
+    box->keyboardWillHide(over);
+    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 14.0f);
+}
+
+// The dialog cuts answers to its room between characters, and refuses to write nowhere.
+TEST(MirelWin32InputBoxTest, AnswersFitTheBufferWhole) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        uint32_t size;
+        std::string expected;
+    };
+    const std::string world = "\xE4\xB8\x96";  // 世, three bytes
+    std::string worlds;
+    for (int i = 0; i < 40; ++i) {
+        worlds += world;
+    }
+    const std::vector<Case> cases = {
+        {"120 ASCII bytes", std::string(120, 'x'), 100, std::string(99, 'x')},
+        {"a character across the end", "a" + worlds, 100, "a" + worlds.substr(0, 96)},
+        {"fits", "ok", 3, "ok"},
+        {"room for nothing", "ok", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typed = c.typed;
+        winapi::SetDialogHook([typed](const winapi::DialogRequest&) { return winapi::DialogAnswer{true, typed}; });
+        std::vector<char> buffer(c.size, '#');
+        buffer.back() = '\0';
+        EXPECT_EQ(Win32InputBox::InputBox("t", "p", buffer.data(), c.size, false, nullptr), Win32InputBox::kOk);
+        EXPECT_EQ(std::string(buffer.data()), c.expected);
+    }
+    winapi::SetDialogHook([](const winapi::DialogRequest&) { return winapi::DialogAnswer{false, ""}; });
+    char buffer[8] = "keep";
+    EXPECT_EQ(Win32InputBox::InputBox("t", "p", buffer, sizeof(buffer), false, nullptr), Win32InputBox::kCancel);
+    winapi::SetLastError(0);
+    EXPECT_EQ(Win32InputBox::InputBox("t", "p", nullptr, 100, false, nullptr), Win32InputBox::kFailed);
+    EXPECT_EQ(winapi::GetLastError(), winapi::ERROR_INVALID_PARAMETER);
+    winapi::SetDialogHook(nullptr);
+}
+
+}  // namespace
+}  // namespace mirel2d::ui
