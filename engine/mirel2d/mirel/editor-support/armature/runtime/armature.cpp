@@ -213,6 +213,17 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 
 void Armature::removeBone(Bone* bone, bool recursion) {
     bone->retain();
+    // The animation holds the tweens, which name their bones: the bone and the bones below it go from
+    // it before they may be freed.
+    if (animation != nullptr) {
+        std::vector<Bone*> leaving{bone};
+        for (size_t i = 0; i < leaving.size(); ++i) {
+            animation->forgetBone(leaving[i]);
+            for (mirel2d::Node* child : leaving[i]->getChildBones()) {
+                leaving.push_back(static_cast<Bone*>(child));
+            }
+        }
+    }
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     topBones.eraseObject(bone);

@@ -228,6 +228,13 @@ void ArmatureAnimation::resetMovementEventCallFunc() {
     movementEventListener = nullptr;
 }
 
+void ArmatureAnimation::forgetBone(Bone* bone) {
+    if (Tween* tween = bone->getTween()) {
+        tweenList.eraseObject(tween);
+    }
+    std::erase_if(frameEventQueue, [bone](const FrameEvent& event) { return event.bone == bone; });
+}
+
 void ArmatureAnimation::queueFrameEvent(Bone* bone, const std::string& eventName, int originFrameIndex,
                                         int currentFrame) {
     if (hasFrameCallback()) {

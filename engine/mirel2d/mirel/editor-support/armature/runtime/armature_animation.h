@@ -72,6 +72,8 @@ public:
     void queueMovementEvent(Armature* armature, MovementEventType type, const std::string& movementID);
     bool isIgnoringFrameEvents() const { return ignoreFrameEvent; }
     const mirel2d::Vector<Tween*>& getTweenList() const { return tweenList; }
+    // A bone leaving the armature: its tween steps no more and its queued frame events go.
+    void forgetBone(Bone* bone);
 
 private:
     struct FrameEvent {

@@ -194,5 +194,25 @@ TEST_F(ArmatureNodeTest, RemovingABoneDropsIt) {
     EXPECT_EQ(armature->getChildren().size(), 1u);
 }
 
+// A bone removed while a movement plays leaves the animation with it, its child bones too, so later
+// frames step no freed tween (AddressSanitizer).
+TEST_F(ArmatureNodeTest, ABoneRemovedWhilePlayingLeavesTheAnimation) {
+    registerArmature("waving", {{"root"}, {"arm", "root"}, {"hand", "arm"}},
+                     {makeMovement("wave", 10, true, 0,
+                                   {makeTrack("root", {{0}, {10, 5}}), makeTrack("arm", {{0}, {10, 5}}),
+                                    makeTrack("hand", {{0}, {10, 5}})})});
+    Armature* armature = Armature::create("waving");
+    ASSERT_NE(armature, nullptr);
+    armature->retain();
+    armature->getAnimation()->play("wave");
+    EXPECT_EQ(armature->getAnimation()->getTweenList().size(), 3u);
+    armature->removeBone(armature->getBone("arm"), true);
+    EXPECT_EQ(armature->getAnimation()->getTweenList().size(), 1u);
+    for (int frame = 0; frame < 5; ++frame) {
+        armature->getAnimation()->update(1.0f / 60);
+    }
+    armature->release();
+}
+
 }  // namespace
 }  // namespace mirelstudio
