@@ -203,7 +203,7 @@ MovementData* DataReaderHelper::decodeMovement(const XMLElement* movementXML, Ar
     while (element != nullptr) {
         const char* boneName = element->Attribute("name");
         if (boneName != nullptr && movementData->getMovementBoneData(boneName) != nullptr) {
-            element = element->NextSiblingElement();
+            element = element->NextSiblingElement("b");
             continue;
         }
         BoneData* boneData = boneName != nullptr ? armatureData->getBoneData(boneName) : nullptr;

@@ -314,6 +314,8 @@ TEST_F(ArmatureReaderTest, XmlFormOfTheOlderEditor) {
     EXPECT_EQ(run->getMovementBoneData("root")->delay, 0);
     MovementBoneData* eased = animation->getMovement("ease2")->getMovementBoneData("root");
     EXPECT_EQ(eased->delay, -1);
+    // After a repeated bone only bone elements are read: the "x" element names no movement bone.
+    EXPECT_EQ(animation->getMovement("ease2")->boneMovements.size(), 1u);
     // "kX" and "kY" 90: a quarter turn, skewY with the opposite sign.
     EXPECT_FLOAT_EQ(eased->getFrameData(0)->skewX, static_cast<float>(M_PI / 2));
     EXPECT_FLOAT_EQ(eased->getFrameData(0)->skewY, static_cast<float>(-M_PI / 2));
