@@ -42,6 +42,11 @@ bool verifyOptions(flatbuffers::Verifier& verifier, const std::string& kind, con
         {"TextBMFont", &verifyAs<TextBMFontOptions>},
         {"LabelBMFont", &verifyAs<TextBMFontOptions>},
         {"TextField", &verifyAs<TextFieldOptions>},
+        {"Panel", &verifyAs<PanelOptions>},
+        {"Layout", &verifyAs<PanelOptions>},
+        {"PageView", &verifyAs<PanelOptions>},
+        {"ScrollView", &verifyAs<ScrollViewOptions>},
+        {"ListView", &verifyAs<ListViewOptions>},
     };
     for (const auto& [name, check] : checks) {
         if (kind == name) {
