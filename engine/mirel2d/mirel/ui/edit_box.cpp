@@ -227,6 +227,10 @@ void EditBox::adaptRenderers() {
 }
 
 void EditBox::registerScriptEditBoxHandler(int32_t handler) {
+    // The handler held already stays: dropping it first would leave the box calling a released one.
+    if (handler == scriptEditBoxHandler) {
+        return;
+    }
     unregisterScriptEditBoxHandler();
     scriptEditBoxHandler = handler;
 }

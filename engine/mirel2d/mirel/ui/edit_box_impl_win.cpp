@@ -82,6 +82,14 @@ void EditBoxImplWin::setPlaceHolder(const char* value) {
     labelPlaceHolder->setString(placeHolder);
 }
 
+void EditBoxImplWin::setInputFlag(int32_t flag) {
+    inputFlag = flag;
+    // A text set before the password flag is shown masked from now on.
+    if (!text.empty()) {
+        setText(std::string(text).c_str());
+    }
+}
+
 void EditBoxImplWin::setText(const char* value) {
     if (value == nullptr) {
         return;

@@ -25,7 +25,7 @@ public:
     void setPlaceholderFont(const char* name, int32_t size) override;
     void setPlaceholderFontColor(const Color3B& color) override;
     void setInputMode(int32_t mode) override { inputMode = mode; }
-    void setInputFlag(int32_t flag) override { inputFlag = flag; }
+    void setInputFlag(int32_t flag) override;
     void setMaxLength(int32_t length) override { maxLength = length; }
     int32_t getMaxLength() override { return maxLength; }
     void setReturnType(int32_t type) override { keyboardReturnType = type; }

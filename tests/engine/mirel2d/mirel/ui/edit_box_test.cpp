@@ -177,6 +177,10 @@ TEST_F(MirelEditBoxTest, WithoutAHandlerNothingIsSentAndAHandlerIsGivenBack) {
     EXPECT_TRUE(heard.empty());
     EXPECT_STREQ(box->getText(), "x");
     box->registerScriptEditBoxHandler(9);
+    // The same handler again keeps it: nothing is given back that the box still calls.
+    box->registerScriptEditBoxHandler(9);
+    EXPECT_EQ(scripts.engine().removedHandlers, (std::vector<int32_t>{kHandler, 7}));
+    EXPECT_EQ(box->getScriptEditBoxHandler(), 9);
     box->removeFromParent();
     stage.window.scene->root->removeAllChildren();
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -212,7 +216,10 @@ TEST_F(MirelEditBoxTest, PasswordsShowOneMaskACharacter) {
         {"\xF0\x9F\x98\x80", "*"},
     };
     EditBox* box = shownBox();
+    // A text set before the flag is masked once the flag comes.
+    box->setText("abc");
     box->setInputFlag(EditBox::InputFlag::PASSWORD);
+    EXPECT_EQ(shownText(box), "***");
     for (const auto& [text, mask] : cases) {
         SCOPED_TRACE(text);
         box->setText(text);
