@@ -44,7 +44,8 @@ def start():
     scene.create_camera(True)
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
-    # The settings' quality for the scene too: the renderer takes it at once, the scene on a later frame.
+    # Quality 1, the settings' default, for the scene too: the renderer takes it at once, the scene on a
+    # later frame.
     world.set_render_quality(1, quality_taken)
     lamps.start(scene)
     view.start(scene)
