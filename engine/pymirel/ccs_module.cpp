@@ -9,6 +9,7 @@
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/ccs_constants.h"
 #include "engine/pymirel/ccs_rows.h"
+#include "engine/pymirel/module_types.h"
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/python/bind/ui_objects.h"
 
@@ -119,15 +120,6 @@ void DeallocAnimationInfo(PyObject* self) {
     Py_TYPE(self)->tp_free(self);
 }
 
-const CcTypeMethods* CcsMethodsOf(const char* name) {
-    for (const CcTypeMethods& methods : TimelineMethods()) {
-        if (std::strcmp(methods.type, name) == 0) {
-            return &methods;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 PyTypeObject* CcsType(const char* name) {
@@ -168,21 +160,10 @@ void pymirel_init_ccs(PyObject* parent) {
             spec.valueNew = &NewAnimationInfo;
             spec.valueDealloc = &DeallocAnimationInfo;
         }
-        PyTypeObject& type = CcsTypeObjects()[i];
-        const CcTypeMethods* methods = CcsMethodsOf(row.name);
-        if (methods != nullptr && (type.tp_flags & Py_TPFLAGS_READY) == 0) {
-            spec.methods = BuildMethodTable(methods->rows);
-        }
-        DeclareType(runTimeNames[i], &type);
-        python::bind::pymirel_add_type(module, type, spec, runTimeNames[i].c_str());
+        AddModuleType(module, CcsTypeObjects()[i], spec, runTimeNames[i],
+                      FindTypeMethods({TimelineMethods()}, row.name));
     }
-    for (const python::bind::IntConstant& constant : kCcsConstants) {
-        PyModule_AddIntConstant(module, constant.name, constant.value);
-    }
-    if (parent != nullptr) {
-        Py_INCREF(module);
-        PyModule_AddObject(parent, "ccs", module);
-    }
+    FinishModule(module, kCcsConstants, parent, "ccs");
 }
 
 }  // namespace zubo::pymirel
