@@ -35,6 +35,12 @@ std::vector<std::string>& buildingNames() {
     return names;
 }
 
+// The armatures made since the outermost build began.
+int& madeInThisBuild() {
+    static int count = 0;
+    return count;
+}
+
 struct Building {
     explicit Building(const std::string& name) { buildingNames().push_back(name); }
     ~Building() { buildingNames().pop_back(); }
@@ -86,6 +92,13 @@ bool Armature::init(const std::string& armatureName) {
     if (building.size() >= kMaxNesting) {
         mirel2d::logWithLevel(0, "Armature %s nests more than %d armatures deep: it is not made", armatureName.c_str(),
                               kMaxNesting);
+        return false;
+    }
+    if (building.empty()) {
+        madeInThisBuild() = 0;
+    } else if (++madeInThisBuild() > kMaxNestedArmatures) {
+        mirel2d::logWithLevel(0, "Armature %s would make more than %d nested armatures: it is not made",
+                              armatureName.c_str(), kMaxNestedArmatures);
         return false;
     }
     const Building guard(armatureName);

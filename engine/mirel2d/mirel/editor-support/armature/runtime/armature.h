@@ -79,6 +79,8 @@ public:
 
     // Armatures nested as bone displays deeper than this, one showing itself included, are not made.
     static constexpr int kMaxNesting = 16;
+    // Armatures one outermost build may make through nested displays, whatever their fan-out.
+    static constexpr int kMaxNestedArmatures = 4096;
 
 private:
     Armature() = default;

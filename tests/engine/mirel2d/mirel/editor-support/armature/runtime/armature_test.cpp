@@ -194,6 +194,31 @@ TEST_F(ArmatureNodeTest, RemovingABoneDropsIt) {
     EXPECT_EQ(armature->getChildren().size(), 1u);
 }
 
+// Armatures showing several of the next one each multiply: one outermost build makes a bounded number.
+TEST_F(ArmatureNodeTest, NestedDisplaysOfWideFanOutAreBounded) {
+    constexpr int kLevels = 6;
+    for (int level = 0; level < kLevels; ++level) {
+        ArmatureData* data = ArmatureData::create();
+        data->name = "fan" + std::to_string(level);
+        for (int b = 0; b < 10; ++b) {
+            BoneData* bone = BoneData::create();
+            bone->name = "b" + std::to_string(b);
+            if (level + 1 < kLevels) {
+                ArmatureDisplayData* display = ArmatureDisplayData::create();
+                display->displayName = "fan" + std::to_string(level + 1);
+                bone->addDisplayData(display);
+            }
+            data->addBoneData(bone);
+        }
+        ArmatureDataManager::getInstance()->addArmatureData(data->name, data);
+    }
+    CapturedMirelLog log;
+    Armature* outer = Armature::create("fan0");
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(log.Contains("nested armatures"));
+    EXPECT_NE(Armature::create("fan4"), nullptr) << "a later build starts its own count";
+}
+
 // A bone removed while a movement plays leaves the animation with it, its child bones too, so later
 // frames step no freed tween (AddressSanitizer).
 TEST_F(ArmatureNodeTest, ABoneRemovedWhilePlayingLeavesTheAnimation) {
