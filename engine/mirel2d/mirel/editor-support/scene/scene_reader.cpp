@@ -28,9 +28,15 @@ SceneReader* reader = nullptr;
 // The factory class a scene component's class name makes, or null for none.
 const char* factoryClass(const char* sceneClass) {
     static constexpr std::pair<const char*, const char*> kClasses[] = {
-        {"CCSprite", "ComRender"},       {"CCTMXTiledMap", "ComRender"},  {"CCParticleSystemQuad", "ComRender"},
-        {"CCArmature", "ComRender"},     {"GUIComponent", "ComRender"},   {"CCComAudio", "ComAudio"},
-        {"CCBackgroundAudio", "ComAudio"}, {"CCComController", "ComController"}, {"CCComAttribute", "ComAttribute"},
+        {"CCSprite", "ComRender"},
+        {"CCTMXTiledMap", "ComRender"},
+        {"CCParticleSystemQuad", "ComRender"},
+        {"CCArmature", "ComRender"},
+        {"GUIComponent", "ComRender"},
+        {"CCComAudio", "ComAudio"},
+        {"CCBackgroundAudio", "ComAudio"},
+        {"CCComController", "ComController"},
+        {"CCComAttribute", "ComAttribute"},
         {"CCScene", "Scene"},
     };
     for (const auto& [scene, factory] : kClasses) {
@@ -130,7 +136,8 @@ private:
                 continue;
             }
             mirel2d::logWithLevel(0, "classname = %s", sceneClass);
-            auto* component = dynamic_cast<mirel2d::Component*>(mirel2d::ObjectFactory::getInstance()->createObject(factory));
+            auto* component =
+                dynamic_cast<mirel2d::Component*>(mirel2d::ObjectFactory::getInstance()->createObject(factory));
             if (component == nullptr) {
                 continue;
             }
@@ -231,7 +238,8 @@ mirel2d::Node* SceneReader::readJson(const std::string& fileName) {
                               kMaxNesting);
         return nullptr;
     }
-    mirel2d::Node* node = GameObjectBuilder<JsonSceneEntry>(attachComponentType, componentCallback).build(root, nullptr, true);
+    mirel2d::Node* node =
+        GameObjectBuilder<JsonSceneEntry>(attachComponentType, componentCallback).build(root, nullptr, true);
     TriggerMng::getInstance()->parse(document);
     return node;
 }

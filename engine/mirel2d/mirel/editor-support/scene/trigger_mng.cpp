@@ -118,6 +118,8 @@ void TriggerMng::addEventListenerWithFixedPriority(mirel2d::EventListener* liste
     eventDispatcher->addEventListenerWithFixedPriority(listener, priority);
 }
 
-void TriggerMng::removeEventListener(mirel2d::EventListener* listener) { eventDispatcher->removeEventListener(listener); }
+void TriggerMng::removeEventListener(mirel2d::EventListener* listener) {
+    eventDispatcher->removeEventListener(listener);
+}
 
 }  // namespace mirelstudio
