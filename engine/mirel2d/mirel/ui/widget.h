@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/mirel2d/mirel/nodes/protected_node.h"
@@ -173,8 +174,12 @@ public:
         setUserData(customProperty.data());
     }
     const std::string& getCustomProperty() const { return customProperty; }
+    // The editor animations of a layout whose root this is (retained, released with the widget).
     void setAttachedActionObject(Ref* object);
     Ref* getAttachedActionObject() const { return attachedActionObject; }
+    // Expires as the widget's destruction begins: holders of a plain pointer to the widget (its
+    // editor animations) test it before touching the widget.
+    std::weak_ptr<const void> getLiveness() const;
     virtual bool isSupportReloadTexture() const { return false; }
     void updateRGBAToRenderer(Node* renderer);
     void forceAdaptRenderers() { adaptRenderers(); }
@@ -256,6 +261,8 @@ private:
     std::string callbackType;
     std::string customProperty;
     Ref* attachedActionObject = nullptr;
+    mutable std::shared_ptr<const void> liveness;
+    bool destroying = false;
 };
 
 }  // namespace mirel2d::ui
