@@ -38,6 +38,7 @@ public:
     static constexpr size_t kMemSizeWithTouchListener = 1572;
 
     static Widget* create();
+    static Ref* createInstance() { return create(); }
     ~Widget() override;
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
