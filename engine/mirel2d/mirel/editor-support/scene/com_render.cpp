@@ -7,12 +7,14 @@
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
+#include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_entry.h"
 #include "engine/mirel2d/mirel/editor-support/scene/file_extension.h"
 #include "engine/mirel2d/mirel/nodes/particle_system_quad.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/nodes/tmx_tiled_map.h"
+#include "engine/mirel2d/mirel/ui/widget.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
 namespace mirelstudio {
@@ -136,6 +138,13 @@ mirel2d::Node* ComRender::makeNode(const ComponentRecord& record, const Componen
         }
         if (kind == "CCArmature") {
             return makeArmature(record, path);
+        }
+        if (kind == "GUIComponent") {
+            const std::string extension = upperCaseExtension(path);
+            if (isJsonFile(extension)) {
+                return GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+            }
+            return extension == ".CSB" ? GUIReader::getInstance()->widgetFromBinaryFile(path.c_str()) : nullptr;
         }
         return nullptr;
     }

@@ -21,6 +21,7 @@
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/tmx_tiled_map.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/ui/widget.h"
 #include "scene_scope.h"
 
 namespace mirelstudio {
@@ -120,6 +121,10 @@ TEST_F(SceneComponentsTest, RenderEntriesMakeTheirNodesByClass) {
         bool (*made)(mirel2d::Node*);
     };
     const auto sprite = [](mirel2d::Node* node) { return dynamic_cast<mirel2d::Sprite*>(node) != nullptr; };
+    const auto isGuiRoot = [](mirel2d::Node* node) {
+        return dynamic_cast<mirel2d::ui::Widget*>(node) != nullptr && node->getName() == "gui-root" &&
+               node->getChildren().size() == 1;
+    };
     const Case cases[] = {
         {entry("CCSprite", Fixture("red.png")), sprite},
         {entry("CCSprite", Fixture("red.jpg")), nullptr},
@@ -145,6 +150,9 @@ TEST_F(SceneComponentsTest, RenderEntriesMakeTheirNodesByClass) {
              return armature != nullptr && armature->getName() == "waver" &&
                     armature->getAnimation()->getCurrentMovementID().empty();
          }},
+        {entry("GUIComponent", Fixture("panel.json")), isGuiRoot},
+        {entry("GUIComponent", Fixture("panel.csb")), isGuiRoot},
+        {entry("GUIComponent", Fixture("panel.xml")), nullptr},
         // No armature in the file, a missing file, a form the extension does not name.
         {entry("CCArmature", Fixture("empty.ExportJson")), nullptr},
         {entry("CCArmature", Fixture("noarmature.csb")), nullptr},

@@ -137,8 +137,9 @@ TEST_F(SceneReaderTest, TheTargetSeesEveryComponent) {
         seen.push_back(static_cast<mirel2d::Component*>(object)->getName());
     });
     SceneReader::getInstance()->createNodeWithSceneFile("scene.csb");
-    const std::vector<std::string> expected = {"CCComController", "looks", "framed", "map",      "fire", "arm", "arm",
-                                               "effect",          "music", "stats",  "not-drawn"};
+    const std::vector<std::string> expected = {
+        "CCComController", "looks", "framed", "map",   "fire",  "arm",      "arm",
+        "panel",           "panel", "effect", "music", "stats", "not-drawn"};
     EXPECT_EQ(seen, expected);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
+#include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/editor-support/scene/scene_reader.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "scene_fixtures.inc"
@@ -18,6 +19,7 @@ public:
     ~SceneScope() {
         SceneReader::destroyInstance();
         ArmatureDataManager::destroyInstance();
+        GUIReader::destroyInstance();
         mirel2d::SpriteFrameCache::destroyInstance();
     }
     SceneScope(const SceneScope&) = delete;
