@@ -1,6 +1,8 @@
 // Reading armature files: a 1 MB JSON file against RapidJSON's parse of it alone, its binary tree
 // form (written by the tests' Python writer) against zlib's uncompress of its block, and an XML
-// movement of 10,000 bones against tinyxml2's parse alone.
+// movement of 10,000 bones against tinyxml2's parse alone. Two shapes that once cost their size
+// squared, each at two sizes beside its parser alone: many bones under one long parent bone (XML)
+// and a long list in an object of as many members (JSON); their time grows with the size.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
@@ -96,6 +98,36 @@ const std::string& xmlFile() {
     return text;
 }
 
+// N bones under one parent of N frames, each bone's second frame past the parent's end.
+std::string wideParentXml(int count) {
+    std::string out = R"(<skeleton><armatures><armature name="wide"><b name="p"/>)";
+    for (int b = 0; b < count; ++b) {
+        out += "<b name=\"c" + std::to_string(b) + "\" parent=\"p\"/>";
+    }
+    out += R"(</armature></armatures><animations><animation name="wide"><mov name="m"><b name="p">)";
+    for (int f = 0; f < count; ++f) {
+        out += "<f x=\"" + std::to_string(f) + "\" dr=\"1\"/>";
+    }
+    out += "</b>";
+    for (int b = 0; b < count; ++b) {
+        out += "<b name=\"c" + std::to_string(b) + "\"><f dr=\"" + std::to_string(2 * count) + "\"/><f dr=\"1\"/></b>";
+    }
+    return out + "</mov></animation></animations></skeleton>";
+}
+
+// A contour of N points with N other members before its point list.
+std::string wideContourJson(int count) {
+    std::string out = R"({"texture_data": [{"name": "t", "contour_data": [{)";
+    for (int i = 0; i < count; ++i) {
+        out += "\"pad" + std::to_string(i) + "\": 0, ";
+    }
+    out += R"("vertex": [)";
+    for (int i = 0; i < count; ++i) {
+        out += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(i) + R"(, "y": 1})";
+    }
+    return out + "]}]}]}";
+}
+
 void drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
 void BM_ReadJsonArmatureFile(benchmark::State& state) {
@@ -175,6 +207,52 @@ void BM_TinyXml2ParseAlone(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xmlFile().size()));
 }
 BENCHMARK(BM_TinyXml2ParseAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXmlWideParent(benchmark::State& state) {
+    const std::string text = wideParentXml(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DataInfo info;
+        DataReaderHelper::addDataFromXml(text, &info);
+        mirelstudio::ArmatureDataManager::destroyInstance();
+        drain();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadXmlWideParent)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_TinyXml2ParseWideParentAlone(benchmark::State& state) {
+    const std::string text = wideParentXml(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document;
+        document.Parse(text.c_str());
+        benchmark::DoNotOptimize(document.RootElement());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TinyXml2ParseWideParentAlone)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJsonWideContour(benchmark::State& state) {
+    const std::string text = wideContourJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DataInfo info;
+        DataReaderHelper::addDataFromJson(text, &info);
+        mirelstudio::ArmatureDataManager::destroyInstance();
+        drain();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadJsonWideContour)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_RapidJsonParseWideContourAlone(benchmark::State& state) {
+    const std::string text = wideContourJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonParseWideContourAlone)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
