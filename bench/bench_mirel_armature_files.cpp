@@ -19,6 +19,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/data_reader_helper.h"
+#include "tests/engine/mirel2d/mirel/editor-support/armature/wide_armature_files.h"
 
 namespace {
 
@@ -96,36 +97,6 @@ const std::string& xmlFile() {
         return out + "</mov></animation></animations></skeleton>";
     }();
     return text;
-}
-
-// N bones under one parent of N frames, each bone's second frame past the parent's end.
-std::string wideParentXml(int count) {
-    std::string out = R"(<skeleton><armatures><armature name="wide"><b name="p"/>)";
-    for (int b = 0; b < count; ++b) {
-        out += "<b name=\"c" + std::to_string(b) + "\" parent=\"p\"/>";
-    }
-    out += R"(</armature></armatures><animations><animation name="wide"><mov name="m"><b name="p">)";
-    for (int f = 0; f < count; ++f) {
-        out += "<f x=\"" + std::to_string(f) + "\" dr=\"1\"/>";
-    }
-    out += "</b>";
-    for (int b = 0; b < count; ++b) {
-        out += "<b name=\"c" + std::to_string(b) + "\"><f dr=\"" + std::to_string(2 * count) + "\"/><f dr=\"1\"/></b>";
-    }
-    return out + "</mov></animation></animations></skeleton>";
-}
-
-// A contour of N points with N other members before its point list.
-std::string wideContourJson(int count) {
-    std::string out = R"({"texture_data": [{"name": "t", "contour_data": [{)";
-    for (int i = 0; i < count; ++i) {
-        out += "\"pad" + std::to_string(i) + "\": 0, ";
-    }
-    out += R"("vertex": [)";
-    for (int i = 0; i < count; ++i) {
-        out += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(i) + R"(, "y": 1})";
-    }
-    return out + "]}]}]}";
 }
 
 void drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
@@ -209,7 +180,7 @@ void BM_TinyXml2ParseAlone(benchmark::State& state) {
 BENCHMARK(BM_TinyXml2ParseAlone)->Unit(benchmark::kMillisecond);
 
 void BM_ReadXmlWideParent(benchmark::State& state) {
-    const std::string text = wideParentXml(static_cast<int>(state.range(0)));
+    const std::string text = zubo::testing::WideParentXml(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         DataInfo info;
         DataReaderHelper::addDataFromXml(text, &info);
@@ -221,7 +192,7 @@ void BM_ReadXmlWideParent(benchmark::State& state) {
 BENCHMARK(BM_ReadXmlWideParent)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_TinyXml2ParseWideParentAlone(benchmark::State& state) {
-    const std::string text = wideParentXml(static_cast<int>(state.range(0)));
+    const std::string text = zubo::testing::WideParentXml(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tinyxml2::XMLDocument document;
         document.Parse(text.c_str());
@@ -232,7 +203,7 @@ void BM_TinyXml2ParseWideParentAlone(benchmark::State& state) {
 BENCHMARK(BM_TinyXml2ParseWideParentAlone)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadJsonWideContour(benchmark::State& state) {
-    const std::string text = wideContourJson(static_cast<int>(state.range(0)));
+    const std::string text = zubo::testing::WideContourJson(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         DataInfo info;
         DataReaderHelper::addDataFromJson(text, &info);
@@ -244,7 +215,7 @@ void BM_ReadJsonWideContour(benchmark::State& state) {
 BENCHMARK(BM_ReadJsonWideContour)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_RapidJsonParseWideContourAlone(benchmark::State& state) {
-    const std::string text = wideContourJson(static_cast<int>(state.range(0)));
+    const std::string text = zubo::testing::WideContourJson(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());

@@ -15,6 +15,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "tests/engine/mirel2d/mirel/editor-support/armature/armature_files.h"
+#include "tests/engine/mirel2d/mirel/editor-support/armature/wide_armature_files.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mutation_run.h"
 
@@ -473,25 +474,19 @@ TEST_F(ArmatureReaderTest, XmlChildFramesPairWithTheWalksParentFrame) {
         }
         cases.push_back(std::move(c));
     }
-    std::string text = "<skeleton><armatures><armature name=\"w\"><b name=\"p\"/><b name=\"c\" parent=\"p\"/>";
-    constexpr int kWide = 20000;
-    text += "</armature><armature name=\"wide\"><b name=\"p\"/>";
-    for (int i = 0; i < kWide; ++i) {
-        text += "<b name=\"c" + std::to_string(i) + "\" parent=\"p\"/>";
-    }
-    text += "</armature></armatures><animations><animation name=\"w\">";
+    std::string text =
+        "<skeleton><armatures><armature name=\"w\"><b name=\"p\"/><b name=\"c\" parent=\"p\"/>"
+        "</armature></armatures><animations><animation name=\"w\">";
     for (size_t k = 0; k < cases.size(); ++k) {
         text += "<mov name=\"m" + std::to_string(k) + "\">" + movementBone("p", cases[k].parent, true) +
                 movementBone("c", {cases[k].child.begin(), cases[k].child.end()}, false) + "</mov>";
     }
-    text += "</animation><animation name=\"wide\"><mov name=\"m\">" +
-            movementBone("p", std::vector<std::optional<int>>(kWide, 1), true);
-    for (int i = 0; i < kWide; ++i) {
-        text += movementBone("c" + std::to_string(i), {100000, 1}, false);
+    text += "</animation></animations></skeleton>";
+    constexpr int kWide = 20000;
+    for (const std::string& file : {text, zubo::testing::WideParentXml(kWide)}) {
+        DataInfo info;
+        DataReaderHelper::addDataFromXml(file, &info);
     }
-    text += "</mov></animation></animations></skeleton>";
-    DataInfo info;
-    DataReaderHelper::addDataFromXml(text, &info);
 
     AnimationData* animation = manager.getAnimationData("w");
     ASSERT_NE(animation, nullptr);
@@ -515,15 +510,7 @@ TEST_F(ArmatureReaderTest, XmlChildFramesPairWithTheWalksParentFrame) {
 // 40,000 points under a contour of 40,000 other members, in the reversed order the editor writes.
 TEST_F(ArmatureReaderTest, JsonListsInWideObjectsReadWhole) {
     constexpr int kCount = 40000;
-    std::string text = R"({"texture_data": [{"name": "t", "contour_data": [{)";
-    for (int i = 0; i < kCount; ++i) {
-        text += "\"pad" + std::to_string(i) + "\": 0, ";
-    }
-    text += R"("vertex": [)";
-    for (int i = 0; i < kCount; ++i) {
-        text += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(i) + R"(, "y": 1})";
-    }
-    text += "]}]}]}";
+    const std::string text = zubo::testing::WideContourJson(kCount);
     DataInfo info;
     DataReaderHelper::addDataFromJson(text, &info);
     TextureData* texture = manager.getTextureData("t");
