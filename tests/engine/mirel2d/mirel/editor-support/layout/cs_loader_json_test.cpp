@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -197,6 +198,19 @@ TEST_F(CSLoaderJsonTest, SubGraphsOfTheirOwnFileAndDeepTreesAreBounded) {
     }
     EXPECT_EQ(levels, CSLoader::kMaxJsonNodeDepth);
     EXPECT_EQ(linesWith("deeper than"), 1);
+}
+
+// A layout cut short at any point is read as far as it goes, without a fault.
+TEST_F(CSLoaderJsonTest, ALayoutCutShortIsReadCleanly) {
+    std::ifstream file(fixture("screen.json"));
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::filesystem::path cut = std::filesystem::path(testing::TempDir()) / "cut_layout.json";
+    for (size_t at = 0; at < text.size(); at += 17) {
+        std::ofstream(cut, std::ios::binary) << text.substr(0, at);
+        CSLoader::createNode(cut.string());
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    EXPECT_EQ(boxes.size(), 4 * ((text.size() + 16) / 17));
 }
 
 }  // namespace
