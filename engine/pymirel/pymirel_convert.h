@@ -507,6 +507,11 @@ struct ArgumentOf<std::vector<std::string>> : Unconverted<std::vector<std::strin
 };
 
 template <>
+struct ArgumentOf<std::vector<float>> : Unconverted<std::vector<float>> {
+    static const char* Text() { return "std::vector<float, std::allocator<float> >"; }
+};
+
+template <>
 struct ArgumentOf<mirel2d::Value> : Unconverted<mirel2d::Value> {
     static const char* Text() { return "mirel2d::Value"; }
 };

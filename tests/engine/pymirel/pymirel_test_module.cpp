@@ -16,6 +16,7 @@
 
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
+#include "engine/mirel2d/mirel/editor-support/actions/action_frame.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
@@ -147,6 +148,32 @@ uint32_t HeapBytes() {
 #else
     return static_cast<uint32_t>(mallinfo2().uordblks);
 #endif
+}
+// A new autoreleased key frame of the older editor's actions, of the kind numbered as its frame type.
+mirel2d::Ref* NewActionFrame(int32_t kind) {
+    mirelstudio::ActionFrame* frame = nullptr;
+    switch (kind) {
+        case mirelstudio::kKeyframeMove:
+            frame = new mirelstudio::ActionMoveFrame();
+            break;
+        case mirelstudio::kKeyframeScale:
+            frame = new mirelstudio::ActionScaleFrame();
+            break;
+        case mirelstudio::kKeyframeRotate:
+            frame = new mirelstudio::ActionRotationFrame();
+            break;
+        case mirelstudio::kKeyframeTint:
+            frame = new mirelstudio::ActionTintFrame();
+            break;
+        case mirelstudio::kKeyframeFade:
+            frame = new mirelstudio::ActionFadeFrame();
+            break;
+        default:
+            frame = new mirelstudio::ActionFrame();
+            break;
+    }
+    frame->autorelease();
+    return frame;
 }
 // One logic frame of the director: scenes switch, then the pool drains.
 void Frame() { mirel2d::Director::getInstance()->updateLogic(); }
@@ -408,6 +435,7 @@ const Row kRows[] = {
     ROW(step_on_worker, StepOnWorker),
     ROW(heap_bytes, HeapBytes),
     ROW(frame, Frame),
+    ROW(new_action_frame, NewActionFrame),
     ROW(use_python_engine, UsePythonEngine),
     ROW(switch_font_scale, SwitchFontScale),
     ROW(dispatch_touch, DispatchTouch),
