@@ -196,6 +196,12 @@ struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>
     static PyObject* To(T* object) { return pymirel_to_python(object); }
 };
 
+// An untyped pointer has no script form: None stands in its place.
+template <>
+struct ResultOf<void*> {
+    static PyObject* To(void*) { Py_RETURN_NONE; }
+};
+
 // A blend function crosses as (source, destination).
 template <>
 struct ResultOf<mirel2d::BlendFunc> {
