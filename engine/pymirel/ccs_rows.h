@@ -16,5 +16,6 @@ uint32_t StudioMemoryOf(T& object) {
 
 std::span<const CcTypeMethods> TimelineMethods();
 std::span<const CcTypeMethods> StudioActionMethods();
+std::span<const CcTypeMethods> GUIReaderMethods();
 
 }  // namespace zubo::pymirel
