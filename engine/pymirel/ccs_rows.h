@@ -17,5 +17,7 @@ uint32_t StudioMemoryOf(T& object) {
 std::span<const CcTypeMethods> TimelineMethods();
 std::span<const CcTypeMethods> StudioActionMethods();
 std::span<const CcTypeMethods> GUIReaderMethods();
+std::span<const CcTypeMethods> ComponentMethods();
+std::span<const CcTypeMethods> SceneReaderMethods();
 
 }  // namespace zubo::pymirel
