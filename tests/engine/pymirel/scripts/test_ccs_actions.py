@@ -1,15 +1,181 @@
-# The older editor's actions as scripts drive them: the key frames of the five kinds and the
-# toolkit actions they make, the rotation's two forms, and the easing list no script can give.
+# The older editor's actions as scripts drive them: a layout's named animations through the
+# manager (played by name or by widget, with or without a `cc.CallFunc` at their end, seeking to the
+# positions and opacities numpy computes), the animations and nodes, the key frames of the five
+# kinds and the toolkit actions they make, the rotation's two forms, and the easing list no script
+# can give.
+import os
+import re
+import shutil
+import subprocess
+import tempfile
 import unittest
 
 import _pymirel_test as probe
 import cc
 import ccs
-from ui_checks import checked_docs, error_of
+import ccui
+from ui_checks import ROOT, checked_docs, error_of, running_scene
 
-FRAMES = 'engine/mirel2d/mirel/editor-support/actions/action_frame.h'
-HEADERS = dict((name, FRAMES) for name in ['ActionFrame', 'ActionMoveFrame', 'ActionScaleFrame', 'ActionRotationFrame',
-                                           'ActionFadeFrame', 'ActionTintFrame'])
+LAYOUTS = tempfile.mkdtemp(prefix='ccs-actions-')
+MODERN = os.path.join(LAYOUTS, 'modern.json')
+
+ACTIONS = 'engine/mirel2d/mirel/editor-support/actions/'
+HEADERS = dict((name, ACTIONS + 'action_frame.h') for name in ['ActionFrame', 'ActionMoveFrame', 'ActionScaleFrame',
+                                                               'ActionRotationFrame', 'ActionFadeFrame',
+                                                               'ActionTintFrame'])
+HEADERS.update({'ActionManagerEx': ACTIONS + 'action_manager_ex.h', 'ActionObject': ACTIONS + 'action_object.h',
+                'ActionNode': ACTIONS + 'action_node.h'})
+SLIDE_ROWS = []
+
+
+def setUpModule():
+    # The layouts Python's json writes, with the slide's values from numpy, as the reader's own tests use.
+    expected = os.path.join(LAYOUTS, 'expected.inc')
+    subprocess.check_call(['/usr/bin/python3', os.path.join(ROOT, 'tests', 'fixtures', 'mirel2d',
+                                                            'make_gui_layouts.py'), expected])
+    for line in open(expected):
+        if line.startswith('    {'):
+            SLIDE_ROWS.append([float(number) for number in re.findall(r'-?[0-9.]+(?:e-?[0-9]+)?', line)])
+
+
+def tearDownModule():
+    shutil.rmtree(LAYOUTS, ignore_errors=True)
+
+
+class ActionManagerBindingsTest(unittest.TestCase):
+    def setUp(self):
+        self.scene = running_scene()
+        self.root = ccs.GUIReader.getInstance().widgetFromJsonFile(MODERN)
+        self.scene.addChild(self.root)
+        self.button = ccui.Helper.seekWidgetByName(self.root, 'button')
+        self.manager = ccs.ActionManagerEx.getInstance()
+
+    def tearDown(self):
+        self.manager.releaseActions()
+        self.scene.removeAllChildren()
+        probe.drain()
+
+    def test_the_play_forms_resolve_in_order(self):
+        self.assertIs(self.manager, ccs.ActionManagerEx.getInstance())
+        heard = []
+        ended = cc.CallFunc.create(lambda: heard.append('ended'))
+        # Two texts: the second form.
+        slide = self.manager.playActionByName(MODERN, 'slide')
+        self.assertIs(type(slide), ccs.ActionObject)
+        self.assertEqual((slide.getName(), slide.isPlaying(), slide.getLoop()), ('slide', True, False))
+        self.assertIs(self.manager.getActionByName('modern.json', 'slide'), slide)
+        self.assertIs(self.manager.getActionByWidget(self.root, 'slide'), slide)
+        self.assertIs(self.manager.stopActionByName(MODERN, 'slide'), slide)
+        self.assertFalse(slide.isPlaying())
+        # With a call-function action: the first, run once the play is over.
+        self.assertIs(self.manager.playActionByName(MODERN, 'slide', ended), slide)
+        for _ in range(12):
+            probe.step_scheduler(0.1)
+        self.assertEqual(heard, ['ended'])
+        self.assertFalse(slide.isPlaying())
+        position = self.button.getPosition()
+        self.assertEqual((round(position.x, 3), round(position.y, 3)), (100, 50))
+        self.assertEqual(self.button.getOpacity(), 44)
+        self.assertEqual(error_of(self.manager.playActionByName, MODERN, 'slide', None),
+                         'RuntimeError: cannot resolve overload function in '
+                         'pymirel_mirel2d_studio_ActionManagerEx_playActionByName')
+        blink = self.manager.playActionByWidget(self.root, 'blink')
+        self.assertEqual((blink.getName(), blink.getLoop(), blink.isPlaying()), ('blink', True, True))
+        self.assertIs(self.manager.playActionByWidget(self.root, 'blink', ended), blink)
+        self.assertEqual(error_of(self.manager.playActionByWidget, self.root, 'blink', 'later'),
+                         'RuntimeError: cannot resolve overload function in '
+                         'pymirel_mirel2d_studio_ActionManagerEx_playActionByWidget')
+        self.assertIsNone(self.manager.getActionByName(MODERN, 'nothing'))
+        self.assertIsNone(self.manager.playActionByName('other.json', 'slide'))
+        self.assertEqual(error_of(self.manager.getActionByWidget, None, 'slide'),
+                         'RuntimeError: cannot convert argument 1 to mirel2d::ui::Widget*')
+        self.assertEqual(error_of(self.manager.getActionByName, MODERN, 3),
+                         'RuntimeError: cannot convert argument 2 to char*')
+
+    def test_seeking_reaches_numpys_positions_and_opacities(self):
+        slide = self.manager.getActionByName(MODERN, 'slide')
+        self.assertEqual(len(SLIDE_ROWS), 5)
+        for time, x, y, opacity in SLIDE_ROWS:
+            slide.updateToFrameByTime(time)
+            self.assertEqual(slide.getCurrentTime(), time)
+            position = self.button.getPosition()
+            self.assertAlmostEqual(position.x, x, places=3, msg=time)
+            self.assertAlmostEqual(position.y, y, places=3, msg=time)
+            self.assertEqual(self.button.getOpacity(), int(opacity), time)
+
+    def test_the_animation_rows_and_their_refusals(self):
+        slide = self.manager.getActionByName(MODERN, 'slide')
+        self.assertAlmostEqual(slide.getTotalTime(), 1.0, places=5)
+        self.assertAlmostEqual(slide.getUnitTime(), 0.1, places=5)
+        slide.setName('renamed')
+        slide.setLoop(True)
+        slide.setCurrentTime(0.5)
+        self.assertEqual((slide.getName(), slide.getLoop(), slide.getCurrentTime()), ('renamed', True, 0.5))
+        self.assertEqual(error_of(slide.setLoop, 1), 'RuntimeError: cannot convert argument 1 to bool')
+        # No arguments: the second form.
+        self.assertIsNone(slide.play())
+        self.assertTrue(slide.isPlaying())
+        slide.pause()
+        slide.stop()
+        self.assertFalse(slide.isPlaying())
+        self.assertEqual(error_of(slide.play, None),
+                         'RuntimeError: cannot resolve overload function in pymirel_mirel2d_studio_ActionObject_play')
+        node = probe.new_action_node()
+        self.assertIs(type(node), ccs.ActionNode)
+        self.assertEqual((node.getFirstFrameIndex(), node.getLastFrameIndex()), (0, 0))
+        first, last = probe.new_action_frame(ccs.FRAMETYPE_KKEYFRAMEFADE), probe.new_action_frame(
+            ccs.FRAMETYPE_KKEYFRAMEFADE)
+        first.setOpacity(255)
+        last.setFrameIndex(5)
+        last.setOpacity(55)
+        node.addFrame(first)
+        node.insertFrame(1, last)
+        node.setActionTag(3)
+        node.setUnitTime(0.2)
+        self.assertEqual((node.getFirstFrameIndex(), node.getLastFrameIndex(), node.getActionTag(),
+                          round(node.getUnitTime(), 5)), (0, 5, 3, 0.2))
+        caption = ccui.Helper.seekWidgetByName(self.root, 'caption')
+        node.setObject(caption)
+        self.assertIs(node.getObject(), caption)
+        self.assertIs(type(node.getObject()), ccui.Text)
+        # A seek to exactly a frame's time applies it.
+        self.assertTrue(node.updateActionToTimeLine(1.0))
+        self.assertEqual(caption.getOpacity(), 55)
+        slide.addActionNode(node)
+        slide.removeActionNode(node)
+        node.playAction()
+        node.stopAction()
+        self.assertIsInstance(node.isActionDoneOnce(), bool)
+        self.assertGreater(node.GetMemSize(), 0)
+        node.deleteFrame(last)
+        self.assertEqual(node.getLastFrameIndex(), 0)
+        node.clearAllFrame()
+        self.assertEqual(error_of(node.addFrame, caption),
+                         'RuntimeError: cannot convert argument 1 to mirelstudio::ActionFrame*')
+        self.assertEqual(error_of(node.setObject, None), 'RuntimeError: cannot convert argument 1 to mirel2d::Ref*')
+        self.assertEqual(error_of(slide.addActionNode, first),
+                         'RuntimeError: cannot convert argument 1 to mirelstudio::ActionNode*')
+        self.assertEqual(error_of(ccs.ActionObject), 'RuntimeError: Use ActionObject::create() instead')
+
+    def test_releases_by_name_and_by_widget(self):
+        slide = self.manager.getActionByName(MODERN, 'slide')
+        # Entries are filed by short name: a full path finds nothing.
+        self.manager.releaseActionsByJsonName(MODERN)
+        self.assertIs(self.manager.getActionByName(MODERN, 'slide'), slide)
+        self.manager.releaseActionsByJsonName('modern.json')
+        self.assertIsNone(self.manager.getActionByName(MODERN, 'slide'))
+        other = ccs.GUIReader.getInstance().widgetFromJsonFile(MODERN)
+        self.scene.addChild(other)
+        self.assertIsNotNone(self.manager.getActionByWidget(other, 'blink'))
+        self.manager.releaseActionsByWidget(other)
+        self.assertIsNone(self.manager.getActionByWidget(other, 'blink'))
+        kept = self.manager
+        ccs.ActionManagerEx.destroyInstance()
+        self.assertEqual(error_of(kept.releaseActions),
+                         'RuntimeError: self == NULL in pymirel_mirel2d_studio_ActionManagerEx_releaseActions')
+        self.manager = ccs.ActionManagerEx.getInstance()
+        self.assertIsNot(self.manager, kept)
+
 
 
 class ActionFrameBindingsTest(unittest.TestCase):
@@ -137,8 +303,8 @@ class ActionFrameBindingsTest(unittest.TestCase):
         self.assertEqual(error_of(ccs.ActionMoveFrame), 'RuntimeError: Use ActionMoveFrame::create() instead')
 
     def test_the_docs_are_the_declarations_as_clangs_lexer_reads_them(self):
-        # The two getAction forms of the base and of the rotation count each.
-        self.assertEqual(checked_docs(self, ccs, HEADERS), 12 + 4 + 6 + 5 + 4 + 4)
+        # The two forms of getAction, of the plays and of play count each.
+        self.assertEqual(checked_docs(self, ccs, HEADERS), 12 + 4 + 6 + 5 + 4 + 4 + 12 + 18 + 17)
 
 
 if __name__ == '__main__':
