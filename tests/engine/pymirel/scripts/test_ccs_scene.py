@@ -14,7 +14,7 @@ import _pymirel_test as probe
 import cc
 import ccs
 import ccui
-from ui_checks import Captured, checked_docs, error_of
+from ui_checks import ROOT, Captured, checked_docs, error_of
 
 FOLDER = tempfile.mkdtemp(prefix='ccs-scene-')
 SCENE = 'engine/mirel2d/mirel/editor-support/scene/'
@@ -35,10 +35,24 @@ def write_json(name, document):
 
 def setUpModule():
     subprocess.check_call(['convert', '-size', '8x6', 'xc:red', 'PNG32:' + path('red.png')])
+    # The scene reader's own fixtures: a scene of every component kind in both forms, its resources,
+    # and the tree it must give.
+    os.mkdir(path('reader'))
+    subprocess.check_call(['/usr/bin/python3', os.path.join(ROOT, 'tests', 'fixtures', 'mirel2d',
+                                                            'make_scene_fixtures.py'), path('reader/out.inc')])
+    cc.FileUtils.getInstance().addSearchPath(path('reader'), True)
 
 
 def tearDownModule():
     shutil.rmtree(FOLDER, ignore_errors=True)
+
+
+KINDS = (ccs.ComAudio, ccs.ComRender, ccs.ComController, ccs.ComAttribute)
+# The scene file's component classes and the kinds the reader makes of them.
+FACTORY = dict([(name, ccs.ComRender) for name in ('CCSprite', 'CCTMXTiledMap', 'CCParticleSystemQuad', 'CCArmature',
+                                                    'GUIComponent')] +
+               [('CCComAudio', ccs.ComAudio), ('CCBackgroundAudio', ccs.ComAudio),
+                ('CCComController', ccs.ComController), ('CCComAttribute', ccs.ComAttribute)])
 
 
 def component(classname, name, file_path, **more):
@@ -216,6 +230,49 @@ class SceneReaderBindingsTest(unittest.TestCase):
         self.assertEqual(root.getChildByTag(3).getChildByTag(4).getName(), 'object 4')
         self.assertEqual(error_of(reader.setTarget, 3),
                          'RuntimeError: cannot convert argument 1 to std::function<void (mirel2d::Ref *, void *)>')
+
+    def test_the_readers_own_scene_in_both_forms_as_scripts_see_it(self):
+        with open(path('reader/scene.expected.json')) as expected_file:
+            expected = json.load(expected_file)
+
+        def objects(entry):
+            return [child for child in entry['children'] if 'render' not in child]
+
+        def compare(node, entry):
+            self.assertIs(type(node), cc.Node, entry['name'])
+            self.assertEqual((node.getName(), node.getTag(), node.isVisible(), node.getLocalZOrder()),
+                             (entry['name'], entry['tag'], entry['visible'], entry['zorder']))
+            self.assertEqual([round(value, 4) for value in (node.getPositionX(), node.getPositionY(),
+                                                             node.getRotation(), node.getScaleX(), node.getScaleY())],
+                             [entry[key] for key in ('x', 'y', 'rotation', 'scalex', 'scaley')], entry['name'])
+            for name in entry['components']:
+                self.assertIn(type(node.getComponent(name)), KINDS, name)
+            children = node.getChildren()
+            self.assertEqual(len(children), len(entry['children']), entry['name'])
+            for child, child_entry in zip(children, entry['children']):
+                if 'render' in child_entry:
+                    # A render component's node hangs under its game object.
+                    self.assertIs(child, node.getComponent(child_entry['render']).getNode(), entry['name'])
+                else:
+                    compare(child, child_entry)
+
+        def made(entry):
+            """The kinds the reader makes for a game object's components, in its order."""
+            if entry.get('classname') != 'CCNode':
+                return []
+            kinds = [FACTORY[one['classname']] for one in entry.get('components', []) if one['classname'] in FACTORY]
+            return kinds + sum((made(child) for child in entry.get('gameobjects', [])), [])
+        with open(path('reader/scene.json')) as scene_file:
+            kinds = made(json.load(scene_file))
+        self.assertEqual(len(kinds), 13)
+        reader = ccs.SceneReader.getInstance()
+        for name in ('scene.json', 'scene.csb'):
+            heard = []
+            reader.setTarget(lambda made, record: heard.append(type(made)))
+            root = reader.createNodeWithSceneFile(path('reader/' + name))
+            compare(root, expected)
+            # Also the components that read nothing: the target hears of each one made.
+            self.assertEqual(heard, kinds, name)
 
     def test_a_second_target_lets_the_first_go(self):
         reader = ccs.SceneReader.getInstance()
