@@ -172,6 +172,17 @@ private:
     const SceneReader::ComponentCallback& callback;
 };
 
+// True, with a line, for a scene whose game objects nest deeper than the reader takes.
+template <typename Entry>
+bool nestedTooDeep(const Entry& root, const std::string& fileName) {
+    if (GameObjectBuilder<Entry>::withinNesting(root)) {
+        return false;
+    }
+    mirel2d::logWithLevel(40, "scene file [%s] nests game objects deeper than %d levels", fileName.c_str(),
+                          SceneReader::kMaxNesting);
+    return true;
+}
+
 }  // namespace
 
 SceneReader::SceneReader() {
@@ -233,9 +244,7 @@ mirel2d::Node* SceneReader::readJson(const std::string& fileName) {
         return nullptr;
     }
     const JsonSceneEntry root(document);
-    if (!GameObjectBuilder<JsonSceneEntry>::withinNesting(root)) {
-        mirel2d::logWithLevel(40, "scene file [%s] nests game objects deeper than %d levels", fileName.c_str(),
-                              kMaxNesting);
+    if (nestedTooDeep(root, fileName)) {
         return nullptr;
     }
     mirel2d::Node* node =
@@ -258,11 +267,10 @@ mirel2d::Node* SceneReader::readBinary(const std::string& fileName) {
         return nullptr;
     }
     const BinarySceneEntry root(rootView);
-    if (!GameObjectBuilder<BinarySceneEntry>::withinNesting(root)) {
-        mirel2d::logWithLevel(40, "scene file [%s] nests game objects deeper than %d levels", fileName.c_str(),
-                              kMaxNesting);
+    if (nestedTooDeep(root, fileName)) {
         return nullptr;
     }
+    // The binary root is taken as a game object whatever its class.
     mirel2d::Node* node =
         GameObjectBuilder<BinarySceneEntry>(attachComponentType, componentCallback).build(root, nullptr, false);
     TriggerMng::getInstance()->parse(tree, tree.getRootNode());

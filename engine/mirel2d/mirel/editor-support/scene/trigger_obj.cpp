@@ -87,8 +87,13 @@ bool TriggerObj::detect() {
     if (!enabled || conditions.size() == 0) {
         return true;
     }
-    for (BaseTriggerCondition* condition : conditions) {
-        if (condition->detect()) {
+    // By index, each part held while it runs: a condition or an action may empty this trigger.
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        BaseTriggerCondition* condition = conditions.at(i);
+        condition->retain();
+        const bool holds = condition->detect();
+        condition->release();
+        if (holds) {
             return true;
         }
     }
@@ -99,8 +104,11 @@ void TriggerObj::done() {
     if (!enabled) {
         return;
     }
-    for (BaseTriggerAction* action : actions) {
+    for (size_t i = 0; i < actions.size(); ++i) {
+        BaseTriggerAction* action = actions.at(i);
+        action->retain();
         action->done();
+        action->release();
     }
 }
 

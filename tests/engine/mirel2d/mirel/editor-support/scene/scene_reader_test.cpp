@@ -9,6 +9,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/scene/com_attribute.h"
 #include "engine/mirel2d/mirel/editor-support/scene/com_audio.h"
@@ -127,6 +128,9 @@ TEST_F(SceneReaderTest, NodesByTagAreFoundDepthFirst) {
     EXPECT_EQ(SceneReader::getInstance()->getNodeByTag(20)->getName(), "under-sprite");
     EXPECT_EQ(SceneReader::getInstance()->getNodeByTag(81), nullptr);
     EXPECT_EQ(SceneReader::getInstance()->getNodeByTag(999), nullptr);
+    // Nobody else holds the root: the reader keeps it for the search.
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(SceneReader::getInstance()->getNodeByTag(20)->getName(), "under-sprite");
 }
 
 // Each component made is handed to the target with the record it read.

@@ -53,7 +53,12 @@ public:
     static mirel2d::Ref* createInstance() {
         return mirel2d::autoreleasedIfInitialised(new RecordedAction(), [](auto*) { return true; });
     }
-    void done() override { actionsDone.push_back(label); }
+    void done() override {
+        actionsDone.push_back(label);
+        if (label == "clear") {
+            TriggerMng::getInstance()->removeAll();
+        }
+    }
     void serialize(const rapidjson::Value& value) override {
         const char* text = JsonValueHelper::getInstance()->getStringValue_json(value, "label");
         label = text != nullptr ? text : "";
@@ -135,6 +140,24 @@ TEST_P(TriggerTest, AScriptEngineTakesTheTriggersAsText) {
         path + " " + Fixture("scene.json"));
     dispatch("8");
     EXPECT_TRUE(actionsDone.empty());
+}
+
+// A later trigger of an id replaces the earlier one, whose listeners go with it; an action may
+// empty the manager, its own trigger included, while that trigger is acting.
+TEST_F(TriggerTest, ALaterTriggerOfAnIdReplacesTheEarlierOne) {
+    rapidjson::Document document;
+    document.Parse(R"({"Triggers": [
+        {"id": 1, "actions": [{"classname": "RecordedAction", "label": "first"}], "events": [{"id": 9}]},
+        {"id": 1, "actions": [{"classname": "RecordedAction", "label": "second"}], "events": [{"id": 9}]},
+        {"id": 2, "actions": [{"classname": "RecordedAction", "label": "clear"},
+                              {"classname": "RecordedAction", "label": "after"}], "events": [{"id": 10}]}]})");
+    TriggerMng::getInstance()->parse(document);
+    dispatch("9");
+    EXPECT_EQ(actionsDone, (std::vector<std::string>{"second"}));
+    dispatch("10");
+    EXPECT_EQ(TriggerMng::getInstance()->getTriggerObj(1), nullptr);
+    dispatch("9");
+    EXPECT_EQ(actionsDone, (std::vector<std::string>{"second", "clear"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TriggerTest, ::testing::Values("scene.json", "scene.csb"));
