@@ -14,7 +14,7 @@ import _pymirel_test as probe
 import cc
 import ccs
 import ccui
-from ui_checks import ROOT, checked_docs, error_of, running_scene
+from ui_checks import ROOT, Keeping, checked_docs, error_of, running_scene
 
 LAYOUTS = tempfile.mkdtemp(prefix='ccs-actions-')
 MODERN = os.path.join(LAYOUTS, 'modern.json')
@@ -178,20 +178,7 @@ class ActionManagerBindingsTest(unittest.TestCase):
 
 
 
-class ActionFrameBindingsTest(unittest.TestCase):
-    def setUp(self):
-        self.kept = []
-
-    def tearDown(self):
-        for made in self.kept:
-            probe.release(made)
-        probe.drain()
-
-    def keep(self, made):
-        probe.retain(made)
-        self.kept.append(made)
-        return made
-
+class ActionFrameBindingsTest(Keeping, unittest.TestCase):
     def finished_on(self, action):
         """A fresh node after the action's last step."""
         node = self.keep(cc.Node.create())

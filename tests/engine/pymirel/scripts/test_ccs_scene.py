@@ -14,7 +14,7 @@ import _pymirel_test as probe
 import cc
 import ccs
 import ccui
-from ui_checks import ROOT, Captured, checked_docs, error_of
+from ui_checks import ROOT, Captured, Keeping, checked_docs, error_of
 
 FOLDER = tempfile.mkdtemp(prefix='ccs-scene-')
 SCENE = 'engine/mirel2d/mirel/editor-support/scene/'
@@ -66,20 +66,7 @@ def game_object(tag, components, children=()):
             'components': list(components), 'gameobjects': list(children)}
 
 
-class ComponentBindingsTest(unittest.TestCase):
-    def setUp(self):
-        self.kept = []
-
-    def tearDown(self):
-        for made in self.kept:
-            probe.release(made)
-        probe.drain()
-
-    def keep(self, made):
-        probe.retain(made)
-        self.kept.append(made)
-        return made
-
+class ComponentBindingsTest(Keeping, unittest.TestCase):
     def test_both_factories_give_the_kinds_own_type(self):
         for kind in (ccs.ComAudio, ccs.ComRender, ccs.ComController, ccs.ComAttribute):
             self.assertIs(type(kind.create()), kind)

@@ -32,6 +32,23 @@ class Captured(object):
         return self.text.getvalue()
 
 
+class Keeping(object):
+    """A test's objects held for it (retained) and let go after it, the pool drained."""
+
+    def setUp(self):
+        self.kept = []
+
+    def tearDown(self):
+        for made in self.kept:
+            probe.release(made)
+        probe.drain()
+
+    def keep(self, made):
+        probe.retain(made)
+        self.kept.append(made)
+        return made
+
+
 def own_methods(kind):
     """The sorted names of the methods a binding type's own table gives it."""
     return sorted(key for key, value in vars(kind).items()
