@@ -26,54 +26,41 @@ void ComAttribute::setFloat(const std::string& key, float value) { dict[key] = m
 void ComAttribute::setBool(const std::string& key, bool value) { dict[key] = mirel2d::Value(value); }
 void ComAttribute::setString(const std::string& key, const std::string& value) { dict[key] = mirel2d::Value(value); }
 
-const mirel2d::Value* ComAttribute::stored(const std::string& key) const {
+template <typename T, typename FromValue, typename FromDocument>
+T ComAttribute::lookUp(const std::string& key, const T& def, FromValue fromValue, FromDocument fromDocument) const {
     const auto found = dict.find(key);
-    return found != dict.end() ? &found->second : nullptr;
-}
-
-bool ComAttribute::documented(const std::string& key) const {
-    return JsonValueHelper::getInstance()->checkObjectExist_json(doc, key.c_str());
+    if (found != dict.end()) {
+        return fromValue(found->second);
+    }
+    const JsonValueHelper& json = *JsonValueHelper::getInstance();
+    return json.checkObjectExist_json(doc, key.c_str()) ? fromDocument(json, key.c_str()) : def;
 }
 
 int ComAttribute::getInt(const std::string& key, int def) const {
-    if (const mirel2d::Value* value = stored(key)) {
-        return value->asInt();
-    }
-    if (documented(key)) {
-        return JsonValueHelper::getInstance()->getIntValue_json(doc, key.c_str());
-    }
-    return def;
+    return lookUp(
+        key, def, [](const mirel2d::Value& value) { return value.asInt(); },
+        [this](const JsonValueHelper& json, const char* name) { return json.getIntValue_json(doc, name); });
 }
 
 float ComAttribute::getFloat(const std::string& key, float def) const {
-    if (const mirel2d::Value* value = stored(key)) {
-        return value->asFloat();
-    }
-    if (documented(key)) {
-        return JsonValueHelper::getInstance()->getFloatValue_json(doc, key.c_str());
-    }
-    return def;
+    return lookUp(
+        key, def, [](const mirel2d::Value& value) { return value.asFloat(); },
+        [this](const JsonValueHelper& json, const char* name) { return json.getFloatValue_json(doc, name); });
 }
 
 bool ComAttribute::getBool(const std::string& key, bool def) const {
-    if (const mirel2d::Value* value = stored(key)) {
-        return value->asBool();
-    }
-    if (documented(key)) {
-        return JsonValueHelper::getInstance()->getBooleanValue_json(doc, key.c_str());
-    }
-    return def;
+    return lookUp(
+        key, def, [](const mirel2d::Value& value) { return value.asBool(); },
+        [this](const JsonValueHelper& json, const char* name) { return json.getBooleanValue_json(doc, name); });
 }
 
 std::string ComAttribute::getString(const std::string& key, const std::string& def) const {
-    if (const mirel2d::Value* value = stored(key)) {
-        return value->asString();
-    }
-    if (documented(key)) {
-        const char* text = JsonValueHelper::getInstance()->getStringValue_json(doc, key.c_str());
-        return text != nullptr ? text : "";
-    }
-    return def;
+    return lookUp(
+        key, def, [](const mirel2d::Value& value) { return value.asString(); },
+        [this](const JsonValueHelper& json, const char* name) {
+            const char* text = json.getStringValue_json(doc, name);
+            return std::string(text != nullptr ? text : "");
+        });
 }
 
 bool ComAttribute::parse(const std::string& jsonFile) {

@@ -38,10 +38,9 @@ public:
     bool serialize(void* record) override;
 
 private:
-    // The map's value of the key, or null.
-    const mirel2d::Value* stored(const std::string& key) const;
-    // Whether the document has a member of the key.
-    bool documented(const std::string& key) const;
+    // The map's value of the key, else the document's member of that name, else the default.
+    template <typename T, typename FromValue, typename FromDocument>
+    T lookUp(const std::string& key, const T& def, FromValue fromValue, FromDocument fromDocument) const;
 
     mirel2d::ValueMap dict;
     rapidjson::Document doc;
