@@ -8,5 +8,7 @@
 namespace zubo::pymirel {
 
 std::span<const CcTypeMethods> TimelineMethods();
+std::span<const CcTypeMethods> ArmatureMethods();
+std::span<const CcTypeMethods> ArmatureDataMethods();
 
 }  // namespace zubo::pymirel

@@ -55,13 +55,14 @@ public:
     virtual void removeBone(Bone* bone, bool recursion);
     virtual void updateOffsetPoint();
     virtual const mirel2d::Vec2& getOffsetPoints() const { return offsetPoint; }
-    virtual void setAnimation(ArmatureAnimation* animation) { this->animation = animation; }
+    // The armature holds its animation and its data.
+    virtual void setAnimation(ArmatureAnimation* animation);
     virtual ArmatureAnimation* getAnimation() const { return animation; }
     virtual bool getArmatureTransformDirty() const { return armatureTransformDirty; }
     // Outlines the active colliders' bodies, as the current model-view places them, in a custom
     // command of the renderer: each edge a line of the plain position shader.
     virtual void drawContour();
-    virtual void setArmatureData(ArmatureData* data) { armatureData = data; }
+    virtual void setArmatureData(ArmatureData* data);
     virtual ArmatureData* getArmatureData() const { return armatureData; }
     virtual void setParentBone(Bone* parentBone);
     virtual Bone* getParentBone() const { return parentBone; }
