@@ -4,7 +4,6 @@
 #include <Python.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/mirel2d/mirel/base/ref_vector.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
@@ -40,9 +39,6 @@ T* ChildAt(const mirel2d::Vector<T*>& children, int index) {
 DisplayData* DisplayAt(BoneData& bone, int index) { return ChildAt(bone.displays, index); }
 FrameData* FrameAt(MovementBoneData& track, int index) { return ChildAt(track.frames, index); }
 ContourData* ContourAt(TextureData& texture, int index) { return ChildAt(texture.contours, index); }
-
-// The contour's vertices as they stand, copied into points of the scripts' own.
-std::vector<mirel2d::Vec2> VerticesOf(ContourData& contour) { return contour.vertexList; }
 
 #define ROW(CLASS, NAME, FN, DECL) \
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_studio_" #CLASS "_" #NAME, FN>, false, kDeclared < DECL> }
@@ -124,7 +120,8 @@ const Row kContourDataRows[] = {
     ROW(ContourData, init, &ContourData::init, "virtual bool init() { return true; }"),
     ROW(ContourData, addVertex, &ContourData::addVertex,
         "virtual void addVertex(const mirel2d::Vec2& vertex) { vertexList.push_back(vertex); }"),
-    ROW(ContourData, getVertexList, &VerticesOf, "std::vector<mirel2d::Vec2> vertexList;"),
+    ROW(ContourData, getVertexList, &ContourData::getVertexList,
+        "const std::vector<mirel2d::Vec2>& getVertexList() const { return vertexList; }"),
 };
 
 const Row kDisplayDataRows[] = {
