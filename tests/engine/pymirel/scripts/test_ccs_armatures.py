@@ -224,6 +224,39 @@ class ArmatureBindingsTest(unittest.TestCase):
             self.assertEqual((second.isPlaying(), second.isPause(), second.isComplete()), (flag, flag, flag))
         self.assertEqual(error_of(second.setIsPlaying, 1), 'RuntimeError: cannot convert argument 1 to bool')
 
+    def test_links_a_script_sets_read_none_once_their_object_is_gone(self):
+        armature, _ = self.kid()
+        body = armature.getBone('body')
+        loose = self.keep(ccs.Bone.create('loose'))
+        links = [
+            (loose.setArmature, loose.getArmature, lambda: ccs.Armature.create()),
+            (loose.setParentBone, loose.getParentBone, lambda: ccs.Bone.create('gone')),
+            (armature.setParentBone, armature.getParentBone, lambda: ccs.Bone.create('gone')),
+            (armature.setBatchNode, armature.getBatchNode, lambda: ccs.BatchNode.create()),
+            (body.getTween().setAnimation, body.getTween().getAnimation,
+             lambda: ccs.ArmatureAnimation.create(armature)),
+            (self.keep(ccs.Skin.create()).setBone, None, lambda: ccs.Bone.create('gone')),
+        ]
+        for setter, getter, make in links:
+            made = make()
+            setter(made)
+            if getter is not None:
+                self.assertIs(getter(), made)
+            del made
+            probe.drain()
+            if getter is not None:
+                self.assertIs(getter(), None, getter.__name__)
+        # An animation given to another armature outlives the one it was made for.
+        other = ccs.Armature.create('kid')
+        armature.setAnimation(other.getAnimation())
+        del other
+        probe.drain()
+        animation = armature.getAnimation()
+        animation.play('walk')
+        animation.gotoAndPlay(2)
+        animation.update(FRAME)
+        self.assertEqual(animation.getCurrentMovementID(), '')
+
 
 if __name__ == '__main__':
     unittest.main()

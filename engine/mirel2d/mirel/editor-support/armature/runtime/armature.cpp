@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/batch_node.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/skin.h"
@@ -81,6 +82,8 @@ Armature::~Armature() {
 void Armature::setAnimation(ArmatureAnimation* value) { mirel2d::replaceRetained(&animation, value); }
 
 void Armature::setArmatureData(ArmatureData* data) { mirel2d::replaceRetained(&armatureData, data); }
+
+void Armature::setBatchNode(BatchNode* node) { batchNode = node; }
 
 size_t Armature::GetMemSize() const { return 4 * (topBones.capacity() + 7 * (boneDic.size() + 30)); }
 

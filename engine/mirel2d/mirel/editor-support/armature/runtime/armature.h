@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/ref_map.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
@@ -68,7 +69,7 @@ public:
     virtual Bone* getParentBone() const { return parentBone; }
     virtual void setVersion(float value) { version = value; }
     virtual float getVersion() const { return version; }
-    virtual void setBatchNode(BatchNode* node) { batchNode = node; }
+    virtual void setBatchNode(BatchNode* node);
     virtual BatchNode* getBatchNode() const { return batchNode; }
 
     void setBlendFunc(const mirel2d::BlendFunc& blend) override { blendFunc = blend; }
@@ -90,8 +91,8 @@ private:
     Bone* createBone(const std::string& boneName, std::vector<std::string>& inProgress);
 
     ArmatureData* armatureData = nullptr;
-    BatchNode* batchNode = nullptr;
-    Bone* parentBone = nullptr;
+    mirel2d::WeakLink<BatchNode> batchNode;
+    mirel2d::WeakLink<Bone> parentBone;
     float version = 0;
     mutable bool armatureTransformDirty = true;
     mirel2d::Map<std::string, Bone*> boneDic;
