@@ -91,13 +91,18 @@ ConvexHullNode::~ConvexHullNode() {
     }
 }
 
+const std::vector<AbtRenderTree>& ConvexHullNode::GetLoadedTrees() const {
+    static const std::vector<AbtRenderTree> kNone;
+    return loaded != nullptr ? *loaded : kNone;
+}
+
 bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     const AbtsTree& tree = loadedTree.tree;
     const uint32_t variant = renderData->GetVariantIndex() < tree.header.variants.size() ? renderData->GetVariantIndex() : 0;
     const uint32_t format = tree.header.variants[variant].vertexFormat;
     const bool packed = (tree.header.flags & AbtsTreeHeader::kPackedVertices) != 0;
     const uint32_t size = AbtsVertexSize(format, packed);
-    if (size == 0 || LayoutVertexSize(format, packed) != size) {
+    if (size == 0 || FileVertexSize(format, packed) != size) {
         common::LogWarning("ConvexHullNode: vertex format %u (%s) has no layout of its size, tree skipped", format,
                            packed ? "packed" : "unpacked");
         return false;
@@ -113,16 +118,21 @@ bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     out.vertexFormat = format;
     std::tie(out.queue, out.blended) = TechniqueQueue(tree.header.technique);
     out.material = std::move(loadedTree.material);
+    const std::shared_ptr<const device::VertexLayout> layout = renderData->GetVertexLayout(format, packed);
+    // Packed vertices lie tight in the file; the device reads every element four-byte aligned.
+    const std::vector<uint8_t> laidOut = packed ? ToLayout(*tree.vertices, tree.abt.vertexCount, format, packed, *layout)
+                                                : std::vector<uint8_t>();
+    const std::vector<uint8_t>& vertices = packed ? laidOut : *tree.vertices;
     out.vertexBuffer =
-        RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(tree.vertices->size()), 0));
+        RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(vertices.size()), 0));
     out.indexBuffer =
         RefPtr<device::DeviceIndexBuffer>(device->CreateIndexBuffer(static_cast<unsigned>(tree.indices->size() * 2), 0));
     if (!out.vertexBuffer || !out.indexBuffer)
         return false;
-    out.vertexBuffer->Init(tree.vertices->data());
+    out.vertexBuffer->Init(vertices.data());
     out.indexBuffer->Init(tree.indices->data());
     render::VertexFormatDesc desc;
-    desc.layout = renderData->GetVertexLayout(format, packed);
+    desc.layout = layout;
     desc.indexed = 1;
     out.geometry = render::VertexBufferMgr::Instance().CreateVertexBuffer(desc, kGeometryName);
     if (out.geometry == nullptr)

@@ -83,7 +83,8 @@ public:
     const math3d::BoundingBox& GetBounds() const { return bounds; }
     const std::vector<DrawEntry>& GetDrawList() const { return drawList; }
     const std::vector<RenderTree>& GetRenderTrees() const { return *renderTrees; }
-    size_t GetLoadedTreeCount() const { return loaded != nullptr ? loaded->size() : 0; }
+    // The trees as loaded, until the preparation turns them into render trees.
+    const std::vector<AbtRenderTree>& GetLoadedTrees() const;
     bool HasVisibleSet() const { return preview != nullptr; }
 
 private:

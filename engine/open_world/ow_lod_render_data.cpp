@@ -1,5 +1,7 @@
 #include "engine/open_world/ow_lod_render_data.h"
 
+#include <cstring>
+
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/game/engine_interfaces.h"
@@ -58,12 +60,8 @@ device::VertexDeclaration Declaration(uint32_t format, bool packed) {
     VertexDeclaration declaration;
     declaration.AddElement(kUsagePosition, type, 3, 0, false, false);
     declaration.AddElement(kUsageTexCoord0, type, format == 5 ? 2 : 4, 0, false, false);
-    for (const ExtraElement& extra : ExtraElements(format)) {
-        // The device has no three-byte element: an unpacked vertex keeps its byte elements four bytes wide,
-        // the fourth byte unread; a packed one keeps them tight.
-        const uint32_t count = packed || extra.type != kComponentByte ? extra.count : 4;
-        declaration.AddElement(extra.usage, extra.type, count, 0, true, false);
-    }
+    for (const ExtraElement& extra : ExtraElements(format))
+        declaration.AddElement(extra.usage, extra.type, extra.count, 0, true, false);
     return declaration;
 }
 
@@ -94,12 +92,41 @@ render::IMaterial* MakeEffectMaterial(const std::string& effect, const char* tec
     return material;
 }
 
-uint32_t LayoutVertexSize(uint32_t format, bool packed) {
+// Where each element of a vertex lies in a file: four-byte aligned as the device lays it unpacked, one
+// after the other packed.
+std::vector<uint32_t> FileElementOffsets(const device::VertexDeclaration& declaration, bool packed, uint32_t& size) {
+    std::vector<uint32_t> offsets;
+    size = 0;
+    for (uint32_t i = 0; i < declaration.GetElementCount(); ++i) {
+        offsets.push_back(size);
+        const uint32_t bytes = declaration.GetElement(i).ByteSize();
+        size += packed ? bytes : (bytes + 3) & ~3u;
+    }
+    return offsets;
+}
+
+uint32_t FileVertexSize(uint32_t format, bool packed) {
     uint32_t size = 0;
-    const device::VertexDeclaration declaration = Declaration(format, packed);
-    for (uint32_t i = 0; i < declaration.GetElementCount(); ++i)
-        size += declaration.GetElement(i).ByteSize();
+    FileElementOffsets(Declaration(format, packed), packed, size);
     return size;
+}
+
+std::vector<uint8_t> ToLayout(const std::vector<uint8_t>& file, uint32_t count, uint32_t format, bool packed,
+                              const device::VertexLayout& layout) {
+    uint32_t fileSize = 0;
+    const std::vector<uint32_t> offsets = FileElementOffsets(layout.GetDeclaration(), packed, fileSize);
+    const uint32_t stride = layout.GetVertexSize();
+    std::vector<uint8_t> out(size_t{count} * stride, 0);
+    if (fileSize == 0 || file.size() < size_t{count} * fileSize)
+        return {};
+    for (uint32_t vertex = 0; vertex < count; ++vertex) {
+        for (uint32_t i = 0; i < offsets.size(); ++i) {
+            const uint32_t bytes = layout.GetDeclaration().GetElement(i).ByteSize();
+            std::memcpy(out.data() + size_t{vertex} * stride + layout.GetElementOffset(i),
+                        file.data() + size_t{vertex} * fileSize + offsets[i], bytes);
+        }
+    }
+    return out;
 }
 
 const char* OWLodRenderData::EffectOf(BaseMaterial which) { return kRecipes[static_cast<size_t>(which)].effect; }

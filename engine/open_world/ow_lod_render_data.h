@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/open_world/id_tables.h"
 #include "engine/render/i_render_data.h"
@@ -86,7 +87,13 @@ render::IRenderer* OpenWorldRenderer();
 // effect cannot be used.
 render::IMaterial* MakeEffectMaterial(const std::string& effect, const char* technique, const MacroPairs& macros);
 
-// The bytes of one vertex of the layout GetVertexLayout builds, for checking it against the file's size.
-uint32_t LayoutVertexSize(uint32_t format, bool packed);
+// The bytes one vertex of the layout GetVertexLayout builds takes in a file: its elements four-byte
+// aligned when unpacked, as the device lays them, and tight when packed. A format whose size this misses
+// has no layout.
+uint32_t FileVertexSize(uint32_t format, bool packed);
+
+// A file's vertices at the offsets and stride of the layout; empty when the file holds fewer.
+std::vector<uint8_t> ToLayout(const std::vector<uint8_t>& file, uint32_t count, uint32_t format, bool packed,
+                              const device::VertexLayout& layout);
 
 }  // namespace zubo::world
