@@ -41,9 +41,10 @@ Grid MakeGrid() {
         for (uint32_t x = 0; x + 1 < kGridSide; ++x) {
             const auto at = static_cast<uint16_t>(y * kGridSide + x);
             const auto side = static_cast<uint16_t>(kGridSide);
-            grid.indices.insert(grid.indices.end(), {at, static_cast<uint16_t>(at + 1), static_cast<uint16_t>(at + side),
-                                                     static_cast<uint16_t>(at + 1), static_cast<uint16_t>(at + side + 1),
-                                                     static_cast<uint16_t>(at + side)});
+            grid.indices.insert(
+                grid.indices.end(),
+                {at, static_cast<uint16_t>(at + 1), static_cast<uint16_t>(at + side), static_cast<uint16_t>(at + 1),
+                 static_cast<uint16_t>(at + side + 1), static_cast<uint16_t>(at + side)});
         }
     }
     return grid;

@@ -113,7 +113,8 @@ bool ReadVersion1Tree(Bytes& in, AbtsTree& tree) {
     }
     // A size that is neither of the two vertex kinds carries no vertex bytes.
     const uint32_t stride = vertexSize == kOneUvSetSize || twoUvSets ? vertexSize : 0;
-    return ReadNodes(in, tree.abt.nodeCount, *tree.nodes) && ReadVertices(in, tree.abt.vertexCount, stride, *tree.vertices) &&
+    return ReadNodes(in, tree.abt.nodeCount, *tree.nodes) &&
+           ReadVertices(in, tree.abt.vertexCount, stride, *tree.vertices) &&
            ReadIndices(in, tree.abt.indexCount, *tree.indices);
 }
 
@@ -180,11 +181,10 @@ bool ReadVersion2Trees(Bytes& in, std::vector<AbtsTree>& trees) {
                     return false;
                 break;
             case AbtsTag("LMUE"):
-                if (stage != Stage::kLists ||
-                    !ReadVectors(in,
-                                 {"baseLightMapScale_params", "baseLightMapAdd_params", "dirLightMapScale_params",
-                                  "dirLightMapAdd_params"},
-                                 tree.materialVectors))
+                if (stage != Stage::kLists || !ReadVectors(in,
+                                                           {"baseLightMapScale_params", "baseLightMapAdd_params",
+                                                            "dirLightMapScale_params", "dirLightMapAdd_params"},
+                                                           tree.materialVectors))
                     return false;
                 break;
             case AbtsTag("LMCG"): {

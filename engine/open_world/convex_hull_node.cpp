@@ -98,7 +98,8 @@ const std::vector<AbtRenderTree>& ConvexHullNode::GetLoadedTrees() const {
 
 bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     const AbtsTree& tree = loadedTree.tree;
-    const uint32_t variant = renderData->GetVariantIndex() < tree.header.variants.size() ? renderData->GetVariantIndex() : 0;
+    const uint32_t variant =
+        renderData->GetVariantIndex() < tree.header.variants.size() ? renderData->GetVariantIndex() : 0;
     const uint32_t format = tree.header.variants[variant].vertexFormat;
     const bool packed = (tree.header.flags & AbtsTreeHeader::kPackedVertices) != 0;
     const uint32_t size = AbtsVertexSize(format, packed);
@@ -120,13 +121,13 @@ bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     out.material = std::move(loadedTree.material);
     const std::shared_ptr<const device::VertexLayout> layout = renderData->GetVertexLayout(format, packed);
     // Packed vertices lie tight in the file; the device reads every element four-byte aligned.
-    const std::vector<uint8_t> laidOut = packed ? ToLayout(*tree.vertices, tree.abt.vertexCount, format, packed, *layout)
-                                                : std::vector<uint8_t>();
+    const std::vector<uint8_t> laidOut =
+        packed ? ToLayout(*tree.vertices, tree.abt.vertexCount, format, packed, *layout) : std::vector<uint8_t>();
     const std::vector<uint8_t>& vertices = packed ? laidOut : *tree.vertices;
     out.vertexBuffer =
         RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(vertices.size()), 0));
-    out.indexBuffer =
-        RefPtr<device::DeviceIndexBuffer>(device->CreateIndexBuffer(static_cast<unsigned>(tree.indices->size() * 2), 0));
+    out.indexBuffer = RefPtr<device::DeviceIndexBuffer>(
+        device->CreateIndexBuffer(static_cast<unsigned>(tree.indices->size() * 2), 0));
     if (!out.vertexBuffer || !out.indexBuffer)
         return false;
     out.vertexBuffer->Init(vertices.data());
@@ -229,8 +230,8 @@ void ConvexHullNode::QueryVisibleSet(const Vector3& position, std::set<uint16_t>
         return;
     const Vector3 low = region.min;
     const Vector3 high = region.max;
-    if (!(position.x > low.x && position.x < high.x && position.y > low.y && position.y < high.y && position.z > low.z &&
-          position.z < high.z))
+    if (!(position.x > low.x && position.x < high.x && position.y > low.y && position.y < high.y &&
+          position.z > low.z && position.z < high.z))
         return;
     CollectVisibleIds(*preview, position, ids);
 }

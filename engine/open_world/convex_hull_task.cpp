@@ -175,8 +175,9 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
         }
         if ((kept.header.flags & AbtsTreeHeader::kPositionOffset) != 0) {
             const std::array<int32_t, 3>& offset = kept.header.positionOffset;
-            SetVector(material, "posOffset_params",
-                      {static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<float>(offset[2]), 0.0f});
+            SetVector(
+                material, "posOffset_params",
+                {static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<float>(offset[2]), 0.0f});
         }
         for (uint32_t bit = 0; bit < 16; ++bit) {
             if ((variant.textureMask >> bit & 1) == 0)
@@ -194,8 +195,9 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
                 continue;
             const uint16_t id = variant.lightmapIds[next++];
             const auto found = localLightmaps.find(id);
-            const std::string path = local ? (found != localLightmaps.end() ? found->second : std::string(OWLodRenderData::kGreenBase))
-                                           : renderData->GetLightmapPath(id);
+            const std::string path =
+                local ? (found != localLightmaps.end() ? found->second : std::string(OWLodRenderData::kGreenBase))
+                      : renderData->GetLightmapPath(id);
             SetTexture(material, kLightmapSlots[bit], path);
         }
         for (const AbtsMaterialVector& vector : kept.materialVectors)

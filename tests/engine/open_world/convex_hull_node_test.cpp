@@ -83,7 +83,7 @@ TEST_F(ConvexHullNodeTest, PreparationMakesBuffersAndContextsInTheQueueOfTheTech
     EXPECT_EQ(trees[0].indexBuffer->GetSize(), 12u);
     EXPECT_EQ(trees[1].vertexBuffer->GetSize(), 84u);
     const std::vector<std::pair<uint32_t, std::pair<uint8_t, bool>>> queues = {
-        {200, {0x30, false}}, {201, {0x60, true}}, {301, {0x60, false}}, {401, {0x60, true}},
+        {200, {0x30, false}}, {201, {0x60, true}},  {301, {0x60, false}}, {401, {0x60, true}},
         {403, {0x40, true}},  {801, {0x60, false}}, {999, {0x30, false}}};
     for (const auto& [technique, queue] : queues)
         EXPECT_EQ(TechniqueQueue(technique), queue) << technique;
@@ -95,7 +95,8 @@ TEST_F(ConvexHullNodeTest, PackedTreesTakeThePackedLayoutAndFormatsWithoutOneAre
     ASSERT_EQ(node->GetRenderTrees().size(), 1u);
     EXPECT_EQ(folder.files.log.Count("vertex format 4105 (unpacked) has no layout of its size"), 1u);
     // The ten tight bytes of a packed vertex (three halves, two halves) at the layout's aligned offsets.
-    const auto* buffer = static_cast<zubo::testing::RecordingVertexBuffer*>(node->GetRenderTrees()[0].vertexBuffer.Get());
+    const auto* buffer =
+        static_cast<zubo::testing::RecordingVertexBuffer*>(node->GetRenderTrees()[0].vertexBuffer.Get());
     std::vector<uint8_t> expected;
     for (uint8_t vertex = 0; vertex < 4; ++vertex) {
         for (uint8_t k = 0; k < 6; ++k)

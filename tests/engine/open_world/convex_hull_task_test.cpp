@@ -121,13 +121,15 @@ TEST_F(ConvexHullTaskTest, VersionOneTreesTakeTheSharedMaterialOfTheirKindAndThe
     ASSERT_EQ(trees.size(), 3u);
     EXPECT_STREQ(trees[0].material->GetName(),
                  "instance of shader\\openworldmesh_alpha.zfx::OpenWorldTech_alpha ENABLE_DETAIL=TRUE");
-    EXPECT_STREQ(trees[1].material->GetName(), "instance of shader\\openworldmesh.zfx::OpenWorldTech ENABLE_DETAIL=TRUE");
+    EXPECT_STREQ(trees[1].material->GetName(),
+                 "instance of shader\\openworldmesh.zfx::OpenWorldTech ENABLE_DETAIL=TRUE");
     EXPECT_STREQ(trees[2].material->GetName(), "instance of shader\\openworldmesh.zfx::OpenWorldTech");
     EXPECT_EQ(HullRenderer::Slots(trees[0].material.get()),
               (std::map<uint32_t, std::string>{{1, "ow\\five.png"}, {5, "ow\\tower_lod_alpha_lightmap.png"}}));
     EXPECT_EQ(HullRenderer::Slots(trees[1].material.get()),
               (std::map<uint32_t, std::string>{{1, "ow\\merge.png"}, {5, "textures\\green_base.png"}}));
-    EXPECT_EQ(HullRenderer::Slots(trees[2].material.get()), (std::map<uint32_t, std::string>{{1, "ow\\tower_lod.png"}}));
+    EXPECT_EQ(HullRenderer::Slots(trees[2].material.get()),
+              (std::map<uint32_t, std::string>{{1, "ow\\tower_lod.png"}}));
     auto* alpha = static_cast<render::stand_in::StandInMaterial*>(trees[0].material.get());
     EXPECT_EQ(alpha->floatArrays["lightscale_params"], (std::vector<float>{0.5f, 0.25f, 2.0f, 1.0f}));
 }

@@ -128,7 +128,7 @@ TEST(AbtsFileTest, FlippedBytesNeverReachBeyondTheFile) {
 }
 
 TEST(AbtsFileTest, VertexSizesFollowTheFormatAndPacking) {
-    const std::vector<std::array<uint32_t, 3>> table = {{5, 20, 10},    {9, 28, 14},   {265, 32, 17},
+    const std::vector<std::array<uint32_t, 3>> table = {{5, 20, 10},    {9, 28, 14},    {265, 32, 17},
                                                         {777, 36, 20},  {1033, 32, 18}, {3081, 36, 22},
                                                         {4105, 32, 17}, {8201, 32, 18}, {6, 0, 0}};
     for (const auto& [format, size, packed] : table) {
