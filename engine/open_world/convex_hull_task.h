@@ -51,7 +51,7 @@ public:
                                                      bool detail);
 
     int32_t Load() override;
-    // The file name of the version ("tower_lod" for "tower_12_3"), and the folder path before it.
+    // The file name of the version in the open-world folder: "tower_lod" for "tower_12_3".
     static std::string FileName(const std::string& name, bool detail);
     const std::string& GetObjectName() const { return name; }
     bool IsDetail() const { return detail; }
