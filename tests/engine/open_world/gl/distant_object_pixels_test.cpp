@@ -12,9 +12,9 @@
 #include "engine/open_world/convex_hull_task.h"
 #include "engine/open_world/ow_lod_render_data.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/i_material.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/hashing.h"
-#include "engine/render/i_material.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/world/gl/model_scene_fixture.h"
 
@@ -29,8 +29,9 @@ protected:
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ServeSampleFiles(*res, "shader",
-                         {"openworldmesh.zfx", "openworldmesh_alpha.zfx", "openworldmesh_gl.vs", "openworldmesh_gl.ps"});
+        ServeSampleFiles(
+            *res, "shader",
+            {"openworldmesh.zfx", "openworldmesh_alpha.zfx", "openworldmesh_gl.vs", "openworldmesh_gl.ps"});
         render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
         res->Write("ow/stone.dds", SolidDds(60, 140, 220, 255), 0);
         res->Write("ow/res_id_table.txt", "100 stone.dds\r\n", 0);
