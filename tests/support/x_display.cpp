@@ -211,6 +211,49 @@ void TakeClipboardAway() {
     XCloseDisplay(display);
 }
 
+KeysymOnSpareKey::KeysymOnSpareKey(const char* keysymName) {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    const KeySym keysym = XStringToKeysym(keysymName);
+    if (display == nullptr || keysym == NoSymbol) {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    // The highest key without a keysym, where xdotool would bind one for the moment.
+    for (int code = last; map != nullptr && code >= first && keycode == 0; --code) {
+        const KeySym* syms = map + static_cast<ptrdiff_t>(code - first) * perKey;
+        if (std::all_of(syms, syms + perKey, [](KeySym sym) { return sym == NoSymbol; })) {
+            keycode = code;
+        }
+    }
+    if (map != nullptr) {
+        XFree(map);
+    }
+    if (keycode != 0) {
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display, keycode, 2, both, 1);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+}
+
+KeysymOnSpareKey::~KeysymOnSpareKey() {
+    Display* display = keycode != 0 ? XOpenDisplay(DisplayName().c_str()) : nullptr;
+    if (display == nullptr) {
+        return;
+    }
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display, keycode, 2, none, 1);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step) {
     const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (std::chrono::steady_clock::now() < deadline) {
