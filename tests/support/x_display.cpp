@@ -23,8 +23,10 @@ namespace zubo::testing {
 
 namespace {
 
-// Generous: a sanitized program starting on a loaded two-core runner takes seconds to show its window.
-constexpr auto kWaitLimit = std::chrono::seconds(30);
+// Generous: a sanitized program starting on a loaded runner takes many seconds to show its window and its
+// first frames (at a load of 30 on 15 cores, half a minute was seen), and a wait that is met costs no more
+// for it.
+constexpr auto kWaitLimit = std::chrono::minutes(2);
 
 std::string DisplayName() {
     const char* display = std::getenv("DISPLAY");

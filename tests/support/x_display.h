@@ -20,7 +20,7 @@ std::string DisplayProblem();
 
 // Runs a program without a shell; its standard output.
 std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
-// The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
+// The X window with exactly this title, waiting as long as WaitFor; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
 // The same for the window a given process made, where other programs' windows share the title.
 unsigned long FindWindowOfProcess(long pid, const std::string& title);
@@ -57,7 +57,7 @@ public:
 private:
     int keycode = 0;
 };
-// Calls step until done answers true or thirty seconds pass; whether done answered true.
+// Calls step until done answers true or two minutes pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 
 }  // namespace zubo::testing

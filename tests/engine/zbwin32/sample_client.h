@@ -270,7 +270,7 @@ inline void ExpectInOrder(const std::string& text, const std::vector<std::string
     }
 }
 
-// The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
+// The program's wait status once it ends, or -1 after it was killed for running as long as WaitFor.
 inline int WaitForProgram(pid_t program) {
     int status = -1;
     const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },
