@@ -37,12 +37,7 @@ protected:
         ASSERT_NE(model, nullptr);
         ASSERT_TRUE(scene->AddObject(model));
         model->EnableInstancing(instanced);
-        model->ShowExtTechnique(render::kExtTechOutline, true);
-        ASSERT_TRUE(model->IsExtTechniqueShown(render::kExtTechOutline));
-        ModelExtTechnique* variables = model->GetExtTechnique(render::kExtTechOutline);
-        ASSERT_NE(variables, nullptr);
-        const float colour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
-        ASSERT_TRUE(variables->SetFloatArray(common::HashString("EdgeColour"), colour, 4));
+        ASSERT_NO_FATAL_FAILURE(Outline(*model));
         WorldFrame();
         const std::vector<uint8_t> pixels = WorldFrame();
         // The view drew the model as asked: in a basket, or alone.
@@ -52,14 +47,10 @@ protected:
         const std::vector<float> screen = ScreenCorners(*model);
         ASSERT_EQ(screen.size(), 6u);
         std::vector<float> inputs = {kWidth, kHeight};
-        AddOutline(inputs, screen, colour);
+        AddOutline(inputs, screen);
         inputs.insert(inputs.end(), screen.begin(), screen.end());
         inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
-        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
-        EXPECT_GT(compared, kWidth * kHeight / 2);
-        EXPECT_GT(coloured, 1000);
-        EXPECT_EQ(wrong, 0);
-        EXPECT_GT(OutlinedPixels(pixels), 50);
+        ExpectTheRaster(pixels, inputs, 1000);
     }
 
     // Two like models share one basket, whose one draw is its first member's; the one outlined (the first or
@@ -75,11 +66,7 @@ protected:
         models[0]->GetSpaceNode()->SetPosition({-5.0f, 0.0f, 0.0f});
         models[1]->GetSpaceNode()->SetPosition({6.0f, 0.0f, 0.0f});
         Model& outlined = *models[outlineTheFirst ? 0 : 1];
-        outlined.ShowExtTechnique(render::kExtTechOutline, true);
-        ModelExtTechnique* variables = outlined.GetExtTechnique(render::kExtTechOutline);
-        ASSERT_NE(variables, nullptr);
-        const float colour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
-        ASSERT_TRUE(variables->SetFloatArray(common::HashString("EdgeColour"), colour, 4));
+        ASSERT_NO_FATAL_FAILURE(Outline(outlined));
         WorldFrame();
         const std::vector<uint8_t> pixels = WorldFrame();
         const std::vector<ISpaceObject*>& inBaskets = scene->GetRenderView()->GetInstancedObjects();
@@ -88,18 +75,36 @@ protected:
         std::vector<float> inputs = {kWidth, kHeight};
         const std::vector<float> rim = ScreenCorners(outlined);
         ASSERT_EQ(rim.size(), 6u);
-        AddOutline(inputs, rim, colour);
+        AddOutline(inputs, rim);
         for (Model* model : models) {
             const std::vector<float> screen = ScreenCorners(*model);
             ASSERT_EQ(screen.size(), 6u);
             inputs.insert(inputs.end(), screen.begin(), screen.end());
             inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
         }
+        ExpectTheRaster(pixels, inputs, 2000);
+    }
+
+    // The model shows the outline, in the colour set on its own variables of the kind.
+    static void Outline(Model& model) {
+        model.ShowExtTechnique(render::kExtTechOutline, true);
+        ASSERT_TRUE(model.IsExtTechniqueShown(render::kExtTechOutline));
+        ModelExtTechnique* variables = model.GetExtTechnique(render::kExtTechOutline);
+        ASSERT_NE(variables, nullptr);
+        ASSERT_TRUE(variables->SetFloatArray(common::HashString("EdgeColour"), kColour, 4));
+    }
+
+    // The frame is numpy's raster of the inputs over at least as many pixels as given, and the rim is there
+    // at all, in the colour.
+    static void ExpectTheRaster(const std::vector<uint8_t>& pixels, const std::vector<float>& inputs, int least) {
         const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
         EXPECT_GT(compared, kWidth * kHeight / 2);
-        EXPECT_GT(coloured, 2000);
+        EXPECT_GT(coloured, least);
         EXPECT_EQ(wrong, 0);
-        EXPECT_GT(OutlinedPixels(pixels), 50);
+        int outlined = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            outlined += pixels[i] == 51 && pixels[i + 1] == 153 && pixels[i + 2] == 255 ? 1 : 0;
+        EXPECT_GT(outlined, 50);
     }
 
     // The model's triangle on the screen, as numpy projects it.
@@ -110,23 +115,17 @@ protected:
 
     // The outline of the triangle for numpy's raster: the triangle moved right and up, left and up, then down by
     // the kind's width, in the colour; the model's own goes over them.
-    static void AddOutline(std::vector<float>& inputs, const std::vector<float>& screen, const float (&colour)[4]) {
+    static void AddOutline(std::vector<float>& inputs, const std::vector<float>& screen) {
         const float width = 3.0f;
         for (const auto& [dx, dy] :
              std::vector<std::pair<float, float>>{{width, -width}, {-width, -width}, {0.0f, width}}) {
             for (size_t i = 0; i < 6; i += 2)
                 inputs.insert(inputs.end(), {screen[i] + dx, screen[i + 1] + dy});
-            inputs.insert(inputs.end(), {colour[0] * 255.0f, colour[1] * 255.0f, colour[2] * 255.0f});
+            inputs.insert(inputs.end(), {kColour[0] * 255.0f, kColour[1] * 255.0f, kColour[2] * 255.0f});
         }
     }
 
-    // The rim's pixels in the colour: the rim is there at all.
-    static int OutlinedPixels(const std::vector<uint8_t>& pixels) {
-        int outlined = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            outlined += pixels[i] == 51 && pixels[i + 1] == 153 && pixels[i + 2] == 255 ? 1 : 0;
-        return outlined;
-    }
+    static constexpr float kColour[4] = {0.2f, 0.6f, 1.0f, 1.0f};
 };
 
 TEST_F(ModelOutlinePixelsTest, AnInstancedModelsOutlineTakesTheColourTheModelSetOnItsTechnique) {
