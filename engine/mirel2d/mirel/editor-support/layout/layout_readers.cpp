@@ -74,7 +74,7 @@ void registerGuiWidgets() {
         {"LoadingBar", &LoadingBar::createInstance}, {"Slider", &Slider::createInstance},
         {"TextField", &TextField::createInstance},   {"Layout", &Layout::createInstance},
         {"ListView", &ListView::createInstance},     {"PageView", &PageView::createInstance},
-        {"ScrollView", &ScrollView::createInstance},
+        {"ScrollView", &ScrollView::createInstance}, {"Widget", &Widget::createInstance},
     };
     for (const auto& [name, create] : widgets) {
         mirel2d::ObjectFactory::TInfo record(name, create);

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/mirel2d/mirel/editor-support/layout/audio_component_protocol.h"
 #include "engine/mirel2d/mirel/nodes/component.h"
 
 namespace mirelstudio {
 
 // An audio file a game object refers to, with its loop flag. The game plays its sounds through
 // its own sound system, so here every sound operation does nothing: the component only records.
-class ComAudio : public mirel2d::Component {
+class ComAudio : public mirel2d::Component, public AudioComponentProtocol {
 public:
     static constexpr const char* COMPONENT_NAME = "CCComAudio";
 
@@ -28,6 +29,9 @@ public:
     const char* getFile() const { return filePath.c_str(); }
     void setLoop(bool value) { loop = value; }
     bool isLoop() const { return loop; }
+    // A JSON layout's audio component sets these.
+    void setAudioFile(const char* file) override { setFile(file); }
+    void setAudioLoop(bool value) override { setLoop(value); }
 
     void preloadBackgroundMusic(const char* file);
     void preloadEffect(const char* file);

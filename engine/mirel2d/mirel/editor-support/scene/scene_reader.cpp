@@ -185,12 +185,14 @@ bool nestedTooDeep(const Entry& root, const std::string& fileName) {
 
 }  // namespace
 
-SceneReader::SceneReader() {
+void registerSceneComponents() {
     mirel2d::ObjectFactory::TInfo("ComAttribute", &ComAttribute::createInstance);
     mirel2d::ObjectFactory::TInfo("ComRender", &ComRender::createInstance);
     mirel2d::ObjectFactory::TInfo("ComAudio", &ComAudio::createInstance);
     mirel2d::ObjectFactory::TInfo("ComController", &ComController::createInstance);
 }
+
+SceneReader::SceneReader() { registerSceneComponents(); }
 
 SceneReader::~SceneReader() { setRoot(nullptr); }
 

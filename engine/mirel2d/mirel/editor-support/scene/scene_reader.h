@@ -11,6 +11,10 @@ class Ref;
 
 namespace mirelstudio {
 
+// Registers the four components with the object factory, so a layout that names one before any
+// scene is read still gets it.
+void registerSceneComponents();
+
 // Builds the node tree of a scene editor file (".json" or the binary ".csb"): each game object a
 // node with its components, made by class name through the object factory, and its transform.
 class SceneReader {

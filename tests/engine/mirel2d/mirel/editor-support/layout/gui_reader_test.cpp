@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "engine/mirel2d/mirel/ui/scroll_view.h"
 #include "engine/mirel2d/mirel/ui/slider.h"
 #include "engine/mirel2d/mirel/ui/text.h"
+#include "engine/mirel2d/mirel/ui/text_atlas.h"
 #include "engine/mirel2d/mirel/ui/text_field.h"
 #include "gui_layout_fixtures.inc"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
@@ -144,6 +148,13 @@ TEST_F(GUIReaderTest, BinaryFrameElementsInheritTheirFrameIndexAndEasing) {
 TEST_F(GUIReaderTest, AnOldLayoutReadsEachKindsKeysWithTheirDefaults) {
     mirel2d::Director::getInstance()->setContentScaleFactor(2.0f);
     Widget* root = GUIReader::getInstance()->widgetFromJsonFile(fixture("old.json").c_str());
+    // The atlas's 14 x 18 items are taken as 7 x 9 at a content scale of 2.
+    auto* halved = mirel2d::ui::TextAtlas::create("12", fixture("digits.png"), 7, 9, "0");
+    auto* atlas = named<mirel2d::ui::TextAtlas>(root, "atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getString(), "12");
+    EXPECT_NE(atlas->getContentSize(), Size::ZERO);
+    EXPECT_EQ(atlas->getContentSize(), halved->getContentSize());
     mirel2d::Director::getInstance()->setContentScaleFactor(1.0f);
     auto* panel = dynamic_cast<mirel2d::ui::Layout*>(root);
     ASSERT_NE(panel, nullptr);
@@ -239,6 +250,40 @@ TEST_F(GUIReaderTest, ACustomClassReachesItsHandlerAndAMissingFileGivesNull) {
     EXPECT_EQ(reader->widgetFromJsonFile(fixture("missing.json").c_str()), nullptr);
     EXPECT_EQ(reader->widgetFromBinaryFile(fixture("missing.csb").c_str()), nullptr);
     EXPECT_EQ(reader->widgetFromBinaryFile(fixture("modern.json").c_str()), nullptr);
+}
+
+// Damaged files (bytes flipped, text cut short) give a tree or null, never a fault.
+TEST_F(GUIReaderTest, DamagedLayoutsAreReadCleanly) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "damaged_gui_layouts";
+    std::filesystem::create_directories(folder);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    GUIReader* reader = GUIReader::getInstance();
+    const std::string binary = bytesOf(fixture("modern.csb"));
+    for (size_t at = 0; at < binary.size(); at += 5) {
+        std::string flipped = binary;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x5a);
+        write(folder / "flipped.csb", flipped);
+        reader->widgetFromBinaryFile((folder / "flipped.csb").c_str());
+        write(folder / "cut.csb", binary.substr(0, at));
+        EXPECT_EQ(reader->widgetFromBinaryFile((folder / "cut.csb").c_str()), nullptr);
+        ActionManagerEx::getInstance()->releaseActions();
+        mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    for (const char* name : {"modern.json", "old.json"}) {
+        const std::string text = bytesOf(fixture(name));
+        for (size_t at = 0; at < text.size(); at += 11) {
+            write(folder / "cut.json", text.substr(0, at));
+            reader->widgetFromJsonFile((folder / "cut.json").c_str());
+            ActionManagerEx::getInstance()->releaseActions();
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/mirel2d/mirel/editor-support/scene/com_controller.h"
 #include "engine/mirel2d/mirel/editor-support/scene/com_render.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_record.h"
+#include "engine/mirel2d/mirel/editor-support/scene/scene_reader.h"
+#include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_input.h"
@@ -114,6 +116,20 @@ TEST_F(SceneComponentsTest, AudioEntriesApplyByClass) {
 }
 
 // What each class makes of its file; a node made becomes the render node.
+// What a JSON layout's audio component gets from the factory, before any scene is read.
+TEST_F(SceneComponentsTest, TheFactorysAudioComponentTakesALayoutsFileAndLoop) {
+    registerSceneComponents();
+    mirel2d::Ref* made = mirel2d::ObjectFactory::getInstance()->createObject("ComAudio");
+    auto* audio = dynamic_cast<ComAudio*>(made);
+    auto* protocol = dynamic_cast<AudioComponentProtocol*>(made);
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(protocol, nullptr);
+    protocol->setAudioFile("sounds/theme.ogg");
+    protocol->setAudioLoop(true);
+    EXPECT_STREQ(audio->getFile(), "sounds/theme.ogg");
+    EXPECT_TRUE(audio->isLoop());
+}
+
 TEST_F(SceneComponentsTest, RenderEntriesMakeTheirNodesByClass) {
     struct Case {
         std::string text;
