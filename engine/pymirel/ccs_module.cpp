@@ -161,7 +161,7 @@ void pymirel_init_ccs(PyObject* parent) {
             spec.valueDealloc = &DeallocAnimationInfo;
         }
         AddModuleType(module, CcsTypeObjects()[i], spec, runTimeNames[i],
-                      FindTypeMethods({TimelineMethods()}, row.name));
+                      FindTypeMethods({TimelineMethods(), FrameMethods()}, row.name));
     }
     FinishModule(module, kCcsConstants, parent, "ccs");
 }

@@ -8,5 +8,6 @@
 namespace zubo::pymirel {
 
 std::span<const CcTypeMethods> TimelineMethods();
+std::span<const CcTypeMethods> FrameMethods();
 
 }  // namespace zubo::pymirel
