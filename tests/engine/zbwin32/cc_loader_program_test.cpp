@@ -1,0 +1,90 @@
+// The layout loader in the running client: a game script (tests/fixtures/pymirel/loader_scene,
+// copied over the UI script of a copy of the sample, with the flatc-made layout of
+// tests/fixtures/pymirel/loader) loads a layout and its timeline with `cc.CSLoader`, adds the tree
+// to the running scene and plays the timeline to its last frame; the log shows the frame kinds, the
+// values numpy's float32 arithmetic gives for the paused frames, the last-frame callback and the
+// background load's delivery. A background load started as the game exits, never finished, lets
+// go of its callback while the interpreter still runs, and the program ends with 0 and no
+// sanitizer report.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::ExpectInOrder;
+using zubo::testing::ProgramOutput;
+using zubo::testing::ReadTextFile;
+using zubo::testing::WaitForLine;
+
+const std::filesystem::path kLoaderFixtures = std::filesystem::path(ZUBO_PYMIREL_FIXTURES);
+const std::string kLoaderLogged = "sample: loader ";
+
+TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScene) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-cc-loader-program-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder =
+        zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py"});
+    ASSERT_FALSE(folder.empty());
+    std::filesystem::create_directories(folder / "res" / "ui" / "loader");
+    std::filesystem::copy_file(kLoaderFixtures / "loader" / "scene.csb", folder / "res" / "ui" / "loader" / "scene.csb");
+    int status = -1;
+    const std::string paused =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, (kLoaderFixtures / "loader_scene" / "paused_values.py").string()}, &status);
+    ASSERT_EQ(status, 0) << paused;
+    std::vector<std::string> pausedLines;
+    std::istringstream lines(paused);
+    for (std::string line; std::getline(lines, line);) {
+        pausedLines.push_back(line);
+    }
+    ASSERT_EQ(pausedLines.size(), 3u) << paused;
+
+    zubo::testing::ProgramRun run{scratch.Path(), folder, {}};
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::StartProgram(run);
+    ASSERT_GT(program, 0);
+    const zubo::testing::ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "last frame 30 reached")) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "background load delivered")) << ReadTextFile(log);
+    const std::string tree = "Node root [Node mover [], Node still []]";
+    std::vector<std::string> expected = {
+        kLoaderLogged + "loader CSLoader, the same wrapper again True",
+        kLoaderLogged + "tree " + tree,
+        kLoaderLogged + "track 2 frames PositionFrame,PositionFrame",
+        kLoaderLogged + "track 2 frames ColorFrame,ColorFrame",
+        kLoaderLogged + "track 2 frames AlphaFrame,AlphaFrame",
+    };
+    expected.insert(expected.end(), pausedLines.begin(), pausedLines.end());
+    ExpectInOrder(ReadTextFile(log), expected);
+    EXPECT_NE(ReadTextFile(log).find(kLoaderLogged + "background load delivered " + tree + " with ActionTimeline"),
+              std::string::npos)
+        << ReadTextFile(log);
+
+    zubo::testing::SendCloseRequest(window);
+    status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = ReadTextFile(log);
+    ExpectInOrder(text, {"sample: exit after", kLoaderLogged + "pending load started",
+                         kLoaderLogged + "pending load callback released"});
+    EXPECT_EQ(text.find(kLoaderLogged + "the pending load finished after all"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Traceback"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
+    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{})
+        << ReadTextFile(run.StandardError().string());
+}
+
+}  // namespace
