@@ -3,15 +3,18 @@
 // tests/fixtures/pymirel/loader) loads a layout and its timeline with `cc.CSLoader`, adds the tree
 // to the running scene and plays the timeline to its last frame; the log shows the frame kinds, the
 // values numpy's float32 arithmetic gives for the paused frames, the last-frame callback and the
-// background load's delivery. A background load started as the game exits, never finished, lets
-// go of its callback while the interpreter still runs, and the program ends with 0 and no
-// sanitizer report.
+// background load's delivery; the window then shows, as numpy composes them, the timeline paused
+// at frames 0, 15 and 30, and the background load's tree paused at frame 15 in the place of the
+// first. A background load started as the game exits, never finished, lets go of its callback
+// while the interpreter still runs, and the program ends with 0 and no sanitizer report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -34,13 +37,14 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
     const zubo::testing::ScratchFolder scratch("zubo-cc-loader-program-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder =
-        zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py"});
+        zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py", "loader_board.py"});
     ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder / "res" / "ui" / "loader");
-    std::filesystem::copy_file(kLoaderFixtures / "loader" / "scene.csb", folder / "res" / "ui" / "loader" / "scene.csb");
+    std::filesystem::copy_file(kLoaderFixtures / "loader" / "scene.csb",
+                               folder / "res" / "ui" / "loader" / "scene.csb");
     int status = -1;
-    const std::string paused =
-        ProgramOutput({ZUBO_NUMPY_PYTHON, (kLoaderFixtures / "loader_scene" / "paused_values.py").string()}, &status);
+    const std::string pictures = (kLoaderFixtures / "loader_scene" / "loader_pictures.py").string();
+    const std::string paused = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "paused"}, &status);
     ASSERT_EQ(status, 0) << paused;
     std::vector<std::string> pausedLines;
     std::istringstream lines(paused);
@@ -73,6 +77,26 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
     EXPECT_NE(ReadTextFile(log).find(kLoaderLogged + "background load delivered " + tree + " with ActionTimeline"),
               std::string::npos)
         << ReadTextFile(log);
+
+    // Each picture is held for a while: the shot is taken again until it shows numpy's.
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    auto shows = [&](const std::string& frame) {
+        std::string differences;
+        zubo::testing::WaitFor(
+            [&] {
+                ProgramOutput({"import", "-window", std::to_string(window), shot});
+                differences = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "check", shot, frame});
+                return differences.empty();
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        return differences;
+    };
+    for (const char* frame : {"0", "15", "30"}) {
+        ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing frame " + frame)) << ReadTextFile(log);
+        EXPECT_EQ(shows(frame), "") << "frame " << frame;
+    }
+    ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing the background load at frame 15")) << ReadTextFile(log);
+    EXPECT_EQ(shows("15"), "") << "the background load";
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
