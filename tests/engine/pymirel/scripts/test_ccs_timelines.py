@@ -9,7 +9,7 @@ import _pymirel_test as probe
 import cc
 import ccs
 import spawned
-from ui_checks import Captured, error_of
+from ui_checks import Captured, KeepingTest, error_of
 
 
 # Made by tests/fixtures/mirel2d/make_timeline_fixtures.py.
@@ -52,24 +52,7 @@ def running_scene():
     return scene
 
 
-def held(made):
-    probe.retain(made)
-    return made
-
-
-class TimelineBindingsTest(unittest.TestCase):
-    def setUp(self):
-        self.kept = []
-
-    def tearDown(self):
-        for made in self.kept:
-            probe.release(made)
-        probe.drain()
-
-    def keep(self, made):
-        self.kept.append(held(made))
-        return made
-
+class TimelineBindingsTest(KeepingTest):
     def test_the_play_forms_resolve_in_order(self):
         action = self.keep(ccs.ActionTimeline.create())
         self.assertIs(type(action), ccs.ActionTimeline)

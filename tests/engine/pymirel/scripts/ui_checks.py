@@ -1,7 +1,8 @@
 # What the UI binding suites share: the error a call raises as one text, stderr caught for a
-# block, a type's own method names and a new running scene.
+# block, a type's own method names, a new running scene and tests that keep what they make.
 import StringIO
 import sys
+import unittest
 
 import _pymirel_test as probe
 import cc
@@ -41,3 +42,20 @@ def running_scene():
     director.replaceScene(scene) if director.getRunningScene() is not None else director.runWithScene(scene)
     probe.frame()
     return scene
+
+
+class KeepingTest(unittest.TestCase):
+    """A test whose kept objects stay retained until it ends; then they go and the pool drains."""
+
+    def setUp(self):
+        self.kept = []
+
+    def tearDown(self):
+        for made in self.kept:
+            probe.release(made)
+        probe.drain()
+
+    def keep(self, made):
+        probe.retain(made)
+        self.kept.append(made)
+        return made
