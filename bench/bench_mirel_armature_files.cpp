@@ -1,6 +1,8 @@
 // Reading armature files: a 1 MB JSON file against RapidJSON's parse of it alone, its binary tree
 // form (written by the tests' Python writer) against zlib's uncompress of its block, and an XML
-// movement of 10,000 bones against tinyxml2's parse alone.
+// movement of 10,000 bones against tinyxml2's parse alone. Two shapes that once cost their size
+// squared, each at two sizes beside its parser alone: many bones under one long parent bone (XML)
+// and a long list in an object of as many members (JSON); their time grows with the size.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
@@ -17,6 +19,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/data_reader_helper.h"
+#include "tests/engine/mirel2d/mirel/editor-support/armature/wide_armature_files.h"
 
 namespace {
 
@@ -175,6 +178,52 @@ void BM_TinyXml2ParseAlone(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xmlFile().size()));
 }
 BENCHMARK(BM_TinyXml2ParseAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXmlWideParent(benchmark::State& state) {
+    const std::string text = zubo::testing::WideParentXml(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DataInfo info;
+        DataReaderHelper::addDataFromXml(text, &info);
+        mirelstudio::ArmatureDataManager::destroyInstance();
+        drain();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadXmlWideParent)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_TinyXml2ParseWideParentAlone(benchmark::State& state) {
+    const std::string text = zubo::testing::WideParentXml(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document;
+        document.Parse(text.c_str());
+        benchmark::DoNotOptimize(document.RootElement());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TinyXml2ParseWideParentAlone)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJsonWideContour(benchmark::State& state) {
+    const std::string text = zubo::testing::WideContourJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DataInfo info;
+        DataReaderHelper::addDataFromJson(text, &info);
+        mirelstudio::ArmatureDataManager::destroyInstance();
+        drain();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadJsonWideContour)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_RapidJsonParseWideContourAlone(benchmark::State& state) {
+    const std::string text = zubo::testing::WideContourJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonParseWideContourAlone)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 // types "aé" (two insert events) and BackSpace (the "é" goes whole), clicks the second and types
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
 // the touch and the event). Clicking the edit box opens its input dialog, which a zenity of the
-// test's own answers with "Straße ñ": the box's text becomes it, whole.
+// test's own answers with "Straße ñ " and 125 "x" (136 bytes): the box's text becomes it, cut to
+// the box's 120 characters only.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -44,7 +45,8 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     // The player at the edit box's dialog.
     const std::filesystem::path zenity = scratch.Path() / "zenity";
     std::ofstream(zenity) << "#!/bin/sh\necho 'Stra\xc3\x9f"
-                             "e \xc3\xb1'\n";
+                             "e \xc3\xb1 "
+                          << std::string(125, 'x') << "'\n";
     std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     const pid_t program = zubo::testing::LaunchSample(
@@ -87,7 +89,8 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_TRUE(WaitForLine(log, kTextInput + "rich ")) << ReadTextFile(log);
 
     PointerAt(window, "click", middles["edit"].first, middles["edit"].second);
-    ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1'")) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(111, 'x') + "'"))
+        << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);

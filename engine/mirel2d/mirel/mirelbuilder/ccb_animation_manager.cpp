@@ -30,6 +30,9 @@ CCBAnimationManager::~CCBAnimationManager() {
     for (const auto& [node, byName] : objects) {
         releaseAll(byName);
     }
+    for (mirel2d::Node* node : heldNodes) {
+        node->release();
+    }
 }
 
 int32_t CCBAnimationManager::getSequenceId(const char* name) const {
@@ -174,8 +177,8 @@ void CCBAnimationManager::addDocumentOutletNode(mirel2d::Node* node) {
 }
 
 void CCBAnimationManager::holdNode(mirel2d::Node* node) {
-    if (node != nullptr && !heldNodes.contains(node)) {
-        heldNodes.pushBack(node);
+    if (node != nullptr && heldNodes.insert(node).second) {
+        node->retain();
     }
 }
 

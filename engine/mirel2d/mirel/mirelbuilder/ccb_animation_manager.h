@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/mirel2d/mirel/actions/action_instant.h"
@@ -129,7 +130,8 @@ private:
     mirel2d::ValueVector documentCallbackControlEvents;
     mirel2d::ValueVector keyframeCallbacks;
     mirel2d::Map<std::string, mirel2d::CallFunc*> keyframeCallFuncs;
-    mirel2d::Vector<mirel2d::Node*> heldNodes;
+    // Each retained once, released with the manager.
+    std::unordered_set<mirel2d::Node*> heldNodes;
     std::string documentControllerName;
     std::string lastCompletedSequenceName;
 };

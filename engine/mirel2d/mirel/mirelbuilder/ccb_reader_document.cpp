@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -179,16 +180,20 @@ bool CCBReader::readSequences() {
 }
 
 bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
-    CCBSequenceProperty* channel = readChannel([this](CCBKeyframe* keyframe) {
+    // The manager hears of the channel's callbacks only once the whole channel has read.
+    mirel2d::ValueVector callbacks;
+    CCBSequenceProperty* channel = readChannel([this, &callbacks](CCBKeyframe* keyframe) {
         const std::string selector = readCachedString();
         const int32_t targetType = readInt(false);
         keyframe->setValue(Value(mirel2d::ValueVector{Value(selector), Value(targetType)}));
         if (scriptControlled) {
-            animationManager->getKeyframeCallbacks().push_back(Value(std::to_string(targetType) + ":" + selector));
+            callbacks.push_back(Value(std::to_string(targetType) + ":" + selector));
         }
     });
     if (channel != nullptr) {
         sequence->setCallbackChannel(channel);
+        mirel2d::ValueVector& known = animationManager->getKeyframeCallbacks();
+        known.insert(known.end(), std::make_move_iterator(callbacks.begin()), std::make_move_iterator(callbacks.end()));
     }
     return !failed;
 }

@@ -270,6 +270,8 @@ void EditBox::keyboardWillHide(IMEKeyboardNotificationInfo& info) {
     if (editBoxImpl != nullptr) {
         editBoxImpl->moveForKeyboard(info.duration, -adjustHeight);
     }
+    // Moved back: a later keyboard that clears the box must not move the view back again.
+    adjustHeight = 0.0f;
 }
 
 }  // namespace mirel2d::ui

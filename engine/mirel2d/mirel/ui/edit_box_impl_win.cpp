@@ -1,6 +1,6 @@
 #include "engine/mirel2d/mirel/ui/edit_box_impl_win.h"
 
-#include <array>
+#include <utility>
 
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/script_event_data.h"
@@ -14,19 +14,35 @@ namespace {
 constexpr float kLabelInset = 5.0f;
 constexpr float kFontShrink = 12.0f;
 constexpr float kWidthMargin = 10.0f;
-// The dialog's answer room, with its ending zero.
-constexpr size_t kAnswerSize = 100;
 constexpr int32_t kPasswordFlag = static_cast<int32_t>(EditBox::InputFlag::PASSWORD);
 
-// One mask a character: a byte that does not continue a sequence starts one.
+// A byte that does not continue a sequence starts a character.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u; }
+
+// One mask a character.
 std::string PasswordMask(const std::string& text) {
     std::string mask;
     for (const char byte : text) {
-        if ((static_cast<unsigned char>(byte) & 0xC0u) != 0x80u) {
+        if (StartsCharacter(byte)) {
             mask.push_back('*');
         }
     }
     return mask;
+}
+
+// The first maxLength characters of the text; a length below 1 sets no limit.
+std::string WithinMaxLength(std::string text, int32_t maxLength) {
+    if (maxLength <= 0) {
+        return text;
+    }
+    int32_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (StartsCharacter(text[i]) && characters++ == maxLength) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
 }
 
 Label* MakeLabel(const Size& size, const Color3B& color) {
@@ -124,10 +140,10 @@ void EditBoxImplWin::beginEditing() {
     report("began");
     const std::string& shownPrompt = labelPlaceHolder->getString();
     const char* prompt = shownPrompt.empty() ? "Enter value" : shownPrompt.c_str();
-    std::array<char, kAnswerSize> answer{};
-    text.copy(answer.data(), kAnswerSize - 1);
-    if (Win32InputBox::InputBox("Input", prompt, answer.data(), kAnswerSize, false, nullptr) == Win32InputBox::kOk) {
-        setText(answer.data());
+    // The text goes through whole: a fixed answer room would cut a longer one on a mere OK.
+    std::string answer = text;
+    if (Win32InputBox::InputBox("Input", prompt, answer, false, nullptr) == Win32InputBox::kOk) {
+        setText(WithinMaxLength(std::move(answer), maxLength).c_str());
         report("changed");
     }
     report("ended");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_dialogs.h"
@@ -25,16 +26,23 @@ size_t CharacterBoundary(const std::string& text, size_t room) {
 }  // namespace
 
 winapi::INT_PTR Win32InputBox::InputBox(const char* title, const char* prompt, char* result, uint32_t size,
-                                        bool /*multiLine*/, winapi::HWND parent) {
+                                        bool multiLine, winapi::HWND parent) {
     if (result == nullptr || size == 0) {
         winapi::SetLastError(winapi::ERROR_INVALID_PARAMETER);
         return kFailed;
     }
-    const std::string initial(result, strnlen(result, size));
-    std::string typed;
-    const winapi::INT_PTR answer = winapi::TextInputDialogUtf8(parent, title, prompt, initial.c_str(), &typed);
+    std::string text(result, strnlen(result, size));
+    const winapi::INT_PTR answer = InputBox(title, prompt, text, multiLine, parent);
     std::memset(result, 0, size);
-    std::memcpy(result, typed.data(), CharacterBoundary(typed, size - 1));
+    std::memcpy(result, text.data(), CharacterBoundary(text, size - 1));
+    return answer;
+}
+
+winapi::INT_PTR Win32InputBox::InputBox(const char* title, const char* prompt, std::string& text, bool /*multiLine*/,
+                                        winapi::HWND parent) {
+    std::string typed;
+    const winapi::INT_PTR answer = winapi::TextInputDialogUtf8(parent, title, prompt, text.c_str(), &typed);
+    text = std::move(typed);
     return answer == winapi::IDOK ? kOk : kCancel;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/win32_types.h"
 
@@ -18,6 +19,10 @@ public:
     // at most size - 1 bytes, cut between characters. A null buffer or a size of 0 fails with
     // the invalid-parameter error. The multi-line request is shown as one line here.
     static winapi::INT_PTR InputBox(const char* title, const char* prompt, char* result, uint32_t size, bool multiLine,
+                                    winapi::HWND parent);
+    // The same dialog with the text whole both ways: the initial text on entry, the typed text on
+    // return (empty for CANCEL). Nothing is cut.
+    static winapi::INT_PTR InputBox(const char* title, const char* prompt, std::string& text, bool multiLine,
                                     winapi::HWND parent);
 };
 

@@ -2,6 +2,9 @@
 // taking their defaults.
 #include <rapidjson/error/en.h>
 
+#include <span>
+#include <vector>
+
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
@@ -24,8 +27,14 @@ std::string text(const rapidjson::Value& json, const char* key) {
     return value != nullptr ? value : std::string();
 }
 
-const rapidjson::Value& element(const rapidjson::Value& json, const char* key, int index) {
-    return helper().getDictionaryFromArray_json(json, key, index);
+// The list under the key, looked up once: a lookup walks the object's members, so a lookup an
+// element would cost the object's size for each of them. Empty for no list.
+std::span<const rapidjson::Value> listOf(const rapidjson::Value& json, const char* key) {
+    const rapidjson::Value& list = helper().getSubDictionary_json(json, key);
+    if (!list.IsArray()) {
+        return {};
+    }
+    return {list.Begin(), list.Size()};
 }
 
 }  // namespace
@@ -43,21 +52,18 @@ void DataReaderHelper::addDataFromJson(const std::string& fileContent, DataInfo*
     dataInfo->contentScale = helper().getFloatValue_json(json, "content_scale", 1.0f);
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
 
-    const int armatureCount = helper().getArrayCount_json(json, "armature_data");
-    for (int i = 0; i < armatureCount; ++i) {
-        ArmatureData* armatureData = decodeArmature(element(json, "armature_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "armature_data")) {
+        ArmatureData* armatureData = decodeArmature(entry, dataInfo);
         manager->addArmatureData(armatureData->name, armatureData, dataInfo->filename);
         armatureData->release();
     }
-    const int animationCount = helper().getArrayCount_json(json, "animation_data");
-    for (int i = 0; i < animationCount; ++i) {
-        AnimationData* animationData = decodeAnimation(element(json, "animation_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "animation_data")) {
+        AnimationData* animationData = decodeAnimation(entry, dataInfo);
         manager->addAnimationData(animationData->name, animationData, dataInfo->filename);
         animationData->release();
     }
-    const int textureCount = helper().getArrayCount_json(json, "texture_data");
-    for (int i = 0; i < textureCount; ++i) {
-        TextureData* textureData = decodeTexture(element(json, "texture_data", i));
+    for (const rapidjson::Value& entry : listOf(json, "texture_data")) {
+        TextureData* textureData = decodeTexture(entry);
         manager->addTextureData(textureData->name, textureData, dataInfo->filename);
         textureData->release();
     }
@@ -65,10 +71,9 @@ void DataReaderHelper::addDataFromJson(const std::string& fileContent, DataInfo*
     if (!manager->isAutoLoadSpriteFile()) {
         return;
     }
-    const int sheetCount = helper().getArrayCount_json(json, "config_file_path");
     std::vector<const char*> sheets;
-    for (int i = 0; i < sheetCount; ++i) {
-        sheets.push_back(helper().getStringValueFromArray_json(json, "config_file_path", i));
+    for (const rapidjson::Value& entry : listOf(json, "config_file_path")) {
+        sheets.push_back(entry.IsString() ? entry.GetString() : nullptr);
     }
     addSpriteSheets(sheets, true, dataInfo);
 }
@@ -80,9 +85,8 @@ ArmatureData* DataReaderHelper::decodeArmature(const rapidjson::Value& json, Dat
     armatureData->version = helper().getFloatValue_json(json, "version", 0.1f);
     dataInfo->dataVersion = armatureData->version;
 
-    const int count = helper().getArrayCount_json(json, "bone_data");
-    for (int i = 0; i < count; ++i) {
-        BoneData* boneData = decodeBone(element(json, "bone_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "bone_data")) {
+        BoneData* boneData = decodeBone(entry, dataInfo);
         armatureData->addBoneData(boneData);
         boneData->release();
     }
@@ -96,9 +100,8 @@ BoneData* DataReaderHelper::decodeBone(const rapidjson::Value& json, DataInfo* d
     boneData->name = text(json, "name");
     boneData->parentName = text(json, "parent");
 
-    const int count = helper().getArrayCount_json(json, "display_data");
-    for (int i = 0; i < count; ++i) {
-        DisplayData* displayData = decodeBoneDisplay(element(json, "display_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "display_data")) {
+        DisplayData* displayData = decodeBoneDisplay(entry, dataInfo);
         boneData->addDisplayData(displayData);
         displayData->release();
     }
@@ -112,7 +115,7 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, D
         case CS_DISPLAY_SPRITE: {
             auto* sprite = new SpriteDisplayData();
             sprite->displayName = text(json, "name");
-            const rapidjson::Value& skin = element(json, "skin_data", 0);
+            const rapidjson::Value& skin = helper().getDictionaryFromArray_json(json, "skin_data", 0);
             if (skin.IsObject()) {
                 BaseData& transform = sprite->skinTransform;
                 transform.x = helper().getFloatValue_json(skin, "x") * dataInfo->contentScale;
@@ -144,9 +147,8 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(const rapidjson::Value& json, D
 AnimationData* DataReaderHelper::decodeAnimation(const rapidjson::Value& json, DataInfo* dataInfo) {
     auto* animationData = new AnimationData();
     animationData->name = text(json, "name");
-    const int count = helper().getArrayCount_json(json, "mov_data");
-    for (int i = 0; i < count; ++i) {
-        MovementData* movementData = decodeMovement(element(json, "mov_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "mov_data")) {
+        MovementData* movementData = decodeMovement(entry, dataInfo);
         animationData->addMovement(movementData);
         movementData->release();
     }
@@ -165,9 +167,8 @@ MovementData* DataReaderHelper::decodeMovement(const rapidjson::Value& json, Dat
         helper().checkObjectExist_json(json, "dr") ? helper().getFloatValue_json(json, "sc", 1.0f) : 1.0f;
     movementData->tweenEasing = helper().getIntValue_json(json, "twE");
 
-    const int count = helper().getArrayCount_json(json, "mov_bone_data");
-    for (int i = 0; i < count; ++i) {
-        MovementBoneData* movBoneData = decodeMovementBone(element(json, "mov_bone_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "mov_bone_data")) {
+        MovementBoneData* movBoneData = decodeMovementBone(entry, dataInfo);
         movementData->addMovementBoneData(movBoneData);
         movBoneData->release();
     }
@@ -180,9 +181,8 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const rapidjson::Value& j
     movBoneData->delay = helper().getFloatValue_json(json, "dl");
     movBoneData->name = text(json, "name");
 
-    const int count = helper().getArrayCount_json(json, "frame_data");
-    for (int i = 0; i < count; ++i) {
-        FrameData* frameData = decodeFrame(element(json, "frame_data", i), dataInfo);
+    for (const rapidjson::Value& entry : listOf(json, "frame_data")) {
+        FrameData* frameData = decodeFrame(entry, dataInfo);
         addFrameByVersion(movBoneData, frameData, dataInfo);
         frameData->release();
     }
@@ -208,12 +208,12 @@ FrameData* DataReaderHelper::decodeFrame(const rapidjson::Value& json, DataInfo*
         frameData->frameIndex = helper().getIntValue_json(json, "fi");
     }
 
-    const int count = helper().getArrayCount_json(json, "twEP");
-    if (count > 0) {
-        frameData->easingParamCount = count;
-        frameData->easingParams.reset(new float[static_cast<size_t>(count)]);
-        for (int i = 0; i < count; ++i) {
-            frameData->easingParams[static_cast<size_t>(i)] = helper().getFloatValueFromArray_json(json, "twEP", i);
+    const std::span<const rapidjson::Value> params = listOf(json, "twEP");
+    if (!params.empty()) {
+        frameData->easingParamCount = static_cast<int>(params.size());
+        frameData->easingParams.reset(new float[params.size()]);
+        for (size_t i = 0; i < params.size(); ++i) {
+            frameData->easingParams[i] = params[i].IsNumber() ? static_cast<float>(params[i].GetDouble()) : 0.0f;
         }
     }
     return frameData;
@@ -228,9 +228,8 @@ TextureData* DataReaderHelper::decodeTexture(const rapidjson::Value& json) {
     textureData->pivotX = helper().getFloatValue_json(json, "pX");
     textureData->pivotY = helper().getFloatValue_json(json, "pY");
 
-    const int count = helper().getArrayCount_json(json, "contour_data");
-    for (int i = 0; i < count; ++i) {
-        ContourData* contourData = decodeContour(element(json, "contour_data", i));
+    for (const rapidjson::Value& entry : listOf(json, "contour_data")) {
+        ContourData* contourData = decodeContour(entry);
         textureData->contours.pushBack(contourData);
         contourData->release();
     }
@@ -241,11 +240,10 @@ ContourData* DataReaderHelper::decodeContour(const rapidjson::Value& json) {
     auto* contourData = new ContourData();
     contourData->init();
     // The editor writes the points in the opposite order.
-    const int count = helper().getArrayCount_json(json, "vertex");
-    for (int i = count - 1; i >= 0; --i) {
-        const rapidjson::Value& point = element(json, "vertex", i);
+    const std::span<const rapidjson::Value> points = listOf(json, "vertex");
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
         contourData->addVertex(
-            mirel2d::Vec2(helper().getFloatValue_json(point, "x"), helper().getFloatValue_json(point, "y")));
+            mirel2d::Vec2(helper().getFloatValue_json(*point, "x"), helper().getFloatValue_json(*point, "y")));
     }
     return contourData;
 }

@@ -3,10 +3,13 @@
 // are registered under, and movement bones naming no bone, are skipped.
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/truncation.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
@@ -50,7 +53,8 @@ void readEasing(const XMLElement* element, int& field) {
 }
 
 // x, y, kX and kY of a frame element: y negated, degrees to radians with kY's sign turned.
-void readPlacement(const XMLElement* element, const DataInfo* dataInfo, BaseData& node) {
+template <typename Node>
+void readPlacement(const XMLElement* element, const DataInfo* dataInfo, Node& node) {
     const bool named2 = dataInfo->xmlVersion >= versions::kXmlEngineNames;
     element->QueryFloatAttribute(named2 ? "mirel2d_x" : "x", &node.x);
     float value = 0;
@@ -63,6 +67,184 @@ void readPlacement(const XMLElement* element, const DataInfo* dataInfo, BaseData
     if (element->QueryFloatAttribute("kY", &value) == tinyxml2::XML_SUCCESS) {
         node.skewY = static_cast<float>(value * (-versions::kPi / 180));
     }
+}
+
+// What a parent frame gives its children's frames.
+struct Placement {
+    float x = 0;
+    float y = 0;
+    float skewX = 0;
+    float skewY = 0;
+};
+
+// A parent movement bone's frames, read once for all the bones under it: their placements and
+// where each starts on the running total. A child's frame pairs with the first parent frame, from
+// the current one on, whose span [start, next start) holds the frame's time, and with the last
+// one when none does. The starts' minima and maxima find that frame in logarithmic steps, so that
+// many children of a long parent cost their own frames, not the parent's again and again.
+class ParentFrames {
+public:
+    static constexpr size_t kNone = SIZE_MAX;
+
+    ParentFrames(const XMLElement* parentXml, const DataInfo* dataInfo) {
+        // A frame without "dr" lasts as long as the one before it.
+        int duration = 0;
+        starts.push_back(0);
+        for (const XMLElement* frame = parentXml->FirstChildElement("f"); frame != nullptr;
+             frame = frame->NextSiblingElement("f")) {
+            frames.push_back(frame);
+            Placement& placement = placements.emplace_back();
+            readPlacement(frame, dataInfo, placement);
+            frame->QueryIntAttribute("dr", &duration);
+            starts.push_back(starts.back() + duration);
+        }
+        width = 1;
+        while (width < starts.size()) {
+            width *= 2;
+        }
+        lows.assign(2 * width, INT64_MAX);
+        highs.assign(2 * width, INT64_MIN);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            lows[width + i] = highs[width + i] = starts[i];
+        }
+        for (size_t node = width - 1; node > 0; --node) {
+            lows[node] = std::min(lows[2 * node], lows[2 * node + 1]);
+            highs[node] = std::max(highs[2 * node], highs[2 * node + 1]);
+        }
+    }
+
+    const XMLElement* element(size_t index) const { return index == kNone ? nullptr : frames[index]; }
+    const Placement* placement(size_t index) const { return index == kNone ? nullptr : &placements[index]; }
+
+    // The frame a child's frame at the time pairs with, moving on from the current one (kNone
+    // before the first); kNone without parent frames.
+    size_t pair(size_t current, int64_t time) const {
+        if (frames.empty()) {
+            return kNone;
+        }
+        const size_t from = current == kNone ? 0 : current;
+        if (holds(from, time)) {
+            return from;
+        }
+        // The first later start at or below the time, then the first start above it after that:
+        // the frame just before the latter is the first that holds the time.
+        const size_t low = first(lows, from + 1, [time](int64_t start) { return start <= time; });
+        const size_t high =
+            low < frames.size() ? first(highs, low + 1, [time](int64_t start) { return start > time; }) : kNone;
+        return high == kNone ? frames.size() - 1 : high - 1;
+    }
+
+private:
+    bool holds(size_t index, int64_t time) const { return starts[index] <= time && time < starts[index + 1]; }
+
+    // The first start from the index on that fits, or kNone.
+    template <typename Fits>
+    size_t first(const std::vector<int64_t>& tree, size_t from, const Fits& fits) const {
+        return search(tree, 1, 0, width, from, fits);
+    }
+    template <typename Fits>
+    size_t search(const std::vector<int64_t>& tree, size_t node, size_t begin, size_t end, size_t from,
+                  const Fits& fits) const {
+        if (end <= from || !fits(tree[node])) {
+            return kNone;
+        }
+        if (end - begin == 1) {
+            return begin;
+        }
+        const size_t middle = begin + (end - begin) / 2;
+        const size_t left = search(tree, 2 * node, begin, middle, from, fits);
+        return left != kNone ? left : search(tree, 2 * node + 1, middle, end, from, fits);
+    }
+
+    std::vector<const XMLElement*> frames;
+    std::vector<Placement> placements;
+    // Totals in 64 bits: durations come from the file. One more than the frames: the last end.
+    std::vector<int64_t> starts;
+    // The starts' minima and maxima over a binary tree of ranges (node 1 the whole, node n's
+    // halves 2n and 2n + 1); width leaves, the unused ones never fitting.
+    size_t width = 1;
+    std::vector<int64_t> lows;
+    std::vector<int64_t> highs;
+};
+
+FrameData* decodeFrameUnder(const XMLElement* frameXML, const Placement* parent, DataInfo* dataInfo);
+
+MovementBoneData* decodeMovementBoneUnder(const XMLElement* movBoneXml, const ParentFrames* parent,
+                                          DataInfo* dataInfo) {
+    auto* movBoneData = new MovementBoneData();
+    movBoneData->init();
+    movBoneXml->QueryFloatAttribute("sc", &movBoneData->scale);
+    if (movBoneXml->QueryFloatAttribute("dl", &movBoneData->delay) == tinyxml2::XML_SUCCESS && movBoneData->delay > 0) {
+        movBoneData->delay -= 1;
+    }
+    textOf(movBoneXml, "name", movBoneData->name);
+
+    int64_t total = 0;
+    size_t parentFrame = ParentFrames::kNone;
+    for (const XMLElement* frameXml = movBoneXml->FirstChildElement("f"); frameXml != nullptr;
+         frameXml = frameXml->NextSiblingElement("f")) {
+        if (parent != nullptr) {
+            parentFrame = parent->pair(parentFrame, total);
+        }
+        FrameData* frameData =
+            decodeFrameUnder(frameXml, parent != nullptr ? parent->placement(parentFrame) : nullptr, dataInfo);
+        frameData->frameIndex = mirel2d::truncateToInt32(static_cast<double>(total));
+        total += frameData->duration;
+        movBoneData->duration = static_cast<float>(total);
+        movBoneData->addFrameData(frameData);
+        frameData->release();
+    }
+
+    DataReaderHelper::unwrapRotations(movBoneData);
+    DataReaderHelper::appendClosingFrame(movBoneData);
+    return movBoneData;
+}
+
+FrameData* decodeFrameUnder(const XMLElement* frameXML, const Placement* parent, DataInfo* dataInfo) {
+    auto* frameData = new FrameData();
+    textOf(frameXML, "mov", frameData->movementName);
+    textOf(frameXML, "evt", frameData->eventName);
+    textOf(frameXML, "sd", frameData->soundName);
+    textOf(frameXML, "sdE", frameData->soundEffectName);
+    frameXML->QueryBoolAttribute("tweenFrame", &frameData->isTween);
+    readPlacement(frameXML, dataInfo, *frameData);
+    frameXML->QueryFloatAttribute("cX", &frameData->scaleX);
+    frameXML->QueryFloatAttribute("cY", &frameData->scaleY);
+    frameXML->QueryIntAttribute("dr", &frameData->duration);
+    frameXML->QueryIntAttribute("dI", &frameData->displayIndex);
+    frameXML->QueryIntAttribute("z", &frameData->zOrder);
+    frameXML->QueryFloatAttribute("twR", &frameData->extraTurns);
+    int blendType = 0;
+    if (frameXML->QueryIntAttribute("bd", &blendType) == tinyxml2::XML_SUCCESS && blendType == 0) {
+        frameData->blendFunc = mirel2d::BlendFunc::ALPHA_PREMULTIPLIED;
+    }
+    readEasing(frameXML, frameData->tweenEasing);
+
+    if (const XMLElement* color = frameXML->FirstChildElement("colorTransform")) {
+        const auto channel = [&](const char* plain, const char* multiplied) {
+            int offset = 100;
+            int percent = 0;
+            color->QueryIntAttribute(plain, &offset);
+            color->QueryIntAttribute(multiplied, &percent);
+            // In single precision, as the editor computes it: 2.55 x 100 is 255 there.
+            return mirel2d::truncateToInt32(2.55f * static_cast<float>(percent) + static_cast<float>(offset));
+        };
+        frameData->a = channel("a", "aM");
+        frameData->r = channel("r", "rM");
+        frameData->g = channel("g", "gM");
+        frameData->b = channel("b", "bM");
+        frameData->hasColor = true;
+    }
+
+    if (parent != nullptr) {
+        BaseData parentNode;
+        parentNode.x = parent->x;
+        parentNode.y = parent->y;
+        parentNode.skewX = parent->skewX;
+        parentNode.skewY = parent->skewY;
+        BoneTransformMath::toParentSpace(*frameData, parentNode);
+    }
+    return frameData;
 }
 
 }  // namespace
@@ -192,6 +374,8 @@ MovementData* DataReaderHelper::decodeMovement(const XMLElement* movementXML, Ar
 
     // The first movement bone of each name, for the parents' lookups.
     std::unordered_map<std::string, const XMLElement*> byName;
+    // Read once however many bones share the parent.
+    std::unordered_map<const XMLElement*, std::unique_ptr<ParentFrames>> parentFrames;
     for (const XMLElement* element = movementXML->FirstChildElement("b"); element != nullptr;
          element = element->NextSiblingElement("b")) {
         if (const char* boneName = element->Attribute("name")) {
@@ -208,12 +392,18 @@ MovementData* DataReaderHelper::decodeMovement(const XMLElement* movementXML, Ar
         }
         BoneData* boneData = boneName != nullptr ? armatureData->getBoneData(boneName) : nullptr;
         if (boneData != nullptr) {
-            const XMLElement* parentXml = nullptr;
+            const ParentFrames* parent = nullptr;
             if (!boneData->parentName.empty()) {
                 const auto found = byName.find(boneData->parentName);
-                parentXml = found != byName.end() ? found->second : nullptr;
+                if (found != byName.end()) {
+                    auto& frames = parentFrames[found->second];
+                    if (frames == nullptr) {
+                        frames = std::make_unique<ParentFrames>(found->second, dataInfo);
+                    }
+                    parent = frames.get();
+                }
             }
-            MovementBoneData* movBoneData = decodeMovementBone(element, parentXml, boneData, dataInfo);
+            MovementBoneData* movBoneData = decodeMovementBoneUnder(element, parent, dataInfo);
             movementData->addMovementBoneData(movBoneData);
             movBoneData->release();
         }
@@ -223,93 +413,21 @@ MovementData* DataReaderHelper::decodeMovement(const XMLElement* movementXML, Ar
 }
 
 MovementBoneData* DataReaderHelper::decodeMovementBone(const XMLElement* movBoneXml, const XMLElement* parentXml,
-                                                       BoneData* boneData, DataInfo* dataInfo) {
-    auto* movBoneData = new MovementBoneData();
-    movBoneData->init();
-    movBoneXml->QueryFloatAttribute("sc", &movBoneData->scale);
-    if (movBoneXml->QueryFloatAttribute("dl", &movBoneData->delay) == tinyxml2::XML_SUCCESS && movBoneData->delay > 0) {
-        movBoneData->delay -= 1;
+                                                       BoneData*, DataInfo* dataInfo) {
+    if (parentXml == nullptr) {
+        return decodeMovementBoneUnder(movBoneXml, nullptr, dataInfo);
     }
-    textOf(movBoneXml, "name", movBoneData->name);
-
-    std::vector<const XMLElement*> parentFrames;
-    if (parentXml != nullptr) {
-        for (const XMLElement* frame = parentXml->FirstChildElement("f"); frame != nullptr;
-             frame = frame->NextSiblingElement("f")) {
-            parentFrames.push_back(frame);
-        }
-    }
-
-    // Totals in 64 bits: durations come from the file.
-    int64_t total = 0;
-    int64_t parentStart = 0;
-    int parentDuration = 0;
-    size_t cursor = 0;
-    const XMLElement* parentFrame = nullptr;
-    for (const XMLElement* frameXml = movBoneXml->FirstChildElement("f"); frameXml != nullptr;
-         frameXml = frameXml->NextSiblingElement("f")) {
-        while (cursor < parentFrames.size() &&
-               (parentFrame == nullptr || total < parentStart || total >= parentStart + parentDuration)) {
-            parentStart += parentDuration;
-            parentFrame = parentFrames[cursor++];
-            parentFrame->QueryIntAttribute("dr", &parentDuration);
-        }
-        FrameData* frameData = decodeFrame(frameXml, parentFrame, boneData, dataInfo);
-        frameData->frameIndex = mirel2d::truncateToInt32(static_cast<double>(total));
-        total += frameData->duration;
-        movBoneData->duration = static_cast<float>(total);
-        movBoneData->addFrameData(frameData);
-        frameData->release();
-    }
-
-    unwrapRotations(movBoneData);
-    appendClosingFrame(movBoneData);
-    return movBoneData;
+    const ParentFrames parent(parentXml, dataInfo);
+    return decodeMovementBoneUnder(movBoneXml, &parent, dataInfo);
 }
 
 FrameData* DataReaderHelper::decodeFrame(const XMLElement* frameXML, const XMLElement* parentFrameXml, BoneData*,
                                          DataInfo* dataInfo) {
-    auto* frameData = new FrameData();
-    textOf(frameXML, "mov", frameData->movementName);
-    textOf(frameXML, "evt", frameData->eventName);
-    textOf(frameXML, "sd", frameData->soundName);
-    textOf(frameXML, "sdE", frameData->soundEffectName);
-    frameXML->QueryBoolAttribute("tweenFrame", &frameData->isTween);
-    readPlacement(frameXML, dataInfo, *frameData);
-    frameXML->QueryFloatAttribute("cX", &frameData->scaleX);
-    frameXML->QueryFloatAttribute("cY", &frameData->scaleY);
-    frameXML->QueryIntAttribute("dr", &frameData->duration);
-    frameXML->QueryIntAttribute("dI", &frameData->displayIndex);
-    frameXML->QueryIntAttribute("z", &frameData->zOrder);
-    frameXML->QueryFloatAttribute("twR", &frameData->extraTurns);
-    int blendType = 0;
-    if (frameXML->QueryIntAttribute("bd", &blendType) == tinyxml2::XML_SUCCESS && blendType == 0) {
-        frameData->blendFunc = mirel2d::BlendFunc::ALPHA_PREMULTIPLIED;
-    }
-    readEasing(frameXML, frameData->tweenEasing);
-
-    if (const XMLElement* color = frameXML->FirstChildElement("colorTransform")) {
-        const auto channel = [&](const char* plain, const char* multiplied) {
-            int offset = 100;
-            int percent = 0;
-            color->QueryIntAttribute(plain, &offset);
-            color->QueryIntAttribute(multiplied, &percent);
-            // In single precision, as the editor computes it: 2.55 x 100 is 255 there.
-            return mirel2d::truncateToInt32(2.55f * static_cast<float>(percent) + static_cast<float>(offset));
-        };
-        frameData->a = channel("a", "aM");
-        frameData->r = channel("r", "rM");
-        frameData->g = channel("g", "gM");
-        frameData->b = channel("b", "bM");
-        frameData->hasColor = true;
-    }
-
+    Placement parent;
     if (parentFrameXml != nullptr) {
-        BaseData parentNode;
-        readPlacement(parentFrameXml, dataInfo, parentNode);
-        BoneTransformMath::toParentSpace(*frameData, parentNode);
+        readPlacement(parentFrameXml, dataInfo, parent);
     }
-    return frameData;
+    return decodeFrameUnder(frameXML, parentFrameXml != nullptr ? &parent : nullptr, dataInfo);
 }
 
 TextureData* DataReaderHelper::decodeTexture(const XMLElement* textureXML, DataInfo* dataInfo) {

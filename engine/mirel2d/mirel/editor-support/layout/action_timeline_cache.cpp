@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_file_names.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/layout/timeline_frame_readers.h"
@@ -14,11 +15,6 @@ namespace mirelstudio::timeline {
 namespace {
 
 ActionTimelineCache* instance = nullptr;
-
-std::string suffixOf(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? fileName : fileName.substr(dot + 1);
-}
 
 }  // namespace
 
@@ -36,7 +32,7 @@ void ActionTimelineCache::destroyInstance() {
 }
 
 ActionTimeline* ActionTimelineCache::createAction(const std::string& fileName) {
-    const std::string suffix = suffixOf(fileName);
+    const std::string suffix = fileSuffixOf(fileName);
     mirel2d::logWithLevel(0, "suffix = %s", suffix.c_str());
     if (suffix == "csb") {
         return getInstance()->createActionWithFlatBuffersFile(fileName);

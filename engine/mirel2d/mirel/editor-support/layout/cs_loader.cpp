@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader_async_job.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_file_names.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -23,12 +24,7 @@ namespace {
 
 CSLoader* instance = nullptr;
 
-std::string suffixOf(const std::string& filename) {
-    const size_t dot = filename.rfind('.');
-    return dot == std::string::npos ? filename : filename.substr(dot + 1);
-}
-
-bool isCsb(const std::string& filename) { return suffixOf(filename) == "csb"; }
+bool isCsb(const std::string& filename) { return mirelstudio::fileSuffixOf(filename) == "csb"; }
 
 }  // namespace
 
@@ -70,7 +66,7 @@ CSLoader::~CSLoader() {
 }
 
 Node* CSLoader::createNode(const std::string& filename, bool /*useCache*/) {
-    const std::string suffix = suffixOf(filename);
+    const std::string suffix = mirelstudio::fileSuffixOf(filename);
     logWithLevel(10, "CSLoader::createNode filename=%s suffix = %s", filename.c_str(), suffix.c_str());
     if (suffix == "csb") {
         return getInstance()->createNodeWithFlatBuffersFile(filename);
@@ -121,8 +117,7 @@ Node* CSLoader::nodeOfLayout(const std::string& filename, const std::string& ful
 }
 
 Node* CSLoader::nodeWithFlatBuffersData(const std::string& filename, const mirelstudio::csb::LayoutRoot* root) {
-    const size_t slash = filename.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
+    const std::string dir = mirelstudio::directoryPartOf(filename);
     FileUtils* files = FileUtils::getInstance();
     const std::string saved = files->getDefaultResourceRootPath();
     if (mirelResRoot.empty()) {

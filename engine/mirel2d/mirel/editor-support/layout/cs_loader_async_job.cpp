@@ -5,19 +5,14 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_file_names.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
 namespace mirel2d {
-namespace {
 
-std::string directoryOf(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-}  // namespace
+using mirelstudio::directoryPartOf;
 
 CSLoaderAsyncJob::CSLoaderAsyncJob(std::string file, bool timeline, CSLoader::AsyncCallback done, std::string root)
     : filename(std::move(file)), loadTimeline(timeline), callback(std::move(done)), resRoot(std::move(root)) {}
@@ -26,8 +21,7 @@ void CSLoaderAsyncJob::execute() { preloadCsbData(filename, 0); }
 
 void CSLoaderAsyncJob::preloadCsbData(const std::string& name, int depth) {
     logWithLevel(0, "async load csb = %s", name.c_str());
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.substr(dot + 1) != "csb" || depth > CSLoader::kMaxNestingDepth) {
+    if (mirelstudio::fileSuffixOf(name) != "csb" || depth > CSLoader::kMaxNestingDepth) {
         return;
     }
     // Keyed by the path read, which is what the loader's own lookups resolve the name to.
@@ -46,7 +40,7 @@ void CSLoaderAsyncJob::preloadCsbData(const std::string& name, int depth) {
         return;
     }
     const std::string saved = resRoot;
-    resRoot = directoryOf(path);
+    resRoot = directoryPartOf(path);
     preloadNestedFiles(root->nodeTree(), depth);
     resRoot = saved;
 }
@@ -99,7 +93,7 @@ void CSLoaderAsyncJob::finish() {
         FileUtils* files = FileUtils::getInstance();
         const std::string saved = files->getDefaultResourceRootPath();
         if (CSLoader::getMirelResRoot().empty()) {
-            files->setDefaultResourceRootPath(directoryOf(own->first));
+            files->setDefaultResourceRootPath(directoryPartOf(own->first));
         }
         action =
             mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersData(filename, root);

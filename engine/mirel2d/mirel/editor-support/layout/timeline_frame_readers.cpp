@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/log.h"
-#include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
+#include "engine/mirel2d/mirel/editor-support/layout/widget_resources.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/event_frames.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/transform_frames.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/value_frames.h"
@@ -56,10 +56,7 @@ std::string textureNameOf(const csb::ResourceData* resource) {
     mirel2d::FileUtils* files = mirel2d::FileUtils::getInstance();
     const std::string path = resource->path() != nullptr ? resource->path()->str() : std::string();
     if (resource->resourceType() == 0) {
-        std::string name = path;
-        if (!mirel2d::uiSwitches().preferUnpackOverPlist && name.rfind("res_gui/", 0) == 0) {
-            name = name.substr(name.rfind('/') + 1);
-        }
+        const std::string name = guiFrameNameOf(path).value_or(path);
         return files->isFileExist(name) ? files->fullPathForFilename(name) : std::string();
     }
     if (resource->resourceType() == 1) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/editor-support/gui_reader.h"
 #include "engine/mirel2d/mirel/base/value.h"
 #include "engine/mirel2d/mirel/label/label.h"
@@ -43,10 +44,6 @@ std::string missingOfSheet(const std::string& plist) {
 
 }  // namespace
 
-zubo::utils::ZuboConfigItem<bool> preferUnpackOverPlistOption(
-    "mirelui", "PreferUnpackOverPlist", false,
-    "layouts load their \"res_gui/\" images as files even when the packed sheets hold them as frames");
-
 ResourceRef::ResourceRef(const csb::ResourceData* data) {
     if (data != nullptr) {
         path = data->path() != nullptr ? data->path()->str() : std::string();
@@ -55,14 +52,20 @@ ResourceRef::ResourceRef(const csb::ResourceData* data) {
     }
 }
 
+std::optional<std::string> guiFrameNameOf(const std::string& path) {
+    if (mirel2d::uiSwitches().preferUnpackOverPlist || path.rfind(kGuiFolder, 0) != 0) {
+        return std::nullopt;
+    }
+    return path.substr(path.rfind('/') + 1);
+}
+
 void applyGuiFrameShortcut(ResourceRef& resource) {
-    if (resource.type != 0 || preferUnpackOverPlistOption.value || resource.path.rfind(kGuiFolder, 0) != 0) {
+    if (resource.type != 0) {
         return;
     }
-    const size_t slash = resource.path.rfind('/');
-    std::string frame = resource.path.substr(slash + 1);
-    if (frameKnown(frame)) {
-        resource.path = std::move(frame);
+    std::optional<std::string> frame = guiFrameNameOf(resource.path);
+    if (frame && frameKnown(*frame)) {
+        resource.path = std::move(*frame);
         resource.type = 1;
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
-#include "engine/utils/zubo_config_item.h"
 
 namespace mirelstudio {
 
@@ -21,9 +21,10 @@ struct ResourceRef {
 
 using TextureLoad = std::function<void(const std::string&, mirel2d::ui::Widget::TextureResType)>;
 
-// The setting ("mirelui"/"PreferUnpackOverPlist") that keeps "res_gui/" files as files rather than
-// frames of the packed sheets.
-extern zubo::utils::ZuboConfigItem<bool> preferUnpackOverPlistOption;
+// The name a local path under "res_gui/" goes by in the packed sheets: its last component. None
+// for other paths, and for every path while the UI prefers unpacked files (the "mirelui" option
+// "PreferUnpackOverPlist").
+std::optional<std::string> guiFrameNameOf(const std::string& path);
 
 // A local file under "res_gui/" becomes the sprite frame named after its last component when the
 // sprite-frame cache knows one (and unpacked files are not preferred).

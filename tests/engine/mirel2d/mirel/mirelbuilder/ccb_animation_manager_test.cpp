@@ -332,5 +332,31 @@ TEST_F(MirelCcbAnimationTest, MovingAnimationsHandsBaseValuesObjectsAndSequences
     EXPECT_FLOAT_EQ(to->getRotation(), 9.0f);
 }
 
+// A script's nodes are held once each however often they are given, and let go with the manager.
+TEST(MirelCcbHeldNodesTest, EachNodeIsHeldOnceUntilTheManagerGoes) {
+    CCBAnimationManager* manager = CCBAnimationManager::create();
+    manager->retain();
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 1000; ++i) {
+        nodes.push_back(Node::create());
+        nodes.back()->retain();
+    }
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    for (int round = 0; round < 2; ++round) {
+        for (Node* node : nodes) {
+            manager->holdNode(node);
+        }
+    }
+    manager->holdNode(nullptr);
+    for (Node* node : nodes) {
+        ASSERT_EQ(node->getReferenceCount(), 2u);
+    }
+    manager->release();
+    for (Node* node : nodes) {
+        EXPECT_EQ(node->getReferenceCount(), 1u);
+        node->release();
+    }
+}
+
 }  // namespace
 }  // namespace mirelbuilder

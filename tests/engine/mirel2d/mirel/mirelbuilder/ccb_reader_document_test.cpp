@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/blend_factor.h"
+#include "engine/mirel2d/mirel/base/data.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_file.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_reader.h"
 #include "engine/mirel2d/mirel/mirelbuilder/node_loader_library.h"
@@ -217,6 +221,33 @@ TEST_F(MirelCcbDocumentTest, AScriptControlledDocumentListsItsMembersAndSelector
     EXPECT_EQ(manager->getKeyframeCallbacks()[0].asString(), "2:kf");
     EXPECT_EQ(reader->getNodesWithAnimationManagers().at(0), root);
     EXPECT_EQ(reader->getAnimationManagersForNodes().at(0), manager);
+}
+
+// A callback channel that breaks off lists none of its callbacks with the manager: every cut of a
+// document whose channel has two leaves both or neither.
+TEST_F(MirelCcbDocumentTest, ABrokenCallbackChannelListsNoneOfItsCallbacks) {
+    std::ifstream in(fixture("scriptcallbacks.ccbi"), std::ios::binary);
+    const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(whole.empty());
+    const std::vector<std::string> both = {"1:a", "2:b"};
+    for (size_t size = 0; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        CCBReader* cut = new CCBReader(library);
+        auto data = std::make_shared<mirel2d::Data>();
+        data->copy(whole.data(), size);
+        Node* root = cut->readGraphFromData(data, nullptr, mirel2d::Size(200, 100));
+        std::vector<std::string> listed;
+        for (const Value& callback : cut->getAnimationManager()->getKeyframeCallbacks()) {
+            listed.push_back(callback.asString());
+        }
+        EXPECT_TRUE(listed.empty() || listed == both);
+        if (size == whole.size()) {
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(listed, both);
+        }
+        mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        cut->release();
+    }
 }
 
 TEST_F(MirelCcbDocumentTest, SubDocumentsTakeThePlaceholdersPlaceAndAMissingOneLeavesIt) {

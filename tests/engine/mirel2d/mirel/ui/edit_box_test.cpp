@@ -293,7 +293,45 @@ TEST_F(MirelEditBoxTest, AKeyboardOverTheBoxRaisesItByTheOverlap) {
     box->keyboardWillShow(over);
     EXPECT_FLOAT_EQ(box->getAdjustHeight(), 14.0f);
     box->keyboardWillHide(over);
-    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 14.0f);
+    // Moved back: a keyboard that then clears the box leaves nothing to move back on its hide.
+    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 0.0f);
+    box->keyboardWillShow(below);
+    box->keyboardWillHide(below);
+    EXPECT_FLOAT_EQ(box->getAdjustHeight(), 0.0f);
+}
+
+// The dialog gets the whole text and gives the whole answer back, cut only to the box's maximum
+// length in characters (0, the box's default, or below sets no limit).
+TEST_F(MirelEditBoxTest, TheDialogKeepsLongTextsAndTheMaxLengthCutsByCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t maxLength;
+        std::string typed;
+        std::string expected;
+    };
+    const std::string worlds = "\xE4\xB8\x96\xE7\x95\x8C!";  // two three-byte characters and "!"
+    const std::string long150(150, 'x');
+    const std::vector<Case> cases = {
+        {"a long text confirmed as it is", long150, 0, long150, long150},
+        {"a long answer", "", -1, std::string(300, 'y'), std::string(300, 'y')},
+        {"cut to the maximum", "", 5, "abcdefgh", "abcde"},
+        {"cut between characters", "", 2, worlds, worlds.substr(0, 6)},
+        {"within the maximum", "", 8, worlds, worlds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBox* box = shownBox();
+        box->setMaxLength(c.maxLength);
+        box->setText(c.text.c_str());
+        answer(true, c.typed);
+        requests.clear();
+        tap();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].initialText, c.text);
+        EXPECT_EQ(std::string(box->getText()), c.expected);
+        box->removeFromParent();
+    }
 }
 
 // The dialog cuts answers to its room between characters, and refuses to write nowhere.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "tests/engine/mirel2d/mirel/editor-support/armature/armature_files.h"
+#include "tests/engine/mirel2d/mirel/editor-support/armature/wide_armature_files.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mutation_run.h"
 
@@ -396,6 +399,126 @@ TEST_F(ArmatureReaderTest, XmlNamesByVersion) {
     EXPECT_FLOAT_EQ(manager.getTextureData("tex")->pivotX, 0.25f);
     EXPECT_FLOAT_EQ(manager.getTextureData("tex")->pivotY, 0.25f);
     EXPECT_EQ(manager.getAnimationData("nv")->getMovement("m")->getMovementBoneData("root")->getFrameData(0)->x, 2);
+}
+
+// The pairing walk of child frames over a parent's frames, one parent frame at a time: a
+// missing duration (nullopt) keeps the one before it.
+std::vector<int> walkedPairs(const std::vector<std::optional<int>>& parent, const std::vector<int>& child) {
+    std::vector<int> pairs;
+    int64_t total = 0;
+    int64_t start = 0;
+    int duration = 0;
+    size_t cursor = 0;
+    int current = -1;
+    for (const int length : child) {
+        while (cursor < parent.size() && (current < 0 || total < start || total >= start + duration)) {
+            start += duration;
+            current = static_cast<int>(cursor++);
+            duration = parent[static_cast<size_t>(current)].value_or(duration);
+        }
+        pairs.push_back(current);
+        total += length;
+    }
+    return pairs;
+}
+
+// A movement bone element: frames with the given durations, each parent frame placed at x =
+// its position + 1 so that a child's frame, at x 0 in armature space, tells its parent frame by
+// its x of -(position + 1).
+std::string movementBone(const std::string& name, const std::vector<std::optional<int>>& durations, bool placed) {
+    std::string out = "<b name=\"" + name + "\">";
+    for (size_t i = 0; i < durations.size(); ++i) {
+        out += "<f";
+        if (placed) {
+            out += " x=\"" + std::to_string(i + 1) + "\"";
+        }
+        if (durations[i]) {
+            out += " dr=\"" + std::to_string(*durations[i]) + "\"";
+        }
+        out += "/>";
+    }
+    return out + "</b>";
+}
+
+std::vector<int> pairedParentFrames(MovementBoneData* track) {
+    std::vector<int> pairs;
+    // The last frame is the closing copy.
+    for (size_t i = 0; i + 1 < track->frames.size(); ++i) {
+        pairs.push_back(-static_cast<int>(std::lround(track->getFrameData(static_cast<int>(i))->x)) - 1);
+    }
+    return pairs;
+}
+
+// Child frames pair with the parent frame the walk reaches, for parents with zero, negative and
+// missing durations and children whose time goes back; and a parent of 20,000 frames under
+// 20,000 children reads in time proportional to the file, each child's last frame reaching the
+// parent's last frame.
+TEST_F(ArmatureReaderTest, XmlChildFramesPairWithTheWalksParentFrame) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(0, 8);
+    std::uniform_int_distribution<int> duration(-3, 6);
+    struct Case {
+        std::vector<std::optional<int>> parent;
+        std::vector<int> child;
+    };
+    std::vector<Case> cases = {
+        {{4, 5}, {2, 3, 4}}, {{}, {1, 2}}, {{0, 0, 3}, {1, 1, 1, 1}}, {{2, std::nullopt, 2}, {3, 2, 9}}};
+    while (cases.size() < 300) {
+        Case c;
+        for (int i = length(random); i > 0; --i) {
+            const int d = duration(random);
+            c.parent.push_back(d == 6 ? std::optional<int>() : std::optional<int>(d));
+        }
+        for (int i = 1 + length(random); i > 0; --i) {
+            c.child.push_back(duration(random));
+        }
+        cases.push_back(std::move(c));
+    }
+    std::string text =
+        "<skeleton><armatures><armature name=\"w\"><b name=\"p\"/><b name=\"c\" parent=\"p\"/>"
+        "</armature></armatures><animations><animation name=\"w\">";
+    for (size_t k = 0; k < cases.size(); ++k) {
+        text += "<mov name=\"m" + std::to_string(k) + "\">" + movementBone("p", cases[k].parent, true) +
+                movementBone("c", {cases[k].child.begin(), cases[k].child.end()}, false) + "</mov>";
+    }
+    text += "</animation></animations></skeleton>";
+    constexpr int kWide = 20000;
+    for (const std::string& file : {text, zubo::testing::WideParentXml(kWide)}) {
+        DataInfo info;
+        DataReaderHelper::addDataFromXml(file, &info);
+    }
+
+    AnimationData* animation = manager.getAnimationData("w");
+    ASSERT_NE(animation, nullptr);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(k);
+        MovementData* movement = animation->getMovement("m" + std::to_string(k));
+        ASSERT_NE(movement, nullptr);
+        const std::vector<int> expected = walkedPairs(cases[k].parent, cases[k].child);
+        EXPECT_EQ(pairedParentFrames(movement->getMovementBoneData("c")), expected);
+    }
+    MovementData* wide = manager.getAnimationData("wide")->getMovement("m");
+    ASSERT_EQ(wide->boneMovements.size(), static_cast<size_t>(kWide + 1));
+    for (int i = 0; i < kWide; ++i) {
+        ASSERT_EQ(pairedParentFrames(wide->getMovementBoneData("c" + std::to_string(i))),
+                  (std::vector<int>{0, kWide - 1}))
+            << i;
+    }
+}
+
+// A list in an object of many members costs its elements, not its elements times the members:
+// 40,000 points under a contour of 40,000 other members, in the reversed order the editor writes.
+TEST_F(ArmatureReaderTest, JsonListsInWideObjectsReadWhole) {
+    constexpr int kCount = 40000;
+    const std::string text = zubo::testing::WideContourJson(kCount);
+    DataInfo info;
+    DataReaderHelper::addDataFromJson(text, &info);
+    TextureData* texture = manager.getTextureData("t");
+    ASSERT_NE(texture, nullptr);
+    const std::vector<mirel2d::Vec2>& points = texture->getContourData(0)->getVertexList();
+    ASSERT_EQ(points.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(points.front(), mirel2d::Vec2(kCount - 1, 1));
+    EXPECT_EQ(points.back(), mirel2d::Vec2(0, 1));
 }
 
 std::string fileText(const std::string& name) {

@@ -134,5 +134,36 @@ TEST_F(LayoutSourceConverterTest, SelfNestingSourcesStop) {
     }
 }
 
+// A source nested levels deep: each entry's only child is the next.
+std::string sourceOfDepth(int levels) {
+    std::string text = "<GameFile><Content ctype=\"GameProjectContent\"><Content><ObjectData Name=\"root\">";
+    for (int i = 0; i < levels; ++i) {
+        text += "<Children><AbstractNodeData Name=\"n\" ctype=\"SingleNodeObjectData\">";
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += "</AbstractNodeData></Children>";
+    }
+    return text + "</ObjectData></Content></Content></GameFile>";
+}
+
+// The tree is converted one call a level: the XML parser's own depth limit (100 elements) bounds
+// it. A source within it converts whole; a far deeper one is no document, and no root.
+TEST_F(LayoutSourceConverterTest, TheParsersDepthLimitBoundsTheTree) {
+    disk->write("ui/deep.csd", bytesOf(sourceOfDepth(40)));
+    disk->write("ui/deeper.csd", bytesOf(sourceOfDepth(100000)));
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/deep.csd");
+    const csb::LayoutRoot* root = csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize());
+    ASSERT_NE(root, nullptr);
+    int levels = 0;
+    for (const csb::NodeTree* tree = root->nodeTree(); tree->children()->size() == 1; tree = tree->children()->Get(0)) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, 40);
+    converter->deleteFlatBufferBuilder();
+    builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/deeper.csd");
+    EXPECT_EQ(builder->GetSize(), 0u);
+    converter->deleteFlatBufferBuilder();
+}
+
 }  // namespace
 }  // namespace mirelstudio

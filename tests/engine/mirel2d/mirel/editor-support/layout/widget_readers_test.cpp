@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
@@ -41,7 +42,7 @@ class WidgetReadersTest : public ::testing::Test {
 protected:
     void TearDown() override {
         mirel2d::ui::setIsLoadTexture(true);
-        preferUnpackOverPlistOption.value = false;
+        mirel2d::uiSwitches().preferUnpackOverPlist = false;
         mirel2d::FileUtils::setInstance(nullptr);
     }
 
@@ -204,7 +205,7 @@ TEST_F(WidgetReadersTest, TheGuiFolderShortcut) {
                  {"res_gui/a/none", false, ""},
                  {"ui/res_gui/normal", false, ""}};
     for (const auto& c : cases) {
-        preferUnpackOverPlistOption.value = c.preferUnpack;
+        mirel2d::uiSwitches().preferUnpackOverPlist = c.preferUnpack;
         const auto file = resource(c.path, 0);
         csb::ImageViewOptionsBuilder options(builder);
         options.add_fileNameData(file);
