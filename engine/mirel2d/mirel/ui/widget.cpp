@@ -12,6 +12,9 @@ namespace mirel2d::ui {
 Widget::Widget() { setVisitFlags(getVisitFlags() | kVisitWidgetPreVisit); }
 
 Widget::~Widget() {
+    // Before the animations go, so that none of them touches this widget while it is destroyed.
+    destroying = true;
+    liveness.reset();
     if (attachedActionObject != nullptr) {
         attachedActionObject->release();
     }
@@ -152,6 +155,16 @@ LayoutParameter* Widget::getLayoutParameter() const { return getLayoutParameter(
 
 LayoutParameter* Widget::getLayoutParameter(LayoutParameter::Type type) const {
     return layoutParameters.at(static_cast<size_t>(type));
+}
+
+std::weak_ptr<const void> Widget::getLiveness() const {
+    if (destroying) {
+        return {};
+    }
+    if (liveness == nullptr) {
+        liveness = std::make_shared<const int>(0);
+    }
+    return liveness;
 }
 
 void Widget::setAttachedActionObject(Ref* object) {

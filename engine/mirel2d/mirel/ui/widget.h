@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/mirel2d/mirel/nodes/protected_node.h"
@@ -37,6 +38,7 @@ public:
     static constexpr size_t kMemSizeWithTouchListener = 1572;
 
     static Widget* create();
+    static Ref* createInstance() { return create(); }
     ~Widget() override;
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -173,8 +175,12 @@ public:
         setUserData(customProperty.data());
     }
     const std::string& getCustomProperty() const { return customProperty; }
+    // The editor animations of a layout whose root this is (retained, released with the widget).
     void setAttachedActionObject(Ref* object);
     Ref* getAttachedActionObject() const { return attachedActionObject; }
+    // Expires as the widget's destruction begins: holders of a plain pointer to the widget (its
+    // editor animations) test it before touching the widget.
+    std::weak_ptr<const void> getLiveness() const;
     virtual bool isSupportReloadTexture() const { return false; }
     void updateRGBAToRenderer(Node* renderer);
     void forceAdaptRenderers() { adaptRenderers(); }
@@ -256,6 +262,8 @@ private:
     std::string callbackType;
     std::string customProperty;
     Ref* attachedActionObject = nullptr;
+    mutable std::shared_ptr<const void> liveness;
+    bool destroying = false;
 };
 
 }  // namespace mirel2d::ui

@@ -32,6 +32,7 @@ CSLoader* CSLoader::getInstance() {
     if (instance == nullptr) {
         instance = new CSLoader();
         mirelstudio::registerLayoutReaders();
+        instance->init();
     }
     return instance;
 }
@@ -70,6 +71,9 @@ Node* CSLoader::createNode(const std::string& filename, bool /*useCache*/) {
     logWithLevel(10, "CSLoader::createNode filename=%s suffix = %s", filename.c_str(), suffix.c_str());
     if (suffix == "csb") {
         return getInstance()->createNodeWithFlatBuffersFile(filename);
+    }
+    if (suffix == "json" || suffix == "ExportJson") {
+        return getInstance()->createNodeFromJson(filename);
     }
     return nullptr;
 }

@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+
+#include <rapidjson/document.h>
 
 #include "engine/mirel2d/mirel/base/data.h"
 #include "engine/mirel2d/mirel/base/ref.h"
@@ -20,6 +23,7 @@ class ActionTimeline;
 namespace mirel2d {
 
 class CSLoaderAsyncJob;
+class Component;
 class Node;
 namespace ui {
 class Widget;
@@ -36,9 +40,25 @@ public:
     // Destroys the timeline cache too.
     static void destroyInstance();
 
-    // Dispatch by the text after the last "." (case-sensitive): "csb" is a binary layout; the
-    // JSON forms are not read yet, any other suffix gives null.
+    // Dispatch by the text after the last "." (case-sensitive): "csb" is a binary layout, "json"
+    // and "ExportJson" a JSON layout; any other suffix gives null.
     static Node* createNode(const std::string& filename, bool useCache = false);
+
+    // The JSON layouts: the file's folder recorded (while the switch is on) for its own files, the
+    // text shown in the editor's progress boxes, the tree built by each class's loader.
+    Node* createNodeFromJson(const std::string& filename);
+    Node* loadNodeWithFile(const std::string& fileName);
+    Node* loadNodeWithContent(const std::string& content);
+    void setRecordJsonPath(bool record) { _recordJsonPath = record; }
+    bool isRecordJsonPath() const { return _recordJsonPath; }
+    void setJsonPath(const std::string& path) { _jsonPath = path; }
+    const std::string& getJsonPath() const { return _jsonPath; }
+    // The eighteen widget class names a JSON layout knows.
+    static bool isKnownWidgetClass(const std::string& classname);
+    // A class the object factory makes as a widget.
+    static bool isCustomWidgetClass(const std::string& classname);
+    // A JSON node tree deeper than this is cut there with a line.
+    static constexpr int kMaxJsonNodeDepth = 128;
 
     // The file's timeline through the timeline cache, by suffix; null for another suffix.
     static mirelstudio::timeline::ActionTimeline* createTimeline(const std::string& filename);
@@ -88,8 +108,26 @@ public:
 private:
     friend class CSLoaderAsyncJob;
 
+    using NodeLoader = Node* (CSLoader::*)(const rapidjson::Value& json);
+    using ComponentLoader = Component* (CSLoader::*)(const rapidjson::Value& json);
+
     CSLoader() = default;
     ~CSLoader() override;
+    // Fills the JSON loader tables.
+    void init();
+
+    Node* loadNode(const rapidjson::Value& json);
+    Node* loadNodeAtLevel(const rapidjson::Value& json);
+    void attachJsonChild(Node* node, Node* child);
+    Node* loadPlainNode(const rapidjson::Value& json);
+    Node* loadSubGraph(const rapidjson::Value& json);
+    Node* loadSprite(const rapidjson::Value& json);
+    Node* loadParticle(const rapidjson::Value& json);
+    Node* loadTMXTiledMap(const rapidjson::Value& json);
+    Node* loadWidget(const rapidjson::Value& json);
+    Component* loadComponent(const rapidjson::Value& json);
+    Component* loadComAudio(const rapidjson::Value& json);
+    static void applyNodeJsonProperties(Node* node, const rapidjson::Value& options);
 
     // The tree of verified bytes of the file at fullPath.
     Node* nodeOfLayout(const std::string& filename, const std::string& fullPath,
@@ -111,6 +149,13 @@ private:
     int nestingDepth = 0;
     // While a preview is built: nested entries are sources, and containers lay out as children come.
     bool simulatorLoad = false;
+
+    std::unordered_map<std::string, NodeLoader> _nodeLoaders;
+    std::unordered_map<std::string, ComponentLoader> _componentLoaders;
+    bool _recordJsonPath = true;
+    std::string _jsonPath;
+    std::string _jsonVersion;
+    int jsonDepth = 0;
 
     static std::string mirelResRoot;
 };

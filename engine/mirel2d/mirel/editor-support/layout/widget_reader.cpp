@@ -4,7 +4,7 @@
 
 #include "engine/mirel2d/mirel/base/text_utils.h"
 #include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
-#include "engine/mirel2d/mirel/editor-support/gui_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/xml_values.h"
