@@ -1,6 +1,6 @@
-// The rows of `cc.CSLoader`: the layout loader singleton, its layouts and timelines, the
-// background load with its script callback, the csb-data and preloaded-node caches, and the
-// deferred texture queue with its limits.
+// The rows of `cc.CSLoader`: the layout loader singleton, its binary and JSON layouts and
+// timelines, the background load with its script callback, the csb-data and preloaded-node caches,
+// and the deferred texture queue with its limits.
 #include <Python.h>
 
 #include <string>
@@ -38,6 +38,7 @@ mirel2d::Node* CreateNodeWithFlatBuffersFile(CSLoader& loader, const std::string
 const Row kLoaderRows[] = {
     L(getInstance, &CSLoader::getInstance, true, "static CSLoader * getInstance ( ) ;"),
     L(destroyInstance, &CSLoader::destroyInstance, true, "static void destroyInstance ( ) ;"),
+    L(init, &CSLoader::init, false, "void init ( ) ;"),
     L(purge, &CSLoader::purge, false, "void purge ( ) ;"),
     L(createNode, &CreateNode, true,
       "static mirel2d :: Node * createNode ( const std :: string & filename, bool useCache = false ) ;"),
@@ -45,6 +46,12 @@ const Row kLoaderRows[] = {
       "static void createNodeAsync ( const std :: string & filename, bool loadTimeline, AsyncCallback callback ) ;"),
     L(createTimeline, &CSLoader::createTimeline, true,
       "static mirelstudio :: timeline :: ActionTimeline * createTimeline ( const std :: string & filename ) ;"),
+    L(createNodeFromJson, &CSLoader::createNodeFromJson, false,
+      "mirel2d :: Node * createNodeFromJson ( const std :: string & filename ) ;"),
+    L(loadNodeWithFile, &CSLoader::loadNodeWithFile, false,
+      "mirel2d :: Node * loadNodeWithFile ( const std :: string & fileName ) ;"),
+    L(loadNodeWithContent, &CSLoader::loadNodeWithContent, false,
+      "mirel2d :: Node * loadNodeWithContent ( const std :: string & content ) ;"),
     L(createNodeWithFlatBuffersFile, &CreateNodeWithFlatBuffersFile, false,
       "mirel2d :: Node * createNodeWithFlatBuffersFile ( const std :: string & filename ) ;"),
     L(createNodeWithFlatBuffersForSimulator, &CSLoader::createNodeWithFlatBuffersForSimulator, false,
@@ -52,6 +59,13 @@ const Row kLoaderRows[] = {
     L(bindCallback, &CSLoader::bindCallback, false,
       "bool bindCallback ( const std :: string & callbackName, const std :: string & callbackType, "
       "mirel2d :: ui :: Widget * sender, mirel2d :: Node * handler ) ;"),
+    L(setJsonPath, &CSLoader::setJsonPath, false,
+      "void setJsonPath ( const std :: string & path ) { _jsonPath = path ; }"),
+    L(getJsonPath, &CSLoader::getJsonPath, false, "const std :: string & getJsonPath ( ) const { return _jsonPath ; }"),
+    L(setRecordJsonPath, &CSLoader::setRecordJsonPath, false,
+      "void setRecordJsonPath ( bool record ) { _recordJsonPath = record ; }"),
+    L(isRecordJsonPath, &CSLoader::isRecordJsonPath, false,
+      "bool isRecordJsonPath ( ) const { return _recordJsonPath ; }"),
     L(enableCsbDataCache, &CSLoader::enableCsbDataCache, false,
       "void enableCsbDataCache ( bool enabled ) { csbDataCacheEnabled = enabled ; }"),
     L(clearCsbDataCache, &CSLoader::clearCsbDataCache, false, "void clearCsbDataCache ( ) ;"),

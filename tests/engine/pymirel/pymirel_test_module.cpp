@@ -45,6 +45,7 @@
 #include "engine/pymirel/python_engine.h"
 #include "engine/pymirel/sp_module.h"
 #include "engine/python/bind/module.h"
+#include "platform/win32/win32_message_box.h"
 
 namespace zubo::pymirel {
 
@@ -337,6 +338,19 @@ void HoldLoad(LoadCallback callback) { PendingLoad() = std::move(callback); }
 void RunLoad() { PendingLoad()(nullptr, nullptr); }
 void DropLoad() { PendingLoad() = LoadCallback(); }
 
+// The JSON layouts' progress boxes, answered at once; their captions, one a line.
+std::string& BoxCaptions() {
+    static auto* captions = new std::string();
+    return *captions;
+}
+void AnswerMessageBoxes() {
+    winapi::SetMessageBoxHook([](const winapi::MessageBoxRequest& request) {
+        BoxCaptions() += request.caption + "\n";
+        return 1;
+    });
+}
+std::string ShownBoxes() { return std::exchange(BoxCaptions(), std::string()); }
+
 // One touch and one event for the calls, alive while the module is.
 mirel2d::Touch* TheTouch() {
     static auto* touch = [] {
@@ -478,6 +492,8 @@ const Row kRows[] = {
     ROW(run_load, RunLoad),
     ROW(drop_load, DropLoad),
     ROW(release_pending_loads, ReleasePendingLoadCallbacks),
+    ROW(answer_message_boxes, AnswerMessageBoxes),
+    ROW(shown_boxes, ShownBoxes),
     ROW(run_plain, RunPlain),
     ROW(run_touch_began, RunTouchBegan),
     ROW(run_touch, RunTouch),

@@ -15,22 +15,32 @@ from ui_checks import Captured, error_of
 # Made by tests/fixtures/pymirel/make_loader_layouts.py.
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'fixtures', 'pymirel', 'loader')
 LAYOUT = os.path.abspath(os.path.join(FIXTURES, 'scene.csb'))
+EDITOR_LAYOUT = os.path.abspath(os.path.join(FIXTURES, 'editor.json'))
 # The script type each editor class comes out as.
-TYPES = {'Node': cc.Node}
+TYPES = {'Node': cc.Node, 'Button': ccui.Button, 'Label': ccui.Text, 'Panel': ccui.Layout}
+# The editor's progress boxes of one JSON layout read from its file.
+BOXES = 'loadNodeWithFile0\nloadNodeWithContent0\nloadNodeWithContent1\nloadNodeWithFile1\n'
 
 
-def source():
-    with open(os.path.join(FIXTURES, 'scene.json')) as stream:
+def source(name='scene.json'):
+    with open(os.path.join(FIXTURES, name)) as stream:
         return json.load(stream)
 
 
 def shape_of_source(entry):
-    return (TYPES[entry['classname']], entry['options']['data']['name'],
+    """The classes and names of a binary layout's source; the classes and tags of a JSON layout,
+    whose plain nodes take no name."""
+    options = entry['options']
+    return (TYPES[entry['classname']], options['data']['name'] if 'data' in options else options['tag'],
             [shape_of_source(child) for child in entry.get('children', [])])
 
 
-def shape_of_node(node):
-    return (type(node), node.getName(), [shape_of_node(child) for child in node.getChildren()])
+def shape_of_node(node, key='getName'):
+    return (type(node), getattr(node, key)(), [shape_of_node(child, key) for child in node.getChildren()])
+
+
+def shape_of_json_node(node):
+    return shape_of_node(node, 'getTag')
 
 
 class LoaderTest(unittest.TestCase):
@@ -72,6 +82,29 @@ class LoaderTest(unittest.TestCase):
         last = action.getTimelines()[0].getFrames()[-1]
         self.assertEqual((last.getFrameIndex(), last.getX(), last.getY()), (30, 100.0, 50.0))
         self.assertIs(cc.CSLoader.createTimeline(os.path.join(FIXTURES, 'scene.txt')), None)
+
+    def test_a_json_layout_equals_its_source_and_records_its_folder(self):
+        probe.answer_message_boxes()
+        loader = cc.CSLoader.getInstance()
+        expected = shape_of_source(source('editor.json')['nodeTree'])
+        self.assertIs(loader.isRecordJsonPath(), True)
+        self.assertEqual(shape_of_json_node(cc.CSLoader.createNode(EDITOR_LAYOUT, False)), expected)
+        self.assertEqual(probe.shown_boxes(), BOXES)
+        self.assertEqual(loader.getJsonPath(), os.path.dirname(EDITOR_LAYOUT) + '/')
+        loader.setRecordJsonPath(False)
+        self.assertEqual(shape_of_json_node(loader.createNodeFromJson(EDITOR_LAYOUT)), expected)
+        self.assertEqual((loader.isRecordJsonPath(), loader.getJsonPath()), (False, ''))
+        loader.setRecordJsonPath(True)
+        loader.setJsonPath('ui/')
+        self.assertEqual(loader.getJsonPath(), 'ui/')
+        self.assertEqual(shape_of_json_node(loader.loadNodeWithFile(EDITOR_LAYOUT)), expected)
+        with open(EDITOR_LAYOUT) as stream:
+            self.assertEqual(shape_of_json_node(loader.loadNodeWithContent(stream.read())), expected)
+        self.assertEqual(probe.shown_boxes(), BOXES * 2 + 'loadNodeWithContent0\nloadNodeWithContent1\n')
+        self.assertEqual(error_of(loader.setRecordJsonPath, 1), 'RuntimeError: cannot convert argument 1 to bool')
+        self.assertEqual(error_of(loader.setJsonPath, None), 'RuntimeError: cannot convert argument 1 to std::string')
+        loader.init()
+        self.assertIs(type(cc.CSLoader.createNode(os.path.join(FIXTURES, 'editor.ExportJson'), False)), type(None))
 
     def test_the_background_load_hands_over_the_node_and_timeline(self):
         heard = []
