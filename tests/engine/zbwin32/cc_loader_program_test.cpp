@@ -5,8 +5,9 @@
 // values numpy's float32 arithmetic gives for the paused frames, the last-frame callback and the
 // background load's delivery; the window then shows, as numpy composes them, the timeline paused
 // at frames 0, 15 and 30, and the background load's tree paused at frame 15 in the place of the
-// first. A background load started as the game exits, never finished, lets go of its callback
-// while the interpreter still runs, and the program ends with 0 and no sanitizer report.
+// first; a JSON layout is read, its editor's progress boxes answered with Return. A background
+// load started as the game exits, never finished, lets go of its callback while the interpreter
+// still runs, and the program ends with 0 and no sanitizer report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -40,8 +41,9 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py", "loader_board.py"});
     ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder / "res" / "ui" / "loader");
-    std::filesystem::copy_file(kLoaderFixtures / "loader" / "scene.csb",
-                               folder / "res" / "ui" / "loader" / "scene.csb");
+    for (const char* file : {"scene.csb", "editor.json"}) {
+        std::filesystem::copy_file(kLoaderFixtures / "loader" / file, folder / "res" / "ui" / "loader" / file);
+    }
     int status = -1;
     const std::string pictures = (kLoaderFixtures / "loader_scene" / "loader_pictures.py").string();
     const std::string paused = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "paused"}, &status);
@@ -97,6 +99,43 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
     }
     ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing the background load at frame 15")) << ReadTextFile(log);
     EXPECT_EQ(shows("15"), "") << "the background load";
+
+    // The JSON layout's four progress boxes, each answered with Return as it shows.
+    ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "reading the JSON layout")) << ReadTextFile(log);
+    std::vector<std::string> answered;
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            const std::string box = ProgramOutput({"xdotool", "search", "--name", "^loadNode"});
+            if (!box.empty()) {
+                answered.push_back(ProgramOutput({"xdotool", "getwindowname", box.substr(0, box.find('\n'))}));
+                ProgramOutput({"xdotool", "key", "--window", box.substr(0, box.find('\n')), "Return"});
+            }
+            return ReadTextFile(log).find(kLoaderLogged + "JSON layout ") != std::string::npos;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }))
+        << ReadTextFile(log);
+    // A box may be seen twice before it goes: each caption counts once in a row. Where no box can be
+    // shown, its caption and text go to the standard error instead.
+    std::vector<std::string> captions;
+    for (std::string& name : answered) {
+        name = name.substr(0, name.find('\n'));
+        if (captions.empty() || captions.back() != name) {
+            captions.push_back(name);
+        }
+    }
+    std::istringstream written(ReadTextFile(run.StandardError().string()));
+    for (std::string line; std::getline(written, line);) {
+        if (line.rfind("loadNode", 0) == 0 && line.find(':') != std::string::npos) {
+            captions.push_back(line.substr(0, line.find(':')));
+        }
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"loadNodeWithFile0", "loadNodeWithContent0", "loadNodeWithContent1",
+                                                  "loadNodeWithFile1"}));
+    EXPECT_NE(
+        ReadTextFile(log).find(kLoaderLogged + "JSON layout Node 1 [Node 2 [], Button 3 [Text 4 []], Layout 5 []], "
+                                               "its folder ui/loader/"),
+        std::string::npos)
+        << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
