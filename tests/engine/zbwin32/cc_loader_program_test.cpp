@@ -41,11 +41,14 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py", "loader_board.py"});
     ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder / "res" / "ui" / "loader");
-    for (const char* file : {"scene.csb", "editor.json"}) {
+    for (const char* file : {"scene.csb", "images.csb", "editor.json"}) {
         std::filesystem::copy_file(kLoaderFixtures / "loader" / file, folder / "res" / "ui" / "loader" / file);
     }
     int status = -1;
     const std::string pictures = (kLoaderFixtures / "loader_scene" / "loader_pictures.py").string();
+    const std::string folderOfPictures = (folder / "res" / "ui" / "loader").string();
+    const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "pictures", folderOfPictures}, &status);
+    ASSERT_EQ(status, 0) << made;
     const std::string paused = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "paused"}, &status);
     ASSERT_EQ(status, 0) << paused;
     std::vector<std::string> pausedLines;
@@ -73,6 +76,7 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         kLoaderLogged + "track 2 frames PositionFrame,PositionFrame",
         kLoaderLogged + "track 2 frames ColorFrame,ColorFrame",
         kLoaderLogged + "track 2 frames AlphaFrame,AlphaFrame",
+        kLoaderLogged + "image views ImageView back [ImageView tile [], ImageView mark []]",
     };
     expected.insert(expected.end(), pausedLines.begin(), pausedLines.end());
     ExpectInOrder(ReadTextFile(log), expected);
@@ -87,7 +91,7 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         zubo::testing::WaitFor(
             [&] {
                 ProgramOutput({"import", "-window", std::to_string(window), shot});
-                differences = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "check", shot, frame});
+                differences = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "check", shot, folderOfPictures, frame});
                 return differences.empty();
             },
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });

@@ -17,7 +17,7 @@ FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 
 LAYOUT = os.path.abspath(os.path.join(FIXTURES, 'scene.csb'))
 EDITOR_LAYOUT = os.path.abspath(os.path.join(FIXTURES, 'editor.json'))
 # The script type each editor class comes out as.
-TYPES = {'Node': cc.Node, 'Button': ccui.Button, 'Label': ccui.Text, 'Panel': ccui.Layout}
+TYPES = {'Node': cc.Node, 'Button': ccui.Button, 'Label': ccui.Text, 'Panel': ccui.Layout, 'ImageView': ccui.ImageView}
 # The editor's progress boxes of one JSON layout read from its file.
 BOXES = 'loadNodeWithFile0\nloadNodeWithContent0\nloadNodeWithContent1\nloadNodeWithFile1\n'
 
@@ -31,8 +31,12 @@ def shape_of_source(entry):
     """The classes and names of a binary layout's source; the classes and tags of a JSON layout,
     whose plain nodes take no name."""
     options = entry['options']
-    return (TYPES[entry['classname']], options['data']['name'] if 'data' in options else options['tag'],
-            [shape_of_source(child) for child in entry.get('children', [])])
+    if 'data' in options:
+        data = options['data']
+        key = data['widgetOptions']['name'] if 'widgetOptions' in data else data['name']
+    else:
+        key = options['tag']
+    return (TYPES[entry['classname']], key, [shape_of_source(child) for child in entry.get('children', [])])
 
 
 def shape_of_node(node, key='getName'):
@@ -82,6 +86,14 @@ class LoaderTest(unittest.TestCase):
         last = action.getTimelines()[0].getFrames()[-1]
         self.assertEqual((last.getFrameIndex(), last.getX(), last.getY()), (30, 100.0, 50.0))
         self.assertIs(cc.CSLoader.createTimeline(os.path.join(FIXTURES, 'scene.txt')), None)
+        # A layout of image views: each view at its size, whatever its picture's.
+        images = cc.CSLoader.createNode(os.path.join(FIXTURES, 'images.csb'), False)
+        expected = source('images.json')['nodeTree']
+        self.assertEqual(shape_of_node(images), shape_of_source(expected))
+        for view, entry in zip([images] + images.getChildren(), [expected] + expected['children']):
+            size = entry['options']['data']['widgetOptions']['size']
+            self.assertEqual((view.getContentSize().width, view.getContentSize().height),
+                             (size['width'], size['height']), view.getName())
 
     def test_a_json_layout_equals_its_source_and_records_its_folder(self):
         probe.answer_message_boxes()
