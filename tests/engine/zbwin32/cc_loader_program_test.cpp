@@ -41,7 +41,7 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         zubo::testing::CopySampleWithScripts(scratch, kLoaderFixtures / "loader_scene", {"ui.py", "loader_board.py"});
     ASSERT_FALSE(folder.empty());
     std::filesystem::create_directories(folder / "res" / "ui" / "loader");
-    for (const char* file : {"scene.csb", "images.csb", "editor.json"}) {
+    for (const char* file : {"scene.csb", "images.csb", "nest.csb", "editor.json"}) {
         std::filesystem::copy_file(kLoaderFixtures / "loader" / file, folder / "res" / "ui" / "loader" / file);
     }
     int status = -1;
@@ -77,6 +77,7 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         kLoaderLogged + "track 2 frames ColorFrame,ColorFrame",
         kLoaderLogged + "track 2 frames AlphaFrame,AlphaFrame",
         kLoaderLogged + "image views ImageView back [ImageView tile [], ImageView mark []]",
+        kLoaderLogged + "nesting layout Node  [ImageView nested [ImageView tile [], ImageView mark []]]",
     };
     expected.insert(expected.end(), pausedLines.begin(), pausedLines.end());
     ExpectInOrder(ReadTextFile(log), expected);
