@@ -39,7 +39,10 @@ void BM_GuiLayoutFromJson(benchmark::State& state) {
     mirelstudio::GUIReader* reader = mirelstudio::GUIReader::getInstance();
     for (auto _ : state) {
         mirel2d::ui::Widget* root = reader->widgetFromJsonFile(path.c_str());
-        benchmark::DoNotOptimize(root);
+        if (root == nullptr || root->getChildrenCount() != kWidgets) {
+            state.SkipWithError("the layout did not give its 1,000 widgets");
+            break;
+        }
         mirelstudio::ActionManagerEx::getInstance()->releaseActions();
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     }

@@ -13,6 +13,7 @@
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/editor-support/scene/scene_reader.h"
 #include "engine/mirel2d/mirel/fonts/bitmap_dc.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -138,6 +139,8 @@ bool MirelUI::Init() {
                                  : nullptr;
     });
     mirel2d::setActionManagerFactory([] { return mirel2d::ActionManager::create(); });
+    // Layouts may name the scene components before any scene is read.
+    mirelstudio::registerSceneComponents();
     mirel2d::setSystemTextRenderer(&mirel2d::BitmapDC::sharedInstance());
     caches = std::make_unique<MirelEngineCaches>();
     mirel2d::EngineCaches::setInstance(caches.get());

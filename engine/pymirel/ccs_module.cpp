@@ -161,7 +161,9 @@ void pymirel_init_ccs(PyObject* parent) {
             spec.valueDealloc = &DeallocAnimationInfo;
         }
         AddModuleType(module, CcsTypeObjects()[i], spec, runTimeNames[i],
-                      FindTypeMethods({TimelineMethods(), FrameMethods()}, row.name));
+                      FindTypeMethods({TimelineMethods(), FrameMethods(), StudioActionMethods(), GUIReaderMethods(),
+                                       ComponentMethods(), SceneReaderMethods()},
+                                      row.name));
     }
     FinishModule(module, kCcsConstants, parent, "ccs");
 }

@@ -29,11 +29,6 @@ using mirelstudio::timeline::ActionTimelineNode;
 using mirelstudio::timeline::AnimationInfo;
 using mirelstudio::timeline::Timeline;
 
-template <typename T>
-uint32_t StudioMemoryOf(T& object) {
-    return static_cast<uint32_t>(object.GetMemSize());
-}
-
 void SetTimelineLastFrameCall(ActionTimeline& action, std::function<void()> listener) {
     action.setLastFrameCallFunc(std::move(listener));
 }

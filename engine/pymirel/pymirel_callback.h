@@ -177,6 +177,7 @@ ZUBO_PYMIREL_SIGNATURE(void(mirel2d::EventCustom*), "std::function<void (mirel2d
 ZUBO_PYMIREL_SIGNATURE(void(int, const char*), "std::function<void (int, const char *)>")
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::RenderTexture*, const std::string&),
                        "std::function<void (mirel2d::RenderTexture *, const std::string &)>")
+ZUBO_PYMIREL_SIGNATURE(void(mirel2d::Ref*, void*), "std::function<void (mirel2d::Ref *, void *)>")
 
 #undef ZUBO_PYMIREL_SIGNATURE
 

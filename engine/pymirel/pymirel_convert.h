@@ -196,6 +196,12 @@ struct ResultOf<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>
     static PyObject* To(T* object) { return pymirel_to_python(object); }
 };
 
+// An untyped pointer has no script form: None stands in its place.
+template <>
+struct ResultOf<void*> {
+    static PyObject* To(void*) { Py_RETURN_NONE; }
+};
+
 // A blend function crosses as (source, destination).
 template <>
 struct ResultOf<mirel2d::BlendFunc> {
@@ -504,6 +510,11 @@ struct ArgumentOf<std::vector<std::string>> : Unconverted<std::vector<std::strin
     static const char* Text() {
         return "std::vector<std::basic_string<char>, std::allocator<std::basic_string<char> > >";
     }
+};
+
+template <>
+struct ArgumentOf<std::vector<float>> : Unconverted<std::vector<float>> {
+    static const char* Text() { return "std::vector<float, std::allocator<float> >"; }
 };
 
 template <>

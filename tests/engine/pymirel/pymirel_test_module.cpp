@@ -16,9 +16,12 @@
 
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
+#include "engine/mirel2d/mirel/editor-support/actions/action_frame.h"
+#include "engine/mirel2d/mirel/editor-support/actions/action_node.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
@@ -151,6 +154,40 @@ uint32_t HeapBytes() {
     return static_cast<uint32_t>(mallinfo2().uordblks);
 #endif
 }
+// A new autoreleased key frame of the older editor's actions, of the kind numbered as its frame type.
+mirel2d::Ref* NewActionFrame(int32_t kind) {
+    mirelstudio::ActionFrame* frame = nullptr;
+    switch (kind) {
+        case mirelstudio::kKeyframeMove:
+            frame = new mirelstudio::ActionMoveFrame();
+            break;
+        case mirelstudio::kKeyframeScale:
+            frame = new mirelstudio::ActionScaleFrame();
+            break;
+        case mirelstudio::kKeyframeRotate:
+            frame = new mirelstudio::ActionRotationFrame();
+            break;
+        case mirelstudio::kKeyframeTint:
+            frame = new mirelstudio::ActionTintFrame();
+            break;
+        case mirelstudio::kKeyframeFade:
+            frame = new mirelstudio::ActionFadeFrame();
+            break;
+        default:
+            frame = new mirelstudio::ActionFrame();
+            break;
+    }
+    frame->autorelease();
+    return frame;
+}
+// A new autoreleased node of key frames, on no widget yet.
+mirel2d::Ref* NewActionNode() {
+    auto* node = new mirelstudio::ActionNode();
+    node->autorelease();
+    return node;
+}
+// The director's scheduler stepped by a fixed time, for what plays on it.
+void StepScheduler(float seconds) { mirel2d::Director::getInstance()->getScheduler()->update(seconds); }
 // One logic frame of the director: scenes switch, then the pool drains.
 void Frame() { mirel2d::Director::getInstance()->updateLogic(); }
 // Off, the toolkit has no script engine; on again, a new Python one.
@@ -433,6 +470,9 @@ const Row kRows[] = {
     ROW(step_on_worker, StepOnWorker),
     ROW(heap_bytes, HeapBytes),
     ROW(frame, Frame),
+    ROW(new_action_frame, NewActionFrame),
+    ROW(new_action_node, NewActionNode),
+    ROW(step_scheduler, StepScheduler),
     ROW(use_python_engine, UsePythonEngine),
     ROW(switch_font_scale, SwitchFontScale),
     ROW(dispatch_touch, DispatchTouch),

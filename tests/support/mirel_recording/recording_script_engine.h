@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/script_engine.h"
@@ -34,12 +35,17 @@ public:
     bool isCalledFromScript() override { return calledFromScript; }
     void retainScriptObject(void* scriptObject) override { retainedScriptObjects.push_back(scriptObject); }
     void releaseScriptObject(void* scriptObject) override { releasedScriptObjects.push_back(scriptObject); }
-    bool parseConfig(int32_t, const std::string&) override { return false; }
+    // Records the configuration and, like the Python engine, takes none.
+    bool parseConfig(int32_t type, const std::string& text) override {
+        configs.emplace_back(type, text);
+        return false;
+    }
 
     const int32_t kind;
     // Addresses only: the objects are gone by the time a test reads them.
     std::vector<const void*> droppedObjects;
     std::vector<int32_t> removedHandlers;
+    std::vector<std::pair<int32_t, std::string>> configs;
     std::vector<mirel2d::ScriptEventType> events;
     std::vector<void*> retainedScriptObjects;
     std::vector<void*> releasedScriptObjects;

@@ -19,7 +19,12 @@ ObjectFactory* ObjectFactory::getInstance() {
 void ObjectFactory::registerType(const TInfo& record) { typeMap.emplace(record._class, record); }
 
 Ref* ObjectFactory::createObject(const std::string& name) {
-    TInfo record = typeMap[name];
+    // A lookup never adds a record: an unknown name must not block its later registration.
+    const auto found = typeMap.find(name);
+    if (found == typeMap.end()) {
+        return nullptr;
+    }
+    const TInfo& record = found->second;
     if (record.fun != nullptr) {
         return record.fun();
     }

@@ -6,14 +6,14 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccs
-from ui_checks import KeepingTest, error_of
+from ui_checks import Keeping, error_of
 
 KINDS = ['VisibleFrame', 'TextureFrame', 'RotationFrame', 'SkewFrame', 'RotationSkewFrame', 'PositionFrame',
          'ScaleFrame', 'AnchorPointFrame', 'InnerActionFrame', 'ColorFrame', 'AlphaFrame', 'EventFrame',
          'ZOrderFrame']
 
 
-class FrameBindingsTest(KeepingTest):
+class FrameBindingsTest(Keeping, unittest.TestCase):
     def test_every_kind_is_made_by_its_create_and_clones_to_its_kind(self):
         for kind in KINDS:
             script_type = getattr(ccs, kind)

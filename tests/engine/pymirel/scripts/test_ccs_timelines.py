@@ -8,15 +8,13 @@ import unittest
 import _pymirel_test as probe
 import cc
 import ccs
-import spawned
-from ui_checks import Captured, KeepingTest, error_of
+from ui_checks import Captured, Keeping, checked_docs, error_of
 
 
 # Made by tests/fixtures/mirel2d/make_timeline_fixtures.py.
 NAMED_RANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'fixtures', 'pymirel',
                             'named_ranges.csb')
 LONG_NAME = 'the whole walk from the door to the window'
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..'))
 HEADERS = {
     'ActionTimeline': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline.h',
     'AnimationInfo': 'engine/mirel2d/mirel/editor-support/timeline/action_timeline.h',
@@ -27,23 +25,6 @@ HEADERS = {
 }
 
 
-def header_tokens(header):
-    """The spellings of the header's own tokens as clang's lexer gives them."""
-    dump = spawned.run(['clang', '-x', 'c++', '-std=c++20', '-fsyntax-only', '-Wno-pragma-once-outside-header',
-                        '-I', ROOT, '-Xclang', '-dump-tokens', os.path.join(ROOT, header)])[2]
-    tokens = []
-    for line in dump.splitlines():
-        if "'" in line and ('Loc=<%s:' % os.path.join(ROOT, header)) in line:
-            tokens.append(line[line.index("'") + 1:line.index("'\t") if "'\t" in line else line.rindex("'")])
-    return tokens
-
-
-def declarations(doc):
-    """The spaced declarations of a doc text: one, or those after "N function overloads"."""
-    lines = [line for line in doc.split('\n') if line.strip()]
-    return lines[1:] if lines[0].endswith('function overloads') else lines[:1]
-
-
 def running_scene():
     scene = cc.Scene.create()
     director = cc.Director.getInstance()
@@ -52,7 +33,7 @@ def running_scene():
     return scene
 
 
-class TimelineBindingsTest(KeepingTest):
+class TimelineBindingsTest(Keeping, unittest.TestCase):
     def test_the_play_forms_resolve_in_order(self):
         action = self.keep(ccs.ActionTimeline.create())
         self.assertIs(type(action), ccs.ActionTimeline)
@@ -251,21 +232,8 @@ class TimelineBindingsTest(KeepingTest):
         self.assertIs(node.getActionByTag(node.getTag()), action)
 
     def test_the_docs_are_the_declarations_as_clangs_lexer_reads_them(self):
-        cache = {}
-        checked = 0
-        for name, header in sorted(HEADERS.items()):
-            if header not in cache:
-                cache[header] = ' %s ' % ' '.join(header_tokens(header))
-            self.assertGreater(len(cache[header]), 100, header)
-            for method, function in sorted(vars(getattr(ccs, name)).items()):
-                if method.startswith('__') or not callable(function) or function.__doc__ is None:
-                    continue
-                for declaration in declarations(function.__doc__):
-                    spaced = ' %s ' % ' '.join(declaration.split())
-                    self.assertIn(spaced, cache[header], '%s.%s: %r' % (name, method, declaration))
-                    checked += 1
         # The play forms and the node's two initialisations count each overload.
-        self.assertEqual(checked, 34 + 3 + 7 + 3 + 16 + 12)
+        self.assertEqual(checked_docs(self, ccs, HEADERS), 34 + 3 + 7 + 3 + 16 + 12)
 
     def test_a_dead_wrapper_says_so_before_reading_its_arguments(self):
         track = ccs.Timeline.create()

@@ -1,11 +1,14 @@
 # What the UI binding suites share: the error a call raises as one text, stderr caught for a
-# block, a type's own method names, a new running scene and tests that keep what they make.
+# block, a type's own method names, a new running scene and the doc texts read against the headers.
+import os
 import StringIO
 import sys
-import unittest
 
 import _pymirel_test as probe
 import cc
+import spawned
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..'))
 
 
 def error_of(call, *arguments):
@@ -29,6 +32,23 @@ class Captured(object):
         return self.text.getvalue()
 
 
+class Keeping(object):
+    """A test's objects held for it (retained) and let go after it, the pool drained."""
+
+    def setUp(self):
+        self.kept = []
+
+    def tearDown(self):
+        for made in self.kept:
+            probe.release(made)
+        probe.drain()
+
+    def keep(self, made):
+        probe.retain(made)
+        self.kept.append(made)
+        return made
+
+
 def own_methods(kind):
     """The sorted names of the methods a binding type's own table gives it."""
     return sorted(key for key, value in vars(kind).items()
@@ -44,18 +64,36 @@ def running_scene():
     return scene
 
 
-class KeepingTest(unittest.TestCase):
-    """A test whose kept objects stay retained until it ends; then they go and the pool drains."""
+def header_tokens(header):
+    """The spellings of the header's own tokens as clang's lexer gives them."""
+    dump = spawned.run(['clang', '-x', 'c++', '-std=c++20', '-fsyntax-only', '-Wno-pragma-once-outside-header',
+                        '-I', ROOT, '-Xclang', '-dump-tokens', os.path.join(ROOT, header)])[2]
+    tokens = []
+    for line in dump.splitlines():
+        if "'" in line and ('Loc=<%s:' % os.path.join(ROOT, header)) in line:
+            tokens.append(line[line.index("'") + 1:line.index("'\t") if "'\t" in line else line.rindex("'")])
+    return tokens
 
-    def setUp(self):
-        self.kept = []
 
-    def tearDown(self):
-        for made in self.kept:
-            probe.release(made)
-        probe.drain()
+def declarations(doc):
+    """The spaced declarations of a doc text: one, or those after "N function overloads"."""
+    lines = [line for line in doc.split('\n') if line.strip()]
+    return lines[1:] if lines[0].endswith('function overloads') else lines[:1]
 
-    def keep(self, made):
-        probe.retain(made)
-        self.kept.append(made)
-        return made
+
+def checked_docs(test, module, headers):
+    """Finds every declaration of the types' doc texts among their headers' tokens; the count found."""
+    cache = {}
+    checked = 0
+    for name, header in sorted(headers.items()):
+        if header not in cache:
+            cache[header] = ' %s ' % ' '.join(header_tokens(header))
+        test.assertGreater(len(cache[header]), 100, header)
+        for method, function in sorted(vars(getattr(module, name)).items()):
+            if method.startswith('__') or not callable(function) or function.__doc__ is None:
+                continue
+            for declaration in declarations(function.__doc__):
+                spaced = ' %s ' % ' '.join(declaration.split())
+                test.assertIn(spaced, cache[header], '%s.%s: %r' % (name, method, declaration))
+                checked += 1
+    return checked

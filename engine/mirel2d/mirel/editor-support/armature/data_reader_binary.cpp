@@ -10,40 +10,19 @@
 #include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
+#include "engine/mirel2d/mirel/editor-support/binary_tree_view.h"
 
 namespace mirelstudio {
 namespace {
 
-// One node of the tree with its loader: members by position or name, values as texts, where a
-// value text that is empty counts as absent.
-class Node {
+// One node of the tree with its loader, with the typed reads of the armature members.
+class Node : public BinaryTreeView {
 public:
-    Node(const BinaryTreeLoader& tree, const BinaryTreeNode* node) : tree(tree), node(node) {}
+    Node(const BinaryTreeLoader& tree, const BinaryTreeNode* node) : BinaryTreeView(tree, node) {}
+    explicit Node(const BinaryTreeView& view) : BinaryTreeView(view) {}
 
-    bool exists() const { return node != nullptr; }
-    int count() const { return node != nullptr ? tree.getChildNum(node) : 0; }
-    Node child(int index) const {
-        return {tree, index >= 0 && index < count() ? tree.getChildArray(node) + index : nullptr};
-    }
-    Node member(const char* name) const {
-        for (int i = 0; i < count(); ++i) {
-            const Node candidate = child(i);
-            if (std::strcmp(tree.getName(candidate.node), name) == 0) {
-                return candidate;
-            }
-        }
-        return {tree, nullptr};
-    }
-    const char* name() const { return node != nullptr ? tree.getName(node) : ""; }
-    // Null when absent.
-    const char* value() const {
-        if (node == nullptr) {
-            return nullptr;
-        }
-        const char* text = tree.getValue(node);
-        return text[0] != '\0' ? text : nullptr;
-    }
-    bool isObject() const { return node != nullptr && tree.getType(node) == rapidjson::kObjectType; }
+    Node child(int index) const { return Node(BinaryTreeView::child(index)); }
+    Node member(const char* name) const { return Node(BinaryTreeView::member(name)); }
 
     template <typename T>
     void readInt(const char* key, T& field) const {
@@ -65,9 +44,6 @@ public:
             field = text;
         }
     }
-
-    const BinaryTreeLoader& tree;
-    const BinaryTreeNode* node;
 };
 
 float floatOf(const char* text) { return text != nullptr ? static_cast<float>(mirel2d::utils::atof(text)) : 0.0f; }
@@ -103,19 +79,19 @@ void DataReaderHelper::addDataFromBinary(const unsigned char* bytes, size_t size
             dataInfo->contentScale = floatOf(member.value());
         } else if (key == "armature_data") {
             for (int j = 0; j < member.count(); ++j) {
-                ArmatureData* armatureData = decodeArmature(tree, member.child(j).node, dataInfo);
+                ArmatureData* armatureData = decodeArmature(tree, member.child(j).raw(), dataInfo);
                 manager->addArmatureData(armatureData->name, armatureData, dataInfo->filename);
                 armatureData->release();
             }
         } else if (key == "animation_data") {
             for (int j = 0; j < member.count(); ++j) {
-                AnimationData* animationData = decodeAnimation(tree, member.child(j).node, dataInfo);
+                AnimationData* animationData = decodeAnimation(tree, member.child(j).raw(), dataInfo);
                 manager->addAnimationData(animationData->name, animationData, dataInfo->filename);
                 animationData->release();
             }
         } else if (key == "texture_data") {
             for (int j = 0; j < member.count(); ++j) {
-                TextureData* textureData = decodeTexture(tree, member.child(j).node);
+                TextureData* textureData = decodeTexture(tree, member.child(j).raw());
                 manager->addTextureData(textureData->name, textureData, dataInfo->filename);
                 textureData->release();
             }
@@ -149,7 +125,7 @@ ArmatureData* DataReaderHelper::decodeArmature(const Tree& tree, const TreeNode*
     }
     const Node bones = json.child(3);
     for (int i = 0; i < bones.count(); ++i) {
-        BoneData* boneData = decodeBone(tree, bones.child(i).node, dataInfo);
+        BoneData* boneData = decodeBone(tree, bones.child(i).raw(), dataInfo);
         armatureData->addBoneData(boneData);
         boneData->release();
     }
@@ -165,7 +141,7 @@ BoneData* DataReaderHelper::decodeBone(const Tree& tree, const TreeNode* treeNod
     json.readText("parent", boneData->parentName);
     const Node displays = json.member("display_data");
     for (int i = 0; i < displays.count(); ++i) {
-        if (DisplayData* displayData = decodeBoneDisplay(tree, displays.child(i).node, dataInfo)) {
+        if (DisplayData* displayData = decodeBoneDisplay(tree, displays.child(i).raw(), dataInfo)) {
             boneData->addDisplayData(displayData);
             displayData->release();
         }
@@ -231,7 +207,7 @@ AnimationData* DataReaderHelper::decodeAnimation(const Tree& tree, const TreeNod
     json.readText("name", animationData->name);
     const Node movements = json.member("mov_data");
     for (int i = 0; i < movements.count(); ++i) {
-        MovementData* movementData = decodeMovement(tree, movements.child(i).node, dataInfo);
+        MovementData* movementData = decodeMovement(tree, movements.child(i).raw(), dataInfo);
         animationData->addMovement(movementData);
         movementData->release();
     }
@@ -250,7 +226,7 @@ MovementData* DataReaderHelper::decodeMovement(const Tree& tree, const TreeNode*
     json.readInt("twE", movementData->tweenEasing);
     const Node bones = json.member("mov_bone_data");
     for (int i = 0; i < bones.count(); ++i) {
-        MovementBoneData* movBoneData = decodeMovementBone(tree, bones.child(i).node, dataInfo);
+        MovementBoneData* movBoneData = decodeMovementBone(tree, bones.child(i).raw(), dataInfo);
         movementData->addMovementBoneData(movBoneData);
         movBoneData->release();
     }
@@ -265,7 +241,7 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const Tree& tree, const T
     json.readText("name", movBoneData->name);
     const Node frames = json.member("frame_data");
     for (int i = 0; i < frames.count(); ++i) {
-        FrameData* frameData = decodeFrame(tree, frames.child(i).node, dataInfo);
+        FrameData* frameData = decodeFrame(tree, frames.child(i).raw(), dataInfo);
         addFrameByVersion(movBoneData, frameData, dataInfo);
         frameData->release();
     }
@@ -318,7 +294,7 @@ TextureData* DataReaderHelper::decodeTexture(const Tree& tree, const TreeNode* t
     json.readFloat("pY", textureData->pivotY);
     const Node contours = json.member("contour_data");
     for (int i = 0; i < contours.count(); ++i) {
-        ContourData* contourData = decodeContour(tree, contours.child(i).node);
+        ContourData* contourData = decodeContour(tree, contours.child(i).raw());
         textureData->contours.pushBack(contourData);
         contourData->release();
     }

@@ -62,6 +62,26 @@ std::string textOf(const rapidjson::Value& json, const char* key) {
     return value != nullptr ? value : "";
 }
 
+// The skews of a node's options, each only when it is not 0.
+void applySkews(Node* node, const rapidjson::Value& options) {
+    const float rotationSkewX = helper()->getFloatValue_json(options, "rotationSkewX");
+    const float rotationSkewY = helper()->getFloatValue_json(options, "rotationSkewY");
+    const float skewX = helper()->getFloatValue_json(options, "skewX");
+    const float skewY = helper()->getFloatValue_json(options, "skewY");
+    if (rotationSkewX != 0.0f) {
+        node->setRotationSkewX(rotationSkewX);
+    }
+    if (rotationSkewY != 0.0f) {
+        node->setRotationSkewY(rotationSkewY);
+    }
+    if (skewX != 0.0f) {
+        node->setSkewX(skewX);
+    }
+    if (skewY != 0.0f) {
+        node->setSkewY(skewY);
+    }
+}
+
 // The property reader of a JSON layout's widgets lives for one widget; it is a Ref.
 struct ReaderRelease {
     void operator()(mirelstudio::WidgetPropertiesReader* reader) const { reader->release(); }
@@ -203,10 +223,6 @@ void CSLoader::applyNodeJsonProperties(Node* node, const rapidjson::Value& optio
     const float scaleX = h->getFloatValue_json(options, "scaleX", 1.0f);
     const float scaleY = h->getFloatValue_json(options, "scaleY", 1.0f);
     const float rotation = h->getFloatValue_json(options, "rotation");
-    const float rotationSkewX = h->getFloatValue_json(options, "rotationSkewX");
-    const float rotationSkewY = h->getFloatValue_json(options, "rotationSkewY");
-    const float skewX = h->getFloatValue_json(options, "skewX");
-    const float skewY = h->getFloatValue_json(options, "skewY");
     const float anchorX = h->getFloatValue_json(options, "anchorPointX", 0.5f);
     const float anchorY = h->getFloatValue_json(options, "anchorPointY", 0.5f);
     const float width = h->getFloatValue_json(options, "width");
@@ -229,18 +245,7 @@ void CSLoader::applyNodeJsonProperties(Node* node, const rapidjson::Value& optio
     if (rotation != 0.0f) {
         node->setRotation(rotation);
     }
-    if (rotationSkewX != 0.0f) {
-        node->setRotationSkewX(rotationSkewX);
-    }
-    if (rotationSkewY != 0.0f) {
-        node->setRotationSkewY(rotationSkewY);
-    }
-    if (skewX != 0.0f) {
-        node->setSkewX(skewX);
-    }
-    if (skewY != 0.0f) {
-        node->setSkewY(skewY);
-    }
+    applySkews(node, options);
     if (anchorX != 0.5f || anchorY != 0.5f) {
         node->setAnchorPoint(Vec2(anchorX, anchorY));
     }
@@ -378,25 +383,9 @@ Node* CSLoader::loadWidget(const rapidjson::Value& json) {
         }
     }
     if (widget != nullptr) {
-        const JsonValueHelper* h = helper();
-        const float rotationSkewX = h->getFloatValue_json(json, "rotationSkewX");
-        const float rotationSkewY = h->getFloatValue_json(json, "rotationSkewY");
-        const float skewX = h->getFloatValue_json(json, "skewX");
-        const float skewY = h->getFloatValue_json(json, "skewY");
-        if (rotationSkewX != 0.0f) {
-            widget->setRotationSkewX(rotationSkewX);
-        }
-        if (rotationSkewY != 0.0f) {
-            widget->setRotationSkewY(rotationSkewY);
-        }
-        if (skewX != 0.0f) {
-            widget->setSkewX(skewX);
-        }
-        if (skewY != 0.0f) {
-            widget->setSkewY(skewY);
-        }
+        applySkews(widget, json);
         widget->setUserObject(
-            mirelstudio::timeline::ActionTimelineData::create(h->getIntValue_json(json, "actionTag")));
+            mirelstudio::timeline::ActionTimelineData::create(helper()->getIntValue_json(json, "actionTag")));
     }
     return widget;
 }

@@ -4,8 +4,8 @@
 
 #include "engine/mirel2d/mirel/base/text_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
-#include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/base/value.h"
+#include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"

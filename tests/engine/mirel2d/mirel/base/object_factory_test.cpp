@@ -53,12 +53,12 @@ TEST(ObjectFactoryTest, FirstRegistrationWins) {
     }
 }
 
-// An unknown name leaves an empty record, and registering the name afterwards does not replace it.
-TEST(ObjectFactoryTest, UnknownNameLeavesAnEmptyRecord) {
+// Asking for a name before it is registered does not keep the later registration out.
+TEST(ObjectFactoryTest, AnUnknownNameCanBeRegisteredLater) {
     ObjectFactory& factory = *ObjectFactory::getInstance();
     EXPECT_EQ(factory.createObject("FactoryTestLate"), nullptr);
     ObjectFactory::TInfo late("FactoryTestLate", &MakeFirst);
-    EXPECT_EQ(factory.createObject("FactoryTestLate"), nullptr);
+    EXPECT_EQ(KindOf(factory.createObject("FactoryTestLate")), 1);
 }
 
 TEST(ObjectFactoryTest, RecordCopiesAndClears) {

@@ -22,6 +22,7 @@
 #include "engine/mirel2d/mirel/ui/scroll_view.h"
 #include "engine/mirel2d/mirel/ui/slider.h"
 #include "engine/mirel2d/mirel/ui/text.h"
+#include "engine/mirel2d/mirel/ui/text_atlas.h"
 #include "engine/mirel2d/mirel/ui/text_field.h"
 #include "gui_layout_fixtures.inc"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
@@ -147,6 +148,13 @@ TEST_F(GUIReaderTest, BinaryFrameElementsInheritTheirFrameIndexAndEasing) {
 TEST_F(GUIReaderTest, AnOldLayoutReadsEachKindsKeysWithTheirDefaults) {
     mirel2d::Director::getInstance()->setContentScaleFactor(2.0f);
     Widget* root = GUIReader::getInstance()->widgetFromJsonFile(fixture("old.json").c_str());
+    // The atlas's 14 x 18 items are taken as 7 x 9 at a content scale of 2.
+    auto* halved = mirel2d::ui::TextAtlas::create("12", fixture("digits.png"), 7, 9, "0");
+    auto* atlas = named<mirel2d::ui::TextAtlas>(root, "atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getString(), "12");
+    EXPECT_NE(atlas->getContentSize(), Size::ZERO);
+    EXPECT_EQ(atlas->getContentSize(), halved->getContentSize());
     mirel2d::Director::getInstance()->setContentScaleFactor(1.0f);
     auto* panel = dynamic_cast<mirel2d::ui::Layout*>(root);
     ASSERT_NE(panel, nullptr);
