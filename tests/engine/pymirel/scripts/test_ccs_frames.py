@@ -1,16 +1,24 @@
 # The key frames of `ccs` as scripts drive them: each kind made by its own `create`, its accessors,
 # the common methods inherited from `ccs.Frame`, the 8-bit alpha, the refused conversions, clones
-# keeping their kind, and a track's frames arriving as their own types.
+# keeping their kind, a track's frames arriving as their own types, and the doc texts read against
+# the headers.
 import unittest
 
 import _pymirel_test as probe
 import cc
 import ccs
-from ui_checks import Keeping, error_of
+from ui_checks import Keeping, checked_docs, error_of
 
 KINDS = ['VisibleFrame', 'TextureFrame', 'RotationFrame', 'SkewFrame', 'RotationSkewFrame', 'PositionFrame',
          'ScaleFrame', 'AnchorPointFrame', 'InnerActionFrame', 'ColorFrame', 'AlphaFrame', 'EventFrame',
          'ZOrderFrame']
+TIMELINE = 'engine/mirel2d/mirel/editor-support/timeline/'
+HEADERS = dict([('Frame', TIMELINE + 'frame.h')] +
+               [(kind, TIMELINE + 'value_frames.h')
+                for kind in ('VisibleFrame', 'TextureFrame', 'ColorFrame', 'AlphaFrame', 'ZOrderFrame')] +
+               [(kind, TIMELINE + 'transform_frames.h') for kind in ('RotationFrame', 'SkewFrame', 'RotationSkewFrame',
+                                                                     'PositionFrame', 'ScaleFrame', 'AnchorPointFrame')] +
+               [(kind, TIMELINE + 'event_frames.h') for kind in ('EventFrame', 'InnerActionFrame')])
 
 
 class FrameBindingsTest(Keeping, unittest.TestCase):
@@ -141,6 +149,9 @@ class FrameBindingsTest(Keeping, unittest.TestCase):
         events.init()
         events.setNode(node)
         self.assertIs(events.getNode(), node)
+
+    def test_every_doc_text_is_its_headers_declaration(self):
+        self.assertEqual(checked_docs(self, ccs, HEADERS), 11 + 3 + 4 + 3 + 5 + 1 + 7 + 6 + 3 + 11 + 5 + 3 + 5 + 3)
 
     def test_a_cleared_frame_names_its_method(self):
         track = self.keep(ccs.Timeline.create())
