@@ -32,6 +32,9 @@ public:
 protected:
     ~AsyncRecordTask() override = default;
 
+    // The first step of a Load that shows its run: the busy word is -1 until Finish, so that an owner can
+    // tell a running task from a queued one.
+    void MarkRunning() { busy.store(-1, std::memory_order_release); }
     // The last step of Load: clears the busy word, then sets the completion flag.
     void Finish();
     void SetRecordDataType(uint32_t type) { recordDataType = type; }

@@ -160,10 +160,11 @@ void pymirel_init_ccs(PyObject* parent) {
             spec.valueNew = &NewAnimationInfo;
             spec.valueDealloc = &DeallocAnimationInfo;
         }
-        AddModuleType(module, CcsTypeObjects()[i], spec, runTimeNames[i],
-                      FindTypeMethods({TimelineMethods(), FrameMethods(), StudioActionMethods(), GUIReaderMethods(),
-                                       ComponentMethods(), SceneReaderMethods()},
-                                      row.name));
+        AddModuleType(
+            module, CcsTypeObjects()[i], spec, runTimeNames[i],
+            FindTypeMethods({TimelineMethods(), FrameMethods(), ArmatureMethods(), ArmatureDataMethods(),
+                             StudioActionMethods(), GUIReaderMethods(), ComponentMethods(), SceneReaderMethods()},
+                            row.name));
     }
     FinishModule(module, kCcsConstants, parent, "ccs");
 }

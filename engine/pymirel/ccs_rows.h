@@ -16,6 +16,8 @@ uint32_t StudioMemoryOf(T& object) {
 
 std::span<const CcTypeMethods> TimelineMethods();
 std::span<const CcTypeMethods> FrameMethods();
+std::span<const CcTypeMethods> ArmatureMethods();
+std::span<const CcTypeMethods> ArmatureDataMethods();
 std::span<const CcTypeMethods> StudioActionMethods();
 std::span<const CcTypeMethods> GUIReaderMethods();
 std::span<const CcTypeMethods> ComponentMethods();

@@ -224,6 +224,23 @@ struct ResultOf<mirel2d::Vector<T>> {
     static PyObject* To(const mirel2d::Vector<T>& elements) { return pymirel_vector_to_python(elements); }
 };
 
+// Points cross as a new list of new `cc.Vec2`s, in order.
+template <>
+struct ResultOf<std::vector<mirel2d::Vec2>> {
+    static PyObject* To(const std::vector<mirel2d::Vec2>& points) {
+        PyObject* list = PyList_New(static_cast<Py_ssize_t>(points.size()));
+        for (size_t i = 0; list != nullptr && i < points.size(); ++i) {
+            PyObject* item = pymirel_to_python(&points[i]);
+            if (item == nullptr) {
+                Py_CLEAR(list);
+                break;
+            }
+            PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+        }
+        return list;
+    }
+};
+
 template <typename T>
 struct ResultOf<std::vector<T*>> {
     static PyObject* To(const std::vector<T*>& elements) { return pymirel_vector_to_python(elements); }

@@ -121,6 +121,8 @@ public:
     }
     // Its texture parameters in the order of its parameter table; none without a table.
     virtual std::vector<TextureParamInfo> GetTextureParams() { return {}; }
+    // The texture of a built-in slot (an engine semantic below 37); false when the material has none there.
+    virtual bool SetBuiltinTexture(uint32_t slot, ITexture* texture) { return false; }
 
 protected:
     virtual ~IMaterial() = default;

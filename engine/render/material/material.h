@@ -86,6 +86,7 @@ public:
     ParamTable* GetParamTable() const { return instance.GetParamTable(); }
     MaterialTexTransController& GetTexTransController() { return instance.GetTexTransController(); }
     IMaterialTexTransController* FindTexTransController() override { return &instance.GetTexTransController(); }
+    bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override { return instance.SetTextureAt(slot, texture); }
     bool GetAlphaRef(uint8_t& out) const { return instance.GetAlphaRef(out); }
     bool GetAlphaVal(uint8_t& out) const { return instance.GetAlphaVal(out); }
     void SetAlphaVal(uint8_t value) { instance.SetAlphaVal(value); }

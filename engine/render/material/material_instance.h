@@ -127,6 +127,7 @@ public:
 
     // Textures: key is the HashString of the parameter name, slot a semantic below 37.
     bool SetTextureAt(uint32_t slot, ITexture* texture);
+    bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override { return SetTextureAt(slot, texture); }
     bool SetTextureByKey(uint32_t key, ITexture* texture, const char* name);
     // The texture identity value of the parameter.
     bool GetTextureAt(uint32_t slot, uint32_t& identity);

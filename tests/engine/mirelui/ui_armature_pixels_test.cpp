@@ -94,5 +94,30 @@ TEST_F(UiArmaturePixels, PausedArmaturesMatchNumpy) {
     }
 }
 
+// One armature drawn at every frame in turn: each picture follows the pose, not the first one drawn.
+TEST_F(UiArmaturePixels, AnArmatureShownAgainFollowsItsPose) {
+    ZUBO_REQUIRE_GL();
+    Start(false);
+    mirelstudio::ArmatureDataManager::getInstance()->addSpriteFrameFromFile(kArmatures + "sheet.plist",
+                                                                            kArmatures + "sheet.png");
+    registerTrio();
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    mirelstudio::Armature* armature = mirelstudio::Armature::create("trio");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(kPixelPlace[0], kPixelPlace[1]);
+    scene->addChild(armature);
+    director->runWithScene(scene);
+    armature->getAnimation()->play("bend", 0, 0);
+    for (int frame : kPixelFrames) {
+        SCOPED_TRACE(frame);
+        armature->getAnimation()->gotoAndPause(frame);
+        director->updateLogic();
+        const std::vector<uint8_t> picture = PresentFrame();
+        EXPECT_EQ(WithinAPixel(picture, NumpyFrame({"triangles," + kArmatures + "sheet.png," + kArmatures + "pose_" +
+                                                    std::to_string(frame) + ".bin,0,0"})),
+                  "");
+    }
+}
+
 }  // namespace
 }  // namespace zubo::mirelui

@@ -101,6 +101,10 @@ public:
         return true;
     }
     std::vector<TextureParamInfo> GetTextureParams() override { return textureParams; }
+    bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override {
+        builtinTextures[slot] = texture;
+        return true;
+    }
 
     ITechnique* technique;
     uint32_t sortKey;
@@ -122,6 +126,8 @@ public:
     std::vector<TextureParamInfo> textureParams;
     std::vector<std::string> texturesSet;
     std::map<uint32_t, std::array<float, 16>> textureMatrices;
+    // The textures of the built-in slots, by slot.
+    std::map<uint32_t, ITexture*> builtinTextures;
     bool drawBoundTexture = false;
     int references = 1;
     int rebuilds = 0;

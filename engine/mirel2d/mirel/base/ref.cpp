@@ -4,6 +4,7 @@
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/base/weak_link.h"
 
 namespace mirel2d {
 namespace {
@@ -30,6 +31,7 @@ Ref::~Ref() {
         }
     }
     scriptWrapper = nullptr;
+    weak_links::targetGone(this);
 }
 
 void Ref::retain() { ++referenceCount; }

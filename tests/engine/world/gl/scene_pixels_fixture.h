@@ -82,6 +82,29 @@ std::string Line(const char* name, const float* values, size_t count) {
     return line.str() + "\n";
 }
 
+// A 4 x 4 uncompressed DDS of one colour (B8G8R8A8 texels).
+inline std::string SolidDds(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint32_t header[32] = {};
+    header[0] = 0x20534444;  // "DDS "
+    header[1] = 124;
+    header[2] = 0x100F;
+    header[3] = 4;
+    header[4] = 4;
+    header[5] = 16;
+    header[19] = 32;
+    header[20] = 0x41;
+    header[22] = 32;
+    header[23] = 0x00FF0000;
+    header[24] = 0x0000FF00;
+    header[25] = 0x000000FF;
+    header[26] = 0xFF000000;
+    header[27] = 0x1000;
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 16; ++i)
+        bytes += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(a)};
+    return bytes;
+}
+
 // The sample's files of the names in a folder of its resources, served in the same folder, and the
 // game's macro values among them, which the render module reads before our files are served: every
 // switch of the simple technique reaches its shaders as 0 or 1.
@@ -283,6 +306,8 @@ protected:
     }
     // Files the renderer's own parts load as they start (the text drawer's technique among them).
     virtual void ServeFiles() {}
+    // Draw items a test hands the scene's context after the scene's own pass.
+    virtual void DrawAfterScene() {}
     void TearDown() override {
         scene.reset();
         res.reset();
@@ -300,6 +325,7 @@ protected:
         renderer->Update();
         EXPECT_TRUE(renderer->BeginFrame());
         scene->Render(0, 0, 0, 1.0f);
+        DrawAfterScene();
         // As the game's display does: the frame's queued texts are drawn after the world.
         renderer->PostProcess();
         renderer->FlipFrameIndex();

@@ -990,29 +990,6 @@ TEST_F(ModelScenePixelsTest, TheSkyBoxStaysAroundTheCameraAsNumpyRasterisesIt) {
     EXPECT_EQ(wrong, 0);
 }
 
-// A 4 x 4 uncompressed DDS of one colour (B8G8R8A8 texels).
-std::string SolidDds(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    uint32_t header[32] = {};
-    header[0] = 0x20534444;  // "DDS "
-    header[1] = 124;
-    header[2] = 0x100F;
-    header[3] = 4;
-    header[4] = 4;
-    header[5] = 16;
-    header[19] = 32;
-    header[20] = 0x41;
-    header[22] = 32;
-    header[23] = 0x00FF0000;
-    header[24] = 0x0000FF00;
-    header[25] = 0x000000FF;
-    header[26] = 0xFF000000;
-    header[27] = 0x1000;
-    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
-    for (int i = 0; i < 16; ++i)
-        bytes += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(a)};
-    return bytes;
-}
-
 // A road piece of the scene's road file, streamed through a loader whose task the test runs, prepared
 // when a frame begins and drawn by the scene's pass with the shipped road effect: its strip equals numpy's
 // rasterisation of the same vertices (tests/engine/render/vertex/gl/fixtures/triangle_raster_reference.py),

@@ -6,10 +6,12 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/batch_node.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/skin.h"
@@ -72,7 +74,16 @@ Armature::~Armature() {
     if (animation != nullptr) {
         animation->release();
     }
+    if (armatureData != nullptr) {
+        armatureData->release();
+    }
 }
+
+void Armature::setAnimation(ArmatureAnimation* value) { mirel2d::replaceRetained(&animation, value); }
+
+void Armature::setArmatureData(ArmatureData* data) { mirel2d::replaceRetained(&armatureData, data); }
+
+void Armature::setBatchNode(BatchNode* node) { batchNode = node; }
 
 size_t Armature::GetMemSize() const { return 4 * (topBones.capacity() + 7 * (boneDic.size() + 30)); }
 
@@ -123,10 +134,10 @@ bool Armature::init(const std::string& armatureName) {
         animationData->name = kNewArmature;
         manager->addArmatureData(kNewArmature, data);
         manager->addAnimationData(kNewArmature, animationData);
-        armatureData = data;
+        setArmatureData(data);
         animation->setAnimationData(animationData);
     } else {
-        armatureData = manager->getArmatureData(armatureName);
+        setArmatureData(manager->getArmatureData(armatureName));
         if (armatureData == nullptr) {
             mirel2d::logWithLevel(0, "Armature %s is not registered: add its file first", armatureName.c_str());
             return false;

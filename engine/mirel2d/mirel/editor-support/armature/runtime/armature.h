@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/ref_map.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
@@ -55,19 +56,20 @@ public:
     virtual void removeBone(Bone* bone, bool recursion);
     virtual void updateOffsetPoint();
     virtual const mirel2d::Vec2& getOffsetPoints() const { return offsetPoint; }
-    virtual void setAnimation(ArmatureAnimation* animation) { this->animation = animation; }
+    // The armature holds its animation and its data.
+    virtual void setAnimation(ArmatureAnimation* animation);
     virtual ArmatureAnimation* getAnimation() const { return animation; }
     virtual bool getArmatureTransformDirty() const { return armatureTransformDirty; }
     // Outlines the active colliders' bodies, as the current model-view places them, in a custom
     // command of the renderer: each edge a line of the plain position shader.
     virtual void drawContour();
-    virtual void setArmatureData(ArmatureData* data) { armatureData = data; }
+    virtual void setArmatureData(ArmatureData* data);
     virtual ArmatureData* getArmatureData() const { return armatureData; }
     virtual void setParentBone(Bone* parentBone);
     virtual Bone* getParentBone() const { return parentBone; }
     virtual void setVersion(float value) { version = value; }
     virtual float getVersion() const { return version; }
-    virtual void setBatchNode(BatchNode* node) { batchNode = node; }
+    virtual void setBatchNode(BatchNode* node);
     virtual BatchNode* getBatchNode() const { return batchNode; }
 
     void setBlendFunc(const mirel2d::BlendFunc& blend) override { blendFunc = blend; }
@@ -89,8 +91,8 @@ private:
     Bone* createBone(const std::string& boneName, std::vector<std::string>& inProgress);
 
     ArmatureData* armatureData = nullptr;
-    BatchNode* batchNode = nullptr;
-    Bone* parentBone = nullptr;
+    mirel2d::WeakLink<BatchNode> batchNode;
+    mirel2d::WeakLink<Bone> parentBone;
     float version = 0;
     mutable bool armatureTransformDirty = true;
     mirel2d::Map<std::string, Bone*> boneDic;

@@ -36,6 +36,9 @@ void ArmatureAnimation::setSpeedScale(float speed) {
     }
     speedScale = speed;
     processScale = movementData != nullptr ? speedScale * movementData->scale : speedScale;
+    if (armature == nullptr) {
+        return;
+    }
     for (const auto& entry : armature->getBoneDic()) {
         Bone* bone = entry.second;
         bone->getTween()->setProcessScale(processScale);
@@ -68,6 +71,10 @@ void ArmatureAnimation::stop() {
 }
 
 void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {
+    // The armature it was made for went first (a script gave the animation to another one).
+    if (armature == nullptr) {
+        return;
+    }
     MovementData* movement = animationData != nullptr ? animationData->getMovement(animationName) : nullptr;
     if (movement == nullptr) {
         mirel2d::logWithLevel(0, "Armature %s has no movement %s: the current one goes on", armature->getName().c_str(),
@@ -168,7 +175,7 @@ void ArmatureAnimation::playNextInList() {
 }
 
 void ArmatureAnimation::gotoAndPlay(int frameIndex) {
-    if (movementData == nullptr || frameIndex < 0 || frameIndex >= movementData->duration) {
+    if (armature == nullptr || movementData == nullptr || frameIndex < 0 || frameIndex >= movementData->duration) {
         mirel2d::logWithLevel(0, "Please ensure you have played a movement, and the frameIndex is in the range.");
         return;
     }
@@ -292,7 +299,7 @@ void ArmatureAnimation::update(float dt) {
     for (Tween* tween : tweenList) {
         tween->update(dt);
     }
-    if (!frameEventQueue.empty() || !movementEventQueue.empty()) {
+    if (armature != nullptr && (!frameEventQueue.empty() || !movementEventQueue.empty())) {
         // Callbacks may remove the armature: it lives to the end of the frame.
         armature->retain();
         armature->autorelease();

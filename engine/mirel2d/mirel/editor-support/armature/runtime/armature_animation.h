@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
@@ -100,7 +101,7 @@ private:
     AnimationData* animationData = nullptr;
     float speedScale = 1.0f;
     MovementData* movementData = nullptr;
-    Armature* armature = nullptr;
+    mirel2d::WeakLink<Armature> armature;
     std::string movementID;
     mirel2d::Vector<Tween*> tweenList;
     bool ignoreFrameEvent = false;

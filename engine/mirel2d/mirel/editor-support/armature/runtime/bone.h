@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -84,7 +85,7 @@ private:
     void update(float dt, int depth);
 
     BoneData* boneData = nullptr;
-    Armature* armature = nullptr;
+    mirel2d::WeakLink<Armature> armature;
     Armature* childArmature = nullptr;
     DisplayManager* displayManager = nullptr;
     bool ignoreMovementBoneData = false;
@@ -92,11 +93,11 @@ private:
     bool blendDirty = false;
     Tween* tween = nullptr;
     FrameData* tweenData = nullptr;
-    Bone* parentBone = nullptr;
+    mirel2d::WeakLink<Bone> parentBone;
     bool boneTransformDirty = true;
     mirel2d::Mat4 worldTransform;
     BaseData* worldInfo = nullptr;
-    Bone* armatureParentBone = nullptr;
+    mirel2d::WeakLink<Bone> armatureParentBone;
     float dataVersion = 0;
     mirel2d::Vector<mirel2d::Node*> childBones;
 };

@@ -34,7 +34,7 @@ public:
     virtual bool isPause() const { return paused; }
     virtual void setIsComplete(bool complete) { completed = complete; }
     virtual bool isComplete() const { return completed; }
-    virtual void setIsPlaying(bool playing) { playing = playing; }
+    virtual void setIsPlaying(bool isPlaying) { playing = isPlaying; }
     virtual bool isPlaying() const { return playing; }
     virtual float getCurrentPercent() const { return currentPercent; }
     virtual int getRawDuration() const { return rawDuration; }

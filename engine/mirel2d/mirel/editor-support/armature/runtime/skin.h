@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -44,8 +45,8 @@ private:
     Skin() = default;
 
     BaseData skinData;
-    Bone* bone = nullptr;
-    Armature* armature = nullptr;
+    mirel2d::WeakLink<Bone> bone;
+    mirel2d::WeakLink<Armature> armature;
     mirel2d::Mat4 skinMatrix;
     std::string displayName;
     mirel2d::V3F_C4B_T2F_Quad skinQuad{};

@@ -99,6 +99,8 @@ void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrame
     applyTweenTransform(0, nullptr);
 }
 
+void Tween::setAnimation(ArmatureAnimation* value) { animation = value; }
+
 void Tween::gotoAndPlay(int frameIndex) {
     seekFrame(frameIndex);
     resetSpan();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 
 namespace mirelstudio {
@@ -25,7 +26,7 @@ public:
     virtual void setBoneMovement(MovementBoneData* movementBoneData) { this->movementBoneData = movementBoneData; }
     virtual MovementBoneData* getBoneMovement() const { return movementBoneData; }
 
-    void setAnimation(ArmatureAnimation* animation) { this->animation = animation; }
+    void setAnimation(ArmatureAnimation* value);
     ArmatureAnimation* getAnimation() const { return animation; }
 
     void handleProgress() override;
@@ -52,7 +53,7 @@ private:
     int spanStart = 0;
     int fromIndex = 0;
     int toIndex = 0;
-    ArmatureAnimation* animation = nullptr;
+    mirel2d::WeakLink<ArmatureAnimation> animation;
     bool passLastFrame = false;
 };
 
