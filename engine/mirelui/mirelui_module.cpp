@@ -7,6 +7,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirelui_script.h"
+#include "engine/pymirel/cc_loader_callback.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/python/i_python.h"
 #include "engine/python/plugins/python_api.h"
@@ -19,7 +20,8 @@ namespace {
 void* g_worldScripts = nullptr;
 
 void Frame(intptr_t) {}
-void Shutdown(intptr_t) {}
+// Before the interpreter ends: background loads that never finish let go of their callbacks.
+void Shutdown(intptr_t) { pymirel::ReleasePendingLoadCallbacks(); }
 
 PluginRecord g_record = {Frame, Shutdown};
 

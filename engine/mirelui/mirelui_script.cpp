@@ -20,6 +20,7 @@
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/ccext_module.h"
 #include "engine/pymirel/sp_module.h"
+#include "engine/pymirel/cc_loader_module.h"
 #include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/python/bind/call.h"
@@ -107,6 +108,7 @@ bool InitMirelUIScriptModule() {
     pymirel::pymirel_init_ccext(module);
     pymirel::pymirel_init_ccui(module);
     pymirel::pymirel_init_ccs(module);
+    pymirel::pymirel_init_cc_loader(module);
     pymirel::pymirel_init_sp(module);
     // The last of the parent's modules.
     InitRenderStepScriptModule(module);

@@ -34,6 +34,8 @@ std::span<const CcTypeMethods> LayerMethods();
 std::span<const CcTypeMethods> DrawingMethods();
 std::span<const CcTypeMethods> RenderTextureMethods();
 std::span<const CcTypeMethods> ParticleMethods();
+// The layout loader's, which joins `cc` after the other modules.
+std::span<const CcTypeMethods> LoaderMethods();
 
 // The presets are one template: their objects' run-time names, beside the class names they
 // stand for.

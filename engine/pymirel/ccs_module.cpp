@@ -162,8 +162,8 @@ void pymirel_init_ccs(PyObject* parent) {
         }
         AddModuleType(
             module, CcsTypeObjects()[i], spec, runTimeNames[i],
-            FindTypeMethods({TimelineMethods(), ArmatureMethods(), ArmatureDataMethods(), StudioActionMethods(),
-                             GUIReaderMethods(), ComponentMethods(), SceneReaderMethods()},
+            FindTypeMethods({TimelineMethods(), FrameMethods(), ArmatureMethods(), ArmatureDataMethods(),
+                             StudioActionMethods(), GUIReaderMethods(), ComponentMethods(), SceneReaderMethods()},
                             row.name));
     }
     FinishModule(module, kCcsConstants, parent, "ccs");

@@ -15,6 +15,7 @@ uint32_t StudioMemoryOf(T& object) {
 }
 
 std::span<const CcTypeMethods> TimelineMethods();
+std::span<const CcTypeMethods> FrameMethods();
 std::span<const CcTypeMethods> ArmatureMethods();
 std::span<const CcTypeMethods> ArmatureDataMethods();
 std::span<const CcTypeMethods> StudioActionMethods();

@@ -57,10 +57,9 @@ def start(scene):
 
 
 def outline(model):
-    """A crate wears a magenta outline, three pixels wide, set on the model's own outline variables. It is
-    drawn alone: the crates' shared basket does not draw its members' outlines yet."""
+    """A crate wears a magenta outline, three pixels wide, set on the model's own outline variables; the
+    other crates, drawn in one instanced draw with it, wear none."""
     import render
-    model.enable_instancing(False)
     model.show_ext_technique(render.EXT_TECH_OUTLINE, True)
     model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'EdgeColour', (1.0, 0.0, 1.0, 1.0))
     model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'Width', 3.0)

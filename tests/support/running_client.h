@@ -28,7 +28,7 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
-// Waits up to thirty seconds for the file to hold the text.
+// Waits as long as WaitFor (x_display.h) for the file to hold the text.
 inline bool WaitForText(const std::filesystem::path& file, const std::string& text) {
     return WaitFor([&] { return ReadText(file).find(text) != std::string::npos; },
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });

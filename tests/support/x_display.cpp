@@ -23,8 +23,10 @@ namespace zubo::testing {
 
 namespace {
 
-// Generous: a sanitized program starting on a loaded two-core runner takes seconds to show its window.
-constexpr auto kWaitLimit = std::chrono::seconds(30);
+// Generous: a sanitized program starting on a loaded runner takes many seconds to show its window and its
+// first frames (at a load of 30 on 15 cores, half a minute was seen), and a wait that is met costs no more
+// for it.
+constexpr auto kWaitLimit = std::chrono::minutes(2);
 
 std::string DisplayName() {
     const char* display = std::getenv("DISPLAY");
@@ -207,6 +209,49 @@ void TakeClipboardAway() {
     }
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+KeysymOnSpareKey::KeysymOnSpareKey(const char* keysymName) {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    const KeySym keysym = XStringToKeysym(keysymName);
+    if (display == nullptr || keysym == NoSymbol) {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    // The highest key without a keysym, where xdotool would bind one for the moment.
+    for (int code = last; map != nullptr && code >= first && keycode == 0; --code) {
+        const KeySym* syms = map + static_cast<ptrdiff_t>(code - first) * perKey;
+        if (std::all_of(syms, syms + perKey, [](KeySym sym) { return sym == NoSymbol; })) {
+            keycode = code;
+        }
+    }
+    if (map != nullptr) {
+        XFree(map);
+    }
+    if (keycode != 0) {
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display, keycode, 2, both, 1);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+}
+
+KeysymOnSpareKey::~KeysymOnSpareKey() {
+    Display* display = keycode != 0 ? XOpenDisplay(DisplayName().c_str()) : nullptr;
+    if (display == nullptr) {
+        return;
+    }
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display, keycode, 2, none, 1);
     XSync(display, False);
     XCloseDisplay(display);
 }

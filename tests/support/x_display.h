@@ -20,7 +20,7 @@ std::string DisplayProblem();
 
 // Runs a program without a shell; its standard output.
 std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
-// The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
+// The X window with exactly this title, waiting as long as WaitFor; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
 // The same for the window a given process made, where other programs' windows share the title.
 unsigned long FindWindowOfProcess(long pid, const std::string& title);
@@ -41,7 +41,23 @@ bool ScreenPixel(int x, int y, uint32_t* rgb);
 // Takes the clipboard as a short-lived program that then leaves it empty: whoever served it
 // stops, and the connection made for it ends.
 void TakeClipboardAway();
-// Calls step until done answers true or thirty seconds pass; whether done answered true.
+// Puts a keysym on a key of the keyboard map that has none until it goes, so that xdotool types it
+// with a key of the map. A keysym the map lacks xdotool binds to a spare key for the moment of the
+// press alone: a program that reads the press only after xdotool has taken the binding back (a
+// loaded machine's) finds no keysym on the key and no text.
+class KeysymOnSpareKey {
+public:
+    explicit KeysymOnSpareKey(const char* keysymName);
+    ~KeysymOnSpareKey();
+    KeysymOnSpareKey(const KeysymOnSpareKey&) = delete;
+    KeysymOnSpareKey& operator=(const KeysymOnSpareKey&) = delete;
+    // Whether a spare key took the keysym.
+    bool Holds() const { return keycode != 0; }
+
+private:
+    int keycode = 0;
+};
+// Calls step until done answers true or two minutes pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 
 }  // namespace zubo::testing

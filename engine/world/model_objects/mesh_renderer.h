@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,6 +117,12 @@ public:
     // Each enabled pass in kind order takes every drawn record, placed by the matrix, in the view layer;
     // the foreground bypass (kind 15) takes the records as they are drawn.
     void DrawPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer);
+    // The same for a model an instancing basket draws: the basket's one draw rides on its first member's
+    // items with every member's instance records, and the other members' items are not drawn, so each
+    // record's pass item is a plain copy of its draw item (no instance data, the standard geometry path)
+    // at the matrix with the draw flags.
+    void DrawBasketMemberPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer,
+                                uint8_t drawFlags);
 
     // The model's material group, made through the published renderer (null without one): the
     // materials of every segment's group file, numbered in segment order.
@@ -159,6 +166,11 @@ private:
     void AllocateSegmentBlocks(MeshRenderSegment& segment);
     void RebuildDrawables();
     void DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
+    // Each enabled pass takes the item the function gives for each drawn record (none for null).
+    void QueuePasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer,
+                     const std::function<render::RenderContext*(SubMesh&)>& itemOf);
+    // The drawn record's plain pass item of a basket member; null when it has no render segment.
+    render::RenderContext* PlainPassItem(SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
 
     std::vector<std::unique_ptr<MeshRenderSegment>> segments;
     Model& owner;
@@ -189,6 +201,8 @@ private:
         std::unique_ptr<ModelExtTechnique> variables;
     };
     std::map<uint32_t, ExtraPass> extraPasses;
+    // The plain pass items of a basket member, by the records' places in the drawn list; the renderer's.
+    std::vector<render::RenderContext*> plainPassItems;
 };
 
 }  // namespace zubo::world

@@ -6,6 +6,7 @@
 #include "engine/render/i_material_group_data.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model_objects/mesh_renderer.h"
 #include "engine/world/model_objects/model_factory.h"
@@ -36,6 +37,10 @@ MeshRenderer::MeshRenderer(Model& owner) : MeshRenderer(owner, ModelFactory::Ins
 MeshRenderer::MeshRenderer(Model& owner, IModelVertexPools& pools) : owner(owner), pools(pools) { MakeMaterialGroup(); }
 
 MeshRenderer::~MeshRenderer() {
+    for (render::RenderContext* item : plainPassItems) {
+        if (item != nullptr)
+            render::RenderContext::Delete(item);
+    }
     segments.clear();
     if (materialGroup == nullptr)
         return;

@@ -135,6 +135,41 @@ bool MeshRenderer::HasEnabledPass() const {
 }
 
 void MeshRenderer::DrawPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer) {
+    QueuePasses(queue, matrix, viewLayer, [](SubMesh& record) { return &record.GetRenderContext(); });
+}
+
+void MeshRenderer::DrawBasketMemberPasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer,
+                                          uint8_t drawFlags) {
+    QueuePasses(queue, matrix, viewLayer, [&](SubMesh& record) { return PlainPassItem(record, matrix, drawFlags); });
+}
+
+render::RenderContext* MeshRenderer::PlainPassItem(SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
+    const MeshRenderSegment* segment = RenderSegmentOf(record);
+    const uint32_t place = record.GetDrawIndex();
+    if (segment == nullptr || place >= drawables.size())
+        return nullptr;
+    if (plainPassItems.size() < drawables.size())
+        plainPassItems.resize(drawables.size(), nullptr);
+    render::RenderContext*& item = plainPassItems[place];
+    if (item == nullptr)
+        item = render::RenderContext::New();
+    if (item == nullptr)
+        return nullptr;
+    const render::RenderContext& own = record.GetRenderContext();
+    item->CopyFrom(own);
+    item->SetWorldMatrix(matrix.data());
+    item->GetGeometry().SetCountSource(segment->GetLayout().GetDrawSource());
+    item->GetGeometry().SetWord(static_cast<uint32_t>(GetBlock(record)));
+    item->GetGeometry().SetInstanceSource(nullptr);
+    item->SetContextWord(drawFlags);
+    // The bones the record was last drawn with; the standard geometry path (no skin cache).
+    item->GetDrawInputs().bones = own.GetDrawInputs().bones;
+    item->GetDrawInputs().boneFloatCount = own.GetDrawInputs().boneFloatCount;
+    return item;
+}
+
+void MeshRenderer::QueuePasses(render::ISceneContext& queue, const Matrix& matrix, uint8_t viewLayer,
+                               const std::function<render::RenderContext*(SubMesh&)>& itemOf) {
     for (const auto& [kind, pass] : extraPasses) {
         if (!pass.enabled)
             continue;
@@ -143,10 +178,13 @@ void MeshRenderer::DrawPasses(render::ISceneContext& queue, const Matrix& matrix
         // The model's own variables of the kind, else the kind's own parameters, serve every item of the model.
         queue.SetNotifyOwner(pass.variables != nullptr ? &pass.variables->GetTable() : nullptr);
         for (SubMesh* record : drawables) {
+            render::RenderContext* item = itemOf(*record);
+            if (item == nullptr)
+                continue;
             if (kind == kForegroundBypassPass)
-                queue.AddForegroundBypass(&record->GetRenderContext());
+                queue.AddForegroundBypass(item);
             else
-                queue.AddExtContext(&record->GetRenderContext(), record->GetMaterial(), nullptr, viewLayer);
+                queue.AddExtContext(item, record->GetMaterial(), nullptr, viewLayer);
         }
         queue.ClearOwnerTechnique();
     }

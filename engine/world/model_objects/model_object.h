@@ -383,6 +383,8 @@ public:
     ModelExtTechnique* GetExtTechnique(uint32_t kind) { return renderer.GetPassVariables(kind); }
     // The items of the shown techniques, placed as the model draws; nothing while the model is hidden.
     void DrawExtraPasses(render::ISceneContext& queue);
+    // The same for a model its instancing basket drew, with items of its own drawn without instancing.
+    void DrawBasketMemberExtraPasses(render::ISceneContext& queue);
     // The view layer the technique items belong to: the main view's (0xFF) until set.
     void SetExtPassLayer(uint8_t layer) { extPassLayer = layer; }
 

@@ -29,6 +29,12 @@ void Model::DrawExtraPasses(render::ISceneContext& queue) {
     renderer.DrawPasses(queue, DrawMatrix(), extPassLayer);
 }
 
+void Model::DrawBasketMemberExtraPasses(render::ISceneContext& queue) {
+    if (!IsVisible() || !renderer.HasEnabledPass())
+        return;
+    renderer.DrawBasketMemberPasses(queue, DrawMatrix(), extPassLayer, GetDrawFlags());
+}
+
 IFadeMaterial* Model::GetFadeMaterial(uint32_t subMesh) {
     if (subMesh >= subMeshes.size())
         return nullptr;

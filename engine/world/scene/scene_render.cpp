@@ -90,10 +90,10 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             }
         }
         renderView->RenderInstanced(*step->context);
-        // The baskets draw the models themselves; each model's extensions still take its own items.
+        // The baskets draw the models themselves; each model's extensions still take items of its own.
         for (ISpaceObject* object : renderView->GetInstancedObjects()) {
             if (Model* model = drawnObjects.Find(object).model)
-                model->DrawExtraPasses(*step->context);
+                model->DrawBasketMemberExtraPasses(*step->context);
         }
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
         if (envEffectsEnabled)

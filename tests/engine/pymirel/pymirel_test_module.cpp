@@ -38,6 +38,8 @@
 #include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc_module.h"
 #include "engine/pymirel/ccext_module.h"
+#include "engine/pymirel/cc_loader_callback.h"
+#include "engine/pymirel/cc_loader_module.h"
 #include "engine/pymirel/ccs_module.h"
 #include "engine/pymirel/ccui_module.h"
 #include "engine/pymirel/pymirel_call.h"
@@ -46,6 +48,7 @@
 #include "engine/pymirel/python_engine.h"
 #include "engine/pymirel/sp_module.h"
 #include "engine/python/bind/module.h"
+#include "platform/win32/win32_message_box.h"
 
 namespace zubo::pymirel {
 
@@ -363,6 +366,28 @@ void CopyAndDropUnlocked() {
 }
 bool HasPlain() { return static_cast<bool>(Functions().plain); }
 
+// A background load's callback kept as a pending job keeps it.
+LoadCallback& PendingLoad() {
+    static auto* held = new LoadCallback();
+    return *held;
+}
+void HoldLoad(LoadCallback callback) { PendingLoad() = std::move(callback); }
+void RunLoad() { PendingLoad()(nullptr, nullptr); }
+void DropLoad() { PendingLoad() = LoadCallback(); }
+
+// The JSON layouts' progress boxes, answered at once; their captions, one a line.
+std::string& BoxCaptions() {
+    static auto* captions = new std::string();
+    return *captions;
+}
+void AnswerMessageBoxes() {
+    winapi::SetMessageBoxHook([](const winapi::MessageBoxRequest& request) {
+        BoxCaptions() += request.caption + "\n";
+        return 1;
+    });
+}
+std::string ShownBoxes() { return std::exchange(BoxCaptions(), std::string()); }
+
 // One touch and one event for the calls, alive while the module is.
 mirel2d::Touch* TheTouch() {
     static auto* touch = [] {
@@ -503,6 +528,12 @@ const Row kRows[] = {
     ROW(drop_all, DropAll),
     ROW(copy_and_drop_unlocked, CopyAndDropUnlocked),
     ROW(has_plain, HasPlain),
+    ROW(hold_load, HoldLoad),
+    ROW(run_load, RunLoad),
+    ROW(drop_load, DropLoad),
+    ROW(release_pending_loads, ReleasePendingLoadCallbacks),
+    ROW(answer_message_boxes, AnswerMessageBoxes),
+    ROW(shown_boxes, ShownBoxes),
     ROW(run_plain, RunPlain),
     ROW(run_touch_began, RunTouchBegan),
     ROW(run_touch, RunTouch),
@@ -577,6 +608,7 @@ extern "C" void init_pymirel_test() {
     pymirel_init_ccext(module);
     pymirel_init_ccui(module);
     pymirel_init_ccs(module);
+    pymirel_init_cc_loader(module);
     pymirel_init_sp(module);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);

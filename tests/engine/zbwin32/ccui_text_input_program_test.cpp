@@ -1,7 +1,7 @@
 // Text input in the running client: a game script (tests/fixtures/pymirel/ccui_text_input, copied
 // over the UI script of a copy of the sample) shows two text fields, the second limited to five
 // characters, and a rich text whose run is a link. xdotool clicks the first field (it attaches),
-// types "aé" (two insert events) and BackSpace (the "é" goes whole), clicks the second and types
+// types "a" and then "é" (an insert event each) and BackSpace (the "é" goes whole), clicks the second and types
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
 // the touch and the event). Clicking the edit box opens its input dialog, which a zenity of the
 // test's own answers with "Straße ñ " and 125 "x" (136 bytes): the box's text becomes it, cut to
@@ -74,8 +74,14 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
 
     PointerAt(window, "click", middles["field"].first, middles["field"].second);
     ASSERT_TRUE(WaitForLine(log, kTextInput + "field 0 ''")) << ReadTextFile(log);
-    // A character the keyboard map lacks takes a spare key for a moment: UTF-8 words, a key at a time.
-    ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "100", "a\xc3\xa9"});
+    // The field tells of what a frame inserted once: each character waits for its own line. The "é" (UTF-8
+    // words, a key at a time) is on a key of the map, and the program has the map with it by the time it
+    // reads the key: it reads the map's change before the press.
+    const zubo::testing::KeysymOnSpareKey eacute("eacute");
+    ASSERT_TRUE(eacute.Holds());
+    ProgramOutput({"xdotool", "type", "a"});
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "field 2 'a'")) << ReadTextFile(log);
+    ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "\xc3\xa9"});
     ASSERT_TRUE(WaitForLine(log, kTextInput + "field 2 'a\\xc3\\xa9'")) << ReadTextFile(log);
     ProgramOutput({"xdotool", "key", "BackSpace"});
     ASSERT_TRUE(WaitForLine(log, kTextInput + "field 3 'a'")) << ReadTextFile(log);

@@ -20,6 +20,7 @@
 #include "platform/win32/win32_shell.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
+#include "tests/support/command_run.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -218,6 +219,23 @@ TEST(ProgramTest, TheSampleRunsWithThePhysicsThread) {
     ExpectInOrder(log, {"Start collision.dll", "[COLLISION] Physics thread started", "sample: scene 1 is current",
                         "sample: the character landed at (-5.0, 0.0, 8.0)", "sample: exit after"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+}
+
+// The sanitizer build's program leaves out LeakSanitizer's record of dynamic TLS blocks, on which the scan at
+// its end could die (tests/support/lsan_options.cpp), also when its starter's LSAN_OPTIONS, as every program
+// test's, says nothing of it. AddressSanitizer's help lists every option with its value in force.
+TEST(ProgramTest, TheSanitizerBuildsProgramEndsWithoutTheRecordOfDynamicTlsBlocks) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the record and its scan are AddressSanitizer's";
+#else
+    const zubo::testing::ScratchFolder scratch("zubo-program-lsan-options");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::CommandRun run = zubo::testing::RunCommand(
+        {"env", "-C", scratch.Path().string(), "TMPDIR=" + scratch.Path().string(), "ASAN_OPTIONS=help=1",
+         std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM},
+        {}, {.out = true, .err = true});
+    EXPECT_NE(run.err.find("Intercept __tls_get_addr. (Current Value: false)"), std::string::npos) << run.err;
+#endif
 }
 
 }  // namespace

@@ -228,8 +228,14 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         }
     }
     const int status = zubo::testing::WaitForProgram(program);
+    // A sanitizer that ends the program by a signal leaves its report in the files.
+    std::string reports;
+    for (const std::string& report : zubo::testing::SanitizerReports(run)) {
+        reports += report + "\n";
+    }
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n"
-                                   << ReadFile(run.StandardError()) << "\nlog:\n"
+                                   << ReadFile(run.StandardError()) << "\nsanitizers:\n"
+                                   << reports << "\nlog:\n"
                                    << ReadFile(log);
     EXPECT_EQ(WEXITSTATUS(status), way.exitCode);
 

@@ -226,7 +226,8 @@ inline std::string SanitizerOptions(const char* variable, const ProgramRun& run)
     return std::string(variable) + "=" + options + "log_path=" + run.SanitizerLog().string();
 }
 
-// Starts the program in the run's game folder, its marks and configuration folder the scratch folder's.
+// Starts the program in the run's game folder, its marks, configuration folder and local data folder (where the
+// crash reporter keeps its dumps, and every start posts those it finds) the scratch folder's.
 inline pid_t StartProgram(const ProgramRun& run) {
     std::vector<std::string> command = run.wrapper;
     const std::vector<std::string> program = {
@@ -235,6 +236,7 @@ inline pid_t StartProgram(const ProgramRun& run) {
         run.game.string(),
         "TMPDIR=" + run.scratch.string(),
         "XDG_CONFIG_HOME=" + (run.scratch / "config").string(),
+        "XDG_DATA_HOME=" + run.scratch.string(),
         std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZUBO_LSAN_SUPPRESSIONS,
         SanitizerOptions("ASAN_OPTIONS", run),
         SanitizerOptions("UBSAN_OPTIONS", run),
@@ -268,7 +270,7 @@ inline void ExpectInOrder(const std::string& text, const std::vector<std::string
     }
 }
 
-// The program's wait status once it ends, or -1 after it was killed for running thirty seconds.
+// The program's wait status once it ends, or -1 after it was killed for running as long as WaitFor.
 inline int WaitForProgram(pid_t program) {
     int status = -1;
     const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; },

@@ -28,7 +28,8 @@ class ModuleTest(unittest.TestCase):
         rows = read_rows('cc_types.txt')
         self.assertEqual(len(rows), 264)
         types = [value for value in vars(cc).values() if isinstance(value, type)]
-        self.assertEqual(sorted(t.__name__ for t in types), sorted(name for name, _, _ in rows))
+        # The layout loader joins cc after the other modules.
+        self.assertEqual(sorted(t.__name__ for t in types), sorted([name for name, _, _ in rows] + ['CSLoader']))
         node_size = cc.Node.__basicsize__
         plain_size = cc.FileUtils.__basicsize__
         self.assertEqual(plain_size, node_size - tuple.__itemsize__)
@@ -51,15 +52,23 @@ class ModuleTest(unittest.TestCase):
         counted = [row for row in read_rows('cc_types.txt') if row[2].startswith('object')]
         self.assertEqual(len(counted), 241)
         # Beyond cc's: ccui's 31, ccext's 37, ccs's 54, sp's two skeleton nodes, the probe type of the test
-        # module, and the run-time names of the eleven particle presets (one template), each beside its
-        # class's entry.
-        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54)
+        # module, the run-time names of the eleven particle presets (one template), each beside its
+        # class's entry, and the layout loader.
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54 + 1)
 
     def test_every_constant(self):
         rows = read_rows('cc_constants.txt')
         self.assertEqual(len(rows), 543)
+        # The layout loader's short names, many of them also long ones of the same value.
+        short = read_rows('cc_short_constants.txt')
+        self.assertEqual(len(short), 523)
+        expected = dict((name, int(value)) for name, value in rows)
+        for name, value in short:
+            self.assertEqual(expected.setdefault(name, int(value)), int(value), name)
         constants = dict((name, value) for name, value in vars(cc).items() if isinstance(value, int))
-        self.assertEqual(constants, dict((name, int(value)) for name, value in rows))
+        self.assertEqual(constants, expected)
+        self.assertEqual((cc.KEYCODE_KEY_ESCAPE, cc.KEYCODE_KEY_BACK, cc.PIXELFORMAT_NONE), (6, 6, -1))
+        self.assertEqual(cc.TMXTILEFLAGS__KTMXTILEHORIZONTALFLAG, -2147483648)
         self.assertEqual(cc.KNODEONCLEANUP, 4)
         self.assertEqual(cc.EVENTKEYBOARD_KEYCODE_KEY_F1, 47)
 

@@ -119,8 +119,8 @@ class ModuleTest(unittest.TestCase):
         counted = [row for row in read_rows('ccext_types.txt') if row[2] == 'object']
         self.assertEqual(len(counted), 37)
         # cc's 241, ccui's 31, sp's two skeleton nodes, the test module's probe type, the particle
-        # presets' eleven run-time names, ccext's 37 and ccs's 54.
-        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54)
+        # presets' eleven run-time names, ccext's 37, ccs's 54 and the layout loader.
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54 + 1)
 
     def test_every_constant(self):
         rows = read_rows('ccext_constants.txt')

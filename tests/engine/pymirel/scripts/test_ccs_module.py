@@ -56,8 +56,9 @@ class ModuleTest(unittest.TestCase):
     def test_the_type_map_holds_every_counted_type(self):
         counted = [row for row in read_rows('ccs_types.txt') if row[2] == 'object']
         self.assertEqual(len(counted), 54)
-        # Beside ccs's: cc's 244 with the particle presets' 11 run-time names, ccui's 31 and ccext's 37.
-        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54)
+        # Beside ccs's: cc's 244 with the particle presets' 11 run-time names, ccui's 31, ccext's 37 and
+        # the layout loader.
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54 + 1)
 
     def test_every_constant(self):
         rows = read_rows('ccs_constants.txt')

@@ -111,9 +111,9 @@ class ModuleTest(unittest.TestCase):
     def test_the_type_map_holds_every_counted_type(self):
         counted = [row for row in read_rows('ccui_types.txt') if row[2] == 'object']
         self.assertEqual(len(counted), 31)
-        # cc's 241, ccui's 31, ccext's 37, ccs's 54, sp's two skeleton nodes, the test module's probe type
-        # and the particle presets' eleven run-time names.
-        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54)
+        # cc's 241, ccui's 31, ccext's 37, ccs's 54, sp's two skeleton nodes, the test module's probe type,
+        # the particle presets' eleven run-time names and the layout loader.
+        self.assertEqual(probe.type_map_size(), 244 + 11 + 31 + 37 + 54 + 1)
 
     def test_every_constant(self):
         rows = read_rows('ccui_constants.txt')

@@ -39,6 +39,8 @@ public:
     static CSLoader* getInstance();
     // Destroys the timeline cache too.
     static void destroyInstance();
+    // Fills the JSON loader tables (again).
+    void init();
 
     // Dispatch by the text after the last "." (case-sensitive): "csb" is a binary layout, "json"
     // and "ExportJson" a JSON layout; any other suffix gives null.
@@ -113,8 +115,6 @@ private:
 
     CSLoader() = default;
     ~CSLoader() override;
-    // Fills the JSON loader tables.
-    void init();
 
     Node* loadNode(const rapidjson::Value& json);
     Node* loadNodeAtLevel(const rapidjson::Value& json);

@@ -25,7 +25,7 @@ void CSLoaderAsyncJob::preloadCsbData(const std::string& name, int depth) {
         return;
     }
     // Keyed by the path read, which is what the loader's own lookups resolve the name to.
-    const std::string path = resRoot + name;
+    const std::string path = pathOf(name);
     if (dataCache.count(path) != 0) {
         return;
     }
@@ -40,7 +40,7 @@ void CSLoaderAsyncJob::preloadCsbData(const std::string& name, int depth) {
         return;
     }
     const std::string saved = resRoot;
-    resRoot = saved + directoryPartOf(name);
+    resRoot = directoryPartOf(path);
     preloadNestedFiles(root->nodeTree(), depth);
     resRoot = saved;
 }
@@ -65,8 +65,12 @@ void CSLoaderAsyncJob::preloadNestedFiles(const mirelstudio::csb::NodeTree* entr
     }
 }
 
+std::string CSLoaderAsyncJob::pathOf(const std::string& name) const {
+    return FileUtils::getInstance()->isAbsolutePath(name) ? name : resRoot + name;
+}
+
 void CSLoaderAsyncJob::finish() {
-    const auto own = dataCache.find(resRoot + filename);
+    const auto own = dataCache.find(pathOf(filename));
     const auto* root = own != dataCache.end()
                            ? mirelstudio::csb::verifiedLayoutRoot(own->second.getBytes(), own->second.getSize())
                            : nullptr;
@@ -89,7 +93,7 @@ void CSLoaderAsyncJob::finish() {
         FileUtils* files = FileUtils::getInstance();
         const std::string saved = files->getDefaultResourceRootPath();
         if (CSLoader::getMirelResRoot().empty()) {
-            files->setDefaultResourceRootPath(saved + directoryPartOf(filename));
+            files->setDefaultResourceRootPath(directoryPartOf(own->first));
         }
         action =
             mirelstudio::timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersData(filename, root);

@@ -18,7 +18,7 @@ namespace mirel2d {
 // the bytes to the loader's cache, builds the tree and timeline and calls back.
 class CSLoaderAsyncJob : public hal::AsyncJob {
 public:
-    // resRoot is where relative names are read from.
+    // resRoot is where relative names are read from; absolute ones are read where they point.
     CSLoaderAsyncJob(std::string filename, bool loadTimeline, CSLoader::AsyncCallback callback, std::string resRoot);
 
     void execute() override;
@@ -30,6 +30,8 @@ public:
 private:
     void preloadCsbData(const std::string& name, int depth);
     void preloadNestedFiles(const mirelstudio::csb::NodeTree* entry, int depth);
+    // Where a name is read from: an absolute one as it stands, else below the root.
+    std::string pathOf(const std::string& name) const;
 
     std::string filename;
     bool loadTimeline;

@@ -102,6 +102,21 @@ TEST_F(CSLoaderAsyncTest, ALayoutAndItsNestedFileAreReadInTheBackground) {
     EXPECT_EQ(again->getChildren().at(0)->getName(), "nested");
 }
 
+// A full path is read where it points, as the synchronous load reads it, its nested file beside it.
+TEST_F(CSLoaderAsyncTest, AnAbsoluteNameIsReadWhereItPoints) {
+    Result result;
+    CSLoader::createNodeAsync(disk->root + "ui/a.csb", true, into(result));
+    std::shared_ptr<hal::AsyncJob> job = readOffTheMainThread();
+    EXPECT_EQ(static_cast<CSLoaderAsyncJob*>(job.get())->getDataCache().size(), 2u);
+    job->finish();
+    ASSERT_EQ(result.calls, 1);
+    ASSERT_NE(result.node, nullptr);
+    EXPECT_NE(result.action, nullptr);
+    ASSERT_EQ(result.node->getChildren().size(), 1u);
+    EXPECT_EQ(result.node->getChildren().at(0)->getName(), "nested");
+    EXPECT_EQ(FileUtils::getInstance()->getDefaultResourceRootPath(), disk->root);
+}
+
 TEST_F(CSLoaderAsyncTest, AMissingFileGivesNullAndNull) {
     for (const char* name : {"ui/missing.csb", "ui/a.json", "noSuffix"}) {
         SCOPED_TRACE(name);
