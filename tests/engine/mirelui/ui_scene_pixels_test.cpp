@@ -49,8 +49,8 @@
 namespace zubo::mirelui {
 namespace {
 
-// A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, a half-transparent
-// one), a sprite batch,
+// A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, two translucent
+// ones, whose pictures carry no premultiplied alpha), a sprite batch,
 // an atlas label and a menu of two vertically aligned image items whose second one's callback
 // changes the label.
 class UiSceneFrames : public UiSceneDevice {
@@ -72,6 +72,14 @@ protected:
         mirel2d::Sprite* faint = Placed("tile.png", 90, 70);
         faint->setOpacity(128);
         scene->addChild(faint);
+        // The white picture a sprite without a texture takes, at opacity 100 over the layer.
+        mirel2d::Sprite* veil = mirel2d::Sprite::create();
+        veil->setTextureRect(mirel2d::Rect(0, 0, 2, 2));
+        veil->setAnchorPoint(mirel2d::Vec2(0, 0));
+        veil->setScale(8);
+        veil->setPosition(20, 20);
+        veil->setOpacity(100);
+        scene->addChild(veil);
         mirel2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPictures + "sheet.plist");
         mirel2d::Sprite* turned = mirel2d::Sprite::createWithSpriteFrameName("turned_tile");
         EXPECT_NE(turned, nullptr);
@@ -111,10 +119,15 @@ protected:
         const std::string tile = "image," + kPictures + "tile.png,";
         // The sheet holds its frame turned a quarter clockwise: three more quarters undo it.
         const std::string turned = "image," + kPictures + "sheet.png,100,150,255,0,0,3,4,2,24,32";
-        std::vector<std::string> steps = {"rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
-                                          tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
-                                          tile + "90,70,128,0,0,0",   turned,
-                                          tile + "16,160,255,0,0,0",  tile + "56,160,255,0,1,0"};
+        std::vector<std::string> steps = {"rect,8,8,128,88,C83C1EFF",
+                                          "vgradient,140,8,204,104,FF0000FF,0000FFFF",
+                                          tile + "16,120,255,0,0,0",
+                                          tile + "56,120,255,1,0,0",
+                                          "straight," + kPictures + "tile.png,90,70,128,0,0,0",
+                                          "rect,20,20,36,36,FFFFFF64",
+                                          turned,
+                                          tile + "16,160,255,0,0,0",
+                                          tile + "56,160,255,0,1,0"};
         for (size_t i = 0; i < digits.size(); ++i) {
             steps.push_back("image," + kPictures + "digits.png," + std::to_string(110 + 8 * i) + ",200,255,0,0,0," +
                             std::to_string(8 * (digits[i] - '0')) + ",0,8,12");

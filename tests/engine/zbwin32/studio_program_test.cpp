@@ -5,9 +5,9 @@
 // target that logs each object's type; the log shows both in order, with the triggers' parse line
 // (the Python engine takes them, so nothing fires), and the program exits with 0. Each tap on the
 // corner square seeks a second layout's glide to its next time: the block's widget has its fade's
-// opacity, and the window shows the block where numpy's ease puts it. The scene's sprite, GUI
-// component, armature and particle system, laid apart on the window, are where numpy composes them
-// (check_scene.py says what of the particles is compared).
+// opacity, and the window shows the block where numpy's ease puts it, blended over the grey layer by
+// that opacity. The scene's sprite, GUI component, armature and particle system, laid apart on the
+// window, are where numpy composes them (check_scene.py says what of the particles is compared).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

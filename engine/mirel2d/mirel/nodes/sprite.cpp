@@ -483,14 +483,25 @@ void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!insideBounds) {
         return;
     }
+    const BlendFunc drawn = drawnBlendFunc();
     if (polygon.getVertCount() != 0) {
-        trianglesCommand.init(globalZOrder, texture, getGLProgramState(), blendFunc, polygon.getTriangles(), transform,
+        trianglesCommand.init(globalZOrder, texture, getGLProgramState(), drawn, polygon.getTriangles(), transform,
                               flags);
         renderer->addCommand(&trianglesCommand);
     } else {
-        quadCommand.init(globalZOrder, texture, getGLProgramState(), blendFunc, &quad, 1, transform, flags);
+        quadCommand.init(globalZOrder, texture, getGLProgramState(), drawn, &quad, 1, transform, flags);
         renderer->addCommand(&quadCommand);
     }
+}
+
+BlendFunc Sprite::drawnBlendFunc() const {
+    // Premultiplied blending adds the whole colour over what lies below: with neither the texels nor
+    // the vertex colours premultiplied, a translucent sprite would draw opaque.
+    if (blendFunc == BlendFunc::ALPHA_PREMULTIPLIED && !opacityModifyRGB && texture != nullptr &&
+        !texture->hasPremultipliedAlpha()) {
+        return BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
+    return blendFunc;
 }
 
 size_t Sprite::GetMemSize() const {

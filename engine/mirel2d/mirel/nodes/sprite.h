@@ -110,6 +110,9 @@ public:
 
     void updateTextureCoords(const Rect& rect);
     void applyTextureBlend() { setOpacityModifyRGB(false); }
+    // The blend function the sprite draws with: straight alpha in place of premultiplied alpha when
+    // nothing premultiplied its colours.
+    BlendFunc drawnBlendFunc() const;
     void markReorderDirtyUpToBatch();
     void setDirtyRecursive(bool value);
 

@@ -160,7 +160,9 @@ TEST_F(MirelSpriteTest, DrawQueuesOneQuadCommandWhenVisible) {
     EXPECT_EQ(command->getQuads(), &sprite->getQuad());
     EXPECT_EQ(command->getQuadCount(), 1u);
     EXPECT_EQ(command->getTexture(0), texture);
-    EXPECT_EQ(command->getBlendType(), BlendFunc::ALPHA_PREMULTIPLIED);
+    // The picture carries no premultiplied alpha and neither do the colours.
+    EXPECT_EQ(command->getBlendType(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
 
     renderer.clean();
     renderer.drawn.clear();
@@ -176,6 +178,34 @@ TEST_F(MirelSpriteTest, DrawQueuesOneQuadCommandWhenVisible) {
     renderer.render();
     EXPECT_TRUE(renderer.drawn.empty());
     bare->release();
+}
+
+// Premultiplied blending is swapped for straight alpha only where neither the texels nor the vertex
+// colours are premultiplied; any other blend function draws as set.
+TEST_F(MirelSpriteTest, TheDrawnBlendIsStraightOnlyWhereNothingIsPremultiplied) {
+    struct Case {
+        BlendFunc set;
+        bool premultipliedTexels;
+        bool opacityModifiesColour;
+        BlendFunc drawn;
+    };
+    const Case cases[] = {
+        {BlendFunc::ALPHA_PREMULTIPLIED, false, false, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+        {BlendFunc::ALPHA_PREMULTIPLIED, true, false, BlendFunc::ALPHA_PREMULTIPLIED},
+        {BlendFunc::ALPHA_PREMULTIPLIED, false, true, BlendFunc::ALPHA_PREMULTIPLIED},
+        {BlendFunc::ADDITIVE, false, false, BlendFunc::ADDITIVE},
+        {BlendFunc::DISABLE, false, false, BlendFunc::DISABLE},
+    };
+    Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, 8, 8));
+    for (const Case& c : cases) {
+        texture->setHasPremultipliedAlpha(c.premultipliedTexels);
+        sprite->setBlendFunc(c.set);
+        sprite->setOpacityModifyRGB(c.opacityModifiesColour);
+        EXPECT_EQ(sprite->drawnBlendFunc(), c.drawn)
+            << c.set.src << " " << c.set.dst << " " << c.premultipliedTexels << " " << c.opacityModifiesColour;
+        EXPECT_EQ(sprite->getBlendFunc(), c.set);
+    }
+    texture->setHasPremultipliedAlpha(false);
 }
 
 TEST_F(MirelSpriteTest, MeshFramesDrawTriangles) {
