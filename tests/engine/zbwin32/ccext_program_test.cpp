@@ -29,19 +29,10 @@ const std::filesystem::path kCcextFixtures = std::filesystem::path(ZUBO_PYMIREL_
 const std::filesystem::path kCcextScene = kCcextFixtures / "ccext_scene";
 const std::filesystem::path kControlsScene = kCcextFixtures / "ccext_controls";
 
-// The file of the window's pixels as 8-bit RGB rows, taken now, for numpy.
-std::string GrabCcextWindow(unsigned long window, const std::filesystem::path& scratch, const std::string& name) {
-    const std::string pixels = (scratch / (name + ".rgb")).string();
-    const std::string shot = (scratch / (name + ".png")).string();
-    ProgramOutput({"import", "-window", std::to_string(window), shot});
-    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + pixels});
-    return pixels;
-}
-
 // numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe.
 std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& scratch, const char* when,
                              int* status) {
-    const std::string pixels = GrabCcextWindow(window, scratch, when);
+    const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch, when);
     return ProgramOutput(
         {ZUBO_NUMPY_PYTHON, (kCcextScene / "check_window.py").string(), pixels,
          std::to_string(zubo::testing::kSampleWindowWidth), std::to_string(zubo::testing::kSampleWindowHeight), when},
@@ -139,7 +130,7 @@ TEST(CcextProgramTest, ASliderFollowsTheDragAndASwitchSlidesOnAtATap) {
                                       "ControlButton"});
 
     const auto check = [&](const char* name, const std::string& pointer, const std::string& value, const char* state) {
-        const std::string pixels = GrabCcextWindow(window, scratch.Path(), name);
+        const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch.Path(), name);
         int checked = -1;
         const std::string verdict =
             ProgramOutput({ZUBO_NUMPY_PYTHON, (kControlsScene / "check_window.py").string(), pixels,

@@ -94,13 +94,20 @@ inline bool UseGreenQuadDecals(const std::filesystem::path& folder) {
     return true;
 }
 
-// The window's pixels as ImageMagick's import grabs them: 8-bit RGB rows, top first.
-inline std::string GrabWindowPixels(unsigned long window, const ScratchFolder& scratch) {
-    const std::string shot = (scratch.Path() / "shot.png").string();
-    const std::string rgb = (scratch.Path() / "shot.rgb").string();
+// The file folder/NAME.rgb of the window's pixels as ImageMagick's import grabs them now: 8-bit RGB
+// rows, top first, for numpy.
+inline std::string GrabWindowPixelsFile(unsigned long window, const std::filesystem::path& folder,
+                                        const std::string& name) {
+    const std::string shot = (folder / (name + ".png")).string();
+    const std::string rgb = (folder / (name + ".rgb")).string();
     ProgramOutput({"import", "-window", std::to_string(window), shot});
     ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
-    return ReadTextFile(rgb);
+    return rgb;
+}
+
+// The window's pixels as ImageMagick's import grabs them: 8-bit RGB rows, top first.
+inline std::string GrabWindowPixels(unsigned long window, const ScratchFolder& scratch) {
+    return ReadTextFile(GrabWindowPixelsFile(window, scratch.Path(), "shot"));
 }
 
 // Whether the grabbed pixel is the decals' green.

@@ -5,7 +5,9 @@
 // target that logs each object's type; the log shows both in order, with the triggers' parse line
 // (the Python engine takes them, so nothing fires), and the program exits with 0. Each tap on the
 // corner square seeks a second layout's glide to its next time: the block's widget has its fade's
-// opacity, and the window shows the block where numpy's ease puts it.
+// opacity, and the window shows the block where numpy's ease puts it. The scene's sprite, GUI
+// component, armature and particle system, laid apart on the window, are where numpy composes them
+// (check_scene.py says what of the particles is compared).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -30,14 +32,20 @@ const std::filesystem::path kStudioScene = std::filesystem::path(ZUBO_PYMIREL_FI
 // numpy's verdict on the window's pixels and the logged opacity with the glide at the time.
 std::string CheckGlide(unsigned long window, const std::filesystem::path& scratch, const std::string& time,
                        const std::string& log, int* status) {
-    const std::string pixels = (scratch / ("glide-" + time + ".rgb")).string();
-    const std::string shot = (scratch / ("glide-" + time + ".png")).string();
-    ProgramOutput({"import", "-window", std::to_string(window), shot});
-    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + pixels});
+    const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch, "glide-" + time);
     return ProgramOutput({ZUBO_NUMPY_PYTHON, (kStudioScene / "check_window.py").string(), pixels,
                           std::to_string(zubo::testing::kSampleWindowWidth),
                           std::to_string(zubo::testing::kSampleWindowHeight), time, log},
                          status);
+}
+
+// numpy's verdict on the scene's drawn pieces in the window.
+std::string CheckScene(unsigned long window, const std::filesystem::path& scratch, int* status) {
+    const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch, "scene");
+    return ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, (kStudioScene / "check_scene.py").string(), pixels,
+         std::to_string(zubo::testing::kSampleWindowWidth), std::to_string(zubo::testing::kSampleWindowHeight)},
+        status);
 }
 
 TEST(StudioProgramTest, ALayoutsAnimationEndsThenASceneReportsItsComponentsAndAGlideShowsNumpysPlaces) {
@@ -71,7 +79,11 @@ TEST(StudioProgramTest, ALayoutsAnimationEndsThenASceneReportsItsComponentsAndAG
          "sample: ccs studio scene object ComAttribute, record None",
          "sample: ccs studio scene object ComRender, record None",
          "sample: ccs studio scene object ComAudio, record None",
-         "sample: ccs studio scene object ComController, record None", "[MIRELUI] 1.0.0.0", last});
+         "sample: ccs studio scene object ComController, record None",
+         "sample: ccs studio scene object ComRender, record None",
+         "sample: ccs studio scene object ComRender, record None",
+         "sample: ccs studio scene object ComRender, record None",
+         "sample: ccs studio scene object ComRender, record None", "[MIRELUI] 1.0.0.0", last});
     for (const char* time : {"0.00", "0.25", "0.50", "0.75", "1.00"}) {
         // The corner square's middle: (40, 540) up from the bottom.
         PointerAt(window, "click", 40, zubo::testing::kSampleWindowHeight - 540);
@@ -81,6 +93,9 @@ TEST(StudioProgramTest, ALayoutsAnimationEndsThenASceneReportsItsComponentsAndAG
         const std::string verdict = CheckGlide(window, scratch.Path(), time, log, &status);
         EXPECT_EQ(status, 0) << verdict;
     }
+    int drawn = -1;
+    const std::string scene = CheckScene(window, scratch.Path(), &drawn);
+    EXPECT_EQ(drawn, 0) << scene;
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
