@@ -1,9 +1,10 @@
 // Armatures in the running client: a game script (tests/fixtures/pymirel/armature_scene/ui.py, copied
 // over the UI script of a copy of the sample) reads an armature file through the data manager, logs
 // the names and counts it finds (equal to what Python's json reads from the file), assembles an
-// armature of its own from the file's bones and movement, and shows both; each armature's listener
-// logs START then COMPLETE, and the window equals numpy's picture of the file's armature paused at
-// frame 10 beside the assembled one at the movement's last frame.
+// armature of its own from the file's bones and movement, and shows both, with a layout (written by
+// flatc) holding an armature entry of the same file, read through `cc.CSLoader`; each played
+// armature's listener logs START then COMPLETE, and the window equals numpy's picture of the file's
+// armature and the layout's paused at frame 10 beside the assembled one at the movement's last frame.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -49,6 +50,9 @@ TEST(CcsArmatureProgramTest, ArmaturesOfAFileAndOfTheScriptPlayAndShowWhereNumpy
     int status = -1;
     const std::string written = ProgramOutput({ZUBO_NUMPY_PYTHON, kFiles, "write", files}, &status);
     ASSERT_EQ(status, 0) << written;
+    const std::string layout =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, kFiles, "layout", ZUBO_FLATC, ZUBO_LAYOUT_SCHEMA, files}, &status);
+    ASSERT_EQ(status, 0) << layout;
     const std::string expected = ProgramOutput({ZUBO_NUMPY_PYTHON, kFiles, "expected", files}, &status);
     ASSERT_EQ(status, 0) << expected;
 
@@ -65,8 +69,10 @@ TEST(CcsArmatureProgramTest, ArmaturesOfAFileAndOfTheScriptPlayAndShowWhereNumpy
     const std::string text = ReadTextFile(log);
     std::vector<std::string> found = LinesOf(expected);
     ASSERT_EQ(found.size(), 5u) << expected;
-    for (const char* line : {"sample: armature assembled True True", "sample: armature playing trio with 3 bones",
-                             "sample: armature playing hand with 2 bones"}) {
+    for (const char* line :
+         {"sample: armature assembled True True", "sample: armature playing trio with 3 bones",
+          "sample: armature playing hand with 2 bones",
+          "sample: armature layout entry Armature at 350.0 420.0 with 3 bones, bend at 0, paused True"}) {
         found.emplace_back(line);
     }
     ExpectInOrder(text, found);
@@ -74,14 +80,15 @@ TEST(CcsArmatureProgramTest, ArmaturesOfAFileAndOfTheScriptPlayAndShowWhereNumpy
         SCOPED_TRACE(name);
         ExpectInOrder(text, {std::string("sample: armature event ") + name + " Armature True START bend",
                              std::string("sample: armature event ") + name + " Armature True COMPLETE bend",
-                             "sample: armature paused trio at 10", "sample: armature shown"});
+                             "sample: armature paused trio at 10", "sample: armature paused the layout's trio at 10",
+                             "sample: armature shown"});
     }
     EXPECT_EQ(text.find("LOOP_COMPLETE"), std::string::npos) << text;
 
     const std::string checked =
         ProgramOutput({ZUBO_NUMPY_PYTHON, kFiles, "window", shot, scratch.Path().string()}, &status);
     EXPECT_EQ(status, 0) << checked;
-    EXPECT_EQ(checked, "");
+    EXPECT_EQ(checked, "") << text;
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
