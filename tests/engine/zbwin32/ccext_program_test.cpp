@@ -44,14 +44,10 @@ std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& 
 std::filesystem::path PrepareScene(const zubo::testing::ScratchFolder& scratch, const std::filesystem::path& scene,
                                    std::initializer_list<const char*> scripts,
                                    std::initializer_list<std::filesystem::path> makers) {
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    if (!zubo::testing::LeaveOutTheGame(folder)) {
+    const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(scratch, scene, scripts);
+    if (folder.empty()) {
         ADD_FAILURE() << "the sample's game is not left out";
         return {};
-    }
-    for (const char* file : scripts) {
-        std::filesystem::copy_file(scene / file, folder / "script" / file,
-                                   std::filesystem::copy_options::overwrite_existing);
     }
     for (const std::filesystem::path& maker : makers) {
         int status = -1;

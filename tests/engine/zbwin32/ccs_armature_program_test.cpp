@@ -42,10 +42,9 @@ TEST(CcsArmatureProgramTest, ArmaturesOfAFileAndOfTheScriptPlayAndShowWhereNumpy
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    std::filesystem::copy_file(std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "armature_scene" / "ui.py",
-                               folder / "script" / "ui.py", std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(
+        scratch, std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "armature_scene", {"ui.py"});
+    ASSERT_FALSE(folder.empty());
     const std::string files = (folder / "res" / "armature").string();
     int status = -1;
     const std::string written = ProgramOutput({ZUBO_NUMPY_PYTHON, kFiles, "write", files}, &status);

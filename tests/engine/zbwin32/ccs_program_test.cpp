@@ -24,10 +24,9 @@ TEST(CcsProgramTest, ATimelineOnTheRunningSceneCallsBackAtItsLastFrame) {
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    std::filesystem::copy_file(std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "timeline_scene" / "ui.py",
-                               folder / "script" / "ui.py", std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(
+        scratch, std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "timeline_scene", {"ui.py"});
+    ASSERT_FALSE(folder.empty());
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};

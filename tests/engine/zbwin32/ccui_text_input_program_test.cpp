@@ -38,10 +38,9 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    std::filesystem::copy_file(std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input" / "ui.py",
-                               folder / "script" / "ui.py", std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(
+        scratch, std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input", {"ui.py"});
+    ASSERT_FALSE(folder.empty());
     // The player at the edit box's dialog.
     const std::filesystem::path zenity = scratch.Path() / "zenity";
     std::ofstream(zenity) << "#!/bin/sh\necho 'Stra\xc3\x9f"

@@ -38,11 +38,9 @@ TEST(CcuiWidgetsProgramTest, WidgetsShowNumpysCompositionAndAnswerThePointer) {
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
-    std::filesystem::copy_file(kWidgetScene / "ui.py", folder / "script" / "ui.py",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(kWidgetScene / "widget_layout.py", folder / "script" / "widget_layout.py");
+    const std::filesystem::path folder =
+        zubo::testing::CopySampleWithScripts(scratch, kWidgetScene, {"ui.py", "widget_layout.py"});
+    ASSERT_FALSE(folder.empty());
     const std::string pictures = (folder / "res" / "ui" / "widgets").string();
     const std::string scene = (kWidgetScene / "widget_scene.py").string();
     int status = -1;

@@ -54,11 +54,9 @@ TEST(StudioProgramTest, ALayoutsAnimationEndsThenASceneReportsItsComponentsAndAG
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
     const std::filesystem::path& fixtures = kStudioScene;
-    std::filesystem::copy_file(fixtures / "ui.py", folder / "script" / "ui.py",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(scratch, fixtures, {"ui.py"});
+    ASSERT_FALSE(folder.empty());
     int made = -1;
     ProgramOutput(
         {ZUBO_NUMPY_PYTHON, (fixtures / "make_studio_files.py").string(), (folder / "res" / "studio").string()}, &made);
