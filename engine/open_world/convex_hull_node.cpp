@@ -1,5 +1,7 @@
 #include "engine/open_world/convex_hull_node.h"
 
+#include <algorithm>
+
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/frustum.h"
@@ -142,7 +144,10 @@ bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     out.geometry->SetIndexBuffer(out.indexBuffer.Get());
     out.geometry->SetStream(0, out.vertexBuffer.Get(), 0);
     if (render::IRenderer* renderer = OpenWorldRenderer()) {
-        for (uint32_t i = 0; i < tree.abt.contextCount; ++i) {
+        // The file's count is only a hint: no more contexts than the tree has nodes to draw, and
+        // Draw makes more when a tree needs them.
+        const uint32_t contexts = std::min<uint32_t>(tree.abt.contextCount, static_cast<uint32_t>(tree.nodes->size()));
+        for (uint32_t i = 0; i < contexts; ++i) {
             if (render::RenderContext* context = NewContext(*renderer, out))
                 out.contexts.push_back(context);
         }

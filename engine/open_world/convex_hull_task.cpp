@@ -7,6 +7,7 @@
 #include "engine/open_world/pre_file.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/material/res_file_bytes.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -45,7 +46,7 @@ void SetVector(render::IMaterial& material, const char* name, const std::array<f
 
 void ReadTable(const std::string& path, IdTable& table, const std::string* folder) {
     std::string text;
-    if (!ReadResourceFile(path, text))
+    if (!render::ReadResFile(path, text))
         return;
     ForEachIdLine(text, [&](uint32_t id, std::string_view value) {
         table[id] = folder != nullptr ? TablePath(*folder, value) : std::string(value);
@@ -109,7 +110,7 @@ int32_t ConvexHullTaskImp::Load() {
 
 bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string& fileName) {
     std::string bytes;
-    if (!ReadResourceFile(basePath + ".abts", bytes)) {
+    if (!render::ReadResFile(basePath + ".abts", bytes)) {
         common::LogMessage(0, "ConvexHullTask node \"%s\" is not found!", basePath.c_str());
         return false;
     }
@@ -206,7 +207,7 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
     if (detail) {
         std::string pre;
         auto tree = std::make_shared<PreViewTree>();
-        if (ReadResourceFile(basePath + ".pre", pre)) {
+        if (render::ReadResFile(basePath + ".pre", pre)) {
             if (ReadPreFile(reinterpret_cast<const uint8_t*>(pre.data()), pre.size(), *tree))
                 preview = std::move(tree);
             else

@@ -49,17 +49,4 @@ void SplitMaterialValue(std::string_view value, std::string& effect, MacroPairs&
         macros.emplace_back(parts[i], parts[i + 1]);
 }
 
-bool ReadResourceFile(const std::string& path, std::string& out) {
-    out.clear();
-    auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem);
-    game::IFile* file = files != nullptr ? files->Open(path.c_str(), false) : nullptr;
-    if (file == nullptr)
-        return false;
-    const uint8_t* bytes = file->GetBuffer();
-    if (bytes != nullptr)
-        out.assign(reinterpret_cast<const char*>(bytes), file->GetSize());
-    file->Release();
-    return true;
-}
-
 }  // namespace zubo::world

@@ -25,7 +25,4 @@ std::string TablePath(const std::string& folder, std::string_view value);
 // dropped.
 void SplitMaterialValue(std::string_view value, std::string& effect, MacroPairs& macros);
 
-// The whole file through the resource file system; false when it cannot be opened.
-bool ReadResourceFile(const std::string& path, std::string& out);
-
 }  // namespace zubo::world

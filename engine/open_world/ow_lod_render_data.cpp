@@ -7,6 +7,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/material/res_file_bytes.h"
 #include "engine/render/shader_macro.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
@@ -167,11 +168,11 @@ std::shared_ptr<const device::VertexLayout> OWLodRenderData::GetVertexLayout(uin
 
 bool OWLodRenderData::LoadIdTables() {
     std::string text;
-    if (ReadResourceFile(path + "\\res_id_table.txt", text))
+    if (render::ReadResFile(path + "\\res_id_table.txt", text))
         ForEachIdLine(text, [&](uint32_t id, std::string_view value) { AddTexturePath(id, TablePath(path, value)); });
-    if (ReadResourceFile(path + "\\res_lightmap_id_table.txt", text))
+    if (render::ReadResFile(path + "\\res_lightmap_id_table.txt", text))
         ForEachIdLine(text, [&](uint32_t id, std::string_view value) { AddLightmapPath(id, TablePath(path, value)); });
-    if (!ReadResourceFile(path + "\\res_material_id_table.txt", text))
+    if (!render::ReadResFile(path + "\\res_material_id_table.txt", text))
         return true;
     bool usable = true;
     ForEachIdLine(text, [&](uint32_t id, std::string_view value) {

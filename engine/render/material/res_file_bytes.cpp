@@ -15,7 +15,11 @@ bool Read(const std::string& name, Bytes& bytes) {
         return false;
     }
     const uint8_t* data = file->GetBuffer();
-    bytes.assign(data, data + file->GetSize());
+    if (data != nullptr) {
+        bytes.assign(data, data + file->GetSize());
+    } else {
+        bytes.clear();
+    }
     file->Release();
     return true;
 }

@@ -3,13 +3,16 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mirel2d::weak_links {
 namespace {
 
 struct Table {
     std::mutex lock;
-    std::unordered_multimap<const Ref*, void**> slots;
+    // Slots by the object they point at: one armature has a slot per bone, so removing one must
+    // not walk the others.
+    std::unordered_map<const Ref*, std::unordered_set<void**>> slots;
     // Read without the lock: most objects die with no link to them, and then cost one load.
     std::atomic<size_t> count{0};
 };
@@ -20,13 +23,13 @@ Table& table() {
 }
 
 void erase(Table& links, void** slot, const Ref* from) {
-    auto [first, last] = links.slots.equal_range(from);
-    for (auto at = first; at != last; ++at) {
-        if (at->second == slot) {
-            links.slots.erase(at);
-            links.count.fetch_sub(1, std::memory_order_relaxed);
-            return;
-        }
+    const auto found = links.slots.find(from);
+    if (found == links.slots.end() || found->second.erase(slot) == 0) {
+        return;
+    }
+    links.count.fetch_sub(1, std::memory_order_relaxed);
+    if (found->second.empty()) {
+        links.slots.erase(found);
     }
 }
 
@@ -39,8 +42,9 @@ void move(void** slot, const Ref* from, const Ref* to) {
         erase(links, slot, from);
     }
     if (to != nullptr) {
-        links.slots.emplace(to, slot);
-        links.count.fetch_add(1, std::memory_order_relaxed);
+        if (links.slots[to].insert(slot).second) {
+            links.count.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 }
 
@@ -50,12 +54,15 @@ void targetGone(const Ref* object) {
         return;
     }
     const std::lock_guard<std::mutex> held(links.lock);
-    auto [first, last] = links.slots.equal_range(object);
-    for (auto at = first; at != last; ++at) {
-        *at->second = nullptr;
+    const auto found = links.slots.find(object);
+    if (found == links.slots.end()) {
+        return;
     }
-    links.count.fetch_sub(static_cast<size_t>(std::distance(first, last)), std::memory_order_relaxed);
-    links.slots.erase(first, last);
+    for (void** slot : found->second) {
+        *slot = nullptr;
+    }
+    links.count.fetch_sub(found->second.size(), std::memory_order_relaxed);
+    links.slots.erase(found);
 }
 
 }  // namespace mirel2d::weak_links

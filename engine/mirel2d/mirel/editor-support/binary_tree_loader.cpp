@@ -146,7 +146,11 @@ bool BinaryTreeLoader::checkTree() {
     return true;
 }
 
-int BinaryTreeLoader::getChildNum(const BinaryTreeNode* node) const { return node->childCount; }
+// A leaf keeps its value's type where a container keeps its count, and its child array is never
+// checked against the file: it has no children to walk.
+int BinaryTreeLoader::getChildNum(const BinaryTreeNode* node) const {
+    return hasChildren(*node) ? node->childCount : 0;
+}
 
 const BinaryTreeNode* BinaryTreeLoader::getChildArray(const BinaryTreeNode* node) const {
     return reinterpret_cast<const BinaryTreeNode*>(data + nodeOffset + node->childArray);

@@ -7,6 +7,7 @@
 #include "engine/mirel2d/mirel/editor-support/layout/audio_component_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_file_names.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_properties_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_reader_protocol.h"
@@ -50,11 +51,6 @@ std::u16string wide(const std::string& text) {
 // The editor's progress boxes: the file's UTF-8 text as it is, an OK button, no owner.
 void showProgress(const std::string& text, const char* caption) {
     winapi::MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(), winapi::MB_OK);
-}
-
-std::string folderOf(const std::string& fileName) {
-    const size_t slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
 std::string textOf(const rapidjson::Value& json, const char* key) {
@@ -118,7 +114,7 @@ bool CSLoader::isCustomWidgetClass(const std::string& classname) {
 }
 
 Node* CSLoader::createNodeFromJson(const std::string& filename) {
-    _jsonPath = _recordJsonPath ? folderOf(filename) : std::string();
+    _jsonPath = _recordJsonPath ? directoryPartOf(filename) : std::string();
     mirelstudio::GUIReader::getInstance()->setFilePath(_jsonPath);
     return loadNodeWithFile(filename);
 }

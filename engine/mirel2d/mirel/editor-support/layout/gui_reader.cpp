@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/editor-support/binary_tree_loader.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
+#include "engine/mirel2d/mirel/editor-support/layout/layout_file_names.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_properties_reader.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -21,11 +22,6 @@ GUIReader* guiReader = nullptr;
 std::map<std::string, std::string>& fontAliases() {
     static std::map<std::string, std::string> aliases;
     return aliases;
-}
-
-std::string folderOf(const std::string& fileName) {
-    const size_t slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
 // The reader is a Ref so that handlers may keep it; here it lives for one file.
@@ -51,7 +47,10 @@ GUIReader::GUIReader() {
 
 GUIReader::~GUIReader() {
     for (auto& [name, object] : customObjects) {
-        object->release();
+        // A custom class may be registered without an object.
+        if (object != nullptr) {
+            object->release();
+        }
     }
 }
 
@@ -133,7 +132,7 @@ GUIReader::SEL_ParseEvent GUIReader::getCustomCallback(const std::string& classT
 
 mirel2d::ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     const std::string name = fileName != nullptr ? fileName : "";
-    m_strFilePath = folderOf(name);
+    m_strFilePath = directoryPartOf(name);
     const std::string text = mirel2d::FileUtils::getInstance()->getStringFromFile(name);
     if (text.empty()) {
         return nullptr;
@@ -149,7 +148,7 @@ mirel2d::ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
 
 mirel2d::ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
     const std::string name = fileName != nullptr ? fileName : "";
-    m_strFilePath = folderOf(name);
+    m_strFilePath = directoryPartOf(name);
     mirel2d::FileUtils* files = mirel2d::FileUtils::getInstance();
     const mirel2d::Data data = files->getDataFromFile(files->fullPathForFilename(name));
     if (data.isNull()) {

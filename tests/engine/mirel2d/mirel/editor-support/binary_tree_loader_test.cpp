@@ -101,6 +101,27 @@ TEST(MirelBinaryTreeLoaderTest, FilesReadBackAsPythonReadsTheirJson) {
     }
 }
 
+// Only containers have children: a leaf's stored type never reads as a count of unchecked nodes.
+TEST(MirelBinaryTreeLoaderTest, LeavesHaveNoChildren) {
+    const std::vector<unsigned char> bytes = fixture("widgets.bin");
+    BinaryTreeLoader loader;
+    ASSERT_TRUE(loader.readBuffer(bytes.data(), bytes.size()));
+    int leaves = 0;
+    std::function<void(const BinaryTreeNode*)> walk = [&](const BinaryTreeNode* node) {
+        const rapidjson::Type type = loader.getType(node);
+        if (type != rapidjson::kObjectType && type != rapidjson::kArrayType) {
+            ++leaves;
+            EXPECT_EQ(loader.getChildNum(node), 0) << loader.getName(node);
+            return;
+        }
+        for (int i = 0; i < loader.getChildNum(node); ++i) {
+            walk(loader.getChildArray(node) + i);
+        }
+    };
+    walk(loader.getRootNode());
+    EXPECT_GT(leaves, 0);
+}
+
 TEST(MirelBinaryTreeLoaderTest, ASecondReadChangesNothing) {
     const std::vector<unsigned char> bytes = fixture("widgets.z.bin");
     BinaryTreeLoader loader;

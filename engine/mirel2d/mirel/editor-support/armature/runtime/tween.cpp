@@ -43,6 +43,9 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* owner) {
+    // A script may init a tween again: the frames of the first init go.
+    mirel2d::replaceRetained<FrameData>(&from, nullptr);
+    mirel2d::replaceRetained<FrameData>(&between, nullptr);
     from = new FrameData();
     between = new FrameData();
     bone = owner;
@@ -60,6 +63,10 @@ void Tween::resetSpan() {
 }
 
 void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrames, int loop, int easing) {
+    // A track without frames (a script's, or an empty one of a file) has nothing to play.
+    if (track == nullptr || track->frames.empty()) {
+        return;
+    }
     ProcessBase::play(durationTo, durationTweenFrames, loop, easing);
     loopType = loop != 0 ? ANIMATION_TO_LOOP_FRONT : ANIMATION_NO_LOOP;
     MovementBoneData* previous = movementBoneData;

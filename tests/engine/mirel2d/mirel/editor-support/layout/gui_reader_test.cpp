@@ -230,6 +230,9 @@ public:
 TEST_F(GUIReaderTest, ACustomClassReachesItsHandlerAndAMissingFileGivesNull) {
     auto* handler = new CustomWidgetHandler();
     GUIReader* reader = GUIReader::getInstance();
+    // A class registered without an object is kept too, and the reader's end passes over it.
+    reader->registerTypeAndCallBack("Bare", &mirel2d::ui::Widget::createInstance, nullptr, nullptr);
+    EXPECT_EQ(reader->getCustomObject("Bare"), nullptr);
     reader->registerTypeAndCallBack("Trinket", &mirel2d::ui::Widget::createInstance, handler,
                                     static_cast<GUIReader::SEL_ParseEvent>(&CustomWidgetHandler::read));
     handler->release();

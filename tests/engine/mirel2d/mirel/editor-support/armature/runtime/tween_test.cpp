@@ -91,6 +91,18 @@ TEST_F(ArmatureTweenTest, SeekingAOneFrameTrackStaysFinite) {
     EXPECT_TRUE(std::isfinite(x(armature)));
 }
 
+// A track without frames plays nothing, and a second init keeps the tween whole.
+TEST_F(ArmatureTweenTest, AnEmptyTrackPlaysNothing) {
+    Armature* armature = make({makeMovement("one", 1, false, 0, {makeTrack("body", {{0, 5}})})});
+    Tween* tween = armature->getBone("body")->getTween();
+    EXPECT_TRUE(tween->init(armature->getBone("body")));
+    MovementBoneData* empty = MovementBoneData::create();
+    tween->play(empty, 0, 0, 0, 0);
+    tween->play(nullptr, 0, 0, 0, 0);
+    armature->getAnimation()->play("one");
+    EXPECT_TRUE(std::isfinite(x(armature)));
+}
+
 // Key frames out of order stop the search after one lap instead of stepping for ever.
 TEST_F(ArmatureTweenTest, FramesOutOfOrderEndTheSearch) {
     Armature* armature = make({makeMovement("mixed", 30, true, 0, {makeTrack("body", {{20, 1}, {5, 2}, {12, 3}})})});
