@@ -5,6 +5,7 @@
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/tween_function.h"
+#include "engine/mirel2d/mirel/base/weak_link.h"
 
 namespace mirel2d {
 class Node;
@@ -58,7 +59,8 @@ protected:
     TweenType tweenType = mirel2d::easing::LINEAR;
     std::vector<float> easingParameter;
     Timeline* timeline = nullptr;
-    mirel2d::Node* node = nullptr;
+    // Not retained: a script may set a node that goes before the frame, which then reads null.
+    mirel2d::WeakLink<mirel2d::Node> node;
 };
 
 // The action timeline that owns the frame's track, or null.

@@ -169,6 +169,21 @@ TEST(TimelineFrames, EachKindEntersAndInterpolatesItsProperty) {
 
 // Types 0 and 10000 are linear; every other type goes through the curve, and a custom curve or
 // an elastic one with too few parameters takes its form without them.
+// A frame does not keep its node: once the node goes the frame reads null and applies nothing.
+TEST(TimelineFrames, AFrameForgetsANodeThatGoes) {
+    zubo::testing::TimelineStage stage;
+    AlphaFrame* frame = AlphaFrame::create();
+    frame->retain();
+    struct LooseNode : Node {};
+    Node* node = new LooseNode();
+    frame->setNode(node);
+    EXPECT_EQ(frame->getNode(), node);
+    node->release();
+    EXPECT_EQ(frame->getNode(), nullptr);
+    frame->apply(0.5f);
+    frame->release();
+}
+
 TEST(TimelineFrames, EasingByTypeAndParameters) {
     zubo::testing::TimelineStage stage;
     struct Case {
