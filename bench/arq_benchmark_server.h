@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "zorodero/arq/arq_server.h"
+#include "zorodero/net/arq/arq_server.h"
 
 namespace zubo::bench {
 

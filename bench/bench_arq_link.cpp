@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "bench/arq_benchmark_server.h"
-#include "zorodero/arq/arq_datagrams.h"
-#include "zorodero/arq/async_arq_connection.h"
+#include "zorodero/net/arq/arq_datagrams.h"
+#include "zorodero/net/arq/async_arq_connection.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/net/tcp_listen_connection.h"
 #include "zorodero/net/tcp_server.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio_module/audio.h"
-#include "engine/audio_module/audio_event.h"
+#include "engine/audio/module/audio.h"
+#include "engine/audio/module/audio_event.h"
 #include "platform/fmod/stand_in_settings.h"
 #include "tests/support/res_folder_files.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/zbimage_astc/astc_decoder.h"
+#include "engine/zbimage/astc/astc_decoder.h"
 #include "engine/zbimage/atc_decoder.h"
 #include "engine/zbimage/etc_decoder.h"
 #include "engine/zbimage/pvrtc_decoder.h"

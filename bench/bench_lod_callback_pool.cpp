@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/python_world/py_model_lod_callback.h"
+#include "engine/world/python/py_model_lod_callback.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/battle_grids.h"
-#include "engine/python/mapper/mapper_module.h"
+#include "engine/battle/python/mapper_module.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
-#include "engine/python_world/model_events.h"
+#include "engine/world/python/model_events.h"
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/anim/skel_anims_registration.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_context_mgr.h"
 #include "engine/gl/gl_interface.h"

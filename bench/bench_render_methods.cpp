@@ -11,14 +11,14 @@
 #include "engine/device/device_records.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/states.h"
-#include "engine/render/material/effect_render_method.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_context_command.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace {

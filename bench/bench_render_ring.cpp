@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <thread>
 
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
-#include "engine/render_thread/spin_backoff.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
+#include "engine/render/thread/spin_backoff.h"
 
 namespace {
 

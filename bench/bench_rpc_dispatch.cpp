@@ -11,8 +11,8 @@
 
 #include "zorodero/asyncore/zorodero_module.h"
 #include "zorodero/proto/mobile/common.pb.h"
-#include "zorodero/service/mb_gate_client.h"
-#include "zorodero/service/mb_gate_game_service.h"
+#include "zorodero/proto/mb_gate_client.h"
+#include "zorodero/proto/mb_gate_game_service.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/crypto/evp_cipher.h"
+#include "engine/utils/crypto/evp_cipher.h"
 #include "zorodero/encrypter/encrypter_algorithm.h"
 #include "zorodero/proto/mobile/client_gate.pb.h"
 #include "zorodero/proto/mobile/common.pb.h"

@@ -9,7 +9,7 @@
 #include "bench/python_timing.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/binding/math3d_module.h"
-#include "engine/python_world/py_world_module.h"
+#include "engine/world/python/py_world_module.h"
 #include "engine/render/primitives/primitives.h"
 #include "tests/support/null_renderer.h"
 

@@ -10,10 +10,10 @@
 #include "zorodero/asyncore/zorodero_module.h"
 #include "zorodero/io/service_manager.h"
 #include "zorodero/proto/mobile/client_gate.pb.h"
-#include "zorodero/service/mb_gate_client.h"
-#include "zorodero/service/rpc_handler.h"
-#include "zorodero/service/rpc_service_call_helper.h"
-#include "zorodero/service/script_bridge.h"
+#include "zorodero/proto/mb_gate_client.h"
+#include "zorodero/proto/rpc_handler.h"
+#include "zorodero/proto/rpc_service_call_helper.h"
+#include "zorodero/proto/script_bridge.h"
 
 namespace {
 

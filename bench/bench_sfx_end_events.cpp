@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/python/py_callback.h"
-#include "engine/python_world/sfx_end_event.h"
+#include "engine/world/python/sfx_end_event.h"
 #include "engine/world/effects/sfx_base.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "engine/python/binding/math3d_module.h"
-#include "engine/python_world/py_scene.h"
-#include "engine/python_world/py_space_object.h"
-#include "engine/python_world/py_world_module.h"
+#include "engine/world/python/py_scene.h"
+#include "engine/world/python/py_space_object.h"
+#include "engine/world/python/py_world_module.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/space_object.h"
 

@@ -28,11 +28,11 @@
 
 #include "tests/support/network_test_loop.h"
 #include "bench/arq_benchmark_server.h"
-#include "zorodero/arq/async_arq_connection.h"
+#include "zorodero/net/arq/async_arq_connection.h"
 #include "zorodero/common/net_settings.h"
-#include "zorodero/tcp/async_connection.h"
-#include "zorodero/udp/async_udp_connection.h"
-#include "zorodero/udp/udp_server.h"
+#include "zorodero/net/tcp/async_connection.h"
+#include "zorodero/net/udp/async_udp_connection.h"
+#include "zorodero/net/udp/udp_server.h"
 
 namespace {
 

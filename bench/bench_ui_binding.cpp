@@ -24,7 +24,7 @@
 #include "engine/mirel2d/spine/animation.h"
 #include "engine/mirel2d/spine/animation_state.h"
 #include "engine/pymirel/pymirel_callback.h"
-#include "engine/pymirel/sp_track_entry.h"
+#include "engine/pymirel/sp/sp_track_entry.h"
 
 extern "C" void init_pymirel_test();
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/video_module/video.h"
-#include "tests/engine/video_module/video_doubles.h"
+#include "engine/video/module/video.h"
+#include "tests/engine/video/module/video_doubles.h"
 
 namespace {
 

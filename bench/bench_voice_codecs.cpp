@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_codecs/amr_encoder.h"
-#include "engine/audio_codecs/amr_message_decoder.h"
-#include "engine/audio_module/voice_frames.h"
+#include "engine/audio/codecs/amr_encoder.h"
+#include "engine/audio/codecs/amr_message_decoder.h"
+#include "engine/audio/module/voice_frames.h"
 
 namespace {
 

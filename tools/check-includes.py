@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include edges between the engine's libraries against their declared dependencies.
 
-Every folder under engine/, platform/ and zorodero/ is one library (its CMakeLists.txt names it). An
-include of another folder's header is allowed only when the including library depends on the
+Every folder under engine/, platform/ and zorodero/ with a CMakeLists.txt is one library (its
+CMakeLists.txt names it); a folder without one belongs to the library of the folder around it. An
+include of another library's header is allowed only when the including library depends on the
 included one, directly or through its dependencies, as the CMakeLists files declare. Anything
 else runs upward (the included library depends on the includer) or sideways (neither depends on
 the other); both fail, as does a cycle among the declared dependencies, and so does a declared
@@ -12,11 +13,13 @@ alone is named after LINKS, and may not be included). Sources a folder builds in
 (add_executable) sit above every library and are not checked.
 
 The layers are printed, each library with its folder: a library with no dependencies among these is
-on layer 0, every other one a layer above its highest dependency. A folder inside another library's
-folder reads as a part built on that library; one whose library sits on a lower layer fails too
-(it belongs in a folder of its own). A folder with the folders inside it is one tree; two trees
-whose libraries depend on each other's (an arrow each way between them) fail, so that the picture
-of the folders stays the picture of the layers. TWO_WAY_TREES names the pairs not yet parted.
+on layer 0, every other one a layer above its highest dependency. A subsystem keeps its parts in one
+folder (its interface, its module, its script module), so a library folder inside another one is a
+part of the same subsystem: it is built on the library around it, or that library is built on it
+(an interface, a decoder beneath it); a folder beneath the library around it that is no part of
+that library's foundation fails.
+Subsystem folders may depend on each other both ways: one's module uses another's interface, whose
+module uses the first one's interface.
 
   tools/check-includes.py          fails (exit 1) on every include the layering forbids
   tools/check-includes.py --list   also lists every include edge between libraries
@@ -32,8 +35,6 @@ ROOTS = ("engine", "platform", "zorodero")
 CALL = re.compile(r"\b(zubo_library|zubo_interface_library|add_library|add_executable|target_link_libraries)"
                   r"\s*\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:' + "|".join(ROOTS) + r')/[^"]+)"')
-# Pairs of folder trees not yet parted, each printed as a note: none today.
-TWO_WAY_TREES = set()
 KEYWORDS = {"DEPENDS", "LINKS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
 
 
@@ -53,6 +54,7 @@ def read_cmake(path):
 class Layers:
     def __init__(self, root, files):
         self.folder_library = {}
+        self.cmake_folders = set(os.path.dirname(f) for f in files if os.path.basename(f) == "CMakeLists.txt")
         self.programs = set()
         self.links = {}
         self.link_only = {}
@@ -80,6 +82,8 @@ class Layers:
 
     def library_of(self, path):
         folder = os.path.dirname(path)
+        while folder and folder not in self.cmake_folders:
+            folder = os.path.dirname(folder)
         return self.folder_library.get(folder)
 
     def closure(self, library, linked=False):
@@ -112,38 +116,17 @@ class Layers:
         return numbers
 
 
-def folders_beneath_their_outer(layers, numbers):
-    """Folders holding a library on a lower layer than the library of the folder around them."""
+def folders_apart_from_their_outer(layers, numbers):
+    """Library folders beneath the library of the folder around them that it is not built on either."""
     for folder, library in sorted(layers.folder_library.items()):
         outer = os.path.dirname(folder)
         while outer and outer not in layers.folder_library:
             outer = os.path.dirname(outer)
-        if outer and numbers[library] < numbers[layers.folder_library[outer]]:
-            yield folder, numbers[library], outer, numbers[layers.folder_library[outer]]
-
-
-def tree_of(layers, folder):
-    """The outermost library folder around <folder> (itself when none is)."""
-    tree, outer = folder, os.path.dirname(folder)
-    while outer:
-        if outer in layers.folder_library:
-            tree = outer
-        outer = os.path.dirname(outer)
-    return tree
-
-
-def two_way_trees(layers):
-    """Pairs of folder trees with a declared dependency each way between them, and those dependencies."""
-    folder_of = {lib: folder for folder, lib in layers.folder_library.items()}
-    arrows = {}
-    for library, depends in layers.depends.items():
-        for dep in depends:
-            pair = (tree_of(layers, folder_of[library]), tree_of(layers, folder_of[dep]))
-            if pair[0] != pair[1]:
-                arrows.setdefault(pair, []).append(f"{library} -> {dep}")
-    for (one, other), there in sorted(arrows.items()):
-        if one < other and (other, one) in arrows:
-            yield (one, other), sorted(there) + sorted(arrows[(other, one)])
+        if not outer:
+            continue
+        around = layers.folder_library[outer]
+        if numbers[library] < numbers[around] and library not in layers.closure(around):
+            yield folder, outer
 
 
 def include_edges(root, files, layers):
@@ -187,18 +170,8 @@ def main():
     for layer in range(max(numbers.values(), default=-1) + 1):
         print(f"layer {layer}: " + " ".join(f"{lib} ({folder_of[lib]})" for lib in sorted(numbers)
                                             if numbers[lib] == layer))
-    failures.extend(f"{folder} (layer {layer}) sits inside {outer} (layer {outer_layer}), beneath it"
-                    for folder, layer, outer, outer_layer in folders_beneath_their_outer(layers, numbers))
-    two_way = dict(two_way_trees(layers))
-    for pair, arrows in two_way.items():
-        line = f"{pair[0]} and {pair[1]} depend on each other: " + ", ".join(arrows)
-        if pair in TWO_WAY_TREES:
-            print(f"note (not yet parted): {line}")
-        else:
-            failures.append(line)
-    failures.extend(f"{one} and {other} are listed as depending on each other, and no longer do"
-                    for one, other in sorted(TWO_WAY_TREES - two_way.keys())
-                    if one in layers.folder_library and other in layers.folder_library)
+    failures.extend(f"{folder} sits inside {outer}, beneath its library, which is not built on it"
+                    for folder, outer in folders_apart_from_their_outer(layers, numbers))
     if options.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{source} -> {target} ({count})")

@@ -9,4 +9,4 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZUBO_BUILD_TESTS=OFF -DZUBO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" --target zubo
 cd "$root/samples"
-exec "$root/build/release/engine/program/zubo" "$@"
+exec "$root/build/release/engine/zbwin32/program/zubo" "$@"

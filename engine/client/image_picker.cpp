@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/zbimage/free_image_bitmap.h"
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "engine/client/image_fit.h"
 #include "engine/utils/paths.h"
 #include "platform/win32/win32_constants.h"

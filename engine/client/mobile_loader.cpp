@@ -4,9 +4,9 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_mgr.h"
-#include "engine/log_module/log_module.h"
+#include "engine/log/module/log_module.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils_module/utils_module.h"
+#include "engine/utils/module/utils_module.h"
 
 namespace zubo::client {
 namespace {

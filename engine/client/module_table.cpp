@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "engine/audio_module/audio_module.h"
+#include "engine/audio/module/audio_module.h"
 #include "engine/client/stand_in_module.h"
 #include "engine/collision/python/collision_plugin.h"
-#include "engine/collision_2d/script/collision_2d_plugin.h"
+#include "engine/collision_2d/python/collision_2d_plugin.h"
 #include "engine/mirelui/mirelui_module.h"
-#include "engine/python/mapper/mapper_plugin.h"
+#include "engine/battle/python/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
-#include "engine/python_world/world_plugin.h"
-#include "engine/render_module/render_module.h"
+#include "engine/world/python/world_plugin.h"
+#include "engine/render/module/render_module.h"
 #include "engine/terrain/python/terrain_plugin.h"
-#include "engine/verivi/verivi_module.h"
-#include "engine/video_module/video_module.h"
-#include "engine/voice_module/voice_module.h"
+#include "engine/qllib/verivi/verivi_module.h"
+#include "engine/video/module/video_module.h"
+#include "engine/voice/module/voice_module.h"
 
 namespace zubo::client {
 namespace {

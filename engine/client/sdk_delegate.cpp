@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/client_events/i_channel_listener.h"
+#include "engine/client/interface/i_channel_listener.h"
 #include "engine/client/i_client.h"
 #include "engine/client/win32_window.h"
 #include "engine/utils/log_front.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "engine/client/mac_address_cache.h"
 #include "engine/client/network_adapters.h"
 #include "engine/client/win32_web_browser.h"

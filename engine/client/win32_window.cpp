@@ -8,11 +8,11 @@
 #include <mutex>
 
 #include "engine/client/forbidden_key_releases.h"
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "engine/client/image_file_tools.h"
 #include "engine/client/image_picker.h"
 #include "engine/client/input_box.h"
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/client/user_message_mailbox.h"
 #include "engine/client/win32_web_browser.h"
 #include "platform/win32/win32_constants.h"

@@ -8,7 +8,7 @@
 #include "engine/game/game.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/python/i_python.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::client {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 
 namespace zubo::client {
 

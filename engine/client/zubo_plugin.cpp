@@ -5,7 +5,7 @@
 #include "engine/client/client2.h"
 #include "engine/client/client2_listener.h"
 #include "engine/client/client_game.h"
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "engine/client/win32_app.h"
 #include "engine/client/win32_window.h"
 #include "engine/zbwin32/app_desc.h"

@@ -1,8 +1,8 @@
 #include "engine/client/zubo_window.h"
 
-#include "engine/client_events/i_channel_listener.h"
-#include "engine/client_events/i_window_listeners.h"
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/i_channel_listener.h"
+#include "engine/client/interface/i_window_listeners.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/client/window_size_rules.h"
 
 namespace zubo::toolkit {

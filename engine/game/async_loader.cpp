@@ -14,7 +14,7 @@
 #include "engine/game/replay_queues.h"
 #include "engine/game/res_task.h"
 #include "engine/game/script_lock_release.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/event.h"
 #include "engine/utils/hashing.h"

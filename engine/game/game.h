@@ -11,7 +11,7 @@
 #include "engine/game/i_frame_loop_host.h"
 #include "engine/game/i_game.h"
 #include "engine/game/recorded_clock.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo {
 class IInterfaceMgr;

@@ -12,7 +12,7 @@
 #include "engine/game/i_frame_loop_host.h"
 #include "engine/game/record_kinds.h"
 #include "engine/game/render_record_data.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_perf_system.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/interface/i_world.h"

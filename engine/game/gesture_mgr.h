@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/client_events/i_custom_ui.h"
+#include "engine/client/interface/i_custom_ui.h"
 #include "engine/game/i_gesture.h"
 #include "engine/game/i_gesture_mgr.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 
 namespace zubo::common {
 class IEvent;

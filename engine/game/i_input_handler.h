@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 
 namespace zubo::game {
 

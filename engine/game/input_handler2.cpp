@@ -5,7 +5,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/game.h"
-#include "engine/client_events/i_custom_ui.h"
+#include "engine/client/interface/i_custom_ui.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {

@@ -3,7 +3,7 @@
 // UI textures over the engine's script textures, for `cc.Texture2D.createWithITexture`.
 #include <Python.h>
 
-#include "engine/pymirel/cc_engine_textures.h"
+#include "engine/pymirel/cc/cc_engine_textures.h"
 
 namespace mirel2d {
 class Texture2D;

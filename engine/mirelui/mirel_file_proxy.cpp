@@ -9,7 +9,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/mirelui/res_files.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
 

@@ -35,7 +35,7 @@
 #include "engine/pymirel/python_engine.h"
 #include "engine/mirelui/zubo_mirel_renderer.h"
 #include "engine/mirelui/zubo_mirel_texture.h"
-#include "engine/render/material/effect_mgr.h"
+#include "engine/material/effect_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/mirelui_interface/i_mirel_ui.h"
+#include "engine/mirelui/interface/i_mirel_ui.h"
 #include "engine/render/render_step.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace mirel2d {
 class Director;

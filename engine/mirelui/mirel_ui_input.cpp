@@ -3,7 +3,7 @@
 // input.
 #include <memory>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event.h"

@@ -7,7 +7,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirelui_script.h"
-#include "engine/pymirel/cc_loader_callback.h"
+#include "engine/pymirel/cc/cc_loader_callback.h"
 #include "engine/pymirel/pymirel_callback.h"
 #include "engine/python/i_python.h"
 #include "engine/python/plugins/python_api.h"

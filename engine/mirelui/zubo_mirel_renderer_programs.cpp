@@ -16,7 +16,7 @@
 #include "engine/mirelui/zubo_mirel_shader.h"
 #include "engine/mirelui/zubo_mirel_texture.h"
 #include "engine/render/i_effect_mgr.h"
-#include "engine/render/material/render_effect.h"
+#include "engine/material/render_effect.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/log_front.h"
 

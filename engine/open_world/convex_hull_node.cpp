@@ -11,7 +11,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {

@@ -7,8 +7,8 @@
 #include "engine/open_world/pre_file.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/material/res_file_bytes.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/material/res_file_bytes.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 

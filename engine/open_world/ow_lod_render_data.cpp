@@ -7,9 +7,9 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
-#include "engine/render/material/res_file_bytes.h"
+#include "engine/material/res_file_bytes.h"
 #include "engine/render/shader_macro.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/pymirel/cc_rows.h"
+#include "engine/pymirel/cc/cc_rows.h"
 #include "engine/python/bind/module.h"
 #include "engine/python/bind/ui_objects.h"
 

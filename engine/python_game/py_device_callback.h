@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::pyclient {
 

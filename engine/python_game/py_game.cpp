@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_file_system.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/client_events/i_custom_ui.h"
+#include "engine/client/interface/i_custom_ui.h"
 
 namespace zubo::pyclient {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 
 typedef struct _object PyObject;
 

@@ -10,7 +10,7 @@
 
 #include "engine/device/device_params.h"
 #include "engine/device/i_d3d_device.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/render_device_layer.h"
 #include "engine/render/render_viewport.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/frame_tracker.h"
 
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
 
 namespace zubo::render {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/render/alpha_test_pre_depth.h"
 #include "engine/render/i_material_services.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::render {
 

@@ -1,6 +1,6 @@
 #include "engine/render/render_device_layer.h"
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_device_back_ends.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/render/interface/i_render_operation.h"
 
 namespace zubo::render {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/render/interface/i_render_operation.h"
 
 namespace zubo::render {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/render/interface/i_render_operation.h"
 
 namespace zubo::render {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "engine/device/device_records.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"

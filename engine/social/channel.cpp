@@ -5,7 +5,7 @@
 #include "engine/client/i_client.h"
 #include "engine/client/tm_pluvex.h"
 #include "engine/client/win32_window.h"
-#include "engine/client_events/i_channel_listener.h"
+#include "engine/client/interface/i_channel_listener.h"
 #include "engine/social/social_services.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/zubo_config_item.h"

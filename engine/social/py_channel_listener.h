@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "engine/client_events/i_channel_listener.h"
+#include "engine/client/interface/i_channel_listener.h"
 
 namespace script {
 class ICallableScriptObject;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/i_texture.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/terrain/chunk_streams.h"
 #include "engine/zbimage/pixel_format.h"

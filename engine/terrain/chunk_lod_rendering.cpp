@@ -15,7 +15,7 @@
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_format.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/terrain/chunk_batch_key.h"
 #include "engine/terrain/chunk_blend_textures.h"
 #include "engine/terrain/chunk_lod.h"

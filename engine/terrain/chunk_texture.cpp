@@ -2,7 +2,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_texture.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::terrain {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/terrain/chunk_vertex_pool.h"
 #include "engine/terrain/terrain_macros.h"
 

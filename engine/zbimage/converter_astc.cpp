@@ -1,6 +1,6 @@
 #include "engine/zbimage/converter_astc.h"
 
-#include "engine/zbimage_astc/astc_decoder.h"
+#include "engine/zbimage/astc/astc_decoder.h"
 #include "engine/zbimage/converter_pixels.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/pixel_format_sizes.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/game/i_game.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::testing {
 

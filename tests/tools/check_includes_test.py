@@ -40,27 +40,43 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("layer 0: engine_base (engine/base)\n", out)
         self.assertIn("layer 1: engine_top (engine/top)\n", out)
-        self.assertNotIn("beneath it", out)
+        self.assertNotIn("sits inside", out)
 
-    def test_a_folder_inside_a_higher_library_fails(self):
+    def test_a_folder_beneath_its_outer_library_passes_only_as_its_foundation(self):
         code, out = run_tool({**SOUND, "engine/top/part/CMakeLists.txt": "zubo_library(engine_part)\n",
                               "engine/top/part/part.h": "#pragma once\n",
                               "engine/top/extra/CMakeLists.txt": "zubo_library(engine_extra DEPENDS engine_top)\n",
                               "engine/top/extra/extra.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": ""})
         self.assertEqual(code, 1, out)
-        self.assertIn("engine/top/part (layer 0) sits inside engine/top (layer 1), beneath it", out)
-        self.assertNotIn("engine/top/extra (layer", out)
+        self.assertIn("engine/top/part sits inside engine/top, beneath its library, which is not built on it", out)
+        self.assertNotIn("engine/top/extra sits", out)
+        # An interface the outer library is built on belongs in its folder.
+        code, out = run_tool({**SOUND, "engine/top/interface/CMakeLists.txt": "zubo_library(engine_face)\n",
+                              "engine/top/interface/i_top.h": "#pragma once\n",
+                              "engine/top/CMakeLists.txt": "zubo_library(engine_top DEPENDS engine_base engine_face)\n",
+                              "engine/top/top.cpp": '#include "engine/base/base.h"\n#include "engine/top/interface/i_top.h"\n'})
+        self.assertEqual(code, 0, out)
 
-    def test_two_folder_trees_depending_on_each_other_fail(self):
+    def test_subsystem_folders_may_depend_on_each_other_both_ways(self):
         # engine/top's inner library builds on engine/side, which builds on engine/top.
         code, out = run_tool({**SOUND, "engine/side/CMakeLists.txt": "zubo_library(engine_side DEPENDS engine_top)\n",
                               "engine/side/side.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": "",
                               "engine/top/upper/CMakeLists.txt": "zubo_library(engine_upper DEPENDS engine_side)\n",
                               "engine/top/upper/upper.cpp": '#include "engine/side/side.h"\n',
                               "engine/side/side.h": ""})
+        self.assertEqual(code, 0, out)
+
+    def test_a_folder_without_its_own_library_is_part_of_the_one_around_it(self):
+        code, out = run_tool({**SOUND, "engine/top/rows/rows.cpp": '#include "engine/base/base.h"\n'})
+        self.assertEqual(code, 0, out)
+        code, out = run_tool({**SOUND, "engine/base/rows/rows.cpp": '#include "engine/top/top.h"\n',
+                              "engine/top/top.h": ""})
         self.assertEqual(code, 1, out)
-        self.assertIn("engine/side and engine/top depend on each other: engine_side -> engine_top, "
-                      "engine_upper -> engine_side", out)
+        self.assertIn("engine/base/rows/rows.cpp:1: upward include: engine_base includes engine_top", out)
+        # A program's folder is no part of the library around it.
+        code, out = run_tool({**SOUND, "engine/base/program/CMakeLists.txt": "add_executable(tool main.cpp)\n",
+                              "engine/base/program/main.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": ""})
+        self.assertEqual(code, 0, out)
 
     def test_planted_faults_fail(self):
         cases = {

@@ -3,7 +3,7 @@
 #include <Python.h>
 
 #include "engine/python/bind/class_type.h"
-#include "zorodero/arq/async_arq_server.h"
+#include "zorodero/net/arq/async_arq_server.h"
 
 namespace async {
 namespace {

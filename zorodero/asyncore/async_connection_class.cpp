@@ -3,7 +3,7 @@
 #include <Python.h>
 
 #include "engine/python/bind/class_type.h"
-#include "zorodero/tcp/async_connection_wrapper.h"
+#include "zorodero/net/tcp/async_connection_wrapper.h"
 
 namespace async {
 namespace {

@@ -3,7 +3,7 @@
 #include <Python.h>
 
 #include "engine/python/bind/class_type.h"
-#include "zorodero/udp/async_udp_server.h"
+#include "zorodero/net/udp/async_udp_server.h"
 
 namespace async {
 namespace {

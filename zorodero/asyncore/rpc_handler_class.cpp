@@ -4,7 +4,7 @@
 
 #include "engine/python/bind/argument_error.h"
 #include "engine/python/bind/class_type.h"
-#include "zorodero/service/rpc_handler.h"
+#include "zorodero/proto/rpc_handler.h"
 
 namespace async {
 namespace {

@@ -5,7 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
-#include "engine/crypto/evp_cipher.h"
+#include "engine/utils/crypto/evp_cipher.h"
 #include "zorodero/common/cache_log_stream.h"
 
 namespace async {

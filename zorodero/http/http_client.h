@@ -7,7 +7,7 @@
 
 #include "zorodero/http/http_exchange.h"
 #include "zorodero/http/idle_pool.h"
-#include "zorodero/tcp/async_connection.h"
+#include "zorodero/net/tcp/async_connection.h"
 
 namespace async::http {
 

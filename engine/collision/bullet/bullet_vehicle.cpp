@@ -16,7 +16,7 @@
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/collision/bullet/vehicle_raycaster.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_node_scene.h"

@@ -10,7 +10,7 @@
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::collision {

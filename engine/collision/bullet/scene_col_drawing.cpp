@@ -4,7 +4,7 @@
 #include "engine/collision/bullet/col_debug_draw.h"
 #include "engine/collision/bullet/scene_col.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::collision {
 

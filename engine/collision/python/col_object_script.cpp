@@ -7,7 +7,7 @@
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/python/script_wrapper.h"
 #include "engine/python/binding/script_vector.h"
-#include "engine/python_world/py_model.h"
+#include "engine/world/python/py_model.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_space_node.h"

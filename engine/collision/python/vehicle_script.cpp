@@ -10,7 +10,7 @@
 #include "engine/python/binding/script_rotation.h"
 #include "engine/python/binding/script_vector.h"
 #include "engine/python_game/script_host.h"
-#include "engine/python_world/py_model.h"
+#include "engine/world/python/py_model.h"
 #include "engine/world/model_objects/model_object.h"
 
 namespace zubo::collision {

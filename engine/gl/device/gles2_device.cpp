@@ -10,7 +10,7 @@
 #include "engine/device/device_vertex_format.h"
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/fx/states.h"
 #include "engine/gl/device/gles2_caps.h"
 #include "engine/gl/device/gles2_swap_chain.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/param.h"
 #include "engine/fx/shader_source.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "engine/device/pixel_format.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::device {

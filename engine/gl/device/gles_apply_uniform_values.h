@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/render_thread/render_command.h"
+#include "engine/render/thread/render_command.h"
 #include "engine/gl/device/gles2_pipeline.h"
 
 namespace zubo::device {

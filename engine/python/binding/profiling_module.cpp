@@ -14,7 +14,7 @@
 #include "engine/python/script_interfaces.h"
 #include "engine/python/script_module_table.h"
 #include "engine/python/type_object_init.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_mem_profiler.h"
 #include "engine/utils/i_perf_system.h"
 #include "engine/utils/log_front.h"

@@ -17,7 +17,7 @@
 #include "engine/python/shared_object_type.h"
 #include "engine/python/type_object_init.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/mat_i_callback.h"

@@ -8,7 +8,7 @@
 #include "engine/python/shared_object_type.h"
 #include "engine/python/type_object_init.h"
 #include "engine/render/i_material_group_data.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python {
 namespace {

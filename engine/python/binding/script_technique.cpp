@@ -6,7 +6,7 @@
 #include "engine/python/engine_script_types.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/type_object_init.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 
 namespace zubo::python {

@@ -7,7 +7,7 @@
 #include "engine/python/script_interfaces.h"
 #include "engine/python/type_object_init.h"
 #include "engine/render/i_font.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/python/script_interfaces.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/python/type_object_init.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_texture_group.h"
 

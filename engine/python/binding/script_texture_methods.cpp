@@ -8,7 +8,7 @@
 #include "engine/python/game_link.h"
 #include "engine/python/py_callback.h"
 #include "engine/python/script_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/pixel_format.h"

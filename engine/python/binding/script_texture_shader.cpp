@@ -13,7 +13,7 @@
 #include "engine/python/py_callback.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/type_object_init.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture_shader.h"
 
 namespace zubo::python {

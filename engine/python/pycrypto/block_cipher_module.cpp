@@ -11,7 +11,7 @@
 #include "engine/python/pycrypto/block_modes.h"
 #include "engine/python/pycrypto/counter.h"
 #include "engine/python/pycrypto/counter_module.h"
-#include "engine/crypto/evp_cipher.h"
+#include "engine/utils/crypto/evp_cipher.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::pycrypto {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/crypto/evp_cipher.h"
+#include "engine/utils/crypto/evp_cipher.h"
 
 namespace zubo::pycrypto {
 

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "engine/crypto/crypto_library.h"
+#include "engine/utils/crypto/crypto_library.h"
 
 namespace zubo::pycrypto {
 

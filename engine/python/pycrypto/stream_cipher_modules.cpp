@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/crypto/evp_cipher.h"
+#include "engine/utils/crypto/evp_cipher.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::pycrypto {

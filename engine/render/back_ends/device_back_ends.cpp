@@ -1,7 +1,7 @@
 #include "engine/render/back_ends/device_back_ends.h"
 
 #include "engine/d3d9device/d3d9device.h"
-#include "engine/device_proxy/zubo_device_proxy.h"
+#include "engine/device/proxy/zubo_device_proxy.h"
 #include "engine/gl/device/gles2_device.h"
 #include "engine/gl/gl_context_mgr.h"
 

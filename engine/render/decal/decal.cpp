@@ -6,7 +6,7 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/decal/decal_mgr.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"

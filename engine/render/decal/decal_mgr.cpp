@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/zbimage/pixel_format.h"

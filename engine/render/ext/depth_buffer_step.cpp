@@ -4,7 +4,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/ext_services.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
 

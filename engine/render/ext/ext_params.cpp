@@ -1,10 +1,10 @@
 #include "engine/render/ext/ext_params.h"
 
-#include "engine/render/material/effect_technique.h"
-#include "engine/render/material/material.h"
-#include "engine/render/material/material_values.h"
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/technique_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/material.h"
+#include "engine/material/material_values.h"
+#include "engine/material/param_table.h"
+#include "engine/material/technique_render_method.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 

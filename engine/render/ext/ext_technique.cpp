@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/render/material/param_table.h"
+#include "engine/material/param_table.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext_context.h"

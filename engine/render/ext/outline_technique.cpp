@@ -5,14 +5,14 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext/ext_states.h"
 #include "engine/render/ext_context.h"
 #include "engine/render/i_param_table.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/scene_context.h"
 #include "engine/utils/hashing.h"
 

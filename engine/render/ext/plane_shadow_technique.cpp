@@ -2,7 +2,7 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_states.h"
 #include "engine/render/shader_macro.h"

@@ -4,7 +4,7 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_states.h"
 #include "engine/render/ext_context.h"

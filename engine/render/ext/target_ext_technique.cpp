@@ -1,6 +1,6 @@
 #include "engine/render/ext/target_ext_technique.h"
 
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext/glow_technique.h"

@@ -5,7 +5,7 @@
 
 #include "engine/render/draw_inputs.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/render/material/effect_technique.h"
-#include "engine/render/material/param_table.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/param_table.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext_context.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/light_usage.h"

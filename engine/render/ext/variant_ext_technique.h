@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/material/technique_render_method.h"
+#include "engine/material/technique_render_method.h"
 #include "engine/render/ext/ext_technique.h"
 #include "engine/render/ext/technique_variant_cache.h"
 

@@ -3,7 +3,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/fog/fog_of_war_quad.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"

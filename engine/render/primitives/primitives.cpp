@@ -9,7 +9,7 @@
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"

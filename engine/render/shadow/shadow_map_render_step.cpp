@@ -1,7 +1,7 @@
 #include "engine/render/shadow/shadow_map_render_step.h"
 
 #include "engine/device/device_records.h"
-#include "engine/render/material/technique_render_method.h"
+#include "engine/material/technique_render_method.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_material.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/material/res_file_bytes.h"
+#include "engine/material/res_file_bytes.h"
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/log_front.h"
 

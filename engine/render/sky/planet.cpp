@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math3d/vector3.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"

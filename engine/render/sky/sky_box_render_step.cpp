@@ -7,7 +7,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/sky/planet.h"

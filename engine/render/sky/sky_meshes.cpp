@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/primitives/primitives.h"

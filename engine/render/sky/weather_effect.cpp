@@ -1,7 +1,7 @@
 #include "engine/render/sky/weather_effect.h"
 
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/utils/hashing.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_system_fonts.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"

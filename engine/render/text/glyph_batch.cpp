@@ -1,7 +1,7 @@
 #include "engine/render/text/glyph_batch.h"
 
 #include "engine/device/zubo_device.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"

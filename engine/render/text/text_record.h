@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::render {
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "engine/device/device_texture.h"
-#include "engine/render_thread/render_command.h"
-#include "engine/render_thread/render_command_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_command.h"
+#include "engine/render/thread/render_command_ring.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/render/material/xml_serializer.h"
+#include "engine/material/xml_serializer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/texture/texture_image_file.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/mirror/planar_mirror.h"

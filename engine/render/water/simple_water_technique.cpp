@@ -2,7 +2,7 @@
 
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"

@@ -5,7 +5,7 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/effects/decal_factory.h"
 #include "engine/world/space/drawn_object_services.h"
 #include "engine/world/space/i_space_node.h"

@@ -1,6 +1,6 @@
 #include "engine/world/effects/decal_object_maker.h"
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/space/drawn_object_services.h"
 #include "engine/world/effects/pixel_decal_object.h"
 #include "engine/world/effects/vertex_decal_object.h"

@@ -10,7 +10,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/shader_variant_material.h"

@@ -5,7 +5,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"

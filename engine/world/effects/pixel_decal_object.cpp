@@ -15,7 +15,7 @@
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_format.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/space/drawn_object_services.h"
 #include "engine/world/space/i_space_node.h"

@@ -7,7 +7,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/sfx/curve_life_time.h"
 #include "engine/world/sfx/sfx_control_data.h"

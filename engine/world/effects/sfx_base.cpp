@@ -8,7 +8,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_game.h"
 #include "engine/math3d/math_text.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"

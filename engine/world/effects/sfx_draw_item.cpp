@@ -10,7 +10,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
 #include "engine/render/render_state_cache.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/effects/sfx_base.h"
 #include "engine/world/effects/sfx_render_object.h"

@@ -8,7 +8,7 @@
 #include "engine/game/i_game.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/fx_group.h"

@@ -8,7 +8,7 @@
 
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/float_to_half.h"
 #include "engine/utils/log_front.h"

@@ -4,7 +4,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_light_base.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/sfx/i_track.h"

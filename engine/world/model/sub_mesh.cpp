@@ -6,7 +6,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/octree.h"
 

@@ -6,7 +6,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group_data.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_vertex_data.h"

@@ -4,7 +4,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_material_group_data.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"

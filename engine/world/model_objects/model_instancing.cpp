@@ -3,8 +3,8 @@
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
-#include "engine/render/material/material_instance.h"
-#include "engine/render/material/material_values.h"
+#include "engine/material/material_instance.h"
+#include "engine/material/material_values.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/i_instance_info.h"
 #include "engine/utils/hashing.h"

@@ -1,6 +1,6 @@
 // The round shadow under a model: a decal of the renderer's soft round texture on a child node.
 #include "engine/math3d/bounding_box.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/decal_factory.h"
 #include "engine/world/space/drawn_object_services.h"

@@ -5,7 +5,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_layout.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/objects/prim_object_mgr.h"
 
 namespace zubo::world {

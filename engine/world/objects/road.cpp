@@ -8,7 +8,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"

@@ -7,7 +7,7 @@
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/math3d/frustum.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/i_xml_doc.h"

@@ -1,7 +1,7 @@
 #include "engine/world/objects/sim_ui_batch.h"
 
 #include "engine/device/zubo_device.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"

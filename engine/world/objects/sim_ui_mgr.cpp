@@ -7,7 +7,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_camera.h"

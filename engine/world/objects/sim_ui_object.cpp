@@ -7,7 +7,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/i_font.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_texture_group.h"
 #include "engine/utils/log_front.h"

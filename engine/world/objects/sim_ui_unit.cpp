@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 
 namespace zubo::world {

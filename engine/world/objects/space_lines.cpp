@@ -10,7 +10,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/math3d/bounding_box.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"

@@ -15,7 +15,7 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/render/interface/i_render_operation.h"
 #include "engine/world/space/color_blend.h"
 #include "engine/world/space/convex_areas.h"
 #include "engine/world/space/culling_sphere_set.h"

@@ -4,7 +4,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"

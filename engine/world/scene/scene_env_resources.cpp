@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"

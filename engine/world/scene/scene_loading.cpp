@@ -9,7 +9,7 @@
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/float_to_half.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/material/param_table.h"
+#include "engine/material/param_table.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_param_item.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"

@@ -6,7 +6,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_usage.h"
 #include "engine/render/render_operation_pool.h"

@@ -9,7 +9,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_trigger.h"

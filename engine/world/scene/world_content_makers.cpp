@@ -4,7 +4,7 @@
 #include "engine/game/async_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/lighting/light.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"

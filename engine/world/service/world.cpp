@@ -8,7 +8,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/i_timer.h"

@@ -5,7 +5,7 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/render/i_texture.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/world/sfx/effect_component.h"

@@ -4,7 +4,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/math3d/rect.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_state_cache.h"

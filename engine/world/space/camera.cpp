@@ -1,7 +1,7 @@
 #include "engine/world/space/camera.h"
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_object_scene.h"

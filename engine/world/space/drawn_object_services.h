@@ -4,7 +4,7 @@
 
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::world {
 

@@ -12,7 +12,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/game_paths.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils_module/utils_module.h"
+#include "engine/utils/module/utils_module.h"
 
 namespace zubo::client::testing {
 

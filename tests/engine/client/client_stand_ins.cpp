@@ -5,7 +5,7 @@
 
 #include "engine/client/client2.h"
 #include "engine/utils/i_interface_mgr.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::client::testing {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/client/user_message_mailbox.h"
 #include "engine/client/win32_window.h"
 #include "engine/game/input_handler2.h"

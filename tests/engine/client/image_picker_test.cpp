@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "engine/client/win32_window.h"
 #include "engine/utils/paths.h"
 #include "platform/win32/win32_dialogs.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/client_events/i_window_listeners.h"
+#include "engine/client/interface/i_window_listeners.h"
 #include "platform/win32/win32_dialogs.h"
 #include "tests/engine/client/game_window_host.h"
 #include "tests/support/stand_in_zenity.h"

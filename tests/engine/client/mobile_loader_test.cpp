@@ -19,7 +19,7 @@
 #include "engine/game/res_file_system.h"
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
-#include "engine/log_module/log_module.h"
+#include "engine/log/module/log_module.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/utils/log_front.h"
 #include "tests/engine/game/recording_module.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/client/client2.h"
-#include "engine/client_events/i_channel_listener.h"
+#include "engine/client/interface/i_channel_listener.h"
 #include "engine/client/pluvex_memory.h"
 #include "engine/client/sdk_delegate.h"
 #include "engine/client/win32_window.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/client/i_app_event_listener.h"
-#include "engine/client_events/i_window_listeners.h"
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/i_window_listeners.h"
+#include "engine/client/interface/input_events.h"
 
 namespace zubo::toolkit::testing {
 

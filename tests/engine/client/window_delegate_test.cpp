@@ -14,7 +14,7 @@
 #include "engine/client/client2_listener.h"
 #include "engine/client/win32_window.h"
 #include "engine/game/i_game_window.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_messages.h"
 #include "platform/win32/win32_windows.h"

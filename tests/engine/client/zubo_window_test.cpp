@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "tests/engine/client/recording_listeners.h"
 
 namespace zubo::toolkit {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/game/i_event.h"
 #include "engine/game/i_gesture.h"
 #include "engine/game/i_gesture_host.h"

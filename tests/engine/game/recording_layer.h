@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/client_events/i_custom_ui.h"
+#include "engine/client/interface/i_custom_ui.h"
 
 namespace zubo::game::testing {
 

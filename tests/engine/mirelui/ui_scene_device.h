@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/device/i_swap_chain.h"
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"

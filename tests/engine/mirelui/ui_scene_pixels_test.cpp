@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/device/i_swap_chain.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
@@ -36,7 +36,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
-#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render/thread/frame_scratch_ring.h"
 #include "engine/zbimage/surface.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/surface_rgb.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/client_events/input_events.h"
+#include "engine/client/interface/input_events.h"
 #include "engine/python/python_options.h"
 #include "tests/engine/python_game/py_game_fixture.h"
 

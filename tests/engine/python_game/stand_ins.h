@@ -11,7 +11,7 @@
 #include "engine/game/game_loader.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_gesture_mgr.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "tests/support/null_renderer.h"
 #include "engine/utils/i_utils.h"
 #include "tests/support/idle_utils.h"

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
 
 namespace zubo::render {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/device/device_render_surface.h"
-#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render/thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"

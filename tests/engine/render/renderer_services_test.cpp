@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render/thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_material_services.h"
 #include "engine/render/i_render_quality_listener.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/i_render_data.h"
-#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render/thread/frame_scratch_ring.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/camera_base.h"

@@ -16,12 +16,12 @@
 #include "engine/client/sdk_delegate.h"
 #include "engine/client/tm_pluvex.h"
 #include "engine/client/win32_window.h"
-#include "engine/client_events/i_channel_listener.h"
+#include "engine/client/interface/i_channel_listener.h"
 #include "engine/game/interface_mgr.h"
 #include "platform/win32/win32_library.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/python_game3d/stub_client.h"
+#include "tests/engine/python/binding/game3d/stub_client.h"
 
 namespace zubo::social {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "chunk_fixtures.inc"
 #include "engine/render/i_virtual_texture.h"
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/terrain/named_textures.h"

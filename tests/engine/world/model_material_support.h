@@ -5,9 +5,9 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_shadow_map.h"
-#include "engine/render/material/material_group_data.h"
-#include "engine/render/material/material_services.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "engine/material/material_group_data.h"
+#include "engine/material/material_services.h"
+#include "tests/engine/material/recording_materials.h"
 
 namespace zubo::world::testing {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/python/binding/math3d_module.h"
-#include "engine/python_world/py_scene.h"
-#include "engine/python_world/py_world_module.h"
+#include "engine/world/python/py_scene.h"
+#include "engine/world/python/py_world_module.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"

@@ -2,7 +2,7 @@
 
 #include "engine/python/binding/render/render_function_families.h"
 #include "engine/python/binding/render/render_services.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 

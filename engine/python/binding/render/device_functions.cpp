@@ -9,7 +9,7 @@
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/script_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python::render_module {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/python/binding/render/render_function_families.h"
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/render/renderer_call_functions.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/script_render_records.h"
 #include "engine/utils/log_front.h"
 

@@ -12,7 +12,7 @@
 #include "engine/python/binding/script_weather.h"
 #include "engine/render/i_ext_technique.h"
 #include "engine/render/i_param_table.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 

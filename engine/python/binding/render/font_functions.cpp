@@ -3,7 +3,7 @@
 #include "engine/python/binding/render/render_function_families.h"
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/script_font.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python::render_module {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/binding/script_material.h"
 #include "engine/python/binding/script_texture.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_mappings.h"

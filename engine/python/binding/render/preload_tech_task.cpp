@@ -2,7 +2,7 @@
 
 #include "engine/game/i_async_loader.h"
 #include "engine/python/script_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python::render_module {
 namespace {

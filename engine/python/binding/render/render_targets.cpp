@@ -14,7 +14,7 @@
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/render/i_render_target.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/python/binding/render/render_services.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python::render_module {
 

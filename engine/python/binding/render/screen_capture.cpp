@@ -13,7 +13,7 @@
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/game_link.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 
 namespace zubo::python::render_module {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/game_link.h"
 #include "engine/python/py_callback.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/script_render_records.h"
 
 namespace zubo::python::render_module {

@@ -6,7 +6,7 @@
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/script_interfaces.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/interface/i_world.h"
 #include "platform/win32/win32_system.h"
 

@@ -24,7 +24,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/binding/math3d_module.h"
-#include "engine/python_world/py_world_module.h"
+#include "engine/world/python/py_world_module.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/scene/scene_registry.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/device_proxy/device_buffer_proxy.h"
+#include "engine/device/proxy/device_buffer_proxy.h"
 #include "engine/device/render_states.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/fx/param.h"
 #include "engine/gl/device/gles_buffers.h"
 #include "engine/gl/gl_constants.h"

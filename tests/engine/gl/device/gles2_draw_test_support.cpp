@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/device_proxy/zubo_device_proxy.h"
+#include "engine/device/proxy/zubo_device_proxy.h"
 #include "engine/device/render_states.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/fx/param.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/support/temp_path.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/param.h"
 #include "engine/utils/hashing.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/fx/param.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 

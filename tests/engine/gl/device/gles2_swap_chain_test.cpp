@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/gl/device/gles_texture.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_context_mgr.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_proxy/device_texture_proxy.h"
+#include "engine/device/proxy/device_texture_proxy.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/param.h"
 #include "engine/gl/device/gles_texture.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/material/material_group.h"
-#include "engine/render/material/material_group_data.h"
+#include "engine/material/material_group.h"
+#include "engine/material/material_group_data.h"
 #include "engine/python/binding/script_material.h"
 #include "engine/python/binding/script_material_group.h"
 #include "engine/python/binding/script_material_group_data.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/engine_script_types.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 

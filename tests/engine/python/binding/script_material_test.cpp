@@ -15,7 +15,7 @@
 #include "engine/python/engine_script_types.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/utils/hashing.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 

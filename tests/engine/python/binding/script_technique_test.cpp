@@ -8,7 +8,7 @@
 
 #include "engine/python/binding/script_technique.h"
 #include "engine/python/engine_script_types.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 

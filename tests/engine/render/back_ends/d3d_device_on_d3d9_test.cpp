@@ -6,7 +6,7 @@
 
 #include "engine/d3d9device/d3d9device.h"
 #include "engine/device/device_records.h"
-#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render/thread/frame_scratch_ring.h"
 #include "engine/gl/device/gles2_device.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/emphasize_technique.h"
 #include "engine/render/ext/outline_technique.h"

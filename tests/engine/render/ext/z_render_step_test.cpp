@@ -9,8 +9,8 @@
 #include "engine/device/device_records.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/fx/pipeline_context.h"
-#include "engine/render/material/effect_render_method.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
@@ -21,8 +21,8 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/scene_context.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/ext/ext_test_renderer.h"
 
 namespace zubo::render {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/device/render_states.h"
-#include "engine/render_thread/frame_scratch_ring.h"
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/frame_scratch_ring.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/async_data.h"
 #include "engine/game/async_loader.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/material/material.h"
-#include "engine/render/material/material_mgr.h"
-#include "engine/render/material/material_services.h"
+#include "engine/material/material.h"
+#include "engine/material/material_mgr.h"
+#include "engine/material/material_services.h"
 #include "engine/render/shader_macro.h"
 #include "shadow_rig.h"
 #include "tests/support/null_renderer.h"

@@ -28,7 +28,7 @@ namespace zubo::world {
 namespace {
 
 // The window pixels (x, y from the top left) of world points placed by the matrix and seen by the camera,
-// as numpy projects them (tests/engine/render/material/project_points.py).
+// as numpy projects them (tests/engine/material/project_points.py).
 std::vector<float> ProjectedPoints(const Matrix& world, render::ICameraBase& view, const float* points, size_t count) {
     std::ostringstream corners;
     const float size[2] = {kWidth, kHeight};

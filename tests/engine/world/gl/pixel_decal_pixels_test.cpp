@@ -17,7 +17,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/vertex_pool_dynamic.h"
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/effects/decal_factory.h"
 #include "engine/world/effects/pixel_decal_batch.h"

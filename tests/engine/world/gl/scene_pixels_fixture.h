@@ -23,12 +23,12 @@
 #include "engine/gl/gl_interface.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/renderer.h"
-#include "engine/render_module/render_module.h"
+#include "engine/render/module/render_module.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/scene/scene.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/render/material/res_folder.h"
+#include "tests/engine/material/res_folder.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {

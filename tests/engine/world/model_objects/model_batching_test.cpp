@@ -11,7 +11,7 @@
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/space/world_options.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"

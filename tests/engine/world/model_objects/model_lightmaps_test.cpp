@@ -13,7 +13,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model/sub_mesh.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/null_texture.h"
 

@@ -21,7 +21,7 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/res_folder_files.h"

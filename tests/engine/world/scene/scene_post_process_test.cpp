@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/scene/scene.h"
-#include "tests/engine/pipeline/pipeline_rig.h"
+#include "tests/engine/render/pipeline/pipeline_rig.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
 #include "tests/support/recording_log.h"

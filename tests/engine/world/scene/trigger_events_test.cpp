@@ -26,7 +26,7 @@
 #include "engine/world/scene/trigger_events.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/service/world.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/world/description_stand_ins.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"

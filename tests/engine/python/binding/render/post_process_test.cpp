@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"

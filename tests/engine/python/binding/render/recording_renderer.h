@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/game/async_data.h"
 #include "engine/render/i_ext_technique.h"
 #include "engine/render/script_render_records.h"
-#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/python/binding/recording_textures.h"
 #include "tests/engine/python/binding/render/recording_render_objects.h"
 

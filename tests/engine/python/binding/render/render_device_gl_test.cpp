@@ -6,7 +6,7 @@
 
 #include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/gl/device/gl_device_test_support.h"
-#include "tests/engine/python_game3d/recording_game.h"
+#include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
 #include "tests/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/python_game3d/recording_game.h"
+#include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
 #include "tests/engine/python/support/host_harness.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/render_thread/render_thread.h"
+#include "engine/render/thread/render_thread.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_step.h"

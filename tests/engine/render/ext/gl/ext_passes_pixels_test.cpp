@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/device_proxy/zubo_device_proxy.h"
+#include "engine/device/proxy/zubo_device_proxy.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"
-#include "engine/render/material/effect_render_method.h"
-#include "engine/render/material/effect_technique.h"
-#include "engine/render/material/param_table.h"
-#include "engine/render/material/param_types.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/math3d/color.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/ext_services.h"
@@ -35,9 +35,9 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/gl/material_draw_test.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/ext/gl/pass_renderer.h"
 #include "tests/support/temp_path.h"
 

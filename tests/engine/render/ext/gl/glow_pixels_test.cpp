@@ -12,7 +12,7 @@
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
-#include "engine/render/material/effect_render_method.h"
+#include "engine/material/effect_render_method.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/ext_services.h"

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/primitives/primitives_registry.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::render::ext_gl_test {

@@ -26,8 +26,8 @@
 #include "engine/gl/device/gles_render_target.h"
 #include "engine/gl/device/gles_texture.h"
 #include "engine/gl/gl_interface.h"
-#include "engine/render/material/effect_render_method.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
@@ -48,8 +48,8 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::render {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/pipeline/effect_quad_drawer.h"
-#include "engine/pipeline/post_process_pipeline.h"
-#include "engine/pipeline/shadow_blur_stages.h"
+#include "engine/render/pipeline/effect_quad_drawer.h"
+#include "engine/render/pipeline/post_process_pipeline.h"
+#include "engine/render/pipeline/shadow_blur_stages.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/render/shadow/gl/shadow_pixels_fixture.h"
 

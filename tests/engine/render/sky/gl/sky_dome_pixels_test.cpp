@@ -12,8 +12,8 @@
 
 #include "engine/device/vertex_declaration.h"
 #include "engine/fx/pipeline_context.h"
-#include "engine/render/material/effect_render_method.h"
-#include "engine/render/material/effect_technique.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_context.h"
@@ -21,9 +21,9 @@
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
-#include "tests/engine/render/material/draw_test_support.h"
-#include "tests/engine/render/material/gl/material_draw_test.h"
-#include "tests/engine/render/material/technique_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::render {

@@ -1,0 +1,308 @@
+#include "engine/material/effect_render_method.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/device/zubo_device.h"
+#include "engine/material/debug_shader_render_method.h"
+#include "engine/material/draw_item_states.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/i_draw_host.h"
+#include "engine/material/normal_renderer.h"
+#include "engine/material/semantic_ids.h"
+#include "engine/render/render_context.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr int32_t kMipLevelDebugMode = 4;
+constexpr uint8_t kForceFlushFirstQueue = 69;
+constexpr uint8_t kForceFlushLastQueue = 111;
+
+}  // namespace
+
+EffectRenderMethod& EffectRenderMethod::Instance() {
+    static EffectRenderMethod method;
+    return method;
+}
+
+void InstallRenderMethods() {
+    RenderMethod::Install(RenderMethod::kEffect, &EffectRenderMethod::Instance());
+    RenderMethod::Install(RenderMethod::kDebugShader, &DebugShaderRenderMethod::Instance());
+}
+
+void EffectRenderMethod::WriteMaterial(const RenderContext& item) {
+    IMaterial* material = item.GetMaterial();
+    if (material == nullptr) {
+        return;
+    }
+    IDrawHost& host = *IDrawHost::Get();
+    current->ApplyMaterial(material);
+    if (host.GetShaderDebugMode() == kMipLevelDebugMode) {
+        current->SetTextureByIndex(1, host.GetMipmapDebugTexture());
+    }
+}
+
+void EffectRenderMethod::WriteColorAndScene(const RenderContext& item, ISceneContext* scene, bool shadowAlpha) {
+    IDrawHost& host = *IDrawHost::Get();
+    const uint32_t color = host.GetDevice().ToDeviceColor(item.GetDrawInputs().color);
+    current->SetVectorSemantic(semantic::kTFactor, semantic::ArgbToFloats(color).data());
+    if (scene == nullptr) {
+        return;
+    }
+    if (shadowAlpha) {
+        current->SetShadowAlpha(scene);
+    }
+    current->SetBrightness(scene);
+    const SceneFrameValues* values = host.GetSceneValues(scene);
+    if (values != nullptr && values->wantsPerFrameOverrides) {
+        current->ApplyPerFrameSemantics();
+    }
+}
+
+void EffectRenderMethod::Draw(RenderContext& item) {
+    IDrawHost* host = IDrawHost::Get();
+    current = AsEffectTechnique(item.GetTechnique());
+    if (current == nullptr || host == nullptr) {
+        current = nullptr;
+        return;
+    }
+    device::ZuboDevice& device = host->GetDevice();
+    const DrawInputs& inputs = item.GetDrawInputs();
+    ISceneContext* scene = host->GetCurrentSceneContext();
+    current->SetFrameSemantics(scene);
+    if (inputs.lights != nullptr && !inputs.lights->empty()) {
+        current->SetLightSemantics(*inputs.lights);
+        current->SetLightArrays(*inputs.lights, inputs.lightCount);
+    }
+    current->SetDynamicGi(inputs.ambientCube);
+    current->SetTodProbeGI(inputs.todProbe.data(), static_cast<uint32_t>(inputs.todProbe.size()));
+    current->SetVolumeProbes(inputs.volumeProbes);
+    ApplyContextStates(device, item);
+    if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
+        current->SetSkinBones(inputs.bones, inputs.boneFloatCount / 4);
+    }
+    if (!inputs.textures.empty()) {
+        current->BindUnsampledTextures(inputs.textures);
+    }
+    ApplyContextSamplerStates(device, item, *current);
+    item.RefreshTexTransform();
+    current->SetTexTransform(inputs.texTransform.data());
+    current->SetViewSemantics();
+    ICameraBase* camera = inputs.camera != nullptr ? inputs.camera : host->GetCurrentCamera();
+    WriteCameraAndTransforms(camera, inputs.viewSpace, inputs.cameraW, item.GetWorldMatrix().data(),
+                             item.GetPreviousWorldMatrix().data(), inputs.submeshBounds, true);
+    WriteMaterial(item);
+    WriteColorAndScene(item, scene, true);
+    DrawEveryPass(item.GetGeometry(), GeometryRendererOf(item), item.GetParam());
+    current = nullptr;
+}
+
+// The state DrawQueues keeps from one entry to the next.
+class EffectRenderMethod::QueueDrawer {
+public:
+    QueueDrawer(EffectRenderMethod& method, IDrawHost& host)
+        : method(method), host(host), device(host.GetDevice()), scene(host.GetCurrentSceneContext()) {}
+
+    void DrawEntry(uint8_t queue, RenderContext& item, std::span<const uint32_t> passes, uint32_t drawArgument);
+
+private:
+    void WriteCamera(ICameraBase* itemCamera, const DrawInputs& inputs, bool techniqueChanged);
+    void WriteLightsAndTransforms(const RenderContext& item, ICameraBase* itemCamera, bool techniqueChanged);
+    void WriteTexTransform(const DrawInputs& inputs);
+    void DrawPasses(RenderContext& item, std::span<const uint32_t> passes);
+
+    EffectRenderMethod& method;
+    IDrawHost& host;
+    device::ZuboDevice& device;
+    ISceneContext* scene;
+    EffectTechnique* technique = nullptr;
+    ICameraBase* camera = nullptr;
+    uint8_t viewSpace = 0;
+    float cameraW = 0.0f;
+    CameraMatrices matrices;
+    // The last view inverted, and its inverse.
+    Matrix invertedView;
+    Matrix inverseView;
+    bool inverseViewKnown = false;
+    bool inverseViewValid = false;
+    const std::vector<ILightBase*>* lights = nullptr;
+    uint32_t lightCount = 0;
+    bool havePass = false;
+    uint32_t pass = 0;
+    uint32_t pipelineFlag = 1;
+    uint32_t samplerFlag = 1;
+    bool texTransformSet = false;
+    // The effect techniques of the last techniques met: queues hold few, and the down-cast costs
+    // more than the rest of an entry's bookkeeping.
+    struct KnownTechnique {
+        ITechnique* technique = nullptr;
+        EffectTechnique* effect = nullptr;
+    };
+    std::array<KnownTechnique, 4> known{};
+    size_t nextKnown = 0;
+
+    EffectTechnique* EffectTechniqueOf(ITechnique* given);
+};
+
+EffectTechnique* EffectRenderMethod::QueueDrawer::EffectTechniqueOf(ITechnique* given) {
+    for (const KnownTechnique& entry : known) {
+        if (entry.technique == given && given != nullptr) {
+            return entry.effect;
+        }
+    }
+    EffectTechnique* effect = AsEffectTechnique(given);
+    known[nextKnown] = {given, effect};
+    nextKnown = (nextKnown + 1) % known.size();
+    return effect;
+}
+
+void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const DrawInputs& inputs,
+                                                  bool techniqueChanged) {
+    if (itemCamera == nullptr || !technique->UsesTransformSemantics()) {
+        return;
+    }
+    const bool matricesChanged = techniqueChanged || itemCamera != camera || inputs.viewSpace != viewSpace;
+    if (matricesChanged) {
+        technique->SetCameraMatrixSemantics(itemCamera, inputs.viewSpace != 0);
+        matrices = GetCameraMatrices(*itemCamera, inputs.viewSpace != 0, host.GetLinearDepth());
+        // Techniques that take turns share one camera: its view is inverted once, not at every turn.
+        if (technique->UsesSunPosition() &&
+            (!inverseViewKnown || std::memcmp(&invertedView, &matrices.view, sizeof invertedView) != 0)) {
+            invertedView = matrices.view;
+            inverseView = matrices.view;
+            inverseViewKnown = true;
+            inverseViewValid = inverseView.Inverse();
+        }
+        const bool known = inverseViewKnown && inverseViewValid &&
+                           std::memcmp(&invertedView, &matrices.view, sizeof invertedView) == 0;
+        technique->SetSunPosition(matrices.view, matrices.viewProjection, known ? &inverseView : nullptr);
+    }
+    if (matricesChanged || inputs.cameraW != cameraW) {
+        technique->SetCameraPosition(itemCamera, inputs.viewSpace != 0, inputs.cameraW);
+    }
+    camera = itemCamera;
+    viewSpace = inputs.viewSpace;
+    cameraW = inputs.cameraW;
+}
+
+void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(const RenderContext& item, ICameraBase* itemCamera,
+                                                               bool techniqueChanged) {
+    const DrawInputs& inputs = item.GetDrawInputs();
+    const bool listChanged = inputs.lights != lights;
+    if ((listChanged || techniqueChanged) && inputs.lights != nullptr) {
+        technique->SetLightSemantics(*inputs.lights);
+    }
+    if (technique->UsesTransformSemantics() && itemCamera != nullptr) {
+        technique->SetTransformSemantics(
+            {item.GetWorldMatrix().data(), item.GetPreviousWorldMatrix().data(), inputs.submeshBounds}, &matrices.view,
+            &matrices.viewProjection);
+    }
+    if ((listChanged || inputs.lightCount != lightCount || techniqueChanged) && inputs.lights != nullptr &&
+        !inputs.lights->empty()) {
+        technique->SetLightArrays(*inputs.lights, inputs.lightCount);
+    }
+    lights = inputs.lights;
+    lightCount = inputs.lightCount;
+}
+
+void EffectRenderMethod::QueueDrawer::WriteTexTransform(const DrawInputs& inputs) {
+    if (inputs.hasTexTransform) {
+        technique->SetTexTransform(inputs.texTransform.data());
+        texTransformSet = false;
+        return;
+    }
+    if (!texTransformSet) {
+        technique->SetTexTransform(RenderContext::kIdentityMatrix.data());
+    }
+    texTransformSet = true;
+}
+
+void EffectRenderMethod::QueueDrawer::DrawPasses(RenderContext& item, std::span<const uint32_t> passes) {
+    IGeometryRenderer& renderer = GeometryRendererOf(item);
+    std::vector<uint32_t>& pending = item.GetDrawInputs().pendingInstances;
+    for (const uint32_t number : passes) {
+        if (!havePass || number != pass) {
+            havePass = true;
+            pass = number;
+            pipelineFlag = 1;
+            samplerFlag = 1;
+        }
+        technique->ApplyPass(number, pipelineFlag, 1, samplerFlag);
+        // Every pass draws every pending instance value.
+        if (!pending.empty()) {
+            for (const uint32_t value : pending) {
+                renderer.Draw(item.GetGeometry(), value);
+            }
+        } else {
+            renderer.Draw(item.GetGeometry(), item.GetParam());
+        }
+    }
+    pending.clear();
+}
+
+void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& item, std::span<const uint32_t> passes,
+                                                uint32_t drawArgument) {
+    item.SetParam(drawArgument);
+    EffectTechnique* entryTechnique = EffectTechniqueOf(item.GetTechnique());
+    method.current = entryTechnique;
+    if (entryTechnique == nullptr) {
+        item.SetParam(0);
+        return;
+    }
+    const bool techniqueChanged = entryTechnique != technique;
+    technique = entryTechnique;
+    if (techniqueChanged) {
+        pipelineFlag = 1;
+        samplerFlag = 1;
+        technique->SetFrameSemantics(scene);
+        ApplyContextSamplerStates(device, item, *technique);
+        texTransformSet = false;
+        technique->SetViewSemantics();
+    }
+    const DrawInputs& inputs = item.GetDrawInputs();
+    ICameraBase* itemCamera = inputs.camera != nullptr ? inputs.camera : host.GetCurrentCamera();
+    WriteCamera(itemCamera, inputs, techniqueChanged);
+    WriteLightsAndTransforms(item, itemCamera, techniqueChanged);
+    technique->SetDynamicGi(inputs.ambientCube);
+    technique->SetTodProbeGI(inputs.todProbe.data(), static_cast<uint32_t>(inputs.todProbe.size()));
+    technique->SetVolumeProbes(inputs.volumeProbes);
+    ApplyContextStates(device, item);
+    if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
+        technique->SetSkinBones(inputs.bones, inputs.boneFloatCount / 4);
+    }
+    if (!inputs.textures.empty()) {
+        technique->BindUnsampledTextures(inputs.textures);
+    }
+    WriteTexTransform(inputs);
+    method.WriteMaterial(item);
+    method.WriteColorAndScene(item, scene, techniqueChanged);
+    device.SetForceFlush(host.GetForceFlush() && queue >= kForceFlushFirstQueue && queue <= kForceFlushLastQueue);
+    DrawPasses(item, passes);
+    pipelineFlag = 0;
+    samplerFlag = 0;
+    method.current = nullptr;
+    item.SetParam(0);
+}
+
+void EffectRenderMethod::DrawQueues(const QueueMap& queues, uint32_t first, uint32_t end) {
+    IDrawHost* host = IDrawHost::Get();
+    if (host == nullptr) {
+        return;
+    }
+    QueueDrawer drawer(*this, *host);
+    ForEachEntry(queues, first, end, [&drawer](uint8_t queue, const RenderContextCommand& entry) {
+        drawer.DrawEntry(queue, *entry.context, {entry.passes.data(), entry.passes.size()}, entry.param);
+    });
+}
+
+void EffectRenderMethod::DrawItem(RenderContext& item, std::span<const uint32_t> passes) {
+    IDrawHost* host = IDrawHost::Get();
+    if (host == nullptr) {
+        return;
+    }
+    QueueDrawer drawer(*this, *host);
+    drawer.DrawEntry(0, item, passes, item.GetParam());
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/material/technique_render_method.h"
+
+namespace zubo::render {
+
+class ISceneContext;
+class RenderContext;
+
+// The render method of all normal drawing: writes the technique's semantics from the item, its
+// camera and the frame, applies the item's states and draws its geometry once per pass. Queues are
+// drawn with change detection, so that what an entry shares with the one before is not redone.
+class EffectRenderMethod final : public TechniqueRenderMethod {
+public:
+    static EffectRenderMethod& Instance();
+
+    void Draw(RenderContext& item) override;
+    // The passes of one queue entry, as DrawQueues draws an entry after a change of technique.
+    void DrawItem(RenderContext& item, std::span<const uint32_t> passes) override;
+    void DrawQueues(const QueueMap& queues, uint32_t first, uint32_t end) override;
+
+private:
+    class QueueDrawer;
+
+    // TFactor from the item's colour, shadow alpha, brightness and the per-frame overrides.
+    void WriteColorAndScene(const RenderContext& item, ISceneContext* scene, bool shadowAlpha);
+    void WriteMaterial(const RenderContext& item);
+};
+
+// Installs the effect render method as method 0 and the debug one as method 1.
+void InstallRenderMethods();
+
+}  // namespace zubo::render

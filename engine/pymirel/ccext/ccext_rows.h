@@ -1,0 +1,14 @@
+#pragma once
+
+// The method tables of `ccext`'s types, by family.
+#include <span>
+
+#include "engine/pymirel/cc/cc_rows.h"
+
+namespace zubo::pymirel {
+
+std::span<const CcTypeMethods> ReaderMethods();
+std::span<const CcTypeMethods> ControlMethods();
+std::span<const CcTypeMethods> ExtensionScrollViewMethods();
+
+}  // namespace zubo::pymirel

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/device/device_params.h"
+#include "engine/device/zubo_device.h"
+#include "engine/fx/states.h"
+#include "engine/material/debug_shader_render_method.h"
+#include "engine/material/draw_item_states.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/param_types.h"
+#include "engine/render/camera_base.h"
+#include "engine/render/i_geometry_renderer.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_geometry.h"
+#include "engine/render/render_state_cache.h"
+#include "engine/utils/hashing.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
+#include "tests/support/recording_device/recording_device.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render {
+namespace {
+
+using material_test::DeviceBackedTexture;
+using material_test::OwnParam;
+using material_test::ParamMaterial;
+using material_test::ParamTexture;
+using material_test::ParamValues;
+using material_test::StandInDrawHost;
+using material_test::StandInHost;
+
+// Records each geometry draw's argument and issues one device draw for it, so that draws take their
+// place among the device calls.
+class RecordingGeometryRenderer final : public IGeometryRenderer {
+public:
+    explicit RecordingGeometryRenderer(device::ZuboDevice& device) : device(device) {}
+    bool Draw(const RenderGeometry&, uint32_t drawArgument) override {
+        arguments.push_back(drawArgument);
+        device.Draw(nullptr);
+        return true;
+    }
+    std::vector<uint32_t> arguments;
+
+private:
+    device::ZuboDevice& device;
+};
+
+// Render methods drawing items through effect techniques of the semantics fixture on the recording
+// device.
+class RenderMethodTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
+        technique = material_test::LoadSemanticTechnique(host, "fx/semantics.zfx", "Main");
+        other = material_test::LoadSemanticTechnique(host, "fx/no_world.zfx", "Main");
+        ASSERT_NE(technique, nullptr);
+        ASSERT_NE(other, nullptr);
+        material.technique = technique.get();
+        otherMaterial.technique = other.get();
+    }
+
+    // An item drawn with the material by the recording geometry renderer.
+    RenderContext& Item(ParamMaterial& with) {
+        items.push_back(std::make_unique<RenderContext>());
+        RenderContext& item = *items.back();
+        item.SetMaterial(&with);
+        item.GetDrawInputs().geometryRenderer = &geometry;
+        return item;
+    }
+    std::vector<std::string> Names() const { return device.log->Names(); }
+    size_t Count(const char* name) const { return device.log->Count(name); }
+    // Arguments of the calls of that name.
+    std::vector<std::string> ArgsOf(const char* name) const {
+        std::vector<std::string> args;
+        for (const auto& call : device.log->CallsOf(name)) {
+            args.push_back(call.args);
+        }
+        return args;
+    }
+    static RenderContextCommand Entry(RenderContext& item, std::vector<uint32_t> passes, uint32_t param = 0) {
+        RenderContextCommand entry;
+        entry.context = &item;
+        entry.passes.assign(passes.begin(), passes.end());
+        entry.param = param;
+        return entry;
+    }
+
+    zubo::testing::EngineWideLog log;
+    zubo::testing::RecordingDevice device;
+    StandInHost host{device, material_test::TechniqueFixtures()};
+    StandInDrawHost drawHost{device};
+    RecordingGeometryRenderer geometry{device};
+    std::unique_ptr<EffectTechnique> technique;
+    std::unique_ptr<EffectTechnique> other;
+    ParamMaterial material;
+    ParamMaterial otherMaterial;
+    std::vector<std::unique_ptr<RenderContext>> items;
+    EffectRenderMethod& method = EffectRenderMethod::Instance();
+};
+
+TEST_F(RenderMethodTest, MethodsAreFoundByIndex) {
+    InstallRenderMethods();
+    EXPECT_EQ(RenderMethod::Get(0), &EffectRenderMethod::Instance());
+    EXPECT_EQ(RenderMethodEffect::GetEffect(), &EffectRenderMethod::Instance());
+    EXPECT_EQ(RenderMethod::Get(1), &DebugShaderRenderMethod::Instance());
+    EXPECT_EQ(RenderMethod::Get(2), nullptr);
+    RenderMethod::Install(RenderMethod::kEffect, nullptr);
+    RenderMethod::Install(RenderMethod::kDebugShader, nullptr);
+}
+
+struct ModeCase {
+    uint8_t mode;
+    bool noDepth;
+    const StatesPtr* depth;
+    const StatesPtr* blend;
+};
+
+TEST_F(RenderMethodTest, TransparentModesPickTheirDepthAndBlendBlocks) {
+    const RenderStateCache& cache = RenderStateCache::Instance();
+    const StatesPtr* testWrite = &cache.GetDepthPreset(DepthPreset::TestWrite);
+    const StatesPtr* testOnly = &cache.GetDepthPreset(DepthPreset::TestOnly);
+    const StatesPtr* noDepth = &cache.GetDepthPreset(DepthPreset::None);
+    const StatesPtr* opaque = &cache.GetBlendPreset(BlendPreset::Opaque, true);
+    const StatesPtr* alpha = &cache.GetBlendPreset(BlendPreset::Alpha, true);
+    const StatesPtr* additive = &cache.GetBlendPreset(BlendPreset::Additive, true);
+    const ModeCase cases[] = {
+        {0, false, nullptr, nullptr},  {1, false, testWrite, opaque}, {2, false, testOnly, alpha},
+        {3, false, testWrite, opaque}, {4, false, testWrite, alpha},  {5, false, testOnly, additive},
+        {6, false, testWrite, alpha},  {7, false, noDepth, opaque},   {8, false, testOnly, opaque},
+        {9, false, nullptr, nullptr},  {0, true, noDepth, nullptr},   {1, true, noDepth, opaque},
+        {5, true, noDepth, additive},
+    };
+    RenderContext& item = Item(material);
+    // Blocks of the item's own that the presets are not.
+    const DepthDesc depth{1, 7, 0};
+    const BlendDesc blend{1, 0, 2, 2, 0, 0, 0, 0, 0, 15};
+    item.SetDepthStates(&depth);
+    item.SetBlendStates(&blend);
+    item.GetDrawInputs().stencilRef = 0x42;
+    item.GetDrawInputs().depthBias = 0.125f;
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int{c.mode} << (c.noDepth ? " without depth" : ""));
+        material.mode = c.mode;
+        item.GetDrawInputs().noDepth = c.noDepth;
+        zubo::testing::RecordingDevice expected;
+        expected.ApplyRenderStateBlock(*item.GetStates(kStencilSlot));
+        expected.ApplyRenderState(5, 0x42);
+        expected.ApplyRenderState(13, 0x42);
+        if (c.depth != nullptr) {
+            expected.ApplyRenderStateBlock(**c.depth);
+        }
+        if (c.blend != nullptr) {
+            expected.ApplyRenderStateBlock(**c.blend);
+        }
+        expected.ApplyRenderStateBlock(*item.GetStates(kRasterSlot));
+        if (c.depth == nullptr) {
+            expected.ApplyRenderStateBlock(*item.GetStates(kDepthSlot));
+        }
+        expected.ApplyRenderState(4, std::bit_cast<uint32_t>(0.125f));
+        if (c.blend == nullptr) {
+            expected.ApplyRenderStateBlock(*item.GetStates(kBlendSlot));
+        }
+        device.log->Clear();
+        ApplyContextStates(device, item);
+        EXPECT_EQ(ArgsOf("ApplyRenderState"), [&] {
+            std::vector<std::string> args;
+            for (const auto& call : expected.log->CallsOf("ApplyRenderState")) {
+                args.push_back(call.args);
+            }
+            return args;
+        }());
+    }
+}
+
+TEST_F(RenderMethodTest, SamplerBlocksGoByTextureKeyThenBySampledSlot) {
+    RenderContext& item = Item(material);
+    DeviceBackedTexture texture(device);
+    item.GetDrawInputs().textures = {{0, &texture}, {3, &texture}};
+    const SamplerDesc point{1, 1, 0, 0, 1, 1, 1, 1};
+    const SamplerDesc linear{2, 2, 0, 0, 2, 2, 2, 1};
+    item.SetSamplerStates(0, &point);
+    item.SetSamplerStates(3, &linear);
+    device.log->Clear();
+    ApplyContextSamplerStates(device, item, *technique);
+    std::vector<char> samplers;
+    for (const std::string& args : ArgsOf("ApplySamplerState")) {
+        if (samplers.empty() || samplers.back() != args[0]) {
+            samplers.push_back(args[0]);
+        }
+    }
+    // Sampler 1 is sampled by the technique and gets the default block; 2 is not sampled.
+    EXPECT_EQ(samplers, (std::vector<char>{'0', '3', '1'}));
+}
+
+TEST_F(RenderMethodTest, DrawWritesTheItemThenAppliesEachPassAndDraws) {
+    RenderContext& item = Item(material);
+    DeviceBackedTexture texture(device);
+    item.GetDrawInputs().textures = {{0, &texture}, {3, &texture}};
+    item.GetDrawInputs().stencilRef = 7;
+    item.GetDrawInputs().color = 0x80FF4000;
+    item.SetParam(0x55);
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    material.own.params.push_back(OwnParam("Tint", kParamFloat4, tint, sizeof tint));
+    method.Draw(item);
+
+    std::vector<std::string> passes;
+    for (const std::string& name : Names()) {
+        if (name == "ApplyPipeline" || name == "Draw") {
+            passes.push_back(name);
+        }
+    }
+    EXPECT_EQ(passes, (std::vector<std::string>{"ApplyPipeline", "Draw", "ApplyPipeline", "Draw"}));
+    EXPECT_EQ(geometry.arguments, (std::vector<uint32_t>{0x55, 0x55}));
+    const std::vector<std::string> names = Names();
+    const auto firstPipeline = std::find(names.begin(), names.end(), "ApplyPipeline") - names.begin();
+    const auto unsampled = std::find(names.begin(), names.end(), "SetTexture") - names.begin();
+    EXPECT_LT(unsampled, firstPipeline) << "the texture at key 3 goes straight to the device";
+    EXPECT_EQ(device.log->CallsOf("SetTexture").at(0).args.substr(0, 1), "3");
+    EXPECT_EQ(ParamValues<float>(*technique, "Tint", 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    const std::vector<float> factor = ParamValues<float>(*technique, "TFactor", 4);
+    EXPECT_FLOAT_EQ(factor[0], 1.0f);
+    EXPECT_FLOAT_EQ(factor[1], 64.0f / 255.0f);
+    EXPECT_FLOAT_EQ(factor[3], 128.0f / 255.0f);
+    EXPECT_EQ(method.GetTechnique(), nullptr);
+}
+
+TEST_F(RenderMethodTest, DrawWritesTheCameraAndWorldTransforms) {
+    CameraBase camera(DepthRange::ZeroToOne);
+    camera.SetOrthographic(20.0f, 20.0f, 1.0f, 11.0f);
+    drawHost.camera = &camera;
+    RenderContext& item = Item(material);
+    const Matrix world = Matrix::MakeTranslation(5.0f, 0.0f, 3.0f);
+    item.SetWorldMatrix(world.Data());
+    method.Draw(item);
+    const std::vector<float> wvp = ParamValues<float>(*technique, "WorldViewProjection", 16);
+    EXPECT_FLOAT_EQ(wvp[12], 0.5f);
+    EXPECT_FLOAT_EQ(wvp[14], 0.2f);
+}
+
+TEST_F(RenderMethodTest, QueuesSkipThePipelineAndSamplersOfARepeatedTechniqueAndPass) {
+    QueueMap single;
+    RenderContext& first = Item(material);
+    single[0x30].push_back(Entry(first, {0}));
+    method.DrawQueues(single, 0, 0xFF);
+    const size_t samplerCalls = Count("ApplySamplerState");
+    ASSERT_EQ(Count("ApplyPipeline"), 1U);
+    ASSERT_GT(samplerCalls, 0U);
+
+    device.log->Clear();
+    QueueMap repeated;
+    RenderContext& second = Item(material);
+    repeated[0x30] = {Entry(first, {0}), Entry(second, {0})};
+    method.DrawQueues(repeated, 0, 0xFF);
+    EXPECT_EQ(Count("ApplyPipeline"), 1U);
+    EXPECT_EQ(Count("ApplySamplerState"), samplerCalls);
+    EXPECT_EQ(Count("Draw"), 2U);
+
+    device.log->Clear();
+    QueueMap alternating;
+    RenderContext& third = Item(otherMaterial);
+    alternating[0x30] = {Entry(first, {0}), Entry(second, {1}), Entry(third, {0}), Entry(first, {0})};
+    method.DrawQueues(alternating, 0, 0xFF);
+    EXPECT_EQ(Count("ApplyPipeline"), 4U) << "a new pass or technique applies the pipeline again";
+}
+
+TEST_F(RenderMethodTest, PendingInstanceValuesAreDrawnInEveryPass) {
+    RenderContext& item = Item(material);
+    item.GetDrawInputs().pendingInstances = {11, 12, 13};
+    QueueMap queues;
+    queues[0x30].push_back(Entry(item, {0, 1}, 9));
+    method.DrawQueues(queues, 0, 0xFF);
+    EXPECT_EQ(geometry.arguments, (std::vector<uint32_t>{11, 12, 13, 11, 12, 13}));
+    EXPECT_TRUE(item.GetDrawInputs().pendingInstances.empty());
+    EXPECT_EQ(item.GetParam(), 0U);
+
+    geometry.arguments.clear();
+    method.DrawQueues(queues, 0, 0xFF);
+    EXPECT_EQ(geometry.arguments, (std::vector<uint32_t>{9, 9}));
+}
+
+TEST_F(RenderMethodTest, OnlyQueuesInsideTheRangeAreDrawn) {
+    QueueMap queues;
+    for (const uint32_t id : {0x10, 0x17, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x78, 0x80}) {
+        queues[static_cast<uint8_t>(id)].push_back(Entry(Item(material), {0}, id));
+    }
+    method.DrawQueues(queues, 0x18, 0x78);
+    EXPECT_EQ(geometry.arguments, (std::vector<uint32_t>{0x20, 0x30, 0x40, 0x50, 0x60, 0x70}));
+}
+
+TEST_F(RenderMethodTest, ForceFlushCoversQueues69To111) {
+    drawHost.forceFlush = true;
+    QueueMap queues;
+    for (const uint32_t id : {68, 69, 111, 112}) {
+        queues[static_cast<uint8_t>(id)].push_back(Entry(Item(material), {0}, id));
+    }
+    method.DrawQueues(queues, 0, 0xFF);
+    EXPECT_EQ(ArgsOf("SetForceFlush"), (std::vector<std::string>{"false", "true", "true", "false"}));
+    drawHost.forceFlush = false;
+    device.log->Clear();
+    method.DrawQueues(queues, 0, 0xFF);
+    EXPECT_EQ(ArgsOf("SetForceFlush"), (std::vector<std::string>{"false", "false", "false", "false"}));
+}
+
+TEST_F(RenderMethodTest, RestoreDefaultStatesResetsEverySampler) {
+    method.SetTechnique(technique.get());
+    ASSERT_EQ(method.GetTechnique(), technique.get());
+    method.RestoreDefaultStates();
+    EXPECT_EQ(method.GetTechnique(), nullptr);
+    std::set<std::string> samplers;
+    for (const std::string& args : ArgsOf("ApplySamplerState")) {
+        samplers.insert(args.substr(0, args.find(',')));
+    }
+    EXPECT_EQ(samplers.size(), device.GetMaxSamplerCount());
+    EXPECT_GT(Count("ApplyRenderState"), 0U);
+}
+
+TEST_F(RenderMethodTest, AlphaRefAndGeometryWithStates) {
+    method.SetTechnique(technique.get());
+    method.SetAlphaRef(std::bit_cast<uint32_t>(0.5f));
+    EXPECT_EQ(ParamValues<float>(*technique, "AlphaRef", 1)[0], 0.5f);
+    DeviceBackedTexture diffuse(device);
+    material.alphaRef = 51;
+    material.texture1 = &diffuse;
+    RenderGeometry geometryRecord;
+    device.log->Clear();
+    method.DrawGeometryWithStates(geometryRecord, {}, &material, nullptr, 3, nullptr, 0.25f);
+    EXPECT_FLOAT_EQ(ParamValues<float>(*technique, "AlphaRef", 1)[0], 0.2f);
+    EXPECT_EQ(ParamTexture(*technique, "Diffuse"), diffuse.GetDeviceTexture());
+    const std::vector<std::string> states = ArgsOf("ApplyRenderState");
+    EXPECT_NE(std::find(states.begin(), states.end(), "13, 3"), states.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), "4, " + std::to_string(std::bit_cast<uint32_t>(0.25f))),
+              states.end());
+}
+
+TEST_F(RenderMethodTest, TheDebugMethodDrawsWithTheDebugTechnique) {
+    DebugShaderRenderMethod& debug = DebugShaderRenderMethod::Instance();
+    DeviceBackedTexture diffuse(device);
+    otherMaterial.texture1 = &diffuse;
+    const float tint[4] = {2.0f, 2.0f, 2.0f, 2.0f};
+    otherMaterial.own.params.push_back(OwnParam("Tint", kParamFloat4, tint, sizeof tint));
+    RenderContext& item = Item(otherMaterial);
+    item.GetDrawInputs().debugKind = 1;
+
+    // Without a debug technique, the item's own (one pass).
+    debug.Draw(item);
+    EXPECT_EQ(geometry.arguments.size(), 1U);
+
+    drawHost.debugTechnique = technique.get();
+    geometry.arguments.clear();
+    debug.Draw(item);
+    EXPECT_EQ(geometry.arguments.size(), 2U) << "the debug technique's two passes";
+    EXPECT_EQ(ParamValues<float>(*technique, "Tint", 4)[0], 2.0f) << "mode 0 applies the material";
+
+    drawHost.shaderDebugMode = 5;
+    debug.Draw(item);
+    EXPECT_EQ(ParamTexture(*technique, "Diffuse"), diffuse.GetDeviceTexture()) << "mode 5 shows texture 1";
+
+    QueueMap queues;
+    queues[0x30].push_back(Entry(item, {0}));
+    geometry.arguments.clear();
+    debug.DrawQueues(queues, 0, 0xFF);
+    EXPECT_TRUE(geometry.arguments.empty());
+}
+
+}  // namespace
+}  // namespace zubo::render
