@@ -193,8 +193,7 @@ ZUBO_PYMIREL_SIGNATURE(void(int, const char*), "std::function<void (int, const c
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::RenderTexture*, const std::string&),
                        "std::function<void (mirel2d::RenderTexture *, const std::string &)>")
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::Ref*, void*), "std::function<void (mirel2d::Ref *, void *)>")
-ZUBO_PYMIREL_SIGNATURE(void(mirel2d::extension::ScrollView*),
-                       "std::function<void (mirel2d::extension::ScrollView *)>")
+ZUBO_PYMIREL_SIGNATURE(void(mirel2d::extension::ScrollView*), "std::function<void (mirel2d::extension::ScrollView *)>")
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::extension::TableView*, mirel2d::extension::TableViewCell*),
                        "std::function<void (mirel2d::extension::TableView *, mirel2d::extension::TableViewCell *)>")
 ZUBO_PYMIREL_SIGNATURE(mirel2d::Size(mirel2d::extension::TableView*),

@@ -64,11 +64,7 @@ void TableViewDelegateEx::scrollViewDidScroll(ScrollView* view) { Run(didScroll,
 void TableViewDelegateEx::scrollViewDidZoom(ScrollView* view) { Run(didZoom, view); }
 void TableViewDelegateEx::tableCellTouched(TableView* table, TableViewCell* cell) { Run(touched, table, cell); }
 void TableViewDelegateEx::tableCellHighlight(TableView* table, TableViewCell* cell) { Run(highlight, table, cell); }
-void TableViewDelegateEx::tableCellUnhighlight(TableView* table, TableViewCell* cell) {
-    Run(unhighlight, table, cell);
-}
-void TableViewDelegateEx::tableCellWillRecycle(TableView* table, TableViewCell* cell) {
-    Run(willRecycle, table, cell);
-}
+void TableViewDelegateEx::tableCellUnhighlight(TableView* table, TableViewCell* cell) { Run(unhighlight, table, cell); }
+void TableViewDelegateEx::tableCellWillRecycle(TableView* table, TableViewCell* cell) { Run(willRecycle, table, cell); }
 
 }  // namespace mirel2d::extension

@@ -49,8 +49,8 @@ constexpr auto kCreateEmpty = static_cast<TableView* (*)()>(&TableView::create);
 constexpr Node* kNoContainer = nullptr;
 
 #define WRAPPER(T, NAME) "pymirel_mirel2d_extension_" #T "_" #NAME
-#define R(T, NAME, FN, ...)                                                              \
-    Row {                                                                                \
+#define R(T, NAME, FN, ...)                                                                  \
+    Row {                                                                                    \
 #NAME, &pymirel_method < WRAPPER(T, NAME), FN __VA_OPT__(, ) __VA_ARGS__>, false, {} \
     }
 #define RS(T, NAME, FN)                                                    \

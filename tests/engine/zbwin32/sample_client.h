@@ -168,12 +168,12 @@ struct SceneDrag {
 inline std::vector<SceneDrag> SceneDrags(const char* python, const std::filesystem::path& folder,
                                          const std::string& module) {
     int status = -1;
-    const std::string text =
-        ProgramOutput({python, "-c",
-                       "import importlib, sys; sys.path.insert(0, sys.argv[1]); c = importlib.import_module(sys.argv[2])\n"
-                       "for name, (x, y), (dx, dy), steps in c.drags(): print(name, x, y, dx, dy, steps)",
-                       folder.string(), module},
-                      &status);
+    const std::string text = ProgramOutput(
+        {python, "-c",
+         "import importlib, sys; sys.path.insert(0, sys.argv[1]); c = importlib.import_module(sys.argv[2])\n"
+         "for name, (x, y), (dx, dy), steps in c.drags(): print(name, x, y, dx, dy, steps)",
+         folder.string(), module},
+        &status);
     std::vector<SceneDrag> drags;
     std::istringstream lines(text);
     SceneDrag drag;
