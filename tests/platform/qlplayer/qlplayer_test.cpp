@@ -202,6 +202,7 @@ TEST(QLPlayerLibraryTest, ARecordedClipPlaysPictureForPictureAcrossItsSizeChange
     ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
     played.callback.CloseRecord();
     const std::string comparison = Compare(Fixture("turning.ts"), recorded);
+    ::testing::Test::RecordProperty("comparison", comparison);
     EXPECT_GE(LowestPsnr(comparison), 40.0) << comparison;
     EXPECT_NE(comparison.find(" 50 640x360*25 1280x720*25"), std::string::npos) << comparison;
     EXPECT_EQ(played.callback.messages.front(), "{\"type\":\"onGetVbr\",\"current\":\"360p\",\"list\":[\"360p\"]}");
@@ -222,6 +223,7 @@ TEST(QLPlayerLibraryTest, AnHlsCopyOverHttpPlaysTheSamePictures) {
     ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
     played.callback.CloseRecord();
     const std::string comparison = Compare(Fixture("turning.ts"), recorded);
+    ::testing::Test::RecordProperty("comparison", comparison);
     EXPECT_GE(LowestPsnr(comparison), 40.0) << comparison;
     EXPECT_NE(comparison.find(" 50 640x360*25 1280x720*25"), std::string::npos) << comparison;
     EXPECT_TRUE(played.callback.errors.empty());
