@@ -168,7 +168,11 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
         }
         return;
     }
+    // A callback may have stopped the source (or released the player): nothing more is said of it then.
     auto tellVariants = [&] {
+        if (Ended(playing)) {
+            return;
+        }
         std::vector<std::string> names;
         for (const Variant& variant : media.Variants()) {
             names.push_back(variant.name);
@@ -210,7 +214,9 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
                 at = position;
             }
             if (!media.Choose(asked.variant)) {
-                callback->OnError(TAMLORN_QL::kErrorOpen);
+                if (!Ended(playing)) {
+                    callback->OnError(TAMLORN_QL::kErrorOpen);
+                }
                 return;
             }
             if (whole > 0.0 && media.Seek(at)) {
@@ -253,7 +259,9 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
                     position = whole;
                 }
                 callback->OnMessage(ProgressMessage(whole, whole).c_str());
-                callback->OnMessage(CompletedMessage().c_str());
+                if (!Ended(playing)) {
+                    callback->OnMessage(CompletedMessage().c_str());
+                }
                 return;
             }
             if (next != MediaSource::Next::kPicture) {
@@ -280,6 +288,9 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
         callback->OnVideoUpdated(picture.width, picture.height, picture.pixels.data());
         {
             std::lock_guard<std::mutex> guard(mutex);
+            if (Ended(playing)) {
+                return;
+            }
             position = picture.time;
         }
         if (reportNext || picture.time - reported >= kProgressInterval || picture.time < reported) {

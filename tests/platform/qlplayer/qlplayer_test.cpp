@@ -399,7 +399,12 @@ TEST(QLPlayerLibraryTest, AReleaseFromACallbackEndsThePlayerOnItsThread) {
     player->PlayVod(Fixture("window.ts").c_str());
     ASSERT_TRUE(callback.WaitFor([&] { return !callback.sizes.empty(); }));
     std::this_thread::sleep_for(200ms);
+    // The release has returned (the hook's lock), before the callback object goes.
+    std::lock_guard<std::mutex> guard(released);
+    EXPECT_TRUE(done);
     EXPECT_EQ(callback.Pictures(), 1u);
+    std::lock_guard<std::mutex> told(callback.mutex);
+    EXPECT_EQ(callback.messages.size(), 1u) << "the variants, and nothing after the picture";
 }
 
 }  // namespace
