@@ -188,9 +188,9 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
         showFrom = source.from;
     }
     Picture picture;
-    bool holding = false;     // a decoded picture waits for its time
-    bool setClock = true;     // the next picture shown sets the clock: first, after a seek, a pause, a loop
-    bool reportNext = true;   // the next picture shown is reported at once
+    bool holding = false;    // a decoded picture waits for its time
+    bool setClock = true;    // the next picture shown sets the clock: first, after a seek, a pause, a loop
+    bool reportNext = true;  // the next picture shown is reported at once
     double reported = 0.0;
     int32_t plays = 1;
     Clock::time_point start;
@@ -277,11 +277,12 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
             holding = true;
         }
         if (setClock) {
-            start = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time));
+            start =
+                Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time));
             setClock = false;
-        } else if (!WaitUntil(start + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(picture.time)),
-                              playing)) {
+        } else if (!WaitUntil(
+                       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time)),
+                       playing)) {
             continue;
         }
         holding = false;

@@ -42,8 +42,8 @@ public:
     // A recorded video: file, http(s) or HLS; it plays as many times as the loop count says.
     virtual void PlayVod(const char* url) = 0;
     // A stream address; vbr names the variant to start with (empty: the best one).
-    virtual void PlayUrl(const char* url, const char* src, const char* urs, const char* gameUid,
-                         const char* deviceId, const char* vbr, const char* extraInfo) = 0;
+    virtual void PlayUrl(const char* url, const char* src, const char* urs, const char* gameUid, const char* deviceId,
+                         const char* vbr, const char* extraInfo) = 0;
     virtual void Stop() = 0;
     virtual void Release() = 0;
     // The player makes no sound; the volume is kept.

@@ -16,10 +16,9 @@ class HttpFolderServer {
 public:
     explicit HttpFolderServer(const std::string& folder) {
         // The server's line a request on standard error goes nowhere: nothing reads it.
-        command = StartCommand({"sh", "-c",
-                                "exec python3 -u -m http.server 0 --bind 127.0.0.1 --directory \"$0\" 2>/dev/null",
-                                folder},
-                               {false, true, false});
+        command = StartCommand(
+            {"sh", "-c", "exec python3 -u -m http.server 0 --bind 127.0.0.1 --directory \"$0\" 2>/dev/null", folder},
+            {false, true, false});
         if (command.pid < 0) {
             return;
         }

@@ -33,8 +33,8 @@ std::string ProgramPath() {
     if (length == 0 || length >= kModulePathCharacters) {
         return {};
     }
-    const int32_t size =
-        winapi::WideCharToMultiByte(winapi::CP_UTF8, 0, wide, static_cast<int32_t>(length), nullptr, 0, nullptr, nullptr);
+    const int32_t size = winapi::WideCharToMultiByte(winapi::CP_UTF8, 0, wide, static_cast<int32_t>(length), nullptr, 0,
+                                                     nullptr, nullptr);
     std::string path(static_cast<size_t>(size > 0 ? size : 0), '\0');
     winapi::WideCharToMultiByte(winapi::CP_UTF8, 0, wide, static_cast<int32_t>(length), path.data(), size, nullptr,
                                 nullptr);
@@ -71,8 +71,8 @@ bool FindEntry(PlayerLibrary& library) {
             return false;
         }
     }
-    library.create =
-        reinterpret_cast<CreateZAvizOZIdezirFunction>(winapi::GetProcAddress(library.module, kCreateZAvizOZIdezirEntry));
+    library.create = reinterpret_cast<CreateZAvizOZIdezirFunction>(
+        winapi::GetProcAddress(library.module, kCreateZAvizOZIdezirEntry));
     if (library.create == nullptr) {
         QLLiveLog().Error("%s has no %s", library.path.c_str(), kCreateZAvizOZIdezirEntry);
         return false;

@@ -99,7 +99,8 @@ void QLLivePlayerWin32::Play(const char* url) {
             std::lock_guard<std::mutex> guard(lock);
             variant = vbr;
         }
-        libraryPlayer->PlayUrl(url, src.c_str(), urs.c_str(), uid, deviceId.c_str(), variant.c_str(), extraInfo.c_str());
+        libraryPlayer->PlayUrl(url, src.c_str(), urs.c_str(), uid, deviceId.c_str(), variant.c_str(),
+                               extraInfo.c_str());
         return;
     }
     int32_t channel = 0;
@@ -273,8 +274,8 @@ void QLLivePlayerWin32::OnVideoUpdated(int32_t newWidth, int32_t newHeight, cons
         if (newWidth != refusedWidth || newHeight != refusedHeight) {
             refusedWidth = newWidth;
             refusedHeight = newHeight;
-            QLLiveLog().Error("Video size %dx%d refused: beyond %dx%d", newWidth, newHeight,
-                              TAMLORN_QL::kMaxFrameSide, TAMLORN_QL::kMaxFrameSide);
+            QLLiveLog().Error("Video size %dx%d refused: beyond %dx%d", newWidth, newHeight, TAMLORN_QL::kMaxFrameSide,
+                              TAMLORN_QL::kMaxFrameSide);
         }
         return;
     }
@@ -304,8 +305,8 @@ void QLLivePlayerWin32::OnVideoUpdated(int32_t newWidth, int32_t newHeight, cons
     if (ILiveVideoProvider* provider = FedProvider()) {
         provider->SetFrame(pixels);
     } else {
-        std::memcpy(frameBuffer.get(), pixels, size_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) *
-                                                   dyntex::kFrameBytesPerPixel);
+        std::memcpy(frameBuffer.get(), pixels,
+                    size_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * dyntex::kFrameBytesPerPixel);
     }
 }
 

@@ -83,7 +83,8 @@ void MyQLPlayerCallback::OnMessage(const char* json) {
         AddPluginEvent("qllive", QLLIVE_EVENT_VIDEO_COMPLETE, std::make_shared<QLLiveEventParam>(player->InstanceId()));
     } else if (kind == "onPlayProgress") {
         // A progress without both of its numbers says nothing.
-        const std::optional<int32_t> position = Milliseconds(cJSON_GetObjectItemCaseSensitive(message.get(), "curTime"));
+        const std::optional<int32_t> position =
+            Milliseconds(cJSON_GetObjectItemCaseSensitive(message.get(), "curTime"));
         const std::optional<int32_t> duration =
             Milliseconds(cJSON_GetObjectItemCaseSensitive(message.get(), "wholeTime"));
         if (position && duration) {

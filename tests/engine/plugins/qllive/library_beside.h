@@ -22,7 +22,9 @@ enum class PlayerLibrary { kReal, kFake, kNone };
 // fake library or none, whose result this run takes as its own.
 inline bool RunsBeside(PlayerLibrary library) {
     static constexpr char kVariable[] = "ZUBO_QLLIVE_PLAYER_LIBRARY";
-    const std::string kind = library == PlayerLibrary::kReal ? "real" : library == PlayerLibrary::kFake ? "fake" : "none";
+    const std::string kind = library == PlayerLibrary::kReal   ? "real"
+                             : library == PlayerLibrary::kFake ? "fake"
+                                                               : "none";
     if (const char* running = std::getenv(kVariable)) {
         return kind == running;
     }
@@ -44,9 +46,9 @@ inline bool RunsBeside(PlayerLibrary library) {
                                    program.parent_path() / "qllive_bin" / "ZAvizOZIdezir.so");
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const zubo::testing::CommandRun run = zubo::testing::RunCommand(
-        {"env", std::string(kVariable) + "=" + kind, program.string(),
-         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    const zubo::testing::CommandRun run =
+        zubo::testing::RunCommand({"env", std::string(kVariable) + "=" + kind, program.string(),
+                                   std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out << run.err;
     return false;

@@ -66,8 +66,7 @@ TEST(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
     Fake fake;
     QLLivePlayerWin32 player;
     player.Play("12345");
-    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"CreateZAvizOZIdezir", "PlayLive 12345 null"}))
-        << "no login yet";
+    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"CreateZAvizOZIdezir", "PlayLive 12345 null"})) << "no login yet";
     player.Login("source", "viewer@x", "secret");
     const struct {
         const char* url;
@@ -76,7 +75,12 @@ TEST(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
         {"42", "PlayLive 42 {\"src\":\"source\",\"urs\":\"viewer@x\",\"password\":\"secret\"}"},
         {"-7", "PlayLive -7 {\"src\":\"source\",\"urs\":\"viewer@x\",\"password\":\"secret\"}"},
         {"+2147483647", "PlayLive 2147483647 {\"src\":\"source\",\"urs\":\"viewer@x\",\"password\":\"secret\"}"},
-        {"2147483648", nullptr}, {"12a", nullptr}, {"", nullptr}, {" 1", nullptr}, {"-", nullptr}, {"1.5", nullptr},
+        {"2147483648", nullptr},
+        {"12a", nullptr},
+        {"", nullptr},
+        {" 1", nullptr},
+        {"-", nullptr},
+        {"1.5", nullptr},
     };
     for (const auto& row : rows) {
         player.Play(row.url);
@@ -95,8 +99,9 @@ TEST(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
     player.SetExtraInfo("{\"server\":\"s1\"}");
     player.SetVbr("hd");
     player.Play("rtmp://live.example/room");
-    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"SetVbr hd", "PlayUrl rtmp://live.example/room|||77|device-1|hd|"
-                                                                  "{\"server\":\"s1\"}"}));
+    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"SetVbr hd",
+                                                     "PlayUrl rtmp://live.example/room|||77|device-1|hd|"
+                                                     "{\"server\":\"s1\"}"}));
     player.Login("s", "u", "");
     player.Play("http://a/b");
     EXPECT_EQ(fake.Take(), std::vector<std::string>{"PlayUrl http://a/b|s|u|77|device-1|hd|{\"server\":\"s1\"}"});
@@ -123,18 +128,17 @@ TEST(LivePlayerFakeTest, OperationsForwardWhileThereIsALibraryPlayer) {
         player.SetLoopCount(0);
         player.Stop();
     }
-    EXPECT_EQ(fake.Take(),
-              (std::vector<std::string>{"CreateZAvizOZIdezir", "PlayVod clip.ts", "SetLoopCount 3", "SetVolume 0.500000",
-                                        "Pause", "Resume", "Refresh", "SetLoopCount 1048575", "Stop", "Stop",
-                                        "Release"}));
+    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"CreateZAvizOZIdezir", "PlayVod clip.ts", "SetLoopCount 3",
+                                                     "SetVolume 0.500000", "Pause", "Resume", "Refresh",
+                                                     "SetLoopCount 1048575", "Stop", "Stop", "Release"}));
     // An entry that answers null leaves no library player: the next play asks again.
     fake.Entry<FakeQLPlayerRefuseFunction>("FakeQLPlayerRefuse")(true);
     QLLivePlayerWin32 player;
     player.PlayVod("a");
     fake.Entry<FakeQLPlayerRefuseFunction>("FakeQLPlayerRefuse")(false);
     player.PlayVod("b");
-    EXPECT_EQ(fake.Take(), (std::vector<std::string>{"CreateZAvizOZIdezir", "CreateZAvizOZIdezir", "PlayVod b",
-                                                     "SetLoopCount 1"}));
+    EXPECT_EQ(fake.Take(),
+              (std::vector<std::string>{"CreateZAvizOZIdezir", "CreateZAvizOZIdezir", "PlayVod b", "SetLoopCount 1"}));
 }
 
 // Seeks are refused without a length, past it and while one is under way; a seek to the length is 1.0;

@@ -3,9 +3,9 @@
 // picture(width, height, value), message(json) and error(code) call back as the library's thread would;
 // post(kind, player[, extra]) queues an event the library never posts (4 with a url, 6 with a flag);
 // deliver() runs the module's hook as the script host does before each frame; count(text) counts the
-// log's lines that hold the text and clear_log() forgets them; journal() empties and hands back the fake library's calls;
-// use_messages() lets the message library be found, stage(text) and message_journal() reach it; and
-// prerelease() runs the module's pre-release.
+// log's lines that hold the text and clear_log() forgets them; journal() empties and hands back the fake library's
+// calls; use_messages() lets the message library be found, stage(text) and message_journal() reach it; and prerelease()
+// runs the module's pre-release.
 #include "engine/plugins/qllive/qllive_module.h"
 
 #include <Python.h>
@@ -20,6 +20,7 @@
 #include "engine/plugins/qllive/py_qllive_player.h"
 #include "engine/plugins/qllive/qllive_events.h"
 #include "engine/python/plugins/python_api.h"
+#include "platform/qlplayer/zaviz_ozidezir.h"
 #include "platform/win32/win32_library.h"
 #include "tests/engine/plugins/qllive/library_beside.h"
 #include "tests/engine/plugins/qllive/qllive_test_support.h"

@@ -26,7 +26,8 @@ constexpr int kHeight = 600;
 void PrepareSample(const std::filesystem::path& folder) {
     ASSERT_TRUE(LeaveOutTheGame(folder));
     std::filesystem::create_directories(folder / "res" / "video");
-    std::filesystem::copy_file(std::string(ZUBO_QLLIVE_FIXTURES) + "/window.ts", folder / "res" / "video" / "window.ts");
+    std::filesystem::copy_file(std::string(ZUBO_QLLIVE_FIXTURES) + "/window.ts",
+                               folder / "res" / "video" / "window.ts");
     std::filesystem::copy_file(ZUBO_VIDEO_PIPELINE, folder / "res" / "common" / "pipeline" / "pipeline.xml",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(ZUBO_QLLIVE_CHECK, folder / "script" / "qllive_check.py");
@@ -81,9 +82,9 @@ TEST(ClientQLLiveTest, TheSampleGameShowsAClipThroughTheLiveStreamPlayer) {
         out.write(reinterpret_cast<const char*>(size), sizeof(size));
         out << ReadTextFile(shotPixels);
     }
-    const std::string comparison = CommandOutput(std::string(ZUBO_COMPARE_BGRA) + " '" +
-                                                 (folder / "res" / "video" / "window.ts").string() + "' '" + recorded +
-                                                 "' 24");
+    const std::string comparison =
+        CommandOutput(std::string(ZUBO_COMPARE_BGRA) + " '" + (folder / "res" / "video" / "window.ts").string() +
+                      "' '" + recorded + "' 24");
     ::testing::Test::RecordProperty("comparison", comparison);
     EXPECT_GE(std::atof(comparison.c_str()), 40.0) << "the window against ffmpeg's last picture: " << comparison;
 }
