@@ -24,42 +24,49 @@ void PluginLog::Install(std::shared_ptr<LogInterface> adapter) {
     installed = std::move(adapter);
 }
 
-std::shared_ptr<LogInterface> PluginLog::Installed() {
-    std::lock_guard<std::mutex> guard(mutex);
-    return installed;
+void PluginLog::Write(Kind kind, const char* format, va_list arguments) {
+    std::shared_ptr<LogInterface> adapter;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        adapter = installed;
+    }
+    if (adapter == nullptr) {
+        return;
+    }
+    char line[kLineSize];
+    std::vsnprintf(line, sizeof(line), format, arguments);
+    switch (kind) {
+        case Kind::kInfo:
+            adapter->Message(0, line);
+            break;
+        case Kind::kError:
+            adapter->Error(line);
+            break;
+        case Kind::kWarning:
+            adapter->Warning(line);
+            break;
+    }
 }
 
 void PluginLog::Info(const char* format, ...) {
-    if (const std::shared_ptr<LogInterface> adapter = Installed()) {
-        char line[kLineSize];
-        va_list arguments;
-        va_start(arguments, format);
-        std::vsnprintf(line, sizeof(line), format, arguments);
-        va_end(arguments);
-        adapter->Message(0, line);
-    }
+    va_list arguments;
+    va_start(arguments, format);
+    Write(Kind::kInfo, format, arguments);
+    va_end(arguments);
 }
 
 void PluginLog::Error(const char* format, ...) {
-    if (const std::shared_ptr<LogInterface> adapter = Installed()) {
-        char line[kLineSize];
-        va_list arguments;
-        va_start(arguments, format);
-        std::vsnprintf(line, sizeof(line), format, arguments);
-        va_end(arguments);
-        adapter->Error(line);
-    }
+    va_list arguments;
+    va_start(arguments, format);
+    Write(Kind::kError, format, arguments);
+    va_end(arguments);
 }
 
 void PluginLog::Warning(const char* format, ...) {
-    if (const std::shared_ptr<LogInterface> adapter = Installed()) {
-        char line[kLineSize];
-        va_list arguments;
-        va_start(arguments, format);
-        std::vsnprintf(line, sizeof(line), format, arguments);
-        va_end(arguments);
-        adapter->Warning(line);
-    }
+    va_list arguments;
+    va_start(arguments, format);
+    Write(Kind::kWarning, format, arguments);
+    va_end(arguments);
 }
 
 }  // namespace zubo::plugins

@@ -4,6 +4,7 @@
 // writes through the three helpers, which format into a line of at most 1023 characters and hand it over
 // as text. Nothing is written while no adapter is installed. Any thread.
 
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ public:
     void Warning(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
-    std::shared_ptr<LogInterface> Installed();
+    enum class Kind { kInfo, kError, kWarning };
+    void Write(Kind kind, const char* format, va_list arguments);
 
     std::mutex mutex;
     std::shared_ptr<LogInterface> installed;

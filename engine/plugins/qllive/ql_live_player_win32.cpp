@@ -279,7 +279,11 @@ void QLLivePlayerWin32::OnVideoUpdated(int32_t newWidth, int32_t newHeight, cons
         }
         return;
     }
-    if (frameBuffer == nullptr) {
+    const bool first = frameBuffer == nullptr;
+    if (first || newWidth != width || newHeight != height) {
+        if (!first) {
+            QLLiveLog().Info("Video Size Changed %dx%d!", newWidth, newHeight);
+        }
         FrameBuffer made = NewFrameBuffer(newWidth, newHeight);
         if (made == nullptr) {
             return;
@@ -287,18 +291,10 @@ void QLLivePlayerWin32::OnVideoUpdated(int32_t newWidth, int32_t newHeight, cons
         width = newWidth;
         height = newHeight;
         frameBuffer = std::move(made);
-        QLLiveLog().Info("AddPluginEvent QLLIVE_EVENT_VIDEO_READY, instance_id:%d", instanceId);
-        AddPluginEvent("qllive", QLLIVE_EVENT_VIDEO_READY, std::make_shared<QLLiveEventParam>(instanceId));
-    } else if (newWidth != width || newHeight != height) {
-        QLLiveLog().Info("Video Size Changed %dx%d!", newWidth, newHeight);
-        FrameBuffer made = NewFrameBuffer(newWidth, newHeight);
-        if (made == nullptr) {
-            return;
-        }
-        width = newWidth;
-        height = newHeight;
-        frameBuffer = std::move(made);
-        if (ILiveVideoProvider* provider = FedProvider()) {
+        if (first) {
+            QLLiveLog().Info("AddPluginEvent QLLIVE_EVENT_VIDEO_READY, instance_id:%d", instanceId);
+            AddPluginEvent("qllive", QLLIVE_EVENT_VIDEO_READY, std::make_shared<QLLiveEventParam>(instanceId));
+        } else if (ILiveVideoProvider* provider = FedProvider()) {
             provider->Resize(width, height, frameBuffer);
         }
     }

@@ -1,18 +1,13 @@
 // Compiled with the GBK execution character set: every literal here reaches the scripts in GBK.
 #include "engine/plugins/qllive/qllive_docs.h"
 
-#include <cstring>
+#include "engine/python/bind/doc_table.h"
 
 namespace zubo::qllive::docs {
 
 namespace {
 
-struct Doc {
-    const char* name;
-    const char* text;
-};
-
-constexpr Doc kDocs[] = {
+constexpr python::bind::NamedDoc kDocs[] = {
     {"control_msg",
      "control_msg(msg, context)\nSends a JSON command to the live-streaming service's message library and returns "
      "its result; 0 without the library."},
@@ -67,13 +62,6 @@ constexpr Doc kDocs[] = {
 
 }  // namespace
 
-const char* Of(const char* name) {
-    for (const Doc& doc : kDocs) {
-        if (std::strcmp(doc.name, name) == 0) {
-            return doc.text;
-        }
-    }
-    return nullptr;
-}
+const char* Of(const char* name) { return python::bind::FindDoc(kDocs, name); }
 
 }  // namespace zubo::qllive::docs

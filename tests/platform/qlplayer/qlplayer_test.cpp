@@ -191,42 +191,38 @@ TEST(QLPlayerLibraryTest, TheEntryAnswersNullWithoutACallback) {
     EXPECT_EQ(Entry()(nullptr), nullptr);
 }
 
-// Every picture of the clip, at its own size across the change, as ffmpeg decodes it; the clip's
-// variant, progress in seconds up to its length, and one completion.
-TEST(QLPlayerLibraryTest, ARecordedClipPlaysPictureForPictureAcrossItsSizeChange) {
-    Player played;
+// Plays the address to its end, every picture recorded, and compares the pictures with ffmpeg's decode
+// of the turning clip: all of them, each at its own size across the change.
+void ExpectTheTurningClip(Player& played, const std::string& url) {
     ASSERT_NE(played.player, nullptr);
     const std::string recorded = zubo::testing::TempPath("turning.bgra");
     played.callback.RecordTo(recorded);
-    played->PlayVod(Fixture("turning.ts").c_str());
+    played->PlayVod(url.c_str());
     ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
     played.callback.CloseRecord();
     const std::string comparison = Compare(Fixture("turning.ts"), recorded);
     ::testing::Test::RecordProperty("comparison", comparison);
     EXPECT_GE(LowestPsnr(comparison), 40.0) << comparison;
     EXPECT_NE(comparison.find(" 50 640x360*25 1280x720*25"), std::string::npos) << comparison;
+    EXPECT_EQ(played.callback.Count("onPlayCompleted"), 1u);
+    EXPECT_TRUE(played.callback.errors.empty());
+}
+
+// The clip's variant, progress in seconds up to its length, one completion.
+TEST(QLPlayerLibraryTest, ARecordedClipPlaysPictureForPictureAcrossItsSizeChange) {
+    Player played;
+    ExpectTheTurningClip(played, Fixture("turning.ts"));
     EXPECT_EQ(played.callback.messages.front(), "{\"type\":\"onGetVbr\",\"current\":\"360p\",\"list\":[\"360p\"]}");
     const auto [position, whole] = LastProgress(played.callback);
     EXPECT_NEAR(whole, 2.0, 0.05);
     EXPECT_EQ(position, whole);
-    EXPECT_EQ(played.callback.Count("onPlayCompleted"), 1u);
-    EXPECT_TRUE(played.callback.errors.empty());
 }
 
 TEST(QLPlayerLibraryTest, AnHlsCopyOverHttpPlaysTheSamePictures) {
     HttpFolderServer server(kFixtures);
     ASSERT_TRUE(server.Running());
     Player played;
-    const std::string recorded = zubo::testing::TempPath("hls.bgra");
-    played.callback.RecordTo(recorded);
-    played->PlayVod(server.Url("hls/index.m3u8").c_str());
-    ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
-    played.callback.CloseRecord();
-    const std::string comparison = Compare(Fixture("turning.ts"), recorded);
-    ::testing::Test::RecordProperty("comparison", comparison);
-    EXPECT_GE(LowestPsnr(comparison), 40.0) << comparison;
-    EXPECT_NE(comparison.find(" 50 640x360*25 1280x720*25"), std::string::npos) << comparison;
-    EXPECT_TRUE(played.callback.errors.empty());
+    ExpectTheTurningClip(played, server.Url("hls/index.m3u8"));
 }
 
 // A master playlist's variants by name; the one asked for first, and another on request.

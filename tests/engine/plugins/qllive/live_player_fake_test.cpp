@@ -58,12 +58,20 @@ std::vector<uint8_t> Picture(int32_t width, int32_t height, uint8_t value) {
     return std::vector<uint8_t>(size_t(width) * height * 4, value);
 }
 
-TEST(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
+// Each test's body runs in a run of its own beside the fake library (RunsBeside), with the module's log
+// and the queued events at hand.
+class LivePlayerFakeTest : public ::testing::Test {
+protected:
+    InstalledLog log;
+    EventWatch events;
+    Fake fake;
+};
+using LivePlayerFakeThreadsTest = LivePlayerFakeTest;
+
+TEST_F(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    Fake fake;
     QLLivePlayerWin32 player;
     player.Play("12345");
     EXPECT_EQ(fake.Take(), (std::vector<std::string>{"CreateZAvizOZIdezir", "PlayLive 12345 null"})) << "no login yet";
@@ -107,11 +115,10 @@ TEST(LivePlayerFakeTest, PlayNamesAChannelByNumberOrAnAddress) {
     EXPECT_EQ(fake.Take(), std::vector<std::string>{"PlayUrl http://a/b|s|u|77|device-1|hd|{\"server\":\"s1\"}"});
 }
 
-TEST(LivePlayerFakeTest, OperationsForwardWhileThereIsALibraryPlayer) {
+TEST_F(LivePlayerFakeTest, OperationsForwardWhileThereIsALibraryPlayer) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    Fake fake;
     {
         QLLivePlayerWin32 player;
         player.SetVolume(0.5f);
@@ -143,13 +150,10 @@ TEST(LivePlayerFakeTest, OperationsForwardWhileThereIsALibraryPlayer) {
 
 // Seeks are refused without a length, past it and while one is under way; a seek to the length is 1.0;
 // a library that reports progress from inside Seek finds the lock free.
-TEST(LivePlayerFakeTest, SeeksAndTheProgressThatCompletesThem) {
+TEST_F(LivePlayerFakeTest, SeeksAndTheProgressThatCompletesThem) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     const int32_t id = player->InstanceId();
     player->SeekTo(0);
@@ -179,12 +183,10 @@ TEST(LivePlayerFakeTest, SeeksAndTheProgressThatCompletesThem) {
 
 // Messages as the library's threads hand them over: what each gives, and the malformed ones that give
 // nothing (a progress without its numbers, a list with elements that are not names).
-TEST(LivePlayerFakeTest, MessagesBecomeEventsAndProgress) {
+TEST_F(LivePlayerFakeTest, MessagesBecomeEventsAndProgress) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     const int32_t id = player->InstanceId();
     TAMLORN_QL::ZAvizOZIdezirCallback* callback = fake.Callback();
@@ -229,13 +231,10 @@ TEST(LivePlayerFakeTest, MessagesBecomeEventsAndProgress) {
     EXPECT_EQ(fake.Take(), std::vector<std::string>{"PlayUrl http://a/b|||0||hd|"});
 }
 
-TEST(LivePlayerFakeTest, ErrorsAreLoggedAndPostedAndMinusOneStops) {
+TEST_F(LivePlayerFakeTest, ErrorsAreLoggedAndPostedAndMinusOneStops) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     fake.Callback()->OnMessage("{\"type\":\"onPlayProgress\",\"curTime\":1,\"wholeTime\":3}");
     fake.Callback()->OnError(-1);
@@ -251,13 +250,10 @@ TEST(LivePlayerFakeTest, ErrorsAreLoggedAndPostedAndMinusOneStops) {
 
 // The destroyed player resets the callback before it lets the library player go: whatever the library
 // still calls finds no player (a picture is logged) and queues nothing.
-TEST(LivePlayerFakeTest, CallbacksAfterTheResetFindNoPlayer) {
+TEST_F(LivePlayerFakeTest, CallbacksAfterTheResetFindNoPlayer) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     fake.Entry<FakeQLPlayerCallbackInStopFunction>("FakeQLPlayerCallbackInStop")(true);
     player.reset();
@@ -272,13 +268,10 @@ TEST(LivePlayerFakeTest, CallbacksAfterTheResetFindNoPlayer) {
 
 // Sizes come from the stream: one beyond the largest picture, or none, is refused before a buffer is
 // made, and said once.
-TEST(LivePlayerFakeTest, PicturesBeyondTheLargestSizeAreRefused) {
+TEST_F(LivePlayerFakeTest, PicturesBeyondTheLargestSizeAreRefused) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     const uint8_t pixel[4] = {};
     for (int i = 0; i < 2; ++i) {
@@ -295,13 +288,10 @@ TEST(LivePlayerFakeTest, PicturesBeyondTheLargestSizeAreRefused) {
 
 // Both kinds over one buffer: the PBO provider is the one the player feeds, so after a size change the
 // Direct3D 9 one keeps the old size and picture.
-TEST(LivePlayerFakeTest, ProvidersOfBothKindsShareTheBufferAndOnlyThePboOneIsFed) {
+TEST_F(LivePlayerFakeTest, ProvidersOfBothKindsShareTheBufferAndOnlyThePboOneIsFed) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    InstalledLog log;
-    EventWatch events;
-    Fake fake;
     auto player = MadePlayer(fake);
     const std::vector<uint8_t> first = Picture(2, 2, 0x11);
     fake.Callback()->OnVideoUpdated(2, 2, first.data());
@@ -338,11 +328,10 @@ TEST(LivePlayerFakeTest, ProvidersOfBothKindsShareTheBufferAndOnlyThePboOneIsFed
 
 // Pictures of two sizes in turn on a thread of the library's while the Direct3D 9 texture updates from
 // the provider: the texture shows whole pictures of its own size, and nothing is written past it.
-TEST(LivePlayerFakeThreadsTest, PicturesArriveWhileTheTextureUpdates) {
+TEST_F(LivePlayerFakeThreadsTest, PicturesArriveWhileTheTextureUpdates) {
     if (!RunsBeside(PlayerLibrary::kFake)) {
         return;
     }
-    Fake fake;
     auto player = MadePlayer(fake);
     TAMLORN_QL::ZAvizOZIdezirCallback* callback = fake.Callback();
     const std::vector<uint8_t> small = Picture(64, 36, 64);

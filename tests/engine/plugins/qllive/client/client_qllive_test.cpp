@@ -24,19 +24,10 @@ constexpr int kHeight = 600;
 // The sample without its game, with the clip under res/video, the pipeline with the check's stage and
 // the check's script started by init.start.
 void PrepareSample(const std::filesystem::path& folder) {
-    ASSERT_TRUE(LeaveOutTheGame(folder));
+    ASSERT_TRUE(AddCheckScript(folder, ZUBO_VIDEO_PIPELINE, ZUBO_QLLIVE_CHECK));
     std::filesystem::create_directories(folder / "res" / "video");
     std::filesystem::copy_file(std::string(ZUBO_QLLIVE_FIXTURES) + "/window.ts",
                                folder / "res" / "video" / "window.ts");
-    std::filesystem::copy_file(ZUBO_VIDEO_PIPELINE, folder / "res" / "common" / "pipeline" / "pipeline.xml",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(ZUBO_QLLIVE_CHECK, folder / "script" / "qllive_check.py");
-    std::string init = ReadTextFile((folder / "script" / "init.py").string());
-    const std::string current = "    world.set_active_scene(scene)\n";
-    const size_t at = init.find(current);
-    ASSERT_NE(at, std::string::npos);
-    init.insert(at + current.size(), "    import qllive_check\n    qllive_check.start()\n");
-    std::ofstream(folder / "script" / "init.py") << init;
 }
 
 TEST(ClientQLLiveTest, TheSampleGameShowsAClipThroughTheLiveStreamPlayer) {
