@@ -18,6 +18,11 @@ namespace {
 
 // A network source that sends nothing for this long has broken off (microseconds).
 constexpr const char kReadTimeout[] = "15000000";
+// A seek that lands after the key frame it needs goes back this far first, twice as far each time after.
+constexpr double kFirstStepBack = 0.5;
+constexpr int kSeekAttempts = 8;
+// Packets a seek reads at most looking for a key frame.
+constexpr int kKeyFrameSearch = 2000;
 
 int AskToStop(void* opaque) { return (*static_cast<std::function<bool()>*>(opaque))() ? 1 : 0; }
 
@@ -169,6 +174,12 @@ MediaSource::Next MediaSource::Decode(Picture& picture) {
         if (draining) {
             return Next::kEnd;
         }
+        if (packetWaiting) {
+            packetWaiting = false;
+            avcodec_send_packet(decoder, packet);
+            av_packet_unref(packet);
+            continue;
+        }
         const int read = av_read_frame(format, packet);
         if (read == AVERROR_EOF) {
             draining = true;
@@ -211,15 +222,58 @@ MediaSource::Next MediaSource::Convert(Picture& picture) {
     return Next::kPicture;
 }
 
+bool MediaSource::SeekToKeyFrame(double seconds, double* keyTime) {
+    const int64_t target = static_cast<int64_t>((origin + std::max(0.0, seconds)) * AV_TIME_BASE);
+    if (avformat_seek_file(format, -1, INT64_MIN, target, target, 0) < 0) {
+        return false;
+    }
+    const double base = av_q2d(format->streams[stream]->time_base);
+    for (int read = 0; read < kKeyFrameSearch; ++read) {
+        if (av_read_frame(format, packet) < 0) {
+            return false;
+        }
+        if (packet->stream_index == stream && (packet->flags & AV_PKT_FLAG_KEY) != 0) {
+            const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            *keyTime = stamp != AV_NOPTS_VALUE ? stamp * base - origin : seconds;
+            packetWaiting = true;
+            return true;
+        }
+        av_packet_unref(packet);
+    }
+    return false;
+}
+
 bool MediaSource::Seek(double seconds) {
     if (decoder == nullptr) {
         return false;
     }
-    const int64_t target = static_cast<int64_t>((origin + std::max(0.0, seconds)) * AV_TIME_BASE);
-    const bool sought = avformat_seek_file(format, -1, INT64_MIN, target, target, 0) >= 0;
     avcodec_flush_buffers(decoder);
     draining = false;
-    return sought;
+    if (packetWaiting) {
+        av_packet_unref(packet);
+        packetWaiting = false;
+    }
+    // Not every demuxer lands on a key frame (MPEG-TS seeks by time alone): the decoder needs the key frame
+    // at or before the place, so a landing after it goes back until one is found.
+    double back = 0.0;
+    for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
+        const double from = std::max(0.0, seconds - back);
+        double keyTime = 0.0;
+        if (SeekToKeyFrame(from, &keyTime) && (keyTime <= seconds + 0.001 || from == 0.0)) {
+            return true;
+        }
+        if (packetWaiting) {
+            av_packet_unref(packet);
+            packetWaiting = false;
+        }
+        if (from == 0.0) {
+            break;
+        }
+        back = back == 0.0 ? kFirstStepBack : back * 2.0;
+    }
+    // No key frame found: the pictures come from wherever the demuxer lands.
+    const int64_t target = static_cast<int64_t>((origin + std::max(0.0, seconds)) * AV_TIME_BASE);
+    return avformat_seek_file(format, -1, INT64_MIN, target, target, 0) >= 0;
 }
 
 }  // namespace qlplayer

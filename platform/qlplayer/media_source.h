@@ -52,13 +52,17 @@ public:
     double Duration() const { return duration; }
     // Decodes up to the next picture of the chosen variant.
     Next Decode(Picture& picture);
-    // The next pictures come from about that time on (from the key frame before it).
+    // The next pictures come from the key frame at or before that time (the first one, for a time before
+    // it); pictures before the time are the caller's to leave out.
     bool Seek(double seconds);
 
 private:
     bool OpenDecoder(int streamIndex);
     void CloseDecoder();
     Next Convert(Picture& picture);
+    // Positions the demuxer near the time and reads up to the first key frame of the stream; false when
+    // none came within the bound. The key frame's packet waits in `packet`.
+    bool SeekToKeyFrame(double seconds, double* keyTime);
 
     std::function<bool()> shouldStop;
     AVFormatContext* format = nullptr;
@@ -72,6 +76,8 @@ private:
     double origin = 0.0;
     double duration = 0.0;
     bool draining = false;
+    // A packet read by a seek that the decoder has not had yet.
+    bool packetWaiting = false;
 };
 
 }  // namespace qlplayer

@@ -184,8 +184,9 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
     const bool recorded = source.kind == Kind::kRecorded;
     // Pictures before showFrom are decoded and left out (a seek lands on the key frame before its place).
     double showFrom = 0.0;
+    // A refresh goes on after the last picture shown.
     if (source.from > 0.0 && whole > 0.0 && media.Seek(source.from)) {
-        showFrom = source.from;
+        showFrom = source.from + 2 * kSeekTolerance;
     }
     Picture picture;
     bool holding = false;    // a decoded picture waits for its time
@@ -289,10 +290,10 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
         callback->OnVideoUpdated(picture.width, picture.height, picture.pixels.data());
         {
             std::lock_guard<std::mutex> guard(mutex);
+            position = picture.time;
             if (Ended(playing)) {
                 return;
             }
-            position = picture.time;
         }
         if (reportNext || picture.time - reported >= kProgressInterval || picture.time < reported) {
             callback->OnMessage(ProgressMessage(picture.time, whole).c_str());

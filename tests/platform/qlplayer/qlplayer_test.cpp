@@ -262,19 +262,20 @@ TEST(QLPlayerLibraryTest, ARecordedClipPlaysAsOftenAsTheLoopCountSays) {
     }
 }
 
-// A seek lands on the place asked for (a share of the length) and is reported at once; the end is
-// reached at 1.0; a paused player shows the picture sought and nothing more until it resumes.
+// A seek lands on the place asked for (a share of the length; 1.4 s lies between the clip's key frames,
+// and MPEG-TS seeks by time alone) and is reported at once; the end is reached at 1.0; a paused player
+// shows the picture sought and nothing more until it resumes.
 TEST(QLPlayerLibraryTest, SeeksPausesAndResumes) {
     Player played;
     played->PlayVod(Fixture("turning.ts").c_str());
     ASSERT_TRUE(played.callback.WaitFor([&] { return played.callback.sizes.size() >= 2; }));
     played->Pause();
-    played->Seek(0.5f);
+    played->Seek(0.7f);
     ASSERT_TRUE(played.callback.WaitFor([&] {
         return !played.callback.sizes.empty() && played.callback.sizes.back() == RecordingCallback::Size{1280, 720};
     }));
-    ASSERT_TRUE(played.callback.WaitFor([&] { return LastProgressLocked(played.callback).first >= 1.0 - 1e-6; }));
-    EXPECT_NEAR(LastProgress(played.callback).first, 1.0, 1e-6);
+    ASSERT_TRUE(played.callback.WaitFor([&] { return LastProgressLocked(played.callback).first >= 1.4 - 1e-6; }));
+    EXPECT_NEAR(LastProgress(played.callback).first, 1.4, 1e-6);
     const size_t shown = played.callback.Pictures();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(played.callback.Pictures(), shown) << "paused";
@@ -284,6 +285,22 @@ TEST(QLPlayerLibraryTest, SeeksPausesAndResumes) {
     ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
     const auto [position, whole] = LastProgress(played.callback);
     EXPECT_EQ(position, whole);
+    EXPECT_TRUE(played.callback.errors.empty());
+}
+
+// A refresh opens the source again where it plays: its variants are told again, and the clip goes on
+// from there, no picture shown twice.
+TEST(QLPlayerLibraryTest, ARefreshOpensTheSourceAgainWhereItPlays) {
+    Player played;
+    played->PlayVod(Fixture("turning.ts").c_str());
+    ASSERT_TRUE(played.callback.WaitFor([&] { return played.callback.sizes.size() >= 30; }));
+    played->Refresh();
+    ASSERT_TRUE(played.callback.WaitForMessage("onGetVbr", 2));
+    ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
+    std::lock_guard<std::mutex> guard(played.callback.mutex);
+    EXPECT_GE(played.callback.sizes.size(), 49u);
+    EXPECT_LE(played.callback.sizes.size(), 51u);
+    EXPECT_EQ(played.callback.sizes.back(), (RecordingCallback::Size{1280, 720}));
     EXPECT_TRUE(played.callback.errors.empty());
 }
 

@@ -116,9 +116,9 @@ TEST(LivePlayerTest, SeeksAreRefusedOrComplete) {
     ASSERT_TRUE(WaitUntil([&] { return player.GetDuration() == 2000; }));
     player.SeekTo(2001);
     EXPECT_EQ(log->Count("warning Invalid SeekTo Operation"), 2u);
-    player.SeekTo(1000);
+    player.SeekTo(1400);
     ASSERT_TRUE(events.WaitFor(QLLIVE_EVENT_SEEK_COMPLETE, player.InstanceId()));
-    EXPECT_GE(player.GetCurrentPosition(), 1000);
+    EXPECT_GE(player.GetCurrentPosition(), 1400);
     player.SeekTo(2000);
     ASSERT_TRUE(events.WaitFor(QLLIVE_EVENT_SEEK_COMPLETE, player.InstanceId(), 2));
     ASSERT_TRUE(events.WaitFor(QLLIVE_EVENT_VIDEO_COMPLETE, player.InstanceId()));
