@@ -16,6 +16,8 @@ namespace {
 constexpr double kProgressInterval = 0.25;
 // A picture this close before the place sought counts as at it.
 constexpr double kSeekTolerance = 0.001;
+constexpr std::chrono::seconds kTimeJump{2};
+constexpr double kTimeStepBack = 0.1;
 constexpr const char kLiveAddressVariable[] = "QLPLAYER_LIVE_URL";
 
 thread_local const QLPlayer* t_player = nullptr;
@@ -193,6 +195,7 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
     bool setClock = true;    // the next picture shown sets the clock: first, after a seek, a pause, a loop
     bool reportNext = true;  // the next picture shown is reported at once
     double reported = 0.0;
+    double shownLast = 0.0;
     int32_t plays = 1;
     Clock::time_point start;
     for (;;) {
@@ -221,7 +224,7 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
                 return;
             }
             if (whole > 0.0 && media.Seek(at)) {
-                showFrom = at;
+                showFrom = at + 2 * kSeekTolerance;
             }
             holding = false;
             setClock = true;
@@ -277,16 +280,19 @@ void QLPlayer::Play(const Source& source, uint64_t playing) {
             }
             holding = true;
         }
-        if (setClock) {
-            start =
-                Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time));
+        const Clock::time_point now = Clock::now();
+        const auto offset = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time));
+        // A picture far from its time, or before the one shown last (a stream whose times jump, a decoder far
+        // behind), sets the clock again.
+        if (setClock || start + offset > now + kTimeJump || start + offset < now - kTimeJump ||
+            picture.time < shownLast - kTimeStepBack) {
+            start = now - offset;
             setClock = false;
-        } else if (!WaitUntil(
-                       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(picture.time)),
-                       playing)) {
+        } else if (!WaitUntil(start + offset, playing)) {
             continue;
         }
         holding = false;
+        shownLast = picture.time;
         callback->OnVideoUpdated(picture.width, picture.height, picture.pixels.data());
         {
             std::lock_guard<std::mutex> guard(mutex);

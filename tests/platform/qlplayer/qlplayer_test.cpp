@@ -304,6 +304,16 @@ TEST(QLPlayerLibraryTest, ARefreshOpensTheSourceAgainWhereItPlays) {
     EXPECT_TRUE(played.callback.errors.empty());
 }
 
+// A stream whose times start again halfway plays on at its pace: the clock is set again, not run ahead.
+TEST(QLPlayerLibraryTest, AStreamWhoseTimesStartAgainKeepsItsPace) {
+    Player played;
+    const auto started = std::chrono::steady_clock::now();
+    played->PlayUrl(Fixture("restarting.ts").c_str(), "", "", "0", "", "", "");
+    ASSERT_TRUE(played.callback.WaitForMessage("onPlayCompleted"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1800ms) << "two seconds of pictures";
+    EXPECT_EQ(played.callback.Pictures(), 50u);
+}
+
 TEST(QLPlayerLibraryTest, SourcesThatWillNotOpenOrShowReportTheirErrors) {
     const ScratchFolder scratch("qlplayer-errors");
     const std::string text = (scratch.Path() / "not_a_video.ts").string();
