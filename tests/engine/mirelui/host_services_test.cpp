@@ -149,7 +149,8 @@ TEST_F(FileProxyTest, TheWritableFolderIsTheUsersOwn) {
     }
     const auto restore = [&kept] {
         for (const Kept& variable : kept) {
-            variable.value ? setenv(variable.name.c_str(), variable.value->c_str(), 1) : unsetenv(variable.name.c_str());
+            variable.value ? setenv(variable.name.c_str(), variable.value->c_str(), 1)
+                           : unsetenv(variable.name.c_str());
         }
     };
     const std::string data = folder.Path().string() + "/user data";

@@ -75,8 +75,10 @@ void Director::updateLogic() {
             ++framesAwaitingRender;
             return;
         }
-        logWithLevel(0, "Director: no render for %lld logic frames and %zu objects waiting: the commands queued "
-                     "outside the draw pass are dropped", static_cast<long long>(framesAwaitingRender), held);
+        logWithLevel(0,
+                     "Director: no render for %lld logic frames and %zu objects waiting: the commands queued "
+                     "outside the draw pass are dropped",
+                     static_cast<long long>(framesAwaitingRender), held);
         renderer->clean();
     }
     framesAwaitingRender = 0;

@@ -318,8 +318,9 @@ TEST(DirectorFrame, CommandsWaitingForARenderAreDroppedPastTheBound) {
     director->updateLogic();
     EXPECT_FALSE(renderer.hasQueuedCommands());
     EXPECT_EQ(ends, static_cast<int>(Director::kObjectsAwaitingRender));
-    EXPECT_TRUE(log.Contains("Director: no render for 1 logic frames and 65536 objects waiting: the commands "
-                             "queued outside the draw pass are dropped"));
+    EXPECT_TRUE(
+        log.Contains("Director: no render for 1 logic frames and 65536 objects waiting: the commands "
+                     "queued outside the draw pass are dropped"));
 }
 
 TEST(DirectorFrame, DrawSceneRunsLogicAndDrawingInOneCallAndKeepsThePool) {
