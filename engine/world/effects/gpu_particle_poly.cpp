@@ -69,8 +69,10 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (!ParticlePoly::InitFromData(data, flags))
         return false;
     gpuEnabled = IsGpuEligible();
-    if (gpuEnabled)
+    if (gpuEnabled) {
         FillKeys();
+        sharedValues = HashSharedValues();
+    }
     // Without a draw item of the processor kind (no texture, no renderer) there is nothing to draw with.
     if (gpuEnabled && draw.IsReady() && !PrepareGpuMaterial())
         gpuEnabled = false;
@@ -178,9 +180,24 @@ void GpuParticlePoly::WriteSharedParams() {
     SetParticleParam(target, kParticleForward, forward, 4);
 }
 
+uint32_t GpuParticlePoly::HashSharedValues() const {
+    // The keys, the sprite frames and the variant: what the group draws with from its first system.
+    std::vector<float> values;
+    values.reserve(4 * (2 * kKeyCount + 1 + static_cast<size_t>(spriteKeyCount)) + 3);
+    for (const auto* keys : {&colorKeys, &sizeKeys})
+        for (const Float4& key : *keys)
+            values.insert(values.end(), key.begin(), key.end());
+    values.insert(values.end(), spriteInfo.begin(), spriteInfo.end());
+    for (int32_t i = 0; i < spriteKeyCount; ++i)
+        values.insert(values.end(), spriteKeys[static_cast<size_t>(i)].begin(), spriteKeys[static_cast<size_t>(i)].end());
+    values.insert(values.end(),
+                  {static_cast<float>(colorType), static_cast<float>(scaleStyle), static_cast<float>(sprWorkMode)});
+    return HashMergeValues(values.data(), values.size() * sizeof(float));
+}
+
 uint32_t GpuParticlePoly::GetInstancedMergeKey() const {
     return ComputeInstancedMergeKey(
-        nameHash, {MergeKeyIdentity(reinterpret_cast<uintptr_t>(texture)),
+        nameHash, {sharedValues, MergeKeyIdentity(reinterpret_cast<uintptr_t>(texture)),
                    static_cast<uint32_t>(SfxRenderRes::GetBlendGroup(blendMode)), static_cast<uint32_t>(kind),
                    static_cast<uint8_t>(renderBias), static_cast<uint32_t>(drawObject.level),
                    MergeKeyBits(alphaPercent * fadeFactor), MergeKeyBits(depthBias), textureFlip ? 1u : 0u});

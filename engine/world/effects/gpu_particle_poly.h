@@ -81,6 +81,7 @@ private:
     void QueueInstanced(render::ISceneContext& queue, const InstancedGroup& group) override;
     const char* GetMergedFileName() override { return fileName.c_str(); }
     const char* GetMergedName() override { return name; }
+    uint32_t HashSharedValues() const;
     // What the draw of one system or of a group sets besides the per-instance arrays.
     void WriteSharedParams();
     void QueueItem(render::ISceneContext& queue);
@@ -98,6 +99,8 @@ private:
     int32_t spriteKeyCount = 0;
     // The instances the system joined its group with this frame.
     int32_t mergedCount = 0;
+    // The hash of the values a group takes from its first system, made once the keys are.
+    uint32_t sharedValues = 0;
 };
 
 }  // namespace zubo::world

@@ -76,6 +76,15 @@ bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24 & 0xFF) / 255.0f};
         }
     }
+    // The colour keys, the variant and the texture: what a group draws with from its first trail.
+    std::vector<float> shared;
+    for (const Float4& key : colorKeys)
+        shared.insert(shared.end(), key.begin(), key.end());
+    shared.insert(shared.end(), {static_cast<float>(colorStyle), static_cast<float>(texStyle),
+                                 static_cast<float>(textureClockRotate), static_cast<float>(allignment),
+                                 static_cast<float>(midIntrpSum), static_cast<float>(tube.blendMode),
+                                 static_cast<float>(common::HashString(tube.texture) & 0xFFFFFFu)});
+    sharedValues = HashMergeValues(shared.data(), shared.size() * sizeof(float));
     // Without its material or draw item (no renderer, no texture) the tube draws nothing.
     if (PrepareGpuMaterial())
         PrepareDrawing(tube.texture, tube.blendMode);
@@ -192,7 +201,7 @@ void GpuPolyTubeFx::WriteSharedParams() {
 
 uint32_t GpuPolyTubeFx::GetInstancedMergeKey() const {
     return ComputeInstancedMergeKey(
-        nameHash, {MergeKeyIdentity(reinterpret_cast<uintptr_t>(texture)), static_cast<uint32_t>(kind),
+        nameHash, {sharedValues, static_cast<uint32_t>(kind),
                    static_cast<uint8_t>(renderBias), static_cast<uint32_t>(drawObject.level), MergeKeyBits(alphaPercent),
                    midIntrpSum, MergeKeyBits(cameraForward.x), MergeKeyBits(cameraForward.y),
                    MergeKeyBits(cameraForward.z)});

@@ -115,6 +115,8 @@ private:
     uint32_t drawnInstances = 0;
     // The instances the trail joined its group with this frame.
     uint32_t mergedInstances = 0;
+    // The hash of the values a group takes from its first trail, made at initialisation.
+    uint32_t sharedValues = 0;
     std::array<Float4, kKeyCount> colorKeys{};
 };
 

@@ -49,4 +49,10 @@ uint32_t MergeKeyBits(float value) {
 
 uint32_t MergeKeyIdentity(uintptr_t value) { return Fold(value); }
 
+uint32_t HashMergeValues(const void* values, size_t bytes) {
+    uint32_t hash = 0;
+    common::MurmurHash3_x86_32(values, bytes, kMergeSeed, &hash);
+    return hash;
+}
+
 }  // namespace zubo::world

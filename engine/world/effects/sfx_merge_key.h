@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -16,6 +17,8 @@ uint32_t ComputeSfxMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentit
 uint32_t ComputeInstancedMergeKey(uint32_t resourceHash, std::initializer_list<uint32_t> values);
 // A float's bits, for values a key must tell apart exactly.
 uint32_t MergeKeyBits(float value);
+// The engine's hash of values that a draw shares, for a key to take them as one word.
+uint32_t HashMergeValues(const void* values, size_t bytes);
 // A pointer-sized identity folded to 32 bits.
 uint32_t MergeKeyIdentity(uintptr_t value);
 
