@@ -25,7 +25,7 @@ TEXCOORD4 in vec4 texcoord4;
 TEXCOORD5 in vec4 texcoord5;
 TEXCOORD6 in vec4 texcoord6;
 // The instance's system in a merged group (every byte of the word); 0 for a system drawn alone.
-BLENDINDICES in vec4 blendindices;
+BLENDINDICES in vec4 blendIndices;
 uniform mat4 ViewProjection;
 // One entry a system of a merged group of at most 20 (three rows each for the world matrix).
 uniform vec4 InstUpDir[20];
@@ -56,7 +56,7 @@ vec4 SizeKey(float life) {
 }
 
 void VSMain() {
-    int system = int(clamp(blendindices.x, 0.0, 19.0) + 0.5);
+    int system = int(clamp(blendIndices.x, 0.0, 19.0) + 0.5);
     vec4 upDir = InstUpDir[system];
     vec4 rightDir = InstRightDir[system];
     vec4 effectColor = InstColor_g[system];

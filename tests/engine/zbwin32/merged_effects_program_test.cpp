@@ -1,6 +1,7 @@
 // The real program, recorded by Debian's apitrace, on a copy of the sample game whose scene file holds 50
 // like spark bursts and 50 like trails on circle tracks (tests/engine/zbwin32/fixtures/merged_init.py
-// stops their clocks, then draws merged and later one by one): the draw calls of a frame, counted from the
+// stops their clocks, then draws merged and later one by one), drawn by the processor kinds and by the
+// GPU kinds: the draw calls of a frame, counted from the
 // trace with `apitrace dump`, are the merged batches the statistics report (and 100 with merging off), and
 // the window shows the same picture in both phases.
 #include <gtest/gtest.h>
@@ -24,13 +25,13 @@ namespace {
 
 constexpr int kEffects = 50;
 
-// A burst of 24 still sparks on a ring, white dots added to what lies behind.
+// A burst of 24 still sparks on a ring, white dots added to what lies behind; the GPU kind can draw them.
 constexpr char kSparks[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Effect Name="sparks" FxLifeSpan="100">
   <ParticleSystem Name="ring" FxLifeSpan="100" Texture="fx/dot.png" BlendMode="2" EmissionLifeSpan="100"
                   EmissionType="2" PlaneDir="0,0,1" RefThickerLen="0" Inside="false" EmitEven="false"
                   ParticlesPerSecond="24" EmitUnevenTime="1000" MinSpriteLifespan="100" MaxSpriteLifespan="100"
-                  MinRadius="0.08" MaxRadius="0.08" HWRatio="1">
+                  MinRadius="0.08" MaxRadius="0.08" HWRatio="1" AlongMoveDir="false">
     <EmissionRadiusFrame><Key Time="0" Value="0.5"/></EmissionRadiusFrame>
     <SpriteScaleFrame><Key Time="0" Value="1"/></SpriteScaleFrame>
     <ColorFramePar><Key Time="0" Value="255,255,220,160"/></ColorFramePar>
@@ -86,7 +87,17 @@ std::vector<int> DrawsPerFrame(const std::string& trace) {
     return frames;
 }
 
-TEST(MergedEffectsProgramTest, TracedDrawsAFrameAreTheMergedBatchesAndThePictureStaysTheSame) {
+// Processor kinds: a batch of sparks and one of trails; GPU kinds: instanced groups of 20 systems and of 40
+// trails.
+struct KindsCase {
+    const char* name;
+    bool gpu;
+    int batches;
+};
+
+class MergedEffectsProgramTest : public ::testing::TestWithParam<KindsCase> {};
+
+TEST_P(MergedEffectsProgramTest, TracedDrawsAFrameAreTheMergedBatchesAndThePictureStaysTheSame) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-merged-test");
     ASSERT_FALSE(scratch.Path().empty());
@@ -99,6 +110,8 @@ TEST(MergedEffectsProgramTest, TracedDrawsAFrameAreTheMergedBatchesAndThePicture
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "fx" / "dot.png"));
     std::filesystem::copy_file(ZUBO_ZBWIN32_FIXTURES "/merged_init.py", folder / "script" / "init.py",
                                std::filesystem::copy_options::overwrite_existing);
+    if (GetParam().gpu)
+        std::ofstream(folder / "script" / "init.py", std::ios::app) << "GPU = True\n";
 
     // apitrace's wrapper comes ahead of the sanitizers' runtime in the program's libraries, and what it
     // keeps to the end is its own: the other program runs look for leaks.
@@ -138,8 +151,7 @@ TEST(MergedEffectsProgramTest, TracedDrawsAFrameAreTheMergedBatchesAndThePicture
     ASSERT_EQ(mergedStats.size(), 1u) << log;
     ASSERT_EQ(aloneStats.size(), 1u) << log;
     const int batches = static_cast<int>(mergedStats[0]);
-    EXPECT_GE(batches, 2) << "the sparks and the trails, each in a batch or a few";
-    EXPECT_LE(batches, 6);
+    EXPECT_EQ(batches, GetParam().batches);
     EXPECT_EQ(aloneStats[0], 0.0f) << "nothing merged once merging is off";
 
     // The frames of each phase as the trace recorded them: the commonest counts after the first frames.
@@ -169,5 +181,9 @@ TEST(MergedEffectsProgramTest, TracedDrawsAFrameAreTheMergedBatchesAndThePicture
     EXPECT_GT(lit, 2000) << "the effects show";
     EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MergedEffectsProgramTest,
+                         ::testing::Values(KindsCase{"processor", false, 2}, KindsCase{"gpu", true, 5}),
+                         [](const ::testing::TestParamInfo<KindsCase>& info) { return info.param.name; });
 
 }  // namespace

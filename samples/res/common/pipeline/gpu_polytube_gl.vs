@@ -42,7 +42,7 @@ TEXCOORD7 in vec4 texcoord7;
 TANGENT in vec4 tangent;
 BINORMAL in vec3 binormal;
 // The instance's trail in a merged group (every byte of the word); 0 for a trail drawn alone.
-BLENDINDICES in vec4 blendindices;
+BLENDINDICES in vec4 blendIndices;
 uniform mat4 ViewProjection;
 uniform vec4 CamForward;
 uniform vec4 color_key[32];
@@ -68,7 +68,7 @@ vec3 ToWorld(int trail, vec3 value, float w) {
 }
 
 void VSMain() {
-    int trail = int(clamp(blendindices.x, 0.0, 39.0) + 0.5);
+    int trail = int(clamp(blendIndices.x, 0.0, 39.0) + 0.5);
     vec4 lengthLife = length_life_info[trail];
     vec4 trailColor = InstColor_g[trail];
     // Where along the segment this vertex lies.

@@ -67,6 +67,9 @@ protected:
         effect->SetActive(true);
         // What the group gives from "CanMergeRender".
         effect->SetKindFlag(1);
+        // A scale of its own, which a merged GPU system takes from its entry of the per-system arrays.
+        const float scale = 0.8f + 0.2f * static_cast<float>(systems.size() % 3);
+        effect->GetSpaceNode()->SetScale({scale, scale, scale});
         effect->liveCount = 0;
         Place(*effect, {x - 0.25f, y, 0.0f}, 0.35f, 0.2f);
         Place(*effect, {x + 0.25f, y + 0.1f, 0.3f}, 0.3f, 0.7f);
@@ -112,6 +115,10 @@ protected:
         ASSERT_TRUE(scene->AddObject(effect));
         effect->SetKindFlag(1);
         effect->SetCurTime(1.0f);
+        // A colour of its own, which a merged GPU trail takes from its entry of the per-trail arrays.
+        effect->color = {};
+        effect->color.AddKey(0.0f, 0xFF000000u | (0x40u + 0x50u * static_cast<uint32_t>(lines.size() % 3)) << 16 |
+                                       (0xF0u - 0x30u * static_cast<uint32_t>(lines.size() % 4)) << 8 | 0x80u);
         const Vector3 start{x - 0.7f, y, 0.0f}, end{x + 0.7f, y + 0.2f, 0.0f};
         effect->GetSpaceNode()->SetPosition(end);
         PolyTubeTrail& trail = effect->GetTrail();
