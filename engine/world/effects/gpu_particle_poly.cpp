@@ -40,8 +40,9 @@ enum ParticleParam : size_t {
     kParticleSpriteKey,
     kParticleForward,
 };
-constexpr const char* kParticleParams[] = {"InstUpDir", "InstRightDir", "InstWorldMat", "InstColor_g", "color_key",
-                                         "script_alpha", "wh_key", "spr_info", "spr_key", "forward_dir"};
+constexpr const char* kParticleParams[] = {"InstUpDir", "InstRightDir", "InstWorldMat", "InstColor_g",
+                                           "color_key", "script_alpha", "wh_key",       "spr_info",
+                                           "spr_key",   "forward_dir"};
 constexpr size_t kParticleParamCount = std::size(kParticleParams);
 
 void SetParticleParam(render::IMaterial& material, ParticleParam param, const float* values, uint32_t floats) {
@@ -189,7 +190,8 @@ uint32_t GpuParticlePoly::HashSharedValues() const {
             values.insert(values.end(), key.begin(), key.end());
     values.insert(values.end(), spriteInfo.begin(), spriteInfo.end());
     for (int32_t i = 0; i < spriteKeyCount; ++i)
-        values.insert(values.end(), spriteKeys[static_cast<size_t>(i)].begin(), spriteKeys[static_cast<size_t>(i)].end());
+        values.insert(values.end(), spriteKeys[static_cast<size_t>(i)].begin(),
+                      spriteKeys[static_cast<size_t>(i)].end());
     values.insert(values.end(),
                   {static_cast<float>(colorType), static_cast<float>(scaleStyle), static_cast<float>(sprWorkMode)});
     return HashMergeValues(values.data(), values.size() * sizeof(float));

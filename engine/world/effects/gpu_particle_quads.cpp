@@ -104,8 +104,8 @@ bool GpuParticleInstances::Upload(const void* records, const void* indexWords, u
 bool GpuParticleInstances::Draw(const render::RenderGeometry&, uint32_t) {
     const GpuParticleQuads& quads = GpuParticleQuads::Instance();
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
-    if (device == nullptr || !buffer || !words || count == 0 || quads.GetFormat() == nullptr || quads.GetIndices() == nullptr ||
-        quads.GetQuad(mirrored) == nullptr)
+    if (device == nullptr || !buffer || !words || count == 0 || quads.GetFormat() == nullptr ||
+        quads.GetIndices() == nullptr || quads.GetQuad(mirrored) == nullptr)
         return true;
     device::StreamBoundState streams;
     streams.vertexFormat = quads.GetFormat();

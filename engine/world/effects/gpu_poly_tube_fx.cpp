@@ -80,10 +80,10 @@ bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     std::vector<float> shared;
     for (const Float4& key : colorKeys)
         shared.insert(shared.end(), key.begin(), key.end());
-    shared.insert(shared.end(), {static_cast<float>(colorStyle), static_cast<float>(texStyle),
-                                 static_cast<float>(textureClockRotate), static_cast<float>(allignment),
-                                 static_cast<float>(midIntrpSum), static_cast<float>(tube.blendMode),
-                                 static_cast<float>(common::HashString(tube.texture) & 0xFFFFFFu)});
+    shared.insert(shared.end(),
+                  {static_cast<float>(colorStyle), static_cast<float>(texStyle), static_cast<float>(textureClockRotate),
+                   static_cast<float>(allignment), static_cast<float>(midIntrpSum), static_cast<float>(tube.blendMode),
+                   static_cast<float>(common::HashString(tube.texture) & 0xFFFFFFu)});
     sharedValues = HashMergeValues(shared.data(), shared.size() * sizeof(float));
     // Without its material or draw item (no renderer, no texture) the tube draws nothing.
     if (PrepareGpuMaterial())
@@ -201,10 +201,9 @@ void GpuPolyTubeFx::WriteSharedParams() {
 
 uint32_t GpuPolyTubeFx::GetInstancedMergeKey() const {
     return ComputeInstancedMergeKey(
-        nameHash, {sharedValues, static_cast<uint32_t>(kind),
-                   static_cast<uint8_t>(renderBias), static_cast<uint32_t>(drawObject.level), MergeKeyBits(alphaPercent),
-                   midIntrpSum, MergeKeyBits(cameraForward.x), MergeKeyBits(cameraForward.y),
-                   MergeKeyBits(cameraForward.z)});
+        nameHash, {sharedValues, static_cast<uint32_t>(kind), static_cast<uint8_t>(renderBias),
+                   static_cast<uint32_t>(drawObject.level), MergeKeyBits(alphaPercent), midIntrpSum,
+                   MergeKeyBits(cameraForward.x), MergeKeyBits(cameraForward.y), MergeKeyBits(cameraForward.z)});
 }
 
 void GpuPolyTubeFx::WriteInstances(uint8_t* const* streams, uint32_t slots) {

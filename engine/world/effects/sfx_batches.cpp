@@ -81,16 +81,14 @@ void SameVertexSfx::Draw(render::ISceneContext& queue) {
     IMergeableSfx& first = *entries.front().effect;
     void* block = nullptr;
     int32_t id = -1;
-    render::VertexPoolDynamic* pool =
-        SfxVertexPools::Instance().GetVertexBlock(static_cast<int32_t>(vertices), static_cast<int32_t>(triangles),
-                                                  &block, &id, format, quadIndices);
+    render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
+        static_cast<int32_t>(vertices), static_cast<int32_t>(triangles), &block, &id, format, quadIndices);
     void* indices = nullptr;
     if (pool != nullptr && id >= 0 && !quadIndices)
         pool->GetIndexPointer(id, &indices);
     if (pool == nullptr || id < 0 || block == nullptr || (!quadIndices && indices == nullptr)) {
         // The batch draws nothing this frame; a batch too large stays so, and is told of once.
-        if (const char* name = RefusalName(); name != nullptr && merger != nullptr &&
-                                              merger->FirstRefusal(kind, key))
+        if (const char* name = RefusalName(); name != nullptr && merger != nullptr && merger->FirstRefusal(kind, key))
             common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s",
                              static_cast<int32_t>(RefusalTotal()), name, first.GetMergedFileName(),
                              first.GetMergedName());
@@ -164,8 +162,8 @@ void SameInstancedSfx::Add(IInstancedSfx& effect, uint32_t weight) {
     bool fresh = groupCount == 0;
     if (!fresh) {
         const Group& open = groups[groupCount - 1];
-        fresh = !open.entries.empty() && (open.entries.size() >= layout.groupEffects ||
-                                          uint64_t{open.weight} + weight > layout.groupWeight);
+        fresh = !open.entries.empty() &&
+                (open.entries.size() >= layout.groupEffects || uint64_t{open.weight} + weight > layout.groupWeight);
     }
     if (fresh) {
         if (groups.size() <= groupCount)
@@ -248,7 +246,8 @@ void SameInstancedSfx::DrawGroup(const Group& group, render::ISceneContext& queu
             streams[s] = bases[s] + at * layout.strides[s];
         entry.effect->WriteInstances(streams.data(), range);
         // Every byte of an instance's index word is the effect's place in the group.
-        std::memset(streams[layout.indexStream], static_cast<int>(i), size_t{range} * layout.strides[layout.indexStream]);
+        std::memset(streams[layout.indexStream], static_cast<int>(i),
+                    size_t{range} * layout.strides[layout.indexStream]);
         std::array<float*, InstancedGroup::kMostArrays> values{};
         for (uint32_t a = 0; a < layout.arrayCount; ++a)
             values[a] = arrays[a] + size_t{i} * layout.arrayVectors[a] * 4;
@@ -282,14 +281,9 @@ void SameGpuParticlePolies::Release() {
     GiveBack(this);
 }
 
-const InstanceLayout SameGpuPolyTubeFx::kLayout = {4,
-                                                   {44, 44, 44, 4},
-                                                   3,
-                                                   3,
-                                                   {1, 3, 1, 0},
-                                                   SfxRenderMerger::kTrailGroupEffects,
-                                                   SfxRenderMerger::kTrailGroupWeight,
-                                                   false};
+const InstanceLayout SameGpuPolyTubeFx::kLayout = {
+    4,    {44, 44, 44, 4}, 3, 3, {1, 3, 1, 0}, SfxRenderMerger::kTrailGroupEffects, SfxRenderMerger::kTrailGroupWeight,
+    false};
 
 SameGpuPolyTubeFx* SameGpuPolyTubeFx::Take() { return BatchPool<SameGpuPolyTubeFx>::Instance().Take(); }
 

@@ -235,7 +235,8 @@ TEST_P(PathDrawTest, ADrawMissingAnAttributeSwitchesOffTheArraysItDoesNotFeed) {
     Device().Draw(&streams);
     FlushRenderCommands();
     GLint enabled = -1;
-    OnContextThread([&] { GL.glGetVertexAttribiv(static_cast<GLuint>(normal), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled); });
+    OnContextThread(
+        [&] { GL.glGetVertexAttribiv(static_cast<GLuint>(normal), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled); });
     if (withTexture->GetProgram().GetAttributeLocation(kUsageTexCoord0) != normal)
         EXPECT_EQ(enabled, 0) << "the first draw's normal array";
 }

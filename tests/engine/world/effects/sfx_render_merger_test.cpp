@@ -160,9 +160,12 @@ TEST_F(SfxRenderMergerTest, BatchesDrawEarlyAtTheirKindsLimits) {
         bool early;
     };
     const Case cases[] = {
-        {Kind::kParticlePolies, 8000, 191, false}, {Kind::kParticlePolies, 8000, 192, true},
-        {Kind::kSprites, 8188, 4, true},           {Kind::kPolyTubes, 6 * 1000, 6 * 364, false},
-        {Kind::kPolyTubes, 6 * 1000, 6 * 365, true}, {Kind::kPolyTubeExes, 6 * 1364, 6, true},
+        {Kind::kParticlePolies, 8000, 191, false},
+        {Kind::kParticlePolies, 8000, 192, true},
+        {Kind::kSprites, 8188, 4, true},
+        {Kind::kPolyTubes, 6 * 1000, 6 * 364, false},
+        {Kind::kPolyTubes, 6 * 1000, 6 * 365, true},
+        {Kind::kPolyTubeExes, 6 * 1364, 6, true},
         {Kind::kPolyTubeExes, 6 * 1363, 6, false},
     };
     for (const Case& c : cases) {
@@ -189,10 +192,14 @@ TEST_F(SfxRenderMergerTest, GpuGroupsEndAtTheirCountAndWeight) {
         uint32_t groups;
     };
     const Case cases[] = {
-        {Kind::kGpuParticles, std::vector<uint32_t>(20, 1), 1},  {Kind::kGpuParticles, std::vector<uint32_t>(21, 1), 2},
-        {Kind::kGpuPolyTubes, std::vector<uint32_t>(40, 1), 1},  {Kind::kGpuPolyTubes, std::vector<uint32_t>(41, 1), 2},
-        {Kind::kGpuParticles, {87380, 1}, 1},                    {Kind::kGpuParticles, {87380, 2}, 2},
-        {Kind::kGpuPolyTubes, {95000, 325}, 1},                  {Kind::kGpuPolyTubes, {95000, 326}, 2},
+        {Kind::kGpuParticles, std::vector<uint32_t>(20, 1), 1},
+        {Kind::kGpuParticles, std::vector<uint32_t>(21, 1), 2},
+        {Kind::kGpuPolyTubes, std::vector<uint32_t>(40, 1), 1},
+        {Kind::kGpuPolyTubes, std::vector<uint32_t>(41, 1), 2},
+        {Kind::kGpuParticles, {87380, 1}, 1},
+        {Kind::kGpuParticles, {87380, 2}, 2},
+        {Kind::kGpuPolyTubes, {95000, 325}, 1},
+        {Kind::kGpuPolyTubes, {95000, 326}, 2},
         {Kind::kGpuParticles, {100000, 1}, 2},
     };
     for (const Case& c : cases) {
