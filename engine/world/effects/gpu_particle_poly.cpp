@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
@@ -12,6 +14,7 @@
 #include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/effects/sfx_merge_key.h"
 #include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/shader_variant_material.h"
@@ -70,6 +73,12 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (!ParticlePoly::InitFromData(data, flags))
         return false;
     gpuEnabled = IsGpuEligible();
+    if (spriteSheet && texture != nullptr && !IsStandardSheet()) {
+        // Said once a sheet: every system of its descriptions would say it again.
+        static std::set<std::string> told;
+        if (told.size() < 256 && told.insert(texture->GetName()).second)
+            common::LogWarning("spr file %s used in fx %s not standard", texture->GetName(), GetSfxName());
+    }
     if (gpuEnabled) {
         FillKeys();
         sharedValues = HashSharedValues();
@@ -240,9 +249,28 @@ uint32_t GpuParticlePoly::GetMemSize() const {
 }
 
 bool GpuParticlePoly::IsGpuEligible() const {
-    if (spriteSheet && texture != nullptr && texture->GetFrameCount() > static_cast<uint32_t>(kSpriteKeyLimit))
+    if (spriteSheet && texture != nullptr &&
+        (texture->GetFrameCount() > static_cast<uint32_t>(kSpriteKeyLimit) || !IsStandardSheet()))
         return false;
     return !spriteBlend && !soft && customMaterial.Get() == nullptr && !alongMoveDir;
+}
+
+bool GpuParticlePoly::IsStandardSheet() const {
+    // The shader binds one texture and takes frame i at i frame times.
+    if (texture == nullptr || !texture->IsSingleTexture())
+        return false;
+    const uint32_t frames = texture->GetFrameCount();
+    if (frames <= 1)
+        return true;
+    const float duration = texture->GetDuration();
+    if (!(duration > 0.0f))
+        return false;
+    const float step = duration / static_cast<float>(frames);
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (texture->GetFrameAtTime((static_cast<float>(i) + 0.5f) * step) != i)
+            return false;
+    }
+    return true;
 }
 
 GpuParticlePoly::Macros GpuParticlePoly::GetMacros() const {

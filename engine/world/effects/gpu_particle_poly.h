@@ -38,8 +38,10 @@ public:
     void OnRenderLevelChanged(int32_t level) override;
 
     // Sprite blending, soft particles, a custom material, along-move-direction and a sheet of more than 64
-    // frames need the processor.
+    // frames or not standard need the processor.
     bool IsGpuEligible() const;
+    // A sheet the shader can draw: its frames on one texture and evenly timed (one frame may stand still).
+    bool IsStandardSheet() const;
     bool IsGpuEnabled() const { return gpuEnabled; }
     Macros GetMacros() const;
     // The particle colour and size curves at 32 points of the particle's life, and a sheet's frames.
