@@ -36,7 +36,8 @@ bool StreamState::FillLocked(size_t chunks) {
     if (decoder == nullptr)
         return false;
     bool rewound = false;
-    for (size_t filled = 0; filled < chunks && FreeFrames() >= kChunkFrames && !ended.load(std::memory_order_acquire);) {
+    for (size_t filled = 0;
+         filled < chunks && FreeFrames() >= kChunkFrames && !ended.load(std::memory_order_acquire);) {
         const size_t read = decoder->Read(chunk.data(), kChunkFrames);
         if (read == 0) {
             // A loop starts over once; a decoder that yields nothing even from its start has ended.

@@ -87,8 +87,8 @@ TEST(FmodPositionTest, RawBytesLandOnAWholeFrameAndPlayFromThere) {
     for (FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM}) {
         SCOPED_TRACE(mode == FMOD_CREATESTREAM ? "stream" : "sample");
         FMOD::Sound* sound = nullptr;
-        ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(pcm.data()),
-                                      FMOD_OPENMEMORY | FMOD_OPENRAW | mode, &info, &sound),
+        ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(pcm.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | mode,
+                                      &info, &sound),
                   FMOD_OK);
         FMOD::Channel* channel = PlayPaused(*system, sound);
         // The sound keeps its samples as floats: a frame is 8 bytes of them.

@@ -125,7 +125,8 @@ TEST_F(VideoPlayerTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         {"not_avi.avi", "AVIFileOpen " + VideoFixture("not_avi.avi") + " failed, error code: -2147205018"},
         {"huge_size.avi", "has pictures of 8192x8192: only 1 to 4096 pixels a side are played"},
         {"small_header.avi", "has pictures of 160x120 where the file says 80x60"},
-        {"mjpeg.avi", "video " + VideoFixture("mjpeg.avi") + ": Xvid finds no MPEG-4 part 2 header in its first picture"},
+        {"mjpeg.avi",
+         "video " + VideoFixture("mjpeg.avi") + ": Xvid finds no MPEG-4 part 2 header in its first picture"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.name), nullptr) << c.name;
@@ -311,7 +312,7 @@ TEST_F(TrackFollowTest, TheTrackPlaysPausesSeeksLoopsAndEndsWithThePicture) {
     EXPECT_EQ(Calls(), (Entries{"ISound::SetPosition raw1 2500", "ISound::SetPaused raw1 false"}));
     player->LocateCurTime(12.5f);
     EXPECT_EQ(Calls(), (Entries{"ISound::SetPaused raw1 true", "ISound::SetPosition raw1 12500",
-                              "ISound::SetPaused raw1 false"}));
+                                "ISound::SetPaused raw1 false"}));
     // The picture wraps at 16 s; the track, 39 ms longer, is more than a frame from it.
     Run(3500);
     EXPECT_TRUE(Calls().empty());

@@ -94,8 +94,8 @@ protected:
         // Closes the device, and with it the file; a later Init opens them again.
         audio.Purge();
         std::ostringstream command;
-        command << ZUBO_PYTHON3 << ' ' << ZUBO_ANALYSE_TRACK << ' ' << disk.Path() << " '" << VideoFixture(clip)
-                << "' " << low << ' ' << high << ' ' << seconds;
+        command << ZUBO_PYTHON3 << ' ' << ZUBO_ANALYSE_TRACK << ' ' << disk.Path() << " '" << VideoFixture(clip) << "' "
+                << low << ' ' << high << ' ' << seconds;
         std::istringstream lines(CommandOutput(command.str()));
         Reading reading;
         std::string line;
