@@ -139,23 +139,6 @@ TEST_F(VideoPlayerTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
     EXPECT_EQ(Video::Instance().CreateVideoPlayer(nullptr, false), nullptr);
 }
 
-// The four-character code is not judged: what Xvid reads plays.
-TEST_F(VideoPlayerTest, MpegFourPicturesUnderAnotherFourccPlay) {
-    IVideoPlayer* player = Open("fmp4.avi");
-    ASSERT_NE(player, nullptr);
-    PitchedTexture& texture = TextureOf(player);
-    FrameComparison comparison(VideoFixture("fmp4.avi"), 160, 120, "all");
-    player->SetLoop(false);
-    player->SetPlay(true);
-    for (int frame = 0; frame < 25; ++frame) {
-        services.Advance(frame == 0 ? 0 : 40);
-        comparison.Add(texture.picture);
-    }
-    int count = 0;
-    EXPECT_GE(LowestPsnr(comparison.Result(), &count), 40.0);
-    EXPECT_EQ(count, 25);
-}
-
 // FFmpeg's demuxer reads a stream without a rate at 25 frames a second.
 TEST_F(VideoPlayerTest, AStreamWithoutARatePlaysAtTheDemuxersRate) {
     IVideoPlayer* player = Open("rateless.avi");
@@ -371,27 +354,38 @@ TEST_F(TrackFollowTest, AShortTrackWaitsForThePicturesWrap) {
     EXPECT_EQ(Calls(), (Entries{"ISound::SetPosition raw1 20", "ISound::Play raw1"}));
 }
 
+// fmp4.avi holds MPEG-4 part 2 pictures under FFmpeg's own fourcc: the code is not judged, and
+// what Xvid reads plays.
 TEST_F(VideoPlayerTest, EveryShownPictureIsFfmpegsAndRowsFollowTheTexturesPitch) {
-    IVideoPlayer* player = Open("clip25_mp3.avi");
-    ASSERT_NE(player, nullptr);
-    PitchedTexture& texture = TextureOf(player);
-    FrameComparison comparison(VideoFixture("clip25_mp3.avi"), 640, 480, "all");
-    player->SetLoop(false);
-    player->SetPlay(true);
-    services.Advance(0);
-    for (int frame = 0; frame < 250; ++frame) {
-        ASSERT_EQ(texture.locks, frame + 1) << "one picture a frame";
-        comparison.Add(texture.picture);
-        services.Advance(40);
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        int frames;
+    } cases[] = {{"clip25_mp3.avi", 640, 480, 250}, {"fmp4.avi", 160, 120, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IVideoPlayer* player = Open(c.name);
+        ASSERT_NE(player, nullptr);
+        PitchedTexture& texture = TextureOf(player);
+        FrameComparison comparison(VideoFixture(c.name), c.width, c.height, "all");
+        player->SetLoop(false);
+        player->SetPlay(true);
+        services.Advance(0);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            ASSERT_EQ(texture.locks, frame + 1) << "one picture a frame";
+            comparison.Add(texture.picture);
+            services.Advance(40);
+        }
+        EXPECT_TRUE(player->IsPlaying()) << "at the end, not past it";
+        services.Advance(1);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(texture.locks, c.frames);
+        int count = 0;
+        EXPECT_GE(LowestPsnr(comparison.Result(), &count), 40.0);
+        EXPECT_EQ(count, c.frames);
+        EXPECT_TRUE(texture.paddingKept);
     }
-    EXPECT_TRUE(player->IsPlaying()) << "at the end, not past it";
-    services.Advance(1);
-    EXPECT_FALSE(player->IsPlaying());
-    EXPECT_EQ(texture.locks, 250);
-    int count = 0;
-    EXPECT_GE(LowestPsnr(comparison.Result(), &count), 40.0);
-    EXPECT_EQ(count, 250);
-    EXPECT_TRUE(texture.paddingKept);
 }
 
 TEST_F(VideoPlayerTest, JumpsDecodeTheFramesTheirPictureNeeds) {
