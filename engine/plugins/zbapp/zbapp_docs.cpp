@@ -14,7 +14,8 @@ constexpr python::bind::NamedDoc kDocs[] = {
     {"request_orient",
      "request_orient(orient)\n设置当前的Orient，orient可取值为zbapp.LANDSCAPE/zbapp.PORTRAIT \n"
      "返回是否设置成功True/False \n"},
-    {"set_orient_changed_callback", "set_orient_changed_callback(callback)\ncallback: callback(orient, inverse), 可为None\n"},
+    {"set_orient_changed_callback",
+     "set_orient_changed_callback(callback)\ncallback: callback(orient, inverse), 可为None\n"},
     {"get_orient_changed_callback", "get_orient_changed_callback\n"},
 };
 

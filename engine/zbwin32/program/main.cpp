@@ -64,8 +64,9 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
 
     win32::PluginManager& manager = win32::PluginManager::Instance();
     manager.RegisterPlugin(engine->GetName(), engine, false);
-    for (const std::shared_ptr<win32::IPlugin>& plugin : {std::shared_ptr<win32::IPlugin>(app::ZBAppPlugin::Instance()),
-                                                         qllive::ZBQLLivePlugin(), mapview::ZBMapViewPlugin()}) {
+    const std::shared_ptr<win32::IPlugin> hosts[] = {app::ZBAppPlugin::Instance(), qllive::ZBQLLivePlugin(),
+                                                     mapview::ZBMapViewPlugin()};
+    for (const std::shared_ptr<win32::IPlugin>& plugin : hosts) {
         manager.RegisterPlugin(plugin->GetName(), plugin, false);
     }
     return win32::RunMainLoop(desc);

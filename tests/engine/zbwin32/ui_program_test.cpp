@@ -35,6 +35,7 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
+using zubo::testing::WindowInnerSize;
 
 // A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
 // run on it until its window shows.
@@ -153,8 +154,9 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                             "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
                             "('trackIndex', 0)]"))
         << ReadTextFile(log);
-    EXPECT_NE(text.find("sample: ui window " + zubo::testing::WindowInnerSize(window)), std::string::npos) << zubo::testing::WindowInnerSize(window) << "\n"
-                                                                                       << text;
+    EXPECT_NE(text.find("sample: ui window " + WindowInnerSize(window)), std::string::npos)
+        << WindowInnerSize(window) << "\n"
+        << text;
 
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.

@@ -62,10 +62,8 @@ PyObject* Prerelease(PyObject*, PyObject*) {
 }
 
 PyMethodDef g_testFunctions[] = {
-    {"size", Size, METH_VARARGS, nullptr},
-    {"deliver", Deliver, METH_NOARGS, nullptr},
-    {"count", Count, METH_VARARGS, nullptr},
-    {"prerelease", Prerelease, METH_NOARGS, nullptr},
+    {"size", Size, METH_VARARGS, nullptr},   {"deliver", Deliver, METH_NOARGS, nullptr},
+    {"count", Count, METH_VARARGS, nullptr}, {"prerelease", Prerelease, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -48,8 +48,7 @@ public:
             return false;
         }
         const std::string id = root.substr(at + 12, root.find_first_of(" \n", at + 12) - at - 12);
-        return ProgramOutput({"xprop", "-id", id, "-notype", "_NET_SUPPORTING_WM_CHECK"}).find(id) !=
-               std::string::npos;
+        return ProgramOutput({"xprop", "-id", id, "-notype", "_NET_SUPPORTING_WM_CHECK"}).find(id) != std::string::npos;
     }
 
 private:
@@ -121,9 +120,9 @@ TEST_F(ClientZBAppTest, TheScriptTurnsTheWindowToPortraitAndHearsTheWindowManage
     const std::string text = ReadTextFile(log);
     // The program's own resize reaches the game before the request returns; the plug-in's event waits for
     // the next frame.
-    ExpectInOrder(text, {"zbapp check: started in (0, False)", "sample: window 600x960",
-                         "zbapp check: portrait asked, True", "zbapp check: orientation (1, False)",
-                         "zbapp check: orientation (0, False)", "sample: window 960x600"});
+    ExpectInOrder(
+        text, {"zbapp check: started in (0, False)", "sample: window 600x960", "zbapp check: portrait asked, True",
+               "zbapp check: orientation (1, False)", "zbapp check: orientation (0, False)", "sample: window 960x600"});
     EXPECT_EQ(CountLines(text, "zbapp check: orientation"), 2u) << text;
     EXPECT_EQ(CountLines(text, "Process App Event 0"), 2u) << text;
     EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
