@@ -2,25 +2,25 @@
 
 #include "engine/game/i_library_loader.h"
 #include "engine/game/i_module.h"
+#include "engine/plugins/plugin_module.h"
+#include "engine/plugins/zbapp/zbapp_log.h"
+#include "engine/plugins/zbapp/zbapp_script_module.h"
 
 namespace zubo::app {
 
-// The engine module "zbapp.dll": it publishes no interface; its Init installs the module's log, and its
-// script plug-in entry sets up the script module `zbapp` and hands the script host the hook that
-// delivers the orientation plug-in's events each frame. One instance per process, made on the first
-// GetIntf. It enters itself in the client's module table.
-class Module final : public IModule {
-public:
-    bool Init(IInterfaceMgr* registry) override;
-    // Needs no other module's interface: the game window is found by its handle.
-    bool Start(IInterfaceMgr*) override { return true; }
-    // Lets the orientation callback go while the interpreter still runs.
-    void Prerelease() override;
-    void Release() override {}
+struct ModuleParts {
+    static plugins::PluginLog& Log() { return AppLog(); }
+    static bool SetUpScriptSide() { return SetUpZBAppScriptSide(); }
+    static void DeliverEvents() { ProcessAppEvents(); }
+    static void ReleaseScriptObjects() { ReleaseOrientCallback(); }
 };
 
+// The engine module "zbapp.dll", with the script module `zbapp` that hears the host plug-in "app". It
+// enters itself in the client's module table.
+using Module = plugins::PluginModule<ModuleParts>;
+
 // The module table's entries: "GetIntf", and "init_plugin", which answers null until GetIntf has made
-// the module.
+// the module. Defined beside the table entry, so that whoever calls them has the module entered.
 IModule* GetIntf();
 void* InitPlugin(game::ScriptApiFunction api);
 

@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include "engine/plugins/plugin_script_call.h"
 #include "engine/plugins/zbapp/zbapp_docs.h"
 #include "engine/plugins/zbapp/zbapp_log.h"
 #include "engine/plugins/zbapp/zbapp_plugin.h"
@@ -78,18 +79,7 @@ void Deliver(const AppEvent& event) {
     if (event.kind != kOrientationChanged || event.payload == nullptr || g_orientCallback == nullptr) {
         return;
     }
-    // The callback may replace itself.
-    PyObject* callback = g_orientCallback;
-    Py_INCREF(callback);
-    PyObject* arguments = Orientation(event.payload->orientation, event.payload->inverse);
-    PyObject* result = arguments != nullptr ? PyObject_Call(callback, arguments, nullptr) : nullptr;
-    if (result == nullptr && PyErr_Occurred() != nullptr) {
-        python::ReportScriptError();
-        PyErr_Clear();
-    }
-    Py_XDECREF(result);
-    Py_XDECREF(arguments);
-    Py_DECREF(callback);
+    plugins::CallScriptCallback(g_orientCallback, Orientation(event.payload->orientation, event.payload->inverse));
 }
 
 }  // namespace

@@ -91,20 +91,37 @@ protected:
         ASSERT_FALSE(scratch.Path().empty());
     }
 
+    // The client on the prepared sample until the check has asked for portrait, which answered as given.
+    void StartUntilAsked(bool portraitAllowed, const char* answer) {
+        folder = PrepareSample(scratch, portraitAllowed);
+        ASSERT_FALSE(folder.empty());
+        log = (folder / "log" / "log.txt").string();
+        guard.program = LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+        ASSERT_GT(guard.program, 0);
+        window = FindWindowByTitle("Zubo Sample");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitForLine(log, std::string("zbapp check: portrait asked, ") + answer)) << ReadTextFile(log);
+    }
+
+    // Closes the window; the run ended cleanly, with no script error, and left this log.
+    std::string Close() {
+        SendCloseRequest(window);
+        EXPECT_EQ(WaitForProgram(guard.program), 0);
+        const std::string text = ReadTextFile(log);
+        EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
+        return text;
+    }
+
     const ScratchFolder scratch{"zubo-client-zbapp"};
     std::unique_ptr<WindowManager> manager;
+    std::filesystem::path folder;
+    std::string log;
+    ProgramGuard guard{0};
+    unsigned long window = 0;
 };
 
 TEST_F(ClientZBAppTest, TheScriptTurnsTheWindowToPortraitAndHearsTheWindowManagerTurnItBack) {
-    const std::filesystem::path folder = PrepareSample(scratch, true);
-    ASSERT_FALSE(folder.empty());
-    const pid_t program = LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
-    const unsigned long window = FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_TRUE(WaitForLine(log, "zbapp check: portrait asked, True")) << ReadTextFile(log);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(true, "True"));
     EXPECT_TRUE(WaitForSize(window, "600x960")) << WindowInnerSize(window);
     EXPECT_TRUE(WaitForLine(log, "zbapp check: orientation (1, False)")) << ReadTextFile(log);
     EXPECT_TRUE(WaitForLine(log, "sample: window 600x960")) << ReadTextFile(log);
@@ -115,9 +132,7 @@ TEST_F(ClientZBAppTest, TheScriptTurnsTheWindowToPortraitAndHearsTheWindowManage
     EXPECT_TRUE(WaitForLine(log, "zbapp check: orientation (0, False)")) << ReadTextFile(log);
     // The game hears of a size the window manager made once the resize has come to rest.
     EXPECT_TRUE(WaitForMoreLines(log, "sample: window 960x600", 1)) << ReadTextFile(log);
-    SendCloseRequest(window);
-    EXPECT_EQ(WaitForProgram(program), 0);
-    const std::string text = ReadTextFile(log);
+    const std::string text = Close();
     // The program's own resize reaches the game before the request returns; the plug-in's event waits for
     // the next frame.
     ExpectInOrder(
@@ -125,29 +140,17 @@ TEST_F(ClientZBAppTest, TheScriptTurnsTheWindowToPortraitAndHearsTheWindowManage
                "zbapp check: orientation (1, False)", "zbapp check: orientation (0, False)", "sample: window 960x600"});
     EXPECT_EQ(CountLines(text, "zbapp check: orientation"), 2u) << text;
     EXPECT_EQ(CountLines(text, "Process App Event 0"), 2u) << text;
-    EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
 }
 
 // The sample's own limits keep the window at least 1.2 times as wide as high: the request is refused and
 // the window keeps its size.
 TEST_F(ClientZBAppTest, UnderTheSamplesAspectLimitsNoPortraitIsAsked) {
-    const std::filesystem::path folder = PrepareSample(scratch, false);
-    ASSERT_FALSE(folder.empty());
-    const pid_t program = LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
-    ASSERT_GT(program, 0);
-    const ProgramGuard guard{program};
-    const unsigned long window = FindWindowByTitle("Zubo Sample");
-    ASSERT_NE(window, 0u);
-    const std::string log = (folder / "log" / "log.txt").string();
-    ASSERT_TRUE(WaitForLine(log, "zbapp check: portrait asked, False")) << ReadTextFile(log);
+    ASSERT_NO_FATAL_FAILURE(StartUntilAsked(false, "False"));
     ASSERT_TRUE(WaitForLine(log, "zbapp check: 30 frames after the request")) << ReadTextFile(log);
     EXPECT_EQ(WindowInnerSize(window), "960x600");
-    SendCloseRequest(window);
-    EXPECT_EQ(WaitForProgram(program), 0);
-    const std::string text = ReadTextFile(log);
+    const std::string text = Close();
     EXPECT_EQ(text.find("zbapp check: orientation"), std::string::npos) << text;
     EXPECT_EQ(text.find("sample: window 600x960"), std::string::npos) << text;
-    EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
 }
 
 }  // namespace
