@@ -65,6 +65,7 @@ public:
     void SetTerrain(IChunkTerrain* owner) { terrain = owner; }
     // When above 0 the level is fixed at max(4, b >> shift).
     void SetForcedLevelShift(int32_t shift) { forcedLevelShift = shift; }
+    int32_t GetForcedLevelShift() const { return forcedLevelShift; }
     // The own level from the viewer's distance to the centre of the chunk's world box.
     void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
     bool HasLevel() const { return wanted.own != 0; }

@@ -82,7 +82,7 @@ Terrain::~Terrain() {
     // A task the loader still has is taken back; one that runs is waited for, since it owns its chunk.
     auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
     for (AsyncChunkLoading* task : tasks) {
-        if (loader != nullptr && !loader->RemoveTask(task))
+        if (loader != nullptr && task->GetProgress() > 0 && !loader->RemoveTask(task))
             loader->WaitResTask(task);
         task->Release();
     }
