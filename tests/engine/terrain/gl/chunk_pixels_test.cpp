@@ -26,6 +26,7 @@
 #include "engine/terrain/terrain_system.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/space/space_node.h"
+#include "tests/engine/terrain/gl/block_texture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
 namespace zubo::terrain {
@@ -61,18 +62,8 @@ protected:
         world::ServeSampleFiles(
             *res, "common/shader",
             {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
-        // Blocks of 16 texels in colours the reference can tell apart.
-        std::vector<uint8_t> texels(size_t{4} * kTextureSide * kTextureSide);
-        for (int y = 0; y < kTextureSide; ++y) {
-            for (int x = 0; x < kTextureSide; ++x) {
-                uint8_t* texel = &texels[size_t{4} * (y * kTextureSide + x)];
-                texel[0] = static_cast<uint8_t>(60 + 60 * (x / 16));
-                texel[1] = static_cast<uint8_t>(60 + 60 * (y / 16));
-                texel[2] = static_cast<uint8_t>((x / 16 + y / 16) % 2 == 0 ? 220 : 40);
-                texel[3] = 255;
-            }
-        }
-        texturePath = world::ServeTexture(*res, "terrain/ground.png", texels, kTextureSide, kTextureSide, "");
+        texturePath = world::ServeTexture(*res, "terrain/ground.png", testing::BlockTexels(kTextureSide), kTextureSide,
+                                          kTextureSide, "");
     }
     void SetUp() override {
         ScenePixelsTest::SetUp();
