@@ -189,7 +189,8 @@ public:
     bool IsChunkCached(int32_t column, int32_t row) const { return cache.count(GetChunkKey(column, row)) != 0; }
     // The pending loads in request order.
     const std::vector<AsyncChunkLoading*>& GetLoadingTasks() const { return tasks; }
-    // A flat chunk made at once, kept in the cache; true when it exists already.
+    // A flat chunk made at once, kept in the cache; true when it exists already, false when its base texture
+    // does not load.
     bool CreateFlatChunk(int32_t column, int32_t row, const char* baseTexture);
     // Releases every loaded chunk's node and destroys the cached chunks.
     void ClearChunks();

@@ -306,6 +306,9 @@ bool Terrain::CreateFlatChunk(int32_t column, int32_t row, const char* baseTextu
         return true;
     auto data = std::make_unique<ChunkData>(column, row);
     data->InitFlat(file.dimension, file.unit, column, row, file.blendTexelsPerCell, baseTexture);
+    // Without its base layer the chunk would save a file of no layers, which no reader takes.
+    if (data->GetLayerCount() == 0)
+        return false;
     auto* chunk = new ChunkLod(column, row, std::move(data));
     chunk->SetTerrain(this);
     if (!chunk->InitRendering()) {

@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/render_context.h"
-#include "engine/render/render_overrides.h"
 #include "engine/terrain/async_chunk_loading.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/terrain_module_values.h"
@@ -23,58 +19,13 @@
 #include "engine/world/scene/scene.h"
 #include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/terrain/named_textures.h"
-#include "tests/support/drawing_stand_in/stand_in_material.h"
-#include "tests/support/drawing_stand_in/stand_in_technique.h"
-#include "tests/support/null_renderer.h"
+#include "tests/engine/terrain/terrain_renderer.h"
 #include "tests/support/null_world.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::terrain::testing {
-
-// Techniques of every effect whose path does not say "missing", materials that keep what is set on them,
-// named textures and real pooled draw items. Installed while it lives; loader threads load textures too.
-class TerrainRenderer final : public zubo::testing::NullRenderer {
-public:
-    TerrainRenderer() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
-    ~TerrainRenderer() override { SetEngineInterface(EngineInterface::kRenderer, nullptr); }
-
-    render::ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override {
-        return Technique("simple " + std::to_string(screenMode) + " " + std::to_string(blendMode));
-    }
-    render::ITechnique* CreateTechnique(const char* file, const char* technique, render::ShaderMacro*, bool,
-                                        const char*) override {
-        if (std::string(file).find("missing") != std::string::npos)
-            return nullptr;
-        return Technique(std::string(file) + "::" + technique);
-    }
-    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique* technique) override {
-        std::lock_guard<std::mutex> guard(lock);
-        auto& made = materials.emplace_back(std::make_unique<render::stand_in::StandInMaterial>(technique));
-        made->name = technique->GetName();
-        return made.get();
-    }
-    render::ITexture* LoadTexture(const char* name, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
-        return LoadNamedTexture(name);
-    }
-    render::RenderContext* CreateRenderContext() override { return render::RenderContext::New(); }
-    bool ReleaseRenderContext(render::RenderContext* item) override { return render::RenderContext::Delete(item); }
-    render::RenderOverrides* CreateOverrides() override { return new render::RenderOverrides; }
-    void DestroyOverrides(render::RenderOverrides* overrides) override { delete overrides; }
-
-    std::mutex lock;
-    std::deque<std::unique_ptr<render::stand_in::StandInTechnique>> techniques;
-    std::deque<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
-
-private:
-    render::ITechnique* Technique(const std::string& name) {
-        std::lock_guard<std::mutex> guard(lock);
-        auto& made = techniques.emplace_back(std::make_unique<render::stand_in::StandInTechnique>());
-        made->SetName(name.c_str());
-        return made.get();
-    }
-};
 
 // The ground's chunks are 4 cells of 2 units; chunk (column, row) is centred on ChunkCentre.
 constexpr float kGroundChunk = 8.0f;

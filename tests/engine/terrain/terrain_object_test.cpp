@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -108,6 +109,55 @@ TEST_F(TerrainObjectTest, TheTerrainIsTheScenesTerrainAndItsChunkManager) {
     scene.reset();
 }
 
+// Counts the triangles a box search reports and how many of them lie outside the box's chunk.
+class CountedTriangles final : public ITerrain::IntersectCallback {
+public:
+    bool OnTriangle(const float points[9], const uint32_t attributes[3]) override {
+        ++count;
+        for (int corner = 0; corner < 3; ++corner)
+            outside += std::fabs(points[3 * corner]) > 4.0f || std::fabs(points[3 * corner + 2]) > 4.0f ? 1 : 0;
+        attributeSeen = attributeSeen || attributes[0] != 0;
+        return true;
+    }
+    int count = 0;
+    int outside = 0;
+    bool attributeSeen = false;
+};
+
+// Stops after the first chunk.
+class FirstChunk final : public world::IObjectQuery {
+public:
+    bool Test(world::ISpaceObject* object) override {
+        seen.push_back(object);
+        return false;
+    }
+    std::vector<world::ISpaceObject*> seen;
+};
+
+TEST_F(TerrainObjectTest, BoxSearchesAndVisitsGoOverTheLoadedChunks) {
+    LoadGround();
+    CountedTriangles triangles;
+    terrain->QueryTriangles(math3d::BoundingBox::FromCenter({0.0f, 0.0f, 0.0f}, {3.9f, 50.0f, 3.9f}), triangles);
+    EXPECT_EQ(triangles.count, 2 * 4 * 4) << "every triangle of chunk (0, 0) in world points";
+    EXPECT_EQ(triangles.outside, 0);
+    EXPECT_TRUE(triangles.attributeSeen);
+    FirstChunk first;
+    terrain->ForEach(first, nullptr);
+    ASSERT_EQ(first.seen.size(), 1u);
+    EXPECT_EQ(first.seen[0], static_cast<world::ISpaceObject*>(terrain->GetLoadedChunks().begin()->second));
+    first.seen.clear();
+    terrain->ForEach(first, "terrain_1_-1");
+    ASSERT_EQ(first.seen.size(), 1u);
+    EXPECT_EQ(first.seen[0], static_cast<world::ISpaceObject*>(terrain->GetChunk(-1, 1)));
+    EXPECT_EQ(terrain->GetChunkData(-1, 1), &terrain->GetChunk(-1, 1)->GetData());
+    EXPECT_EQ(terrain->GetChunkData(4, 4), nullptr);
+    terrain->SetUserPair(3, -4);
+    int32_t a = 0, b = 0;
+    terrain->GetUserPair(a, b);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, -4);
+}
+
 TEST_F(TerrainObjectTest, SettingsKeepTheirBounds) {
     LoadGround();
     struct Level {
@@ -173,6 +223,8 @@ TEST_F(TerrainObjectTest, SettingsKeepTheirBounds) {
     Terrain* empty = TerrainSystem::Instance().CreateTerrain(4, 2.0f, 1.0f, nullptr, 4);
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->GetRange(range[0], range[1], range[2], range[3]));
+    EXPECT_FALSE(empty->CreateFlatChunk(0, 0, "missing.dds")) << "a chunk of no layer";
+    EXPECT_FALSE(empty->ChunkExists(0, 0));
     EXPECT_TRUE(empty->CreateFlatChunk(2, -1, "tex\\flat.dds"));
     EXPECT_TRUE(empty->IsChunkCached(2, -1));
     EXPECT_TRUE(empty->GetRange(range[0], range[1], range[2], range[3]));
@@ -288,6 +340,52 @@ TEST_F(TerrainObjectTest, WaterAnswersWhereItIsWet) {
     ASSERT_TRUE(terrain->HitWaterByRay({{1.0f, 10.5f, 1.0f}, {0.0f, -20.0f, 0.0f}}, t));
     EXPECT_FLOAT_EQ(t, 0.5f);
     EXPECT_FALSE(terrain->HitWaterByRay({{1.0f, 10.5f, 1.0f}, {0.0f, -5.0f, 0.0f}}, t));
+}
+
+// The world's merge and bake switches on.
+class MergingWorld final : public zubo::testing::NullWorld {
+public:
+    bool GetMergeTerrain() override { return true; }
+    bool GetUseTerrainBakeTexture() override { return true; }
+};
+
+TEST_F(TerrainObjectTest, MergedAndBakedTerrainsReadTheirBlendAtlasAndBakeTextures) {
+    MergingWorld merging;
+    SetEngineInterface(EngineInterface::kWorld, static_cast<world::IWorld*>(&merging));
+    ASSERT_TRUE(testing::WriteTerrainFolder(folder.Path().string(), "land"));
+    // Without the side files: each is said missing and the terrain loads all the same.
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_TRUE(files.log.Contains("Unable to open file land_blend_config.xml"));
+    EXPECT_TRUE(files.log.Contains("Terrain atlas not found."));
+    EXPECT_FALSE(terrain->IsBakeLoaded());
+    ASSERT_NE(terrain->GetVertexPool(), nullptr);
+    terrain->Release();
+    terrain = nullptr;
+
+    std::ofstream(folder.Path() / "land_blend_config.xml")
+        << "<Root><BlendMapAltlas scale=\"0.5\"><e id=\"3\" u=\"0.25\" v=\"0.75\"/><f id=\"3\" u=\"9\" v=\"9\"/>"
+        << "<g u=\"0.5\"/></BlendMapAltlas></Root>";
+    std::ofstream(folder.Path() / "land_terrain_bake.tga") << "baked";
+    ASSERT_NE(Load(), nullptr);
+    ASSERT_NE(terrain->GetBlendAtlas(), nullptr);
+    EXPECT_STREQ(terrain->GetBlendAtlas()->GetName(), "land_blend_altas.bmp");
+    EXPECT_FLOAT_EQ(terrain->GetBlendAtlasScale(), 0.5f);
+    using Entries = std::map<int32_t, std::pair<float, float>>;
+    EXPECT_EQ(terrain->GetBlendAtlasEntries(), (Entries{{0, {0.5f, 0.0f}}, {3, {0.25f, 0.75f}}}))
+        << "a later entry of an id does not replace the first";
+    EXPECT_TRUE(terrain->IsBakeLoaded());
+    ASSERT_NE(terrain->GetBakeTexture(0), nullptr);
+    EXPECT_STREQ(terrain->GetBakeTexture(0)->GetName(), "land_terrain_bake.tga");
+    EXPECT_EQ(terrain->GetBakeTexture(1), nullptr);
+    // The merged chunks take slots of the pool's pages.
+    terrain->SetViewerPosition(0, testing::ChunkCentre(0, 0));
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(terrain->GetCount(), 49);
+    EXPECT_GE(terrain->GetChunk(0, 0)->GetPoolSlot(), 0);
+    EXPECT_GT(terrain->GetVertexPool()->GetPageCount(), 1u);
+    terrain->Release();
+    terrain = nullptr;
+    SetEngineInterface(EngineInterface::kWorld, static_cast<world::IWorld*>(&worldStandIn));
 }
 
 TEST_F(TerrainObjectTest, FilesOfOtherVersionsAreRefusedWithTheirReason) {
