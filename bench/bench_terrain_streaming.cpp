@@ -91,8 +91,7 @@ void BM_TerrainStreamsAndAttaches(benchmark::State& state) {
     loader.Start(nullptr);
     {
         zubo::world::Scene scene(1, 2, 3);
-        auto* terrain =
-            static_cast<Terrain*>(zubo::terrain::TerrainSystem::Instance().LoadTerrain("land", scene));
+        auto* terrain = static_cast<Terrain*>(zubo::terrain::TerrainSystem::Instance().LoadTerrain("land", scene));
         if (terrain == nullptr) {
             state.SkipWithError("the terrain did not load");
             return;

@@ -166,8 +166,8 @@ world::ISpaceObject* Terrain::FindByName(const char* objectName) {
     int32_t row = 0;
     int32_t column = 0;
     int consumed = 0;
-    if (std::sscanf(objectName, "terrain_%d_%d%n", &row, &column, &consumed) != 2 ||
-        objectName[consumed] != '\0' || ChunkContextName(column, row) != objectName)
+    if (std::sscanf(objectName, "terrain_%d_%d%n", &row, &column, &consumed) != 2 || objectName[consumed] != '\0' ||
+        ChunkContextName(column, row) != objectName)
         return nullptr;
     return GetChunk(column, row);
 }

@@ -199,8 +199,8 @@ public:
     void SetChunkEvictedCallback(ChunkEvictedCallback callback) { evicted = std::move(callback); }
     // The light map of a loaded or cached chunk: its atlas (none: no light map), placement, channel
     // word and value.
-    void SetChunkLightmap(int32_t column, int32_t row, const char* texture, const float uvTransform[4],
-                          int32_t channel, const float value[3]);
+    void SetChunkLightmap(int32_t column, int32_t row, const char* texture, const float uvTransform[4], int32_t channel,
+                          const float value[3]);
 
     // What the chunks' drawing takes from the terrain: the layers' replacement textures (null: the
     // chunk's own), the blend atlas with its scale and entries, the bake textures and the water material.
@@ -209,7 +209,9 @@ public:
     float GetBlendAtlasScale() const { return blendAtlasScale; }
     const std::map<int32_t, std::pair<float, float>>& GetBlendAtlasEntries() const { return blendAtlasEntries; }
     // 0: the diffuse or only texture, 1: the light map.
-    render::ITexture* GetBakeTexture(int32_t slot) const { return slot == 0 || slot == 1 ? bakeTextures[slot] : nullptr; }
+    render::ITexture* GetBakeTexture(int32_t slot) const {
+        return slot == 0 || slot == 1 ? bakeTextures[slot] : nullptr;
+    }
     bool IsBakeLoaded() const { return bakeLoaded; }
     render::IMaterial* GetWaterMaterial() const { return waterMaterial; }
     world::Scene* GetScene() const { return scene; }

@@ -55,17 +55,17 @@ bool Terrain::ReadTerFile(const char* base) {
         return false;
     TerrainFileData read;
     switch (ReadTerrainFile(bytes, read)) {
-    case TerrainFileError::None:
-        break;
-    case TerrainFileError::TooNew:
-        common::LogError("terrain version too new to read");
-        return false;
-    case TerrainFileError::TooOld:
-        common::LogError("terrain version too old to read");
-        return false;
-    case TerrainFileError::Malformed:
-        common::LogError("Invalid terrain file %s", path.c_str());
-        return false;
+        case TerrainFileError::None:
+            break;
+        case TerrainFileError::TooNew:
+            common::LogError("terrain version too new to read");
+            return false;
+        case TerrainFileError::TooOld:
+            common::LogError("terrain version too old to read");
+            return false;
+        case TerrainFileError::Malformed:
+            common::LogError("Invalid terrain file %s", path.c_str());
+            return false;
     }
     file = std::move(read);
     if (!file.waterMaterial.empty() && !LoadWaterMaterial(name))
@@ -94,9 +94,9 @@ bool Terrain::ReadTerFile(const char* base) {
 bool Terrain::LoadWaterMaterial(const std::string& base) {
     render::IRenderer* renderer = GetTerrainRenderer();
     render::ITechnique* technique =
-        renderer != nullptr ? renderer->CreateTechnique(file.waterMaterial.c_str(), kWaterTechnique, nullptr, false,
-                                                        nullptr)
-                            : nullptr;
+        renderer != nullptr
+            ? renderer->CreateTechnique(file.waterMaterial.c_str(), kWaterTechnique, nullptr, false, nullptr)
+            : nullptr;
     if (technique == nullptr)
         return false;
     waterMaterial = renderer->CreateMaterialFromTechnique(technique);
@@ -155,8 +155,9 @@ void Terrain::LoadBlendAtlas(const std::string& base) {
 
 bool Terrain::LoadBakeTextures(const std::string& base) {
     const std::vector<std::string> names =
-        SceneWeather() ? std::vector<std::string>{base + "_terrain_bake_diffuse.tga", base + "_terrain_bake_lightmap.tga"}
-                : std::vector<std::string>{base + "_terrain_bake.tga"};
+        SceneWeather()
+            ? std::vector<std::string>{base + "_terrain_bake_diffuse.tga", base + "_terrain_bake_lightmap.tga"}
+            : std::vector<std::string>{base + "_terrain_bake.tga"};
     for (size_t slot = 0; slot < names.size(); ++slot) {
         if (!ResourceExists(names[slot].c_str())) {
             common::LogError("Terrain atlas not found.");

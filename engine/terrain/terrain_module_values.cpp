@@ -17,9 +17,7 @@ device::ZuboDevice* GetTerrainDevice() {
     return service == nullptr ? nullptr : service->GetDevice();
 }
 
-render::IRenderer* GetTerrainRenderer() {
-    return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
-}
+render::IRenderer* GetTerrainRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
 bool ResourceExists(const char* path) {
     auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem);

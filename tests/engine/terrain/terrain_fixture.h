@@ -35,8 +35,8 @@ inline Vector3 ChunkCentre(int32_t column, int32_t row) {
 
 // Writes the terrain "<folder>/<base>" with the options of make_terrain_folder.py; false when Python failed.
 inline bool WriteTerrainFolder(const std::string& folder, const std::string& base, const std::string& options = "") {
-    const std::string command = std::string(ZUBO_TERRAIN_PYTHON) + " " ZUBO_TERRAIN_FOLDER_SCRIPT " " + folder +
-                                " " + base + " " + options;
+    const std::string command =
+        std::string(ZUBO_TERRAIN_PYTHON) + " " ZUBO_TERRAIN_FOLDER_SCRIPT " " + folder + " " + base + " " + options;
     return std::system(command.c_str()) == 0;
 }
 

@@ -83,7 +83,7 @@ TEST_F(TerrainObjectTest, TheTerrainIsTheScenesTerrainAndItsChunkManager) {
         const char* name;
         ChunkLod* found;
     };
-    const Name names[] = {{"terrain_0_1", chunk}, {"1_0", nullptr},           {"terrain_0_1 ", nullptr},
+    const Name names[] = {{"terrain_0_1", chunk},    {"1_0", nullptr},         {"terrain_0_1 ", nullptr},
                           {"terrain_00_1", nullptr}, {"terrain_4_4", nullptr}, {"terrain_0", nullptr}};
     for (const Name& n : names)
         EXPECT_EQ(terrain->FindByName(n.name), static_cast<world::ISpaceObject*>(n.found)) << n.name;
@@ -164,8 +164,8 @@ TEST_F(TerrainObjectTest, SettingsKeepTheirBounds) {
         uint32_t level;
         float distance;
     };
-    for (const Level& l : {Level{0, 32.0f}, Level{1, 64.0f}, Level{2, 96.0f}, Level{3, 3000.0f}, Level{9, 9000.0f},
-                           Level{10, -1.0f}})
+    for (const Level& l :
+         {Level{0, 32.0f}, Level{1, 64.0f}, Level{2, 96.0f}, Level{3, 3000.0f}, Level{9, 9000.0f}, Level{10, -1.0f}})
         EXPECT_FLOAT_EQ(terrain->GetLodDistance(l.level), l.distance) << l.level;
     terrain->SetLodDistance(10, 5.0f);
     terrain->SetLodDistance(-1, 5.0f);
@@ -267,8 +267,8 @@ TEST_F(TerrainObjectTest, HeightsAndRaysEqualNumpysOnTheSameTriangles) {
     // Starting under the ground.
     rays.push_back({{1.0f, ground - 1.0f, 1.0f}, {0.0f, 12.0f, 0.0f}});
     for (const Segment& ray : rays)
-        queries << "ray " << ray.origin.x << ' ' << ray.origin.y << ' ' << ray.origin.z << ' ' << ray.direction.x
-                << ' ' << ray.direction.y << ' ' << ray.direction.z << '\n';
+        queries << "ray " << ray.origin.x << ' ' << ray.origin.y << ' ' << ray.origin.z << ' ' << ray.direction.x << ' '
+                << ray.direction.y << ' ' << ray.direction.z << '\n';
     const std::vector<std::string> expected = Reference(queries.str());
     ASSERT_EQ(expected.size(), points.size() + rays.size());
 
@@ -312,8 +312,10 @@ TEST_F(TerrainObjectTest, TheTextureUnderAPointIsTheStrongestLayers) {
         float z;
         const char* texture;
     };
-    const Case cases[] = {{-3.0f, 1.0f, "tex\\top.dds"}, {3.0f, 1.0f, "tex\\base.dds"},
-                          {5.0f, -2.0f, "tex\\top.dds"}, {11.0f, 7.0f, "tex\\base.dds"}};
+    const Case cases[] = {{-3.0f, 1.0f, "tex\\top.dds"},
+                          {3.0f, 1.0f, "tex\\base.dds"},
+                          {5.0f, -2.0f, "tex\\top.dds"},
+                          {11.0f, 7.0f, "tex\\base.dds"}};
     for (const Case& c : cases) {
         const char* texture = terrain->GetTexture(c.x, c.z);
         ASSERT_NE(texture, nullptr) << c.x;
@@ -423,9 +425,9 @@ TEST_F(TerrainObjectTest, SavingWritesTheFileAndEveryChunkAndPythonReadsThemBack
     terrain->Save(saved.string().c_str());
     const std::string water = "shader\\water.fx";
     EXPECT_EQ(std::filesystem::file_size(saved.string() + ".ter"), 24u + 10116u + water.size());
-    const std::string read = zubo::testing::CommandOutput(std::string(ZUBO_TERRAIN_PYTHON) +
-                                                          " " ZUBO_TER_FIXTURES_SCRIPT " check " + saved.string() +
-                                                          ".ter " + std::to_string(water.size()));
+    const std::string read =
+        zubo::testing::CommandOutput(std::string(ZUBO_TERRAIN_PYTHON) + " " ZUBO_TER_FIXTURES_SCRIPT " check " +
+                                     saved.string() + ".ter " + std::to_string(water.size()));
     EXPECT_NE(read.find("4 2.0 [(-4, -4), (-4, -3)"), std::string::npos) << read;
     EXPECT_NE(read.find(water), std::string::npos) << read;
     int chunkFiles = 0;
@@ -456,8 +458,7 @@ TEST_F(TerrainObjectTest, SceneMacrosReachTheChunksAndTheChunksFromTheCache) {
     terrain->ApplySceneMacros(&macro, 1);
     EXPECT_EQ(material->rebuilds, 1) << "nothing changed";
     ASSERT_EQ(terrain->GetSceneMacros().size(), 1u);
-    EXPECT_EQ(terrain->GetMaterials()->GetLook().extraMacros,
-              (MacroList{{"FOG_ENABLE", "TRUE"}}));
+    EXPECT_EQ(terrain->GetMaterials()->GetLook().extraMacros, (MacroList{{"FOG_ENABLE", "TRUE"}}));
     std::strcpy(macro.value, "MAYBE");
     terrain->ApplySceneMacros(&macro, 1);
     EXPECT_EQ(terrain->GetSceneMacros().size(), 1u) << "a macro of the same name takes the new value";
@@ -490,8 +491,9 @@ TEST_F(TerrainObjectTest, ASceneDescriptionLoadsItsTerrainWithItsLevelsAndForget
     ASSERT_TRUE(testing::WriteTerrainFolder(folder.Path().string(), "land"));
     world::GetWorldServices().terrain = &TerrainSystem::Instance();
     utils::XmlDocHandle description;
-    const std::string text = "<SceneHeader><Terrain File=\"land.ter\"><LODs><Level Distance=\"5\"/>"
-                             "<Level Distance=\"7\"/></LODs><ChunkLod a=\"1,1,2\" b=\"-1,0,1\"/></Terrain></SceneHeader>";
+    const std::string text =
+        "<SceneHeader><Terrain File=\"land.ter\"><LODs><Level Distance=\"5\"/>"
+        "<Level Distance=\"7\"/></LODs><ChunkLod a=\"1,1,2\" b=\"-1,0,1\"/></Terrain></SceneHeader>";
     ASSERT_TRUE(description.LoadBuffer(text.data(), text.size()));
     loader.Start(nullptr);
     scene->GetLoadMgr(true);

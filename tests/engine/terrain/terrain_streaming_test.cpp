@@ -90,8 +90,8 @@ TEST_F(TerrainStreamingTest, AfterLoadingViewerZeroKeepsASevenBySevenBlock) {
 TEST_F(TerrainStreamingTest, AViewerAtTheOriginAsksForItsChunkThenTheRingInOrder) {
     loader.Stop();
     Place(2, 0, 0);
-    const std::vector<Request> expected = {{0, 0, 3},  {0, 1, 2},  {0, -1, 2}, {1, 1, 2}, {1, -1, 2},
-                                           {-1, 1, 2}, {-1, -1, 2}, {1, 0, 2}, {-1, 0, 2}};
+    const std::vector<Request> expected = {{0, 0, 3},  {0, 1, 2},   {0, -1, 2}, {1, 1, 2}, {1, -1, 2},
+                                           {-1, 1, 2}, {-1, -1, 2}, {1, 0, 2},  {-1, 0, 2}};
     EXPECT_EQ(Requests(), expected);
     // Three rings: the second ring's sixteen follow in the same pattern.
     Place(3, 0, 0);

@@ -117,8 +117,7 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
         std::ofstream out(inputs);
         out << "world" << Numbers(world) << "\nprojection" << Numbers(projection) << "\nsize " << kSampleWindowWidth
             << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' '
-            << kBackground[2] << "\ngrid 8 2\ntexture " << kTextureSide << ' ' << kTextureSide << ' ' << texels
-            << '\n';
+            << kBackground[2] << "\ngrid 8 2\ntexture " << kTextureSide << ' ' << kTextureSide << ' ' << texels << '\n';
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';
@@ -180,8 +179,8 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
         for (const auto& ray : rayValues)
             out << "ray" << Numbers(std::vector<float>(ray, ray + 6)) << '\n';
     }
-    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_queries_reference.py", "8",
-                                  "2", queries.string(), answers.string()});
+    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_queries_reference.py", "8", "2",
+                                  queries.string(), answers.string()});
     std::vector<std::string> want;
     {
         std::ifstream in(answers);

@@ -133,9 +133,8 @@ protected:
         }
         out.close();
         const std::string expected = zubo::testing::TempPath("terrain_object_expected.bin");
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_TERRAIN_GL_TESTS
-                                                                     "/flat_block_reference.py " +
-                                    inputs + " " + expected;
+        const std::string command = std::string(ZUBO_NUMPY_PYTHON) +
+                                    " " ZUBO_TERRAIN_GL_TESTS "/flat_block_reference.py " + inputs + " " + expected;
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::vector<float> reference(size_t{4} * kWidth * kHeight);
         std::ifstream in(expected, std::ios::binary);
