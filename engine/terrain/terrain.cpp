@@ -88,13 +88,7 @@ Terrain::~Terrain() {
     }
     tasks.clear();
     // The chunks draw with the pool and the materials: they go first.
-    const std::map<int32_t, ChunkLod*> attached = loaded;
-    for (const auto& [key, chunk] : attached)
-        DestroyChunk(chunk);
-    loaded.clear();
-    for (const auto& [key, entry] : cache)
-        DestroyChunk(entry.chunk);
-    cache.clear();
+    ClearChunks();
     pool.reset();
     if (waterMaterial != nullptr)
         waterMaterial->Release();

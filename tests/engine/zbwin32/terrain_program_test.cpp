@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/terrain/block_texels.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -30,16 +31,7 @@ constexpr float kBackground[3] = {16, 24, 64};
 
 // A 64 x 64 texture of 16-texel blocks in colours the reference tells apart, as raw RGBA and as a picture.
 std::string WriteBlockTexture(const std::filesystem::path& scratch, const std::filesystem::path& picture) {
-    std::vector<uint8_t> texels(size_t{4} * kTextureSide * kTextureSide);
-    for (int y = 0; y < kTextureSide; ++y) {
-        for (int x = 0; x < kTextureSide; ++x) {
-            uint8_t* texel = &texels[size_t{4} * (y * kTextureSide + x)];
-            texel[0] = static_cast<uint8_t>(60 + 60 * (x / 16));
-            texel[1] = static_cast<uint8_t>(60 + 60 * (y / 16));
-            texel[2] = static_cast<uint8_t>((x / 16 + y / 16) % 2 == 0 ? 220 : 40);
-            texel[3] = 255;
-        }
-    }
+    const std::vector<uint8_t> texels = zubo::terrain::testing::BlockTexels(kTextureSide);
     const std::string raw = (scratch / "ground.rgba").string();
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));

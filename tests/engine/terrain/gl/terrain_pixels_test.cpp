@@ -20,7 +20,7 @@
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/terrain_system.h"
 #include "engine/world/space/space_node.h"
-#include "tests/engine/terrain/gl/block_texture.h"
+#include "tests/engine/terrain/gl/flat_block_picture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/support/command_output.h"
 
@@ -118,30 +118,10 @@ protected:
         out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
             << Line("size", size, 2) << Line("background", kBackground, 3) << "chunk " << kGrid << ' ' << kCell << "\n"
             << "texture " << kTextureSide << ' ' << kTextureSide << ' ' << texturePath << "\n";
-        for (const auto& [key, chunk] : terrain->GetLoadedChunks()) {
-            const Vector3 at = chunk->GetPlacement();
-            const std::vector<uint16_t>& list = chunk->GetIndices();
-            const std::vector<float>& positions = chunk->GetData().GetPositions();
-            for (size_t t = 0; t + 2 < list.size(); t += 3) {
-                std::vector<float> values;
-                for (size_t k = 0; k < 3; ++k) {
-                    const float* p = &positions[size_t{3} * list[t + k]];
-                    values.insert(values.end(), {p[0] + at.x, p[1] + at.y, p[2] + at.z});
-                }
-                out << Line("triangle", values.data(), values.size());
-            }
-        }
+        for (const auto& [key, chunk] : terrain->GetLoadedChunks())
+            testing::WriteChunkTriangles(out, *chunk, chunk->GetPlacement());
         out.close();
-        const std::string expected = zubo::testing::TempPath("terrain_object_expected.bin");
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) +
-                                    " " ZUBO_TERRAIN_GL_TESTS "/flat_block_reference.py " + inputs + " " + expected;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> reference(size_t{4} * kWidth * kHeight);
-        std::ifstream in(expected, std::ios::binary);
-        in.read(reinterpret_cast<char*>(reference.data()),
-                static_cast<std::streamsize>(reference.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        return reference;
+        return testing::RunFlatBlockReference(inputs, zubo::testing::TempPath("terrain_object_expected.bin"));
     }
 
     std::string texturePath;
@@ -160,19 +140,10 @@ TEST_F(TerrainPixelsTest, TheStreamedChunksDrawInTheScenesFrameAsNumpysPicture) 
     const ChunkLod& middle = *terrain->GetChunk(0, 0);
     EXPECT_EQ(middle.GetLevels().own, kGrid) << "within the first distance";
     ASSERT_NE(middle.GetRenderContext(), nullptr);
-    const std::vector<float> reference = Reference();
-    int compared = 0, covered = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        covered += std::abs(reference[i] - kBackground[0]) + std::abs(reference[i + 2] - kBackground[2]) > 2.0f;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 4.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight / 2);
-    EXPECT_GT(covered, kWidth * kHeight / 4);
-    EXPECT_EQ(wrong, 0);
+    const testing::BlockComparison result = testing::CompareWithBlockPicture(pixels, Reference(), kBackground);
+    EXPECT_GT(result.compared, kWidth * kHeight / 2);
+    EXPECT_GT(result.covered, kWidth * kHeight / 4);
+    EXPECT_EQ(result.wrong, 0);
 }
 
 TEST_F(TerrainPixelsTest, TheWaterMaterialsDocumentPassesXmllintAndReadsBack) {
