@@ -58,13 +58,7 @@ public:
 
 class ChunkPixelsTest : public world::ScenePixelsTest {
 protected:
-    void ServeFiles() override {
-        world::ServeSampleFiles(
-            *res, "common/shader",
-            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
-        texturePath = world::ServeTexture(*res, "terrain/ground.png", testing::BlockTexels(kTextureSide), kTextureSide,
-                                          kTextureSide, "");
-    }
+    void ServeFiles() override { texturePath = testing::ServeGroundFiles(*res, kTextureSide); }
     void SetUp() override {
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())

@@ -17,6 +17,15 @@
 
 namespace zubo::terrain::testing {
 
+// The simple technique's files and the block texture "terrain/ground.png" of side x side texels; the path of
+// the texels' raw file, empty on failure.
+inline std::string ServeGroundFiles(render::material_test::ResFolder& res, int side) {
+    world::ServeSampleFiles(
+        res, "common/shader",
+        {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
+    return world::ServeTexture(res, "terrain/ground.png", BlockTexels(side), side, side, "");
+}
+
 // The "triangle" lines of the triangles the chunk's index list emits, placed at `at`.
 inline void WriteChunkTriangles(std::ostream& out, const ChunkLod& chunk, const Vector3& at) {
     const std::vector<uint16_t>& list = chunk.GetIndices();
@@ -33,8 +42,8 @@ inline void WriteChunkTriangles(std::ostream& out, const ChunkLod& chunk, const 
 
 // flat_block_reference.py's picture of the inputs file, into the named file and back.
 inline std::vector<float> RunFlatBlockReference(const std::string& inputs, const std::string& expected) {
-    const std::string command =
-        std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_TERRAIN_GL_TESTS "/flat_block_reference.py " + inputs + " " + expected;
+    const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_TERRAIN_GL_TESTS "/flat_block_reference.py " +
+                                inputs + " " + expected;
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::vector<float> reference(size_t{4} * world::kWidth * world::kHeight);
     std::ifstream in(expected, std::ios::binary);

@@ -57,11 +57,7 @@ void PSMain() { gl_FragColor = vec4(0.2, 0.4, 0.8, 1.0); })";
 class TerrainPixelsTest : public world::ScenePixelsTest {
 protected:
     void ServeFiles() override {
-        world::ServeSampleFiles(
-            *res, "common/shader",
-            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
-        texturePath = world::ServeTexture(*res, "terrain/ground.png", testing::BlockTexels(kTextureSide), kTextureSide,
-                                          kTextureSide, "");
+        texturePath = testing::ServeGroundFiles(*res, kTextureSide);
         res->Write("shader/test_water.zfx", kWaterEffect, 0);
         res->Write("shader/test_water_gl.vs", kWaterVertex, 0);
         res->Write("shader/test_water_gl.ps", kWaterPixel, 0);
