@@ -6,8 +6,10 @@ Usage: analyse_track.py RAW_FILE CLIP LOW HIGH SECONDS
 The track of CLIP is a sine from LOW to HIGH hertz over SECONDS. The output is cut into pieces at
 silences and where the track time jumps (a seek or a wrap); each piece's track time is found roughly
 from its pitch, then exactly at the peak of its cross-correlation with ffmpeg's decode of the clip
-from just before that time (-ss). Prints one line per piece, "start length track", in seconds: where
-the piece starts in the output, how long it lasts, and the track time at its start; then a last line
+from just before that time (-ss), at its start and at its end. Prints one line per piece, "start length
+first last", in seconds: where the piece starts in the output, how long it lasts there, and the track
+times at its start and at its end (the output's pace is the sound device's, and a track that follows
+its picture may skip a little, so the two times tell more than the length); then a last line
 "silence AFTER LOUDEST": the seconds of output after the last piece and the loudest sample there.
 """
 
@@ -65,7 +67,7 @@ def pitch_times(stretch, low, high, seconds):
 
 
 def pieces(mono, low, high, seconds):
-    """(first, end, rough track time at first) of each piece."""
+    """(first, end, rough track times at first and at end) of each piece."""
     found = []
     for first, end in runs(mono):
         times = pitch_times(mono[first:end], low, high, seconds)
@@ -85,15 +87,18 @@ def pieces(mono, low, high, seconds):
         for piece, (hop, at) in enumerate(starts):
             if bounds[piece + 1] - at <= SKIP + MEASURED:
                 continue
-            # A hop whose window lies wholly inside the piece tells its time.
+            # Hops whose windows lie wholly inside the piece tell its times.
             inside = min(hop + WINDOW // HOP, len(times) - 1)
             rough = times[inside] - (inside * HOP - at) / RATE
-            found.append((first + at, first + bounds[piece + 1], rough))
+            last = max(inside, min(len(times) - 1, (bounds[piece + 1] - WINDOW) // HOP - 1))
+            rough_end = times[last] + (bounds[piece + 1] - last * HOP) / RATE
+            found.append((first + at, first + bounds[piece + 1], rough, rough_end))
     return found
 
 
 def track_time(mono, clip, first, rough):
-    """The track time at sample `first`, from the cross-correlation peak against ffmpeg's decode."""
+    """The track time at sample `first`, from the cross-correlation peak of the output from SKIP on
+    against ffmpeg's decode."""
     measured = mono[first + SKIP:first + SKIP + MEASURED]
     start = max(0.0, rough - 0.3)
     reference = decode(clip, start, 1.2)
@@ -109,8 +114,12 @@ def main():
     mono = samples[: len(samples) // 2 * 2].reshape(-1, 2).mean(axis=1)
     clip, low, high, seconds = sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5])
     last = 0
-    for first, end, rough in pieces(mono, low, high, seconds):
-        print("%.4f %.4f %.4f" % (first / RATE, (end - first) / RATE, track_time(mono, clip, first, rough)))
+    for first, end, rough, rough_end in pieces(mono, low, high, seconds):
+        # The end's time: that of the stretch measured last, up to the end, and the output after it.
+        back = end - SKIP - MEASURED
+        ending = track_time(mono, clip, back, rough_end - (end - back) / RATE) + (end - back) / RATE
+        print("%.4f %.4f %.4f %.4f" % (first / RATE, (end - first) / RATE, track_time(mono, clip, first, rough),
+                                       ending))
         last = end
     after = mono[last:]
     print("silence %.4f %g" % (len(after) / RATE, float(np.abs(after).max(initial=0.0))))

@@ -28,8 +28,12 @@ namespace {
 using video::IVideoPlayer;
 using video::Video;
 
-// How far the output may stray from the picture's time: one frame of a 25 fps video.
+// How far the output may stray from the picture's time where it starts: one frame of a 25 fps video.
 constexpr double kTolerance = 0.040;
+// Where it ends: between the checks made once a second the track lags the picture by what the device's
+// clock loses meanwhile (SDL's disk driver keeps time by sleeping, and on a loaded machine or under
+// ThreadSanitizer loses up to a tenth), and an end is heard from the mixer's next block on.
+constexpr double kEndTolerance = 0.200;
 
 uint32_t WallTicks() {
     static const auto start = std::chrono::steady_clock::now();
@@ -37,10 +41,13 @@ uint32_t WallTicks() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
+// A stretch of the output between silences and jumps of the track time: where it starts and how long it
+// lasts in the output, the track's times at its start and at its end.
 struct Piece {
     double start = 0.0;
     double length = 0.0;
     double track = 0.0;
+    double trackEnd = 0.0;
 };
 
 struct Reading {
@@ -52,7 +59,8 @@ struct Reading {
 std::string Describe(const Reading& reading) {
     std::ostringstream out;
     for (const Piece& piece : reading.pieces)
-        out << "[at " << piece.start << " for " << piece.length << ": track " << piece.track << "] ";
+        out << "[at " << piece.start << " for " << piece.length << ": track " << piece.track << " to " << piece.trackEnd
+            << "] ";
     out << "then " << reading.silence << " s up to " << reading.loudestAfter;
     return out.str();
 }
@@ -103,7 +111,8 @@ protected:
             Piece piece;
             if (std::sscanf(line.c_str(), "silence %lf %lf", &reading.silence, &reading.loudestAfter) == 2)
                 break;
-            if (std::sscanf(line.c_str(), "%lf %lf %lf", &piece.start, &piece.length, &piece.track) == 3)
+            if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &piece.start, &piece.length, &piece.track,
+                            &piece.trackEnd) == 4)
                 reading.pieces.push_back(piece);
         }
         return reading;
@@ -124,27 +133,30 @@ TEST_F(VideoSoundTest, AfterASeekOrAPauseTheTrackPlaysFromThePicturesTime) {
         IVideoPlayer* player = Open(clip);
         ASSERT_NE(player, nullptr);
         player->SetLoop(false);
+        // The picture's times where each stretch of sound ends.
+        std::vector<double> paused;
+        const auto pause = [&] {
+            player->SetPlay(false);
+            paused.push_back(player->GetCurTime());
+        };
         player->SetPlay(true);
         Run(1000);
-        player->SetPlay(false);
+        pause();
         Run(300);
         player->LocateCurTime(12.5f);
         Run(1000);
-        player->SetPlay(false);
-        const double paused = player->GetCurTime();
+        pause();
         Run(300);
         player->SetPlay(true);
         Run(600);
-        player->SetPlay(false);
+        pause();
         Run(300);
         const Reading reading = Finish(clip, 200, 3000, 16);
         ASSERT_EQ(reading.pieces.size(), 3u) << Describe(reading);
-        const double expected[] = {0.0, 12.5, paused};
-        const double lengths[] = {1.0, 1.0, 0.6};
+        const double starts[] = {0.0, 12.5, paused[1]};
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_NEAR(reading.pieces[i].track, expected[i], kTolerance) << i << ": " << Describe(reading);
-            // The disk driver keeps time roughly.
-            EXPECT_NEAR(reading.pieces[i].length, lengths[i], 0.15) << i << ": " << Describe(reading);
+            EXPECT_NEAR(reading.pieces[i].track, starts[i], kTolerance) << i << ": " << Describe(reading);
+            EXPECT_NEAR(reading.pieces[i].trackEnd, paused[i], kEndTolerance) << i << ": " << Describe(reading);
         }
     }
 }
@@ -159,8 +171,9 @@ TEST_F(VideoSoundTest, ALoopingVideoPlaysItsTrackOnceAWrap) {
     ASSERT_EQ(reading.pieces.size(), 3u) << Describe(reading);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(reading.pieces[i].track, 0.0, kTolerance) << i << ": " << Describe(reading);
-    EXPECT_NEAR(reading.pieces[0].length, 4.0, 0.15) << Describe(reading);
-    EXPECT_NEAR(reading.pieces[1].length, 4.0, 0.15) << Describe(reading);
+    // The first two copies run to the track's end; the pause cuts the third.
+    EXPECT_NEAR(reading.pieces[0].trackEnd, 4.0, kEndTolerance) << Describe(reading);
+    EXPECT_NEAR(reading.pieces[1].trackEnd, 4.0, kEndTolerance) << Describe(reading);
 }
 
 TEST_F(VideoSoundTest, ANonLoopingEndSilencesTheTrack) {
@@ -173,7 +186,7 @@ TEST_F(VideoSoundTest, ANonLoopingEndSilencesTheTrack) {
     const Reading reading = Finish("loop4_pcm.avi", 200, 3000, 4);
     ASSERT_EQ(reading.pieces.size(), 1u) << Describe(reading);
     EXPECT_NEAR(reading.pieces[0].track, 0.0, kTolerance) << Describe(reading);
-    EXPECT_NEAR(reading.pieces[0].length, 4.0, 0.15) << Describe(reading);
+    EXPECT_NEAR(reading.pieces[0].trackEnd, 4.0, kEndTolerance) << Describe(reading);
     EXPECT_GT(reading.silence, 1.0) << Describe(reading);
     EXPECT_LT(reading.loudestAfter, 1e-6) << Describe(reading);
 }

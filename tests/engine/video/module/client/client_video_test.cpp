@@ -136,11 +136,12 @@ TEST(ClientVideoTest, TheTrackFollowsThePictureThroughSeeksPausesAndALoop) {
 
     std::istringstream reading(CommandOutput(std::string(ZUBO_PYTHON3) + " " + ZUBO_ANALYSE_TRACK + " " + output +
                                              " '" + clip.string() + "' 200 3000 16"));
-    // Each piece of sound: where it starts in the recording, how long it lasts, its track time.
-    std::vector<std::array<double, 3>> pieces;
+    // Each piece of sound: where it starts in the recording, how long it lasts, its track times at its
+    // start and at its end.
+    std::vector<std::array<double, 4>> pieces;
     for (std::string line; std::getline(reading, line) && line.rfind("silence", 0) != 0;) {
-        std::array<double, 3> piece{};
-        if (std::sscanf(line.c_str(), "%lf %lf %lf", &piece[0], &piece[1], &piece[2]) == 3) {
+        std::array<double, 4> piece{};
+        if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &piece[0], &piece[1], &piece[2], &piece[3]) == 4) {
             pieces.push_back(piece);
         }
     }
@@ -150,11 +151,12 @@ TEST(ClientVideoTest, TheTrackFollowsThePictureThroughSeeksPausesAndALoop) {
     const double starts[] = {0.025, 12.5, std::stod(resumed[0]), std::stod(wrapped[0])};
     const double ends[] = {paused[0], paused[1], 16.0, paused[2]};
     constexpr double kTolerance = 0.040;
-    // A pause is heard from the next block the mixer hands the device on.
-    constexpr double kBlock = 1024.0 / 48000.0;
+    // Where a piece ends the track may lag the picture by what the disk driver's clock lost since the
+    // last of the checks made once a second, and the end is heard from the mixer's next block on.
+    constexpr double kEndTolerance = 0.200;
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(pieces[i][2], starts[i], kTolerance) << i << ": " << reading.str();
-        EXPECT_NEAR(pieces[i][2] + pieces[i][1], ends[i], kTolerance + kBlock) << i << ": " << reading.str();
+        EXPECT_NEAR(pieces[i][3], ends[i], kEndTolerance) << i << ": " << reading.str();
     }
     EXPECT_LT(std::stod(wrapped[0]), 0.1);
 }
