@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/module/audio.h"
+#include "engine/game/i_event.h"
 #include "engine/game/engine_interfaces.h"
 #include "platform/fmod/fmod_system.h"
 #include "platform/fmod/stand_in_settings.h"
