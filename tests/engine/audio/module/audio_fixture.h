@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/audio/module/audio.h"
-#include "engine/game/i_event.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_event.h"
 #include "platform/fmod/fmod_system.h"
 #include "platform/fmod/stand_in_settings.h"
 #include "platform/fmod/system_core.h"
