@@ -1,11 +1,13 @@
 // The scene's frame in the renderer: its culling, the objects its main view keeps, and the scene step
 // its context is drawn in.
+#include <cstring>
 #include <vector>
 
 #include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
+#include "engine/render/i_material.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_usage.h"
@@ -145,8 +147,13 @@ void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
 void Scene::MarkBatches(Model& model) {
     for (uint32_t i = 0; i < model.GetSubMeshCount(); ++i) {
         SubMesh* subMesh = model.GetSubMesh(i);
-        if (subMesh != nullptr && !subMesh->HasMaterialMacro(kDebugBatchMacro))
-            subMesh->AddMaterialMacro(kDebugBatchMacro);
+        render::IMaterial* material = subMesh != nullptr ? subMesh->GetMaterial() : nullptr;
+        if (material == nullptr)
+            continue;
+        // Rebuilt once, when the macro first comes.
+        const char* value = material->GetMacro(kDebugBatchMacro);
+        if ((value == nullptr || std::strcmp(value, "TRUE") != 0) && material->SetMacro(kDebugBatchMacro, "TRUE"))
+            material->RebuildTechniques();
     }
 }
 
