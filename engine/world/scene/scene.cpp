@@ -217,8 +217,8 @@ bool Scene::UnregisterObjectMgr(IObjectMgr* mgr) {
     if (found == objectMgrs.end() || found->second != mgr)
         return false;
     // The frame draws through these.
-    const IObjectMgr* const drawnThrough[] = {lineMgr,        lightMgr, primMgr,  decalMgr, vegetationMgr,
-                                              roadMgr,        speakers, textMgr,  simUiMgr};
+    const IObjectMgr* const drawnThrough[] = {lineMgr, lightMgr, primMgr, decalMgr, vegetationMgr,
+                                              roadMgr, speakers, textMgr, simUiMgr};
     if (std::find(std::begin(drawnThrough), std::end(drawnThrough), mgr) != std::end(drawnThrough))
         return false;
     objectMgrs.erase(found);

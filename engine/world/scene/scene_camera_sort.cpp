@@ -32,8 +32,9 @@ void SceneCameraSort::Sort(const std::vector<ISpaceObject*>& objects, const Vect
         listed[place] = 1;
     }
     if (list.size() > 1) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const TransparentRecord& a, const TransparentRecord& b) { return a.distance > b.distance; });
+        std::stable_sort(list.begin(), list.end(), [](const TransparentRecord& a, const TransparentRecord& b) {
+            return a.distance > b.distance;
+        });
     }
 }
 

@@ -33,8 +33,7 @@ struct TransparentRecord {
 class SceneCameraSort {
 public:
     // The keys are the objects' own sort operations, from the eye along the unit forward direction.
-    void Sort(const std::vector<ISpaceObject*>& objects, const Vector3& eye, const Vector3& forward,
-              CameraSortWay way);
+    void Sort(const std::vector<ISpaceObject*>& objects, const Vector3& eye, const Vector3& forward, CameraSortWay way);
     const std::vector<TransparentRecord>& GetList() const { return list; }
     // Whether the object at that place of the last sorted objects went into the list.
     bool IsListed(size_t place) const { return place < listed.size() && listed[place] != 0; }

@@ -118,8 +118,9 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
     const std::filesystem::path res = folder / "res";
     std::filesystem::create_directories(res / "fx");
     std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / "picked.mesh", res / "picked.mesh");
-    std::ofstream(res / "fx" / "pane_gl.vs") << "POSITION in vec3 corner;\nuniform mat4 WorldViewProjection;\n"
-                                                 "void VSMain() { gl_Position = WorldViewProjection * vec4(corner, 1.0); }\n";
+    std::ofstream(res / "fx" / "pane_gl.vs")
+        << "POSITION in vec3 corner;\nuniform mat4 WorldViewProjection;\n"
+           "void VSMain() { gl_Position = WorldViewProjection * vec4(corner, 1.0); }\n";
     for (const PaneLook& look : {PaneLook{"card", {0, 0, 0}, false}, PaneLook{"pane_red", {255, 0, 0}, true},
                                  PaneLook{"pane_blue", {0, 0, 255}, true}})
         WritePane(res, look);
@@ -158,8 +159,7 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
         ASSERT_EQ(at.size(), 2u) << e.point;
         const int x = static_cast<int>(at[0]);
         const int y = static_cast<int>(at[1]);
-        ASSERT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 &&
-                    y < zubo::testing::kSampleWindowHeight)
+        ASSERT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
             << e.point << " " << x << " " << y;
         const auto* pixel = reinterpret_cast<const unsigned char*>(pixels.data()) +
                             size_t{3} * (size_t{1} * y * zubo::testing::kSampleWindowWidth + x);

@@ -83,8 +83,9 @@ protected:
         render::ICameraBase& view = *camera->GetRenderCamera();
         const float size[2] = {kWidth, kHeight};
         const float black[3] = {0, 0, 0};
-        return Line("view", view.GetViewMatrix().Data(), 16) + Line("projection", view.GetProjection(false).Data(), 16) +
-               Line("size", size, 2) + Line("background", black, 3);
+        return Line("view", view.GetViewMatrix().Data(), 16) +
+               Line("projection", view.GetProjection(false).Data(), 16) + Line("size", size, 2) +
+               Line("background", black, 3);
     }
     static std::string PaneLine(const Matrix& world, const PaneLook& look) {
         std::vector<float> values;
@@ -102,7 +103,8 @@ protected:
         int ofColour = 0;
         int wrong = 0;
     };
-    Comparison Compare(const std::vector<uint8_t>& pixels, const std::string& inputs, const std::array<float, 3>& colour) {
+    Comparison Compare(const std::vector<uint8_t>& pixels, const std::string& inputs,
+                       const std::array<float, 3>& colour) {
         const std::string file = zubo::testing::TempPath("panes_inputs.txt");
         std::ofstream(file) << inputs;
         const std::vector<float> reference =
@@ -148,8 +150,10 @@ TEST_F(SceneDrawingPixelsTest, OverlappingTransparentPanesBlendBackToFrontFromEi
         eye->SetPlacement(v.position, v.forward, {0.0f, 1.0f, 0.0f});
         WorldFrame();
         const std::vector<uint8_t> pixels = WorldFrame();
-        const Comparison result = Compare(pixels, Inputs() + PaneLine(red->GetSpaceNode()->GetWorldMatrix(), kRed) +
-                                                    PaneLine(blue->GetSpaceNode()->GetWorldMatrix(), kBlue), v.overlap);
+        const Comparison result = Compare(pixels,
+                                          Inputs() + PaneLine(red->GetSpaceNode()->GetWorldMatrix(), kRed) +
+                                              PaneLine(blue->GetSpaceNode()->GetWorldMatrix(), kBlue),
+                                          v.overlap);
         EXPECT_GT(result.compared, kWidth * kHeight / 2);
         EXPECT_GT(result.ofColour, 200) << "the overlap";
         EXPECT_EQ(result.wrong, 0);
@@ -173,7 +177,8 @@ TEST_F(SceneDrawingPixelsTest, ABillboardCardFacesTheCamera) {
     const std::vector<uint8_t> pixels = WorldFrame();
     EXPECT_FALSE(card->GetSpaceNode()->GetWorldRotation().IsIdentity());
     const float billboard[9] = {0, 0, 0, 2, 1, kCard.red, kCard.green, kCard.blue, kCard.alpha};
-    const Comparison facing = Compare(pixels, Inputs() + Line("billboard", billboard, 9), {kCard.red, kCard.green, kCard.blue});
+    const Comparison facing =
+        Compare(pixels, Inputs() + Line("billboard", billboard, 9), {kCard.red, kCard.green, kCard.blue});
     EXPECT_GT(facing.compared, kWidth * kHeight / 2);
     EXPECT_GT(facing.ofColour, 1500);
     EXPECT_EQ(facing.wrong, 0);
@@ -191,12 +196,13 @@ TEST_F(SceneDrawingPixelsTest, TheBatchViewMarksTheVisibleModelsMaterials) {
     LookAtTheModels();
     // The game's macro values: the switch reaches the shader as 0 or 1.
     ServeSampleFiles(*res, "common/shader", {"macro_const.xml"});
-    res->Write("fx/batched.zfx",
-               "string GlobalParameter < string SasSuportedMacros = \"Supported ZUBO_DEBUG_BATCH Debug FALSE;\"; > = \"\";\n"
-               "matrix4 WorldViewProjection : WorldViewProjection;\n"
-               "technique Main { pass Flat { EnableZTest = false; CullMode = CullNone; EnableAlphaBlend = false;\n"
-               "VertexShader = \"flat.vs\" vs_3_0 VSMain; PixelShader = \"batched.ps\" ps_3_0 PSMain; } }\n",
-               0);
+    res->Write(
+        "fx/batched.zfx",
+        "string GlobalParameter < string SasSuportedMacros = \"Supported ZUBO_DEBUG_BATCH Debug FALSE;\"; > = \"\";\n"
+        "matrix4 WorldViewProjection : WorldViewProjection;\n"
+        "technique Main { pass Flat { EnableZTest = false; CullMode = CullNone; EnableAlphaBlend = false;\n"
+        "VertexShader = \"flat.vs\" vs_3_0 VSMain; PixelShader = \"batched.ps\" ps_3_0 PSMain; } }\n",
+        0);
     res->Write("fx/batched_gl.ps",
                "precision mediump float;\nvoid PSMain() {\n#if defined(ZUBO_DEBUG_BATCH) && ZUBO_DEBUG_BATCH\n"
                "    gl_FragColor = vec4(20.0, 255.0, 255.0, 255.0) / 255.0;\n#else\n"

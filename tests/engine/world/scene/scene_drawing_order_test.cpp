@@ -52,7 +52,9 @@ public:
     float GetSortDistance(const Vector3& eye) override {
         return nanKey ? std::numeric_limits<float>::quiet_NaN() : VisibleObject::GetSortDistance(eye);
     }
-    void Submit(render::ISceneContext&, const std::vector<render::ILightBase*>&) override { drawn.push_back(GetName()); }
+    void Submit(render::ISceneContext&, const std::vector<render::ILightBase*>&) override {
+        drawn.push_back(GetName());
+    }
 
     std::vector<std::string>& drawn;
     bool transparent;
@@ -97,8 +99,9 @@ TEST(CameraSortWayTest, TheSwitchOfTheCamerasProjectionChoosesTheDepthWhenOn) {
         bool orthographic, orthoSwitch, perspectiveSwitch;
         CameraSortWay way;
     };
-    for (const Case& c : {Case{false, true, false, CameraSortWay::kDistance}, Case{false, false, true, CameraSortWay::kZRange},
-                          Case{true, true, false, CameraSortWay::kZRange}, Case{true, false, true, CameraSortWay::kDistance}}) {
+    for (const Case& c :
+         {Case{false, true, false, CameraSortWay::kDistance}, Case{false, false, true, CameraSortWay::kZRange},
+          Case{true, true, false, CameraSortWay::kZRange}, Case{true, false, true, CameraSortWay::kDistance}}) {
         GetWorldSwitches().orthoCameraSort = c.orthoSwitch;
         GetWorldSwitches().perspectiveCameraSort = c.perspectiveSwitch;
         EXPECT_EQ(ChooseCameraSortWay(c.orthographic), c.way) << c.orthographic << c.orthoSwitch << c.perspectiveSwitch;
@@ -120,7 +123,8 @@ TEST_F(SceneDrawingOrderTest, TransparentObjectsDrawBackToFrontByEitherWayAndTie
         bool depthSwitch;
         std::vector<std::string> order;
     };
-    for (const Case& c : {Case{false, {"solid", "far", "wide", "near"}}, Case{true, {"solid", "far", "near", "wide"}}}) {
+    for (const Case& c :
+         {Case{false, {"solid", "far", "wide", "near"}}, Case{true, {"solid", "far", "near", "wide"}}}) {
         GetWorldSwitches().perspectiveCameraSort = c.depthSwitch;
         EXPECT_EQ(Frame(), c.order) << c.depthSwitch;
         EXPECT_EQ(Frame(), c.order) << "the next frame alike";
@@ -321,8 +325,8 @@ TEST_F(SceneDrawingOrderTest, FinishedDependenciesAreEndedWhileListedAndLeaveWit
     held[3]->finished = true;
     held[3]->leaveWhenEnded = true;
     Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{"end 1 0 listed", "end 5 0 listed", "end 4 0 listed", "render 2",
-                                                "render 3"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"end 1 0 listed", "end 5 0 listed", "end 4 0 listed", "render 2", "render 3"}));
     EXPECT_EQ(scene->GetRenderDependencies().size(), 2u);
     events.clear();
     Frame();

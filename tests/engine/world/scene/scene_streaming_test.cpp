@@ -630,16 +630,17 @@ TEST_F(SceneStreamingTest, SideFilesOpenOnceInTheLoadersOrder) {
     std::ofstream(folder.Path() / "timed.scn")
         << "<Root><Global TimeOfDay=\"true\"/><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/>"
         << "</SceneHeader></Root>";
-    std::ofstream(folder.Path() / "plain.scn") << "<Root><Scene><Global ContentPath=\"big_content\" TimeOfDay=\"true\"/>"
-                                              << "</Scene></Root>";
+    std::ofstream(folder.Path() / "plain.scn")
+        << "<Root><Scene><Global ContentPath=\"big_content\" TimeOfDay=\"true\"/>"
+        << "</Scene></Root>";
     testing::RecordingResFiles opened(files.resFiles);
     SetEngineInterface(EngineInterface::kResFileSystem, &opened);
     GetWorldServices().resFileSystem = &opened;
     ASSERT_TRUE(scene->GetLoadMgr(true)->AddSceneFile("timed.scn", nullptr, nullptr));
     const auto at = [&](const char* name) { return opened.FirstEndingIn(name); };
     EXPECT_EQ(opened.CountEndingIn("scnmusic.scn"), 1u);
-    const std::vector<size_t> order = {at("scnmusic.scn"), at("road.scn"), at("vis/occlude_ids"), at("tod/tod_conf.xml"),
-                                       at("tod/tod_probe.xml"), at("vol_gi/vol_gi.iv")};
+    const std::vector<size_t> order = {at("scnmusic.scn"),     at("road.scn"),          at("vis/occlude_ids"),
+                                       at("tod/tod_conf.xml"), at("tod/tod_probe.xml"), at("vol_gi/vol_gi.iv")};
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_LT(order.back(), opened.log.size()) << "every side file was opened";
 
