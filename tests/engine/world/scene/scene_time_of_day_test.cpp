@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/time_of_day_mgr.h"
 #include "engine/world/space/world_services.h"
+#include "tests/engine/render/light_probe_document.h"
 #include "tests/engine/world/recording_res_files.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
@@ -32,30 +32,10 @@ namespace zubo::world {
 namespace {
 
 constexpr char kConfig[] = R"(<TimeOfDay Enable="true" DayLength="1440"/>)";
-constexpr const char* kFaces[] = {"PX", "NX", "PY", "NY", "PZ", "NZ"};
-
-struct Probe {
-    float x, y, z;
-    render::ProbeLighting lighting;
-};
+using Probe = render::light_probe_test::DocumentProbe;
 
 std::string ProbeDocument(int gridSize, const std::vector<Probe>& probes) {
-    std::string text = "<LightProbes><Global GridSize=\"" + std::to_string(gridSize) + "\">";
-    char buffer[512];
-    for (const Probe& p : probes) {
-        const render::ProbeLighting& l = p.lighting;
-        std::snprintf(buffer, sizeof(buffer),
-                      "<Probe Position=\"%.9g,%.9g,%.9g\" DirectScale=\"%.9g\" IndirectScale=\"%.9g\" "
-                      "IndirectColor=\"%.9g,%.9g,%.9g\"",
-                      p.x, p.y, p.z, l[6], l[7], l[8], l[9], l[10]);
-        text += buffer;
-        for (int face = 0; face < 6; ++face) {
-            std::snprintf(buffer, sizeof(buffer), " %s=\"%.9g\"", kFaces[face], l[face]);
-            text += buffer;
-        }
-        text += "/>";
-    }
-    return text + "</Global></LightProbes>";
+    return render::light_probe_test::LightProbeDocument(gridSize, probes);
 }
 
 class SceneTimeOfDayTest : public ::testing::Test {
