@@ -179,7 +179,8 @@ void Scene::OrientBillboard(ISpaceObject& object) {
     if (!billboards.IsPrepared() && activeCamera != nullptr)
         PrepareBillboards(*activeCamera);
     math3d::Matrix3 rotation;
-    if (billboards.Orient(type, node->GetWorldPosition(), rotation))
+    // An unchanged orientation leaves the node unchanged, so a still camera changes no nodes.
+    if (billboards.Orient(type, node->GetWorldPosition(), rotation) && !(node->GetWorldRotation() == rotation))
         node->SetWorldRotation(rotation);
 }
 
