@@ -501,8 +501,9 @@ public:
 
     // Scene files. Load adds the content of loaded scene-file data under the scene root, placed by the
     // transform when one is given, and gives it the next file id (also written to outId); the first
-    // file added sets the scene's settings from its description. Null when the data is not loaded scene
-    // data or its content cannot be added; a refused content still takes its id, name and triggers.
+    // file added sets the scene's settings from its description, with its content folder's music and
+    // time of day. Null when the data is not loaded scene data or its content cannot be added; a refused
+    // content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
     // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
     // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's, and
