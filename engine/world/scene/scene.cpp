@@ -187,9 +187,10 @@ Scene::~Scene() {
     music->Reset();
     for (SceneTrigger* trigger : triggers)
         delete trigger;
-    for (auto& [kind, mgr] : objectMgrs)
+    // A manager's release may unregister it (the terrain does): the scene lets go of the map first.
+    const std::map<uint32_t, IObjectMgr*> managers = std::exchange(objectMgrs, {});
+    for (const auto& [kind, mgr] : managers)
         mgr->Release();
-    objectMgrs.clear();
     // The models' blocks that left with the scene leave holes in the shared pools.
     ModelFactory::Instance().ResetVertexPools();
 }
@@ -211,18 +212,18 @@ bool Scene::RegisterObjectMgr(IObjectMgr* mgr) {
 }
 
 bool Scene::UnregisterObjectMgr(IObjectMgr* mgr) {
-    if (mgr == nullptr || mgr->GetObjType() == nullptr)
-        return false;
-    const auto found = objectMgrs.find(SpaceObjectKindFromName(mgr->GetObjType()));
-    if (found == objectMgrs.end() || found->second != mgr)
-        return false;
     // The frame draws through these.
     const IObjectMgr* const drawnThrough[] = {lineMgr, lightMgr, primMgr, decalMgr, vegetationMgr,
                                               roadMgr, speakers, textMgr, simUiMgr};
-    if (std::find(std::begin(drawnThrough), std::end(drawnThrough), mgr) != std::end(drawnThrough))
+    if (mgr == nullptr || std::find(std::begin(drawnThrough), std::end(drawnThrough), mgr) != std::end(drawnThrough))
         return false;
-    objectMgrs.erase(found);
-    return true;
+    for (auto it = objectMgrs.begin(); it != objectMgrs.end(); ++it) {
+        if (it->second == mgr) {
+            objectMgrs.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 IObjectMgr* Scene::GetObjectMgr(uint32_t kind) const {
