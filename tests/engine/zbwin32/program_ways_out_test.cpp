@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -36,7 +37,20 @@ struct WayOut {
     int exitCode;
     // In this order in the log; the exit code's line comes last.
     std::vector<std::string> lines;
+    // Held by another client of this user while the run starts: the game allows one.
+    bool anotherClientRuns = false;
+    // On standard error besides the failed start's line, in this order.
+    std::vector<std::string> errors = {};
 };
+
+// 错误 / 您打开客户端的数量已超过1个，请关闭其他客户端后再试: a message box that cannot be shown (the run has no
+// dialog program to show it with) leaves its caption and text on standard error.
+constexpr const char* kClientLimitBox =
+    "\xE9\x94\x99\xE8\xAF\xAF: \xE6\x82\xA8\xE6\x89\x93\xE5\xBC\x80\xE5\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF\xE7\x9A\x84"
+    "\xE6\x95\xB0\xE9\x87\x8F\xE5\xB7\xB2\xE8\xB6\x85\xE8\xBF\x87"
+    "1"
+    "\xE4\xB8\xAA\xEF\xBC\x8C\xE8\xAF\xB7\xE5\x85\xB3\xE9\x97\xAD\xE5\x85\xB6\xE4\xBB\x96\xE5\xAE\xA2\xE6\x88\xB7"
+    "\xE7\xAB\xAF\xE5\x90\x8E\xE5\x86\x8D\xE8\xAF\x95\n";
 
 // Named by its way in test output.
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
@@ -176,6 +190,16 @@ const std::vector<WayOut>& WaysOut() {
          1,
          {"Failed to create ZuboDevice", "Failed to init Render module!", "Failed to init engine!",
           "Prerelease render.dll"}},
+        {"client limit reached",
+         &CopySample,
+         Ending::kByItself,
+         false,
+         1,
+         {"client/WindowLimitcount allows 1 running client of this game, and as many run already",
+          "Failed to init engine!", "Prerelease utils.dll"},
+         true,
+         {kClientLimitBox,
+          "did not start: client/WindowLimitcount allows 1 running client of this game, and as many run already\n"}},
     };
     return ways;
 }
@@ -193,7 +217,18 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     // Every game here allows one client per user: its marks stay in this run's folder.
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
+    // A running client's mark in this run's folder of marks.
+    std::optional<zubo::testing::ClientRunningElsewhere> other;
+    if (way.anotherClientRuns) {
+        other.emplace(scratch.Path().string());
+        ASSERT_TRUE(other->Holds());
+    }
     zubo::testing::ProgramRun run{scratch.Path(), game, {}};
+    if (way.anotherClientRuns) {
+        // SDL shows message boxes with zenity: without a path to find it the box's text goes to
+        // standard error, and no dialog waits for an answer.
+        run.environment = {"PATH="};
+    }
     if (way.withoutGlx) {
         run.wrapper = {"xvfb-run", "-a", "-s", "-extension GLX -nolisten tcp"};
     }
@@ -260,6 +295,11 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         EXPECT_NE(errors.find("zubo: the game in " + fs::canonical(game).string() + " did not start"),
                   std::string::npos)
             << errors;
+        size_t after = 0;
+        for (const std::string& expected : way.errors) {
+            after = errors.find(expected, after);
+            ASSERT_NE(after, std::string::npos) << "missing or out of order: " << expected << "\n" << errors;
+        }
     }
 }
 

@@ -47,11 +47,12 @@ inline std::vector<float> LoggedNumbers(const std::string& log, const std::strin
 }
 
 // Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
-// (another checkout's tests, a game left open), until it goes.
+// (another checkout's tests, a game left open), until it goes; under the given temporary folder in
+// place of TMPDIR's when there is one.
 class ClientRunningElsewhere {
 public:
-    ClientRunningElsewhere() {
-        const char* temporary = std::getenv("TMPDIR");
+    explicit ClientRunningElsewhere(const std::string& temporaryFolder = {}) {
+        const char* temporary = !temporaryFolder.empty() ? temporaryFolder.c_str() : std::getenv("TMPDIR");
         const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
                                    "/zubo-clients-" + std::to_string(getuid());
         mkdir(folder.c_str(), 0700);
@@ -221,6 +222,8 @@ struct ProgramRun {
     std::filesystem::path game;
     // Ahead of the program: a wrapper such as xvfb-run with its arguments.
     std::vector<std::string> wrapper;
+    // Further NAME=value settings of the program's environment.
+    std::vector<std::string> environment = {};
 
     std::filesystem::path StandardError() const { return scratch / "stderr.txt"; }
     std::filesystem::path SanitizerLog() const { return scratch / "sanitizer"; }
@@ -246,13 +249,16 @@ inline pid_t StartProgram(const ProgramRun& run) {
         "XDG_DATA_HOME=" + run.scratch.string(),
         std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZUBO_LSAN_SUPPRESSIONS,
         SanitizerOptions("ASAN_OPTIONS", run),
-        SanitizerOptions("UBSAN_OPTIONS", run),
-        "sh",
+        SanitizerOptions("UBSAN_OPTIONS", run)};
+    const std::vector<std::string> start = {
+        "/bin/sh",
         "-c",
         "exec \"$0\" 2>\"$1\"",
         ZUBO_PROGRAM,
         run.StandardError().string()};
     command.insert(command.end(), program.begin(), program.end());
+    command.insert(command.end(), run.environment.begin(), run.environment.end());
+    command.insert(command.end(), start.begin(), start.end());
     return winapi::LaunchProcess(command);
 }
 
