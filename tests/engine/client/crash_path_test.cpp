@@ -94,7 +94,7 @@ void StartWatchdog() {
 
 std::atomic<bool> g_allocating{false};
 
-[[gnu::noinline]] void ZuboCrashInsideTheAllocator() {
+[[gnu::noipa]] void ZuboCrashInsideTheAllocator() {
     using Arm = void (*)();
     const auto fault = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "zubo_fault_in_allocator"));
     if (fault == nullptr) {
@@ -118,7 +118,7 @@ std::atomic<bool> g_allocating{false};
     }
 }
 
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void ZuboCrashWhileTheLogIsHeld() {
+[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashWhileTheLogIsHeld() {
     static StuckOutput stuck;
     common::EngineLog::Instance().AddOutput(&stuck);
     std::thread([] { common::LogInfo("crash-path: this line holds the log"); }).detach();

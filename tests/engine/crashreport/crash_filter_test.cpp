@@ -32,26 +32,31 @@ constexpr const char* kFolderVariable = "ZUBO_CRASH_TEST_FOLDER";
 // Read back from a full dump: a value no page holds by chance.
 volatile uint64_t g_crashMarker = 1;
 
-// The crashing functions, each a frame of its own for the debugger to name; the undefined-behaviour
-// checker would stop the first and the fourth before the processor faults.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void ZuboCrashByNullWrite() {
-    volatile int* nothing = nullptr;
+// The crashing functions, each a frame of its own for the debugger to name (noipa: an optimised build
+// would clone them under names the debugger does not show); the undefined-behaviour checker would stop
+// the first and the fourth before the processor faults. The null pointer is read at run time: a
+// compiler that sees a store to null drops the call as unreachable, and the child would run on.
+[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByNullWrite() {
+    volatile int* volatile nothing = nullptr;
     *nothing = 1;
 }
 
-[[gnu::noinline]] void ZuboCrashByAbort() { std::abort(); }
+[[gnu::noipa]] void ZuboCrashByAbort() { std::abort(); }
 
-[[gnu::noinline]] void ZuboCrashByTrap() { __builtin_trap(); }
+[[gnu::noipa]] void ZuboCrashByTrap() { __builtin_trap(); }
 
-[[gnu::noinline, gnu::no_sanitize("undefined")]] int ZuboCrashByDivision(int divisor) {
+// Kept, so that the division is not dropped as a result nobody reads.
+volatile int g_quotient = 0;
+
+[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByDivision(int divisor) {
     volatile int kept = divisor;
-    return 100 / kept;
+    g_quotient = 100 / kept;
 }
 
 // Deeper than any stack.
 volatile uint64_t g_depthLimit = UINT64_MAX;
 
-[[gnu::noinline]] uint64_t ZuboCrashByRecursion(uint64_t depth) {
+[[gnu::noipa]] uint64_t ZuboCrashByRecursion(uint64_t depth) {
     volatile char block[512];
     block[0] = static_cast<char>(depth);
     return depth < g_depthLimit ? ZuboCrashByRecursion(depth + 1) + block[0] : block[0];
