@@ -94,6 +94,12 @@ void StartWatchdog() {
 
 std::atomic<bool> g_allocating{false};
 
+// Kept in every build: an optimising compiler drops a malloc whose block is freed unused.
+[[gnu::noipa]] void AllocateAndFree(size_t size) {
+    void* volatile block = std::malloc(size);
+    std::free(block);
+}
+
 [[gnu::noipa]] void ZuboCrashInsideTheAllocator() {
     using Arm = void (*)();
     const auto fault = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "zubo_fault_in_allocator"));
@@ -103,7 +109,7 @@ std::atomic<bool> g_allocating{false};
     std::thread([] {
         for (;;) {
             g_allocating.store(true);
-            free(malloc(64));
+            AllocateAndFree(64);
         }
     }).detach();
     while (!g_allocating.load()) {
@@ -112,7 +118,7 @@ std::atomic<bool> g_allocating{false};
     StartWatchdog();
     fault();
     // Faults inside, or the other thread's next allocation does and this one waits for its lock.
-    free(malloc(48));
+    AllocateAndFree(48);
     for (;;) {
         pause();
     }
