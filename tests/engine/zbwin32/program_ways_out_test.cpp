@@ -11,6 +11,9 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,16 @@ std::string ReadFile(const fs::path& path) { return zubo::testing::ReadTextFile(
 
 // How the test ends the run once the game's first frame is logged, or that it ends by itself; the
 // window destroyed while loading goes once the scripts' start is called, the scene still loading.
-enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kWindowDestroyedWhileLoading, kClientKilled, kSigterm };
+// A refused start's message box, when it shows, is answered as its close box answers it.
+enum class Ending {
+    kByItself,
+    kCloseRequest,
+    kWindowDestroyed,
+    kWindowDestroyedWhileLoading,
+    kClientKilled,
+    kSigterm,
+    kMessageBoxAnswered
+};
 
 struct WayOut {
     const char* name;
@@ -43,14 +55,20 @@ struct WayOut {
     std::vector<std::string> errors = {};
 };
 
-// 错误 / 您打开客户端的数量已超过1个，请关闭其他客户端后再试: a message box that cannot be shown (the run has no
-// dialog program to show it with) leaves its caption and text on standard error.
+// 错误 / 您打开客户端的数量已超过1个，请关闭其他客户端后再试: a message box that cannot be shown leaves its
+// caption and text on standard error.
 constexpr const char* kClientLimitBox =
     "\xE9\x94\x99\xE8\xAF\xAF: \xE6\x82\xA8\xE6\x89\x93\xE5\xBC\x80\xE5\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF\xE7\x9A\x84"
     "\xE6\x95\xB0\xE9\x87\x8F\xE5\xB7\xB2\xE8\xB6\x85\xE8\xBF\x87"
     "1"
     "\xE4\xB8\xAA\xEF\xBC\x8C\xE8\xAF\xB7\xE5\x85\xB3\xE9\x97\xAD\xE5\x85\xB6\xE4\xBB\x96\xE5\xAE\xA2\xE6\x88\xB7"
     "\xE7\xAB\xAF\xE5\x90\x8E\xE5\x86\x8D\xE8\xAF\x95\n";
+
+// Whether the program has ended, leaving it to be waited for.
+bool Ended(pid_t program) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == program;
+}
 
 // Named by its way in test output.
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
@@ -192,14 +210,13 @@ const std::vector<WayOut>& WaysOut() {
           "Prerelease render.dll"}},
         {"client limit reached",
          &CopySample,
-         Ending::kByItself,
+         Ending::kMessageBoxAnswered,
          false,
          1,
          {"client/WindowLimitcount allows 1 running client of this game, and as many run already",
           "Failed to init engine!", "Prerelease utils.dll"},
          true,
-         {kClientLimitBox,
-          "did not start: client/WindowLimitcount allows 1 running client of this game, and as many run already\n"}},
+         {"did not start: client/WindowLimitcount allows 1 running client of this game, and as many run already\n"}},
     };
     return ways;
 }
@@ -224,11 +241,6 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         ASSERT_TRUE(other->Holds());
     }
     zubo::testing::ProgramRun run{scratch.Path(), game, {}};
-    if (way.anotherClientRuns) {
-        // SDL shows message boxes with zenity: without a path to find it the box's text goes to
-        // standard error, and no dialog waits for an answer.
-        run.environment = {"PATH="};
-    }
     if (way.withoutGlx) {
         run.wrapper = {"xvfb-run", "-a", "-s", "-extension GLX -nolisten tcp"};
     }
@@ -236,7 +248,24 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     ASSERT_GT(program, 0);
     const fs::path log = game / "log" / "log.txt";
 
-    if (way.ending != Ending::kByItself) {
+    // Where the box can be shown (a dialog program or SDL's own on the display) it waits for its answer.
+    bool boxShown = false;
+    if (way.ending == Ending::kMessageBoxAnswered) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!boxShown && !Ended(program) && std::chrono::steady_clock::now() < deadline) {
+            // SDL names its box in UTF-8 alone, which xdotool's search does not read; xwininfo's tree does.
+            const std::string tree = zubo::testing::ProgramOutput({"xwininfo", "-root", "-tree"});
+            const size_t named = tree.find(" \"\xE9\x94\x99\xE8\xAF\xAF\":");
+            const size_t line = named != std::string::npos ? tree.rfind('\n', named) : std::string::npos;
+            const unsigned long box =
+                line != std::string::npos ? std::strtoul(tree.c_str() + line + 1, nullptr, 16) : 0;
+            if (box != 0) {
+                zubo::testing::SendCloseRequest(box);
+                boxShown = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } else if (way.ending != Ending::kByItself) {
         const unsigned long window = zubo::testing::FindWindowByTitle(TitleOf(way));
         EXPECT_NE(window, 0u);
         const char* cue =
@@ -259,6 +288,7 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
                 kill(program, SIGTERM);
                 break;
             case Ending::kByItself:
+            case Ending::kMessageBoxAnswered:
                 break;
         }
     }
@@ -295,6 +325,9 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         EXPECT_NE(errors.find("zubo: the game in " + fs::canonical(game).string() + " did not start"),
                   std::string::npos)
             << errors;
+        if (way.ending == Ending::kMessageBoxAnswered && !boxShown) {
+            EXPECT_NE(errors.find(kClientLimitBox), std::string::npos) << "neither a box nor its text:\n" << errors;
+        }
         size_t after = 0;
         for (const std::string& expected : way.errors) {
             after = errors.find(expected, after);
