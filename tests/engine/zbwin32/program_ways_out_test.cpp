@@ -242,7 +242,19 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     }
     zubo::testing::ProgramRun run{scratch.Path(), game, {}};
     if (way.withoutGlx) {
-        run.wrapper = {"xvfb-run", "-a", "-s", "-extension GLX -nolisten tcp"};
+        // A display of its own, whose number the server picks and reports (-displayfd): xvfb-run -a picks
+        // one before the server starts, and parallel runs may pick the same and fail to start.
+        run.wrapper = {"sh", "-c",
+                       "f=\"$0/no-glx-display\"\n"
+                       "Xvfb -displayfd 3 -extension GLX -nolisten tcp -screen 0 1280x1024x24 3>\"$f\" 2>/dev/null &\n"
+                       "server=$!\n"
+                       "while [ ! -s \"$f\" ]; do kill -0 $server 2>/dev/null || exit 99; sleep 0.05; done\n"
+                       "DISPLAY=\":$(cat \"$f\")\" \"$@\"\n"
+                       "code=$?\n"
+                       "kill $server\n"
+                       "wait $server 2>/dev/null\n"
+                       "exit $code\n",
+                       scratch.Path().string()};
     }
     const pid_t program = zubo::testing::StartProgram(run);
     ASSERT_GT(program, 0);
