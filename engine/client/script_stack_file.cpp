@@ -41,9 +41,9 @@ bool WriteScriptStackFile(python::IPython* python, const char* systemPath) {
     char line[1024];
     int frames = 0;
     for (PyFrameObject* frame = thread->frame; frame != nullptr && frames < kMaxFrames; frame = frame->f_back) {
-        const size_t length = crashreport::SafeFormat(line, sizeof(line), "%s(%d): %s\n",
-                                                      TextOf(frame->f_code->co_filename),
-                                                      PyFrame_GetLineNumber(frame), TextOf(frame->f_code->co_name));
+        const size_t length =
+            crashreport::SafeFormat(line, sizeof(line), "%s(%d): %s\n", TextOf(frame->f_code->co_filename),
+                                    PyFrame_GetLineNumber(frame), TextOf(frame->f_code->co_name));
         if (length >= sizeof(line)) {
             // Cut, it still ends its line.
             line[sizeof(line) - 2] = '\n';

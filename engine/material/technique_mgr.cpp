@@ -146,8 +146,8 @@ ITechnique* TechniqueMgr::CreateEffect(const char* file, const char* technique, 
         return nullptr;
     }
     // One pair of lines a technique: the default log leaves them out.
-    common::LogMessage(common::kLogLevelVerbose, "[shader] *** TechniqueMgr::CreateEffect, filename: %s, tech name: %s.",
-                       file, technique);
+    common::LogMessage(common::kLogLevelVerbose,
+                       "[shader] *** TechniqueMgr::CreateEffect, filename: %s, tech name: %s.", file, technique);
     common::LogMessage(common::kLogLevelVerbose, "[shader] *** TechniqueMgr:: real_compile_tech_count, %d.",
                        ++creationCount);
     std::lock_guard creation(creationLock);

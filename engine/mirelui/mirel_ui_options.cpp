@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kSection = "mirelui";
 constexpr const char* kMergeSprite = "mirelui/MergeSprite";
 
-utils::ZuboConfigItem<int> g_logLevel(kSection, "LogLevel", 0, "the UI toolkit's log drops lines below this level; below 0 its life-cycle traces reach the log");
+utils::ZuboConfigItem<int> g_logLevel(
+    kSection, "LogLevel", 0,
+    "the UI toolkit's log drops lines below this level; below 0 its life-cycle traces reach the log");
 utils::ZuboConfigItem<int> g_vertexBufferSize(kSection, "VBSize", 65536,
                                               "the vertex-buffer size the UI's device layer reports");
 utils::ZuboConfigItem<bool> g_batchOptimize(kSection, "EnableBatchOptimize", false,

@@ -243,7 +243,11 @@ protected:
     fs::path Dumps() const { return root / "Pluvex" / "CrashDump" / "g99"; }
 
     std::string Lldb(const std::vector<std::string>& commands) const {
-        std::vector<std::string> argv = {"lldb",   "--batch", "--no-lldbinit", "--core", (Dumps() / "mymaindump.dmp").string(),
+        std::vector<std::string> argv = {"lldb",
+                                         "--batch",
+                                         "--no-lldbinit",
+                                         "--core",
+                                         (Dumps() / "mymaindump.dmp").string(),
                                          fs::read_symlink("/proc/self/exe").string()};
         for (const std::string& command : commands) {
             argv.push_back("-o");

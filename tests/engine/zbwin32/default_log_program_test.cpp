@@ -51,8 +51,7 @@ TEST(DefaultLogProgramTest, AMinuteOfTheSampleLeavesAShortLogWithoutErrors) {
     const fs::path folder = zubo::testing::CopySample(scratch);
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const pid_t program =
-        zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");

@@ -222,8 +222,6 @@ struct ProgramRun {
     std::filesystem::path game;
     // Ahead of the program: a wrapper such as xvfb-run with its arguments.
     std::vector<std::string> wrapper;
-    // Further NAME=value settings of the program's environment.
-    std::vector<std::string> environment = {};
 
     std::filesystem::path StandardError() const { return scratch / "stderr.txt"; }
     std::filesystem::path SanitizerLog() const { return scratch / "sanitizer"; }
@@ -249,16 +247,13 @@ inline pid_t StartProgram(const ProgramRun& run) {
         "XDG_DATA_HOME=" + run.scratch.string(),
         std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + ZUBO_LSAN_SUPPRESSIONS,
         SanitizerOptions("ASAN_OPTIONS", run),
-        SanitizerOptions("UBSAN_OPTIONS", run)};
-    const std::vector<std::string> start = {
-        "/bin/sh",
+        SanitizerOptions("UBSAN_OPTIONS", run),
+        "sh",
         "-c",
         "exec \"$0\" 2>\"$1\"",
         ZUBO_PROGRAM,
         run.StandardError().string()};
     command.insert(command.end(), program.begin(), program.end());
-    command.insert(command.end(), run.environment.begin(), run.environment.end());
-    command.insert(command.end(), start.begin(), start.end());
     return winapi::LaunchProcess(command);
 }
 

@@ -92,11 +92,8 @@ TEST_F(MirelRenderTextureTest, SidesPastTheIntegerRangeAreRefused) {
         float scale;
     };
     const Case cases[] = {
-        {1 << 30, 16, 2.0f},
-        {16, 1 << 30, 2.0f},
-        {1 << 29, 1 << 29, 4.0f},
-        {2147483647, 16, 1.01f},
-        {1431655766, 16, 1.5f},
+        {1 << 30, 16, 2.0f},     {16, 1 << 30, 2.0f},    {1 << 29, 1 << 29, 4.0f},
+        {2147483647, 16, 1.01f}, {1431655766, 16, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale));
