@@ -32,6 +32,7 @@
 #include "engine/utils/log_front.h"
 #include "tests/engine/client/client_stand_ins.h"
 #include "tests/support/command_run.h"
+#include "tests/support/crash_child_environment.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::client::testing {
@@ -188,30 +189,6 @@ PyMethodDef kCrashProbeMethods[] = {{"crash", &CrashFromScript, METH_NOARGS, nul
     std::_Exit(3);
 }
 
-// Sets an environment variable for the children started in its scope.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : name(name) {
-        if (const char* current = std::getenv(name)) {
-            previous = current;
-            had = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() {
-        if (had) {
-            setenv(name, previous.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool had = false;
-};
-
 class CrashPathTest : public ::testing::Test {
 protected:
     // A child started for a crash runs this test again: it takes the parent's folder and makes none.
@@ -226,17 +203,11 @@ protected:
         ASSERT_FALSE(root.empty());
     }
 
-    // The sanitizers' own fault handlers stay out of the child, which then ends by its signal; the
-    // allocator that faults on request stands in front of the child's.
+    // The allocator that faults on request stands in front of the child's.
     void ExpectCrash(Crash crash) {
-        const EnvironmentScope folder(kFolderVariable, root.string());
-        const EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
-        const std::string handlers = ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const EnvironmentScope address(
-            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + handlers + ":verify_asan_link_order=0");
-        const char* thread = std::getenv("TSAN_OPTIONS");
-        const EnvironmentScope threads("TSAN_OPTIONS", std::string(thread != nullptr ? thread : "") + handlers);
+        const zubo::testing::EnvironmentScope folder(kFolderVariable, root.string());
+        const zubo::testing::EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
+        const zubo::testing::CrashChildEnvironment crashing;
         EXPECT_EXIT(RunChild(crash), ::testing::KilledBySignal(SIGSEGV), "");
     }
 

@@ -22,6 +22,7 @@
 #include "engine/utils/thread.h"
 #include "tests/engine/crashreport/reporter_fixture.h"
 #include "tests/support/command_run.h"
+#include "tests/support/crash_child_environment.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::crashreport {
@@ -160,30 +161,6 @@ void CountCrashCallback() {
     std::_Exit(3);
 }
 
-// Sets an environment variable for the children started in its scope.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : name(name) {
-        if (const char* current = std::getenv(name)) {
-            previous = current;
-            had = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() {
-        if (had) {
-            setenv(name, previous.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool had = false;
-};
-
 class CrashFilterTest : public ::testing::Test {
 protected:
     // A child started for a crash runs this test again: it takes the parent's folder and makes none.
@@ -198,15 +175,9 @@ protected:
         ASSERT_FALSE(root.empty());
     }
 
-    // The sanitizers' own fault handlers stay out of the child, which then ends by its signal.
     void ExpectCrash(const ChildSettings& settings, int signal, const char* childOutput = "") {
-        const EnvironmentScope folder(kFolderVariable, root.string());
-        const std::string handlers = ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const EnvironmentScope address(
-            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + handlers + ":verify_asan_link_order=0");
-        const char* thread = std::getenv("TSAN_OPTIONS");
-        const EnvironmentScope threads("TSAN_OPTIONS", std::string(thread != nullptr ? thread : "") + handlers);
+        const testing::EnvironmentScope folder(kFolderVariable, root.string());
+        const testing::CrashChildEnvironment crashing;
         EXPECT_EXIT(RunChild(settings), ::testing::KilledBySignal(signal), childOutput);
     }
 
@@ -295,7 +266,7 @@ TEST_F(CrashFilterTest, TwoThreadsCrashingAtOnceWriteOneSetOfFiles) {
 }
 
 TEST_F(CrashFilterTest, NothingIsAllocatedOnceTheCrashBegins) {
-    const EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
+    const testing::EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
     ChildSettings settings;
     settings.crashCallback = false;
     ExpectCrash(settings, SIGSEGV, "allocator armed");

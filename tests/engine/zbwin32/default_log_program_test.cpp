@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,15 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using zubo::testing::LinesOf;
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
     size_t count = 0;

@@ -33,6 +33,15 @@ inline std::string ReadTextFile(const std::string& path) {
     return text.str();
 }
 
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The numbers after the text on its line of the log.
 inline std::vector<float> LoggedNumbers(const std::string& log, const std::string& text) {
     std::vector<float> numbers;
