@@ -9,7 +9,7 @@
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirelui/engine_texture_bridge.h"
 #include "engine/mirelui/mirel_log_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
