@@ -265,12 +265,8 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     if (way.ending == Ending::kMessageBoxAnswered) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!boxShown && !Ended(program) && std::chrono::steady_clock::now() < deadline) {
-            // SDL names its box in UTF-8 alone, which xdotool's search does not read; xwininfo's tree does.
-            const std::string tree = zubo::testing::ProgramOutput({"xwininfo", "-root", "-tree"});
-            const size_t named = tree.find(" \"\xE9\x94\x99\xE8\xAF\xAF\":");
-            const size_t line = named != std::string::npos ? tree.rfind('\n', named) : std::string::npos;
-            const unsigned long box =
-                line != std::string::npos ? std::strtoul(tree.c_str() + line + 1, nullptr, 16) : 0;
+            // 错误, the box's caption.
+            const unsigned long box = zubo::testing::FindWindowInTree("\xE9\x94\x99\xE8\xAF\xAF");
             if (box != 0) {
                 zubo::testing::SendCloseRequest(box);
                 boxShown = true;
