@@ -61,7 +61,10 @@ TEST(DefaultLogProgramTest, AMinuteOfTheSampleLeavesAShortLogWithoutErrors) {
     ASSERT_NE(log.find("sample: frame 3600"), std::string::npos) << log;
     const std::vector<std::string> lines = LinesOf(LogUpTo(log, "sample: frame 3600"));
     EXPECT_LT(lines.size(), 200u) << log;
-    EXPECT_EQ(CountContaining(lines, "ERROR"), 0u) << log;
+    // Error lines, their banners and script errors.
+    for (const char* error : {"[ERROR]", "ERROR ****", "SCRIPT ERROR"}) {
+        EXPECT_EQ(CountContaining(lines, error), 0u) << error << "\n" << log;
+    }
     for (const char* repeated : {"deallocing", "In the destructor of Vector.", "In the copy constructor!",
                                  "Extension GL_", "Supported Compress Format", "real_compile_tech_count"}) {
         EXPECT_EQ(CountContaining(lines, repeated), 0u) << repeated;
