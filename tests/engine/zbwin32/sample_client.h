@@ -127,6 +127,22 @@ inline bool IsGreenAt(const std::string& pixels, int x, int y) {
     return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
 }
 
+// The window's inner size as xwininfo reports it: "WIDTHxHEIGHT".
+inline std::string WindowInnerSize(unsigned long window) {
+    std::istringstream info(ProgramOutput({"xwininfo", "-id", std::to_string(window)}));
+    std::string line;
+    std::string width;
+    std::string height;
+    while (std::getline(info, line)) {
+        if (line.find("Width:") != std::string::npos) {
+            width = line.substr(line.find(':') + 2);
+        } else if (line.find("Height:") != std::string::npos) {
+            height = line.substr(line.find(':') + 2);
+        }
+    }
+    return width + "x" + height;
+}
+
 // A test that stops early takes its program with it: a window left behind would take the input of
 // the tests after it, and the program's output would hold the test's run open.
 struct ProgramGuard {
