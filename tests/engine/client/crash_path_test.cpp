@@ -118,7 +118,7 @@ std::atomic<bool> g_allocating{false};
     }
     StartWatchdog();
     fault();
-    // Faults inside, or the other thread's next allocation does and this one waits for its lock.
+    // Faults inside, with the script's frames on this thread; the other thread waits for the lock.
     AllocateAndFree(48);
     for (;;) {
         pause();
