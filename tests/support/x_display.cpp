@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
@@ -103,6 +104,23 @@ unsigned long SearchWindow(const std::vector<std::string>& criteria) {
 }  // namespace
 
 unsigned long FindWindowByTitle(const std::string& title) { return SearchWindow({"--name", "^" + title + "$"}); }
+
+unsigned long FindWindowInTree(const std::string& prefix, std::string* title) {
+    // Lines of "     0x400007 \"title\": (...)  geometry".
+    std::istringstream tree(ProgramOutput({"xwininfo", "-root", "-tree"}));
+    for (std::string line; std::getline(tree, line);) {
+        const size_t quote = line.find(" \"");
+        const size_t end = quote != std::string::npos ? line.find("\":", quote + 2) : std::string::npos;
+        if (end == std::string::npos || line.compare(quote + 2, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        if (title != nullptr) {
+            *title = line.substr(quote + 2, end - quote - 2);
+        }
+        return std::strtoul(line.c_str(), nullptr, 16);
+    }
+    return 0;
+}
 
 unsigned long FindWindowOfProcess(long pid, const std::string& title) {
     return SearchWindow({"--all", "--pid", std::to_string(pid), "--name", "^" + title + "$"});

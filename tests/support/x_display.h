@@ -22,6 +22,10 @@ std::string DisplayProblem();
 std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // The X window with exactly this title, waiting as long as WaitFor; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
+// A window whose title begins with the prefix, as the server's tree lists it now (xwininfo), with its
+// whole title in `title`; 0 when there is none. SDL's message boxes are found here: xdotool's search
+// does not see them.
+unsigned long FindWindowInTree(const std::string& prefix, std::string* title = nullptr);
 // The same for the window a given process made, where other programs' windows share the title.
 unsigned long FindWindowOfProcess(long pid, const std::string& title);
 // The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per

@@ -130,7 +130,8 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
-    // The GL capability record is what the logged extension names give, as a script of its own derives it.
+    // The GL capability record is what the extension names give (the log has them at the verbose level;
+    // glxinfo lists them on the same display), as a script of its own derives it.
     const zubo::testing::CommandResult features =
         zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
     EXPECT_EQ(features.status, 0) << features.output;
