@@ -83,6 +83,15 @@ public:
                 }
             }
             gtk_widget_show(fixed);
+            // As a dialog that leaves the focus to the dialog manager: the first control in the template's
+            // order that takes the keyboard (GTK's own choice would go by place, the top button first).
+            for (GtkWidget* widget : order) {
+                GtkWidget* target = GTK_IS_SCROLLED_WINDOW(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
+                if (gtk_widget_get_visible(widget) && gtk_widget_get_can_focus(target)) {
+                    gtk_widget_grab_focus(target);
+                    break;
+                }
+            }
             gtk_window_present(GTK_WINDOW(window));
             if (!ended) {
                 g_main_loop_run(loop);
@@ -260,6 +269,9 @@ private:
             gtk_widget_set_can_default(item.widget, TRUE);
             gtk_window_set_default(GTK_WINDOW(window), item.widget);
         }
+        if (control.kind != DialogControl::Kind::kStatic) {
+            order.push_back(item.widget);
+        }
         if (control.id != -1) {
             items[control.id] = item;
         } else {
@@ -315,6 +327,8 @@ private:
     DialogBaseUnits units;
     std::map<int, Item> items;
     std::vector<GtkWidget*> hidden;
+    // The controls that may take the keyboard, in the template's order.
+    std::vector<GtkWidget*> order;
     int clientWidth = 0;
     int clientHeight = 0;
     bool ended = false;
