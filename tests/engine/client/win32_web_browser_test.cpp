@@ -5,8 +5,6 @@
 #include "engine/client/win32_web_browser.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +20,7 @@
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/x11_window.h"
 #include "tests/engine/client/game_window_host.h"
+#include "tests/support/page_server.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -41,55 +40,14 @@ bool Eventually(const std::function<bool()>& done) {
     return zubo::testing::WaitFor(done, [] { usleep(20000); });
 }
 
-// The page server as a child whose standard input it reads: its end (and ours) ends it.
-class PageServer {
-public:
-    explicit PageServer(const std::filesystem::path& folder) : log(folder / "requests") {
-        const std::filesystem::path portFile = folder / "port";
-        int ends[2];
-        if (pipe(ends) != 0) {
-            return;
-        }
-        process = fork();
-        if (process == 0) {
-            dup2(ends[0], STDIN_FILENO);
-            close(ends[0]);
-            close(ends[1]);
-            execl("/usr/bin/python3", "python3", ZUBO_CLIENT_FIXTURES "/page_server.py", portFile.c_str(), log.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ends[0]);
-        input = ends[1];
-        Eventually([&] { return std::filesystem::exists(portFile); });
-        port = ReadFile(portFile);
-    }
-    ~PageServer() {
-        if (input >= 0) {
-            close(input);
-        }
-        if (process > 0) {
-            kill(process, SIGTERM);
-            waitpid(process, nullptr, 0);
-        }
-    }
-    std::string Address(const std::string& path) const { return "http://127.0.0.1:" + port + path; }
-    std::string Requests() const { return ReadFile(log); }
-
-private:
-    std::filesystem::path log;
-    pid_t process = -1;
-    int input = -1;
-    std::string port;
-};
-
 class WebBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(manager.Runs());
-        server = std::make_unique<PageServer>(folder);
+        server = std::make_unique<zubo::testing::PageServer>(ZUBO_CLIENT_FIXTURES "/page_server.py", folder);
+        ASSERT_TRUE(server->Serves());
         WindowDesc desc;
         desc.width = 320;
         desc.height = 200;
@@ -141,7 +99,7 @@ protected:
 
     const std::filesystem::path folder = zubo::testing::TempPath("web-browser");
     zubo::testing::WindowManager manager;
-    std::unique_ptr<PageServer> server;
+    std::unique_ptr<zubo::testing::PageServer> server;
     std::unique_ptr<testing::GameWindowHost> host;
     Win32WebBrowser browser;
 };
