@@ -222,7 +222,8 @@ bool IsRunning() {
 bool IsGtkThread() {
     Host& host = TheHost();
     std::lock_guard<std::mutex> guard(host.mutex);
-    return host.gtkThread == std::this_thread::get_id() && (host.state == State::kRunning || host.state == State::kStopping);
+    return host.gtkThread == std::this_thread::get_id() &&
+           (host.state == State::kRunning || host.state == State::kStopping);
 }
 
 bool Call(std::function<void()> work, std::chrono::milliseconds bound) { return Hand(std::move(work), &bound); }

@@ -25,8 +25,9 @@ int MulDiv(int value, int numerator, int denominator) {
 
 std::string FontCss(const DialogTemplate& dialogTemplate, int pixels) {
     // The controls' own theme sizes would outgrow the template's cells.
-    return "* { font-family: \"" + dialogTemplate.fontFace + "\", sans-serif; font-weight: " +
-           std::to_string(dialogTemplate.weight) + "; font-size: " + std::to_string(pixels) +
+    return "* { font-family: \"" + dialogTemplate.fontFace +
+           "\", sans-serif; font-weight: " + std::to_string(dialogTemplate.weight) +
+           "; font-size: " + std::to_string(pixels) +
            "px; }\n"
            "entry, button, textview, scrolledwindow { min-height: 0; min-width: 0; padding: 0 2px; }\n"
            "label { min-height: 0; min-width: 0; padding: 0; }\n";

@@ -75,8 +75,7 @@ WebKitWebContext* PageContext() {
 }
 
 // On the GTK thread.
-void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::string& address,
-              unsigned long parent) {
+void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::string& address, unsigned long parent) {
     {
         std::lock_guard<std::mutex> guard(shared->mutex);
         if (shared->closing) {
@@ -111,9 +110,10 @@ void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::s
     }
     shared->window = window;
     // The handler's own reference: the player may close the window when nothing else holds the state.
-    g_signal_connect_data(window, "destroy", G_CALLBACK(WindowGone), new std::shared_ptr<WebPageWindow::Shared>(shared),
-                          [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<WebPageWindow::Shared>*>(data); },
-                          GConnectFlags(0));
+    g_signal_connect_data(
+        window, "destroy", G_CALLBACK(WindowGone), new std::shared_ptr<WebPageWindow::Shared>(shared),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<WebPageWindow::Shared>*>(data); },
+        GConnectFlags(0));
     shared->endHook = AddEndHook([shared] { DestroyWindow(shared); });
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), address.c_str());
     gtk_widget_show_all(window);

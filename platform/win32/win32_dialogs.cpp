@@ -160,8 +160,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
 }
 
 INT_PTR TextInputBoxA(HWND /*parent*/, const char* initialText, std::string* text) {
-    const DialogAnswer answer = Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {},
-                                                  AnsiToUtf8(initialText != nullptr ? initialText : "")});
+    const DialogAnswer answer = Ask(
+        DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, AnsiToUtf8(initialText != nullptr ? initialText : "")});
     if (text != nullptr) {
         *text = answer.accepted ? Utf8ToAnsi(answer.text) : std::string();
     }

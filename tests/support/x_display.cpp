@@ -252,7 +252,8 @@ WindowManager::~WindowManager() {
 }
 
 bool WindowShows(const std::string& title) {
-    const std::string found = ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
+    const std::string found =
+        ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
     return std::strtoul(found.c_str(), nullptr, 10) != 0;
 }
 

@@ -132,8 +132,9 @@ TEST_F(WebBrowserTest, OnePageAtATimeOverTheClientArea) {
     ASSERT_TRUE(Eventually([&] {
         return zubo::testing::ReadWindowGeometry(window, &shown) && shown.x == area.x && shown.y == area.y &&
                shown.width == area.width && shown.height == area.height;
-    })) << "page at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height << ", client area at "
-        << area.x << "," << area.y << " " << area.width << "x" << area.height;
+    })) << "page at "
+        << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height << ", client area at " << area.x
+        << "," << area.y << " " << area.width << "x" << area.height;
     ASSERT_TRUE(Eventually([&] { return FillCheck(window, "ff0000") == "equal"; })) << FillCheck(window, "ff0000");
     EXPECT_EQ(Count(server->Requests(), "GET /red\n"), 1u) << server->Requests();
 
@@ -163,8 +164,7 @@ TEST_F(WebBrowserTest, APageRunsNoPlugIns) {
     browser.Open(server->Address("/plugins"));
     ASSERT_TRUE(Eventually([&] { return server->Requests().find("GET /report?") != std::string::npos; }))
         << server->Requests();
-    EXPECT_NE(server->Requests().find("GET /report?flash=none&java=false&embedscript=undefined\n"),
-              std::string::npos)
+    EXPECT_NE(server->Requests().find("GET /report?flash=none&java=false&embedscript=undefined\n"), std::string::npos)
         << server->Requests();
     for (const char* plugin : {"GET /probe.jar", "GET /Probe.class"}) {
         EXPECT_EQ(server->Requests().find(plugin), std::string::npos) << server->Requests();

@@ -91,7 +91,9 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_NE(dialog, 0u) << ReadTextFile(log);
     // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
     ASSERT_TRUE(zubo::testing::WaitFor(
-        [&] { return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog; },
+        [&] {
+            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
+        },
         [&] {
             ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
             usleep(50000);
@@ -101,7 +103,9 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
         const zubo::testing::KeysymOnSpareKey tilde("ntilde");
         ASSERT_TRUE(sharp.Holds() && tilde.Holds());
         ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "5",
-                       "Stra\xc3\x9f" "e \xc3\xb1 " + std::string(125, 'x')});
+                       "Stra\xc3\x9f"
+                       "e \xc3\xb1 " +
+                           std::string(125, 'x')});
         usleep(300000);
         ProgramOutput({"xdotool", "key", "Return"});
         ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(88, 'x') + "'"))

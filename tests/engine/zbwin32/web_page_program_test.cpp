@@ -48,9 +48,9 @@ TEST(WebPageProgramTest, APageShowsOverTheGameAndTheEditBoxEditsThroughItsDialog
     ASSERT_FALSE(folder.empty());
     const std::string address = server.Address("/red");
     std::ofstream(folder / "page.txt") << address << "\n";
-    const pid_t program =
-        zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string(),
-                                                      "XDG_CACHE_HOME=" + (scratch.Path() / "cache").string()});
+    const pid_t program = zubo::testing::LaunchSample(
+        folder, scratch,
+        {"XDG_DATA_HOME=" + scratch.Path().string(), "XDG_CACHE_HOME=" + (scratch.Path() / "cache").string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
     const std::string log = (folder / "log" / "log.txt").string();
@@ -64,12 +64,12 @@ TEST(WebPageProgramTest, APageShowsOverTheGameAndTheEditBoxEditsThroughItsDialog
     zubo::testing::WindowGeometry shown;
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
-            return zubo::testing::ReadWindowGeometry(window, &area) && zubo::testing::ReadWindowGeometry(page, &shown) &&
-                   SameArea(area, shown);
+            return zubo::testing::ReadWindowGeometry(window, &area) &&
+                   zubo::testing::ReadWindowGeometry(page, &shown) && SameArea(area, shown);
         },
         [] { usleep(50000); }))
-        << "page at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height
-        << ", client area at " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+        << "page at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height << ", client area at "
+        << area.x << "," << area.y << " " << area.width << "x" << area.height;
     std::string fill;
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
@@ -104,7 +104,9 @@ TEST(WebPageProgramTest, APageShowsOverTheGameAndTheEditBoxEditsThroughItsDialog
     ASSERT_NE(dialog, 0u) << ReadTextFile(log);
     // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
     ASSERT_TRUE(zubo::testing::WaitFor(
-        [&] { return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog; },
+        [&] {
+            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
+        },
         [&] {
             ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
             usleep(50000);
@@ -118,8 +120,8 @@ TEST(WebPageProgramTest, APageShowsOverTheGameAndTheEditBoxEditsThroughItsDialog
     std::ofstream(folder / "reopen_page").close();
     ASSERT_TRUE(WaitForLine(log, kWebPage + "reopened")) << ReadTextFile(log);
     ASSERT_NE(zubo::testing::FindWindowOfProcess(program, address), 0u);
-    EXPECT_TRUE(zubo::testing::WaitFor([&] { return server.Requests() == "GET /red\nGET /red\n"; },
-                                       [] { usleep(50000); }))
+    EXPECT_TRUE(
+        zubo::testing::WaitFor([&] { return server.Requests() == "GET /red\nGET /red\n"; }, [] { usleep(50000); }))
         << server.Requests();
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);

@@ -122,9 +122,8 @@ private:
         }
         // What was typed reaches the edit line before the dialog ends.
         std::string line;
-        zubo::testing::WaitFor(
-            [&] { return gtkhost::ReadShowingDialogItem(1001, &line) && line == typed; },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+        zubo::testing::WaitFor([&] { return gtkhost::ReadShowingDialogItem(1001, &line) && line == typed; },
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
         EXPECT_EQ(line, typed);
         zubo::testing::ProgramOutput({"xdotool", "key", accepted ? "Return" : "Escape"});
     }
@@ -138,10 +137,10 @@ private:
 };
 
 // The dialog tests need the display and a window manager that gives the dialog the keyboard.
-#define ZUBO_REQUIRE_DIALOG()                     \
-    do {                                          \
-        ZUBO_REQUIRE_DISPLAY();                   \
-        ASSERT_TRUE(windowManager().Runs());      \
+#define ZUBO_REQUIRE_DIALOG()                \
+    do {                                     \
+        ZUBO_REQUIRE_DISPLAY();              \
+        ASSERT_TRUE(windowManager().Runs()); \
     } while (0)
 
 // Ended with the test's process.
@@ -173,9 +172,7 @@ protected:
         return box;
     }
     // The next tap's dialog is answered so.
-    void answer(bool accepted, const std::string& text) {
-        nextAnswer = std::make_pair(accepted, text);
-    }
+    void answer(bool accepted, const std::string& text) { nextAnswer = std::make_pair(accepted, text); }
     void tap() {
         EXPECT_TRUE(stage.window.began(1, 240, 160));
         std::unique_ptr<DialogPlayer> player;
@@ -435,7 +432,9 @@ TEST_F(MirelEditBoxTest, TheDialogCutsAnswersTo99BytesAndTheMaxLengthByCharacter
         letters60 += "\xC3\xA9";  // é, two bytes
     }
     const std::string worlds = "\xE4\xB8\x96\xE7\x95\x8C!";  // two three-byte characters and "!"
-    const std::string street = "Stra\xC3\x9F" "e \xC3\xB1";  // Straße ñ
+    const std::string street =
+        "Stra\xC3\x9F"
+        "e \xC3\xB1";  // Straße ñ
     const std::vector<Case> cases = {
         {"120 ASCII bytes", "", 0, std::string(120, 'x'), "", std::string(99, 'x')},
         {"60 two-byte letters", "", -1, letters60, "", letters60.substr(0, 98)},
@@ -537,8 +536,7 @@ TEST(MirelWin32InputBoxTest, TheDialogIsLaidOutInItsFontsDialogUnits) {
         WaitForFocus(window);
         const std::string geometry =
             zubo::testing::ProgramOutput({"xdotool", "getwindowgeometry", std::to_string(window)});
-        EXPECT_NE(geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)),
-                  std::string::npos)
+        EXPECT_NE(geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
             << geometry;
         int pictureWidth = 0;
         int pictureHeight = 0;
@@ -547,8 +545,9 @@ TEST(MirelWin32InputBoxTest, TheDialogIsLaidOutInItsFontsDialogUnits) {
         zubo::testing::WaitFor(
             [&] {
                 pixels = zubo::testing::WindowPixels(window, &pictureWidth, &pictureHeight);
-                return !pixels.empty() && pixels[(static_cast<size_t>(lineY + lineHeight / 2) * pictureWidth +
-                                                  lineX + lineWidth - 6) * 3] == 0xFF;
+                return !pixels.empty() &&
+                       pixels[(static_cast<size_t>(lineY + lineHeight / 2) * pictureWidth + lineX + lineWidth - 6) *
+                              3] == 0xFF;
             },
             [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
         ASSERT_EQ(pictureWidth, width);
