@@ -52,13 +52,25 @@ bool ReadParentArea(unsigned long parent, ParentArea* area) {
     return read;
 }
 
-void WindowGone(GtkWidget*, gpointer data) {
-    const std::shared_ptr<WebPageWindow::Shared> shared = *static_cast<std::shared_ptr<WebPageWindow::Shared>*>(data);
-    RemoveEndHook(shared->endHook);
+using SharedRef = std::shared_ptr<WebPageWindow::Shared>;
+
+// After the destroy signal the window still goes on to leave the display: its waiter hears of the end only
+// once the server was told, so that nothing it does next finds the window still there.
+gboolean TellWindowGone(gpointer data) {
+    const SharedRef& shared = *static_cast<SharedRef*>(data);
+    gdk_display_flush(gdk_display_get_default());
     std::lock_guard<std::mutex> guard(shared->mutex);
-    shared->window = nullptr;
     shared->ended = true;
     shared->gone.notify_all();
+    return G_SOURCE_REMOVE;
+}
+
+void WindowGone(GtkWidget*, gpointer data) {
+    const SharedRef shared = *static_cast<SharedRef*>(data);
+    RemoveEndHook(shared->endHook);
+    shared->window = nullptr;
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, TellWindowGone, new SharedRef(shared),
+                    [](gpointer data) { delete static_cast<SharedRef*>(data); });
 }
 
 void DestroyWindow(const std::shared_ptr<WebPageWindow::Shared>& shared) {
