@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/gtk/gtk_thread.h"
+#include "platform/gtk/web_context.h"
 
 namespace gtkhost {
 
@@ -79,13 +80,6 @@ void DestroyWindow(const std::shared_ptr<WebPageWindow::Shared>& shared) {
     }
 }
 
-// The pages' web context, kept for the process: WebKit's default one is released by a handler at exit,
-// on whatever thread exits, and WebKit allows that only on its own thread.
-WebKitWebContext* PageContext() {
-    static WebKitWebContext* context = webkit_web_context_new();
-    return context;
-}
-
 // On the GTK thread.
 void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::string& address, unsigned long parent) {
     {
@@ -108,7 +102,7 @@ void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::s
     // The page downloads and runs no Java and no plug-ins.
     g_object_set(settings, "enable-java", FALSE, "enable-plugins", FALSE, nullptr);
     GtkWidget* view =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", PageContext(), "settings", settings, nullptr));
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProcessWebContext(), "settings", settings, nullptr));
     g_object_unref(settings);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_realize(window);

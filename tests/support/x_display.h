@@ -58,7 +58,8 @@ private:
     int keycode = 0;
 };
 // A window manager (openbox) on the display while it lives, unless one runs already: windows then get
-// frames, focus and placement as on a desktop.
+// frames, focus and placement as on a desktop. Made only once AcquireDisplay answered true, so that it
+// never comes under another test's windows.
 class WindowManager {
 public:
     WindowManager();

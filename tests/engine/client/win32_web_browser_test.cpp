@@ -45,7 +45,10 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(manager.Runs());
+        // Only once the display is this test's: a window manager started under another test's windows
+        // would change them under it.
+        manager = std::make_unique<zubo::testing::WindowManager>();
+        ASSERT_TRUE(manager->Runs());
         server = std::make_unique<zubo::testing::PageServer>(ZUBO_CLIENT_FIXTURES "/page_server.py", folder);
         ASSERT_TRUE(server->Serves());
         WindowDesc desc;
@@ -59,6 +62,7 @@ protected:
         browser.EndPages();
         host.reset();
         server.reset();
+        manager.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -98,7 +102,7 @@ protected:
     }
 
     const std::filesystem::path folder = zubo::testing::TempPath("web-browser");
-    zubo::testing::WindowManager manager;
+    std::unique_ptr<zubo::testing::WindowManager> manager;
     std::unique_ptr<zubo::testing::PageServer> server;
     std::unique_ptr<testing::GameWindowHost> host;
     Win32WebBrowser browser;
