@@ -101,8 +101,8 @@ void ShowPage(const std::shared_ptr<WebPageWindow::Shared>& shared, const std::s
     WebKitSettings* settings = webkit_settings_new();
     // The page downloads and runs no Java and no plug-ins.
     g_object_set(settings, "enable-java", FALSE, "enable-plugins", FALSE, nullptr);
-    GtkWidget* view =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProcessWebContext(), "settings", settings, nullptr));
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProcessWebContext(), "settings", settings, nullptr));
     g_object_unref(settings);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_realize(window);
