@@ -284,14 +284,16 @@ PyMethodDef* ModelMethods() {
         {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
          ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelGeometryMethods(),
          ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(),
-         ModelSoundMethods(), ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods()});
+         ModelSoundMethods(), ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods(),
+         ModelPhysicsMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table = OrderModelProperties(
         {g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
-         ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(), ModelSoundProperties()});
+         ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(), ModelSoundProperties(),
+         ModelPhysicsProperties()});
     return table.data();
 }
 

@@ -148,7 +148,7 @@ PyObject* EnableVehicle(PyObject*, PyObject* args) {
     if (vehicle == nullptr)
         return nullptr;
     vehicle->SetEnabled(on != 0);
-    return PyBool_FromLong(vehicle->IsPhysicsEnabled() ? 1 : 0);
+    return PyBool_FromLong(vehicle->IsEnabled() ? 1 : 0);
 }
 
 // vehicle_impulses(v, kmh): the (downward, drag) impulses the update gives at that speed.
