@@ -33,8 +33,8 @@ void ModelSkeletal::UpdateCutBones() {
     GetAnimation()->CutBones(true);
 }
 
-void ModelSkeletal::SetPhysicalBoneParam(uint16_t bone, float damping, float elasticity, float stiffness,
-                                         float inertia, float offset) {
+void ModelSkeletal::SetPhysicalBoneParam(uint16_t bone, float damping, float elasticity, float stiffness, float inertia,
+                                         float offset) {
     if (bone >= GetBoneCount())
         return;
     utils::WaitForTask(pendingTask);
@@ -66,8 +66,7 @@ void ModelSkeletal::AddPhysicalBoneCollider(uint16_t bone, uint16_t other, const
                                             float height, int32_t axis, int32_t mode) {
     if (other >= GetBoneCount())
         return;
-    const float values[] = {offset.x, offset.y, offset.z,           radius,
-                            height,   float(axis), float(mode), float(other)};
+    const float values[] = {offset.x, offset.y, offset.z, radius, height, float(axis), float(mode), float(other)};
     if (bone == kAllPhysicalBones) {
         utils::WaitForTask(pendingTask);
         for (uint16_t b = 0; b < GetBoneCount() && b < kAllPhysicalBones; ++b)

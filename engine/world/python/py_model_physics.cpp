@@ -276,8 +276,7 @@ PyGetSetDef g_properties[] = {
         "is while physics_enable is on."),
     TargetProperty<"physics_enable", ModelOwner, &IsPhysicsEnabled, &SetPhysicsEnabled>(
         "physics_enable (bool): the physics drives the model (its ragdoll or vehicle); only True or False."),
-    TargetProperty<"has_physics", ModelOwner, &HasPhysics>(
-        "has_physics (bool): the model's mesh describes physics."),
+    TargetProperty<"has_physics", ModelOwner, &HasPhysics>("has_physics (bool): the model's mesh describes physics."),
     kEndOfProperties,
 };
 

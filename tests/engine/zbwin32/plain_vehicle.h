@@ -80,8 +80,8 @@ inline std::vector<PlainCarState> PlainCarRun(int steps) {
     vehicle.setCoordinateSystem(0, 1, 2);
     for (const auto& [x, z, front] : {std::tuple{1.0f, 1.5f, true}, std::tuple{-1.0f, 1.5f, true},
                                       std::tuple{1.0f, -1.5f, false}, std::tuple{-1.0f, -1.5f, false}}) {
-        btWheelInfo& wheel = vehicle.addWheel(btVector3(x, btScalar(-0.3), -z), btVector3(0, -1, 0),
-                                              btVector3(1, 0, 0), btScalar(0.6), btScalar(0.4), tuning, front);
+        btWheelInfo& wheel = vehicle.addWheel(btVector3(x, btScalar(-0.3), -z), btVector3(0, -1, 0), btVector3(1, 0, 0),
+                                              btScalar(0.6), btScalar(0.4), tuning, front);
         wheel.m_rollInfluence = btScalar(0.1);
         wheel.m_maxSuspensionForce = 100000;
     }

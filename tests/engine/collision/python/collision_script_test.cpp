@@ -330,15 +330,17 @@ TEST_F(CollisionScriptTest, ABoundCollisionObjectFollowsItsBone) {
     EXPECT_EQ(Eval("space.get_rigid_body_count() - alone"), "2") << "in the scene's world";
     EXPECT_EQ(g_log->Count("col_obj already bound to model!"), 1u);
     // The model moves a metre along x, and the boxes with it.
-    ASSERT_TRUE(Exec("skin.position = math3d.vector(NODE[0] + 1, NODE[1], NODE[2])\nskin.world_position\n"
-                     "skin.update()\nskin.update()\n"));
+    ASSERT_TRUE(
+        Exec("skin.position = math3d.vector(NODE[0] + 1, NODE[1], NODE[2])\nskin.world_position\n"
+             "skin.update()\nskin.update()\n"));
     EXPECT_EQ(Eval("close(vec(foot.position), [BOUND_FOOT[0][0] + 1] + BOUND_FOOT[0][1:])"), "True");
     EXPECT_EQ(Eval("close(vec(body.position), [BOUND_NODE[0] + 1] + BOUND_NODE[1:])"), "True");
     EXPECT_EQ(Eval("(skin.unbind_col_obj(foot), skin.unbind_col_obj(foot), skin.unbind_col_obj(body))"),
               "(True, False, True)");
     EXPECT_EQ(Eval("space.get_rigid_body_count() - alone"), "0");
     EXPECT_EQ(g_log->Count("col_obj not bound to this model!"), 1u);
-    EXPECT_EQ(Eval("skin.bind_col_obj(skin, 'foot')"), "<error: exceptions.TypeError: a collision object is required!>");
+    EXPECT_EQ(Eval("skin.bind_col_obj(skin, 'foot')"),
+              "<error: exceptions.TypeError: a collision object is required!>");
     EXPECT_EQ(Eval("skin.unbind_col_obj(None)"), "<error: exceptions.TypeError: a collision object is required!>");
 }
 

@@ -96,8 +96,9 @@ TEST_F(ModelPhysicsScriptTest, CollisionStaysWhilePhysicsDrivesAndThePhysicsSwit
         {"setattr(m, 'physics_enable', False) or m.physics_enable", "False"},
         {"setattr(m, 'active_collision', True) or m.active_collision", "True"},
         {"setattr(m, 'active_collision', 1) or m.active_collision", "False"},
-        {"setattr(m, 'has_physics', True)", "<error: exceptions.AttributeError: attribute 'has_physics' of "
-                                            "'world.model' objects is not writable>"},
+        {"setattr(m, 'has_physics', True)",
+         "<error: exceptions.AttributeError: attribute 'has_physics' of "
+         "'world.model' objects is not writable>"},
         {"m.enable_apex_clothing_simulation(1)", "None"},
     });
     EXPECT_EQ(files.log.Count("Can't not active collision"), 1u);
@@ -116,8 +117,7 @@ TEST_F(ModelPhysicsScriptTest, RagdollRowsAnswerAsUsualWithoutARagdollAndCheckTh
         {"m.apply_linear_velocity((0, 1, 0))", "<error: exceptions.TypeError: need math3d.vector3>"},
         {"m.explode(None, 2, 5)", "<error: exceptions.TypeError: invalid parameter for explode center!>"},
         {"m.explode(V(0, 0, 0), 'far', 5)", "<error: exceptions.TypeError: a float is required>"},
-        {"m.set_mask_and_group(1)",
-         "<error: exceptions.TypeError: function takes exactly 2 arguments (1 given)>"},
+        {"m.set_mask_and_group(1)", "<error: exceptions.TypeError: function takes exactly 2 arguments (1 given)>"},
     });
 }
 
@@ -155,8 +155,7 @@ TEST_F(ModelPhysicsScriptTest, EveryRagdollRowReachesItsOperationWithItsArgument
     for (const Case& c : cases) {
         calls.clear();
         EXPECT_EQ(python::testing::Eval(c.code), c.shown) << c.code;
-        EXPECT_EQ(calls, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{})
-            << c.code;
+        EXPECT_EQ(calls, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.code;
     }
 }
 
@@ -274,15 +273,16 @@ TEST_F(ModelPhysicsScriptTest, AChainDrivenThroughTheRowsStepsAsNumpysVerletChai
                   vector(kChainColliderOffset).c_str(), double(kChainColliderRadius), double(kChainColliderHeight),
                   kChainColliderAxis, kChainColliderMode);
     ASSERT_TRUE(Run(setup));
-    ASSERT_TRUE(Run("skin.set_physical_bone_force('hip', " + vector(kChainGravity) + ", " + vector(kChainForce) +
-                    ")\n"));
+    ASSERT_TRUE(
+        Run("skin.set_physical_bone_force('hip', " + vector(kChainGravity) + ", " + vector(kChainForce) + ")\n"));
     PhysicalBoneChain* chain = Chain(kHip);
     ASSERT_NE(chain, nullptr);
     ASSERT_EQ(chain->GetParticles().size(), 3u);
     // Each step the node moves and, as a frame's flush does before the next update, its world placement is
     // brought up to date.
     for (int step = 0; step < kChainSteps; ++step) {
-        ASSERT_TRUE(Run("skin.position = " + vector(kChainNodePath[step + 1]) + "\nskin.world_position\nskin.update()\n"));
+        ASSERT_TRUE(
+            Run("skin.position = " + vector(kChainNodePath[step + 1]) + "\nskin.world_position\nskin.update()\n"));
         for (size_t p = 0; p < 3; ++p) {
             const Vector3& at = chain->GetParticles()[p].position;
             const float* expected = kChainParticles[step][p];
