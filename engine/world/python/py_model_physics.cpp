@@ -57,11 +57,10 @@ bool SetCollisionActive(Model& model, PyObject* value) {
 bool IsPhysicsEnabled(Model& model) { return model.IsPhysicsEnabled(); }
 
 bool SetPhysicsEnabled(Model& model, PyObject* value) {
-    if (value != Py_True && value != Py_False) {
-        PyErr_SetString(PyExc_TypeError, "model.enable_physcis = True/False !");
+    bool on = false;
+    if (!StrictSwitch(value, "model.enable_physcis = True/False !", on))
         return false;
-    }
-    model.SetPhysicsEnable(value == Py_True);
+    model.SetPhysicsEnable(on);
     return true;
 }
 
@@ -144,27 +143,11 @@ bool SetDamping(Model& model, float linear, float angular) {
     return true;
 }
 
-bool SetMaskAndGroup(Model& model, unsigned short mask, unsigned short group) {
+// The ragdoll's operation on the row's arguments, when there is a ragdoll; True either way.
+template <auto Operation, typename... Arguments>
+bool OnRagdoll(Model& model, Arguments... arguments) {
     if (IRagdoll* ragdoll = model.GetRagdoll())
-        ragdoll->SetMaskAndGroup(mask, group);
-    return true;
-}
-
-bool Record(Model& model, float time) {
-    if (IRagdoll* ragdoll = model.GetRagdoll())
-        ragdoll->Record(time);
-    return true;
-}
-
-bool Rewind(Model& model) {
-    if (IRagdoll* ragdoll = model.GetRagdoll())
-        ragdoll->Rewind();
-    return true;
-}
-
-bool StopRecorder(Model& model) {
-    if (IRagdoll* ragdoll = model.GetRagdoll())
-        ragdoll->StopRecorder();
+        (ragdoll->*Operation)(arguments...);
     return true;
 }
 
@@ -256,13 +239,15 @@ PyMethodDef g_methods[] = {
         "set_gravity_scale(scale): the ragdoll's gravity times the world's. True."),
     TargetFunction<"apply_impulse", "O", ModelOwner, &PushRagdoll<&IRagdoll::ApplyImpulse>>(
         "apply_impulse(imp): an impulse on the ragdoll, which its parts share. True."),
-    TargetFunction<"record", "f", ModelOwner, &Record>("record(time): records the ragdoll's motion. True."),
-    UnparsedTargetFunction<"rewind", ModelOwner, &Rewind>("rewind(): plays the recording back. True."),
-    UnparsedTargetFunction<"stop_recorder", ModelOwner, &StopRecorder>(
+    TargetFunction<"record", "f", ModelOwner, &OnRagdoll<&IRagdoll::Record, float>>(
+        "record(time): records the ragdoll's motion. True."),
+    UnparsedTargetFunction<"rewind", ModelOwner, &OnRagdoll<&IRagdoll::Rewind>>(
+        "rewind(): plays the recording back. True."),
+    UnparsedTargetFunction<"stop_recorder", ModelOwner, &OnRagdoll<&IRagdoll::StopRecorder>>(
         "stop_recorder(): ends recording or playback. True."),
     TargetFunction<"set_damping", "ff", ModelOwner, &SetDamping>(
         "set_damping(linear, angular): of every part of the ragdoll. True."),
-    TargetFunction<"set_mask_and_group", "HH", ModelOwner, &SetMaskAndGroup>(
+    TargetFunction<"set_mask_and_group", "HH", ModelOwner, &OnRagdoll<&IRagdoll::SetMaskAndGroup, uint16_t, uint16_t>>(
         "set_mask_and_group(mask, group): the collision filter of every part of the ragdoll, once physics_enable "
         "is on. True."),
     TargetFunction<"enable_apex_clothing_simulation", "O", ModelOwner, &EnableClothSimulation>(
