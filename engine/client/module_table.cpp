@@ -34,7 +34,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"video.dll", &video::GetIntf, &video::InitPlugin},
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
-    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // entered
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},

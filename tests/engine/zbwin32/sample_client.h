@@ -230,6 +230,30 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     return true;
 }
 
+// The sample in the folder without its game (LeaveOutTheGame), with the pipeline file in place of its own
+// and a check script whose start init.start calls once the scene is current; false when the sample is not
+// as expected.
+inline bool AddCheckScript(const std::filesystem::path& folder, const std::filesystem::path& pipeline,
+                           const std::filesystem::path& script) {
+    if (!LeaveOutTheGame(folder)) {
+        return false;
+    }
+    std::filesystem::copy_file(pipeline, folder / "res" / "common" / "pipeline" / "pipeline.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(script, folder / "script" / script.filename());
+    const std::filesystem::path init = folder / "script" / "init.py";
+    std::string text = ReadTextFile(init.string());
+    const std::string current = "    world.set_active_scene(scene)\n";
+    const size_t at = text.find(current);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const std::string module = script.stem().string();
+    text.insert(at + current.size(), "    import " + module + "\n    " + module + ".start()\n");
+    std::ofstream(init) << text;
+    return true;
+}
+
 // A copy of the sample without its game (LeaveOutTheGame) in which the given script files, from the
 // folder `scripts`, replace or join its own; empty when the game could not be left out.
 inline std::filesystem::path CopySampleWithScripts(const ScratchFolder& scratch, const std::filesystem::path& scripts,

@@ -218,17 +218,18 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
+    // The writable folder of the engine's file utilities is the user's own, named after the program.
+    const std::string writable = (scratch.Path() / "zubo").string() + "/";
     const std::string warning =
-        "Fail to remove directory, path must termniate with '/': " + folder.string() + "/no-such-folder";
-    // The writable folder of the engine's file utilities is the working directory, the game's folder.
-    ExpectInOrder(text, {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
-                         "sample: ui file utilities find no ui/missing.png: True",
-                         "sample: ui writable path " + folder.string() + "/",
-                         "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
-                         "Python does: True",
-                         "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
-                         "sample: ui console listening True answered '> Current projection: 3d\\n",
-                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
+        "Fail to remove directory, path must termniate with '/': " + writable + "no-such-folder";
+    ExpectInOrder(text,
+                  {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
+                   "sample: ui file utilities find no ui/missing.png: True", "sample: ui writable path " + writable,
+                   "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
+                   "Python does: True",
+                   "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
+                   "sample: ui console listening True answered '> Current projection: 3d\\n",
+                   "sample: ui design 480x300, the window pixel (300, 200) at ("});
 
     float expectedX = 0;
     float expectedY = 0;

@@ -26,21 +26,11 @@ constexpr int kHeight = 600;
 // The sample without the game over the window, with the clip under res/video, the pipeline with the
 // check's stage, and the check's script started by init.start.
 void PrepareSample(const std::filesystem::path& folder) {
-    ASSERT_TRUE(LeaveOutTheGame(folder));
+    ASSERT_TRUE(AddCheckScript(folder, std::string(ZUBO_CLIENT_CHECK) + "/pipeline.xml",
+                               std::string(ZUBO_CLIENT_CHECK) + "/video_check.py"));
     std::filesystem::create_directories(folder / "res" / "video");
     std::filesystem::copy_file(std::string(ZUBO_VIDEO_FIXTURES) + "/clip_window.avi",
                                folder / "res" / "video" / "clip.avi");
-    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/pipeline.xml",
-                               folder / "res" / "common" / "pipeline" / "pipeline.xml",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/video_check.py",
-                               folder / "script" / "video_check.py");
-    std::string init = ReadTextFile((folder / "script" / "init.py").string());
-    const std::string current = "    world.set_active_scene(scene)\n";
-    const size_t at = init.find(current);
-    ASSERT_NE(at, std::string::npos);
-    init.insert(at + current.size(), "    import video_check\n    video_check.start()\n");
-    std::ofstream(folder / "script" / "init.py") << init;
 }
 
 TEST(ClientVideoTest, TheSampleGameShowsAndSoundsAClipThroughTheScriptModule) {
