@@ -26,6 +26,8 @@ public:
     void Release() override;
     void Clear() override;
     void AddData(IMaterialGroupData* data) override;
+    uint32_t GetDataCount() override { return static_cast<uint32_t>(dataList.size()); }
+    IMaterialGroupData* GetData(uint32_t index) override { return index < dataList.size() ? dataList[index] : nullptr; }
     void Reset() override;
     void ResetToData() override;
     uint32_t GetMaterialCount() override { return static_cast<uint32_t>(instances.size()); }

@@ -283,7 +283,7 @@ PyMethodDef* ModelMethods() {
     static std::vector<PyMethodDef> table = OrderModelMethods(
         {g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(), ModelAnimationMethods(),
          ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(), ModelGeometryMethods(),
-         ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(),
+         ModelRenderingMethods(), ModelMaterialMethods(), ModelPartMethods(), ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(),
          ModelSoundMethods(), ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods()});
     return table.data();
 }
@@ -291,7 +291,8 @@ PyMethodDef* ModelMethods() {
 PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table = OrderModelProperties(
         {g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
-         ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(), ModelSoundProperties()});
+         ModelSwitchProperties(), ModelRenderingProperties(), ModelMaterialProperties(), ModelLodProperties(),
+         ModelSoundProperties()});
     return table.data();
 }
 
