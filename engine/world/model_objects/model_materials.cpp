@@ -9,6 +9,7 @@
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/sub_mesh.h"
+#include "engine/world/model/sub_mesh_materials.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_space_node.h"
@@ -19,11 +20,9 @@ namespace {
 // The room a group file's name has: a name that does not fit names no file of ours.
 constexpr size_t kMaterialPathSize = 260;
 
-// The mesh file's name with everything from its last "." replaced by ".mtg", or ".mtg" appended to a name
-// without one; empty when the result does not fit.
+// The group file of the mesh file; empty when its name does not fit.
 std::string MaterialGroupFileOf(const std::string& meshFile) {
-    const size_t dot = meshFile.rfind('.');
-    std::string path = (dot == std::string::npos ? meshFile : meshFile.substr(0, dot)) + ".mtg";
+    std::string path = MaterialGroupNameOf(meshFile.c_str());
     return path.size() < kMaterialPathSize ? path : std::string();
 }
 

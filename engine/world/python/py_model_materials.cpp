@@ -25,7 +25,7 @@ using python::bind::UnparsedTargetFunction;
 
 // get_material_group_data lets this index pass the range check: the model has no group that far.
 constexpr long kUncheckedMesh = 255;
-constexpr long kNoUncheckedMesh = -1;
+enum class Unchecked : bool { kNone, kPasses };
 
 bool RaiseFalse(PyObject* type, const char* text) {
     PyErr_SetString(type, text);
@@ -41,13 +41,14 @@ bool MeshByName(Model& model, PyObject* name, uint32_t& out) {
     return true;
 }
 
-// A mesh by its index: below the segment count (or the one unchecked index), else Exception
+// A mesh by its index: below the segment count (or the unchecked index, when it passes), else Exception
 // "invalid mesh id!".
-bool MeshByIndex(Model& model, PyObject* number, long unchecked, uint32_t& out) {
+bool MeshByIndex(Model& model, PyObject* number, Unchecked unchecked, uint32_t& out) {
     const long index = PyInt_AsLong(number);
     if (index == -1 && PyErr_Occurred())
         return false;
-    if (index != unchecked && (index < 0 || index >= static_cast<long>(model.GetSegmentCount())))
+    const bool passes = unchecked == Unchecked::kPasses && index == kUncheckedMesh;
+    if (!passes && (index < 0 || index >= static_cast<long>(model.GetSegmentCount())))
         return RaiseFalse(PyExc_Exception, "invalid mesh id!");
     out = static_cast<uint32_t>(index);
     return true;
@@ -56,7 +57,7 @@ bool MeshByIndex(Model& model, PyObject* number, long unchecked, uint32_t& out) 
 bool IsInteger(PyObject* value) { return PyInt_Check(value) || PyLong_Check(value); }
 
 // A mesh argument: a file name, an index, or anything else (None, a float, left out) mesh 0.
-bool MeshArgument(Model& model, PyObject* argument, long unchecked, uint32_t& out) {
+bool MeshArgument(Model& model, PyObject* argument, Unchecked unchecked, uint32_t& out) {
     out = 0;
     if (argument == nullptr)
         return true;
@@ -80,7 +81,7 @@ PyObject* GetSubMaterial(Model& model, PyObject* subMesh) {
 PyObject* SetMaterialGroupData(Model& model, PyObject* group, PyObject* mesh) {
     MaterialGroupDataRef data;
     uint32_t segment = 0;
-    if (!python::ReadMaterialGroupArgument(group, data) || !MeshArgument(model, mesh, kNoUncheckedMesh, segment))
+    if (!python::ReadMaterialGroupArgument(group, data) || !MeshArgument(model, mesh, Unchecked::kNone, segment))
         return nullptr;
     model.SetMaterialGroupData(segment, data.Get());
     Py_RETURN_NONE;
@@ -89,7 +90,7 @@ PyObject* SetMaterialGroupData(Model& model, PyObject* group, PyObject* mesh) {
 // None for the unchecked index and for a mesh without group data.
 PyObject* GetMaterialGroupData(Model& model, PyObject* mesh) {
     uint32_t segment = 0;
-    if (!MeshArgument(model, mesh, kUncheckedMesh, segment))
+    if (!MeshArgument(model, mesh, Unchecked::kPasses, segment))
         return nullptr;
     return python::NewScriptMaterialGroupOfData(model.GetMaterialGroupData(segment));
 }
@@ -117,7 +118,7 @@ PyObject* SetBuffMaterialGroupData(Model& model, PyObject* groups, PyObject* mes
             if (!MeshByName(model, item, segment))
                 return nullptr;
         } else if (IsInteger(item)) {
-            if (!MeshByIndex(model, item, kNoUncheckedMesh, segment))
+            if (!MeshByIndex(model, item, Unchecked::kNone, segment))
                 return nullptr;
         } else {
             PyErr_SetString(PyExc_TypeError, "an int or string is required!");
