@@ -23,6 +23,8 @@ public:
     MaterialGroup& operator=(const MaterialGroup&) = delete;
 
     void AddRef() override;
+    // The last release hands the group to the renderer, or deletes it when the renderer's material managers
+    // shut down since the group was made (the renderer is gone: nothing but the release may come then).
     void Release() override;
     void Clear() override;
     void AddData(IMaterialGroupData* data) override;
@@ -72,6 +74,7 @@ private:
 
     std::atomic<int32_t> references{1};
     IRenderer& renderer;
+    uint32_t shutdownsBefore;
     std::vector<IMaterialGroupData*> dataList;
     std::array<std::unique_ptr<MaterialController>, kControllerCount> controllers;
     // Source i belongs to instance i. Each holds a reference, so a data object that reloads in

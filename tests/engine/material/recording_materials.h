@@ -481,8 +481,8 @@ public:
     uint32_t GetMaterialRenderLayer(IMaterial* material) override {
         auto* recorded = dynamic_cast<RecordingMaterial*>(material);
         const char* name = recorded != nullptr && recorded->source != nullptr ? recorded->source->GetName()
-                           : material != nullptr                             ? material->GetName()
-                                                                             : "";
+                           : material != nullptr                              ? material->GetName()
+                                                                              : "";
         const auto found = renderLayers.find(name);
         return found != renderLayers.end() ? found->second : 0;
     }

@@ -134,11 +134,8 @@ TEST(SubMeshOrder, ClassifyingTakesTheMaterialsLayer) {
         uint8_t order;
     };
     const Step steps[] = {
-        {&layered, false, 6, 89},
-        {&plain, false, 6, 89},
-        {nullptr, true, 0, 48},
-        {&layered, true, 6, 89},
-        {&plain, true, 0, 48},
+        {&layered, false, 6, 89}, {&plain, false, 6, 89}, {nullptr, true, 0, 48},
+        {&layered, true, 6, 89},  {&plain, true, 0, 48},
     };
     SubMesh record;
     for (const Step& step : steps) {

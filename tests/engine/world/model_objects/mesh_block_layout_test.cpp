@@ -480,7 +480,8 @@ TEST_F(MeshBlockLayoutTest, SkinnedStreamsInstanceListAndCameraSpaceByte) {
     for (const auto& [id, block] : pools.pool.blocks)
         EXPECT_EQ(block.dirtyStreams, (std::set<uint32_t>{0, 1})) << id;
 
-    std::vector<uint32_t>& queued = renderer.GetDrawables().front()->GetRenderContext().GetDrawInputs().pendingInstances;
+    std::vector<uint32_t>& queued =
+        renderer.GetDrawables().front()->GetRenderContext().GetDrawInputs().pendingInstances;
     queued = {4, 5};
     renderer.ResetFirstDrawableList();
     EXPECT_TRUE(queued.empty());

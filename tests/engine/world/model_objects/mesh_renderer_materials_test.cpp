@@ -237,8 +237,8 @@ TEST_F(MeshRendererMaterialsTest, ReloadReadsEveryMeshsGroupFileAgain) {
     EXPECT_TRUE(files.log.Contains("Failed to load head.mtg"));
     const std::string tooLongName = model->GetSegment(4)->GetMeshData()->GetName().c_str();
     EXPECT_TRUE(files.log.Contains("material group file name of " + tooLongName + " is too long"));
-    const std::string sources[] = {"file body.mtg", "file body.mtg", "file head.mtg", "file bare.mtg",
-                                   "file " + fitsMtg,  "file other.mtg"};
+    const std::string sources[] = {"file body.mtg", "file body.mtg",   "file head.mtg",
+                                   "file bare.mtg", "file " + fitsMtg, "file other.mtg"};
     ASSERT_EQ(model->GetSubMeshCount(), 6u);
     for (uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), sources[i]) << i;

@@ -56,15 +56,16 @@ protected:
         Global("foreign", python::NewSharedObject(foreign));
         Global("shared", python::NewSharedObject(new HeldResource("kit.mtg")));
         Global("hollow", python::NewSharedObject(nullptr));
-        ASSERT_TRUE(python::testing::Exec("import world\nm = world.model('body.gim', None)\nm.add_mesh('head.gim')\n"
-                                          "h = world.model('head.gim', None)\n"));
+        ASSERT_TRUE(
+            python::testing::Exec("import world\nm = world.model('body.gim', None)\nm.add_mesh('head.gim')\n"
+                                  "h = world.model('head.gim', None)\n"));
     }
     void TearDown() override {
-        ASSERT_TRUE(python::testing::Exec(
-            "for name in list(globals().keys()):\n"
-            "    if not name.startswith('__') and name not in ('world', 'math3d', 'name'):\n"
-            "        del globals()[name]\n"
-            "del name\n"));
+        ASSERT_TRUE(
+            python::testing::Exec("for name in list(globals().keys()):\n"
+                                  "    if not name.startswith('__') and name not in ('world', 'math3d', 'name'):\n"
+                                  "        del globals()[name]\n"
+                                  "del name\n"));
         SceneRegistry::Instance().Clear();
         ModelFactory::Instance().Clear();
         MeshDataMgr::Instance().ClearAll();
@@ -165,16 +166,16 @@ TEST_F(ModelMaterialsScriptTest, SetBuffMaterialGroupDataChecksEverythingFirst) 
         {"m.set_buff_material_group_data(None, [0, 1])", "None", kOwn},
         {"m.set_buff_material_group_data([other, other], [0, 1])", "None", "other.mtg,other.mtg"},
         {"m.set_buff_material_group_data((other,), [0])", "None", "body.mtg,other.mtg"},
-        {"m.set_buff_material_group_data([other], [0, 1])", "<error: exceptions.Exception: Unmatched mesh id and mtg data!>",
-         "body.mtg,other.mtg"},
+        {"m.set_buff_material_group_data([other], [0, 1])",
+         "<error: exceptions.Exception: Unmatched mesh id and mtg data!>", "body.mtg,other.mtg"},
         {"m.set_buff_material_group_data([None], 0)", "<error: exceptions.Exception: a mesh idx list is required!>",
          "body.mtg,other.mtg"},
         {"m.set_buff_material_group_data([None])", "<error: exceptions.Exception: a mesh idx list is required!>",
          "body.mtg,other.mtg"},
         {"m.set_buff_material_group_data([5], [0])",
          "<error: exceptions.TypeError: a render.material_group is required!>", "body.mtg,other.mtg"},
-        {"m.set_buff_material_group_data([None], [1.5])", "<error: exceptions.TypeError: an int or string is required!>",
-         "body.mtg,other.mtg"},
+        {"m.set_buff_material_group_data([None], [1.5])",
+         "<error: exceptions.TypeError: an int or string is required!>", "body.mtg,other.mtg"},
         {"m.set_buff_material_group_data([None], ['nope.gim'])", "<error: exceptions.Exception: invalid mesh name!>",
          "body.mtg,other.mtg"},
         {"m.set_buff_material_group_data([None], [7])", "<error: exceptions.Exception: invalid mesh id!>",
@@ -208,12 +209,17 @@ TEST_F(ModelMaterialsScriptTest, MaterialsReloadAndTheDestroyedGuard) {
     EXPECT_FALSE(files.log.Contains("Failed to load body.mtg"));
     ASSERT_TRUE(python::testing::Exec("m.destroy()\n"));
     const char* guarded[] = {
-        "m.get_sub_material(0)",       "m.set_material_group_data(None)", "m.get_material_group_data()",
-        "m.set_buff_material_group_data(None, [0])", "m.reload_all_materials()", "m.set_submesh_glow_index(0, 1)",
+        "m.get_sub_material(0)",
+        "m.set_material_group_data(None)",
+        "m.get_material_group_data()",
+        "m.set_buff_material_group_data(None, [0])",
+        "m.reload_all_materials()",
+        "m.set_submesh_glow_index(0, 1)",
         "m.all_materials",
     };
     for (const char* code : guarded)
-        EXPECT_EQ(python::testing::Eval(code), "<error: exceptions.RuntimeError: Invalid model which has beed destroy!>")
+        EXPECT_EQ(python::testing::Eval(code),
+                  "<error: exceptions.RuntimeError: Invalid model which has beed destroy!>")
             << code;
 }
 

@@ -22,7 +22,6 @@
 #include "tests/engine/world/python/gl/script_scene_fixture.h"
 #include "tests/support/command_output.h"
 
-
 namespace zubo::world {
 namespace {
 
@@ -30,8 +29,8 @@ constexpr char kFixtures[] = ZUBO_WORLD_PYTHON_GL_TESTS "/fixtures";
 
 // What mtg_reference.py prints for the arguments, without the line's end.
 std::string MtgReference(const std::string& arguments) {
-    std::string out = zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_PYTHON_GL_TESTS
-                                                   "/mtg_reference.py " + arguments);
+    std::string out = zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                   ZUBO_WORLD_PYTHON_GL_TESTS "/mtg_reference.py " + arguments);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
@@ -50,7 +49,8 @@ class ScriptModelMaterialsPixelsTest : public ScriptScenePixels<ScenePixelsTest>
 protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
-        ServeSampleFiles(*res, "common/shader", {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "macro_const.xml"});
+        ServeSampleFiles(*res, "common/shader",
+                         {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "macro_const.xml"});
         for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
             std::string stored = std::string("fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))
