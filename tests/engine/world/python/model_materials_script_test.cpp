@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "engine/game/async_data.h"
-#include "engine/python/binding/math3d_module.h"
 #include "engine/python/binding/script_material_group_data.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/render/i_material_group_data.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/python/py_model.h"
-#include "engine/world/python/py_world_module.h"
-#include "engine/world/scene/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/model_material_support.h"
-#include "tests/support/res_folder_files.h"
+#include "tests/engine/world/python/world_module_fixture.h"
 
 namespace zubo::world {
 namespace {
@@ -42,13 +37,11 @@ struct Row {
     const char* groups;
 };
 
-class ModelMaterialsScriptTest : public ::testing::Test {
+// The world module's fixture with the material module's own groups published as the renderer's.
+class ModelMaterialsScriptTest : public testing::WorldModuleFixture {
 protected:
     void SetUp() override {
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
+        testing::WorldModuleFixture::SetUp();
         other = published.renderer.groupDataMaker("other.mtg");
         Global("other", python::NewScriptMaterialGroupData(other));
         auto* foreign = new HeldResource("ui/icons.tg");
@@ -57,29 +50,19 @@ protected:
         Global("shared", python::NewSharedObject(new HeldResource("kit.mtg")));
         Global("hollow", python::NewSharedObject(nullptr));
         ASSERT_TRUE(
-            python::testing::Exec("import world\nm = world.model('body.gim', None)\nm.add_mesh('head.gim')\n"
-                                  "h = world.model('head.gim', None)\n"));
+            Run("m = world.model('body.gim', None)\nm.add_mesh('head.gim')\nh = world.model('head.gim', None)\n"));
     }
     void TearDown() override {
-        ASSERT_TRUE(
-            python::testing::Exec("for name in list(globals().keys()):\n"
-                                  "    if not name.startswith('__') and name not in ('world', 'math3d', 'name'):\n"
-                                  "        del globals()[name]\n"
-                                  "del name\n"));
-        SceneRegistry::Instance().Clear();
-        ModelFactory::Instance().Clear();
-        MeshDataMgr::Instance().ClearAll();
+        testing::WorldModuleFixture::TearDown();
         other->Release();
     }
 
     static void Global(const char* name, PyObject* value) {
         ASSERT_NE(value, nullptr) << name;
-        PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name, value);
+        PyDict_SetItemString(Globals(), name, value);
         Py_DECREF(value);
     }
-    static Model* ModelNamed(const char* global) {
-        return ModelOfScript(PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), global));
-    }
+    static Model* ModelNamed(const char* global) { return ModelOfScript(PyDict_GetItemString(Globals(), global)); }
     // The group files of `m`'s meshes, by their names.
     static std::string Groups() {
         Model* model = ModelNamed("m");
@@ -97,7 +80,6 @@ protected:
         }
     }
 
-    zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};
     testing::PublishedMaterialRenderer published;
     render::IMaterialGroupData* other = nullptr;
 };
@@ -143,7 +125,7 @@ TEST_F(ModelMaterialsScriptTest, SetMaterialGroupDataResolvesTheGroupThenTheMesh
 // without group data.
 TEST_F(ModelMaterialsScriptTest, GetMaterialGroupDataGivesTheMeshsGroup) {
     published.renderer.missingFiles = {"painted.mtg"};
-    ASSERT_TRUE(python::testing::Exec("bare = world.model('painted.gim', None)\n"));
+    ASSERT_TRUE(Run("bare = world.model('painted.gim', None)\n"));
     ExpectRows({
         {"type(m.get_material_group_data()).__name__, m.get_material_group_data().count", "('material_group', 1)",
          kOwn},
@@ -207,7 +189,7 @@ TEST_F(ModelMaterialsScriptTest, MaterialsReloadAndTheDestroyedGuard) {
     ExpectRows({{"m.reload_all_materials()", "None", kOwn}});
     EXPECT_TRUE(files.log.Contains("Failed to load head.mtg"));
     EXPECT_FALSE(files.log.Contains("Failed to load body.mtg"));
-    ASSERT_TRUE(python::testing::Exec("m.destroy()\n"));
+    ASSERT_TRUE(Run("m.destroy()\n"));
     const char* guarded[] = {
         "m.get_sub_material(0)",
         "m.set_material_group_data(None)",

@@ -101,10 +101,7 @@ TEST_F(ScriptModelMaterialsPixelsTest, ASwappedGroupDrawsItsConstantUntilTheCrat
     scene->GetEnvironment().backgroundColor = 0xFF000000;
     render::MaterialGroupData* tint = render::MaterialGroupDataMgr::Instance().CreateRes("props/tint.mtg", true);
     ASSERT_NE(tint, nullptr);
-    PyObject* shared = python::NewSharedObject(&tint->AsResource());
-    ASSERT_NE(shared, nullptr);
-    PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "tint", shared);
-    Py_DECREF(shared);
+    ASSERT_TRUE(SetMainGlobal("tint", python::NewSharedObject(&tint->AsResource())));
     ASSERT_TRUE(python::testing::Exec(
         "crate = world.model('props/crate.gim', scene)\n"
         "c = crate.center\n"
