@@ -568,7 +568,7 @@ TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
         bent->Update();
     Model::RayPick bend;
     bend.animName = "Bend";
-    auto* data = static_cast<MeshSkeletalData*>(bent->GetSegment(0)->GetMeshData());
+    auto* data = static_cast<MeshSkeletalData*>(bent->Model::GetSegment(0)->GetMeshData());
     ASSERT_EQ(data->GetAnimCacheFlag(), MeshSkeletalData::kAnimCacheUnknown);
     for (size_t ray = 0; ray < 2; ++ray) {
         expectCast(*resting, ray, kResting, Model::RayPick(), "at rest");
