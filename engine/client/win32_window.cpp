@@ -274,6 +274,13 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             HandleChar(wParam);
             return 0;
+        case WM_UNICHAR:
+            // Asked whether whole code points are taken: they are.
+            if (wParam == UNICODE_NOCHAR) {
+                return 1;
+            }
+            PostEvent(std::make_shared<CharEvent>(static_cast<char32_t>(wParam)));
+            return 0;
         case WM_MOUSEMOVE: {
             int32_t button = MouseEvent::kNoButton;
             if ((wParam & MK_LBUTTON) != 0) {
@@ -439,6 +446,15 @@ void Win32Window::HandleChar(WPARAM value) {
     if (leadByte < 0 && byte > 0x80) {
         leadByte = byte;
         return;
+    }
+    // A single byte of the upper half is a character of the code page too (0x80 is the euro sign),
+    // not the code unit of the same number.
+    if (leadByte < 0 && byte == 0x80) {
+        const char single = static_cast<char>(byte);
+        WCHAR converted = 0;
+        if (MultiByteToWideChar(CP_ACP, 0, &single, 1, &converted, 1) == 1) {
+            code = converted;
+        }
     }
     if (leadByte >= 0) {
         const int32_t lead = leadByte;

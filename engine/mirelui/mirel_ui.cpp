@@ -15,12 +15,13 @@
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/editor-support/scene/scene_reader.h"
 #include "engine/mirel2d/mirel/fonts/bitmap_dc.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/renderer.h"
@@ -415,8 +416,7 @@ void MirelUI::DumpTextureInfo(utils::IXmlDoc* document) {
         std::string lines;
         mergedFrames->getCachedTextureInfo(lines, merged, bytes);
     }
-    // Nothing makes shared font textures yet.
-    const size_t sharedFonts = 0;
+    const size_t sharedFonts = static_cast<size_t>(mirel2d::SharedFontTexture::allPageCount());
     SetAttribute(*section, "mirelui_texture_cache_count", std::to_string(cached));
     SetAttribute(*section, "mirelui_merge_sprite_texture_count", std::to_string(merged));
     SetAttribute(*section, "mirelui_shared_font_texture_count", std::to_string(sharedFonts));

@@ -19,8 +19,8 @@ namespace {
 constexpr int32_t kBackspace = 8;
 enum TouchPhase { kBegan, kMoved, kEnded, kCancelled };
 
-bool IsHighSurrogate(char16_t code) { return code >= 0xD800 && code <= 0xDBFF; }
-bool IsLowSurrogate(char16_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+bool IsHighSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
+bool IsLowSurrogate(char32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
 
 }  // namespace
 
@@ -46,19 +46,29 @@ bool MirelUI::OnKeyDown(int32_t key, uint32_t, uint8_t repeat) {
 }
 
 bool MirelUI::OnChar(const toolkit::CharEvent& event) {
+    mirel2d::TextInputDispatcher* dispatcher = mirel2d::TextInputDispatcher::getInstance();
+    // A surrogate left without its partner has no UTF-8 form: it goes as an empty insertion.
+    const auto sendUnpaired = [dispatcher] { dispatcher->sendInsertText("", 0); };
     char32_t code = event.code;
-    if (IsHighSurrogate(event.code)) {
-        highSurrogate = event.code;
-        return mirel2d::TextInputDispatcher::getInstance()->hasDelegates();
+    if (highSurrogate != 0 && !IsLowSurrogate(code)) {
+        highSurrogate = 0;
+        sendUnpaired();
     }
-    if (IsLowSurrogate(event.code)) {
+    if (IsHighSurrogate(code)) {
+        highSurrogate = static_cast<char16_t>(code);
+        return dispatcher->hasDelegates();
+    }
+    if (IsLowSurrogate(code)) {
         if (highSurrogate == 0) {
-            return mirel2d::TextInputDispatcher::getInstance()->hasDelegates();
+            sendUnpaired();
+            return dispatcher->hasDelegates();
         }
-        code = 0x10000 + ((static_cast<char32_t>(highSurrogate) - 0xD800) << 10) + (event.code - 0xDC00);
+        code = 0x10000 + ((static_cast<char32_t>(highSurrogate) - 0xD800) << 10) + (code - 0xDC00);
     }
     highSurrogate = 0;
-    return mirel2d::TextInputDispatcher::getInstance()->insertCharacter(code);
+    // Codes at and above 0x10000 go as their four bytes, where the toolkit's own rule sends nothing:
+    // an emoji typed into a chat box stays in it.
+    return dispatcher->insertCharacter(code);
 }
 
 bool MirelUI::DispatchMouse(int32_t kind, int32_t button, const toolkit::Point& position, float scrollX) {

@@ -10,7 +10,7 @@
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirelui/engine_texture_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"

@@ -1,5 +1,6 @@
 #include "engine/pymirel/pymirel_callback.h"
 
+#include "engine/mirel2d/mirel/extension/table_view.h"
 #include "engine/python/i_python.h"
 
 namespace zubo::pymirel {
@@ -92,6 +93,19 @@ long CallbackResult<long>::From(PyObject* result) {
         return 0;
     }
     return value;
+}
+
+mirel2d::extension::TableViewCell* CallbackResult<mirel2d::extension::TableViewCell*>::Fallback() {
+    return mirel2d::extension::TableViewCell::create();
+}
+
+mirel2d::extension::TableViewCell* CallbackResult<mirel2d::extension::TableViewCell*>::From(PyObject* result) {
+    mirel2d::extension::TableViewCell* cell = nullptr;
+    if (!ArgumentOf<mirel2d::extension::TableViewCell*>::From(result, cell)) {
+        WriteRefusal("TableViewCell*");
+        return Fallback();
+    }
+    return cell;
 }
 
 }  // namespace zubo::pymirel

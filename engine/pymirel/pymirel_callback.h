@@ -28,6 +28,11 @@ class RenderTexture;
 namespace ui {
 class Widget;
 }
+namespace extension {
+class ScrollView;
+class TableView;
+class TableViewCell;
+}  // namespace extension
 }  // namespace mirel2d
 
 namespace zubo::pymirel {
@@ -91,6 +96,13 @@ struct CallbackResult<long> {
     static long From(PyObject* result);
 };
 
+// A cell the callable gave (None refused); a new empty cell where it gave none.
+template <>
+struct CallbackResult<mirel2d::extension::TableViewCell*> {
+    static mirel2d::extension::TableViewCell* Fallback();
+    static mirel2d::extension::TableViewCell* From(PyObject* result);
+};
+
 template <typename R, typename... A>
 R CallScript(PyObject* callable, A... arguments) {
     ScriptLock lock;
@@ -122,7 +134,10 @@ R CallScript(PyObject* callable, A... arguments) {
             return CallbackResult<R>::Fallback();
         }
     }
+    // The call may replace the function that holds the callable.
+    Py_INCREF(callable);
     PyObject* result = PyObject_CallObject(callable, tuple);
+    Py_DECREF(callable);
     Py_XDECREF(tuple);
     if (result == nullptr) {
         PyErr_Print();
@@ -178,6 +193,17 @@ ZUBO_PYMIREL_SIGNATURE(void(int, const char*), "std::function<void (int, const c
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::RenderTexture*, const std::string&),
                        "std::function<void (mirel2d::RenderTexture *, const std::string &)>")
 ZUBO_PYMIREL_SIGNATURE(void(mirel2d::Ref*, void*), "std::function<void (mirel2d::Ref *, void *)>")
+ZUBO_PYMIREL_SIGNATURE(void(mirel2d::extension::ScrollView*), "std::function<void (mirel2d::extension::ScrollView *)>")
+ZUBO_PYMIREL_SIGNATURE(void(mirel2d::extension::TableView*, mirel2d::extension::TableViewCell*),
+                       "std::function<void (mirel2d::extension::TableView *, mirel2d::extension::TableViewCell *)>")
+ZUBO_PYMIREL_SIGNATURE(mirel2d::Size(mirel2d::extension::TableView*),
+                       "std::function<mirel2d::Size (mirel2d::extension::TableView *)>")
+ZUBO_PYMIREL_SIGNATURE(long(mirel2d::extension::TableView*), "std::function<long (mirel2d::extension::TableView *)>")
+ZUBO_PYMIREL_SIGNATURE(mirel2d::extension::TableViewCell*(mirel2d::extension::TableView*, long),
+                       "std::function<mirel2d::extension::TableViewCell *(mirel2d::extension::TableView *, long)>")
+// The size for an index takes the scripts' int and is spelled as the table's own.
+ZUBO_PYMIREL_SIGNATURE(mirel2d::Size(mirel2d::extension::TableView*, int),
+                       "std::function<mirel2d::Size (mirel2d::extension::TableView *, long)>")
 
 #undef ZUBO_PYMIREL_SIGNATURE
 

@@ -160,16 +160,54 @@ void TranslateKey(const SDL_KeyboardEvent& event) {
     Post(record, message, static_cast<WPARAM>(code.virtualKey), lParam);
 }
 
+// The code point of the UTF-8 character of `length` bytes at `text`; 0 when the bytes are none.
+char32_t CodePointOf(const unsigned char* text, size_t length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = text[0] & kLeadBits[length];
+    for (size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (text[i] & 0x3F);
+    }
+    return code;
+}
+
 // Text arrives as UTF-8 and leaves as the ANSI code page, one WM_CHAR per byte: a GBK
-// character is a lead byte and a trail byte, as an ANSI window receives it.
+// character is a lead byte and a trail byte, as an ANSI window receives it. A character GBK
+// lacks (an emoji, most accented Latin) would reach the window as '?': it goes whole as
+// WM_UNICHAR instead, so nothing the player types is lost.
 void TranslateText(const SDL_TextInputEvent& event) {
     std::shared_ptr<WindowRecord> record = RecordOf(event.windowID);
     // With Alt alone held a key is a system key, not text (Ctrl with Alt types characters).
     if (record == nullptr || (State().alt && !State().control)) {
         return;
     }
-    for (unsigned char byte : Utf8ToAnsi(event.text)) {
-        Post(record, WM_CHAR, byte, 1);
+    const std::string_view text(event.text);
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) {
+            ++i;
+            continue;
+        }
+        const std::string_view character = text.substr(i, length);
+        i += length;
+        const std::string ansi = Utf8ToAnsi(character);
+        if (ansi == "?" && character != "?") {
+            if (const char32_t code = CodePointOf(reinterpret_cast<const unsigned char*>(character.data()), length)) {
+                Post(record, WM_UNICHAR, code, 1);
+            }
+            continue;
+        }
+        for (unsigned char byte : ansi) {
+            Post(record, WM_CHAR, byte, 1);
+        }
     }
 }
 

@@ -27,6 +27,9 @@ inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
+// A character as its UTF-32 code; asked with UNICODE_NOCHAR, a window that takes it answers TRUE.
+inline constexpr UINT WM_UNICHAR = 0x0109;
+inline constexpr WPARAM UNICODE_NOCHAR = 0xFFFF;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;

@@ -58,12 +58,13 @@ class CharEvent final : public InputEvent {
 public:
     static constexpr int32_t kTypeId = 6037;
 
-    explicit CharEvent(char16_t code) : code(code) {}
+    explicit CharEvent(char32_t code) : code(code) {}
     void* QueryType(int32_t typeId) override;
     int32_t GetTypeId() const override { return kTypeId; }
     const char* GetTypeName() const override { return "CharEvent"; }
 
-    char16_t code;  // one UTF-16 code unit
+    // One UTF-16 code unit, or a whole code point where the window was handed one (WM_UNICHAR).
+    char32_t code;
 };
 
 class MouseEvent final : public InputEvent {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/pymirel/cc/cc_module.h"
 #include "engine/pymirel/cc/cc_rows.h"
 #include "engine/pymirel/pymirel_call.h"

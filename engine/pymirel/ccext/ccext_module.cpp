@@ -110,7 +110,9 @@ void pymirel_init_ccext(PyObject* parent) {
                                                : nullptr,
         };
         AddModuleType(module, CcextTypeObjects()[i], spec, runTimeNames[i],
-                      FindTypeMethods({ReaderMethods(), ControlMethods(), ExtensionScrollViewMethods()}, row.name));
+                      FindTypeMethods({ReaderMethods(), ControlMethods(), ExtensionScrollViewMethods(),
+                                       ExtensionTableViewMethods()},
+                                      row.name));
     }
     FinishModule(module, kCcextConstants, parent, "ccext");
 }

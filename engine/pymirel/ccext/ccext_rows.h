@@ -10,5 +10,6 @@ namespace zubo::pymirel {
 std::span<const CcTypeMethods> ReaderMethods();
 std::span<const CcTypeMethods> ControlMethods();
 std::span<const CcTypeMethods> ExtensionScrollViewMethods();
+std::span<const CcTypeMethods> ExtensionTableViewMethods();
 
 }  // namespace zubo::pymirel

@@ -90,9 +90,11 @@ TEST_F(Win32WindowMessagesTest, GbkDoubleBytesMakeOneCharacter) {
         Journal expected;
     };
     const Case cases[] = {
-        {{0xC4, 0xE3}, {"char 20320"}}, {{0x41}, {"char 65"}},
+        {{0xC4, 0xE3}, {"char 20320"}},
+        {{0x41}, {"char 65"}},
         {{0xC4, 0x30}, {"char 48"}},  // a trail below 0x40 is taken alone
-        {{0x80}, {"char 128"}},         {{0xCA, 0xC0, 0xBD, 0xE7}, {"char 19990", "char 30028"}},
+        {{0x80}, {"char 8364"}},      // the code page's euro sign
+        {{0xCA, 0xC0, 0xBD, 0xE7}, {"char 19990", "char 30028"}},
     };
     for (const Case& c : cases) {
         journal->clear();
@@ -101,6 +103,15 @@ TEST_F(Win32WindowMessagesTest, GbkDoubleBytesMakeOneCharacter) {
         }
         EXPECT_EQ(*journal, c.expected);
     }
+}
+
+// A character the code page lacks comes whole; asked whether it takes them, the window says yes.
+TEST_F(Win32WindowMessagesTest, WholeCodePointsBecomeOneCharacter) {
+    EXPECT_EQ(Send(WM_UNICHAR, UNICODE_NOCHAR, 0), 1);
+    EXPECT_TRUE(journal->empty());
+    Send(WM_UNICHAR, 0x1F600, 0);
+    Send(WM_UNICHAR, 0xDF, 0);
+    EXPECT_EQ(*journal, (Journal{"char 128512", "char 223"}));
 }
 
 TEST_F(Win32WindowMessagesTest, MouseMessagesBecomeMouseEvents) {

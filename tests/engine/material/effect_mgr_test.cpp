@@ -41,7 +41,7 @@ uint32_t NameHash(const char* name) { return common::HashString(name); }
 
 // A shader map made by the shader-map suite's fixture script, with four curve animations.
 std::string WaterShaderMap() {
-    std::ifstream in(ZUBO_MATERIAL_FIXTURES "/../../../fx/fixtures/shader_map/water.smp", std::ios::binary);
+    std::ifstream in(ZUBO_MATERIAL_FIXTURES "/../../fx/fixtures/shader_map/water.smp", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -15,6 +15,7 @@
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
@@ -23,7 +24,7 @@
 #include "engine/mirel2d/mirel/nodes/event_listener_touch.h"
 #include "engine/mirel2d/mirel/nodes/event_mouse.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -298,6 +299,8 @@ TEST_F(UiModuleTest, KeysAndTheirRepeats) {
 
 // Characters reach the attached field as UTF-8, a surrogate pair as one character of four bytes;
 // backspace sends nothing. The answer is whether the text input has any delegate.
+// Each code as the bytes of Python's UTF-8 codec; codes from 0x10000 up keep their four bytes, one
+// code or a pair; a surrogate without its partner has no UTF-8 form and is an empty insertion.
 TEST_F(UiModuleTest, CharactersAsTheirUtf8Bytes) {
     ASSERT_TRUE(ui.Init());
     {
@@ -307,22 +310,27 @@ TEST_F(UiModuleTest, CharactersAsTheirUtf8Bytes) {
     NotingField field;
     ASSERT_TRUE(field.attachWithIME());
     const struct {
-        std::u16string units;
+        std::vector<char32_t> codes;
         std::vector<std::string> heard;
     } rows[] = {
-        {u"a", {"text 61"}},
-        {u"\u00e9", {"text c3 a9"}},
-        {u"\u4e2d", {"text e4 b8 ad"}},
-        {u"\U0001F600", {"text f0 9f 98 80"}},
-        {u"\b", {}},
-        {u"\xdc00", {}},
+        {{0x41}, {"text 41"}},
+        {{0xE9}, {"text c3 a9"}},
+        {{0x20AC}, {"text e2 82 ac"}},
+        {{0xFFFD}, {"text ef bf bd"}},
+        {{0x4E2D}, {"text e4 b8 ad"}},
+        {{0x1F600}, {"text f0 9f 98 80"}},
+        {{0xD83D, 0xDE00}, {"text f0 9f 98 80"}},
+        {{0xD800, 0x41}, {"text ", "text 41"}},
+        {{0xDC00}, {"text "}},
+        {{0xD800, 0xD83D, 0xDE00}, {"text ", "text f0 9f 98 80"}},
+        {{8}, {}},
     };
     for (const auto& row : rows) {
         field.heard.clear();
-        for (char16_t unit : row.units) {
-            EXPECT_TRUE(ui.OnChar(toolkit::CharEvent(unit)));
+        for (char32_t code : row.codes) {
+            EXPECT_TRUE(ui.OnChar(toolkit::CharEvent(code)));
         }
-        EXPECT_EQ(field.heard, row.heard) << std::hex << static_cast<int>(row.units[0]);
+        EXPECT_EQ(field.heard, row.heard) << std::hex << static_cast<uint32_t>(row.codes[0]);
     }
 }
 
@@ -603,6 +611,32 @@ TEST_F(UiModuleTest, TheTextureReportListsTheCacheInDeviceOrder) {
     report->GetChildAttrInt("MirelUI", 2, "id", &second, 0);
     EXPECT_GT(first, 0);
     EXPECT_LT(first, second);
+}
+
+// The shared glyph pages of TrueType letters count beside the cache's own textures, as the script
+// function reports them; the merged pages' lines and counts are the packing manager's.
+TEST_F(UiModuleTest, TheTextureReportCountsTheSharedFontPages) {
+    ASSERT_TRUE(ui.Init());
+    // The glyph pages of two letter kinds, as plain and outlined TrueType labels make them.
+    mirel2d::SharedFontTexture::get(false, true);
+    mirel2d::SharedFontTexture::get(true, true);
+    ASSERT_EQ(mirel2d::SharedFontTexture::allPageCount(), 2);
+
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Report"));
+    ui.DumpTextureInfo(report.Get());
+    const size_t cached = ui.GetDirector()->getTextureCache()->getTextureCount();
+    const std::pair<const char*, std::string> counts[] = {
+        {"mirelui_texture_cache_count", std::to_string(cached)},
+        {"mirelui_merge_sprite_texture_count", "0"},
+        {"mirelui_shared_font_texture_count", "2"},
+        {"mirelui_all_texture_count", std::to_string(cached + 2)},
+    };
+    std::string value;
+    for (const auto& [name, expected] : counts) {
+        report->GetAttrString("MirelUI", name, &value, "");
+        EXPECT_EQ(value, expected) << name;
+    }
 }
 
 // After the shut-down nothing of the UI is left: the next director is a new one with no view, the

@@ -29,7 +29,7 @@
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/protected_node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"

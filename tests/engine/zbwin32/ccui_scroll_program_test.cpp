@@ -25,72 +25,22 @@
 
 namespace {
 
+using zubo::testing::CountLines;
+using zubo::testing::DragInWindow;
 using zubo::testing::ExpectInOrder;
+using zubo::testing::PointerAt;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
+using zubo::testing::SceneDrag;
+using zubo::testing::SceneDrags;
 using zubo::testing::WaitForLine;
+using zubo::testing::WaitForMoreLines;
 
 const std::filesystem::path kScrollScene = std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_scroll_scene";
 
-void Xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    ProgramOutput(arguments);
-}
-
-void MoveTo(unsigned long window, int x, int y) {
-    Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-}
-
-// A press, `steps` moves of (dx, dy) window pixels, and the release.
-void Drag(unsigned long window, int x, int y, int dx, int dy, int steps) {
-    MoveTo(window, x, y);
-    Xdotool({"mousedown", "1"});
-    for (int step = 1; step <= steps; ++step) {
-        MoveTo(window, x + dx * step, y + dy * step);
-    }
-    Xdotool({"mouseup", "1"});
-}
-
-size_t Count(const std::string& text, const std::string& line) {
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// A view may come to rest before it is dragged too (as the scene is first laid out).
-bool WaitForMoreLines(const std::string& log, const std::string& line, size_t before) {
-    return zubo::testing::WaitFor([&] { return Count(ReadTextFile(log), line) > before; },
-                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-}
-
-// The drags as the scene's cases give them: name, start, step and count.
-struct SceneDrag {
-    std::string name;
-    int x, y, dx, dy, steps;
-};
-
-std::vector<SceneDrag> SceneDrags() {
-    int status = -1;
-    const std::string text =
-        ProgramOutput({ZUBO_NUMPY_PYTHON, "-c",
-                       "import sys; sys.path.insert(0, sys.argv[1]); import scroll_cases as c\n"
-                       "for name, (x, y), (dx, dy), steps in c.drags(): print(name, x, y, dx, dy, steps)",
-                       kScrollScene.string()},
-                      &status);
-    std::vector<SceneDrag> drags;
-    std::istringstream lines(text);
-    SceneDrag drag;
-    while (lines >> drag.name >> drag.x >> drag.y >> drag.dx >> drag.dy >> drag.steps) {
-        drags.push_back(drag);
-    }
-    return status == 0 ? drags : std::vector<SceneDrag>{};
-}
-
 TEST(CcuiScrollProgramTest, DraggedListsAndPagesShowWhatNumpyComposes) {
     ZUBO_REQUIRE_DISPLAY();
-    const std::vector<SceneDrag> drags = SceneDrags();
+    const std::vector<SceneDrag> drags = SceneDrags(ZUBO_NUMPY_PYTHON, kScrollScene, "scroll_cases");
     ASSERT_EQ(drags.size(), 5u);
     const zubo::testing::ScratchFolder scratch("zubo-ccui-scroll-program-test");
     ASSERT_FALSE(scratch.Path().empty());
@@ -109,13 +59,12 @@ TEST(CcuiScrollProgramTest, DraggedListsAndPagesShowWhatNumpyComposes) {
 
     for (const SceneDrag& drag : drags) {
         const std::string rest = "sample: ccui-scroll " + drag.name + " still at";
-        const size_t before = Count(ReadTextFile(log), rest);
-        Drag(window, drag.x, drag.y, drag.dx, drag.dy, drag.steps);
+        const size_t before = CountLines(ReadTextFile(log), rest);
+        DragInWindow(window, drag.x, drag.y, drag.dx, drag.dy, drag.steps);
         ASSERT_TRUE(WaitForMoreLines(log, rest, before)) << ReadTextFile(log);
         if (drag.name == "list") {
             // A click on the list's middle, where the first drag started.
-            MoveTo(window, drag.x, drag.y);
-            Xdotool({"click", "1"});
+            PointerAt(window, "click", drag.x, drag.y);
             ASSERT_TRUE(WaitForLine(log, "sample: ccui-scroll list item 1")) << ReadTextFile(log);
         }
     }

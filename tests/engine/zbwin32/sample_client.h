@@ -143,6 +143,55 @@ inline bool WaitForLine(const std::string& file, const std::string& line) {
                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
 }
 
+inline size_t CountLines(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Until the file holds more of the line than `before` (a view may come to rest before it is dragged
+// too, as its scene is first laid out).
+inline bool WaitForMoreLines(const std::string& file, const std::string& line, size_t before) {
+    return WaitFor([&] { return CountLines(ReadTextFile(file), line) > before; },
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+// A drag of a scene's cases module (its drags(): name, start, step and count, in window pixels).
+struct SceneDrag {
+    std::string name;
+    int x, y, dx, dy, steps;
+};
+
+// The drags the module in the folder gives, as python (numpy's python3) reads them; none when it fails.
+inline std::vector<SceneDrag> SceneDrags(const char* python, const std::filesystem::path& folder,
+                                         const std::string& module) {
+    int status = -1;
+    const std::string text = ProgramOutput(
+        {python, "-c",
+         "import importlib, sys; sys.path.insert(0, sys.argv[1]); c = importlib.import_module(sys.argv[2])\n"
+         "for name, (x, y), (dx, dy), steps in c.drags(): print(name, x, y, dx, dy, steps)",
+         folder.string(), module},
+        &status);
+    std::vector<SceneDrag> drags;
+    std::istringstream lines(text);
+    SceneDrag drag;
+    while (lines >> drag.name >> drag.x >> drag.y >> drag.dx >> drag.dy >> drag.steps) {
+        drags.push_back(drag);
+    }
+    return status == 0 ? drags : std::vector<SceneDrag>{};
+}
+
+// A press at (x, y) of the window, `steps` moves of (dx, dy) window pixels, and the release.
+inline void DragInWindow(unsigned long window, int x, int y, int dx, int dy, int steps) {
+    PointerAt(window, "mousedown", x, y);
+    for (int step = 1; step <= steps; ++step) {
+        PointerAt(window, nullptr, x + dx * step, y + dy * step);
+    }
+    PointerAt(window, "mouseup", x + dx * steps, y + dy * steps);
+}
+
 // Writes res/<effectFile> and a scene file res/<sceneFile> of a dark background that places that effect,
 // named as given, started and at the position ("x,y,z"), in a sample folder.
 inline void WriteEffectScene(const std::filesystem::path& folder, const std::string& effectFile,

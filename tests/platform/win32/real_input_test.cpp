@@ -90,6 +90,21 @@ TEST_F(RealInputTest, ChineseTextArrivesAsGbkBytePairs) {
     EXPECT_EQ(Characters(), (std::vector<WPARAM>{'x', 0xC4, 0xE3}));
 }
 
+TEST_F(RealInputTest, CharactersTheCodePageLacksArriveWhole) {
+    // "é" is a GBK pair; "ß" and the grinning face are not in GBK and come as their code points.
+    const pid_t typist = LaunchProcess(
+        {"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "100", "\xC3\xA9\xC3\x9F\xF0\x9F\x98\x80"});
+    ASSERT_GT(typist, 0);
+    window->PumpUntil([this] { return window->SeenOf(WM_UNICHAR).size() >= 2; });
+    waitpid(typist, nullptr, 0);
+    EXPECT_EQ(Characters(), (std::vector<WPARAM>{0xA8, 0xA6}));
+    std::vector<WPARAM> whole;
+    for (const testing::Seen& seen : window->SeenOf(WM_UNICHAR)) {
+        whole.push_back(seen.wParam);
+    }
+    EXPECT_EQ(whole, (std::vector<WPARAM>{0xDF, 0x1F600}));
+}
+
 TEST_F(RealInputTest, PointerMovesButtonsAndWheel) {
     // From the screen's corner: a pointer already on the spot moves nowhere, and the enter
     // event a window made under it gets may have come before the messages were cleared.

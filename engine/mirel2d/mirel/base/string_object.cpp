@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/mirel2d/mirel/base/data_visitor.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
 
@@ -14,6 +15,8 @@ __String::~__String() {
     logWithLevel(20, "deallocing __String: %p", static_cast<void*>(this));
     text.clear();
 }
+
+void __String::acceptVisitor(DataVisitor& visitor) const { visitor.visit(*this); }
 
 __String* __String::create(const std::string& text) {
     auto* made = new __String(text);

@@ -9,6 +9,8 @@
 
 namespace mirel2d {
 
+class DataVisitor;
+
 // A reference-counted text, as containers of toolkit objects hold strings.
 class __String : public Ref, public Clonable {
 public:
@@ -22,6 +24,8 @@ public:
     // strcmp of the text with the other.
     int32_t compare(const char* other) const;
     bool isEqual(const Ref* object) const;
+    // The visitor's operation for texts, with this one.
+    virtual void acceptVisitor(DataVisitor& visitor) const;
     __String* clone() const override;
 
     const std::string& getString() const { return text; }

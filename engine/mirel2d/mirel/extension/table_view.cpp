@@ -29,7 +29,10 @@ TableView* TableView::create(TableViewDataSource* source, const Size& size, Node
 
 TableView* TableView::create() { return create(nullptr, Size()); }
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    keepDelegateObject(nullptr);
+    keepDataSourceObject(nullptr);
+}
 
 bool TableView::initWithViewSize(const Size& size, Node* container) {
     if (!ScrollView::initWithViewSize(size, container)) {
@@ -42,7 +45,10 @@ bool TableView::initWithViewSize(const Size& size, Node* container) {
     return true;
 }
 
-ptrdiff_t TableView::cellCount() { return dataSource != nullptr ? dataSource->numberOfCellsInTableView(this) : 0; }
+ptrdiff_t TableView::cellCount() {
+    const ptrdiff_t count = dataSource != nullptr ? dataSource->numberOfCellsInTableView(this) : 0;
+    return std::clamp<ptrdiff_t>(count, 0, kMaxCellCount);
+}
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (fillOrder == order) {
@@ -82,7 +88,11 @@ void TableView::_updateContentSize() {
 }
 
 Vec2 TableView::cellStartOffset(ptrdiff_t index) const {
-    const float start = cellPositions[static_cast<size_t>(index)];
+    // A count that grew since the positions were made (no reloadData yet) finds its rows past the end.
+    if (cellPositions.empty()) {
+        return Vec2();
+    }
+    const float start = cellPositions[std::min(static_cast<size_t>(index), cellPositions.size() - 1)];
     return getDirection() == Direction::HORIZONTAL ? Vec2(start, 0.0f) : Vec2(0.0f, start);
 }
 
@@ -226,7 +236,7 @@ void TableView::scrollViewDidScroll(ScrollView*) {
 }
 
 void TableView::updateCellAtIndex(ptrdiff_t index) {
-    if (index == -1 || index > cellCount() - 1) {
+    if (index < 0 || index > cellCount() - 1) {
         return;
     }
     if (TableViewCell* used = cellAtIndex(index)) {
@@ -241,7 +251,7 @@ void TableView::updateCellAtIndex(ptrdiff_t index) {
 }
 
 void TableView::insertCellAtIndex(ptrdiff_t index) {
-    if (index == -1 || index > cellCount() - 1) {
+    if (index < 0 || index > cellCount() - 1) {
         return;
     }
     // The new length first: top-down cells are placed from the container's top.
@@ -272,7 +282,7 @@ void TableView::insertCellAtIndex(ptrdiff_t index) {
 }
 
 void TableView::removeCellAtIndex(ptrdiff_t index) {
-    if (index == -1 || index > cellCount() - 1) {
+    if (index < 0 || index > cellCount() - 1) {
         return;
     }
     TableViewCell* cell = cellAtIndex(index);
@@ -314,7 +324,7 @@ void TableView::reloadData() {
 }
 
 void TableView::scrollToIndex(ptrdiff_t index, bool animated, bool centre) {
-    if (index == -1 || index > cellCount() - 1) {
+    if (index < 0 || index > cellCount() - 1) {
         return;
     }
     Vec2 origin = cellOrigin(index);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ref_vector.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/extension/scroll_view.h"
 #include "engine/mirel2d/mirel/ui/clipping_view.h"
 
@@ -50,6 +51,9 @@ public:
     enum class VerticalFillOrder : int32_t { TOP_DOWN = 0, BOTTOM_UP = 1 };
 
     static constexpr float kChildCancelOffset = 5.0f;
+    // A data source's count is cut to this before any cell position is made: a script's count of
+    // 2**40 costs no memory. Negative counts are 0.
+    static constexpr ptrdiff_t kMaxCellCount = ptrdiff_t{1} << 16;
 
     static TableView* create(TableViewDataSource* dataSource, const Size& size, Node* container = nullptr);
     static TableView* create();
@@ -58,6 +62,10 @@ public:
     bool initWithViewSize(const Size& size, Node* container = nullptr);
 
     TableViewDataSource* getDataSource() const { return dataSource; }
+    // For tables made by scripts: the counted object that is the data source, or the delegate, is
+    // retained until it is replaced or the table goes, so the plain pointers cannot dangle.
+    void keepDataSourceObject(Ref* object) { replaceRetained(&dataSourceObject, object); }
+    void keepDelegateObject(Ref* object) { replaceRetained(&delegateObject, object); }
     void setDelegate(TableViewDelegate* value) { tableDelegate = value; }
     TableViewDelegate* getDelegate() const { return tableDelegate; }
     void setVerticalFillOrder(VerticalFillOrder order);
@@ -110,6 +118,8 @@ private:
     Vector<TableViewCell*> freeCells;
     TableViewDataSource* dataSource = nullptr;
     TableViewDelegate* tableDelegate = nullptr;
+    Ref* dataSourceObject = nullptr;
+    Ref* delegateObject = nullptr;
     int32_t oldDirection = -1;
     bool usedCellsUnsorted = false;
 };

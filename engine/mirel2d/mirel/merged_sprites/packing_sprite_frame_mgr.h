@@ -7,7 +7,7 @@
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/binpack/bin_pack_algorithm.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 
 namespace mirel2d {
 
@@ -35,7 +35,7 @@ public:
     void releaseSpriteFrame(const std::string& fullPath) override;
     void updateTextures() override;
     void reset() override;
-    void getCachedTextureInfo(std::string& text, uint32_t& count, uint64_t& bytes) const;
+    void getCachedTextureInfo(std::string& text, uint32_t& count, uint64_t& bytes) const override;
 
     // Logs each group's match or miss while on.
     void setMatchLogging(bool on) { matchLogging = on; }

@@ -10,7 +10,7 @@
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"

@@ -11,7 +11,7 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/sprite_batch_node.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"

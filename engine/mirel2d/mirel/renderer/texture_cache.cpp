@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/renderer/separate_alpha_name.h"
 #include "engine/mirel2d/mirel/renderer/texture_load_job.h"
 #include "engine/mirel2d/mirel/renderer/texture_loader.h"
@@ -484,9 +485,13 @@ std::string TextureCache::getCachedTextureInfo() const {
                            FormatName(texture->getSeparateAlphaPixelFormatDescriptor(), "None").c_str(),
                            static_cast<unsigned long>(bytes / 1024));
     }
-    info += formatText("TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
-                       static_cast<long>(textures.size()), static_cast<unsigned long>(getTextureBytes() / 1024),
-                       static_cast<double>(getTextureBytes()) / 1048576.0);
+    uint32_t count = static_cast<uint32_t>(textures.size());
+    uint64_t bytes = getTextureBytes();
+    if (const MergedSpriteFrameMgr* merged = MergedSpriteFrameMgr::getInstance()) {
+        merged->getCachedTextureInfo(info, count, bytes);
+    }
+    info += formatText("TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n", static_cast<long>(count),
+                       static_cast<unsigned long>(bytes / 1024), static_cast<double>(bytes) / 1048576.0);
     return info;
 }
 

@@ -2,7 +2,7 @@
 // atlas is cleared.
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"

@@ -6,7 +6,7 @@ import socket
 import sys
 import unittest
 
-sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tcp', 'scripts'))
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'net', 'tcp', 'scripts'))
 
 import zorodero  # noqa: E402
 from tcp_peer import Listener, Recorder, log_messages, poll_for, poll_until  # noqa: E402

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/data_visitor.h"
 #include "engine/mirel2d/mirel/base/string_object.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 
@@ -177,6 +178,20 @@ TEST(MirelStringUtilsTest, StringObjectsCompareCloneAndFormat) {
     EXPECT_EQ(FromList("%d:%s", 4, "x"), "4:x");
     mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_GE(log.Count("deallocing __String: "), 3u);
+}
+
+TEST(MirelStringUtilsTest, AStringObjectCallsTheVisitorsOperationForTextsWithItself) {
+    struct Recording final : mirel2d::DataVisitor {
+        void visit(const mirel2d::__String& text) override { seen.push_back({&text, text.getString()}); }
+        std::vector<std::pair<const mirel2d::__String*, std::string>> seen;
+    } visitor;
+    const mirel2d::__String text("seen once");
+    text.acceptVisitor(visitor);
+    ASSERT_EQ(visitor.seen.size(), 1u);
+    EXPECT_EQ(visitor.seen[0].first, &text);
+    EXPECT_EQ(visitor.seen[0].second, "seen once");
+    mirel2d::DataVisitor quiet;
+    text.acceptVisitor(quiet);
 }
 
 }  // namespace

@@ -177,6 +177,43 @@ TEST_F(MirelTableViewTest, WidgetsInATableTakeNoTouchesOutsideItsView) {
     EXPECT_TRUE(widget->isClippingParentContainsPoint(Vec2(50, 180)));
 }
 
+// A count below 0 is none, and one past what a table holds is cut before any position is made.
+TEST_F(MirelTableViewTest, CountsOutOfRangeAreBounded) {
+    struct Case {
+        ptrdiff_t count;
+        float height;
+    };
+    for (const Case& c : {Case{-4, 0.0f}, Case{ptrdiff_t{1} << 40, TableView::kMaxCellCount * 44.0f}}) {
+        Rows rows(c.count);
+        TableView* table = addTable(&rows);
+        EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, c.height) << c.count;
+        EXPECT_LE(table->getUsedCells().size(), 11u) << c.count;
+        EXPECT_EQ(table->cellIndexAtOffset(Vec2(0, 10)), c.count < 0 ? -1 : TableView::kMaxCellCount - 1) << c.count;
+        table->removeFromParent();
+    }
+}
+
+// Indexes below 0 are out of range like -1, and an index the rows laid out have no place for yet
+// (the count grew without a reload) finds their end.
+TEST_F(MirelTableViewTest, IndexesWithoutAPlaceChangeNothingOrGoToTheEnd) {
+    Rows rows(5);
+    TableView* table = addTable(&rows);
+    const std::set<ptrdiff_t> before = CellIndices(table);
+    const Vec2 offset = table->getContentOffset();
+    table->updateCellAtIndex(-5);
+    table->insertCellAtIndex(-3);
+    table->removeCellAtIndex(-2);
+    table->scrollToIndex(-7, false, false);
+    EXPECT_EQ(CellIndices(table), before);
+    EXPECT_EQ(table->getContentOffset(), offset);
+    rows.count = 40;
+    table->updateCellAtIndex(30);
+    ASSERT_NE(table->cellAtIndex(30), nullptr);
+    EXPECT_FLOAT_EQ(table->cellAtIndex(30)->getPositionY(), -44.0f) << "just past the five rows' end, top down";
+    table->reloadData();
+    EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, 40 * 44.0f);
+}
+
 TEST(MirelTableViewBareTest, WithoutADataSourceThereAreNoCells) {
     UiWindow window;
     TableView* table = TableView::create();

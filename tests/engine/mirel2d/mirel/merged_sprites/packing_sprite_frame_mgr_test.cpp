@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/mirel2d/mirel/renderer/configuration.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 
@@ -57,6 +60,7 @@ protected:
     void SetUp() override { MergedSpriteFrameMgr::setEnabled(true); }
     void TearDown() override {
         MergedSpriteFrameMgr::setEnabled(false);
+        MergedSpriteFrameMgr::setInstance(nullptr);
         manager->release();
         PoolManager::getInstance()->getCurrentPool()->clear();
         Configuration::destroyInstance();
@@ -145,6 +149,34 @@ TEST_F(MirelMergedSpriteFrameMgrTest, PlainImagesArePackedInsideATwoTexelBorder)
     MergedSpriteFrameMgr::setEnabled(false);
     EXPECT_EQ(manager->addSpriteFrame(path), nullptr);
     EXPECT_EQ(manager->getSpriteFrameByName(path), nullptr);
+}
+
+TEST_F(MirelMergedSpriteFrameMgrTest, TheTextureCachesReportTakesInEveryGroupsPages) {
+    manager->registerGroup("icons", ".*icon.*", "MaxRects", 256);
+    manager->registerGroup("big", ".*big.*", "MaxRects", 128);
+    ASSERT_NE(manager->addSpriteFrame(Pictures() + "ui/icon/a.png"), nullptr);
+    ASSERT_NE(manager->addSpriteFrame(Pictures() + "ui/big.png"), nullptr);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    ASSERT_NE(cache->addImage(Pictures() + "ui/icon/b.png"), nullptr);
+    const std::string own = cache->getCachedTextureInfo();
+    EXPECT_NE(own.find("TextureCache dumpDebugInfo: 1 textures, for 1 KB"), std::string::npos) << own;
+
+    MergedSpriteFrameMgr::setInstance(manager);
+    const std::string report = cache->getCachedTextureInfo();
+    // Four bytes a texel: the 16 x 16 picture and the 256 and 128 texel pages.
+    const uint64_t bytes = 16 * 16 * 4 + 256 * 256 * 4 + 128 * 128 * 4;
+    char total[96];
+    std::snprintf(total, sizeof(total), "TextureCache dumpDebugInfo: 3 textures, for %llu KB (%.2f MB)\n",
+                  static_cast<unsigned long long>(bytes / 1024), static_cast<double>(bytes) / 1048576.0);
+    const size_t icons = report.find("\"icons_0\" rc=");
+    const size_t big = report.find("\"big_0\" rc=");
+    const size_t last = report.find(total);
+    ASSERT_NE(last, std::string::npos) << report;
+    EXPECT_EQ(last + std::strlen(total), report.size()) << "the total is the last line";
+    EXPECT_LT(report.find("b.png"), icons) << "the cache's own textures first";
+    EXPECT_LT(icons, big);
+    EXPECT_LT(big, last) << report;
+    EXPECT_NE(report.find(" 128 x 128 @ A8B8G8R8(sepAlpha: None) => 64 KB\n"), std::string::npos) << report;
 }
 
 TEST_F(MirelMergedSpriteFrameMgrTest, UsesAreCountedAndLinesPagesKeepTheirFrames) {

@@ -14,7 +14,7 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/custom_command.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"

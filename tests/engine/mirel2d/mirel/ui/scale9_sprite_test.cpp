@@ -12,7 +12,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/polygon_info.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame.h"

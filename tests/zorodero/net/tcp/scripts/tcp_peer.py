@@ -5,7 +5,7 @@ import socket
 import sys
 import time
 
-sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'service', 'scripts'))
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'proto', 'scripts'))
 
 import zorodero
 from service_peer import Recorder, encode, frame, frames, log_messages  # noqa: E402,F401

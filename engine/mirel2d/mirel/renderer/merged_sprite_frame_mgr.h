@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace mirel2d {
@@ -30,6 +31,9 @@ public:
     virtual void updateTextures() = 0;
     // Drops every frame and page, then dispatches kResetEvent.
     virtual void reset() = 0;
+    // Appends a report line per page to text, adding the pages to count and their data to bytes;
+    // the texture cache's report takes them in.
+    virtual void getCachedTextureInfo(std::string& text, uint32_t& count, uint64_t& bytes) const {}
 };
 
 }  // namespace mirel2d

@@ -1,4 +1,4 @@
-#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
+#include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 
 namespace mirel2d {
 namespace {
