@@ -34,12 +34,12 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"video.dll", &video::GetIntf, &video::InitPlugin},
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
-    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // entered
     {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
     {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered
-    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // entered
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
 

@@ -374,12 +374,7 @@ void Win32Window::HandleSize(WPARAM kind, LPARAM lParam) {
     listener->OnWindowResize(this, width, height);
 }
 
-void Win32Window::HandleExitSizeMove() {
-    inSizeMove = false;
-    const WindowSize size = CurrentSize();
-    if (size.width == dragStart.width && size.height == dragStart.height) {
-        return;
-    }
+WindowSize Win32Window::Constrained(WindowSize size, WindowSize start) const {
     // Without a known work area the size is not clamped to one.
     RECT workArea{0, 0, INT32_MAX, INT32_MAX};
     int32_t caption = 0;
@@ -387,8 +382,21 @@ void Win32Window::HandleExitSizeMove() {
         caption = GetSystemMetrics(SM_CYCAPTION);
     }
     const int32_t usableHeight = (workArea.bottom - workArea.top) - caption;
-    const WindowSize constrained =
-        ConstrainAspect(size, dragStart, limits, kDragTolerance, workArea.right - workArea.left, usableHeight);
+    return ConstrainAspect(size, start, limits, kDragTolerance, workArea.right - workArea.left, usableHeight);
+}
+
+bool Win32Window::KeepsClientSize(WindowSize size) const {
+    const WindowSize constrained = Constrained(size, CurrentSize());
+    return constrained.width == size.width && constrained.height == size.height;
+}
+
+void Win32Window::HandleExitSizeMove() {
+    inSizeMove = false;
+    const WindowSize size = CurrentSize();
+    if (size.width == dragStart.width && size.height == dragStart.height) {
+        return;
+    }
+    const WindowSize constrained = Constrained(size, dragStart);
     desc.width = constrained.width;
     desc.height = constrained.height;
     dragStart = constrained;

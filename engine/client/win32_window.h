@@ -106,6 +106,9 @@ public:
     bool IsBound() const { return window != nullptr; }
     const std::string& ClassName() const { return className; }
     WindowSize CurrentSize() const { return WindowSize{desc.width, desc.height}; }
+    // Whether a resize to this client size would stand: the end of the size move, which brings the size
+    // into the height, aspect and work-area limits, would leave it as it is.
+    bool KeepsClientSize(WindowSize size) const;
     bool IsResizePending() const { return resizePending; }
     bool IsInSizeMove() const { return inSizeMove; }
     // The screen's dots per inch, read when the window was bound.
@@ -123,6 +126,8 @@ private:
     uint32_t ReadModifiers() const;
     void HandleSize(winapi::WPARAM kind, winapi::LPARAM lParam);
     void HandleExitSizeMove();
+    // The size the limits leave of one a size move that started at `start` reached.
+    WindowSize Constrained(WindowSize size, WindowSize start) const;
     void HandleKeyDown(winapi::WPARAM key, winapi::LPARAM lParam);
     void HandleKeyUp(winapi::WPARAM key);
     void HandleChar(winapi::WPARAM byte);

@@ -43,12 +43,15 @@ void DynamicTextureDx9::Restore() {
 }
 
 void DynamicTextureDx9::Fill() {
-    if (texture != nullptr && (provider->GetWidth() != width || provider->GetHeight() != height)) {
+    // Read once: the provider's size may change on another thread at any time.
+    const uint32_t newWidth = provider->GetWidth();
+    const uint32_t newHeight = provider->GetHeight();
+    if (texture != nullptr && (newWidth != width || newHeight != height)) {
         ReleaseDeviceTexture();
     }
     if (texture == nullptr) {
-        width = provider->GetWidth();
-        height = provider->GetHeight();
+        width = newWidth;
+        height = newHeight;
         if (d3d9api::FAILED(device->CreateTexture(width, height, 1, d3d9api::D3DUSAGE_DYNAMIC, format,
                                                   d3d9api::D3DPOOL_DEFAULT, &texture, nullptr))) {
             texture = nullptr;
@@ -61,7 +64,7 @@ void DynamicTextureDx9::Fill() {
         DynamicTextureLog("(%s:%d): LockRect Failed", __FILE_NAME__, __LINE__);
         return;
     }
-    provider->Fill(locked.pBits, static_cast<uint32_t>(locked.Pitch));
+    provider->Fill(locked.pBits, static_cast<uint32_t>(locked.Pitch), width, height);
     texture->UnlockRect(0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_file_system.h"
+#include "engine/mirel2d/mirel/platform/file_utils_host.h"
 #include "engine/mirelui/res_files.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
@@ -150,7 +151,13 @@ unsigned char* MirelFileProxy::readFileBytes(const std::string& filename, const 
     return buffer;
 }
 
+// The user's own folder, as the host's file utilities give it: the game folder may be read-only, and
+// what the UI writes (user defaults, saved pictures, console uploads) is the player's. The working
+// directory serves only where no such folder can be made.
 std::string MirelFileProxy::getWritablePath() const {
+    if (std::string user = mirel2d::perUserWritableFolder(); !user.empty()) {
+        return user;
+    }
     const char* folder = common::GetWorkingDirectory();
     std::string path = folder != nullptr ? Slashed(folder) : std::string();
     if (!path.empty() && path.back() != '/') {

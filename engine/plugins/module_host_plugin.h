@@ -6,8 +6,9 @@
 
 namespace zubo::plugins {
 
-// The host side of a platform-service module. The modules' own work (application services,
-// live streaming, the map view) is not in the program yet, so the hooks have nothing to drive.
+// The host side of a platform-service module whose work needs nothing of the main loop: every hook
+// does nothing, a queued message's data is dropped. The live-stream player's plug-in is one; the
+// map view, whose module is not in the program yet, has one too.
 class ModuleHostPlugin final : public win32::IPlugin {
 public:
     explicit ModuleHostPlugin(const char* name) : name(name) {}

@@ -529,9 +529,12 @@ struct ArgumentOf<std::vector<std::string>> : Unconverted<std::vector<std::strin
     }
 };
 
+// A list of numbers (an easing curve's parameters).
 template <>
-struct ArgumentOf<std::vector<float>> : Unconverted<std::vector<float>> {
+struct ArgumentOf<std::vector<float>> {
+    using Stored = std::vector<float>;
     static const char* Text() { return "std::vector<float, std::allocator<float> >"; }
+    static bool From(PyObject* object, std::vector<float>& out);
 };
 
 template <>

@@ -14,6 +14,8 @@ struct DrawStatistics {
     uint32_t poolPrimitives = 0;
     // Ribbon segments the trails built, drawn alone or merged.
     uint32_t polyTubeSegments = 0;
+    // Draws of batches of like effects: one a merged block, one an instanced group.
+    uint32_t mergedSfxDraws = 0;
 };
 
 // Main thread: the process-wide counters of the current frame.

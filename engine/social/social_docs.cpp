@@ -1,18 +1,13 @@
 // Compiled with the GBK execution character set: every literal here reaches the scripts in GBK.
 #include "engine/social/social_docs.h"
 
-#include <cstring>
+#include "engine/python/bind/doc_table.h"
 
 namespace zubo::social::docs {
 
 namespace {
 
-struct Doc {
-    const char* name;
-    const char* text;
-};
-
-constexpr Doc kDocs[] = {
+constexpr python::bind::NamedDoc kDocs[] = {
     {"get_channel", "获取渠道对象，渠道的各项操作都通过它调用\nsocial.get_channel()"},
     {"initialize", "初始化渠道SDK\nchannel.initialize(app_id)"},
     {"reg_product",
@@ -72,13 +67,6 @@ constexpr Doc kDocs[] = {
 
 }  // namespace
 
-const char* Of(const char* name) {
-    for (const Doc& doc : kDocs) {
-        if (std::strcmp(doc.name, name) == 0) {
-            return doc.text;
-        }
-    }
-    return nullptr;
-}
+const char* Of(const char* name) { return python::bind::FindDoc(kDocs, name); }
 
 }  // namespace zubo::social::docs

@@ -99,6 +99,16 @@ void ChunkData::Serialise(std::vector<uint8_t>& out) const {
     ChunkFileWriter(*this, out).Write();
 }
 
+void ChunkData::SetLightMap(const char* atlasName, const float rect[4], uint32_t word, const float value[3]) {
+    atlas.Clear();
+    if (atlasName == nullptr || atlasName[0] == '\0')
+        return;
+    atlas.Load(atlasName);
+    std::copy(rect, rect + 4, atlasRect);
+    lightMapWord = word;
+    std::copy(value, value + 3, lightMapVector);
+}
+
 bool ChunkData::Save(const char* directory) {
     common::LogMessage(-20, "[vemly] Saving chunk 0 %d, %d", x, y);
     if (version < 7 && blendMode == kBlendMaps && !path.empty())

@@ -93,6 +93,11 @@ public:
     const ChunkTexture& GetNormalTexture(int32_t index) const { return normalMaps[index]; }
     const ChunkTexture& GetEnvironmentTexture(int32_t index) const { return environment[index]; }
     const ChunkTexture& GetLightMapAtlas() const { return atlas; }
+    const float* GetAtlasRect() const { return atlasRect; }
+    uint32_t GetLightMapWord() const { return lightMapWord; }
+    const float* GetLightMapVector() const { return lightMapVector; }
+    // Drops the atlas; with a name, loads it and keeps the rectangle, word and value beside it.
+    void SetLightMap(const char* atlasName, const float rect[4], uint32_t word, const float value[3]);
     const ChunkTexture& GetIndirectionTexture() const { return indirection; }
     float GetSurfaceScalar(int32_t index) const { return scalars[index]; }
     const float* GetSurfaceVector(int32_t index) const { return vectors[index]; }

@@ -65,6 +65,7 @@ public:
     void SetTerrain(IChunkTerrain* owner) { terrain = owner; }
     // When above 0 the level is fixed at max(4, b >> shift).
     void SetForcedLevelShift(int32_t shift) { forcedLevelShift = shift; }
+    int32_t GetForcedLevelShift() const { return forcedLevelShift; }
     // The own level from the viewer's distance to the centre of the chunk's world box.
     void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
     bool HasLevel() const { return wanted.own != 0; }
@@ -110,6 +111,14 @@ public:
     const ChunkData& GetData() const { return *data; }
     // The world position of the chunk's local origin.
     const Vector3& GetOrigin() const { return origin; }
+    // Where the queries place the chunk: its node's world position, its origin without a node.
+    Vector3 GetPlacement() const;
+    IChunkTerrain* GetTerrain() const { return terrain; }
+    // Merged terrain: leaves the pool's draw list of this frame.
+    void LeaveDrawList();
+    // The light map: the atlas named (none: without a light map), the chunk's rectangle in it, its channel
+    // word and value; the material is set up again. Only once the chunk draws.
+    void SetLightMap(const char* atlas, const float rect[4], uint32_t word, const float value[3]);
 
     // The fraction along the segment of the nearest hit from above, with that triangle's unit normal and
     // index in the full-resolution list when asked for.

@@ -38,6 +38,8 @@ constexpr uint32_t kBlendSamplers = 1;
 // Stage of the combined blend texture, and of normal map i at 5 + i.
 constexpr uint32_t kBlendStage = 2;
 constexpr uint32_t kNormalStage = 5;
+// The material's built-in texture of the light-map atlas.
+constexpr uint32_t kLightMapSlot = 5;
 
 render::IRenderer* Renderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
@@ -353,6 +355,21 @@ void ChunkLod::UpdateRenderParams() {
     context->GetDrawInputs().textures = textureSet->GetTextures();
     material->SetFloatArray(common::HashString("uv_transform"), uv, 4, "uv_transform");
     material->SetFloatArray(common::HashString("DyeingColor"), data->GetDyeingColour(), 3, "DyeingColor");
+}
+
+void ChunkLod::LeaveDrawList() {
+    if (pool != nullptr)
+        pool->RemoveFromDrawList(this);
+}
+
+void ChunkLod::SetLightMap(const char* atlas, const float rect[4], uint32_t word, const float value[3]) {
+    if (context == nullptr)
+        return;
+    data->SetLightMap(atlas, rect, word, value);
+    if ((atlas == nullptr || atlas[0] == '\0') && GetMaterial() != nullptr)
+        GetMaterial()->SetBuiltinTexture(kLightMapSlot, nullptr);
+    SetupMaterial();
+    UpdateRenderParams();
 }
 
 void ChunkLod::RefreshMaterial() {

@@ -6,6 +6,7 @@
 
 #include "engine/terrain/chunk_lod.h"
 #include "engine/terrain/triangle_hit.h"
+#include "engine/world/space/i_space_node.h"
 
 namespace zubo::terrain {
 namespace {
@@ -71,11 +72,16 @@ ChunkLod::ChunkLod(int32_t x, int32_t y, std::unique_ptr<ChunkData> data)
     origin = {static_cast<float>(x) * size, 0.0f, static_cast<float>(y) * size};
 }
 
+Vector3 ChunkLod::GetPlacement() const {
+    world::ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetWorldPosition() : origin;
+}
+
 bool ChunkLod::HitByRay(const Vector3& start, const Vector3& segment, float& fraction, Vector3* normal,
                         uint32_t* triangle) const {
     if (data->GetTree().GetNodeCount() == 0)
         return false;
-    const Vector3 localStart = start - origin;
+    const Vector3 localStart = start - GetPlacement();
     NearestHit hit(*data, localStart, segment);
     data->GetTree().RayQuery(hit, {localStart, segment});
     if (!(hit.best < 1.0f))
@@ -89,10 +95,11 @@ bool ChunkLod::HitByRay(const Vector3& start, const Vector3& segment, float& fra
 }
 
 void ChunkLod::AABBCast(const math3d::BoundingBox& box, ITerrain::IntersectCallback& callback) const {
+    const Vector3 placement = GetPlacement();
     math3d::BoundingBox local = box;
-    local.max -= origin;
-    local.min -= origin;
-    BoxTriangles triangles(*data, origin, callback);
+    local.max -= placement;
+    local.min -= placement;
+    BoxTriangles triangles(*data, placement, callback);
     data->GetTree().Query(triangles, local);
 }
 
@@ -109,7 +116,8 @@ bool ChunkLod::GetHeight(const float xz[2], float* height, float* normal, float*
     if (!chunk.HasGeometry() || b <= 0)
         return false;
     const float s = chunk.GetCellSize();
-    const float local[2] = {xz[0] - origin.x, xz[1] - origin.z};
+    const Vector3 placement = GetPlacement();
+    const float local[2] = {xz[0] - placement.x, xz[1] - placement.z};
     const float half = static_cast<float>(b) * s * 0.5f;
     // Below the near edge truncation would round towards cell 0; such points lie outside.
     if (local[0] + half < 0.0f || local[1] + half < 0.0f)
@@ -167,7 +175,8 @@ bool ChunkLod::GetWaterHeight(const float xz[2], float* level) const {
     if (water == nullptr)
         return false;
     const int32_t b = data->GetGridSize();
-    const float local[2] = {xz[0] - origin.x, xz[1] - origin.z};
+    const Vector3 placement = GetPlacement();
+    const float local[2] = {xz[0] - placement.x, xz[1] - placement.z};
     const float half = static_cast<float>(b) * data->GetCellSize() * 0.5f;
     if (local[0] + half < 0.0f || local[1] + half < 0.0f)
         return false;
@@ -187,7 +196,7 @@ bool ChunkLod::HitWater(const float ray[6], float* fraction) const {
     const ChunkWater* water = data->GetWater();
     if (water == nullptr || std::fabs(ray[4]) < 0.0001f)
         return false;
-    const float f = (water->level - (ray[1] - origin.y)) / ray[4];
+    const float f = (water->level - (ray[1] - GetPlacement().y)) / ray[4];
     if (!(f > 0.0f && f < 1.0f))
         return false;
     const float point[2] = {ray[0] + ray[3] * f, ray[2] + ray[5] * f};

@@ -17,6 +17,8 @@ device::ZuboDevice* GetTerrainDevice() {
     return service == nullptr ? nullptr : service->GetDevice();
 }
 
+render::IRenderer* GetTerrainRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
+
 bool ResourceExists(const char* path) {
     auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem);
     return files != nullptr && files->Exists(path);

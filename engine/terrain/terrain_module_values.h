@@ -8,6 +8,9 @@ class ICollision;
 namespace zubo::device {
 class ZuboDevice;
 }
+namespace zubo::render {
+class IRenderer;
+}
 
 namespace zubo::terrain {
 
@@ -23,6 +26,8 @@ TerrainModuleValues& GetTerrainModuleValues();
 
 // The device of the device service, null without one.
 device::ZuboDevice* GetTerrainDevice();
+// The engine's renderer, null without one.
+render::IRenderer* GetTerrainRenderer();
 // Whether the resource file system finds the file; false without one.
 bool ResourceExists(const char* path);
 // The world's chunk revision limit: chunks that need a later revision are refused.

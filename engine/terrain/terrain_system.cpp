@@ -1,10 +1,14 @@
 #include "engine/terrain/terrain_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/device/device_caps.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_res_file_system.h"
+#include "engine/terrain/terrain.h"
 #include "engine/terrain/terrain_module_values.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/interface/i_world.h"
@@ -34,9 +38,44 @@ TerrainSystem& TerrainSystem::Instance() {
     return system;
 }
 
-world::ISceneTerrain* TerrainSystem::LoadTerrain(const char*, world::Scene&) {
+world::ISceneTerrain* TerrainSystem::LoadTerrain(const char* file, world::Scene& scene) {
     EnsureInit();
-    return nullptr;
+    if (file == nullptr)
+        return nullptr;
+    std::string base = file;
+    if (base.size() > 4 && base.ends_with(".ter"))
+        base.resize(base.size() - 4);
+    if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
+        std::string normalised;
+        files->NormalizePath(normalised, base.c_str());
+        if (!normalised.empty())
+            base = normalised;
+    }
+    auto* terrain = new Terrain(&scene);
+    if (!terrain->ReadTerFile(base.c_str())) {
+        terrain->Release();
+        return nullptr;
+    }
+    terrains.push_back(terrain);
+    return terrain;
+}
+
+Terrain* TerrainSystem::CreateTerrain(int32_t dimension, float unit, float layerScale, world::Scene* scene,
+                                      int32_t blendTexelsPerCell) {
+    EnsureInit();
+    if (dimension < 1 || dimension > TerrainFileData::kMaxDimension || !std::isfinite(unit) || !(unit > 0.0f) ||
+        blendTexelsPerCell < 1) {
+        common::LogError("Invalid terrain: %d cells of %f a chunk side, %d blend texels a cell", dimension, unit,
+                         blendTexelsPerCell);
+        return nullptr;
+    }
+    auto* terrain = new Terrain(dimension, unit, layerScale, scene, blendTexelsPerCell);
+    if (!terrain->InitMaterials()) {
+        terrain->Release();
+        return nullptr;
+    }
+    terrains.push_back(terrain);
+    return terrain;
 }
 
 void TerrainSystem::EnsureInit() {

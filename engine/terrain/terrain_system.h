@@ -11,6 +11,8 @@
 namespace zubo::terrain {
 
 // A terrain the system keeps in its list: it hands the water technique type on to its chunks.
+class Terrain;
+
 class ISystemTerrain {
 public:
     virtual void SetWaterTechType(int32_t type) = 0;
@@ -26,8 +28,13 @@ class TerrainSystem final : public world::ITerrainModule {
 public:
     static TerrainSystem& Instance();
 
-    // Null: terrain files are not read yet.
+    // The terrain of "<name>.ter" (a name that ends in ".ter" is taken without it) for the scene, which it
+    // joins; null when it cannot be read.
     world::ISceneTerrain* LoadTerrain(const char* file, world::Scene& scene) override;
+    // An empty terrain of that many cells a chunk side, cell size and layer scale, with its materials and
+    // shared buffers; null (logged for a size that cannot be) when they cannot be made.
+    Terrain* CreateTerrain(int32_t dimension, float unit, float layerScale, world::Scene* scene,
+                           int32_t blendTexelsPerCell);
     void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override;
     void SetWaterTechType(int32_t type) override;
 

@@ -7,7 +7,10 @@
 #include <mutex>
 
 #include "engine/utils/paths.h"
+#include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_errors.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win32_text.h"
 
 namespace winapi {
 
@@ -76,6 +79,33 @@ FARPROC GetProcAddress(HMODULE library, const char* entry) {
     static_assert(sizeof(procedure) == sizeof(found));
     std::memcpy(&procedure, &found, sizeof(procedure));
     return procedure;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, WCHAR* buffer, DWORD size) {
+    // Libraries loaded at run time have no file name to tell here; the program's own does.
+    if (module != nullptr && reinterpret_cast<void*>(module) != reinterpret_cast<void*>(GetModuleHandleA(nullptr))) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    const std::string path = zubo::common::GetProgramFilePath();
+    const int32_t needed =
+        path.empty() ? 0 : MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int32_t>(path.size()), nullptr, 0);
+    if (needed <= 0 || buffer == nullptr || size == 0) {
+        SetLastError(needed <= 0 ? ERROR_FILE_NOT_FOUND : ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::u16string wide(static_cast<size_t>(needed), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int32_t>(path.size()), wide.data(), needed);
+    if (wide.size() >= size) {
+        std::memcpy(buffer, wide.data(), (size - 1) * sizeof(WCHAR));
+        buffer[size - 1] = u'\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(buffer, wide.data(), wide.size() * sizeof(WCHAR));
+    buffer[wide.size()] = u'\0';
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(wide.size());
 }
 
 BOOL FreeLibrary(HMODULE library) { return library != nullptr && dlclose(library) == 0 ? 1 : 0; }

@@ -16,6 +16,11 @@ HMODULE LoadLibraryA(const char* name);
 FARPROC GetProcAddress(HMODULE library, const char* entry);
 BOOL FreeLibrary(HMODULE library);
 
+// The path of the program's file ("module" null or the program's own), '\' separated, in UTF-16: the
+// characters copied without the terminator. A path that does not fit is cut to size - 1 characters and
+// terminated, with size answered and ERROR_INSUFFICIENT_BUFFER; 0 when there is none to tell.
+DWORD GetModuleFileNameW(HMODULE module, WCHAR* buffer, DWORD size);
+
 // The extra folder for plain library names, process-wide; null or empty takes it away.
 BOOL SetDllDirectoryA(const char* folder);
 

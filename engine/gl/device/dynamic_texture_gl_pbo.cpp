@@ -60,27 +60,43 @@ void DynamicTextureGLPBO::SetDataProvider(const std::shared_ptr<IDataProvider>& 
         DynamicTextureLog("(%s:%d)Must bind to IDataProviderPBO type", __FILE_NAME__, __LINE__);
         return;
     }
+    const PictureSize size = ReadSize(*pbo);
+    unsigned uploadFormat = 0;
+    unsigned uploadType = 0;
+    // A format without an upload is reported by Bind.
+    if (image::GetGLUploadFormat(pbo->GetPixelFormat(), &uploadFormat, &uploadType) && !HoldsAPicture(*pbo, size)) {
+        DynamicTextureLog("(%s:%d)Data size %u is less than one %ux%u picture", __FILE_NAME__, __LINE__, size.dataSize,
+                          size.width, size.height);
+        return;
+    }
+    if (Bind(pbo, size)) {
+        bound = candidate;
+        provider = pbo;
+    }
+}
+
+DynamicTextureGLPBO::PictureSize DynamicTextureGLPBO::ReadSize(IDataProviderPBO& source) {
+    return {source.GetWidth(), source.GetHeight(), source.GetDataSize()};
+}
+
+bool DynamicTextureGLPBO::HoldsAPicture(IDataProviderPBO& source, const PictureSize& size) {
+    // The upload reads a whole picture from the buffer: a smaller buffer would be read past its end.
+    const uint32_t pictureSize = image::GetImageDataSize(source.GetPixelFormat(), size.width, size.height, 0);
+    return pictureSize != 0 && size.dataSize >= pictureSize;
+}
+
+bool DynamicTextureGLPBO::Bind(IDataProviderPBO* pbo, const PictureSize& size) {
     const image::PixelFormat pixelFormat = pbo->GetPixelFormat();
-    const uint32_t newWidth = pbo->GetWidth();
-    const uint32_t newHeight = pbo->GetHeight();
-    const uint32_t newDataSize = pbo->GetDataSize();
     unsigned newFormat = 0;
     unsigned newType = 0;
     if (!image::GetGLUploadFormat(pixelFormat, &newFormat, &newType)) {
         DynamicTextureLog("(%s:%d)Failed to convert %s to GL Format", __FILE_NAME__, __LINE__,
                           image::GetPixelFormatName(pixelFormat).c_str());
-        return;
+        return false;
     }
-    // The upload reads a whole picture from the buffer: a smaller buffer would be read past its end.
-    const uint32_t pictureSize = image::GetImageDataSize(pixelFormat, newWidth, newHeight, 0);
-    if (pictureSize == 0 || newDataSize < pictureSize) {
-        DynamicTextureLog("(%s:%d)Data size %u is less than one %ux%u picture", __FILE_NAME__, __LINE__, newDataSize,
-                          newWidth, newHeight);
-        return;
-    }
-    width = newWidth;
-    height = newHeight;
-    dataSize = newDataSize;
+    width = size.width;
+    height = size.height;
+    dataSize = size.dataSize;
     format = newFormat;
     type = newType;
     gl::GLTextureFormat stored{newFormat, 0};
@@ -98,22 +114,26 @@ void DynamicTextureGLPBO::SetDataProvider(const std::shared_ptr<IDataProvider>& 
     }
     GL.glBindBuffer(gl::GL_PIXEL_UNPACK_BUFFER, 0);
     unpackAlignment = UnpackAlignmentForRow(image::GetImageDataSize(pixelFormat, width, 1, 0));
-    bound = candidate;
-    provider = pbo;
+    return true;
 }
 
 void DynamicTextureGLPBO::Update() {
     if (provider == nullptr || !provider->IsDirty()) {
         return;
     }
-    if (provider->GetWidth() != width || provider->GetHeight() != height) {
+    // Read once: the provider's size may change on another thread between any two of its answers.
+    const PictureSize size = ReadSize(*provider);
+    if (size.width != width || size.height != height) {
+        // A size read while the picture changed is read again next update; the copy below is told the size
+        // its buffer was made for, so a picture of another size never lands in it.
+        if (!HoldsAPicture(*provider, size)) {
+            return;
+        }
         DeleteObjects();
         CreateObjects();
-        const std::shared_ptr<IDataProvider> current = bound;
-        provider = nullptr;
-        SetDataProvider(current);
-        if (provider == nullptr) {
+        if (!Bind(provider, size)) {
             bound.reset();
+            provider = nullptr;
             return;
         }
     }
@@ -133,7 +153,7 @@ void DynamicTextureGLPBO::Update() {
         mapped = GL.glMapBufferRange(gl::GL_PIXEL_UNPACK_BUFFER, 0, dataSize, gl::GL_MAP_WRITE_BIT);
     }
     if (mapped != nullptr) {
-        provider->Fill(mapped);
+        provider->Fill(mapped, dataSize, width, height);
         GL.glUnmapBuffer(gl::GL_PIXEL_UNPACK_BUFFER);
     }
     GL.glBindBuffer(gl::GL_PIXEL_UNPACK_BUFFER, 0);

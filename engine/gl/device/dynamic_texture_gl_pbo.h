@@ -22,6 +22,15 @@ public:
     void GetGLTexture(unsigned* name, unsigned* target) override;
 
 private:
+    struct PictureSize {
+        uint32_t width;
+        uint32_t height;
+        uint32_t dataSize;
+    };
+    static PictureSize ReadSize(IDataProviderPBO& source);
+    static bool HoldsAPicture(IDataProviderPBO& source, const PictureSize& size);
+    // Makes the texture's storage and buffers for the size; false (logged) for a format without a GL upload.
+    bool Bind(IDataProviderPBO* pbo, const PictureSize& size);
     void CreateObjects();
     void DeleteObjects();
 

@@ -139,8 +139,10 @@ uint64_t GLES2Device::SetVertexAttributes(const StreamBoundState& streams, const
 void GLES2Device::EnableAttributeArrays(uint64_t provided, const GLES2Program& program) {
     const uint64_t required = program.GetReadMask();
     const uint64_t missing = required & ~provided;
-    // With every read attribute fed, the rest are switched off too; otherwise only the read ones change.
-    shadowed::SetVertexAttribArrays(missing == 0 ? ~uint64_t{0} : required, provided);
+    // Every array the draw does not feed is switched off, a missing one too (it reads GL's constant): one
+    // left on would keep pointing at a buffer that may since have gone, which a layer that reads every
+    // enabled array (a tracer) would read.
+    shadowed::SetVertexAttribArrays(~uint64_t{0}, provided);
     if (missing == 0) {
         return;
     }

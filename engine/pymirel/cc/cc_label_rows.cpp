@@ -32,6 +32,11 @@ struct LabelSteps : Label {
 
 void DropLastCharPosition(Label& label) { (void)label.getLastCharPosition(); }
 
+// Scripts hand the point in the world's space (a touch's location); the label's segments are in its own.
+std::string ClickEventAt(Label& label, const Vec2& point) {
+    return label.getClickEvent(label.convertToNodeSpace(point));
+}
+
 constexpr DeclaredOverload kLabel_create[] = {{"static Label* create();", ""}};
 constexpr DeclaredOverload kLabel_createWithSystemFont[] = {
     {"static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize, const "
@@ -252,7 +257,7 @@ const Row kLabelRows[] = {
     Row{"setAdditionalKerning",
         &pymirel_method<"pymirel_mirel2d_Label_setAdditionalKerning", &Label::setAdditionalKerning>, false,
         kLabel_setAdditionalKerning},
-    Row{"getClickEvent", &pymirel_method<"pymirel_mirel2d_Label_getClickEvent", &Label::getClickEvent>, false,
+    Row{"getClickEvent", &pymirel_method<"pymirel_mirel2d_Label_getClickEvent", &ClickEventAt>, false,
         kLabel_getClickEvent},
     Row{"getSystemFontSize", &pymirel_method<"pymirel_mirel2d_Label_getSystemFontSize", &Label::getSystemFontSize>,
         false, kLabel_getSystemFontSize},

@@ -22,6 +22,16 @@ namespace {
 using mirel2d::GLView;
 using python::bind::DeclaredOverload;
 
+// The toolkit's factory leaves the rectangle to whoever installs the view; a script's view is
+// initialised with it: its frame is the rectangle's size.
+mirel2d::GLViewImpl* CreateWithRect(const std::string& name, const mirel2d::Rect& rect, float frameZoomFactor) {
+    mirel2d::GLViewImpl* view = mirel2d::GLViewImpl::createWithRect(name, rect, frameZoomFactor);
+    if (view != nullptr) {
+        view->setFrameSize(rect.size.width, rect.size.height);
+    }
+    return view;
+}
+
 constexpr DeclaredOverload kView_createWithRect[] = {
     {"static GLViewImpl* createWithRect(const std::string& name, const Rect& rect, float frameZoomFactor = 1.0f);",
      ""}};
@@ -77,9 +87,8 @@ constexpr DeclaredOverload kView_windowShouldClose[] = {{"virtual bool windowSho
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME "_static", &GLView::NAME>, true, kView_##NAME }
 
 const Row kViewRows[] = {
-    Row{"createWithRect",
-        &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &mirel2d::GLViewImpl::createWithRect, 1.0f>,
-        true, kView_createWithRect},
+    Row{"createWithRect", &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &CreateWithRect, 1.0f>, true,
+        kView_createWithRect},
     ZUBO_VIEW_ROW(end),
     ZUBO_VIEW_ROW(getContentScaleFactor),
     ZUBO_VIEW_ROW(getDesignResolutionSize),

@@ -16,6 +16,7 @@
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/decal/decal_mgr.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/ext/depth_buffer_step.h"
@@ -116,6 +117,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
             [](int32_t draws, int32_t idealDraws, int32_t primitives, int32_t poolDraws, int32_t poolPrimitives) {
                 if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame)) {
                     game->SetDrawStats(draws, idealDraws, primitives, poolDraws, poolPrimitives);
+                    // The effects' draws the game counts are the merged ones, one a batch of like effects.
+                    game->SetFxDrawCalls(static_cast<int32_t>(GetFrameDrawStatistics().mergedSfxDraws));
                 }
             });
     }

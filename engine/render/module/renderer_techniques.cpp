@@ -131,7 +131,7 @@ void RendererTechniques::RegisterPipelineContext(const std::shared_ptr<fx::Pipel
     context->attributes = {{device::kUsagePosition, "position"}, {device::kUsageBlendWeight, "blendWeights"},
                            {device::kUsageColor0, "diffuse"},    {device::kUsageColor1, "specular"},
                            {device::kUsageNormal, "normal"},     {device::kUsageBlendIndices, "blendIndices"},
-                           {device::kUsageTangent, "tangent"}};
+                           {device::kUsageTangent, "tangent"},   {device::kUsageBinormal, "binormal"}};
     for (uint32_t unit = 0; unit < 8; ++unit) {
         context->attributes.emplace_back(device::kUsageTexCoord0 + unit, "texcoord" + std::to_string(unit));
     }

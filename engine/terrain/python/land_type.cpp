@@ -2,10 +2,13 @@
 
 #include <Python.h>
 
+#include <cstddef>
+
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/bind/module.h"
 #include "engine/python/binding/script_vector.h"
 #include "engine/terrain/i_terrain.h"
+#include "engine/terrain/terrain_script_head.h"
 
 namespace zubo::terrain {
 namespace {
@@ -19,6 +22,10 @@ constexpr char kTwoVectors[] = "two math3d.vector is required!";
 constexpr char kOneVector[] = "a math3d.vector is required!";
 
 PyTypeObject g_landType = {PyVarObject_HEAD_INIT(nullptr, 0)};
+
+// The terrain calls the hook through the head it knows without the interpreter.
+static_assert(offsetof(EngineInstance, detach) == offsetof(TerrainScriptHead, detach));
+static_assert(offsetof(EngineInstance, weakReferences) == offsetof(TerrainScriptHead, weakReferences));
 
 ITerrain* TerrainOf(PyObject* self) {
     auto* terrain = static_cast<ITerrain*>(AsEngineInstance(self)->native);

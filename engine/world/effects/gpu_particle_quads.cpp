@@ -1,5 +1,7 @@
 #include "engine/world/effects/gpu_particle_quads.h"
 
+#include <vector>
+
 #include "engine/device/device_buffers.h"
 #include "engine/device/device_records.h"
 #include "engine/device/vertex_declaration.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr uint32_t kInstanceRecordBytes = 48;
 constexpr uint32_t kParticleInstanceStream = 4;
+constexpr uint32_t kParticleIndexStream = 5;
+constexpr uint32_t kIndexWordBytes = 4;
 constexpr uint32_t kUnitQuadVertexBytes = 20;
 constexpr uint16_t kUnitQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Position and texture coordinate of the four corners, the texture as it is and mirrored.
@@ -51,8 +55,11 @@ bool GpuParticleQuads::Start() {
     for (uint32_t part = 0; part < 3; ++part)
         declaration.AddElement(device::kUsageTexCoord0 + 4 + part, device::kComponentFloat, 4, kParticleInstanceStream,
                                false, false);
+    // The system of the instance in a merged group, in every byte of the word.
+    declaration.AddElement(device::kUsageBlendIndices, device::kComponentUByte, 4, kParticleIndexStream, false, false);
     device::VertexLayout layout(declaration);
     layout.SetInstanced(kParticleInstanceStream, true);
+    layout.SetInstanced(kParticleIndexStream, true);
     format = device->GetVertexFormat(layout);
     return true;
 }
@@ -63,21 +70,33 @@ void GpuParticleQuads::Shutdown() {
     format = nullptr;
 }
 
-bool GpuParticleInstances::Upload(const void* records, uint32_t slots) {
+bool GpuParticleInstances::Upload(const void* records, const void* indexWords, uint32_t slots) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
+    count = 0;
     if (device == nullptr || slots == 0)
         return false;
-    if (!buffer || capacity < slots) {
+    if (!buffer || !words || capacity < slots) {
         buffer = RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(slots * kInstanceRecordBytes, 0));
-        if (!buffer) {
+        words = RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(slots * kIndexWordBytes, 0));
+        if (!buffer || !words) {
             common::LogError("error:device->CreateVertexBuffer");
-            capacity = 0;
+            Release();
             return false;
         }
         buffer->Init(nullptr);
+        words->Init(nullptr);
         capacity = slots;
+        wordsZero = false;
     }
     buffer->Update(0, slots * kInstanceRecordBytes, records);
+    if (indexWords != nullptr) {
+        words->Update(0, slots * kIndexWordBytes, indexWords);
+        wordsZero = false;
+    } else if (!wordsZero) {
+        const std::vector<uint32_t> zeros(capacity, 0u);
+        words->Update(0, capacity * kIndexWordBytes, zeros.data());
+        wordsZero = true;
+    }
     count = slots;
     return true;
 }
@@ -85,13 +104,14 @@ bool GpuParticleInstances::Upload(const void* records, uint32_t slots) {
 bool GpuParticleInstances::Draw(const render::RenderGeometry&, uint32_t) {
     const GpuParticleQuads& quads = GpuParticleQuads::Instance();
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
-    if (device == nullptr || !buffer || count == 0 || quads.GetFormat() == nullptr || quads.GetIndices() == nullptr ||
-        quads.GetQuad(mirrored) == nullptr)
+    if (device == nullptr || !buffer || !words || count == 0 || quads.GetFormat() == nullptr ||
+        quads.GetIndices() == nullptr || quads.GetQuad(mirrored) == nullptr)
         return true;
     device::StreamBoundState streams;
     streams.vertexFormat = quads.GetFormat();
     streams.streams[0].buffer = quads.GetQuad(mirrored);
     streams.streams[kParticleInstanceStream].buffer = buffer.Get();
+    streams.streams[kParticleIndexStream].buffer = words.Get();
     streams.indexBuffer = quads.GetIndices();
     streams.primitiveType = device::PrimitiveType::TriangleList;
     streams.primitiveCount = 2;
@@ -103,6 +123,8 @@ bool GpuParticleInstances::Draw(const render::RenderGeometry&, uint32_t) {
 
 void GpuParticleInstances::Release() {
     buffer = {};
+    words = {};
+    wordsZero = false;
     capacity = 0;
     count = 0;
 }

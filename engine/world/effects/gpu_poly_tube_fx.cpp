@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_texture.h"
@@ -14,6 +15,8 @@
 #include "engine/utils/hashing.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/effects/shader_variant_material.h"
+#include "engine/world/effects/sfx_merge_key.h"
+#include "engine/world/effects/world_controller.h"
 #include "engine/world/sfx/polytube_fx_data.h"
 
 namespace zubo::world {
@@ -22,11 +25,21 @@ namespace {
 constexpr const char* kGpuPolyTubeEffect = "common\\pipeline\\gpu_polytube.fx";
 constexpr float kColorKeyStep = 0.032258f;
 
-// The shader values a tube sets each frame, in the order of their names.
+// The shader values a tube sets each frame, in the order of their names; the names are hashed once.
 enum ShaderParam : size_t { kWorldParam, kColorParam, kLengthLifeParam, kForwardParam, kColorKeyParam, kAlphaParam };
 constexpr const char* kShaderParams[] = {"InstWorldMat", "InstColor_g", "length_life_info",
                                          "CamForward",   "color_key",   "script_alpha"};
 constexpr size_t kShaderParamCount = std::size(kShaderParams);
+
+void SetParam(render::IMaterial& material, ShaderParam param, const float* values, uint32_t floats) {
+    static const std::array<uint32_t, kShaderParamCount> ids = [] {
+        std::array<uint32_t, kShaderParamCount> hashes{};
+        for (size_t i = 0; i < kShaderParamCount; ++i)
+            hashes[i] = common::HashString(kShaderParams[i]);
+        return hashes;
+    }();
+    material.SetFloatArray(ids[param], values, floats, kShaderParams[param]);
+}
 
 GpuPolyTubePoint Extrapolate(const GpuPolyTubePoint& from, const GpuPolyTubePoint& next) {
     float a[11], b[11];
@@ -63,6 +76,15 @@ bool GpuPolyTubeFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
                 static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>(c >> 24 & 0xFF) / 255.0f};
         }
     }
+    // The colour keys, the variant and the texture: what a group draws with from its first trail.
+    std::vector<float> shared;
+    for (const Float4& key : colorKeys)
+        shared.insert(shared.end(), key.begin(), key.end());
+    shared.insert(shared.end(),
+                  {static_cast<float>(colorStyle), static_cast<float>(texStyle), static_cast<float>(textureClockRotate),
+                   static_cast<float>(allignment), static_cast<float>(midIntrpSum), static_cast<float>(tube.blendMode),
+                   static_cast<float>(common::HashString(tube.texture) & 0xFFFFFFu)});
+    sharedValues = HashMergeValues(shared.data(), shared.size() * sizeof(float));
     // Without its material or draw item (no renderer, no texture) the tube draws nothing.
     if (PrepareGpuMaterial())
         PrepareDrawing(tube.texture, tube.blendMode);
@@ -103,6 +125,8 @@ void GpuPolyTubeFx::TakeTrailPoints() {
     endLength = trail.totalLength;
 }
 
+GpuPolyTubeFx::~GpuPolyTubeFx() { SfxRenderMerger::Instance().Forget(static_cast<IInstancedSfx&>(*this)); }
+
 void GpuPolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     drawnInstances = 0;
     if (!gpuEnabled) {
@@ -116,53 +140,96 @@ void GpuPolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     render::RenderContext* item = draw.GetContext();
     if (count == 0 || item == nullptr || gpuMaterial == nullptr)
         return;
+    render::GetFrameDrawStatistics().polyTubeSegments += (midIntrpSum + 1) * count;
+    if (WorldController::Instance().GetIsSfxMergeRender() && CanMergeGpu() && !IsForegroundBypass()) {
+        mergedInstances = count;
+        SfxRenderMerger::Instance().AddGpuPolyTube(*this, GetInstancedMergeKey(), count, queue);
+        return;
+    }
     for (std::vector<Point>& stream : streams)
         stream.resize(count);
     WriteInstancePoints(streams[0].data(), streams[1].data(), streams[2].data(), count);
     if (!instances.Upload(streams[0].data(), streams[1].data(), streams[2].data(), count))
         return;
-    instances.SetPieces(midIntrpSum + 1);
-    WriteShaderParams();
-    item->SetWorldMatrix(Matrix::Identity().Data());
-    item->SetQueueId(drawObject.level);
-    queue.AddRenderContext(item);
+    const InstanceValues values = GetInstanceValues();
+    SetParam(*gpuMaterial, kWorldParam, values.world, 12);
+    SetParam(*gpuMaterial, kColorParam, values.color, 4);
+    SetParam(*gpuMaterial, kLengthLifeParam, values.lengthLife, 4);
+    WriteSharedParams();
+    QueueItem(queue);
     drawnInstances = count;
 }
 
-void GpuPolyTubeFx::WriteShaderParams() {
-    render::IMaterial& target = *gpuMaterial;
-    // The names' hashes are the same every frame: made once.
-    static const std::array<uint32_t, kShaderParamCount> ids = [] {
-        std::array<uint32_t, kShaderParamCount> hashes{};
-        for (size_t i = 0; i < kShaderParamCount; ++i)
-            hashes[i] = common::HashString(kShaderParams[i]);
-        return hashes;
-    }();
-    const auto set = [&target](ShaderParam param, const float* values, uint32_t floats) {
-        target.SetFloatArray(ids[param], values, floats, kShaderParams[param]);
-    };
+void GpuPolyTubeFx::QueueItem(render::ISceneContext& queue) {
+    render::RenderContext* item = draw.GetContext();
+    instances.SetPieces(midIntrpSum + 1);
+    item->GetDrawInputs().geometryRenderer = &instances;
+    item->SetWorldMatrix(Matrix::Identity().Data());
+    item->SetQueueId(drawObject.level);
+    queue.AddRenderContext(item);
+}
+
+GpuPolyTubeFx::InstanceValues GpuPolyTubeFx::GetInstanceValues() const {
+    InstanceValues values{};
     // The matrix the trail's nodes are placed by, as the processor draws them, a column a row with the
     // translation last.
     const Matrix world = GetDrawMatrix();
-    float columns[12];
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 4; ++r)
-            columns[4 * c + r] = world.m[r][c];
+            values.world[4 * c + r] = world.m[r][c];
     }
     const uint32_t effect =
         color.GetKeyCount() > 0 ? color.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f) : 0xFFFFFFFFu;
-    const float effectColor[4] = {
-        static_cast<float>(effect >> 16 & 0xFF) / 255.0f, static_cast<float>(effect >> 8 & 0xFF) / 255.0f,
-        static_cast<float>(effect & 0xFF) / 255.0f, static_cast<float>(effect >> 24 & 0xFF) / 255.0f};
-    const float lengthLife[4] = {startLength, endLength - startLength + 0.001f, curTime, sectionLifespan};
+    values.color[0] = static_cast<float>(effect >> 16 & 0xFF) / 255.0f;
+    values.color[1] = static_cast<float>(effect >> 8 & 0xFF) / 255.0f;
+    values.color[2] = static_cast<float>(effect & 0xFF) / 255.0f;
+    values.color[3] = static_cast<float>(effect >> 24 & 0xFF) / 255.0f;
+    values.lengthLife[0] = startLength;
+    values.lengthLife[1] = endLength - startLength + 0.001f;
+    values.lengthLife[2] = curTime;
+    values.lengthLife[3] = sectionLifespan;
+    return values;
+}
+
+void GpuPolyTubeFx::WriteSharedParams() {
     const float forward[4] = {cameraForward.x, cameraForward.y, cameraForward.z, 0.0f};
     const float alpha[4] = {alphaPercent, 0.0f, 0.0f, 0.0f};
-    set(kWorldParam, columns, 12);
-    set(kColorParam, effectColor, 4);
-    set(kLengthLifeParam, lengthLife, 4);
-    set(kForwardParam, forward, 4);
-    set(kColorKeyParam, colorKeys[0].data(), 4 * kKeyCount);
-    set(kAlphaParam, alpha, 4);
+    SetParam(*gpuMaterial, kForwardParam, forward, 4);
+    SetParam(*gpuMaterial, kColorKeyParam, colorKeys[0].data(), 4 * kKeyCount);
+    SetParam(*gpuMaterial, kAlphaParam, alpha, 4);
+}
+
+uint32_t GpuPolyTubeFx::GetInstancedMergeKey() const {
+    return ComputeInstancedMergeKey(
+        nameHash, {sharedValues, static_cast<uint32_t>(kind), static_cast<uint8_t>(renderBias),
+                   static_cast<uint32_t>(drawObject.level), MergeKeyBits(alphaPercent), midIntrpSum,
+                   MergeKeyBits(cameraForward.x), MergeKeyBits(cameraForward.y), MergeKeyBits(cameraForward.z)});
+}
+
+void GpuPolyTubeFx::WriteInstances(uint8_t* const* streams, uint32_t slots) {
+    WriteInstancePoints(reinterpret_cast<Point*>(streams[0]), reinterpret_cast<Point*>(streams[1]),
+                        reinterpret_cast<Point*>(streams[2]), slots);
+    drawnInstances = mergedInstances;
+}
+
+void GpuPolyTubeFx::WriteInstanceValues(float* const* arrays) {
+    const InstanceValues values = GetInstanceValues();
+    std::memcpy(arrays[0], values.lengthLife, sizeof values.lengthLife);
+    std::memcpy(arrays[1], values.world, sizeof values.world);
+    std::memcpy(arrays[2], values.color, sizeof values.color);
+}
+
+void GpuPolyTubeFx::QueueInstanced(render::ISceneContext& queue, const InstancedGroup& group) {
+    if (gpuMaterial == nullptr || draw.GetContext() == nullptr ||
+        !instances.Upload(reinterpret_cast<const Point*>(group.streams[0]),
+                          reinterpret_cast<const Point*>(group.streams[1]),
+                          reinterpret_cast<const Point*>(group.streams[2]), group.instances, group.streams[3]))
+        return;
+    SetParam(*gpuMaterial, kLengthLifeParam, group.arrays[0], 4 * group.effects);
+    SetParam(*gpuMaterial, kWorldParam, group.arrays[1], 12 * group.effects);
+    SetParam(*gpuMaterial, kColorParam, group.arrays[2], 4 * group.effects);
+    WriteSharedParams();
+    QueueItem(queue);
 }
 
 bool GpuPolyTubeFx::IsGpuEligible() const {
@@ -197,6 +264,8 @@ bool GpuPolyTubeFx::PrepareGpuMaterial() {
 }
 
 void GpuPolyTubeFx::ReleaseResources() {
+    SfxRenderMerger::Instance().Forget(static_cast<IInstancedSfx&>(*this));
+    mergedInstances = 0;
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     instances.Release();
     if (gpuMaterial != nullptr)

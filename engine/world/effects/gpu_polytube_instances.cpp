@@ -17,7 +17,7 @@ constexpr uint32_t kWordBytes = 4;
 }  // namespace
 
 bool GpuPolyTubeInstances::Upload(const GpuPolyTubePoint* stream4, const GpuPolyTubePoint* stream6,
-                                  const GpuPolyTubePoint* stream7, uint32_t instances) {
+                                  const GpuPolyTubePoint* stream7, uint32_t instances, const void* indexWords) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     count = 0;
     if (device == nullptr || instances == 0)
@@ -34,14 +34,20 @@ bool GpuPolyTubeInstances::Upload(const GpuPolyTubePoint* stream4, const GpuPoly
             }
             buffers[i]->Init(nullptr);
         }
-        // The word stream never changes: written once per buffer, not every frame.
-        const std::vector<uint32_t> words(instances, 0u);
-        buffers[3]->Update(0, instances * kWordBytes, words.data());
         capacity = instances;
     }
     const GpuPolyTubePoint* points[3] = {stream4, stream6, stream7};
     for (size_t i = 0; i < 3; ++i)
         buffers[i]->Update(0, instances * kPointBytes, points[i]);
+    if (indexWords != nullptr) {
+        buffers[3]->Update(0, instances * kWordBytes, indexWords);
+        wordsZero = false;
+    } else if (!wordsZero) {
+        // A single trail's words never change: written once, not every frame.
+        const std::vector<uint32_t> words(capacity, 0u);
+        buffers[3]->Update(0, capacity * kWordBytes, words.data());
+        wordsZero = true;
+    }
     count = instances;
     return true;
 }
@@ -69,6 +75,7 @@ bool GpuPolyTubeInstances::Draw(const render::RenderGeometry&, uint32_t) {
 
 void GpuPolyTubeInstances::Release() {
     buffers = {};
+    wordsZero = false;
     capacity = 0;
     count = 0;
 }

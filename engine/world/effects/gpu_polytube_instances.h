@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/i_geometry_renderer.h"
@@ -26,21 +27,26 @@ struct GpuPolyTubePoint {
 };
 static_assert(sizeof(GpuPolyTubePoint) == 44);
 
-// One GPU poly-tube's draw: its three streams of trail points and a zeroed word an instance, in buffers
-// of its own, over the shared mesh of its piece count. Main thread.
+// One GPU poly-tube's draw, or a group of like ones drawn by its first: its three streams of trail
+// points and an index word an instance (zero for a single trail; in a group, every byte the trail's
+// place in it), in buffers of its own, over the shared mesh of its piece count. Main thread.
 class GpuPolyTubeInstances final : public render::IGeometryRenderer {
 public:
     // Streams 4, 6 and 7 of 44-byte points, stream 5 of 4-byte words.
     static constexpr uint32_t kPointStreams[3] = {4, 6, 7};
     static constexpr uint32_t kWordStream = 5;
 
-    // The points of count instances; false without a device or when a buffer cannot be made.
+    // The points of count instances and, unless null, their index words (zero words otherwise); false
+    // without a device or when a buffer cannot be made.
     bool Upload(const GpuPolyTubePoint* stream4, const GpuPolyTubePoint* stream6, const GpuPolyTubePoint* stream7,
-                uint32_t count);
+                uint32_t count, const void* indexWords = nullptr);
     void SetPieces(uint32_t value) { pieces = value; }
     bool Draw(const render::RenderGeometry& geometry, uint32_t drawArgument) override;
     void Release();
     uint32_t GetCount() const { return count; }
+    uint32_t GetPieces() const { return pieces; }
+    // Streams 4, 6, 7, then 5.
+    device::DeviceVertexBuffer* GetBuffer(size_t index) const { return buffers[index].Get(); }
 
 private:
     // The three point buffers, then the word buffer.
@@ -48,6 +54,8 @@ private:
     uint32_t capacity = 0;
     uint32_t count = 0;
     uint32_t pieces = 1;
+    // The index words hold zeros: a single trail's draw need not write them again.
+    bool wordsZero = false;
 };
 
 }  // namespace zubo::world

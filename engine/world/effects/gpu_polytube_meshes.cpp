@@ -69,7 +69,8 @@ void GpuPolyTubeMeshes::MakeFormat(device::ZuboDevice& device) {
         declaration.AddElement(pointUsages[i][1], kComponentFloat, 4, pointStreams[i], false, false);
         declaration.AddElement(pointUsages[i][2], kComponentFloat, 3, pointStreams[i], false, false);
     }
-    declaration.AddElement(device::kUsageBlendWeight, kComponentFloat, 1, 5, false, false);
+    // The trail of the instance in a merged group, in every byte of the word.
+    declaration.AddElement(device::kUsageBlendIndices, device::kComponentUByte, 4, 5, false, false);
     device::VertexLayout layout(declaration);
     for (unsigned stream : {4u, 5u, 6u, 7u})
         layout.SetInstanced(stream, true);

@@ -267,6 +267,8 @@ private:
     bool UsesPoolQuadIndices() override { return trim == nullptr; }
     void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
     void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    const char* GetMergedFileName() override { return fileName.c_str(); }
+    const char* GetMergedName() override { return name; }
     int32_t GetParticlesToDraw() const { return std::max(0, std::min(liveCount, capacity)); }
     bool JoinsMergedBatch();
     void BakeCurveTables();

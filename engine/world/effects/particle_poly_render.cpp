@@ -175,9 +175,9 @@ void ParticlePoly::KeepEffectColorName(const char* name) {
 void ParticlePoly::SetEffectColorParam(uint32_t argb) {
     if (effectColorHash == 0)
         return;
-    draw.SetColorParam(effectColorHash, effectColorName, argb);
     // Another colour merges with other effects.
-    mergeKeyComputed = false;
+    if (draw.SetColorParam(effectColorHash, effectColorName, argb))
+        mergeKeyComputed = false;
 }
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 class ITexture;
@@ -73,8 +74,15 @@ public:
         decals.push_back(decal);
     }
     // Calls draw(span of at most kMergedDecalsPerDraw like decals) for each group in key order, then empties.
+    // A group past that many keeps drawing in further spans; a frame where that begins says so once.
     template <typename Draw>
     void DrawAll(Draw&& draw) {
+        bool overfull = false;
+        for (const auto& [likeness, decals] : groups)
+            overfull = overfull || decals.size() > kMergedDecalsPerDraw;
+        if (overfull && !wasOverfull)
+            common::LogWarning("decal of same type out of range---%d", static_cast<int>(kMergedDecalsPerDraw));
+        wasOverfull = overfull;
         for (auto it = groups.begin(); it != groups.end();) {
             std::vector<T>& decals = it->second;
             if (decals.empty()) {
@@ -96,6 +104,7 @@ public:
 private:
     std::map<Likeness, std::vector<T>> groups;
     size_t filled = 0;
+    bool wasOverfull = false;
 };
 
 }  // namespace zubo::world

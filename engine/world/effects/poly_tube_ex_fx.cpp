@@ -14,7 +14,9 @@
 #include "engine/world/effects/poly_tube_fx.h"
 #include "engine/world/effects/sfx_merge_key.h"
 #include "engine/world/effects/sfx_own_material.h"
+#include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sfx_track_link.h"
+#include "engine/world/effects/world_controller.h"
 #include "engine/world/space/drawn_object_services.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/sfx/curve_life_time.h"
@@ -129,6 +131,8 @@ uint32_t PolyTubeExFx::GetMemSize() const {
 }
 
 void PolyTubeExFx::ReleaseResources() {
+    SfxRenderMerger::Instance().Forget(*this);
+    mergedSegments = 0;
     sections.Release();
     std::vector<StripPoint>().swap(strip);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
@@ -142,6 +146,10 @@ void PolyTubeExFx::ApplyFogSky(bool fog, bool sky) {
 }
 
 bool PolyTubeExFx::CanBatch() const { return CanMerge() && described != nullptr && described->parentLevel == 0; }
+
+bool PolyTubeExFx::JoinsBatch() const {
+    return WorldController::Instance().GetIsSfxMergeRender() && CanBatch() && !IsForegroundBypass();
+}
 
 uint32_t PolyTubeExFx::BuildBatchKey() {
     if (!batchKeyValid) {
@@ -437,6 +445,12 @@ void PolyTubeExFx::Render(render::ISceneContext& queue, bool visible) {
     const uint32_t segments = BuildStrip(strip);
     const bool built = !strip.empty();
     render::GetFrameDrawStatistics().polyTubeSegments += segments;
+    // A strip past one block was not built: it goes on to be refused below.
+    if (built && JoinsBatch()) {
+        mergedSegments = segments;
+        SfxRenderMerger::Instance().AddPolyTubeEx(*this, BuildBatchKey(), segments, queue);
+        return;
+    }
     void* block = nullptr;
     int32_t index = -1;
     render::VertexPoolDynamic* pool =
@@ -456,6 +470,25 @@ void PolyTubeExFx::Render(render::ISceneContext& queue, bool visible) {
     drawObject.worldBias = worldBias;
     draw.Queue(queue, pool, index, GetDrawMatrix(), drawObject, IsForegroundBypass());
     drawnSegments = segments;
+}
+
+}  // namespace zubo::world
+
+namespace zubo::world {
+
+void PolyTubeExFx::WriteMerged(uint8_t* block, uint16_t*, uint32_t baseVertex, uint32_t vertexCount) {
+    // A trail whose strip changed since it joined writes nothing rather than past its share.
+    if (strip.size() < 2 || vertexCount != kPolyTubeVerticesPerSegment * (strip.size() - 1))
+        return;
+    // Batched strips lie in world space already ("ParentLevel" 0).
+    WriteStripVertices(strip, ToDeviceColor, reinterpret_cast<PolyTubeVertex*>(block) + baseVertex);
+    drawnSegments = mergedSegments;
+}
+
+void PolyTubeExFx::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) {
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
 
 }  // namespace zubo::world

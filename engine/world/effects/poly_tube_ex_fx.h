@@ -11,6 +11,7 @@
 #include "engine/world/effects/poly_tube_sections.h"
 #include "engine/world/effects/sfx_base.h"
 #include "engine/world/effects/sfx_draw_item.h"
+#include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sfx_render_object.h"
 #include "engine/world/space/i_scene_drawable.h"
 
@@ -29,8 +30,8 @@ class PolytubeExFxData;
 // The extended poly-tube trail (kind 13): sections emitted along the effect's path keep moving, slowed
 // with age, drifting with the wind and flung outward, and the ribbon through them is drawn as cubic
 // curves subdivided by length and bend. Reads its settings live from its description, which outlives
-// it. Main thread.
-class PolyTubeExFx : public SfxBase, public ISceneDrawable {
+// it. Like trails may draw as one batch (sfx_render_merger.h). Main thread.
+class PolyTubeExFx : public SfxBase, public ISceneDrawable, private IMergeableSfx {
 public:
     // One point of the strip: the edges, the colour and the edges' texture coordinates.
     struct StripPoint {
@@ -60,6 +61,8 @@ public:
     // For facing ribbons: the camera's forward row, related to the group's node with a parent level.
     void SetCameraDirection(const math3d::Matrix3& cameraRows);
     bool CanBatch() const;
+    // The global switch is on, the trail may batch and is not drawn in front of everything.
+    bool JoinsBatch() const;
     uint32_t BuildBatchKey();
     // The strip from the newest section to the oldest into out; its segments (none built beyond one block).
     uint32_t BuildStrip(std::vector<StripPoint>& out);
@@ -72,6 +75,16 @@ public:
     render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }
 
 private:
+    // Six vertices a segment of the pool's first format, in world space, numbered in turn by the pool.
+    uint32_t GetMergedVertexCount() override { return kPolyTubeVerticesPerSegment * mergedSegments; }
+    uint32_t GetMergedTriangleCount() override { return 2 * mergedSegments; }
+    int32_t GetMergedFormat() override { return 0; }
+    bool UsesPoolQuadIndices() override { return true; }
+    void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
+    void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    const char* GetMergedFileName() override { return fileName.c_str(); }
+    const char* GetMergedName() override { return name; }
+
     Matrix GetEmitterTransform() const;
     Matrix GetDrawMatrix() const;
     void ResetSections();
@@ -103,6 +116,8 @@ private:
     bool cameraChanged = false;
     bool wobble = false;
     uint32_t drawnSegments = 0;
+    // The segments the trail joined its batch with this frame.
+    uint32_t mergedSegments = 0;
     uint32_t batchKey = 0;
     bool batchKeyValid = false;
     bool refusalLogged = false;

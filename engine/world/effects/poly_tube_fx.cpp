@@ -14,7 +14,9 @@
 #include "engine/world/effects/poly_tube_node_pools.h"
 #include "engine/world/effects/sfx_merge_key.h"
 #include "engine/world/effects/sfx_own_material.h"
+#include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sfx_track_link.h"
+#include "engine/world/effects/world_controller.h"
 #include "engine/world/space/drawn_object_services.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/sfx/i_sfx_settings.h"
@@ -222,6 +224,8 @@ uint32_t PolyTubeFx::GetMemSize() const {
 }
 
 void PolyTubeFx::ReleaseResources() {
+    SfxRenderMerger::Instance().Forget(*this);
+    mergedSegments = 0;
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     trail.ring.Release();
     trail.totalLength = trail.tailDistance = trail.texAccumulator = 0.0f;
@@ -387,6 +391,10 @@ uint32_t PolyTubeFx::BuildBatchKey() {
     return batchKey;
 }
 
+bool PolyTubeFx::JoinsBatch() const {
+    return WorldController::Instance().GetIsSfxMergeRender() && CanBatch() && !IsForegroundBypass();
+}
+
 void PolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     drawnSegments = 0;
     if (!visible || state == kInactive || state == kShutdown || !IsRenderable() || GetDistanceAlpha() == 0.0f ||
@@ -395,6 +403,12 @@ void PolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     UpdateCameraForward();
     const uint32_t segments = PrepareSamples();
     render::GetFrameDrawStatistics().polyTubeSegments += segments;
+    // A ribbon past one block was not sampled: it goes on to be refused below.
+    if (samples.size() >= 2 && JoinsBatch()) {
+        mergedSegments = segments;
+        SfxRenderMerger::Instance().AddPolyTube(*this, BuildBatchKey(), segments, queue);
+        return;
+    }
     void* block = nullptr;
     int32_t index = -1;
     render::VertexPoolDynamic* pool =
@@ -416,6 +430,36 @@ void PolyTubeFx::Render(render::ISceneContext& queue, bool visible) {
     drawObject.worldBias = worldBias;
     draw.Queue(queue, pool, index, GetDrawMatrix(), drawObject, IsForegroundBypass());
     drawnSegments = segments;
+}
+
+}  // namespace zubo::world
+
+namespace zubo::world {
+
+void PolyTubeFx::WriteMerged(uint8_t* block, uint16_t*, uint32_t baseVertex, uint32_t vertexCount) {
+    // A trail whose samples changed since it joined writes nothing rather than past its share.
+    if (samples.size() < 2 || vertexCount != kPolyTubeVerticesPerSegment * (samples.size() - 1))
+        return;
+    auto* out = reinterpret_cast<PolyTubeVertex*>(block) + baseVertex;
+    WriteVertices(out);
+    // The batch is drawn in world space: a ribbon laid in its group's space is carried there.
+    const Matrix world = GetDrawMatrix();
+    if (!(world == Matrix::Identity())) {
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            Vector3 at{out[i].position[0], out[i].position[1], out[i].position[2]};
+            at.TransformPoint(world);
+            out[i].position[0] = at.x;
+            out[i].position[1] = at.y;
+            out[i].position[2] = at.z;
+        }
+    }
+    drawnSegments = mergedSegments;
+}
+
+void PolyTubeFx::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) {
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
 
 }  // namespace zubo::world

@@ -10,6 +10,7 @@
 #include "engine/world/effects/poly_tube_trail.h"
 #include "engine/world/effects/sfx_base.h"
 #include "engine/world/effects/sfx_draw_item.h"
+#include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sfx_render_object.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/sfx/key_curve.h"
@@ -34,8 +35,8 @@ render::ITexture* LoadPolyTubeTexture(FxTexture& loaded, const char* name, const
 // The poly-tube trail (kind 12): while the effect moves it drops nodes along its path, each living for
 // the section life span, and each frame draws a ribbon of quads through the living ones, textured along
 // its length and coloured by its curves, with wobble, wind, interpolated points and an early stop that
-// lets it linger. Main thread.
-class PolyTubeFx : public SfxBase, public ISceneDrawable {
+// lets it linger. Like trails may draw as one batch (sfx_render_merger.h). Main thread.
+class PolyTubeFx : public SfxBase, public ISceneDrawable, private IMergeableSfx {
 public:
     // Six vertices a segment in one block of the effect pools.
     static constexpr uint32_t kMostSegments = 8192 / kPolyTubeVerticesPerSegment;
@@ -59,6 +60,8 @@ public:
 
     // Like trails in group space may share one draw.
     bool CanBatch() const { return CanMerge() && parentLevel == 0; }
+    // The global switch is on, the trail may batch and is not drawn in front of everything.
+    bool JoinsBatch() const;
     uint32_t BuildBatchKey();
     // The ribbon's vertices of this frame into out (kMostSegments × 6 at most, none past that); its
     // segments.
@@ -122,6 +125,16 @@ protected:
     PolyTubeTrail trail;
 
 private:
+    // Six vertices a segment of the pool's first format, in world space, numbered in turn by the pool.
+    uint32_t GetMergedVertexCount() override { return kPolyTubeVerticesPerSegment * mergedSegments; }
+    uint32_t GetMergedTriangleCount() override { return 2 * mergedSegments; }
+    int32_t GetMergedFormat() override { return 0; }
+    bool UsesPoolQuadIndices() override { return true; }
+    void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
+    void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    const char* GetMergedFileName() override { return fileName.c_str(); }
+    const char* GetMergedName() override { return name; }
+
     bool PrepareTexture(const PolytubeFxData& tube);
     void ClearTrail();
     void PreRun();
@@ -145,6 +158,8 @@ private:
     float windowStart = 0.0f;
     float lastTime = 0.0f;
     uint32_t drawnSegments = 0;
+    // The segments the trail joined its batch with this frame.
+    uint32_t mergedSegments = 0;
     uint32_t batchKey = 0;
     bool batchKeyValid = false;
     bool refusalLogged = false;

@@ -1,6 +1,8 @@
 #include "engine/world/effects/sfx_draw_item.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
@@ -103,14 +105,25 @@ void SfxDrawItem::Release() {
 uint32_t SfxDrawItem::GetMaterialValues() const {
     if (material == nullptr)
         return 0;
-    std::vector<uint32_t> record = {static_cast<uint32_t>(source), static_cast<uint32_t>(uint64_t{source} >> 32),
-                                    static_cast<uint32_t>(blendMode)};
-    for (const auto& [key, argb] : colors) {
-        record.push_back(key);
-        record.push_back(argb);
+    // Asked every frame an effect's colour changes: a few colours are hashed without the heap.
+    constexpr size_t kFewColors = 6;
+    std::array<uint32_t, 3 + 2 * kFewColors> few{};
+    std::vector<uint32_t> many;
+    const size_t words = 3 + 2 * colors.size();
+    uint32_t* record = few.data();
+    if (colors.size() > kFewColors) {
+        many.resize(words);
+        record = many.data();
+    }
+    record[0] = static_cast<uint32_t>(source);
+    record[1] = static_cast<uint32_t>(uint64_t{source} >> 32);
+    record[2] = static_cast<uint32_t>(blendMode);
+    for (size_t i = 0; i < colors.size(); ++i) {
+        record[3 + 2 * i] = colors[i].first;
+        record[4 + 2 * i] = colors[i].second;
     }
     uint32_t hash = 0;
-    common::MurmurHash3_x86_32(record.data(), record.size() * sizeof(uint32_t), kMaterialValuesSeed, &hash);
+    common::MurmurHash3_x86_32(record, words * sizeof(uint32_t), kMaterialValuesSeed, &hash);
     return hash;
 }
 
@@ -119,9 +132,9 @@ void SfxDrawItem::RebuildMaterial() {
         material->RebuildTechniques();
 }
 
-void SfxDrawItem::SetColorParam(uint32_t key, const char* name, uint32_t argb) {
+bool SfxDrawItem::SetColorParam(uint32_t key, const char* name, uint32_t argb) {
     if (material == nullptr)
-        return;
+        return false;
     const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                            static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
                            static_cast<float>(argb >> 24) / 255.0f};
@@ -131,9 +144,9 @@ void SfxDrawItem::SetColorParam(uint32_t key, const char* name, uint32_t argb) {
         std::lower_bound(colors.begin(), colors.end(), key,
                          [](const std::pair<uint32_t, uint32_t>& color, uint32_t k) { return color.first < k; });
     if (at != colors.end() && at->first == key)
-        at->second = argb;
-    else
-        colors.insert(at, {key, argb});
+        return std::exchange(at->second, argb) != argb;
+    colors.insert(at, {key, argb});
+    return true;
 }
 
 void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,

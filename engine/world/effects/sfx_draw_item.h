@@ -46,8 +46,8 @@ public:
     // The material builds its techniques again (a render level or macro changed).
     void RebuildMaterial();
     // A packed colour (ARGB) as four floats 0..1 (red, green, blue, alpha) in the material's parameter
-    // of that key and name.
-    void SetColorParam(uint32_t key, const char* name, uint32_t argb);
+    // of that key and name; true when the material's values changed with it.
+    bool SetColorParam(uint32_t key, const char* name, uint32_t argb);
     // What decides the material's values: its technique or the description's own material it copies, the
     // blend mode's operation and every colour set on it. Draw items of one answer draw alike, so their
     // effects may share one draw; 0 before Prepare.

@@ -532,13 +532,14 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     }
     if (!draw.IsReady())
         return;
+    const float u = LifeFraction(curTime, lifeSpan);
+    const uint32_t argb = ColorAt(u);
+    // The colour its own material takes this frame is among the values it merges by.
+    SetColorParameter(argb);
     if (WorldController::Instance().GetIsSfxMergeRender() && CanMerge() && !IsForegroundBypass()) {
         SfxRenderMerger::Instance().AddSprite(*this, GetMergeKey(), queue);
         return;
     }
-    const float u = LifeFraction(curTime, lifeSpan);
-    const uint32_t argb = ColorAt(u);
-    SetColorParameter(argb);
     const uint32_t vertexCount = GetVertexCount();
     void* vertices = nullptr;
     int32_t block = -1;
@@ -561,9 +562,9 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
 void SpriteFx::SetColorParameter(uint32_t argb) {
     if (decalColorName[0] == '\0')
         return;
-    draw.SetColorParam(decalColorHash, decalColorName, argb);
     // Another colour merges with other effects.
-    mergeKeyComputed = false;
+    if (draw.SetColorParam(decalColorHash, decalColorName, argb))
+        mergeKeyComputed = false;
 }
 
 uint32_t SpriteFx::GetMergeKey() {

@@ -146,6 +146,8 @@ private:
     bool UsesPoolQuadIndices() override { return false; }
     void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
     void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    const char* GetMergedFileName() override { return fileName.c_str(); }
+    const char* GetMergedName() override { return name; }
     // The sprite's colour parameter, when the description names one.
     void SetColorParameter(uint32_t argb);
 

@@ -6,6 +6,7 @@
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/instance_info.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/interface/i_world_units.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_space_object.h"
 #include "engine/world/space/i_visible_object.h"

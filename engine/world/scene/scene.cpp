@@ -186,9 +186,10 @@ Scene::~Scene() {
     music->Reset();
     for (SceneTrigger* trigger : triggers)
         delete trigger;
-    for (auto& [kind, mgr] : objectMgrs)
+    // A manager's release may unregister it (the terrain does): the scene lets go of the map first.
+    const std::map<uint32_t, IObjectMgr*> managers = std::exchange(objectMgrs, {});
+    for (const auto& [kind, mgr] : managers)
         mgr->Release();
-    objectMgrs.clear();
     // The models' blocks that left with the scene leave holes in the shared pools.
     ModelFactory::Instance().ResetVertexPools();
 }
@@ -207,6 +208,16 @@ bool Scene::RegisterObjectMgr(IObjectMgr* mgr) {
     }
     objectMgrs.emplace(kind, mgr);
     return true;
+}
+
+bool Scene::UnregisterObjectMgr(IObjectMgr* mgr) {
+    for (auto it = objectMgrs.begin(); it != objectMgrs.end(); ++it) {
+        if (it->second == mgr) {
+            objectMgrs.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 IObjectMgr* Scene::GetObjectMgr(uint32_t kind) const {

@@ -224,6 +224,8 @@ public:
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
+    // Takes that very manager out without releasing it; false when the scene does not hold it.
+    bool UnregisterObjectMgr(IObjectMgr* mgr);
     IObjectMgr* GetObjectMgr(uint32_t kind) const override;
     // Hangs the node under "DefaultScene".
     bool AddNode(SpaceNode* node);
@@ -637,7 +639,8 @@ public:
     // One listener per scene: a second one is refused (logged) until null clears the first.
     bool SetListener(ISpaceObject* listener);
     ISpaceObject* GetListener() const { return listener; }
-    // The same rule for the terrain: a different terrain is refused while the scene has one.
+    // The same rule for the terrain: a different terrain is refused while the scene has one. Null also
+    // forgets the terrain as a loading unit.
     bool SetTerrain(ISceneTerrain* terrain);
     // Each record replaces the value of the macro of its name or is appended; the whole list then goes to
     // every model and effect of the scene and to the terrain. Names and values are read within their fields.

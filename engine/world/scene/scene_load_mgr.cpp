@@ -43,8 +43,9 @@ std::string SceneLoadMgr::ChunkName(int32_t x, int32_t z) {
 }
 
 SceneLoadMgr::SceneLoadMgr(Scene& scene, float chunkSize) : scene(scene), chunkSize(chunkSize) {
-    // Viewer 0, which cannot be removed; new viewers copy its view range.
+    // Viewer 0, which cannot be removed; new viewers copy its view range. It is the terrain's viewer 0 too.
     viewers.emplace_back();
+    viewers.front().terrainViewer = 0;
 }
 
 SceneLoadMgr::~SceneLoadMgr() {

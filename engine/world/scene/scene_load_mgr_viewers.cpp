@@ -90,7 +90,8 @@ bool SceneLoadMgr::RemoveViewer(int32_t id) {
         common::LogError("viewer not found: id == %d", id);
         return false;
     }
-    if (ISceneTerrain* terrain = scene.GetSceneTerrain())
+    ISceneTerrain* terrain = scene.GetSceneTerrain();
+    if (terrain != nullptr && found->terrainViewer >= 0)
         terrain->RemoveViewer(found->terrainViewer);
     if (INavigationObject* navigation = scene.GetNavigationObject(false))
         navigation->RemoveViewer(found->navigationViewer);
@@ -192,7 +193,9 @@ void SceneLoadMgr::MoveViewer(int32_t id, const Vector3& position) {
     viewer->position = position;
     if (INavigationObject* navigation = scene.GetNavigationObject(false))
         navigation->Update();
-    if (ISceneTerrain* terrain = scene.GetSceneTerrain())
+    // A viewer added before the scene had its terrain has none there.
+    ISceneTerrain* terrain = scene.GetSceneTerrain();
+    if (terrain != nullptr && viewer->terrainViewer >= 0)
         terrain->UpdateViewer(viewer->terrainViewer, position, viewer->terrainRange);
 
     bool moved = false;

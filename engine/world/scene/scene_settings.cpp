@@ -83,6 +83,9 @@ bool Scene::SetTerrain(ISceneTerrain* terrain) {
         common::LogError("Scene already has terrain in it!");
         return false;
     }
+    // A terrain that goes is no loading unit of the scene any more.
+    if (terrain == nullptr && sceneTerrain != nullptr && this->terrain == sceneTerrain)
+        this->terrain = nullptr;
     sceneTerrain = terrain;
     return true;
 }

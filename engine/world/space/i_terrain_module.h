@@ -21,9 +21,10 @@ public:
     virtual void SetRenderQuality(int32_t quality) = 0;
     virtual void ApplySceneMacros(const SceneMacro* macros, uint32_t count) = 0;
     virtual void SetVisible(bool on) = 0;
-    // The streaming's viewers: an id for each, and its position with the range to keep loaded around it.
+    // The streaming's viewers: an id for each (viewer 0 is there from the start), and its position with
+    // the range to keep loaded around it (0: the terrain's own).
     virtual int32_t AddViewer() { return -1; }
-    virtual void RemoveViewer(int32_t id) {}
+    virtual bool RemoveViewer(int32_t id) { return false; }
     virtual void UpdateViewer(int32_t id, const Vector3& position, float range) {}
 
 protected:

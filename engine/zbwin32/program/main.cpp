@@ -7,6 +7,7 @@
 #include "engine/client/client2.h"
 #include "engine/client/zubo_plugin.h"
 #include "engine/plugins/host_plugin_accessors.h"
+#include "engine/plugins/zbapp/zbapp_plugin.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/exception_handlers.h"
 #include "engine/utils/i_xml_doc.h"
@@ -63,9 +64,10 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
 
     win32::PluginManager& manager = win32::PluginManager::Instance();
     manager.RegisterPlugin(engine->GetName(), engine, false);
-    for (const std::shared_ptr<win32::IPlugin>* plugin :
-         {&app::ZBAppPlugin(), &qllive::ZBQLLivePlugin(), &mapview::ZBMapViewPlugin()}) {
-        manager.RegisterPlugin((*plugin)->GetName(), *plugin, false);
+    const std::shared_ptr<win32::IPlugin> hosts[] = {app::ZBAppPlugin::Instance(), qllive::ZBQLLivePlugin(),
+                                                     mapview::ZBMapViewPlugin()};
+    for (const std::shared_ptr<win32::IPlugin>& plugin : hosts) {
+        manager.RegisterPlugin(plugin->GetName(), plugin, false);
     }
     return win32::RunMainLoop(desc);
 }

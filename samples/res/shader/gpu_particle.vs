@@ -24,11 +24,14 @@ TEXCOORD0 in vec2 texcoord0;
 TEXCOORD4 in vec4 texcoord4;
 TEXCOORD5 in vec4 texcoord5;
 TEXCOORD6 in vec4 texcoord6;
+// The instance's system in a merged group (every byte of the word); 0 for a system drawn alone.
+BLENDINDICES in vec4 blendIndices;
 uniform mat4 ViewProjection;
-uniform vec4 InstUpDir;
-uniform vec4 InstRightDir;
-uniform vec4 InstWorldMat[3];
-uniform vec4 InstColor_g;
+// One entry a system of a merged group of at most 20 (three rows each for the world matrix).
+uniform vec4 InstUpDir[20];
+uniform vec4 InstRightDir[20];
+uniform vec4 InstWorldMat[60];
+uniform vec4 InstColor_g[20];
 uniform vec4 color_key[32];
 uniform vec4 script_alpha;
 uniform vec4 wh_key[32];
@@ -53,6 +56,10 @@ vec4 SizeKey(float life) {
 }
 
 void VSMain() {
+    int system = int(clamp(blendIndices.x, 0.0, 19.0) + 0.5);
+    vec4 upDir = InstUpDir[system];
+    vec4 rightDir = InstRightDir[system];
+    vec4 effectColor = InstColor_g[system];
     vec4 instPlace = texcoord4;
     vec4 instLife = texcoord5;
     vec4 instTurn = texcoord6;
@@ -67,11 +74,11 @@ void VSMain() {
     }
     vec4 key = ColorKey(life);
 #if COLOR_CONTROL_MODE == COLOR_CONTROL_WHOLE_TIME
-    vec4 color = InstColor_g;
+    vec4 color = effectColor;
 #elif COLOR_CONTROL_MODE == COLOR_CONTROL_MULTIPLY_WHOLE_PARTICLE
-    vec4 color = key * InstColor_g;
+    vec4 color = key * effectColor;
 #elif COLOR_CONTROL_MODE == COLOR_CONTROL_INTRP_WHOLE_PARTICLE
-    vec4 color = (key + InstColor_g) * 0.5;
+    vec4 color = (key + effectColor) * 0.5;
 #else
     vec4 color = key;
 #endif
@@ -82,15 +89,16 @@ void VSMain() {
 #if SCALE_CONTROL_MODE == SCALE_CONTROL_RATION
     halfHeight *= halfWidth;
 #endif
-    halfWidth *= instLife.x * InstUpDir.w;
-    halfHeight *= instLife.y * InstRightDir.w;
+    halfWidth *= instLife.x * upDir.w;
+    halfHeight *= instLife.y * rightDir.w;
     float angle = instTurn.x + instTurn.y * instLife.w;
-    vec3 right = InstRightDir.xyz;
-    vec3 up = InstUpDir.xyz;
+    vec3 right = rightDir.xyz;
+    vec3 up = upDir.xyz;
     vec3 turnedRight = up * sin(angle) + right * cos(angle);
     vec3 turnedUp = up * cos(angle) - right * sin(angle);
     vec4 place = vec4(instPlace.xyz, 1.0);
-    vec3 centre = vec3(dot(InstWorldMat[0], place), dot(InstWorldMat[1], place), dot(InstWorldMat[2], place));
+    vec3 centre = vec3(dot(InstWorldMat[3 * system], place), dot(InstWorldMat[3 * system + 1], place),
+                       dot(InstWorldMat[3 * system + 2], place));
     vec3 placed = centre + turnedRight * (corner.x * halfWidth) + turnedUp * (corner.y * halfHeight);
     gl_Position = ViewProjection * vec4(placed, 1.0);
     vertexColor = color;

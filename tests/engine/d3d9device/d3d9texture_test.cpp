@@ -279,7 +279,7 @@ public:
     image::PixelFormat GetPixelFormat() override { return image::PixelFormat::A8R8G8B8; }
     int GetProviderType() override { return 0; }
     bool IsDirty() override { return std::exchange(dirty, false); }
-    void Fill(void* pixels, uint32_t pitch) override {
+    void Fill(void* pixels, uint32_t pitch, uint32_t, uint32_t) override {
         for (uint32_t y = 0; y < 2; ++y) {
             std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0x66, 16);
         }

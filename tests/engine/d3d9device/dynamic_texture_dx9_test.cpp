@@ -55,6 +55,7 @@ TEST_F(DynamicTextureDx9Test, PicturesArriveInOrderAcrossASizeChange) {
     provider->height = 5;
     dynamic.Update();
     ExpectPicture(3, 5, 3);
+    EXPECT_EQ(provider->told, (std::pair<uint32_t, uint32_t>{3, 5})) << "the copy is told the size it fills";
     EXPECT_TRUE(log->Lines().empty());
 }
 

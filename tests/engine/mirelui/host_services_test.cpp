@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -130,6 +132,40 @@ TEST_F(FileProxyTest, ReadsAndMissingFiles) {
     EXPECT_EQ(writable.find('\\'), std::string::npos);
     EXPECT_EQ(writable.back(), '/');
     EXPECT_TRUE(std::filesystem::is_directory(writable));
+}
+
+// What the UI writes goes to the user's own folder named after the program, made on first use; only
+// where none can be had, to the working directory.
+TEST_F(FileProxyTest, TheWritableFolderIsTheUsersOwn) {
+    // The variables as they were, put back at the end.
+    struct Kept {
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<Kept> kept;
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+        const char* value = std::getenv(name);
+        kept.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+    }
+    const auto restore = [&kept] {
+        for (const Kept& variable : kept) {
+            variable.value ? setenv(variable.name.c_str(), variable.value->c_str(), 1)
+                           : unsetenv(variable.name.c_str());
+        }
+    };
+    const std::string data = folder.Path().string() + "/user data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string expected = data + "/engine_mirelui_tests/";
+    EXPECT_FALSE(std::filesystem::exists(expected));
+    EXPECT_EQ(proxy.getWritablePath(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", data.c_str(), 1);
+    EXPECT_EQ(proxy.getWritablePath(), data + "/.local/share/engine_mirelui_tests/");
+    setenv("HOME", "relative", 1);
+    const std::string working = proxy.getWritablePath();
+    restore();
+    EXPECT_EQ(working, std::filesystem::current_path().string() + "/");
 }
 
 // Backslashes in either form of a rename name the same files as slashes do.

@@ -28,7 +28,10 @@ public:
         calls.push_back("add viewer");
         return ++viewers;
     }
-    void RemoveViewer(int32_t id) override { calls.push_back("remove viewer " + std::to_string(id)); }
+    bool RemoveViewer(int32_t id) override {
+        calls.push_back("remove viewer " + std::to_string(id));
+        return true;
+    }
     void UpdateViewer(int32_t id, const Vector3&, float range) override {
         calls.push_back("update viewer " + std::to_string(id) + " " + std::to_string(static_cast<int>(range)));
     }

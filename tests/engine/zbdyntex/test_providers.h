@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/zbdyntex/dyntex_log.h"
@@ -31,14 +32,17 @@ public:
     image::PixelFormat format;
     bool dirty = true;
     int fills = 0;
+    // The size the last Fill was told its memory was made for.
+    std::pair<uint32_t, uint32_t> told{};
 };
 
 class ProviderDX9 : public CountingProvider<IDataProviderDX9> {
 public:
     using CountingProvider::CountingProvider;
     int GetProviderType() override { return 3; }
-    void Fill(void* pixels, uint32_t rowPitch) override {
+    void Fill(void* pixels, uint32_t rowPitch, uint32_t toldWidth, uint32_t toldHeight) override {
         ++fills;
+        told = {toldWidth, toldHeight};
         for (uint32_t row = 0; row < height; ++row) {
             std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * rowPitch, fills, RowBytes());
         }
@@ -50,10 +54,13 @@ public:
     using CountingProvider::CountingProvider;
     int GetProviderType() override { return 0; }
     uint32_t GetDataSize() override { return dataSize != 0 ? dataSize : RowBytes() * height; }
-    void Fill(void* buffer) override {
+    void Fill(void* buffer, uint32_t size, uint32_t toldWidth, uint32_t toldHeight) override {
         ++fills;
+        told = {toldWidth, toldHeight};
+        toldSize = size;
         std::memset(buffer, fills, GetDataSize());
     }
+    uint32_t toldSize = 0;
     uint32_t dataSize = 0;  // 0: exactly one picture
 };
 

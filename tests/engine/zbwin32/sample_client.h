@@ -117,6 +117,22 @@ inline bool IsGreenAt(const std::string& pixels, int x, int y) {
     return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
 }
 
+// The window's inner size as xwininfo reports it: "WIDTHxHEIGHT".
+inline std::string WindowInnerSize(unsigned long window) {
+    std::istringstream info(ProgramOutput({"xwininfo", "-id", std::to_string(window)}));
+    std::string line;
+    std::string width;
+    std::string height;
+    while (std::getline(info, line)) {
+        if (line.find("Width:") != std::string::npos) {
+            width = line.substr(line.find(':') + 2);
+        } else if (line.find("Height:") != std::string::npos) {
+            height = line.substr(line.find(':') + 2);
+        }
+    }
+    return width + "x" + height;
+}
+
 // A test that stops early takes its program with it: a window left behind would take the input of
 // the tests after it, and the program's output would hold the test's run open.
 struct ProgramGuard {
@@ -226,6 +242,30 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     if (at == std::string::npos || hud == std::string::npos || hud < at)
         return false;
     text.erase(at, text.find('\n', hud) + 1 - at);
+    std::ofstream(init) << text;
+    return true;
+}
+
+// The sample in the folder without its game (LeaveOutTheGame), with the pipeline file in place of its own
+// and a check script whose start init.start calls once the scene is current; false when the sample is not
+// as expected.
+inline bool AddCheckScript(const std::filesystem::path& folder, const std::filesystem::path& pipeline,
+                           const std::filesystem::path& script) {
+    if (!LeaveOutTheGame(folder)) {
+        return false;
+    }
+    std::filesystem::copy_file(pipeline, folder / "res" / "common" / "pipeline" / "pipeline.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(script, folder / "script" / script.filename());
+    const std::filesystem::path init = folder / "script" / "init.py";
+    std::string text = ReadTextFile(init.string());
+    const std::string current = "    world.set_active_scene(scene)\n";
+    const size_t at = text.find(current);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const std::string module = script.stem().string();
+    text.insert(at + current.size(), "    import " + module + "\n    " + module + ".start()\n");
     std::ofstream(init) << text;
     return true;
 }

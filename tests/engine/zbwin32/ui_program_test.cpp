@@ -35,22 +35,7 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
-
-// The window's inner size as xwininfo reports it: "WIDTHxHEIGHT".
-std::string WindowSize(unsigned long window) {
-    std::istringstream info(ProgramOutput({"xwininfo", "-id", std::to_string(window)}));
-    std::string line;
-    std::string width;
-    std::string height;
-    while (std::getline(info, line)) {
-        if (line.find("Width:") != std::string::npos) {
-            width = line.substr(line.find(':') + 2);
-        } else if (line.find("Height:") != std::string::npos) {
-            height = line.substr(line.find(':') + 2);
-        }
-    }
-    return width + "x" + height;
-}
+using zubo::testing::WindowInnerSize;
 
 // A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
 // run on it until its window shows.
@@ -169,8 +154,9 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                             "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
                             "('trackIndex', 0)]"))
         << ReadTextFile(log);
-    EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
-                                                                                       << text;
+    EXPECT_NE(text.find("sample: ui window " + WindowInnerSize(window)), std::string::npos)
+        << WindowInnerSize(window) << "\n"
+        << text;
 
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.
@@ -218,17 +204,18 @@ TEST_F(UiProgramTest, TheSampleUsesTheToolkitsServices) {
     ASSERT_TRUE(WaitForLine(log, "sample: ui design 480x300")) << ReadTextFile(log);
 
     const std::string text = ReadTextFile(log);
+    // The writable folder of the engine's file utilities is the user's own, named after the program.
+    const std::string writable = (scratch.Path() / "zubo").string() + "/";
     const std::string warning =
-        "Fail to remove directory, path must termniate with '/': " + folder.string() + "/no-such-folder";
-    // The writable folder of the engine's file utilities is the working directory, the game's folder.
-    ExpectInOrder(text, {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
-                         "sample: ui file utilities find no ui/missing.png: True",
-                         "sample: ui writable path " + folder.string() + "/",
-                         "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
-                         "Python does: True",
-                         "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
-                         "sample: ui console listening True answered '> Current projection: 3d\\n",
-                         "sample: ui design 480x300, the window pixel (300, 200) at ("});
+        "Fail to remove directory, path must termniate with '/': " + writable + "no-such-folder";
+    ExpectInOrder(text,
+                  {"sample: ui file utilities read common/pipeline/pipeline.xml as Python does: True",
+                   "sample: ui file utilities find no ui/missing.png: True", "sample: ui writable path " + writable,
+                   "sample: ui after destroyInstance the old wrapper reads common/pipeline/pipeline.xml as "
+                   "Python does: True",
+                   "[MIRELUI] " + warning, "sample: ui log function heard 40: " + warning,
+                   "sample: ui console listening True answered '> Current projection: 3d\\n",
+                   "sample: ui design 480x300, the window pixel (300, 200) at ("});
 
     float expectedX = 0;
     float expectedY = 0;

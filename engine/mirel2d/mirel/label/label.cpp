@@ -820,6 +820,14 @@ size_t Label::GetMemSize() const {
     size += mainState != nullptr ? 64 : 0;
     size += shadowState != nullptr ? 64 : 0;
     size += charFade ? sizeof(CharFade) : 0;
+    // A rich text's atoms, and the event names they refer to.
+    size += rich.atoms.capacity() * sizeof(rich.atoms[0]) + rich.eventNames.capacity() * sizeof(std::string);
+    for (const auto& atom : rich.atoms) {
+        size += atom->GetMemSize();
+    }
+    for (const std::string& name : rich.eventNames) {
+        size += name.capacity();
+    }
     return size;
 }
 

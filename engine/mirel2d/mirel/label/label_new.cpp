@@ -68,6 +68,7 @@ void LabelNew::setFontColor(const Color3B& color) {
         return;
     }
     fontColor = color;
+    fontColorChosen = true;
     updateTexture();
 }
 
@@ -92,9 +93,17 @@ void LabelNew::setVerticalAlignment(TextVAlignment alignment) { changeLayout(vAl
 
 // The texture renderer applies the content scale itself, so sizes go to it in points.
 void LabelNew::updateTexture() {
+    FontDefinition definition;
+    definition.fontName = fontName;
+    definition.fontSize = static_cast<int32_t>(fontSize);
+    definition.dimensions = dimensions;
+    definition.alignment = static_cast<int32_t>(hAlignment);
+    definition.vertAlignment = static_cast<int32_t>(vAlignment);
+    // The letters take the font colour once one is chosen; until then they stay the fill colour's
+    // white, not the black the font colour starts as.
+    definition.fontFillColor = fontColorChosen ? fontColor : fillColor;
     auto* texture = new Texture2D();
-    if (!texture->initWithString(text, fontName, fontSize, dimensions, static_cast<int32_t>(hAlignment),
-                                 static_cast<int32_t>(vAlignment))) {
+    if (!texture->initWithString(text, definition)) {
         texture->release();
         showTexture(nullptr, fontSize);
         return;

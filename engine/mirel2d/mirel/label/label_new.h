@@ -77,6 +77,7 @@ protected:
     Color3B strokeColor = Color3B::BLACK;
     float strokeSize = 0.0f;
     Color3B fontColor = Color3B::BLACK;
+    bool fontColorChosen = false;
     Color3B fillColor = Color3B::WHITE;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     AtomBase(const AtomBase&) = delete;
     AtomBase& operator=(const AtomBase&) = delete;
 
+    // The atom's own bytes and the capacities of what it holds, for its label's memory report.
+    virtual size_t GetMemSize() const { return sizeof(AtomBase); }
     virtual void setPositionX(float x) { position.x = x; }
     virtual void setPositionY(float y) { position.y = y; }
     virtual void addPositionX(float dx) { setPositionX(position.x + dx); }
@@ -39,6 +42,7 @@ public:
 class AtomChar : public AtomBase {
 public:
     explicit AtomChar(char16_t code) : AtomBase(AtomKind::CHAR), code(code) {}
+    size_t GetMemSize() const override { return sizeof(AtomChar); }
     // Where the glyph's left edge goes.
     virtual Vec2 getDrawPosition() const { return Vec2(position.x + glyphRect.origin.x, position.y); }
 
@@ -51,6 +55,7 @@ public:
 class AtomColor : public AtomBase {
 public:
     explicit AtomColor(uint32_t rgb) : AtomBase(AtomKind::COLOR), color(rgb) {}
+    size_t GetMemSize() const override { return sizeof(AtomColor); }
     const uint32_t color;
 };
 
@@ -62,6 +67,7 @@ public:
     // under that name, of the file; without either the atom has no sprite.
     explicit AtomImage(const std::string& file);
     ~AtomImage() override;
+    size_t GetMemSize() const override { return sizeof(AtomImage) + file.capacity(); }
 
     void setPositionX(float x) override;
     void setPositionY(float y) override;
@@ -77,6 +83,7 @@ private:
 class AtomEventStart : public AtomBase {
 public:
     explicit AtomEventStart(int32_t index) : AtomBase(AtomKind::EVENT_START), eventIndex(index) {}
+    size_t GetMemSize() const override { return sizeof(AtomEventStart); }
     // Counted from 1.
     const int32_t eventIndex;
 };
@@ -84,11 +91,13 @@ public:
 class AtomEventEnd : public AtomBase {
 public:
     AtomEventEnd() : AtomBase(AtomKind::EVENT_END) {}
+    size_t GetMemSize() const override { return sizeof(AtomEventEnd); }
 };
 
 class AtomEOL : public AtomBase {
 public:
     AtomEOL() : AtomBase(AtomKind::EOL) {}
+    size_t GetMemSize() const override { return sizeof(AtomEOL); }
 };
 
 }  // namespace RichDetail

@@ -43,6 +43,9 @@ class Director {
 public:
     enum class MATRIX_STACK_TYPE : int32_t { MODELVIEW = 0, PROJECTION = 1, TEXTURE = 2 };
     enum class Projection : int32_t { _2D = 0, _3D = 1, CUSTOM = 2 };
+    // Commands queued outside the draw pass keep the autorelease pool for the next render while it
+    // holds fewer objects than this; past that they are dropped.
+    static constexpr size_t kObjectsAwaitingRender = 65536;
 
     static constexpr const char* EVENT_PROJECTION_CHANGED = "director_projection_changed";
     static constexpr const char* EVENT_AFTER_DRAW = "director_after_draw";
@@ -213,9 +216,8 @@ private:
     double animationInterval = 1.0 / 60.0;
     double oldAnimationInterval = 1.0 / 60.0;
     bool paused = false;
-    // Logic frames that left the pool for after the render, at most kFramesAwaitingRender.
-    static constexpr int32_t kFramesAwaitingRender = 8;
-    int32_t framesAwaitingRender = 0;
+    // Logic frames that left the pool for after the render.
+    int64_t framesAwaitingRender = 0;
     bool displayStats = false;
     float accumulatedTime = 0.0f;
     float frameRate = 0.0f;

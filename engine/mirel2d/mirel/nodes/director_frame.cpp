@@ -67,13 +67,18 @@ void Director::updateLogic() {
     }
     console->update(*this);
     // Commands a script queued outside the draw pass may point at objects of the pool: it then
-    // drains after the next render. Logic frames may run several to a render; past a few without
-    // one, the commands are dropped and the pool drains here.
+    // drains after the next render, however many logic frames run first (a hidden window, a render
+    // interval), so what they do still happens. The wait is bounded by what the pool holds.
     if (renderer != nullptr && renderer->hasQueuedCommands()) {
-        if (framesAwaitingRender < kFramesAwaitingRender) {
+        const size_t held = PoolManager::getInstance()->getCurrentPool()->size();
+        if (held < kObjectsAwaitingRender) {
             ++framesAwaitingRender;
             return;
         }
+        logWithLevel(0,
+                     "Director: no render for %lld logic frames and %zu objects waiting: the commands queued "
+                     "outside the draw pass are dropped",
+                     static_cast<long long>(framesAwaitingRender), held);
         renderer->clean();
     }
     framesAwaitingRender = 0;

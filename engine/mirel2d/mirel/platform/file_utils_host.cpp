@@ -67,27 +67,33 @@ bool FileUtilsWin32::init() {
     return FileUtils::init();
 }
 
-std::string FileUtilsWin32::getWritablePath() const {
-    if (!writablePath.empty()) {
-        return writablePath;
-    }
-    std::string program = convertPathFormatToUnixStyle(zubo::common::GetProgramFilePath());
-    std::string name = fs::path(program).stem().string();
+std::string perUserWritableFolder() {
+    const std::string program = convertPathFormatToUnixStyle(zubo::common::GetProgramFilePath());
+    const std::string name = fs::path(program).stem().string();
     std::string dataHome;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         dataHome = xdg;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
         dataHome = std::string(home) + "/.local/share";
     }
-    if (!dataHome.empty() && !name.empty()) {
-        std::string folder = dataHome + "/" + name + "/";
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (fs::is_directory(folder, error)) {
-            return folder;
-        }
+    if (dataHome.empty() || name.empty()) {
+        return {};
     }
-    std::string directory = fs::path(program).parent_path().string();
+    const std::string folder = dataHome + "/" + name + "/";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error) ? folder : std::string();
+}
+
+std::string FileUtilsWin32::getWritablePath() const {
+    if (!writablePath.empty()) {
+        return writablePath;
+    }
+    if (std::string folder = perUserWritableFolder(); !folder.empty()) {
+        return folder;
+    }
+    std::string directory =
+        fs::path(convertPathFormatToUnixStyle(zubo::common::GetProgramFilePath())).parent_path().string();
     return directory.empty() ? directory : directory + "/";
 }
 

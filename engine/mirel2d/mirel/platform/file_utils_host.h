@@ -35,4 +35,9 @@ private:
 // The path with every backslash turned into "/".
 std::string convertPathFormatToUnixStyle(const std::string& path);
 
+// The user's own folder for what the program writes, named after the program without its
+// extension under $XDG_DATA_HOME (or ~/.local/share), made when it is missing; with a slash at
+// its end. Empty when neither variable names an absolute folder or the folder cannot be made.
+std::string perUserWritableFolder();
+
 }  // namespace mirel2d

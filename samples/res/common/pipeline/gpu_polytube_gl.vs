@@ -41,14 +41,17 @@ TEXCOORD6 in vec3 texcoord6;
 TEXCOORD7 in vec4 texcoord7;
 TANGENT in vec4 tangent;
 BINORMAL in vec3 binormal;
+// The instance's trail in a merged group (every byte of the word); 0 for a trail drawn alone.
+BLENDINDICES in vec4 blendIndices;
 uniform mat4 ViewProjection;
 uniform vec4 CamForward;
 uniform vec4 color_key[32];
 uniform vec4 script_alpha;
-uniform vec4 InstWorldMat[3];
-uniform vec4 InstColor_g;
+// One entry a trail of a merged group of at most 40 (three rows each for the world matrix).
+uniform vec4 InstWorldMat[120];
+uniform vec4 InstColor_g[40];
 // Trail start length, (end length - start length) + 0.001, current time, section life span.
-uniform vec4 length_life_info;
+uniform vec4 length_life_info[40];
 varying vec4 vertexColor;
 varying vec2 vertexTexcoord;
 
@@ -58,12 +61,16 @@ vec4 ColorKey(float at) {
     int high = int(min(float(low) + 1.0, 31.0));
     return mix(color_key[low], color_key[high], key - float(low));
 }
-vec3 ToWorld(vec3 value, float w) {
+vec3 ToWorld(int trail, vec3 value, float w) {
     vec4 v = vec4(value, w);
-    return vec3(dot(InstWorldMat[0], v), dot(InstWorldMat[1], v), dot(InstWorldMat[2], v));
+    return vec3(dot(InstWorldMat[3 * trail], v), dot(InstWorldMat[3 * trail + 1], v),
+                dot(InstWorldMat[3 * trail + 2], v));
 }
 
 void VSMain() {
+    int trail = int(clamp(blendIndices.x, 0.0, 39.0) + 0.5);
+    vec4 lengthLife = length_life_info[trail];
+    vec4 trailColor = InstColor_g[trail];
     // Where along the segment this vertex lies.
     float t = position.x * texcoord0.z + position.y * texcoord0.w;
 #if INTER_MODE == INTER_MODE_TRUE
@@ -80,25 +87,25 @@ void VSMain() {
               weights.z * vec3(texcoord7.w, tangent.xy);
     vec2 lengthTime = weights.x * texcoord2.zw + weights.y * texcoord5.zw + weights.z * tangent.zw;
     float halfWidth = weights.x * texcoord3.x + weights.y * texcoord6.x + weights.z * binormal.x;
-    vec3 centre = ToWorld(place, 1.0);
+    vec3 centre = ToWorld(trail, place, 1.0);
 #if ALIGN_MODE == ALIGN_MODE_CAM
-    vec3 spread = cross(ToWorld(along, 0.0), CamForward.xyz);
+    vec3 spread = cross(ToWorld(trail, along, 0.0), CamForward.xyz);
 #else
-    vec3 spread = ToWorld(up, 0.0);
+    vec3 spread = ToWorld(trail, up, 0.0);
 #endif
     float spreadLength = length(spread);
     spread = spreadLength > 0.00001 ? spread / spreadLength : vec3(0.0);
     float side = position.z + position.w;
     gl_Position = ViewProjection * vec4(centre + spread * (side * halfWidth), 1.0);
 
-    float lengthShare = (lengthTime.x - length_life_info.x) / length_life_info.y;
-    float age = (length_life_info.z - lengthTime.y) / max(length_life_info.w, 0.0001);
+    float lengthShare = (lengthTime.x - lengthLife.x) / lengthLife.y;
+    float age = (lengthLife.z - lengthTime.y) / max(lengthLife.w, 0.0001);
 #if PL_COLOR_CONTROL_MODE == PL_COLOR_CONTROL_LENGTH
-    vec4 color = ColorKey(lengthShare) * InstColor_g;
+    vec4 color = ColorKey(lengthShare) * trailColor;
 #elif PL_COLOR_CONTROL_MODE == PL_COLOR_CONTROL_TIME
-    vec4 color = ColorKey(age) * InstColor_g;
+    vec4 color = ColorKey(age) * trailColor;
 #else
-    vec4 color = InstColor_g;
+    vec4 color = trailColor;
 #endif
     color.a *= script_alpha.x;
     vertexColor = color;

@@ -98,8 +98,28 @@ TEST_F(DynamicTextureGLPBOTest, PicturesArriveInOrderAcrossASizeChange) {
         dynamic->Update();
         ExpectPicture(5, 3, value);
     }
+    EXPECT_EQ(provider->told, (std::pair<uint32_t, uint32_t>{5, 3})) << "the copy is told the size it fills";
+    EXPECT_EQ(provider->toldSize, 60u);
     EXPECT_TRUE(log->Lines().empty());
     EXPECT_EQ(GL.glGetError(), gl::GL_NO_ERROR);
+}
+
+// A size change read while the provider's answers disagree (its data size still the old picture's) is
+// read again at the next update: the texture stays bound and nothing is logged.
+TEST_F(DynamicTextureGLPBOTest, ASizeReadMidChangeIsReadAgainNextUpdate) {
+    auto provider = std::make_shared<ProviderPBO>(2, 2, kRgba);
+    dynamic->SetDataProvider(provider);
+    dynamic->Update();
+    provider->width = 4;
+    provider->dataSize = 16;
+    dynamic->Update();
+    EXPECT_EQ(provider->fills, 1) << "no copy while the size is in doubt";
+    provider->dataSize = 0;
+    for (int i = 0; i < 3; ++i) {
+        dynamic->Update();
+    }
+    ExpectPicture(4, 2, 2);
+    EXPECT_TRUE(log->Lines().empty());
 }
 
 TEST_F(DynamicTextureGLPBOTest, NoNewPictureTouchesNothing) {

@@ -207,6 +207,40 @@ TEST_P(PathDrawTest, MissingAttributeIsDisabledAndWarnedOnce) {
     warnedInThisProcess = true;
 }
 
+// A draw whose program misses an attribute still switches off the arrays an earlier draw left on: they
+// point at that draw's buffers, which may go.
+TEST_P(PathDrawTest, ADrawMissingAnAttributeSwitchesOffTheArraysItDoesNotFeed) {
+    fx::AttributeList both = PositionAttributes();
+    both.attributes.push_back({kUsageNormal, "normal"});
+    std::shared_ptr<GLES2Pipeline> withNormal = Pipeline(
+        "POSITION in vec2 corner;\nNORMAL in vec2 normal;\nout vec2 n;\n"
+        "void main() { n = normal; gl_Position = vec4(corner, 0.0, 1.0); }\n",
+        "in vec2 n;\nvoid main() { gl_FragColor = vec4(1.0, n.x, 0.0, 1.0); }\n", both);
+    fx::AttributeList texture = PositionAttributes();
+    texture.attributes.push_back({kUsageTexCoord0, "uv"});
+    std::shared_ptr<GLES2Pipeline> withTexture = Pipeline(
+        "POSITION in vec2 corner;\nTEXCOORD0 in vec2 uv;\nout vec2 t;\n"
+        "void main() { t = uv; gl_Position = vec4(corner, 0.0, 1.0); }\n",
+        "in vec2 t;\nvoid main() { gl_FragColor = vec4(1.0, t.x, 0.0, 1.0); }\n", texture);
+    ASSERT_TRUE(withNormal && withTexture);
+    const GLint normal = withNormal->GetProgram().GetAttributeLocation(kUsageNormal);
+    ASSERT_GE(normal, 0);
+    RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40), 4096);
+    StreamBoundState streams = Streams(vertices.Get());
+    streams.vertexFormat = Format(false, true);
+    Use(withNormal);
+    Device().Draw(&streams);
+    streams.vertexFormat = Format();
+    Use(withTexture);
+    Device().Draw(&streams);
+    FlushRenderCommands();
+    GLint enabled = -1;
+    OnContextThread(
+        [&] { GL.glGetVertexAttribiv(static_cast<GLuint>(normal), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled); });
+    if (withTexture->GetProgram().GetAttributeLocation(kUsageTexCoord0) != normal)
+        EXPECT_EQ(enabled, 0) << "the first draw's normal array";
+}
+
 TEST_P(PathDrawTest, ForceFlushFollowsBlendedDrawsOnly) {
     TintPipeline(1, 0, 0);
     RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40));

@@ -271,8 +271,15 @@ class ActionFrameBindingsTest(Keeping, unittest.TestCase):
         self.assertEqual((frame.getFrameIndex(), frame.getFrameTime(), frame.getFrameType()),
                          (12, 0.25, ccs.FRAMETYPE_KKEYFRAMEFADE))
         self.assertEqual((frame.getScaleX(), frame.getScaleY()), (1.0, 1.0))
-        self.assertEqual(error_of(frame.setEasingParameter, [0.1, 0.2, 0.3, 0.4]),
-                         'RuntimeError: cannot convert argument 1 to std::vector<float, std::allocator<float> >')
+        # A list of numbers is the curve's parameters: four bytes each in the frame's memory.
+        bare = frame.GetMemSize()
+        self.assertIsNone(frame.setEasingParameter([0.1, 0.2, 0.3, 1]))
+        self.assertEqual(frame.GetMemSize(), bare + 16)
+        for refused in ((0.1, 0.2), [0.1, 'x'], 'abcd', None):
+            self.assertEqual(error_of(frame.setEasingParameter, refused),
+                             'RuntimeError: cannot convert argument 1 to std::vector<float, std::allocator<float> >')
+            self.assertEqual(frame.GetMemSize(), bare + 16, 'a refused list changes nothing')
+        self.assertIsNone(frame.setEasingParameter([]))
         self.assertEqual(error_of(frame.setEasingParameter), 'TypeError: function takes exactly 1 argument (0 given)')
         self.assertEqual(error_of(frame.setFrameIndex, 'twelve'), 'RuntimeError: cannot convert argument 1 to int')
         tint = self.keep(probe.new_action_frame(ccs.FRAMETYPE_KKEYFRAMETINT))

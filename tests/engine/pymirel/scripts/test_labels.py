@@ -225,9 +225,12 @@ class LabelRowsTest(LabelFixtures, unittest.TestCase):
         label = cc.Label.createWithBMFont(self.fnt, '')
         label.setRichMode(True)
         label.setString('#E(buy)AB#eA')
-        # The point goes through as given: inside the first letter, then outside every letter.
-        self.assertEqual(label.getClickEvent(cc.Vec2(2, 6)), 'buy')
-        for outside in (cc.Vec2(-50, -50), cc.Vec2(200, 6)):
+        # The point is the world's: the label moved and scaled turns it into its own space first.
+        label.setPosition(300, 200)
+        label.setScale(2)
+        inside = label.convertToWorldSpace(cc.Vec2(2, 6))
+        self.assertEqual(label.getClickEvent(inside), 'buy')
+        for outside in (cc.Vec2(2, 6), cc.Vec2(-50, -50), label.convertToWorldSpace(cc.Vec2(200, 6))):
             self.assertEqual(label.getClickEvent(outside), '')
         self.assertEqual(error_of(label.getClickEvent, (1, 2)), 'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
         self.assertEqual(error_of(label.setRichMode, 1), 'RuntimeError: cannot convert argument 1 to bool')

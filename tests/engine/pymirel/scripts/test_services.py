@@ -101,11 +101,9 @@ class DirectorRowsTest(unittest.TestCase):
 
 class ViewRowsTest(unittest.TestCase):
     def test_a_view_made_by_scripts(self):
-        # The engine's window gives the frame: the rectangle is not the view's.
-        view = cc.GLView.createWithRect('scripted', cc.Rect(0, 0, 200, 100))
+        # The view is made with the rectangle's size as its frame.
+        view = cc.GLView.createWithRect('scripted', cc.Rect(10, 20, 200, 100))
         self.assertIs(type(view), cc.GLViewImpl)
-        self.assertFalse(view.isOpenGLReady())
-        view.setFrameSize(200, 100)
         self.assertTrue(view.isOpenGLReady())
         self.assertEqual(view.getViewName(), 'scripted')
         self.assertEqual(view.getFrameZoomFactor(), 1.0)

@@ -26,6 +26,7 @@
 #include "engine/terrain/terrain_system.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/space/space_node.h"
+#include "tests/engine/terrain/gl/flat_block_picture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
 namespace zubo::terrain {
@@ -57,23 +58,7 @@ public:
 
 class ChunkPixelsTest : public world::ScenePixelsTest {
 protected:
-    void ServeFiles() override {
-        world::ServeSampleFiles(
-            *res, "common/shader",
-            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
-        // Blocks of 16 texels in colours the reference can tell apart.
-        std::vector<uint8_t> texels(size_t{4} * kTextureSide * kTextureSide);
-        for (int y = 0; y < kTextureSide; ++y) {
-            for (int x = 0; x < kTextureSide; ++x) {
-                uint8_t* texel = &texels[size_t{4} * (y * kTextureSide + x)];
-                texel[0] = static_cast<uint8_t>(60 + 60 * (x / 16));
-                texel[1] = static_cast<uint8_t>(60 + 60 * (y / 16));
-                texel[2] = static_cast<uint8_t>((x / 16 + y / 16) % 2 == 0 ? 220 : 40);
-                texel[3] = 255;
-            }
-        }
-        texturePath = world::ServeTexture(*res, "terrain/ground.png", texels, kTextureSide, kTextureSide, "");
-    }
+    void ServeFiles() override { texturePath = testing::ServeGroundFiles(*res, kTextureSide); }
     void SetUp() override {
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -180,48 +165,14 @@ protected:
                 out << Line("triangle", corners[0], 9) << Line("triangle", corners[1], 9);
                 continue;
             }
-            const std::vector<uint16_t>& list = chunk->GetIndices();
-            const std::vector<float>& positions = chunk->GetData().GetPositions();
-            for (size_t t = 0; t + 2 < list.size(); t += 3) {
-                std::vector<float> values;
-                for (size_t k = 0; k < 3; ++k) {
-                    const float* p = &positions[size_t{3} * list[t + k]];
-                    values.insert(values.end(), {p[0] + origin.x, p[1] + origin.y, p[2] + origin.z});
-                }
-                out << Line("triangle", values.data(), values.size());
-            }
+            testing::WriteChunkTriangles(out, *chunk, origin);
         }
         out.close();
-        const std::string expected = zubo::testing::TempPath(name + "_expected.bin");
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) +
-                                    " " ZUBO_TERRAIN_GL_TESTS "/flat_block_reference.py " + inputs + " " + expected;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> reference(size_t{4} * kWidth * kHeight);
-        std::ifstream in(expected, std::ios::binary);
-        in.read(reinterpret_cast<char*>(reference.data()),
-                static_cast<std::streamsize>(reference.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        return reference;
+        return testing::RunFlatBlockReference(inputs, zubo::testing::TempPath(name + "_expected.bin"));
     }
 
-    // Pixels numpy is sure of within four levels; how many the ground covers and how many are wrong.
-    struct Comparison {
-        int compared = 0;
-        int covered = 0;
-        int wrong = 0;
-    };
-    static Comparison Compare(const std::vector<uint8_t>& pixels, const std::vector<float>& reference) {
-        Comparison result;
-        for (size_t i = 0; i < reference.size(); i += 4) {
-            if (reference[i + 3] == 0.0f)
-                continue;
-            ++result.compared;
-            result.covered +=
-                std::abs(reference[i] - kBackground[0]) + std::abs(reference[i + 2] - kBackground[2]) > 2.0f;
-            for (int c = 0; c < 3; ++c)
-                result.wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 4.0f ? 1 : 0;
-        }
-        return result;
+    static testing::BlockComparison Compare(const std::vector<uint8_t>& pixels, const std::vector<float>& reference) {
+        return testing::CompareWithBlockPicture(pixels, reference, kBackground);
     }
 
     // The layered chunk's three solid layers, and its weight maps as texels for the reference (layer 1 in
@@ -269,12 +220,12 @@ TEST_F(ChunkPixelsTest, ABlockAtMixedLevelsEqualsNumpysPictureOfItsTriangles) {
     EXPECT_EQ(middle.GetRenderContext()->GetGeometry().GetRanges().at(0)[1], middle.GetTriangleCount());
 
     const std::vector<uint8_t> pixels = LoadedFrame();
-    const Comparison result = Compare(pixels, Reference("terrain_block"));
+    const testing::BlockComparison result = Compare(pixels, Reference("terrain_block"));
     EXPECT_GT(result.compared, kWidth * kHeight * 6 / 10);
     EXPECT_GT(result.covered, kWidth * kHeight / 4);
     EXPECT_EQ(result.wrong, 0);
     // No seam leaves a gap: the frame is also the picture of the nine whole squares.
-    const Comparison whole = Compare(pixels, Reference("terrain_squares", true));
+    const testing::BlockComparison whole = Compare(pixels, Reference("terrain_squares", true));
     EXPECT_GT(whole.covered, kWidth * kHeight / 4);
     EXPECT_EQ(whole.wrong, 0);
 }
@@ -303,7 +254,7 @@ TEST_F(ChunkPixelsTest, TheChunkTechniqueBlendsTheLayersByTheChunksWeights) {
     for (const char* name : {"Tex_blend_all", "Tex_terrain_color0", "Tex_terrain_color1", "Tex_terrain_color2"})
         EXPECT_NE(middle.GetMaterial()->GetTexture(common::HashString(name)), nullptr) << name << " is bound by name";
     const std::vector<uint8_t> pixels = LoadedFrame();
-    const Comparison result = Compare(pixels, Reference("terrain_layers"));
+    const testing::BlockComparison result = Compare(pixels, Reference("terrain_layers"));
     EXPECT_GT(result.compared, kWidth * kHeight / 2);
     EXPECT_GT(result.covered, kWidth * kHeight / 5);
     EXPECT_EQ(result.wrong, 0);
@@ -341,7 +292,7 @@ TEST_F(ChunkPixelsTest, MergedChunksDrawTheSameBlockInOneCallAndLeaveAHiddenOneO
     const std::vector<uint8_t> holed = NextFrame();
     ASSERT_EQ(first.GetRenderContext()->GetGeometry().GetRanges().size(), 2u);
     terrain.chunks.erase({1, 1});
-    const Comparison result = Compare(holed, Reference("terrain_holed", true));
+    const testing::BlockComparison result = Compare(holed, Reference("terrain_holed", true));
     terrain.chunks[{1, 1}] = &middle;
     EXPECT_GT(result.covered, kWidth * kHeight / 5);
     EXPECT_EQ(result.wrong, 0);

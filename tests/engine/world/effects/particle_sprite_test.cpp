@@ -55,8 +55,12 @@ public:
         *uvRect = Rect(index % frames);
     }
     void SetSpeedRate(float rate) override { speedRate = rate; }
+    bool IsSingleTexture() override { return singleTexture; }
+    const char* GetName() override { return name.c_str(); }
 
     float speedRate = 0.0f;
+    bool singleTexture = true;
+    std::string name;
 
 private:
     uint32_t Index(float time) const { return frameMs > 0.0f ? static_cast<uint32_t>(time / frameMs) % frames : 0u; }
@@ -70,7 +74,7 @@ private:
 };
 
 // "sheet4.spr": four frames of 100 ms; "sheet1.spr": one; "sheet65.spr": 65 of 10 ms; "still.spr": four
-// frames of no time; other
+// frames of no time; "mixed.spr": four frames of 100 ms on more than one texture; other
 // names plain textures, but for those with "missing" in them.
 class SheetRenderer final : public testing::RenderStandIn {
 public:
@@ -78,14 +82,17 @@ public:
                                   int32_t) override {
         const std::string text = name;
         loads.push_back(text + " " + std::to_string(mipCount));
-        if (text == "sheet4.spr")
-            return sheet = new SpriteSheetStandIn(4, 100.0f);
-        if (text == "sheet1.spr")
-            return sheet = new SpriteSheetStandIn(1, 100.0f);
-        if (text == "sheet65.spr")
-            return sheet = new SpriteSheetStandIn(65, 10.0f);
-        if (text == "still.spr")
-            return sheet = new SpriteSheetStandIn(4, 0.0f);
+        SpriteSheetStandIn* made = text == "sheet4.spr"    ? new SpriteSheetStandIn(4, 100.0f)
+                                   : text == "sheet1.spr"  ? new SpriteSheetStandIn(1, 100.0f)
+                                   : text == "sheet65.spr" ? new SpriteSheetStandIn(65, 10.0f)
+                                   : text == "still.spr"   ? new SpriteSheetStandIn(4, 0.0f)
+                                   : text == "mixed.spr"   ? new SpriteSheetStandIn(4, 100.0f)
+                                                           : nullptr;
+        if (made != nullptr) {
+            made->name = text;
+            made->singleTexture = text != "mixed.spr";
+            return sheet = made;
+        }
         return text.find("missing") == std::string::npos ? new testing::StandInTexture(text, liveTextures) : nullptr;
     }
     SpriteSheetStandIn* sheet = nullptr;
@@ -469,6 +476,29 @@ TEST_F(ParticleSpriteTest, TheGpuKindKeysTheSheetsFramesAndLeavesLargerSheetsToT
     effect = nullptr;
     data.loadedTexture.Release();
     EXPECT_FALSE(static_cast<GpuParticlePoly&>(Make("sheet65.spr", false, 0, true)).IsGpuEligible());
+}
+
+// A sheet the shader cannot draw (frames on several textures, or frames of no time) goes to the
+// processor, said once a sheet.
+TEST_F(ParticleSpriteTest, ASheetThatIsNotStandardDrawsOnTheProcessorAndIsToldOnce) {
+    std::strcpy(data.name, "sparks");
+    struct Case {
+        const char* sheet;
+        bool standard;
+    };
+    for (const Case& c : {Case{"sheet4.spr", true}, Case{"mixed.spr", false}, Case{"still.spr", false},
+                          Case{"sheet1.spr", true}, Case{"mixed.spr", false}}) {
+        SCOPED_TRACE(c.sheet);
+        auto& gpu = static_cast<GpuParticlePoly&>(Make(c.sheet, false, 0, true));
+        EXPECT_EQ(gpu.IsStandardSheet(), c.standard);
+        EXPECT_EQ(gpu.IsGpuEligible(), c.standard);
+        effect->Release();
+        effect = nullptr;
+        data.loadedTexture.Release();
+    }
+    EXPECT_EQ(log.Count("spr file mixed.spr used in fx sparks not standard"), 1u);
+    EXPECT_EQ(log.Count("spr file still.spr used in fx sparks not standard"), 1u);
+    EXPECT_EQ(log.Count("not standard"), 2u);
 }
 
 }  // namespace

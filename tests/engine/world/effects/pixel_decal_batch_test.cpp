@@ -7,6 +7,7 @@
 
 #include "decal_expectations.inc"
 #include "engine/world/effects/decal_projector_pose.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::world {
 namespace {
@@ -80,13 +81,23 @@ TEST(PixelDecalBatchTest, GroupsHoldOneTextureAndBlendModeEachInKeyOrder) {
     EXPECT_EQ(groups.GetGroupCount(), 0u);
 }
 
-TEST(PixelDecalBatchTest, LargeGroupsDrawAThousandAtATime) {
+// Past a thousand a group keeps drawing in further draws; the frame where that begins warns once, and
+// so does the next one after a frame within the limit.
+TEST(PixelDecalBatchTest, LargeGroupsDrawAThousandAtATimeAndWarnWhenTheyBegin) {
+    zubo::testing::EngineWideLog log;
     PixelDecalGroups<int> groups;
-    for (int d = 0; d < 2500; ++d)
-        groups.Add(d, TextureAt(0x1000), 1);
-    std::vector<size_t> sizes;
-    groups.DrawAll([&](std::span<const int> decals) { sizes.push_back(decals.size()); });
-    EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
+    const char* warning = "decal of same type out of range---1000";
+    for (const int count : {2500, 1001, 1000, 1001}) {
+        for (int d = 0; d < count; ++d)
+            groups.Add(d, TextureAt(0x1000), 1);
+        std::vector<size_t> sizes;
+        groups.DrawAll([&](std::span<const int> decals) { sizes.push_back(decals.size()); });
+        if (count == 2500)
+            EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
+        if (count == 1001)
+            EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1}));
+    }
+    EXPECT_EQ(log.Count(warning), 2u) << "the first frame, and the one after a frame within the limit";
 }
 
 TEST(PixelDecalBatchTest, GroupsKeptFromAnEarlierFrameDrawOnlyWhatThisFrameAdded) {

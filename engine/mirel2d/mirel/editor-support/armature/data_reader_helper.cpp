@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/data_reader_helper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <new>
 
@@ -49,7 +50,11 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath) {
     const size_t slash = filePath.find_last_of('/');
     const std::string basePath = slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
     const size_t point = filePath.find_last_of('.');
-    const std::string extension = point == std::string::npos ? std::string() : filePath.substr(point);
+    // The suffix is compared without case: the engine's file utilities hand paths on lower-cased, so
+    // "hero.ExportJson" may arrive as "hero.exportjson".
+    std::string extension = point == std::string::npos ? std::string() : filePath.substr(point);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
     mirel2d::FileUtils* files = mirel2d::FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(filePath);
@@ -58,7 +63,8 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath) {
     std::unique_ptr<unsigned char, FreedBuffer> bytes;
     {
         std::lock_guard<std::mutex> lock(fileLock);
-        bytes.reset(files->readFileBytes(fullPath, mode, &size));
+        // Unresolved, the path as given: the missing file's line then names it.
+        bytes.reset(files->readFileBytes(fullPath.empty() ? filePath : fullPath, mode, &size));
     }
     if (bytes == nullptr || size == 0) {
         return;
@@ -69,7 +75,7 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath) {
     dataInfo.baseFilePath = basePath;
     if (extension == ".xml") {
         addDataFromXml(std::string(reinterpret_cast<const char*>(bytes.get()), size), &dataInfo);
-    } else if (extension == ".json" || extension == ".ExportJson") {
+    } else if (extension == ".json" || extension == ".exportjson") {
         addDataFromJson(std::string(reinterpret_cast<const char*>(bytes.get()), size), &dataInfo);
     } else if (extension == ".csb") {
         addDataFromBinary(bytes.get(), size, &dataInfo);

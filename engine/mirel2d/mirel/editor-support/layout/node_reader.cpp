@@ -63,7 +63,9 @@ CommonStructs::CommonStructs(const csb::WidgetOptions* options)
       scale(options && options->scale() ? *options->scale() : csb::Scale(1, 1)),
       skew(options && options->rotationSkew() ? *options->rotationSkew() : csb::RotationSkew(0, 0)),
       anchor(options && options->anchorPoint() ? *options->anchorPoint() : csb::AnchorPoint(0, 0)),
-      color(options && options->color() ? *options->color() : csb::Color(0, 0, 0, 0)),
+      // An entry without the colour reads as the writer's starting colour: white, opaque, so that its
+      // children do not take black through the colour cascade.
+      color(options && options->color() ? *options->color() : csb::Color(255, 255, 255, 255)),
       size(options && options->size() ? *options->size() : csb::FlatSize(0, 0)) {}
 
 NodeReader* NodeReader::getInstance() {

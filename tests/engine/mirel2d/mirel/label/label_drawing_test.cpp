@@ -10,6 +10,7 @@
 
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/label/label.h"
+#include "engine/mirel2d/mirel/label/label_new.h"
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
@@ -261,6 +262,23 @@ TEST_F(MirelLabelDrawingTest, ASystemFontLabelRebuildsItsTextureWhenItsColourCha
     EXPECT_EQ(texts.requests[1].second.fontFillColor, mirel2d::Color3B(255, 0, 0));
     EXPECT_EQ(texts.requests[1].second.fontName, "DejaVu Sans");
     EXPECT_EQ(texts.requests[1].second.fontSize, 20);
+    mirel2d::setSystemTextRenderer(nullptr);
+}
+
+// A one-texture label's letters take its font colour once one is chosen, and stay white before.
+TEST_F(MirelLabelDrawingTest, AOneTextureLabelDrawsInItsFontColour) {
+    RequestedTexts texts;
+    mirel2d::setSystemTextRenderer(&texts);
+    mirel2d::LabelNew* label = mirel2d::LabelNew::create("New", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(texts.requests.size(), 1u);
+    EXPECT_EQ(texts.requests[0].second.fontFillColor, mirel2d::Color3B(255, 255, 255));
+    label->setFontColor(mirel2d::Color3B(200, 40, 10));
+    ASSERT_EQ(texts.requests.size(), 2u);
+    EXPECT_EQ(texts.requests[1].second.fontFillColor, mirel2d::Color3B(200, 40, 10));
+    label->setString("Newer");
+    ASSERT_EQ(texts.requests.size(), 3u);
+    EXPECT_EQ(texts.requests[2].second.fontFillColor, mirel2d::Color3B(200, 40, 10)) << "kept for the next text";
     mirel2d::setSystemTextRenderer(nullptr);
 }
 

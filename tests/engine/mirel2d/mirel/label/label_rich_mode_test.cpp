@@ -55,6 +55,38 @@ protected:
     zubo::testing::DirectorStage stage;
 };
 
+// The label's memory counts what its atoms hold: each atom's bytes by its kind, summed here.
+TEST_F(MirelLabelRichModeTest, TheMemorySizeCountsTheAtoms) {
+    const size_t empty = Rich("")->GetMemSize();
+    // Mostly line ends: an atom each of a single character, so the text itself weighs little beside them.
+    Label* label = Rich("#E(buy)a#e#cff8000b" + std::string(1000, '\n'));
+    size_t atoms = 0;
+    for (const auto& atom : label->getAtoms()) {
+        switch (atom->kind) {
+            case AtomKind::CHAR:
+                atoms += sizeof(AtomChar);
+                break;
+            case AtomKind::COLOR:
+                atoms += sizeof(AtomColor);
+                break;
+            case AtomKind::EVENT_START:
+                atoms += sizeof(AtomEventStart);
+                break;
+            case AtomKind::EVENT_END:
+                atoms += sizeof(AtomEventEnd);
+                break;
+            case AtomKind::EOL:
+                atoms += sizeof(AtomEOL);
+                break;
+            case AtomKind::IMAGE:
+                atoms += sizeof(AtomImage) + static_cast<const AtomImage&>(*atom).file.capacity();
+                break;
+        }
+    }
+    ASSERT_GE(label->getAtoms().size(), 1000u);
+    EXPECT_GE(label->GetMemSize(), empty + atoms + label->getAtoms().size() * sizeof(void*));
+}
+
 TEST_F(MirelLabelRichModeTest, QuadsTakeTheMarkupsColours) {
     Label* label = Rich("x");
     label->setColor(mirel2d::Color3B(10, 20, 30));

@@ -278,19 +278,49 @@ TEST(DirectorFrame, CommandsQueuedInTheLogicFrameKeepThePoolUntilTheRender) {
     director->renderVisit();
     director->renderDraw();
     EXPECT_EQ(ends, 1) << "the pool drains after the render";
-    // Logic frames without a render: after a few the commands are dropped and the pool drains.
+    // Many logic frames without a render (a hidden window): the commands wait for the next render.
     (new Watched(&ends))->autorelease();
     renderer.addCommand(&command);
-    for (int frame = 0; frame < 8; ++frame) {
+    for (int frame = 0; frame < 3600; ++frame) {
         director->updateLogic();
     }
     EXPECT_EQ(ends, 1);
-    director->updateLogic();
+    EXPECT_TRUE(renderer.hasQueuedCommands()) << "nothing queued is lost";
+    director->renderDraw();
     EXPECT_EQ(ends, 2);
     EXPECT_FALSE(renderer.hasQueuedCommands());
     (new Watched(&ends))->autorelease();
     director->updateLogic();
     EXPECT_EQ(ends, 3) << "nothing queued: the logic frame drains its pool";
+}
+
+// What waits for a render is bounded: a pool of that many objects drops the commands, with a line.
+TEST(DirectorFrame, CommandsWaitingForARenderAreDroppedPastTheBound) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    zubo::testing::RecordingRenderer renderer;
+    zubo::testing::CapturedMirelLog log;
+    Director* director = stage.director;
+    director->setRenderer(&renderer);
+    std::vector<std::string> events;
+    director->runWithScene(StageScene::create(&events, "a"));
+    director->updateLogic();
+    mirel2d::CustomCommand command;
+    renderer.addCommand(&command);
+    int ends = 0;
+    for (size_t i = 0; i + 1 < Director::kObjectsAwaitingRender; ++i) {
+        (new Watched(&ends))->autorelease();
+    }
+    director->updateLogic();
+    EXPECT_TRUE(renderer.hasQueuedCommands());
+    EXPECT_EQ(ends, 0);
+    (new Watched(&ends))->autorelease();
+    director->updateLogic();
+    EXPECT_FALSE(renderer.hasQueuedCommands());
+    EXPECT_EQ(ends, static_cast<int>(Director::kObjectsAwaitingRender));
+    EXPECT_TRUE(
+        log.Contains("Director: no render for 1 logic frames and 65536 objects waiting: the commands "
+                     "queued outside the draw pass are dropped"));
 }
 
 TEST(DirectorFrame, DrawSceneRunsLogicAndDrawingInOneCallAndKeepsThePool) {

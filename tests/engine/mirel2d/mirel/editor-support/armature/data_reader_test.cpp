@@ -158,10 +158,14 @@ TEST_F(ArmatureReaderTest, JsonAndBinaryFormsOfOneTable) {
     }
 }
 
-// Which extensions read which form, exactly and case-sensitively, and the byte-order mark.
+// Which extensions read which form, whatever their case (the engine's file utilities hand paths on
+// lower-cased), and the byte-order mark.
 TEST_F(ArmatureReaderTest, ExtensionsAndTheByteOrderMark) {
-    const std::pair<const char*, bool> cases[] = {
-        {"hero.ExportJson", true}, {"hero_bom.json", true}, {"hero.JSON", false}};
+    const std::pair<const char*, bool> cases[] = {{"hero.ExportJson", true},
+                                                  {"hero.exportjson", true},
+                                                  {"hero_bom.json", true},
+                                                  {"hero.JSON", true},
+                                                  {"hero.txt", false}};
     for (const auto& [file, read] : cases) {
         const std::string path = ArmatureFixture(file);
         manager.addArmatureFileInfo(path);

@@ -84,7 +84,8 @@ TEST(MirelNodeReaderTest, CommonPropertiesReachTheNode) {
     EXPECT_EQ(node->getComponent("__ui_layout"), nullptr);
 }
 
-// Absent structs and an absent table read as empty values with scale 1.
+// Absent structs and an absent table read as empty values with scale 1 and the writer's white: a
+// child of such an entry keeps its own colour through the cascade.
 TEST(MirelNodeReaderTest, AbsentPartsReadAsEmptyValues) {
     Written bare;
     bare.structs = false;
@@ -98,6 +99,10 @@ TEST(MirelNodeReaderTest, AbsentPartsReadAsEmptyValues) {
         EXPECT_EQ(node->getContentSize(), mirel2d::Size(0, 0));
         EXPECT_TRUE(node->isVisible());
         EXPECT_EQ(node->getOpacity(), 255);
+        EXPECT_EQ(node->getColor(), mirel2d::Color3B(255, 255, 255));
+        mirel2d::Node* child = mirel2d::Node::create();
+        node->addChild(child);
+        EXPECT_EQ(child->getDisplayedColor(), mirel2d::Color3B(255, 255, 255));
     }
 }
 

@@ -1,0 +1,223 @@
+// The real program on a copy of the sample game whose init (fixtures/terrain_init.py) loads a chunked scene
+// with auto_load=True; the scene's header names a terrain Python writes (tests/fixtures/terrain/
+// make_terrain_folder.py: 9 x 9 chunks of 8 cells of 2 units, a block texture ImageMagick's convert makes).
+// The window ImageMagick's import grabs is numpy's picture of the nine chunks around viewer 0
+// (terrain_ground_reference.py), terrain.land's heights and ray hits are numpy's answers on the same triangles
+// (terrain_queries_reference.py), and moving viewer_position one chunk streams the next ring in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/terrain/block_texels.h"
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::kSampleWindowHeight;
+using zubo::testing::kSampleWindowWidth;
+using zubo::testing::LoggedNumbers;
+
+constexpr int kTextureSide = 64;
+constexpr float kBackground[3] = {16, 24, 64};
+
+// A 64 x 64 texture of 16-texel blocks in colours the reference tells apart, as raw RGBA and as a picture.
+std::string WriteBlockTexture(const std::filesystem::path& scratch, const std::filesystem::path& picture) {
+    const std::vector<uint8_t> texels = zubo::terrain::testing::BlockTexels(kTextureSide);
+    const std::string raw = (scratch / "ground.rgba").string();
+    std::ofstream(raw, std::ios::binary)
+        .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
+    std::filesystem::create_directories(picture.parent_path());
+    zubo::testing::ProgramOutput({"convert", "-size", "64x64", "-depth", "8", "rgba:" + raw, picture.string()});
+    return raw;
+}
+
+// The chunked scene: its header names the terrain, its chunk record holds no scene chunk.
+void WriteGroundScene(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "res" / "scene" / "ground_content");
+    std::ofstream(folder / "res" / "scene" / "ground.scn")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Global><BackgroudColor Color=\"255,16,24,64\"/>"
+        << "</Global>\n  <SceneHeader ContentPath=\"scene/ground_content\" ChunkSize=\"640\" ChunkRecord=\""
+        << std::string(25600, '0') << "\">\n    <Terrain File=\"terrain/ground\"/>\n  </SceneHeader>\n</Root>\n";
+}
+
+std::string Numbers(const std::vector<float>& values) {
+    std::ostringstream text;
+    text.precision(9);
+    for (float v : values)
+        text << ' ' << v;
+    return text.str();
+}
+
+TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRingStreamsIn) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-terrain-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    std::filesystem::copy_file(ZUBO_ZBWIN32_FIXTURES "/terrain_init.py", folder / "script" / "init.py",
+                               std::filesystem::copy_options::overwrite_existing);
+    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/make_terrain_folder.py",
+                                  (folder / "res").string(), "terrain/ground", "--dimension", "8", "--unit", "2",
+                                  "--radius", "4", "--texture", "terrain/ground.png"});
+    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.ter"));
+    const std::string texels = WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
+    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.png"));
+    WriteGroundScene(folder);
+
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const zubo::testing::ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "terrain: ready")) << zubo::testing::ReadTextFile(logFile);
+    const std::string shot = zubo::testing::GrabWindowPixelsFile(window, scratch.Path(), "ground");
+    std::ofstream(folder / "res" / "terrain_move.txt") << "move";
+    ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "terrain: moved")) << zubo::testing::ReadTextFile(logFile);
+    zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = zubo::testing::ReadTextFile(logFile);
+    EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to load terrain file"), std::string::npos) << log;
+    EXPECT_NE(log.find("terrain: scene loaded (True, "), std::string::npos) << log;
+
+    // The nine chunks around the origin, then around (1, 0).
+    const std::string first = "-1,-1 -1,0 -1,1 0,-1 0,0 0,1 1,-1 1,0 1,1";
+    EXPECT_NE(log.find("terrain: first chunks 9 " + first), std::string::npos) << log;
+    EXPECT_NE(log.find("terrain: first view range -1 1 -1 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("terrain: moved chunks 9 0,-1 0,0 0,1 1,-1 1,0 1,1 2,-1 2,0 2,1"), std::string::npos) << log;
+    EXPECT_NE(log.find("terrain: moved view range 0 2 -1 1"), std::string::npos) << log;
+
+    // numpy's picture of the same nine chunks through the logged camera.
+    const std::vector<float> world = LoggedNumbers(log, "terrain: camera world ");
+    const std::vector<float> projection = LoggedNumbers(log, "terrain: camera projection ");
+    ASSERT_EQ(world.size(), 16u) << log;
+    ASSERT_EQ(projection.size(), 16u) << log;
+    const std::filesystem::path inputs = scratch.Path() / "ground_inputs.txt";
+    {
+        std::ofstream out(inputs);
+        out << "world" << Numbers(world) << "\nprojection" << Numbers(projection) << "\nsize " << kSampleWindowWidth
+            << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' '
+            << kBackground[2] << "\ngrid 8 2\ntexture " << kTextureSide << ' ' << kTextureSide << ' ' << texels << '\n';
+        for (int x = -1; x <= 1; ++x) {
+            for (int z = -1; z <= 1; ++z)
+                out << "chunk " << x << ' ' << z << '\n';
+        }
+    }
+    const std::filesystem::path expectedFile = scratch.Path() / "ground_expected.bin";
+    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_ground_reference.py",
+                                  inputs.string(), expectedFile.string()});
+    std::vector<float> expected(size_t{4} * kSampleWindowWidth * kSampleWindowHeight);
+    {
+        std::ifstream in(expectedFile, std::ios::binary);
+        in.read(reinterpret_cast<char*>(expected.data()), static_cast<std::streamsize>(expected.size() * 4));
+        ASSERT_TRUE(in.good());
+    }
+    const std::string pixels = zubo::testing::ReadTextFile(shot);
+    ASSERT_EQ(pixels.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
+    int compared = 0, ground = 0, wrong = 0;
+    for (size_t i = 0; i < expected.size() / 4; ++i) {
+        if (expected[4 * i + 3] == 0.0f)
+            continue;
+        ++compared;
+        bool onGround = false;
+        for (int c = 0; c < 3; ++c) {
+            const float want = expected[4 * i + c];
+            onGround = onGround || std::fabs(want - kBackground[c]) > 1.0f;
+            const float got = static_cast<unsigned char>(pixels[3 * i + c]);
+            wrong += std::fabs(got - want) > 6.0f ? 1 : 0;
+        }
+        ground += onGround ? 1 : 0;
+    }
+    EXPECT_GT(compared, kSampleWindowWidth * kSampleWindowHeight * 8 / 10);
+    EXPECT_GT(ground, kSampleWindowWidth * kSampleWindowHeight / 4) << "the ground fills much of the window";
+    EXPECT_EQ(wrong, 0) << "of " << compared << " pixels compared";
+
+    // terrain.land's answers, numpy's on the same triangles.
+    const std::vector<std::string> heights = zubo::testing::LinesAfter(log, "terrain: height ");
+    const std::vector<std::string> rays = zubo::testing::LinesAfter(log, "terrain: ray ");
+    ASSERT_EQ(heights.size(), 7u) << log;
+    ASSERT_EQ(rays.size(), 5u) << log;
+    const std::filesystem::path queries = scratch.Path() / "queries.txt";
+    const std::filesystem::path answers = scratch.Path() / "answers.txt";
+    const float rayValues[5][6] = {{1, 20, 1, 0, -40, 0},
+                                   {-6, 25, -3, 4, -40, 9},
+                                   {5, 20, 5, 0, -10, 0},
+                                   {-20, 12, -2, 30, -18, 3},
+                                   {40, 20, 0, 0, -40, 0}};
+    {
+        std::ofstream out(queries);
+        for (int x = -1; x <= 1; ++x) {
+            for (int z = -1; z <= 1; ++z)
+                out << "chunk " << x << ' ' << z << '\n';
+        }
+        for (const std::string& line : heights) {
+            std::istringstream words(line);
+            std::string x, z;
+            words >> x >> z;
+            out << "height " << x << ' ' << z << '\n';
+        }
+        for (const auto& ray : rayValues)
+            out << "ray" << Numbers(std::vector<float>(ray, ray + 6)) << '\n';
+    }
+    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_queries_reference.py", "8", "2",
+                                  queries.string(), answers.string()});
+    std::vector<std::string> want;
+    {
+        std::ifstream in(answers);
+        for (std::string line; std::getline(in, line);)
+            want.push_back(line);
+    }
+    ASSERT_EQ(want.size(), heights.size() + rays.size());
+    for (size_t i = 0; i < heights.size(); ++i) {
+        std::istringstream got(heights[i]);
+        float x = 0, z = 0;
+        got >> x >> z;
+        if (want[i] == "none") {
+            EXPECT_NE(heights[i].find("none"), std::string::npos) << heights[i];
+            continue;
+        }
+        std::istringstream expect(want[i]);
+        float h, nx, ny, nz, gh, gnx, gny, gnz;
+        uint32_t attribute = 0, gotAttribute = 0;
+        expect >> h >> nx >> ny >> nz >> attribute;
+        got >> gh >> gnx >> gny >> gnz >> gotAttribute;
+        EXPECT_NEAR(gh, h, 1e-4) << heights[i];
+        EXPECT_NEAR(gnx, nx, 1e-4) << heights[i];
+        EXPECT_NEAR(gny, ny, 1e-4) << heights[i];
+        EXPECT_NEAR(gnz, nz, 1e-4) << heights[i];
+        EXPECT_EQ(gotAttribute, attribute) << heights[i];
+        EXPECT_NE(heights[i].find(" None"), std::string::npos) << "no water: " << heights[i];
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const std::string& expectLine = want[heights.size() + i];
+        if (expectLine == "none") {
+            EXPECT_EQ(rays[i], "none");
+            continue;
+        }
+        std::istringstream expect(expectLine);
+        float t = 0;
+        expect >> t;
+        std::istringstream got(rays[i]);
+        int hit = 0;
+        float point[3];
+        got >> hit >> point[0] >> point[1] >> point[2];
+        EXPECT_EQ(hit, 1);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(point[axis], rayValues[i][axis] + rayValues[i][3 + axis] * t, 2e-4) << rays[i];
+    }
+    EXPECT_EQ(want[heights.size() + 2], "none") << "a segment short of the ground misses";
+}
+
+}  // namespace
