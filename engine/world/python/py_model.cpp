@@ -285,7 +285,8 @@ PyMethodDef* ModelMethods() {
                            ModelAnimationMethods(), ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(),
                            ModelGeometryMethods(), ModelRenderingMethods(), ModelMaterialMethods(), ModelPartMethods(),
                            ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelSoundMethods(),
-                           ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods()});
+                           ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods(),
+                           ModelPhysicsMethods()});
     return table.data();
 }
 
@@ -293,7 +294,7 @@ PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table =
         OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
                               ModelSwitchProperties(), ModelRenderingProperties(), ModelMaterialProperties(),
-                              ModelLodProperties(), ModelSoundProperties()});
+                              ModelLodProperties(), ModelSoundProperties(), ModelPhysicsProperties()});
     return table.data();
 }
 
