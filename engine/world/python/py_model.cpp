@@ -280,13 +280,26 @@ PyGetSetDef g_ownProperties[] = {
 
 // The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
-                           ModelAnimationMethods(), ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(),
-                           ModelGeometryMethods(), ModelRenderingMethods(), ModelMaterialMethods(), ModelPartMethods(),
-                           ModelSwitchMethods(), ModelLodMethods(), ModelAnimEventMethods(), ModelSoundMethods(),
-                           ModelTrackingMethods(), ModelExtTechniqueMethods(), ModelAnimFileMethods(),
-                           ModelPhysicsMethods()});
+    static std::vector<PyMethodDef> table = OrderModelMethods({g_ownMethods,
+                                                               ModelBoneMethods(),
+                                                               ModelSocketMethods(),
+                                                               ModelAnimCtrlMethods(),
+                                                               ModelAnimationMethods(),
+                                                               ModelEventCallbackMethods(),
+                                                               ModelIKMethods(),
+                                                               ModelMeshMethods(),
+                                                               ModelGeometryMethods(),
+                                                               ModelRenderingMethods(),
+                                                               ModelMaterialMethods(),
+                                                               ModelPartMethods(),
+                                                               ModelSwitchMethods(),
+                                                               ModelLodMethods(),
+                                                               ModelAnimEventMethods(),
+                                                               ModelSoundMethods(),
+                                                               ModelTrackingMethods(),
+                                                               ModelExtTechniqueMethods(),
+                                                               ModelAnimFileMethods(),
+                                                               ModelPhysicsMethods()});
     return table.data();
 }
 
