@@ -19,6 +19,7 @@
 #include "engine/world/space/fog_culling.h"
 #include "engine/world/space/cgi_visibility_map.h"
 #include "engine/world/space/i_camera.h"
+#include "engine/world/space/i_open_world_lod.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/i_visible_object.h"
@@ -99,6 +100,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         if (envEffectsEnabled)
             EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
+        if (openWorldLod != nullptr)
+            openWorldLod->Render(*step->context);
         const auto& renderList = renderView->GetRenderList();
         for (size_t place = 0; place < renderList.size(); ++place) {
             const DrawnObjectTable::Entry found = drawnObjects.FindAt(place, renderList[place]);

@@ -16,6 +16,7 @@
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/null_scene_context.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
@@ -98,6 +99,13 @@ private:
         made->name = name;
         return made.get();
     }
+};
+
+// Keeps what is submitted.
+class RecordingSink final : public zubo::testing::NullSceneContext {
+public:
+    void AddRenderContext(render::RenderContext* item) override { submitted.push_back(item); }
+    std::vector<render::RenderContext*> submitted;
 };
 
 // A fresh resource folder holding the open-world folder "ow", with the resource file system over it.
