@@ -182,6 +182,7 @@ bool OpenWorldLodSystem::IsValidKey(const LodNodeKey& key) const {
 }
 
 void OpenWorldLodSystem::ComputeVisibleNodes(const Vector3& position) {
+    visible.clear();
     if (depth == 0)
         return;
     std::vector<LodNodeKey> collected;
@@ -269,8 +270,7 @@ void OpenWorldLodSystem::Update() {
         lastPosition = viewer;
         moved = true;
     }
-    std::vector<VisibleLodNode> previous = std::move(visible);
-    visible.clear();
+    const std::vector<VisibleLodNode> previous = std::move(visible);
     ComputeVisibleNodes(viewer);
     MarkNearTerrainChunks(viewer);
     const auto listed = [this](const LodNodeKey& key) {

@@ -76,6 +76,7 @@ public:
     // The cell of the depth holding the position; none for a position beyond the cells' integers.
     std::optional<LodNodeKey> CellOf(const Vector3& position, uint32_t depth) const;
     bool IsValidKey(const LodNodeKey& key) const;
+    // Starts the visible list anew: the cells of the used levels around the position, finer levels first.
     void ComputeVisibleNodes(const Vector3& position);
     void MarkNearTerrainChunks(const Vector3& position);
 
