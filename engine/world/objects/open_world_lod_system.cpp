@@ -202,7 +202,8 @@ void OpenWorldLodSystem::ComputeVisibleNodes(const Vector3& position) {
     }
     const int32_t deepest = static_cast<int32_t>(depth) - 1;
     for (const LodNodeKey& key : collected) {
-        VisibleLodNode entry{key};
+        VisibleLodNode entry;
+        entry.key = key;
         if (key.depth < deepest) {
             size_t drawn = 0;
             for (uint32_t i = 0; i < 4; ++i) {

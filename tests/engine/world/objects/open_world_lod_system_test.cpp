@@ -5,8 +5,10 @@
 // ".qtm" writer, distant objects are Python's (distant_fixtures.inc).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -171,14 +173,17 @@ TEST_F(OpenWorldLodSystemTest, TheConfigurationGivesTheDepthAndRangesAndRefusesW
         folder.files.log.Clear();
         OpenWorldLodSystem& lod = Configured(row.attributes);
         EXPECT_EQ(lod.IsOn(), row.on) << row.attributes;
-        if (row.on)
+        if (row.on) {
             EXPECT_EQ(lod.GetDepth(), row.depth) << row.attributes;
-        if (row.logged != nullptr)
+        }
+        if (row.logged != nullptr) {
             EXPECT_EQ(folder.files.log.Count(row.logged), 1u) << row.attributes;
-        else
+        } else {
             EXPECT_TRUE(folder.files.log.Texts().empty()) << row.attributes;
-        if (!row.on)
+        }
+        if (!row.on) {
             EXPECT_EQ(lod.GetVisibleRange(), 0.0f) << row.attributes;
+        }
     }
     GetWorldSwitches().openWorldLod = true;
     OpenWorldLodSystem& lod =
@@ -370,6 +375,46 @@ TEST_F(OpenWorldLodSystemTest, AKeyThatLeavesWhileItsTaskIsQueuedIsWithdrawnAndN
     Settle();
     EXPECT_EQ(lod.GetLoadedPatches().size(), 4u);
     EXPECT_EQ(lod.GetLoadedPatches().count({4, 4, 3}), 0u);
+}
+
+// A task that runs when its key leaves is kept until it ends and its node is let go on the main thread; the
+// system's release waits for one that still runs.
+TEST_F(OpenWorldLodSystemTest, ATaskThatRunsWhenItsKeyLeavesEndsBeforeItsNodeGoes) {
+    OpenWorldLodSystem& lod = Configured("PatchChunkNum=\"2\" MaxChunkNumOneSide=\"8\" ChunkSize=\"16\" LodNum=\"1\"");
+    scene.streamed = false;
+    folder.Write("3_4_4.qtm", Patch());
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<int> entered{0};
+    renderer.duringTextureLoad = [&] {
+        ++entered;
+        opened.wait();
+    };
+    lod.Update();
+    loader.Start(nullptr);
+    while (entered.load() == 0)
+        std::this_thread::yield();
+    scene.viewer = {-127.0f, 0.0f, -127.0f};
+    lod.Update();
+    EXPECT_EQ(lod.GetPendingPatches().count({4, 4, 3}), 0u);
+    gate.set_value();
+    Settle();
+    EXPECT_EQ(lod.GetLoadedPatches().count({4, 4, 3}), 0u) << "it never became loaded";
+    // Back again: the key's task runs, held, while the system goes.
+    std::promise<void> second;
+    opened = second.get_future().share();
+    entered = 0;
+    scene.viewer = {0.0f, 0.0f, 0.0f};
+    lod.Update();
+    while (entered.load() == 0)
+        std::this_thread::yield();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        second.set_value();
+    });
+    system.reset();
+    opener.join();
+    renderer.duringTextureLoad = nullptr;
 }
 
 // The detail version of a name is drawn in place of its LOD version while both are loaded and prepared and
