@@ -207,8 +207,8 @@ void OpenWorldLodSystem::ComputeVisibleNodes(const Vector3& position) {
         if (key.depth < deepest) {
             size_t drawn = 0;
             for (uint32_t i = 0; i < 4; ++i) {
-                const LodNodeKey child{2 * key.x + static_cast<int32_t>(i & 1), 2 * key.y + static_cast<int32_t>(i >> 1),
-                                       key.depth + 1};
+                const LodNodeKey child{2 * key.x + static_cast<int32_t>(i & 1),
+                                       2 * key.y + static_cast<int32_t>(i >> 1), key.depth + 1};
                 if (!IsValidKey(child) || std::none_of(visible.begin(), visible.end(),
                                                        [&](const VisibleLodNode& seen) { return seen.key == child; }))
                     continue;
@@ -275,7 +275,8 @@ void OpenWorldLodSystem::Update() {
     ComputeVisibleNodes(viewer);
     MarkNearTerrainChunks(viewer);
     const auto listed = [this](const LodNodeKey& key) {
-        return std::any_of(visible.begin(), visible.end(), [&](const VisibleLodNode& entry) { return entry.key == key; });
+        return std::any_of(visible.begin(), visible.end(),
+                           [&](const VisibleLodNode& entry) { return entry.key == key; });
     };
     for (const VisibleLodNode& entry : visible) {
         const auto loaded = loadedPatches.find(entry.key);
@@ -454,8 +455,7 @@ void OpenWorldLodSystem::SetVisibleHulls(const std::string& region, const Names&
 
 void OpenWorldLodSystem::Forget(Hulls& loaded, Hulls::iterator found) {
     ConvexHullNode* node = found->second.get();
-    objectRenderList.erase(std::remove(objectRenderList.begin(), objectRenderList.end(), node),
-                           objectRenderList.end());
+    objectRenderList.erase(std::remove(objectRenderList.begin(), objectRenderList.end(), node), objectRenderList.end());
     loaded.erase(found);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/space/fog_culling.h"
 #include "engine/world/space/cgi_visibility_map.h"
+#include "engine/world/space/cgi_visibility_map_view.h"
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/i_open_world_lod.h"
 #include "engine/world/space/i_scene_drawable.h"

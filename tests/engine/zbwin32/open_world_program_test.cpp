@@ -30,18 +30,18 @@ constexpr float kBackground[3] = {16, 24, 64};
 
 // numpy's picture of the logged camera's view, with the quads listed (none for the terrain alone).
 std::vector<float> Reference(const std::filesystem::path& scratch, const std::string& log, const std::string& texels,
-                             const std::string& quads, const std::string& name) {
+                             const std::string& quads, const std::string& name, const std::string& chunksLine) {
     const std::filesystem::path inputs = scratch / (name + "_inputs.txt");
     {
         std::ofstream out(inputs);
         out << "world" << zubo::testing::SpacedNumbers(zubo::testing::LoggedNumbers(log, "owlod: camera world "))
             << "\nprojection"
-            << zubo::testing::SpacedNumbers(zubo::testing::LoggedNumbers(log, "owlod: camera projection "))
-            << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' '
+            << zubo::testing::SpacedNumbers(zubo::testing::LoggedNumbers(log, "owlod: camera projection ")) << "\nsize "
+            << kSampleWindowWidth << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' '
             << kBackground[1] << ' ' << kBackground[2] << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide
             << ' ' << zubo::testing::kBlockTextureSide << ' ' << texels << '\n';
         // "owlod: chunks 9 -1,-1 -1,0 ..."
-        const std::vector<std::string> chunks = zubo::testing::LinesAfter(log, "owlod: chunks ");
+        const std::vector<std::string> chunks = zubo::testing::LinesAfter(log, chunksLine);
         std::istringstream words(chunks.empty() ? std::string() : chunks[0]);
         int count = 0;
         words >> count;
@@ -50,8 +50,8 @@ std::vector<float> Reference(const std::filesystem::path& scratch, const std::st
         out << quads;
     }
     const std::filesystem::path expected = scratch / (name + "_expected.bin");
-    zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_OPEN_WORLD_FIXTURES "/open_world_reference.py",
-                                  inputs.string(), expected.string()});
+    zubo::testing::ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_OPEN_WORLD_FIXTURES "/open_world_reference.py", inputs.string(), expected.string()});
     return zubo::testing::ReadReferencePicture(expected.string(), kSampleWindowWidth, kSampleWindowHeight);
 }
 
@@ -122,7 +122,7 @@ TEST(OpenWorldProgramTest, PatchesAndTheDistantObjectAreNumpysPictureUntilTheScr
     ASSERT_EQ(zubo::testing::LoggedNumbers(shown, "owlod: camera world ").size(), 16u) << shown;
 
     std::string pixels;
-    const std::vector<float> withPatches = Reference(scratch.Path(), shown, texels, quads, "patches");
+    const std::vector<float> withPatches = Reference(scratch.Path(), shown, texels, quads, "patches", "owlod: chunks ");
     ASSERT_FALSE(withPatches.empty());
     const zubo::testing::PictureMatch drawn = AwaitPicture(window, scratch.Path(), withPatches, "patches", pixels);
     EXPECT_GT(drawn.compared, kSampleWindowWidth * kSampleWindowHeight * 7 / 10);
@@ -132,7 +132,9 @@ TEST(OpenWorldProgramTest, PatchesAndTheDistantObjectAreNumpysPictureUntilTheScr
 
     std::ofstream(folder / "res" / "owlod_off.txt") << "off";
     ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "owlod: switched False")) << zubo::testing::ReadTextFile(logFile);
-    const std::vector<float> terrainAlone = Reference(scratch.Path(), shown, texels, "", "terrain");
+    const std::string switched = zubo::testing::ReadTextFile(logFile);
+    const std::vector<float> terrainAlone =
+        Reference(scratch.Path(), switched, texels, "", "terrain", "owlod: off chunks ");
     ASSERT_FALSE(terrainAlone.empty());
     const zubo::testing::PictureMatch off = AwaitPicture(window, scratch.Path(), terrainAlone, "terrain", pixels);
     EXPECT_GT(off.compared, kSampleWindowWidth * kSampleWindowHeight * 8 / 10);
@@ -148,8 +150,11 @@ TEST(OpenWorldProgramTest, PatchesAndTheDistantObjectAreNumpysPictureUntilTheScr
     EXPECT_NE(log.find("owlod: switch True"), std::string::npos) << log;
     EXPECT_NE(log.find("owlod: chunks 9 -1,-1 -1,0 -1,1 0,-1 0,0 0,1 1,-1 1,0 1,1"), std::string::npos) << log;
     EXPECT_NE(log.find("owlod: view range 32.0"), std::string::npos) << "the system bounds viewer 0's range";
-    for (const char* refused : {"is not found", "is damaged", "is refused", "cannot be used", "Unable to open file",
-                                "version error", "abts file error"})
+    // The sample has no PBR terrain shader, which the terrain asks for and does without.
+    for (const std::string& line : zubo::testing::LinesAfter(log, "[ERROR] "))
+        EXPECT_NE(line.find("terrain_simple_pbr.zfx"), std::string::npos) << line;
+    for (const char* refused :
+         {"is damaged", "is refused", "cannot be used", "Unable to open file", "version error", "abts file error"})
         EXPECT_EQ(log.find(refused), std::string::npos) << refused << "\n" << log;
 }
 

@@ -49,7 +49,8 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
                                   (folder / "res").string(), "terrain/ground", "--dimension", "8", "--unit", "2",
                                   "--radius", "4", "--texture", "terrain/ground.png"});
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.ter"));
-    const std::string texels = zubo::testing::WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
+    const std::string texels =
+        zubo::testing::WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.png"));
     WriteGroundScene(folder);
 
@@ -88,9 +89,11 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
     const std::filesystem::path inputs = scratch.Path() / "ground_inputs.txt";
     {
         std::ofstream out(inputs);
-        out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection" << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth
-            << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' '
-            << kBackground[2] << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide << ' ' << texels << '\n';
+        out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection"
+            << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight
+            << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' ' << kBackground[2]
+            << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
+            << ' ' << texels << '\n';
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';

@@ -186,8 +186,8 @@ TEST_F(OpenWorldLodSystemTest, TheConfigurationGivesTheDepthAndRangesAndRefusesW
         }
     }
     GetWorldSwitches().openWorldLod = true;
-    OpenWorldLodSystem& lod =
-        Configured("PatchChunkNum=\"4\" MaxChunkNumOneSide=\"64\" ChunkSize=\"16\" LodNum=\"2\" ConvexHullRange=\"50\"");
+    OpenWorldLodSystem& lod = Configured(
+        "PatchChunkNum=\"4\" MaxChunkNumOneSide=\"64\" ChunkSize=\"16\" LodNum=\"2\" ConvexHullRange=\"50\"");
     EXPECT_EQ(lod.GetVisibleRange(), 48.0f) << "three chunks by default";
     EXPECT_EQ(lod.GetLodDistance(), 4 * 16 * 2 + 48.0f);
     EXPECT_EQ(lod.ClampViewRange(5000.0f), 48.0f);
@@ -250,9 +250,11 @@ TEST_F(OpenWorldLodSystemTest, CellsKeysAndTheLevelsShownAroundTheViewer) {
 
 TEST_F(OpenWorldLodSystemTest, TheMovedFlagAndTheRecordedPosition) {
     OpenWorldLodSystem& lod = Configured("PatchChunkNum=\"2\" MaxChunkNumOneSide=\"8\" ChunkSize=\"16\" LodNum=\"1\"");
-    const std::vector<std::pair<Vector3, bool>> steps = {
-        {{19.0f, 0.0f, 0.0f}, false}, {{21.0f, 0.0f, 0.0f}, true}, {{21.0f, 19.0f, 0.0f}, false},
-        {{21.0f, 19.0f, 0.0f}, false}, {{21.0f, 0.0f, -21.0f}, true}};
+    const std::vector<std::pair<Vector3, bool>> steps = {{{19.0f, 0.0f, 0.0f}, false},
+                                                         {{21.0f, 0.0f, 0.0f}, true},
+                                                         {{21.0f, 19.0f, 0.0f}, false},
+                                                         {{21.0f, 19.0f, 0.0f}, false},
+                                                         {{21.0f, 0.0f, -21.0f}, true}};
     for (const auto& [at, moved] : steps) {
         scene.viewer = at;
         lod.Update();
@@ -313,9 +315,8 @@ TEST_F(OpenWorldLodSystemTest, CoarsePatchesGiveWayToTheirLoadedChildren) {
     for (const render::RenderContext* context : sink.submitted)
         EXPECT_EQ(context->GetSortKeys(), (std::array<uint32_t, 2>{3, 4}));
     const auto& drawn = lod.GetPatchRenderList();
-    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const QuadTreeLodNode* node) {
-                  return node->GetState() == CoverState::kNothing;
-              }),
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const QuadTreeLodNode* node) { return node->GetState() == CoverState::kNothing; }),
               1);
     // Off, nothing is drawn and nothing is let go.
     lod.SetOn(false);
