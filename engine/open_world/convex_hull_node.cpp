@@ -29,7 +29,8 @@ render::RenderContext* NewContext(render::IRenderer& renderer, RenderTree& tree)
     context->SetMaterial(tree.material.get());
     context->SetPrimaryStates(tree.blended ? OWLodRenderData::kCullNone : OWLodRenderData::kCullBack, true);
     context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(tree.geometry));
-    context->GetGeometry().SetDrawRange(OWLodRenderData::IndexedRange(tree.abt.indexCount / 3, tree.abt.vertexCount, 0));
+    context->GetGeometry().SetDrawRange(
+        OWLodRenderData::IndexedRange(tree.abt.indexCount / 3, tree.abt.vertexCount, 0));
     return context;
 }
 

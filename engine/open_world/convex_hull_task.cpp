@@ -144,12 +144,12 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
             const bool alpha = kept.record.alpha;
             if (kept.header.vertexKind == 2) {
                 SetMaterialTexture(material, OWLodRenderData::kColourSlot,
-                           kept.record.mergedTexture ? folder + (alpha ? "\\merge_alpha.png" : "\\merge.png")
-                                                     : renderData->GetTexturePath(kept.header.textureBaseId));
+                                   kept.record.mergedTexture ? folder + (alpha ? "\\merge_alpha.png" : "\\merge.png")
+                                                             : renderData->GetTexturePath(kept.header.textureBaseId));
                 SetMaterialTexture(material, OWLodRenderData::kLightmapSlot,
-                           kept.record.lightmapId == kOwnLightmap
-                               ? basePath + (alpha ? "_alpha_lightmap.png" : "_lightmap.png")
-                               : renderData->GetLightmapPath(kept.record.lightmapId));
+                                   kept.record.lightmapId == kOwnLightmap
+                                       ? basePath + (alpha ? "_alpha_lightmap.png" : "_lightmap.png")
+                                       : renderData->GetLightmapPath(kept.record.lightmapId));
             } else {
                 SetMaterialTexture(material, OWLodRenderData::kColourSlot, basePath + (alpha ? "_alpha.png" : ".png"));
             }

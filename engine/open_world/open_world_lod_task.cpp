@@ -11,7 +11,6 @@
 namespace zubo::world {
 namespace {
 
-
 // Every range inside the index list and every index inside the vertices.
 bool ListsAgree(const QtmMesh& mesh) {
     const size_t vertexCount = mesh.vertices.size() + mesh.vertices2.size();
@@ -136,8 +135,8 @@ void OpenWorldLodTask::LoadAlpha(const std::string& basePath) {
     if (!ReadLayer(path, bytes, QtmLayer::kAlpha, mesh))
         return;
     const bool twoUvSets = mesh.header.vertexSize == sizeof(VERTEX_POS_2UV);
-    alpha.material.reset(InstanceOf(*renderData, twoUvSets ? OWLodRenderData::BaseMaterial::kAlphaDetail
-                                                           : OWLodRenderData::BaseMaterial::kAlpha));
+    alpha.material.reset(InstanceOf(
+        *renderData, twoUvSets ? OWLodRenderData::BaseMaterial::kAlphaDetail : OWLodRenderData::BaseMaterial::kAlpha));
     if (alpha.material == nullptr)
         return;
     TakeParts(mesh, alpha);

@@ -55,9 +55,8 @@ bool ReadQtmFile(const uint8_t* bytes, size_t size, QtmLayer layer, QtmMesh& out
         return false;
     out.parts.resize(header.partCount);
     for (QtmPart& part : out.parts) {
-        if (!in.Skip(2) || !in.ReadU16LE(part.id) || !in.ReadU32LE(part.firstIndex) ||
-            !in.ReadU32LE(part.indexCount) || !ReadQtmFloats(in, part.centre.data(), 3) ||
-            !ReadQtmFloats(in, part.halfExtents.data(), 3))
+        if (!in.Skip(2) || !in.ReadU16LE(part.id) || !in.ReadU32LE(part.firstIndex) || !in.ReadU32LE(part.indexCount) ||
+            !ReadQtmFloats(in, part.centre.data(), 3) || !ReadQtmFloats(in, part.halfExtents.data(), 3))
             return false;
     }
     if (header.vertexSize == sizeof(VERTEX_POS_UV)) {

@@ -66,9 +66,9 @@ void QuadTreeLodNode::PrepareLayer(PatchLayer& layer, bool alphaLayer) {
     render::IRenderer* renderer = OpenWorldRenderer();
     const bool twoUvSets = layer.vertices2 != nullptr;
     // The buffers hold what was read, never what a header claimed.
-    const size_t vertexBytes = twoUvSets ? layer.vertices2->size() * sizeof(VERTEX_POS_2UV)
-                                         : layer.vertices != nullptr ? layer.vertices->size() * sizeof(VERTEX_POS_UV)
-                                                                     : 0;
+    const size_t vertexBytes = twoUvSets                   ? layer.vertices2->size() * sizeof(VERTEX_POS_2UV)
+                               : layer.vertices != nullptr ? layer.vertices->size() * sizeof(VERTEX_POS_UV)
+                                                           : 0;
     const size_t indexBytes = layer.indices != nullptr ? layer.indices->size() * 2 : 0;
     if (layer.parts.empty() || device == nullptr || renderer == nullptr || vertexBytes == 0 || indexBytes == 0)
         return;
@@ -93,8 +93,8 @@ void QuadTreeLodNode::PrepareLayer(PatchLayer& layer, bool alphaLayer) {
         render::VertexFormatDesc desc;
         desc.layout = renderData->GetVertexLayout(twoUvSets ? kTwoUvSetsFormat : kOneUvSetFormat, false);
         desc.indexed = 1;
-        layer.geometry = render::VertexBufferMgr::Instance().CreateVertexBuffer(
-            desc, alphaLayer ? "OpenWorld_alpha" : "OpenWorld");
+        layer.geometry =
+            render::VertexBufferMgr::Instance().CreateVertexBuffer(desc, alphaLayer ? "OpenWorld_alpha" : "OpenWorld");
         if (layer.geometry == nullptr)
             return;
         layer.geometry->SetPrimitiveType(OWLodRenderData::kTriangleList);
@@ -102,8 +102,8 @@ void QuadTreeLodNode::PrepareLayer(PatchLayer& layer, bool alphaLayer) {
         layer.geometry->SetStream(0, layer.vertexBuffer.Get(), 0);
     }
     if (layer.contexts.front() == nullptr) {
-        layer.vertexCount = static_cast<uint32_t>(vertexBytes / (twoUvSets ? sizeof(VERTEX_POS_2UV)
-                                                                            : sizeof(VERTEX_POS_UV)));
+        layer.vertexCount =
+            static_cast<uint32_t>(vertexBytes / (twoUvSets ? sizeof(VERTEX_POS_2UV) : sizeof(VERTEX_POS_UV)));
         layer.triangleCount = static_cast<uint32_t>(layer.indices->size() / 3);
         for (render::RenderContext*& context : layer.contexts) {
             context = renderer->CreateRenderContext();
@@ -113,7 +113,8 @@ void QuadTreeLodNode::PrepareLayer(PatchLayer& layer, bool alphaLayer) {
             context->SetMaterial(layer.material.get());
             context->SetPrimaryStates(alphaLayer ? OWLodRenderData::kCullNone : OWLodRenderData::kCullBack, false);
             context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(layer.geometry));
-            context->GetGeometry().SetDrawRange(OWLodRenderData::IndexedRange(layer.triangleCount, layer.vertexCount, 0));
+            context->GetGeometry().SetDrawRange(
+                OWLodRenderData::IndexedRange(layer.triangleCount, layer.vertexCount, 0));
         }
         layer.material.reset();
     }

@@ -152,8 +152,7 @@ TEST_F(QuadTreeLodNodeTest, AWholePatchWithAPartTheSceneHidesIsDrawnPartByPart) 
     scene.hidden = {11};
     const auto node = Prepared(kPatchOpaque, kPatchAlphaTwoUv);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(scene.asked,
-              (std::vector<std::string>{"5_12_7_0", "5_12_7_1", "5_12_7_2", "5_12_7_3", "5_12_7_a261"}));
+    EXPECT_EQ(scene.asked, (std::vector<std::string>{"5_12_7_0", "5_12_7_1", "5_12_7_2", "5_12_7_3", "5_12_7_a261"}));
     EXPECT_EQ(node->GetOpaque().sceneIndices, (std::vector<int32_t>{-1, 11, -1, 13}));
     EXPECT_EQ(Drawn(*node, CoverMask(), CoverState::kWhole), (Draws{{0, 10, 0}, {0, 20, 60}, {1, 2, 0}}));
     EXPECT_EQ(node->GetState(), CoverState::kUncovered) << "for this frame";
