@@ -46,9 +46,11 @@ public:
     const char* GetTypeName() const override { return "Win32Window"; }
 
     // From the host's pre-create step: names the window's class, keeps the style for size
-    // work, writes the description's rectangle and checks the running-client limit, which
-    // ends the process with a message box when more clients run than it allows.
-    void PreCreate(winapi::WNDCLASSEXA* windowClass, winapi::DWORD* style, winapi::RECT* rect);
+    // work, writes the description's rectangle and checks the running-client limit; false, after
+    // a message box that says so, when as many clients run as it allows.
+    bool PreCreate(winapi::WNDCLASSEXA* windowClass, winapi::DWORD* style, winapi::RECT* rect);
+    // The running-client limit the last pre-create step checked; below 1 for none.
+    int32_t ClientLimit() const { return clientLimit; }
     // On WM_CREATE: attaches the system window and shows the splash.
     void Bind(winapi::HWND window);
     // Every window message the host passes on; non-zero when handled.
@@ -122,7 +124,7 @@ protected:
     void OnUpdateEnabled() override;
 
 private:
-    void CheckClientCount(int32_t limit);
+    bool CheckClientCount(int32_t limit);
     uint32_t ReadModifiers() const;
     void HandleSize(winapi::WPARAM kind, winapi::LPARAM lParam);
     void HandleExitSizeMove();

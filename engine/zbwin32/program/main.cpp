@@ -91,10 +91,15 @@ int main(int argc, char** argv) {
         // A player who started the program in the wrong folder reads why here, not only in the log.
         const zubo::client::Client2* client = engine->Client();
         const char* folder = zubo::common::GetWorkingDirectory();
-        const std::string log = client != nullptr && !client->LogPath().empty() ? client->LogPath() : "log.txt";
-        std::fprintf(stderr, "zubo: the game in %s did not start; its log says why: %s\n",
-                     zubo::common::ToSystemPath(folder != nullptr ? folder : ".").c_str(),
-                     zubo::common::ToSystemPath(log).c_str());
+        const std::string where = zubo::common::ToSystemPath(folder != nullptr ? folder : ".");
+        if (engine->RefusedLimit() > 0) {
+            std::fprintf(stderr, "zubo: the game in %s did not start: %s\n", where.c_str(),
+                         zubo::client::ZuboPlugin::RefusalText(engine->RefusedLimit()).c_str());
+        } else {
+            const std::string log = client != nullptr && !client->LogPath().empty() ? client->LogPath() : "log.txt";
+            std::fprintf(stderr, "zubo: the game in %s did not start; its log says why: %s\n", where.c_str(),
+                         zubo::common::ToSystemPath(log).c_str());
+        }
     }
     zubo::common::LogInfo("zubo ends with %d", result);
     zubo::common::FlushLog();

@@ -3,11 +3,11 @@
 // characters, and a rich text whose run is a link. xdotool clicks the first field (it attaches),
 // types "a" and then "é" (an insert event each) and BackSpace (the "é" goes whole), clicks the second and types
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
-// the touch and the event). Clicking the edit box opens its input dialog, which a zenity of the
-// test's own answers with "Straße ñ " and 125 "x" (136 bytes): the box's text becomes it, cut to
-// the box's 120 characters only. A third field in WenQuanYi Micro Hei takes "Straße ñ 漢字" from xdotool, and
-// then the field's text and a rich text of Latin and CJK runs show in the window as numpy composes
-// python3-freetype's glyphs at the pens of the layout's transcription.
+// the touch and the event). Clicking the edit box opens its input dialog, where xdotool types
+// "Straße ñ " and 125 "x" (136 bytes) and presses OK: the box's text becomes what the dialog's 100-byte
+// answer room holds, 99 bytes. A third field in WenQuanYi Micro Hei takes "Straße ñ 漢字" from
+// xdotool, and then the field's text and a rich text of Latin and CJK runs show in the window as
+// numpy composes python3-freetype's glyphs at the pens of the layout's transcription.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -52,17 +52,10 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
          {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
         std::filesystem::copy_file(face, folder / "res" / "fonts" / std::filesystem::path(face).filename());
     }
-    // The player at the edit box's dialog.
-    const std::filesystem::path zenity = scratch.Path() / "zenity";
-    std::ofstream(zenity) << "#!/bin/sh\necho 'Stra\xc3\x9f"
-                             "e \xc3\xb1 "
-                          << std::string(125, 'x') << "'\n";
-    std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    const pid_t program = zubo::testing::LaunchSample(
-        folder, scratch,
-        {"XDG_DATA_HOME=" + scratch.Path().string(),
-         "PATH=" + scratch.Path().string() + ":" + std::string(path != nullptr ? path : "")});
+    // The dialog takes the keyboard from a window manager.
+    const zubo::testing::WindowManager manager;
+    ASSERT_TRUE(manager.Runs());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
@@ -108,8 +101,30 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_TRUE(WaitForLine(log, kTextInput + "rich ")) << ReadTextFile(log);
 
     PointerAt(window, "click", middles["edit"].first, middles["edit"].second);
-    ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(111, 'x') + "'"))
-        << ReadTextFile(log);
+    const unsigned long dialog = zubo::testing::FindWindowOfProcess(program, "Input");
+    ASSERT_NE(dialog, 0u) << ReadTextFile(log);
+    // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
+    ASSERT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
+        },
+        [&] {
+            ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
+            usleep(50000);
+        }));
+    {
+        const zubo::testing::KeysymOnSpareKey sharp("ssharp");
+        const zubo::testing::KeysymOnSpareKey tilde("ntilde");
+        ASSERT_TRUE(sharp.Holds() && tilde.Holds());
+        ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "5",
+                       "Stra\xc3\x9f"
+                       "e \xc3\xb1 " +
+                           std::string(125, 'x')});
+        usleep(300000);
+        ProgramOutput({"xdotool", "key", "Return"});
+        ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(88, 'x') + "'"))
+            << ReadTextFile(log);
+    }
 
     // Each letter of the typed text on a spare key of its own, as for the "é" above.
     std::vector<std::unique_ptr<zubo::testing::KeysymOnSpareKey>> spare;

@@ -21,40 +21,6 @@
 namespace zubo::testing {
 namespace {
 
-// openbox as the display's window manager while the object lives, unless one already runs.
-class WindowManager {
-public:
-    WindowManager() {
-        if (Running()) {
-            return;
-        }
-        openbox = winapi::LaunchProcess({"openbox", "--sm-disable"});
-        WaitFor([] { return Running(); }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
-    }
-    ~WindowManager() {
-        if (openbox > 0) {
-            kill(openbox, SIGTERM);
-            waitpid(openbox, nullptr, 0);
-        }
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    // A manager names its own window on the root window, and that window names it again.
-    static bool Running() {
-        const std::string root = ProgramOutput({"xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"});
-        const size_t at = root.find("window id # ");
-        if (at == std::string::npos) {
-            return false;
-        }
-        const std::string id = root.substr(at + 12, root.find_first_of(" \n", at + 12) - at - 12);
-        return ProgramOutput({"xprop", "-id", id, "-notype", "_NET_SUPPORTING_WM_CHECK"}).find(id) != std::string::npos;
-    }
-
-private:
-    pid_t openbox = 0;
-};
-
 // A copy of the sample without its game, whose window may be as narrow as half its height (or keeps the
 // sample's limits), with the check script started once the scene is current.
 std::filesystem::path PrepareSample(const ScratchFolder& scratch, bool portraitAllowed) {
@@ -87,7 +53,7 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
         manager = std::make_unique<WindowManager>();
-        ASSERT_TRUE(WindowManager::Running()) << "no window manager";
+        ASSERT_TRUE(manager->Runs()) << "no window manager";
         ASSERT_FALSE(scratch.Path().empty());
     }
 
