@@ -229,7 +229,8 @@ CCBSequenceProperty* CCBReader::readChannel(const std::function<void(CCBKeyframe
 
 mirel2d::Node* CCBReader::readNodeGraph(Node* parent) {
     if (nodeDepth >= kMaxNodeDepth) {
-        mirel2d::log("CCBReader: nodes nest deeper than %d; the document is not read", kMaxNodeDepth);
+        // A warning, not a trace: the client shows it at its default level.
+        mirel2d::logWithLevel(30, "CCBReader: nodes nest deeper than %d; the document is not read", kMaxNodeDepth);
         fail("the node graph is too deep");
         return nullptr;
     }
