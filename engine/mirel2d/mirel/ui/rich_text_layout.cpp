@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -156,7 +158,10 @@ void RichText::formatText() {
         switch (element->getType()) {
             case RichElement::Type::TEXT: {
                 auto* text = static_cast<RichElementText*>(element);
-                if (!oneRow) {
+                if (text->getText().size() > kMaxTextLength) {
+                    logWithLevel(30, "RichText: a text element of %zu bytes is longer than %zu; it is not shown",
+                                 text->getText().size(), kMaxTextLength);
+                } else if (!oneRow) {
                     placeTextElement(text, element);
                 } else if (Label* label = createTextLabel(text, text->getText())) {
                     finishTextLabel(label, text);
@@ -265,6 +270,8 @@ void RichText::placeTextElement(RichElementText* textElement, RichElement* eleme
     size_t offset = 0;
     size_t window = kFirstWindow;
     for (;;) {
+        // The labels that only measured go with the pass; those placed are held by their row.
+        AutoreleasePool pass("rich text row");
         const float available = leftSpaceWidth;
         size_t windowEnd = advanceCharacters(text, offset, window);
         Label* label = createTextLabel(textElement, text.substr(offset, windowEnd - offset));

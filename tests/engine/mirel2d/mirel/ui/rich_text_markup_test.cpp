@@ -6,6 +6,7 @@
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -118,6 +119,25 @@ TEST_F(MirelRichTextMarkupTest, TheWidgetTakesTheSizeItWasGiven) {
     EXPECT_FALSE(text->isIgnoreContentAdaptWithSize());
     EXPECT_EQ(text->getCustomSize(), Size(120, 50));
     EXPECT_EQ(hex(static_cast<RichElementText*>(text->getElement(0))->getTextColor()), "FFFFFFFF");
+}
+
+TEST_F(MirelRichTextMarkupTest, AMarkupPastTheLengthCapIsRefused) {
+    zubo::testing::CapturedMirelLog log;
+    const std::string longest(RichText::kMaxTextLength - 7, 'w');
+    RichText* text = RichText::create("<u>" + longest + "</u>", "font.ttf", 20, Size(120, 50));
+    ASSERT_NE(text, nullptr) << "a markup of the cap's length";
+    EXPECT_EQ(text->getElementCount(), 1);
+    EXPECT_FALSE(log.Contains("RichText:"));
+    // A megabyte word, and coloured runs past the cap: refused before anything is made.
+    std::string runs;
+    while (runs.size() <= RichText::kMaxTextLength) {
+        runs += "<color=FF0000FF>a</color>";
+    }
+    for (const std::string& markup : {std::string(1 << 20, 'w'), runs}) {
+        EXPECT_EQ(RichText::create(markup, "font.ttf", 20, Size(120, 50)), nullptr);
+        EXPECT_TRUE(log.Contains("RichText: a markup text of " + std::to_string(markup.size()) +
+                                 " bytes is longer than 65536; it is refused"));
+    }
 }
 
 TEST_F(MirelRichTextMarkupTest, TheElementListRefusesIndicesOutside) {
