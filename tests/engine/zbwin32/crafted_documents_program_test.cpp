@@ -1,9 +1,9 @@
 // Crafted UI input in the running client: a game script (tests/fixtures/pymirel/crafted_documents,
 // copied over the UI script of a copy of the sample, with the documents make_crafted_documents.py
 // writes with the .ccbi encoder into res/ui/crafted/) reads a .ccbi whose nodes nest 50,000 deep and
-// one whose label holds a sprite, and adds a sprite to labels that have no font atlas yet; the client
-// refuses the deep document with its line, keeps the sprites as the labels' children, draws them and
-// ends cleanly.
+// one whose label holds a sprite, adds a sprite to labels that have no font atlas yet, and gives rich
+// text a megabyte word as markup and as an element; the client refuses the deep document and the
+// word with their lines, keeps the sprites as the labels' children, draws them and ends cleanly.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +37,11 @@ TEST(CraftedDocumentsProgramTest, DeepDocumentsAndSpritesUnderLabelsLeaveTheClie
                                        "sample: crafted read labelsprite: Label",
                                        "sample: crafted document label children: 2",
                                        "sample: crafted script label children: 1",
-                                       "sample: crafted script label children: 1", "sample: crafted drawn"});
+                                       "sample: crafted script label children: 1",
+                                       "RichText: a markup text of 1048576 bytes is longer than 65536; it is refused",
+                                       "sample: crafted rich markup: None",
+                                       "RichText: a text element of 1048576 bytes is longer than 65536; it is not shown",
+                                       "sample: crafted drawn"});
 }
 
 }  // namespace
