@@ -32,16 +32,14 @@ TEST(CraftedDocumentsProgramTest, DeepDocumentsAndSpritesUnderLabelsLeaveTheClie
                                      &status);
     ASSERT_EQ(status, 0) << made;
     const std::string log = zubo::testing::RunSampleToLine(folder, scratch, "sample: crafted drawn");
-    zubo::testing::ExpectInOrder(log, {"CCBReader: nodes nest deeper than 128; the document is not read",
-                                       "sample: crafted read deep: None",
-                                       "sample: crafted read labelsprite: Label",
-                                       "sample: crafted document label children: 2",
-                                       "sample: crafted script label children: 1",
-                                       "sample: crafted script label children: 1",
-                                       "RichText: a markup text of 1048576 bytes is longer than 65536; it is refused",
-                                       "sample: crafted rich markup: None",
-                                       "RichText: a text element of 1048576 bytes is longer than 65536; it is not shown",
-                                       "sample: crafted drawn"});
+    zubo::testing::ExpectInOrder(
+        log,
+        {"CCBReader: nodes nest deeper than 128; the document is not read", "sample: crafted read deep: None",
+         "sample: crafted read labelsprite: Label", "sample: crafted document label children: 2",
+         "sample: crafted script label children: 1", "sample: crafted script label children: 1",
+         "RichText: a markup text of 1048576 bytes is longer than 65536; it is refused",
+         "sample: crafted rich markup: None",
+         "RichText: a text element of 1048576 bytes is longer than 65536; it is not shown", "sample: crafted drawn"});
 }
 
 }  // namespace

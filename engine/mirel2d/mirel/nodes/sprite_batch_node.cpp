@@ -343,8 +343,8 @@ void SpriteBatchNode::updateAtlasIndex(Sprite* sprite, ssize_t* index) {
 
 void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex) {
     const auto count = static_cast<ssize_t>(descendants.size());
-    if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count ||
-        textureAtlas == nullptr || std::max(oldIndex, newIndex) >= textureAtlas->getTotalQuads()) {
+    if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count || textureAtlas == nullptr ||
+        std::max(oldIndex, newIndex) >= textureAtlas->getTotalQuads()) {
         return;
     }
     V3F_C4B_T2F_Quad* quads = textureAtlas->getQuads();
