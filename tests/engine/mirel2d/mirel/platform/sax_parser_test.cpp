@@ -78,6 +78,22 @@ TEST(SaxParserTest, DeepNestingIsRefused) {
     EXPECT_TRUE(delegator.calls.empty());
 }
 
+// An element of 40,000 attributes is refused before the parser compares each with all before it.
+TEST(SaxParserTest, CrowdedElementIsRefused) {
+    std::string text = "<map>\n<e";
+    for (int i = 0; i < 40000; ++i) {
+        text += " a" + std::to_string(i) + "='1'";
+    }
+    text += "/></map>";
+    RecordingDelegator delegator;
+    SAXParser parser;
+    parser.setDelegator(&delegator);
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_FALSE(parser.parse(text.data(), text.size()));
+    EXPECT_TRUE(delegator.calls.empty());
+    EXPECT_TRUE(log.Contains("SAXParser: An element holds more attributes than the documents may row 2 col 1"));
+}
+
 TEST(SaxParserTest, UnreadableFileGivesFalse) {
     RecordingDelegator delegator;
     SAXParser parser;
