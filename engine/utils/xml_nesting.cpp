@@ -215,8 +215,9 @@ XmlNestingExcess FindXmlNestingExcess(std::string_view text, uint32_t limit, uin
 }
 
 const char* XmlExcessMessage(const XmlNestingExcess& excess) {
-    return excess.kind == XmlNestingExcess::Kind::kAttributes ? "An element holds more attributes than the documents may"
-                                                              : "Elements nest deeper than the documents may";
+    return excess.kind == XmlNestingExcess::Kind::kAttributes
+               ? "An element holds more attributes than the documents may"
+               : "Elements nest deeper than the documents may";
 }
 
 std::string FindXmlAttributeExcessLine(std::string_view text, uint32_t attributeLimit) {

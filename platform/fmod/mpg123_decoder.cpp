@@ -40,7 +40,8 @@ bool LeadingTagsFit(ByteSource& source) {
     uint8_t head[10];
     while (source.Seek(at) && source.Read(head, sizeof(head)) == sizeof(head) && std::memcmp(head, "ID3", 3) == 0 &&
            head[3] != 0xFF && head[4] != 0xFF && ((head[6] | head[7] | head[8] | head[9]) & 0x80) == 0) {
-        const uint64_t body = (uint64_t{head[6]} << 21) | (uint64_t{head[7]} << 14) | (uint64_t{head[8]} << 7) | head[9];
+        const uint64_t body =
+            (uint64_t{head[6]} << 21) | (uint64_t{head[7]} << 14) | (uint64_t{head[8]} << 7) | head[9];
         // A footer repeats the header after the body.
         const uint64_t length = sizeof(head) + body + ((head[5] & 0x10) != 0 ? sizeof(head) : 0);
         if (length > size - at)

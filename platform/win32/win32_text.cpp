@@ -51,7 +51,11 @@ size_t OneUtf16CodePoint(const char* at, size_t left) {
 // The length its lead byte gives a sequence, or one byte where the text ends before it.
 size_t OneUtf8Sequence(const char* at, size_t left) {
     const auto lead = static_cast<unsigned char>(*at);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
     return length <= left ? length : 1;
 }
 

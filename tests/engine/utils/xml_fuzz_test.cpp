@@ -158,9 +158,9 @@ TEST_F(XmlFuzzTest, TruncatedAndDamagedTextDocuments) {
 
 // Pieces a mutation of a text document inserts: tags that open and close levels, and the items
 // the nesting count passes over.
-const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",     "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
-                                   "]]>", "<?x ?>", "<!D>",     "\"",        "'",    "<",   ">",
-                                   "/",   "&amp;",  "<e><e><e>", " a='1'", " b=2"};
+const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",      "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
+                                   "]]>", "<?x ?>", "<!D>",      "\"",        "'",    "<",   ">",
+                                   "/",   "&amp;",  "<e><e><e>", " a='1'",    " b=2"};
 
 // Repeated spans deepen what they open; replaced bytes stay within ASCII.
 std::string MutateDocument(const std::string& text, std::mt19937& random) {
@@ -201,12 +201,17 @@ std::string NestedText(uint32_t depth) {
 
 // Text documents nested near, at and far past the parser's depth, elements at and past the attribute
 // limit, and the built-in configuration, mutated with a fixed seed: each parses or is refused, and
-// what parses is read, looked up by paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the slowest case.
+// what parses is read, looked up by paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the
+// slowest case.
 TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
-    const std::vector<std::string> seeds = {
-        NestedText(10),  NestedText(255),   NestedText(256),
-        NestedText(257), NestedText(40000), CrowdedText(kMaxXmlAttributes), CrowdedText(kMaxXmlAttributes + 1),
-        std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
+    const std::vector<std::string> seeds = {NestedText(10),
+                                            NestedText(255),
+                                            NestedText(256),
+                                            NestedText(257),
+                                            NestedText(40000),
+                                            CrowdedText(kMaxXmlAttributes),
+                                            CrowdedText(kMaxXmlAttributes + 1),
+                                            std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
     const int count = zubo::testing::MutationCount("ZUBO_XML_MUTATIONS", 300);
     std::mt19937 random(20260152);
     zubo::testing::SlowestCase slowest;

@@ -84,8 +84,10 @@ TEST(CodePagesTest, ReplacementsStandForWholeCodePointsAnywhereInTheText) {
         std::string gbk;
     } wideCases[] = {
         {u"\U0001F600\U0001F600", "??"},
-        {u"a\xD800" u"b", "a?b"},  // a lone high surrogate
-        {u"a\xDC00", "a?"},          // a lone low surrogate at the end
+        {u"a\xD800"
+         u"b",
+         "a?b"},             // a lone high surrogate
+        {u"a\xDC00", "a?"},  // a lone low surrogate at the end
         {u"\xD800", "?"},
         {u"\u4F60\U0001F600\u597D", kTextNiHaoGbk.substr(0, 2) + "?" + kTextNiHaoGbk.substr(2)},
     };
@@ -99,9 +101,13 @@ TEST(CodePagesTest, ReplacementsStandForWholeCodePointsAnywhereInTheText) {
         std::string gbk;
     } utf8Cases[] = {
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "??"},
-        {"a\xFF" "b", "a?b"},
-        {"a\xC3\x41" "b", "a?b"},  // the lead byte's sequence is taken whole, broken or not
-        {"ab\xE4\xBD", "ab??"},    // cut short at the end: byte by byte
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"a\xC3\x41"
+         "b",
+         "a?b"},                 // the lead byte's sequence is taken whole, broken or not
+        {"ab\xE4\xBD", "ab??"},  // cut short at the end: byte by byte
         {"\xE2\x82\xAC" + kTextNiHaoUtf8, "\x80" + kTextNiHaoGbk},  // the euro sign is GBK's 0x80
     };
     for (const auto& c : utf8Cases) {

@@ -178,8 +178,8 @@ TEST_F(LayoutSourceConverterTest, ACrowdedElementGivesNoRoot) {
     flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/crowded.csd");
     ASSERT_NE(builder, nullptr);
     EXPECT_EQ(builder->GetSize(), 0u);
-    EXPECT_TRUE(
-        log.Contains("layout file ui/crowded.csd: An element holds more attributes than the documents may row 2 col 1"));
+    EXPECT_TRUE(log.Contains(
+        "layout file ui/crowded.csd: An element holds more attributes than the documents may row 2 col 1"));
     converter->deleteFlatBufferBuilder();
 }
 
