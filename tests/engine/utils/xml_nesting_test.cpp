@@ -95,28 +95,34 @@ TEST(XmlNestingTest, CountsTheAttributesOfEachElementAlone) {
     EXPECT_EQ(FindXmlAttributeExcessLine(Nested(1000)), "");
 }
 
-TEST(XmlNestingTest, CrowdedElementsAreRefusedAtEveryEntry) {
-    const std::string crowded = Crowded(40000, ">");
-    ASSERT_GT(crowded.size(), 400000u);
-    const std::string path = (std::filesystem::temp_directory_path() / "zubo_crowded_element.xml").string();
+// Each entry (the text, a buffer, a file) refuses the text with its line.
+void ExpectRefusedAtEveryEntry(const std::string& text, const std::string& line) {
+    const std::string path = (std::filesystem::temp_directory_path() / "zubo_refused_document.xml").string();
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
-        std::fwrite(crowded.data(), 1, crowded.size(), file);
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
     zubo::testing::EngineWideLog log;
     XmlDocHandle parsed;
     parsed.CreateTextDoc();
-    EXPECT_FALSE(parsed->ParseText(crowded.c_str()));
-    EXPECT_FALSE(parsed->Parse(crowded.data(), crowded.size()));
+    EXPECT_FALSE(parsed->ParseText(text.c_str()));
+    EXPECT_FALSE(parsed->Parse(text.data(), text.size()));
     XmlDocHandle buffered;
-    EXPECT_FALSE(buffered.LoadBuffer(crowded.data(), crowded.size()));
+    EXPECT_FALSE(buffered.LoadBuffer(text.data(), text.size()));
     XmlDocHandle loaded;
     EXPECT_FALSE(loaded.LoadFile(path.c_str()));
     std::remove(path.c_str());
-    EXPECT_EQ(log.Count("TinyXml parse error : An element holds more attributes than the documents may row 2 col 3"),
-              4u);
+    EXPECT_EQ(log.Count(line), 4u);
+    EXPECT_EQ(parsed->GetNode(nullptr), nullptr);
+}
+
+TEST(XmlNestingTest, CrowdedElementsAreRefusedAtEveryEntry) {
+    const std::string crowded = Crowded(40000, ">");
+    ASSERT_GT(crowded.size(), 400000u);
+    ExpectRefusedAtEveryEntry(
+        crowded, "TinyXml parse error : An element holds more attributes than the documents may row 2 col 3");
 
     // At the limit the element reads whole, its last attribute too.
     XmlDocHandle full;
@@ -130,25 +136,7 @@ TEST(XmlNestingTest, CrowdedElementsAreRefusedAtEveryEntry) {
 TEST(XmlNestingTest, DeepDocumentsAreRefusedAtEveryEntry) {
     const std::string deep = Nested(40000, " k='v'");
     ASSERT_GT(deep.size(), 280000u);
-    const std::string path = (std::filesystem::temp_directory_path() / "zubo_deep_nesting.xml").string();
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(deep.data(), 1, deep.size(), file);
-        std::fclose(file);
-    }
-    zubo::testing::EngineWideLog log;
-    XmlDocHandle parsed;
-    parsed.CreateTextDoc();
-    EXPECT_FALSE(parsed->ParseText(deep.c_str()));
-    EXPECT_FALSE(parsed->Parse(deep.data(), deep.size()));
-    XmlDocHandle buffered;
-    EXPECT_FALSE(buffered.LoadBuffer(deep.data(), deep.size()));
-    XmlDocHandle loaded;
-    EXPECT_FALSE(loaded.LoadFile(path.c_str()));
-    std::remove(path.c_str());
-    EXPECT_EQ(log.Count("TinyXml parse error : Elements nest deeper than the documents may row 1 col"), 4u);
-    EXPECT_EQ(parsed->GetNode(nullptr), nullptr);
+    ExpectRefusedAtEveryEntry(deep, "TinyXml parse error : Elements nest deeper than the documents may row 1 col");
 }
 
 TEST(XmlNestingTest, DocumentsAtTheLimitLoadWhole) {
