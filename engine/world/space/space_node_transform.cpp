@@ -201,9 +201,10 @@ void SpaceNode::SetWorldMatrix(const Matrix& matrix) {
         local.FromMatrix(matrix);
     }
     world.FromMatrix(matrix);
+    SetTransformDirty();
+    // Kept as given (a skewed parent's child has no record that rebuilds it) until the next flush.
     worldMatrix = matrix;
     worldMatrixValid = true;
-    SetTransformDirty();
 }
 
 void SpaceNode::SetPlacement(const Vector3& position, const Vector3& forward, const Vector3& up) {

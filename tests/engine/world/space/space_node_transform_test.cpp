@@ -320,6 +320,29 @@ TEST_F(SpaceNodeTransformTest, ANodeWithoutAParentFollowsItsOwnLocalPlacement) {
     EXPECT_TRUE(VectorNear(node->WorldToLocal(node->GetWorldPosition()), {0, 0, 0}));
 }
 
+// A read of the matrices after a write sees the write, whichever setter wrote and however the node read
+// its matrices before; a child under a clean parent reads its own change at once.
+TEST_F(SpaceNodeTransformTest, TheMatricesReadAfterAWriteSeeTheWrite) {
+    SpaceNode* child = nullptr;
+    Transform placed;
+    placed.translation = {1, 2, 3};
+    SpaceNode* parent = ParentAt(placed, &child);
+    for (SpaceNode* node : {parent, child}) {
+        parent->UpdateWorld();
+        node->GetWorldMatrix();
+        node->GetInverseWorldMatrix();
+        const Vector3 before = node->GetWorldPosition();
+        node->SetPosition(node->GetPosition() + Vector3{5, 0, 0});
+        EXPECT_TRUE(VectorNear(node->GetWorldMatrix().GetRow(3), before + Vector3{5, 0, 0})) << node->GetName();
+        EXPECT_TRUE(VectorNear(node->WorldToLocal(before + Vector3{5, 0, 0}), {0, 0, 0})) << node->GetName();
+        node->Slide({0, 1, 0});
+        EXPECT_TRUE(VectorNear(node->LocalToWorld({0, 0, 0}), before + Vector3{5, 1, 0})) << node->GetName();
+        node->SetScale({2, 2, 2});
+        EXPECT_TRUE(VectorNear(node->GetWorldMatrix().GetRow(0), {2, 0, 0})) << node->GetName();
+        node->SetScale({1, 1, 1});
+    }
+}
+
 TEST_F(SpaceNodeTransformTest, AChildOfADirtyParentStaysStaleUntilTheParentIsUpdated) {
     SpaceNode* child = nullptr;
     SpaceNode* parent = ParentAt(Transform(), &child);
