@@ -34,11 +34,12 @@ Matrix InverseOf(const Matrix& matrix, const Transform& record) {
 void SpaceNode::UpdateWorld() {
     if (!worldDirty)
         return;
-    // A node whose parent still waits keeps its old placement until the parent is brought up to date (the
-    // scene's flush goes parents first); a node without one follows its own local placement and track.
-    if (parent == nullptr || !parent->worldDirty)
-        RecomputeWorld();
-    worldDirty = parent != nullptr && parent->worldDirty;
+    // A read after a write sees the write: a parent still waiting for the scene's flush is brought up to
+    // date first, so a carried node read right after its carrier moved stands where the carrier now puts it.
+    if (parent != nullptr)
+        parent->UpdateWorld();
+    RecomputeWorld();
+    worldDirty = false;
 }
 
 Transform SpaceNode::GetParentTransform() {

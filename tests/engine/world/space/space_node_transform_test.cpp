@@ -328,7 +328,6 @@ TEST_F(SpaceNodeTransformTest, TheMatricesReadAfterAWriteSeeTheWrite) {
     placed.translation = {1, 2, 3};
     SpaceNode* parent = ParentAt(placed, &child);
     for (SpaceNode* node : {parent, child}) {
-        parent->UpdateWorld();
         node->GetWorldMatrix();
         node->GetInverseWorldMatrix();
         const Vector3 before = node->GetWorldPosition();
@@ -343,15 +342,23 @@ TEST_F(SpaceNodeTransformTest, TheMatricesReadAfterAWriteSeeTheWrite) {
     }
 }
 
-TEST_F(SpaceNodeTransformTest, AChildOfADirtyParentStaysStaleUntilTheParentIsUpdated) {
+// A child read right after its parent (or a grandparent) moved stands where the moved parent puts it, its
+// matrix too, without waiting for the parent's own update.
+TEST_F(SpaceNodeTransformTest, AChildOfAMovedParentFollowsItAtOnce) {
     SpaceNode* child = nullptr;
     SpaceNode* parent = ParentAt(Transform(), &child);
+    SpaceNode* grandchild = SpaceNode::Create("grandchild");
+    ASSERT_TRUE(child->AddChild(static_cast<ISpaceNode*>(grandchild), false));
     child->SetPosition({1, 0, 0});
+    grandchild->SetPosition({0, 2, 0});
     EXPECT_EQ(child->GetWorldPosition(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(grandchild->GetWorldMatrix().GetRow(3), (Vector3{1, 2, 0}));
     parent->SetWorldPosition({10, 0, 0});
-    EXPECT_EQ(child->GetWorldPosition(), (Vector3{1, 0, 0})) << "stale while the parent is dirty";
-    parent->UpdateWorld();
     EXPECT_EQ(child->GetWorldPosition(), (Vector3{11, 0, 0}));
+    parent->SetPosition({20, 0, 0});
+    EXPECT_EQ(grandchild->GetWorldMatrix().GetRow(3), (Vector3{21, 2, 0}));
+    EXPECT_EQ(grandchild->GetWorldPosition(), (Vector3{21, 2, 0}));
+    EXPECT_FALSE(parent->IsWorldDirty());
 }
 
 TEST_F(SpaceNodeTransformTest, PlacementWithForwardAlongUpUsesTheSubstituteAxis) {
