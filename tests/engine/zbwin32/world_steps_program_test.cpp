@@ -107,9 +107,8 @@ TEST(WorldStepsProgramTest, OneStepAFrameAReadAfterAWriteAndAPickUnderTheShake) 
     const zubo::testing::ScratchFolder scratch("zubo-world-steps-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    for (const char* file :
-         {"head.gim", "head.mesh", "picked.gim", "picked.mesh", "skin_body.gim", "skin_body.mesh", "skin_body_music.ags", "skin_anims.gis",
-          "skin_anims.ags"})
+    for (const char* file : {"head.gim", "head.mesh", "picked.gim", "picked.mesh", "skin_body.gim", "skin_body.mesh",
+                             "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
     std::filesystem::create_directories(folder / "res" / "fx");
     std::ofstream(folder / "res" / "fx" / "shake.sfx") << kSlowShake;

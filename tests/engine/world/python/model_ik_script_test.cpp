@@ -70,7 +70,8 @@ TEST_F(ModelIKScriptTest, TheSolverTypesAndTheModelsSolverSlot) {
     ASSERT_NE(solver->attached, nullptr);
     EXPECT_EQ(solver->attached->GetBoneIndex("knee"), 2);
     EXPECT_EQ(solver->attached->GetParentBone(2), 1);
-    ASSERT_TRUE(Run("skin.get_anim_ctrl(1).play_animation('Walk')\nnext_frame(); skin.update()\nnext_frame(); skin.update()\n"));
+    ASSERT_TRUE(Run(
+        "skin.get_anim_ctrl(1).play_animation('Walk')\nnext_frame(); skin.update()\nnext_frame(); skin.update()\n"));
     EXPECT_GE(solver->solves, 1) << "the pose is solved before it is skinned";
     EXPECT_EQ(solver->updates, solver->solves);
     ASSERT_TRUE(Run("skin.set_custom_ik_solver(None)\n"));
@@ -171,8 +172,9 @@ TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
         {"all(0.0 <= s <= 0.3 + 1e-6 for s in steps)", "True"},
         {"ahead[-1] < 0.01", "True"},
     });
-    ASSERT_TRUE(Run(
-        "skin.reset_look_at_camera()\nskin.play_animation('Stand')\nnext_frame(); skin.update()\nbehind = watch(v(0, 4, -5), 20)\n"));
+    ASSERT_TRUE(
+        Run("skin.reset_look_at_camera()\nskin.play_animation('Stand')\nnext_frame(); skin.update()\nbehind = "
+            "watch(v(0, 4, -5), 20)\n"));
     ExpectShown({{"abs(behind[-1] - behind[0]) < 1e-3 and behind[0] > 1.5", "True"}});
 }
 

@@ -281,8 +281,8 @@ TEST_F(ModelPhysicsScriptTest, AChainDrivenThroughTheRowsStepsAsNumpysVerletChai
     // Each step the node moves and, as a frame's flush does before the next update, its world placement is
     // brought up to date.
     for (int step = 0; step < kChainSteps; ++step) {
-        ASSERT_TRUE(
-            Run("skin.position = " + vector(kChainNodePath[step + 1]) + "\nskin.world_position\nnext_frame(); skin.update()\n"));
+        ASSERT_TRUE(Run("skin.position = " + vector(kChainNodePath[step + 1]) +
+                        "\nskin.world_position\nnext_frame(); skin.update()\n"));
         for (size_t p = 0; p < 3; ++p) {
             const Vector3& at = chain->GetParticles()[p].position;
             const float* expected = kChainParticles[step][p];
