@@ -241,8 +241,9 @@ inline std::filesystem::path CopySample(const ScratchFolder& scratch) {
     return folder;
 }
 
-// Leaves the game's stage, hero and HUD out of the sample in the folder, for runs that compare the
-// window with a picture of their own: init.start then makes none of them.
+// Leaves the game's stage, hero, HUD and car ride (whose vehicle writes its speed over the picture) out of the
+// sample in the folder, for runs that compare the window with a picture of their own: init.start then makes
+// none of them.
 inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     const std::filesystem::path init = folder / "script" / "init.py";
     std::string text = ReadTextFile(init.string());
@@ -253,6 +254,14 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
         return false;
     text.erase(at, text.find('\n', hud) + 1 - at);
     std::ofstream(init) << text;
+    const std::filesystem::path physics = folder / "script" / "physics.py";
+    text = ReadTextFile(physics.string());
+    const std::string ride = "    make_car(scene, collision)\n";
+    const size_t car = text.find(ride);
+    if (car == std::string::npos)
+        return false;
+    text.erase(car, ride.size());
+    std::ofstream(physics) << text;
     return true;
 }
 

@@ -19,10 +19,10 @@
 
 namespace {
 
-// The sample's lamps give way to the panes: a black card at z 6, a red pane at z 2 and a blue one at z 4,
-// each blending half its colour. Sixty frames on, once the scene draws, the log says where three points
-// fall on the screen: on the red pane alone, on the red pane in front of the blue one, and on the blue one
-// alone (the sample's camera looks from (0, 6, -8)).
+// The sample's lamps give way to the panes: a black card at z 6, blended whole, and a red pane at z 2 and a
+// blue one at z 4, each blending half its colour. Sixty frames on, once the scene draws, the log says where three
+// points fall on the screen: on the red pane alone, on the red pane in front of the blue one, and on the blue one alone
+// (the sample's camera looks from (0, 6, -8)).
 constexpr char kPanesScript[] = R"(import math3d
 
 import battle
@@ -64,31 +64,32 @@ def start(scene):
 struct PaneLook {
     const char* name;
     std::array<int, 3> colour;
-    bool blended;
+    const char* alpha;
 };
 
-// A model of the fixtures' plate quad in one flat colour: blended at half its colour (transparent mode 2)
-// or opaque.
+// A model of the fixtures' plate quad in one flat colour, blended (transparent mode 2) at its alpha. The
+// card blends too, at alpha 1: without a depth test an opaque card is overdrawn by any opaque object queued
+// after it, and opaque draws follow their techniques' address hashes, while the blended ones go back to
+// front, the card first.
 void WritePane(const std::filesystem::path& res, const PaneLook& look) {
     const std::string name = look.name;
     std::ofstream(res / (name + ".gim"))
         << "<Model Mesh=\"picked.mesh\"><SubMesh><Mesh0 Name=\"picked0\" MtlIdx=\"0\"/></SubMesh></Model>";
     std::ofstream(res / "fx" / (name + ".zfx"))
         << "matrix4 WorldViewProjection : WorldViewProjection;\ntechnique Main { pass Flat {\n"
-        << "EnableZTest = false; CullMode = CullNone; EnableAlphaBlend = "
-        << (look.blended ? "true; BlendFactor = (FactorSrcAlpha, FactorInvSrcAlpha);" : "false;")
+        << "EnableZTest = false; CullMode = CullNone; EnableAlphaBlend = true; "
+           "BlendFactor = (FactorSrcAlpha, FactorInvSrcAlpha);"
         << "\nVertexShader = \"pane.vs\" vs_3_0 VSMain; PixelShader = \"" << name << ".ps\" ps_3_0 PSMain; } }\n";
     std::ofstream(res / "fx" / (name + "_gl.ps"))
         << "precision mediump float;\nvoid PSMain() { gl_FragColor = vec4(vec3(" << look.colour[0] << ".0, "
-        << look.colour[1] << ".0, " << look.colour[2] << ".0) / 255.0, " << (look.blended ? "0.5" : "1.0") << "); }\n";
+        << look.colour[1] << ".0, " << look.colour[2] << ".0) / 255.0, " << look.alpha << "); }\n";
     std::ofstream(res / (name + ".mtg"))
         << "<MaterialGroup Version='0,0,1,3' Name='" << name
         << "' MaterialCount='1'><Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
            "<Material Version='0,0,1,3' Name='Pane'><Technique Type='Effect' TechName='fx/"
         << name
         << ".zfx::Main'/><ParamTable/><RenderStates AlphaRef='0' AlphaVal='255' CullBack='False'>"
-           "<TransparentMode TransparentMode='"
-        << (look.blended ? "2" : "1") << "'/></RenderStates></Material></Material_0></MaterialGroup>";
+           "<TransparentMode TransparentMode='2'/></RenderStates></Material></Material_0></MaterialGroup>";
 }
 
 // Two probes 8 apart on x, the sample scene's time of day switched on.
@@ -121,8 +122,8 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
     std::ofstream(res / "fx" / "pane_gl.vs")
         << "POSITION in vec3 corner;\nuniform mat4 WorldViewProjection;\n"
            "void VSMain() { gl_Position = WorldViewProjection * vec4(corner, 1.0); }\n";
-    for (const PaneLook& look : {PaneLook{"card", {0, 0, 0}, false}, PaneLook{"pane_red", {255, 0, 0}, true},
-                                 PaneLook{"pane_blue", {0, 0, 255}, true}})
+    for (const PaneLook& look : {PaneLook{"card", {0, 0, 0}, "1.0"}, PaneLook{"pane_red", {255, 0, 0}, "0.5"},
+                                 PaneLook{"pane_blue", {0, 0, 255}, "0.5"}})
         WritePane(res, look);
     GiveTheSceneATimeOfDay(res);
     std::ofstream(folder / "script" / "lamps.py") << kPanesScript;

@@ -4,6 +4,7 @@
 #include "engine/render/screenshot/screen_capture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -106,8 +107,9 @@ class ScreenCaptureTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
+        // A folder of the process's own: window tests run side by side.
         folder = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("zubo-screenshots-") + (GetParam() ? "on" : "off"));
+                 (std::string("zubo-screenshots-") + (GetParam() ? "on-" : "off-") + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "screen-capture");
