@@ -151,6 +151,13 @@ void ChunkLod::BindTexture(uint32_t stage, render::ITexture* texture, const floa
     context->SetSamplerStates(stage, TerrainSystem::Instance().GetSamplerStates(samplerBlock));
 }
 
+void ChunkLod::BindNamed(render::IMaterial& material, const std::string& parameter, render::ITexture* texture,
+                         uint32_t stage, uint32_t samplerBlock) {
+    SetNamedTexture(material, parameter, texture);
+    // Techniques sample their named textures on the stages the stage binding uses, with its samplers.
+    context->SetSamplerStates(stage, TerrainSystem::Instance().GetSamplerStates(samplerBlock));
+}
+
 void ChunkLod::SetTexture(uint32_t index, render::ITexture* texture) {
     if (context == nullptr || textureSet == nullptr)
         return;
@@ -175,7 +182,7 @@ void ChunkLod::UpdateRenderParams() {
 
     render::ITexture* layer0 = layers > 0 ? LayerTexture(0) : nullptr;
     if (byName)
-        SetNamedTexture(*material, "Tex_terrain_color0", layer0);
+        BindNamed(*material, "Tex_terrain_color0", layer0, 0, kLayerSamplers);
     else
         BindTexture(0, layer0, shared->GetLayerMatrix(0), kLayerSamplers);
     if (data->HasNormalMaps() && layers > 0) {
@@ -184,7 +191,8 @@ void ChunkLod::UpdateRenderParams() {
             if (normal == nullptr)
                 continue;
             if (byName)
-                SetNamedTexture(*material, "Tex_terrain_normal" + std::to_string(i), normal);
+                BindNamed(*material, "Tex_terrain_normal" + std::to_string(i), normal,
+                          kNormalStage + static_cast<uint32_t>(i), kLayerSamplers);
             else
                 BindTexture(kNormalStage + static_cast<uint32_t>(i), normal, nullptr, kLayerSamplers);
         }
@@ -203,13 +211,14 @@ void ChunkLod::UpdateRenderParams() {
             // Merged chunks read their weights from the terrain's atlas at the place their slot gives.
             render::ITexture* blend = pool != nullptr ? terrain->GetBlendAtlas() : GetBlendTexture();
             if (byName && pool == nullptr)
-                SetNamedTexture(*material, "Tex_blend_all", blend);
+                BindNamed(*material, "Tex_blend_all", blend, kBlendStage, kBlendSamplers);
             else
                 BindTexture(kBlendStage, blend, nullptr, kBlendSamplers);
             for (int32_t i = 1; i < layers; ++i) {
                 render::ITexture* texture = LayerTexture(i);
                 if (byName)
-                    SetNamedTexture(*material, "Tex_terrain_color" + std::to_string(i), texture);
+                    BindNamed(*material, "Tex_terrain_color" + std::to_string(i), texture,
+                              static_cast<uint32_t>(2 * i - 1), kLayerSamplers);
                 else
                     BindTexture(static_cast<uint32_t>(2 * i - 1), texture, shared->GetLayerMatrix(i), kLayerSamplers);
             }
