@@ -179,8 +179,8 @@ private:
     void UploadWaterIndices();
     void BindTexture(uint32_t stage, render::ITexture* texture, const float* matrix, uint32_t samplerBlock);
     // By parameter name, with the samplers of the stage it would take.
-    void BindNamed(render::IMaterial& material, const std::string& parameter, render::ITexture* texture,
-                   uint32_t stage, uint32_t samplerBlock);
+    void BindNamed(render::IMaterial& material, const std::string& parameter, render::ITexture* texture, uint32_t stage,
+                   uint32_t samplerBlock);
     // The terrain's replacement of the layer, else the chunk's own texture.
     render::ITexture* LayerTexture(int32_t layer) const;
     void UpdateLightMapParams(render::IMaterial& material);

@@ -241,8 +241,8 @@ void ChunkLod::UpdateLightMapParams(render::IMaterial& material) {
         return;
     // The chunk's rectangle (u min, v min, u max, v max) of the atlas, for row vectors (u, v, 1, 0).
     const float* rect = data->GetAtlasRect();
-    const float transform[16] = {rect[2] - rect[0], 0, 0, 0, 0, rect[3] - rect[1], 0, 0, rect[0], rect[1], 1, 0,
-                                 0, 0, 0, 1};
+    const float transform[16] = {
+        rect[2] - rect[0], 0, 0, 0, 0, rect[3] - rect[1], 0, 0, rect[0], rect[1], 1, 0, 0, 0, 0, 1};
     if (!material.SetBuiltinMatrix(kLightMapTransformSlot, transform))
         return;
     const float* value = data->GetLightMapVector();

@@ -319,8 +319,12 @@ void ChunkLod::RenderGeometryOnly(render::ISceneContext& sceneContext) {
     if (pool != nullptr) {
         // The item may hold a batch of the last frame: it draws the chunk's own slot.
         const int32_t b = data->GetGridSize();
-        const render::DrawRange own{0, triangleCount, fillers, static_cast<uint32_t>(data->VertexCount()),
-                                    static_cast<uint32_t>(slot.slot * b * b * 6), 0};
+        const render::DrawRange own{0,
+                                    triangleCount,
+                                    fillers,
+                                    static_cast<uint32_t>(data->VertexCount()),
+                                    static_cast<uint32_t>(slot.slot * b * b * 6),
+                                    0};
         context->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
         context->GetGeometry().SetDrawRanges(&own, 1);
     } else if (world::ISpaceNode* node = GetSpaceNode()) {

@@ -53,8 +53,8 @@ bool ChunkLod::InitWaterRendering() {
         return false;
     const int32_t b = data->GetGridSize();
     if (!WaterFits(*water, b, shared->GetWaterGridSize()) || shared->GetWaterGrid() == nullptr) {
-        common::LogMessage(common::kLogLevelVerbose, "Terrain: the water of chunk (%d, %d) does not fit its grid",
-                           x, y);
+        common::LogMessage(common::kLogLevelVerbose, "Terrain: the water of chunk (%d, %d) does not fit its grid", x,
+                           y);
         return true;
     }
     waterIndexBuffer = RefPtr<device::DeviceIndexBuffer>(
@@ -66,8 +66,8 @@ bool ChunkLod::InitWaterRendering() {
     // Without its vertices the water is not drawn; the ground still is.
     std::vector<uint8_t> vertices(water->VertexCount() * kWaterVertexBytes);
     WriteWaterVertices(*data, vertices.data());
-    waterVertices = RefPtr<device::DeviceVertexBuffer>(
-        device->CreateVertexBuffer(static_cast<unsigned>(vertices.size()), 0));
+    waterVertices =
+        RefPtr<device::DeviceVertexBuffer>(device->CreateVertexBuffer(static_cast<unsigned>(vertices.size()), 0));
     if (!waterVertices)
         return true;
     waterVertices->Init(vertices.data());
@@ -98,8 +98,8 @@ void ChunkLod::SetWaterTechType(int32_t type) {
         waterEffect->Release();
     waterEffect = nullptr;
     render::IRenderer* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
-    waterEffect = renderer != nullptr ? renderer->CreateRenderEffect(static_cast<uint32_t>(type), kWaterEffectFlag)
-                                      : nullptr;
+    waterEffect =
+        renderer != nullptr ? renderer->CreateRenderEffect(static_cast<uint32_t>(type), kWaterEffectFlag) : nullptr;
     render::RenderContext* item = GetWaterContext();
     if (item == nullptr)
         return;
@@ -124,8 +124,7 @@ void ChunkLod::UploadWaterIndices() {
     if (!waterIndexBuffer || waterIndices.size() > most)
         return;
     if (!waterIndices.empty())
-        waterIndexBuffer->Update(0, static_cast<unsigned>(waterIndices.size() * sizeof(uint16_t)),
-                                 waterIndices.data());
+        waterIndexBuffer->Update(0, static_cast<unsigned>(waterIndices.size() * sizeof(uint16_t)), waterIndices.data());
     waterTriangles = static_cast<uint32_t>(waterIndices.size() / 3);
     if (render::RenderContext* item = GetWaterContext())
         item->GetGeometry().SetDrawRange({0, waterTriangles, 0, static_cast<uint32_t>(data->VertexCount()), 0, 0});

@@ -82,9 +82,9 @@ void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) 
 
 void WorldController::SetWaterTechnique(int32_t techType) {
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
-    render::IExtTechnique* found =
-        renderer != nullptr && techType >= 0 ? renderer->GetExtTechnique(static_cast<uint32_t>(techType), kFallBackCheck)
-                                             : nullptr;
+    render::IExtTechnique* found = renderer != nullptr && techType >= 0
+                                       ? renderer->GetExtTechnique(static_cast<uint32_t>(techType), kFallBackCheck)
+                                       : nullptr;
     // Only the water kinds (the advanced one may have fallen back to the simple one) draw water.
     const uint32_t kind = found != nullptr ? found->GetType() : 0;
     if (kind != render::kExtTechSimpleWater && kind != render::kExtTechAdvancedWater)

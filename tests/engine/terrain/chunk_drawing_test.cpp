@@ -203,7 +203,7 @@ TEST_F(ChunkDrawingTest, TheBakedSwitchTakesTheOptionTheBakeTexturesAndHalfAChun
         float distanceSquared;
         bool baked;
     };
-    const Case cases[] = {{true, true, 15.99f, false}, {true, true, 16.0f, false}, {true, true, 16.01f, true},
+    const Case cases[] = {{true, true, 15.99f, false},  {true, true, 16.0f, false},   {true, true, 16.01f, true},
                           {false, true, 16.01f, false}, {true, false, 16.01f, false}, {false, false, 1e6f, false}};
     for (const Case& c : cases) {
         world.bake = c.option;
@@ -334,12 +334,15 @@ TEST_F(ChunkDrawingTest, ASurfaceMaterialTakesTheChunksParametersAndTheEnvironme
         float hz;
         float radius;  // below 0: the terrain reports no range
     };
-    const Case cases[] = {{0.5f, 8.0f, 100.0f}, {50.0f, 30.0f, 25.0f}, {30.0f, 50.0f, 25.0f},
-                          {100000.0f, 4.0f, 100.0f}, {0.0f, 0.0f, -1.0f}};
+    const Case cases[] = {{0.5f, 8.0f, 100.0f},
+                          {50.0f, 30.0f, 25.0f},
+                          {30.0f, 50.0f, 25.0f},
+                          {100000.0f, 4.0f, 100.0f},
+                          {0.0f, 0.0f, -1.0f}};
     for (const Case& c : cases) {
         material.floats.clear();
-        terrain.bounds = c.radius < 0.0f ? math3d::BoundingBox{}
-                                         : math3d::BoundingBox::FromCenter({3, 0, 4}, {c.hx, 2.0f, c.hz});
+        terrain.bounds =
+            c.radius < 0.0f ? math3d::BoundingBox{} : math3d::BoundingBox::FromCenter({3, 0, 4}, {c.hx, 2.0f, c.hz});
         chunk.UpdateRenderParams();
         EXPECT_FLOAT_EQ(material.floats["g_fRoughness"], 0.4f);
         EXPECT_FLOAT_EQ(material.floats["g_fBumpScaling"], 0.6f);
@@ -421,9 +424,9 @@ TEST_F(ChunkDrawingTest, WaterDrawsWithTheEffectOfTheTechniqueTypeAndAMisfitWate
     const render::RenderContext::Matrix& placed = chunk.GetWaterContext()->GetWorldMatrix();
     EXPECT_FLOAT_EQ(placed[13], chunk.GetSpaceNode()->GetWorldMatrix()(3, 1) + 1.25f) << "raised to its level";
     EXPECT_FLOAT_EQ(placed[12], chunk.GetOrigin().x);
-    EXPECT_EQ(chunk.GetRenderContext()->GetStates(render::kStencilSlot),
-              render::RenderStateCache::Instance().GetStencilStates(
-                  {255, 0xC0, 1, 2, 0, 0, 6, 255, 255, 0, 0, 0, 0, 6}))
+    EXPECT_EQ(
+        chunk.GetRenderContext()->GetStates(render::kStencilSlot),
+        render::RenderStateCache::Instance().GetStencilStates({255, 0xC0, 1, 2, 0, 0, 6, 255, 255, 0, 0, 0, 0, 6}))
         << "state block 2 marks the ground's stencil bits";
 
     // A new type remakes the water's draw item; the advanced kind takes no water texture.

@@ -246,7 +246,6 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
     EXPECT_EQ(want[heights.size() + 2], "none") << "a segment short of the ground misses";
 }
 
-
 TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneHasThem) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-terrain-draw-test");

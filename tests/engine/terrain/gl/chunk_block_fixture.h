@@ -197,7 +197,8 @@ protected:
         const float size[2] = {kWidth, kHeight};
         std::ofstream out(inputs);
         out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2) << Line("background", kBackground, 3) << "chunk " << kGrid << " 1\n" << extra;
+            << Line("size", size, 2) << Line("background", kBackground, 3) << "chunk " << kGrid << " 1\n"
+            << extra;
         if (layered)
             out << Line("colours", &kLayerColours[0][0], 9) << "texture " << kLayeredBlendSide << ' '
                 << kLayeredBlendSide << ' ' << WeightsFile() << "\n";
@@ -228,8 +229,8 @@ protected:
     static constexpr float kLayerColours[3][3] = {{200, 40, 40}, {40, 180, 60}, {50, 70, 230}};
     void ServeLayers() {
         for (int i = 0; i < 3; ++i) {
-            ASSERT_FALSE(world::ServeTexture(*res, "terrain/layer" + std::to_string(i) + ".png", Solid(i), 4, 4, "")
-                             .empty());
+            ASSERT_FALSE(
+                world::ServeTexture(*res, "terrain/layer" + std::to_string(i) + ".png", Solid(i), 4, 4, "").empty());
         }
         layered = true;
     }

@@ -49,8 +49,7 @@ std::string RawFile(const std::string& name, const std::vector<uint8_t>& texels)
 
 class ChunkDrawingPixelsTest : public ChunkPixelsTest {
 protected:
-    static void ExpectPicture(const std::vector<uint8_t>& pixels, const std::vector<float>& reference,
-                              int covered) {
+    static void ExpectPicture(const std::vector<uint8_t>& pixels, const std::vector<float>& reference, int covered) {
         const testing::BlockComparison result = Compare(pixels, reference);
         EXPECT_GT(result.compared, kWidth * kHeight / 2);
         EXPECT_GT(result.covered, covered);
@@ -132,9 +131,10 @@ TEST_F(ChunkDrawingPixelsTest, WaterOverAChunkBlendsTheSimpleWatersColourAlsoWhe
     // The advanced water: the GL device has no user clip planes, so the renderer's effect falls back to the
     // simple water, which draws the same picture; the advanced kind has loaded the sample's effect all the same.
     world::ServeSampleFiles(*res, "common/shader",
-                            {"Water.zfx", "water_gl.vs", "water_gl.ps", "WaterRefraction.zfx",
-                             "water_refraction_gl.vs", "water_refraction_gl.ps"});
-    world::ServeSampleFiles(*res, "common/textures", {"WaterNormalMap1.tga", "WaterNormalMap2.tga", "WaterDetails.tga"});
+                            {"Water.zfx", "water_gl.vs", "water_gl.ps", "WaterRefraction.zfx", "water_refraction_gl.vs",
+                             "water_refraction_gl.ps"});
+    world::ServeSampleFiles(*res, "common/textures",
+                            {"WaterNormalMap1.tga", "WaterNormalMap2.tga", "WaterDetails.tga"});
     chunk->SetWaterTechType(render::kExtTechAdvancedWater);
     ASSERT_NE(chunk->GetWaterEffect(), nullptr);
     EXPECT_EQ(chunk->GetWaterEffect()->GetKind(), render::kExtTechSimpleWater);

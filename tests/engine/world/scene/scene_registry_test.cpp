@@ -264,7 +264,8 @@ private:
 TEST(WorldControllerTest, OnlyAWaterTechniqueTheRendererHasReachesTheTerrainModule) {
     zubo::testing::NullRenderer renderer;
     KindOfType simple(render::kExtTechSimpleWater), glow(render::kExtTechGlow);
-    renderer.extTechniques = {{render::kExtTechSimpleWater, &simple}, {render::kExtTechGlow, &glow},
+    renderer.extTechniques = {{render::kExtTechSimpleWater, &simple},
+                              {render::kExtTechGlow, &glow},
                               {render::kExtTechAdvancedWater, &simple}};
     SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
     WorldController::Instance().SetWaterTechnique(8);
