@@ -33,6 +33,15 @@ phase tests
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+# The crash path once more in the players' build (optimised, without sanitizers): what an optimiser
+# keeps or drops on the way to the dump is not what the sanitizer build shows.
+optimised="$root/build/optimised"
+phase "optimised build"
+cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$optimised" --target engine_crashreport_tests engine_client_tests
+phase "optimised crash tests"
+"${display[@]}" ctest --test-dir "$optimised" --output-on-failure -j "$(nproc)" -L '^engine_crashreport$' "$@"
+"${display[@]}" ctest --test-dir "$optimised" --output-on-failure -j "$(nproc)" -L '^engine_client$' -R 'Crash' "$@"
 # The suites whose tests run threads once more under ThreadSanitizer, in a build of their own (the
 # driver's own threads in the window tests are not ours): tools/tsan-suites.txt names them.
 tsan="$root/build/tsan"

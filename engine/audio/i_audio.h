@@ -68,6 +68,12 @@ public:
     // Milliseconds; 0 without a sound.
     virtual uint32_t GetLength() = 0;
     virtual void SetMute(bool mute) = 0;
+    // Milliseconds from the start. A sound that is not playing keeps the position for its next Play,
+    // which otherwise starts from the start.
+    virtual void SetPosition(uint32_t milliseconds) = 0;
+    virtual uint32_t GetPosition() = 0;
+    // Whether it starts over at its end, from now and at every later Play.
+    virtual void SetLoop(bool loop) = 0;
 
 protected:
     ~ISound() = default;

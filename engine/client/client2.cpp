@@ -325,6 +325,8 @@ void Client2::InstallLogModule() {
         const char* path = file->GetPath();
         logPath = path != nullptr ? path : "";
     }
+    // The crash path finds the file names made, not to be made.
+    crashFiles = std::make_unique<client::CrashFilePaths>(client::PrepareCrashFiles(logPath));
     StartCrashReport();
     log->SetThreadTag(0, common::GetCurrentThreadId());
     log->SetChannelName(kClientChannel, "CLIENT");
@@ -390,13 +392,13 @@ void Client2::OnSizeChanged(int32_t width, int32_t height, bool fullScreen) {
     }
 }
 
-void Client2::CrashCallback(std::vector<std::string>& paths) {
+void Client2::CrashCallback(CrashFileList& files) {
     Client2* client = Current();
-    if (client == nullptr) {
+    if (client == nullptr || client->crashFiles == nullptr) {
         return;
     }
     auto* python = static_cast<python::IPython*>(client->registry.GetInterface(python::kPythonInterfaceName));
-    client::CollectCrashFiles(client->logPath, python, paths);
+    client::CollectCrashFiles(*client->crashFiles, python, files);
 }
 
 void Client2::UpdateDisplayMode() { displaySettings.ReadCurrent(&display); }

@@ -14,6 +14,9 @@
 #include "engine/game/game_params.h"
 #include "engine/utils/xml_doc_handle.h"
 
+namespace zubo {
+class CrashFileList;
+}
 namespace zubo::framework {
 class DriverService;
 }
@@ -30,6 +33,7 @@ class ZuboApp;
 
 namespace zubo::client {
 
+struct CrashFilePaths;
 class GameWindowAdapter;
 class MobileLoader;
 class PlatformSdk;
@@ -201,7 +205,8 @@ private:
     static void OnQuitRequest();
     static bool OnModeCheck(int32_t width, int32_t height, bool fullScreen);
     static void OnSizeChanged(int32_t width, int32_t height, bool fullScreen);
-    static void CrashCallback(std::vector<std::string>& paths);
+    // On the crashing thread: the files prepared when the log opened.
+    static void CrashCallback(CrashFileList& files);
 
     game::InterfaceMgr& registry;
     game::LibraryMgr& libraries;
@@ -228,6 +233,7 @@ private:
     DisplayMode display;
     bool fullScreen = false;
     std::string logPath;
+    std::unique_ptr<client::CrashFilePaths> crashFiles;
     std::unique_ptr<framework::DriverService> driverService;
     utils::XmlDocHandle config;
     uint32_t watcherMode = 0;

@@ -1,23 +1,44 @@
 #include "engine/client/crash_files.h"
 
+#include <cstring>
+
 #include "engine/client/script_stack_file.h"
-#include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
 
 namespace zubo::client {
+namespace {
 
-void CollectCrashFiles(const std::string& logPath, python::IPython* python, std::vector<std::string>& paths) {
-    common::LogError("CrashCallback");
-    if (logPath.empty()) {
-        common::LogError("CrashCallback, logPath is empty");
-        return;
+bool CopyInto(char (&out)[CrashFileList::kMaxPath], const std::string& text) {
+    if (text.size() >= sizeof(out)) {
+        return false;
     }
-    common::LogError("CrashCallback, logPath: %s", logPath.c_str());
-    paths.push_back(logPath);
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+CrashFilePaths PrepareCrashFiles(const std::string& logPath) {
+    CrashFilePaths prepared;
+    if (logPath.empty()) {
+        return prepared;
+    }
     const std::string folder = common::GetParentPath(common::MakeBackslashPath(logPath));
     const std::string trace = common::JoinPath(folder, "pytrace.log");
-    if (WriteScriptStackFile(python, common::ToSystemPath(trace))) {
-        paths.push_back(trace);
+    if (!CopyInto(prepared.logPath, logPath) || !CopyInto(prepared.tracePath, trace) ||
+        !CopyInto(prepared.traceSystemPath, common::ToSystemPath(trace))) {
+        return CrashFilePaths();
+    }
+    return prepared;
+}
+
+void CollectCrashFiles(const CrashFilePaths& prepared, python::IPython* python, CrashFileList& files) {
+    if (prepared.logPath[0] == '\0') {
+        return;
+    }
+    files.Add(prepared.logPath);
+    if (WriteScriptStackFile(python, prepared.traceSystemPath)) {
+        files.Add(prepared.tracePath);
     }
 }
 

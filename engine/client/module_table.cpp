@@ -39,7 +39,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
     {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered
-    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},    // entered
     {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
 

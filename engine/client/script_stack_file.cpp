@@ -1,45 +1,57 @@
 #include <Python.h>
 #include <frameobject.h>
+#include <pythread.h>
 
 #include "engine/client/script_stack_file.h"
 
-#include <cstdio>
-
+#include "engine/crashreport/safe_file.h"
+#include "engine/crashreport/safe_format.h"
 #include "engine/python/i_python.h"
-#include "engine/python/interpreter_access.h"
 
 namespace zubo::client {
 
 namespace {
 
+// A chain longer than any stack the interpreter allows is a damaged one.
+constexpr int kMaxFrames = 10000;
+
 const char* TextOf(PyObject* text) { return text != nullptr && PyString_Check(text) ? PyString_AS_STRING(text) : "?"; }
+
+// The thread state of the interpreter lock's holder when that is the calling thread. The lock-free
+// reads only: the interpreter's own look-up of a thread's state takes a lock of its table.
+PyThreadState* OwnRunningState() {
+    PyThreadState* holder = __atomic_load_n(&_PyThreadState_Current, __ATOMIC_ACQUIRE);
+    return holder != nullptr && holder->thread_id == PyThread_get_thread_ident() ? holder : nullptr;
+}
 
 }  // namespace
 
-bool WriteScriptStackFile(python::IPython* python, const std::string& systemPath) {
-    if (python == nullptr || !python->IsInitialized()) {
+bool WriteScriptStackFile(python::IPython* python, const char* systemPath) {
+    if (python == nullptr || !python->IsInitialized() || Py_IsInitialized() == 0) {
         return false;
     }
-    // Only the thread that runs scripts has frames to show; any other would wait for the lock
-    // inside a crash, perhaps for a thread that waits for it, and then find no frames.
-    if (!python::ThisThreadHoldsInterpreterLock()) {
+    PyThreadState* thread = OwnRunningState();
+    if (thread == nullptr || thread->frame == nullptr) {
         return false;
     }
-    const int32_t lock = python->EnsureGIL();
-    bool written = false;
-    PyThreadState* thread = PyThreadState_GET();
-    if (thread != nullptr && thread->frame != nullptr) {
-        if (std::FILE* file = std::fopen(systemPath.c_str(), "wb")) {
-            for (PyFrameObject* frame = thread->frame; frame != nullptr; frame = frame->f_back) {
-                std::fprintf(file, "%s(%d): %s\n", TextOf(frame->f_code->co_filename), PyFrame_GetLineNumber(frame),
-                             TextOf(frame->f_code->co_name));
-            }
-            std::fclose(file);
-            written = true;
+    crashreport::SafeFile file;
+    if (!file.Open(systemPath, crashreport::SafeFile::Mode::kReplace, false)) {
+        return false;
+    }
+    char line[1024];
+    int frames = 0;
+    for (PyFrameObject* frame = thread->frame; frame != nullptr && frames < kMaxFrames; frame = frame->f_back) {
+        const size_t length =
+            crashreport::SafeFormat(line, sizeof(line), "%s(%d): %s\n", TextOf(frame->f_code->co_filename),
+                                    PyFrame_GetLineNumber(frame), TextOf(frame->f_code->co_name));
+        if (length >= sizeof(line)) {
+            // Cut, it still ends its line.
+            line[sizeof(line) - 2] = '\n';
         }
+        file.Write(line, length < sizeof(line) ? length : sizeof(line) - 1);
+        ++frames;
     }
-    python->ReleaseGIL(lock);
-    return written;
+    return file.Close();
 }
 
 }  // namespace zubo::client

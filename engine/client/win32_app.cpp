@@ -69,6 +69,11 @@ std::string Win32App::GetMacAddress() { return MacAddressCache::Instance().Get()
 std::vector<std::string> Win32App::GetIpInfo() { return SelectIpInfo(ReadNetworkAdapters()); }
 
 bool Win32App::OpenUrl(const char* address) {
+    // The opener would take such an address for one of its options, and xdg-open has no "--" to stop that.
+    if (address != nullptr && address[0] == '-') {
+        common::LogWarning("OpenUrl: refused \"%s\": an address may not start with '-'", address);
+        return false;
+    }
     winapi::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, winapi::SW_SHOWNORMAL);
     return true;
 }

@@ -1,16 +1,10 @@
 #include "engine/client/win32_web_browser.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <chrono>
 #include <mutex>
-#include <optional>
 #include <system_error>
-#include <thread>
 
-#include "platform/win32/win32_shell.h"
+#include "platform/gtk/web_page_window.h"
+#include "platform/win32/x11_window.h"
 
 namespace zubo::toolkit {
 
@@ -20,18 +14,9 @@ struct Win32WebBrowser::State {
     winapi::HWND parent = nullptr;
     std::string address;
     bool showing = false;
-    pid_t page = -1;
-    // Tells a page thread whether the page it ran is still the current one.
-    uint64_t generation = 0;
+    // The page showing now, or about to.
+    std::shared_ptr<gtkhost::WebPageWindow> page;
 };
-
-namespace {
-
-// The opener is read by the caller: a page thread touches nothing but its own copies and the state.
-void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::string& opener,
-             const std::string& address, uint64_t generation);
-
-}  // namespace
 
 Win32WebBrowser& Win32WebBrowser::Instance() {
     static Win32WebBrowser* browser = new Win32WebBrowser;
@@ -57,7 +42,8 @@ winapi::HWND Win32WebBrowser::Parent() const {
 }
 
 void Win32WebBrowser::Open(const std::string& address) {
-    uint64_t generation = 0;
+    std::shared_ptr<gtkhost::WebPageWindow> page;
+    winapi::HWND parent = nullptr;
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         if (state->parent == nullptr || state->showing) {
@@ -65,37 +51,54 @@ void Win32WebBrowser::Open(const std::string& address) {
         }
         state->address = address;
         state->showing = true;
-        generation = ++state->generation;
+        state->page = page = std::make_shared<gtkhost::WebPageWindow>();
+        parent = state->parent;
     }
+    // The window's X11 id and display are read here, on the thread that owns the window.
+    winapi::X11WindowRef x11{};
+    const bool onX11 = winapi::GetX11Window(parent, &x11);
+    const std::string display = onX11 ? winapi::GetX11DisplayName(parent) : std::string();
+    const unsigned long window = onX11 ? x11.window : 0;
+    auto run = [shared = state, page, address, display, window, onX11] {
+        if (onX11) {
+            page->Run(address, display, window);
+        }
+        std::lock_guard<std::mutex> guard(shared->mutex);
+        if (shared->page == page) {
+            shared->page.reset();
+            shared->showing = false;
+        }
+    };
     try {
-        pages.Start([shared = state, opener = winapi::GetUrlOpenerProgram(), address, generation] {
-            RunPage(shared, opener, address, generation);
-        });
+        pages.Start(run);
     } catch (const std::system_error&) {
         // No thread: no page shows.
         std::lock_guard<std::mutex> guard(state->mutex);
-        if (state->generation == generation) {
+        if (state->page == page) {
+            state->page.reset();
             state->showing = false;
         }
     }
 }
 
 void Win32WebBrowser::Close() {
-    std::lock_guard<std::mutex> guard(state->mutex);
-    if (state->parent == nullptr) {
-        return;
+    std::shared_ptr<gtkhost::WebPageWindow> page;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        if (state->parent == nullptr) {
+            return;
+        }
+        page = std::move(state->page);
+        state->showing = false;
     }
-    if (state->page > 0) {
-        kill(state->page, SIGTERM);
+    if (page) {
+        page->Close();
     }
-    state->page = -1;
-    state->showing = false;
-    ++state->generation;
 }
 
 void Win32WebBrowser::EndPages() {
     Close();
-    // Close stopped the openers, so each thread is at most a short wait from its end.
+    // Close ended the window, so each page thread is a short wait from its end.
     pages.JoinAll();
 }
 
@@ -108,58 +111,5 @@ std::string Win32WebBrowser::Address() const {
     std::lock_guard<std::mutex> guard(state->mutex);
     return state->address;
 }
-
-namespace {
-
-// How long an opener may outlive its page's close before it is killed: one that ignores SIGTERM
-// would otherwise hold the window's teardown, which joins this thread.
-constexpr auto kOpenerGrace = std::chrono::seconds(2);
-
-void WaitForOpener(Win32WebBrowser::State& state, pid_t page, uint64_t generation) {
-    std::optional<std::chrono::steady_clock::time_point> closedAt;
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(page, &status, WNOHANG);
-        if (ended == page || (ended < 0 && errno != EINTR)) {
-            return;
-        }
-        bool closed = false;
-        {
-            std::lock_guard<std::mutex> guard(state.mutex);
-            closed = state.generation != generation;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (closed && !closedAt) {
-            closedAt = now;
-        } else if (closed && now - *closedAt > kOpenerGrace) {
-            kill(page, SIGKILL);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::string& opener,
-             const std::string& address, uint64_t generation) {
-    const pid_t page = winapi::LaunchProcess({opener, address});
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        if (state->generation == generation) {
-            state->page = page;
-        } else if (page > 0) {
-            // Closed while it started.
-            kill(page, SIGTERM);
-        }
-    }
-    if (page > 0) {
-        WaitForOpener(*state, page, generation);
-    }
-    std::lock_guard<std::mutex> guard(state->mutex);
-    if (state->generation == generation) {
-        state->page = -1;
-        state->showing = false;
-    }
-}
-
-}  // namespace
 
 }  // namespace zubo::toolkit

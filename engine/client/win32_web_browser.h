@@ -8,9 +8,10 @@
 
 namespace zubo::toolkit {
 
-// Shows a web page for the game: here the desktop's browser, started through the URL opener
-// on a thread of its own. One page at a time; the page counts as showing until its opener
-// ends or Close stops it. The page threads are joined, at the latest when the browser goes.
+// Shows a web page over the game window: a page window of the GTK thread (platform/gtk), titled
+// with the address and lying over the parent's client area, run by a page thread of its own that
+// waits for it. One page at a time; the page counts as showing until its window goes, by Close or
+// by the player. The page threads are joined, at the latest when the browser goes.
 class Win32WebBrowser {
 public:
     static Win32WebBrowser& Instance();
@@ -23,9 +24,10 @@ public:
     // Kept once: true when this call stored a non-null handle.
     bool SetParent(winapi::HWND window);
     winapi::HWND Parent() const;
-    // Only with a parent and no page showing.
+    // Only with a parent and no page showing; on the main thread, which owns the parent window. Without
+    // a display the page stays blank: nothing shows and the page ends at once.
     void Open(const std::string& address);
-    // Only with a parent: stops the page's opener when it still runs.
+    // Only with a parent: ends the page's window when it shows.
     void Close();
     // Close, then wait for every page thread: for when the parent window goes.
     void EndPages();

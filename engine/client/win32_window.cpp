@@ -113,7 +113,7 @@ Win32Window::~Win32Window() {
 
 void* Win32Window::QueryType(int32_t typeId) { return typeId == kTypeId ? this : ZuboWindow::QueryType(typeId); }
 
-void Win32Window::PreCreate(WNDCLASSEXA* windowClass, DWORD* style, RECT* rect) {
+bool Win32Window::PreCreate(WNDCLASSEXA* windowClass, DWORD* style, RECT* rect) {
     if (desc.instance == nullptr) {
         desc.instance = GetModuleHandleA(nullptr);
     }
@@ -123,19 +123,18 @@ void Win32Window::PreCreate(WNDCLASSEXA* windowClass, DWORD* style, RECT* rect) 
     if (rect != nullptr) {
         *rect = RECT{desc.x, desc.y, desc.x + desc.width, desc.y + desc.height};
     }
-    CheckClientCount(desc.clientLimit);
+    return CheckClientCount(desc.clientLimit);
 }
 
-void Win32Window::CheckClientCount(int32_t limit) {
+bool Win32Window::CheckClientCount(int32_t limit) {
     clientLimit = limit;
     if (limit < 1 || RunningClientMarks::CountMarked() < limit) {
-        return;
+        return true;
     }
     char text[256];
     std::snprintf(text, sizeof(text), "您打开客户端的数量已超过%d个，请关闭其他客户端后再试", limit);
     MessageBoxA(nullptr, Utf8ToAnsi(text).c_str(), Utf8ToAnsi("错误").c_str(), MB_OK);
-    std::fflush(nullptr);
-    std::_Exit(0);
+    return false;
 }
 
 void Win32Window::Bind(HWND handle) {
@@ -374,12 +373,7 @@ void Win32Window::HandleSize(WPARAM kind, LPARAM lParam) {
     listener->OnWindowResize(this, width, height);
 }
 
-void Win32Window::HandleExitSizeMove() {
-    inSizeMove = false;
-    const WindowSize size = CurrentSize();
-    if (size.width == dragStart.width && size.height == dragStart.height) {
-        return;
-    }
+WindowSize Win32Window::Constrained(WindowSize size, WindowSize start) const {
     // Without a known work area the size is not clamped to one.
     RECT workArea{0, 0, INT32_MAX, INT32_MAX};
     int32_t caption = 0;
@@ -387,8 +381,21 @@ void Win32Window::HandleExitSizeMove() {
         caption = GetSystemMetrics(SM_CYCAPTION);
     }
     const int32_t usableHeight = (workArea.bottom - workArea.top) - caption;
-    const WindowSize constrained =
-        ConstrainAspect(size, dragStart, limits, kDragTolerance, workArea.right - workArea.left, usableHeight);
+    return ConstrainAspect(size, start, limits, kDragTolerance, workArea.right - workArea.left, usableHeight);
+}
+
+bool Win32Window::KeepsClientSize(WindowSize size) const {
+    const WindowSize constrained = Constrained(size, CurrentSize());
+    return constrained.width == size.width && constrained.height == size.height;
+}
+
+void Win32Window::HandleExitSizeMove() {
+    inSizeMove = false;
+    const WindowSize size = CurrentSize();
+    if (size.width == dragStart.width && size.height == dragStart.height) {
+        return;
+    }
+    const WindowSize constrained = Constrained(size, dragStart);
     desc.width = constrained.width;
     desc.height = constrained.height;
     dragStart = constrained;

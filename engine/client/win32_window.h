@@ -46,9 +46,11 @@ public:
     const char* GetTypeName() const override { return "Win32Window"; }
 
     // From the host's pre-create step: names the window's class, keeps the style for size
-    // work, writes the description's rectangle and checks the running-client limit, which
-    // ends the process with a message box when more clients run than it allows.
-    void PreCreate(winapi::WNDCLASSEXA* windowClass, winapi::DWORD* style, winapi::RECT* rect);
+    // work, writes the description's rectangle and checks the running-client limit; false, after
+    // a message box that says so, when as many clients run as it allows.
+    bool PreCreate(winapi::WNDCLASSEXA* windowClass, winapi::DWORD* style, winapi::RECT* rect);
+    // The running-client limit the last pre-create step checked; below 1 for none.
+    int32_t ClientLimit() const { return clientLimit; }
     // On WM_CREATE: attaches the system window and shows the splash.
     void Bind(winapi::HWND window);
     // Every window message the host passes on; non-zero when handled.
@@ -106,6 +108,9 @@ public:
     bool IsBound() const { return window != nullptr; }
     const std::string& ClassName() const { return className; }
     WindowSize CurrentSize() const { return WindowSize{desc.width, desc.height}; }
+    // Whether a resize to this client size would stand: the end of the size move, which brings the size
+    // into the height, aspect and work-area limits, would leave it as it is.
+    bool KeepsClientSize(WindowSize size) const;
     bool IsResizePending() const { return resizePending; }
     bool IsInSizeMove() const { return inSizeMove; }
     // The screen's dots per inch, read when the window was bound.
@@ -119,10 +124,12 @@ protected:
     void OnUpdateEnabled() override;
 
 private:
-    void CheckClientCount(int32_t limit);
+    bool CheckClientCount(int32_t limit);
     uint32_t ReadModifiers() const;
     void HandleSize(winapi::WPARAM kind, winapi::LPARAM lParam);
     void HandleExitSizeMove();
+    // The size the limits leave of one a size move that started at `start` reached.
+    WindowSize Constrained(WindowSize size, WindowSize start) const;
     void HandleKeyDown(winapi::WPARAM key, winapi::LPARAM lParam);
     void HandleKeyUp(winapi::WPARAM key);
     void HandleChar(winapi::WPARAM byte);

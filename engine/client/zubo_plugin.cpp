@@ -1,6 +1,8 @@
 #include "engine/client/zubo_plugin.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "engine/client/client2.h"
 #include "engine/client/client2_listener.h"
@@ -27,11 +29,18 @@ void ZuboPlugin::OnPreCreate(const win32::AppDesc& desc, winapi::WNDCLASSEXA* wi
     app = std::make_shared<toolkit::Win32App>(desc.commandLine, desc.instance);
     app->SetListener(listener);
     listener->OnAppCreated(app.get());
-    if (toolkit::Win32Window* window = client->GetWindow()) {
-        // The window's saved geometry replaces the rectangle, and too many running clients end
-        // the process here.
-        window->PreCreate(windowClass, style, rect);
+    toolkit::Win32Window* window = client->GetWindow();
+    // The window's saved geometry replaces the rectangle. Too many running clients end the start
+    // here: the host takes the engine down and the program ends as a failed start.
+    if (window != nullptr && !window->PreCreate(windowClass, style, rect)) {
+        refusedLimit = window->ClientLimit();
+        throw std::runtime_error(RefusalText(refusedLimit));
     }
+}
+
+std::string ZuboPlugin::RefusalText(int32_t limit) {
+    return "client/WindowLimitcount allows " + std::to_string(limit) + " running client" + (limit == 1 ? "" : "s") +
+           " of this game, and as many run already";
 }
 
 bool ZuboPlugin::WndProc(const win32::AppDesc& desc, winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/zbwin32/i_plugin.h"
 
@@ -52,6 +53,10 @@ public:
     // The process's exit code once the quit hook took the engine down: 0 when the game had
     // started, 1 when it never did (or never began to).
     int32_t ExitCode() const;
+    // The running-client limit that turned this start away, 0 when none did.
+    int32_t RefusedLimit() const { return refusedLimit; }
+    // Why a start beyond the limit ends, in one line.
+    static std::string RefusalText(int32_t limit);
 
 private:
     ClientAccess clientAccess;
@@ -59,6 +64,7 @@ private:
     Client2* client = nullptr;
     std::shared_ptr<toolkit::Win32App> app;
     std::shared_ptr<toolkit::IAppEventListener> listener;
+    int32_t refusedLimit = 0;
 };
 
 }  // namespace zubo::client

@@ -93,29 +93,23 @@ void CopyIntoFolder(const char* sourcePath, const char* folder) {
     close(in);
 }
 
-// The reporter calls this at the end of its native crash path: the collector's files travel
-// with the report as copies in the dump folder.
+// The reporter calls this at the end of its native crash path, on the crashing thread: the
+// collector's files travel with the report as copies in the dump folder. One thread gets here.
 void OnNativeCrash() {
     const CrashFileCollector collector = GetState().fileCollector;
     IKestrixReporter* reporter = Reporter();
     if (collector == nullptr || reporter == nullptr) {
         return;
     }
-    try {
-        std::vector<std::string> paths;
-        collector(paths);
-        if (paths.empty()) {
-            return;
-        }
-        char folder[PATH_MAX];
-        if (!ToSystemPathIn(reporter->getDumpPath(), folder)) {
-            return;
-        }
-        for (const std::string& path : paths) {
-            CopyIntoFolder(path.c_str(), folder);
-        }
-    } catch (...) {
-        // Nothing may leave a crash path.
+    static CrashFileList files;
+    files.Clear();
+    collector(files);
+    char folder[PATH_MAX];
+    if (files.Count() == 0 || !ToSystemPathIn(reporter->getCrashDumpFolder(), folder)) {
+        return;
+    }
+    for (size_t i = 0; i < files.Count(); ++i) {
+        CopyIntoFolder(files.Path(i), folder);
     }
 }
 
@@ -149,6 +143,24 @@ void PostIdentified(const char* errorType, const char* identify, Post post) {
 }
 
 }  // namespace
+
+}  // namespace zubo::CrashReport
+
+namespace zubo {
+
+bool CrashFileList::Add(const char* path) {
+    const size_t length = path != nullptr ? std::strlen(path) : 0;
+    if (count == kMaxFiles || length == 0 || length >= kMaxPath) {
+        return false;
+    }
+    std::memcpy(paths[count], path, length + 1);
+    ++count;
+    return true;
+}
+
+}  // namespace zubo
+
+namespace zubo::CrashReport {
 
 void SetReporter(crashreport::IKestrixReporter* reporter) { GetState().reporter = reporter; }
 

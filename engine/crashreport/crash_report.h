@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,8 +11,27 @@ namespace crashreport {
 class IKestrixReporter;
 }
 
-// Fills the list with the UTF-8 paths of files that travel with a native crash report.
-using CrashFileCollector = void (*)(std::vector<std::string>& paths);
+// The UTF-8 paths (engine or system form) of files that travel with a native crash report. It is
+// filled on the crashing thread, so it has room of its own and allocates nothing.
+class CrashFileList {
+public:
+    static constexpr size_t kMaxFiles = 4;
+    static constexpr size_t kMaxPath = 4096;
+
+    // False when the list is full or the path is empty or longer than the room for it.
+    bool Add(const char* path);
+    size_t Count() const { return count; }
+    const char* Path(size_t index) const { return paths[index]; }
+    void Clear() { count = 0; }
+
+private:
+    char paths[kMaxFiles][kMaxPath];
+    size_t count = 0;
+};
+
+// Fills the list on the crashing thread, while the process may hold any lock (the allocator's, the
+// log's): it allocates nothing, takes no lock and writes no log line.
+using CrashFileCollector = void (*)(CrashFileList& files);
 
 struct CrashReportConfig {
     const char* project = nullptr;

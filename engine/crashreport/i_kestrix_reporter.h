@@ -42,6 +42,9 @@ public:
     virtual const char* getUploadUrl() = 0;
     // The crash-dump folder, made if missing; empty without local application data.
     virtual const char* getDumpPath() = 0;
+    // For the crash callback: the crash-dump folder the crash path writes to, as last prepared,
+    // without allocating or making folders; empty before the reporter prepared one.
+    virtual const char* getCrashDumpFolder() = 0;
 
     virtual void setUploadCallback(UploadCallback callback) = 0;
     virtual void setCrashCallback(CrashCallback callback) = 0;

@@ -216,6 +216,11 @@ const char* KestrixReporter::getDumpPath() {
     return dumpPathResult.c_str();
 }
 
+const char* KestrixReporter::getCrashDumpFolder() {
+    const CrashTexts* texts = crashSnapshot.Current();
+    return texts != nullptr ? texts->crashDumpFolder.c_str() : "";
+}
+
 void KestrixReporter::setUploadCallback(UploadCallback callback) { uploadCallback = callback; }
 
 void KestrixReporter::setCrashCallback(CrashCallback callback) {

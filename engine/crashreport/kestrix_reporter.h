@@ -63,6 +63,7 @@ public:
     void setUploadUrl(const char* url) override;
     const char* getUploadUrl() override;
     const char* getDumpPath() override;
+    const char* getCrashDumpFolder() override;
     void setUploadCallback(UploadCallback callback) override;
     void setCrashCallback(CrashCallback callback) override;
     void startCrashHandle() override;

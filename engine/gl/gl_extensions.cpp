@@ -62,7 +62,7 @@ void LoadGLExtensions(const char* extensions, GLGetProcAddress getProcAddress, G
                       GLFeatures* features) {
     GLProc* slots = reinterpret_cast<GLProc*>(table);
     for (std::string_view name : SplitExtensionNames(extensions)) {
-        GLogMessage(0, "Extension %.*s", static_cast<int>(name.size()), name.data());
+        GLogMessage(kGLogVerbose, "Extension %.*s", static_cast<int>(name.size()), name.data());
         auto found = LoaderMap().find(name);
         if (found != LoaderMap().end()) {
             RunLoader(*found->second, getProcAddress, slots, features);

@@ -15,6 +15,10 @@ public:
 
 void SetGLogInterface(std::shared_ptr<GLogInterface> sink);
 
+// The engine log's verbose level: lines of one entry per extension or format, which the default
+// log leaves out.
+inline constexpr int kGLogVerbose = -20;
+
 // printf rules into 1,024 bytes; longer text is cut.
 void GLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void GLogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));

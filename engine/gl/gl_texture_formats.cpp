@@ -82,7 +82,8 @@ void ReadCompressedFormats() {
         if (value < 1 || value > 0x10000) {
             break;
         }
-        GLogMessage(0, "Supported Compress Format 0x%04x(%s)", value, GLEnumNameOrEmpty(static_cast<uint32_t>(value)));
+        GLogMessage(kGLogVerbose, "Supported Compress Format 0x%04x(%s)", value,
+                    GLEnumNameOrEmpty(static_cast<uint32_t>(value)));
         compressedFormats.push_back(static_cast<GLenum>(value));
     }
 }

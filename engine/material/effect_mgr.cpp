@@ -187,7 +187,8 @@ Effect* EffectMgr::CreateObj(const char* fileName, ShaderMacro* macro,
                   outputsHash};
 
     std::lock_guard guard(lock);
-    common::LogInfo("[shader] *** EffectMgr::CreateObj, filename: %s.", name.c_str());
+    // A line an effect asked for: the default log leaves it out.
+    common::LogMessage(common::kLogLevelVerbose, "[shader] *** EffectMgr::CreateObj, filename: %s.", name.c_str());
     if (Effect* found = FindShared(key, name)) {
         return found;
     }
@@ -281,7 +282,7 @@ bool EffectMgr::LoadEffect(Effect& effect, const std::string& text, const fx::De
     if (deferred) {
         common::LogInfo("[shader]     Defer load effect %s", effect.GetName().c_str());
     }
-    common::LogMessage(0,
+    common::LogMessage(common::kLogLevelVerbose,
                        loaderThread ? "LoadEffectFromD2DBuffer in load thread:::: %s"
                                     : "LoadEffectFromD2DBuffer in normal thread:::: %s",
                        effect.GetName().c_str());

@@ -145,8 +145,11 @@ ITechnique* TechniqueMgr::CreateEffect(const char* file, const char* technique, 
     if (preload) {
         return nullptr;
     }
-    common::LogInfo("[shader] *** TechniqueMgr::CreateEffect, filename: %s, tech name: %s.", file, technique);
-    common::LogInfo("[shader] *** TechniqueMgr:: real_compile_tech_count, %d.", ++creationCount);
+    // One pair of lines a technique: the default log leaves them out.
+    common::LogMessage(common::kLogLevelVerbose,
+                       "[shader] *** TechniqueMgr::CreateEffect, filename: %s, tech name: %s.", file, technique);
+    common::LogMessage(common::kLogLevelVerbose, "[shader] *** TechniqueMgr:: real_compile_tech_count, %d.",
+                       ++creationCount);
     std::lock_guard creation(creationLock);
     // Another thread may have made it while this one waited.
     if (Technique* found = FindTechnique(key)) {

@@ -32,28 +32,18 @@
 #include "engine/mirelui/mirel_engine_caches.h"
 #include "engine/mirelui/mirel_file_proxy.h"
 #include "engine/mirelui/mirel_ime.h"
+#include "engine/mirelui/mirel_log_bridge.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/pymirel/python_engine.h"
 #include "engine/mirelui/zubo_mirel_renderer.h"
 #include "engine/mirelui/zubo_mirel_texture.h"
 #include "engine/material/effect_mgr.h"
-#include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
-#include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/interface/i_world.h"
 
 namespace zubo::mirelui {
 namespace {
-
-constexpr int32_t kUILogLevel = 20;
-
-// Every toolkit line reaches the engine log on the UI's channel.
-void ToEngineLog(const char* text) {
-    if (common::ILog* log = common::GetEngineLog()) {
-        log->Log(kUILogChannel, kUILogLevel, text);
-    }
-}
 
 void WindowSize(int32_t* width, int32_t* height) {
     *width = 0;
@@ -116,7 +106,7 @@ bool MirelUI::Init() {
     int32_t width = 0;
     int32_t height = 0;
     WindowSize(&width, &height);
-    mirel2d::setLogCallback(&ToEngineLog);
+    InstallToolkitLog();
 
     // The back ends, the device layer and the factories the director makes its parts with.
     // A script that destroys the file utilities gets the engine's proxy again, not the host's.

@@ -3,6 +3,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirelui/mirel_log_bridge.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/zubo_config_item.h"
 
@@ -12,7 +13,9 @@ namespace {
 constexpr const char* kSection = "mirelui";
 constexpr const char* kMergeSprite = "mirelui/MergeSprite";
 
-utils::ZuboConfigItem<int> g_logLevel(kSection, "LogLevel", 0, "the UI toolkit's log drops lines below this level");
+utils::ZuboConfigItem<int> g_logLevel(
+    kSection, "LogLevel", 0,
+    "the UI toolkit's log drops lines below this level; below 0 its life-cycle traces reach the log");
 utils::ZuboConfigItem<int> g_vertexBufferSize(kSection, "VBSize", 65536,
                                               "the vertex-buffer size the UI's device layer reports");
 utils::ZuboConfigItem<bool> g_batchOptimize(kSection, "EnableBatchOptimize", false,
@@ -109,6 +112,7 @@ void ApplyOptions(const UiOptions& options, mirel2d::hal::Renderer* device) {
         device->setVertexBufferSize(options.vertexBufferSize);
     }
     mirel2d::setLogLevel(options.logLevel);
+    ShowToolkitTraces(options.logLevel < 0);
     mirel2d::UISwitches& switches = mirel2d::uiSwitches();
     switches.batchOptimize = options.batchOptimize;
     switches.loadSeparateAlphaFile = options.loadSeparateAlphaFile;

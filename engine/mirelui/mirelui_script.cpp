@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/merged_sprites/packing_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/renderer/merged_sprite_frame_mgr.h"
 #include "engine/mirelui/engine_texture_bridge.h"
+#include "engine/mirelui/mirel_log_bridge.h"
 #include "engine/mirelui/mirel_ui.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/render_step_script.h"
@@ -25,6 +25,8 @@
 #include "engine/pymirel/ccui/ccui_module.h"
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/module.h"
+#include "engine/utils/i_log.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::mirelui {
 namespace {
@@ -36,17 +38,23 @@ void MockTouchBegan(int32_t x, int32_t y) { MirelUI::Instance().MockTouch(true, 
 
 void MockTouchEnd(int32_t x, int32_t y) { MirelUI::Instance().MockTouch(false, x, y); }
 
+// A report the script asked for: it goes to the log at the UI's level, not with the toolkit's traces.
 void NodeInfo(bool detail) {
+    common::ILog* log = common::GetEngineLog();
+    if (log == nullptr) {
+        return;
+    }
     const ScriptWrapperCounts& counts = LiveScriptWrappers();
-    mirel2d::log("g_Py_Node_count: %lld", static_cast<long long>(counts.nodes));
-    mirel2d::log("g_Py_ImageView_count: %lld", static_cast<long long>(counts.imageViews));
-    mirel2d::log("g_Py_ActionTimeline_count: %lld", static_cast<long long>(counts.actionTimelines));
+    log->LogF(kUILogChannel, kUILogLevel, "g_Py_Node_count: %lld", static_cast<long long>(counts.nodes));
+    log->LogF(kUILogChannel, kUILogLevel, "g_Py_ImageView_count: %lld", static_cast<long long>(counts.imageViews));
+    log->LogF(kUILogChannel, kUILogLevel, "g_Py_ActionTimeline_count: %lld",
+              static_cast<long long>(counts.actionTimelines));
     if (!detail) {
         return;
     }
-    mirel2d::log("-------------detail pynode cnt:");
+    log->LogF(kUILogChannel, kUILogLevel, "-------------detail pynode cnt:");
     for (const auto& [type, count] : counts.nodesByType) {
-        mirel2d::log("%s: %lld", type.c_str(), static_cast<long long>(count));
+        log->LogF(kUILogChannel, kUILogLevel, "%s: %lld", type.c_str(), static_cast<long long>(count));
     }
 }
 

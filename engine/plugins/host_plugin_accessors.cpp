@@ -2,15 +2,6 @@
 
 #include "engine/plugins/module_host_plugin.h"
 
-namespace zubo::app {
-
-std::shared_ptr<win32::IPlugin>& ZBAppPlugin() {
-    static std::shared_ptr<win32::IPlugin> plugin = std::make_shared<plugins::ModuleHostPlugin>("app");
-    return plugin;
-}
-
-}  // namespace zubo::app
-
 namespace zubo::qllive {
 
 std::shared_ptr<win32::IPlugin>& ZBQLLivePlugin() {

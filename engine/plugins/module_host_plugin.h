@@ -8,7 +8,7 @@ namespace zubo::plugins {
 
 // The host side of a platform-service module whose work needs nothing of the main loop: every hook
 // does nothing, a queued message's data is dropped. The live-stream player's plug-in is one; the
-// application services and the map view, whose modules are not in the program yet, have one too.
+// map view, whose module is not in the program yet, has one too.
 class ModuleHostPlugin final : public win32::IPlugin {
 public:
     explicit ModuleHostPlugin(const char* name) : name(name) {}

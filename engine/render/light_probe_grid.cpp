@@ -162,6 +162,11 @@ bool LightProbeGridMgr::HasGrid(const std::string& name) const {
     return found != grids.end() && !found->second->IsEmpty();
 }
 
+size_t LightProbeGridMgr::GetProbeCount(const std::string& name) const {
+    const auto found = grids.find(name);
+    return found != grids.end() ? found->second->GetProbeCount() : 0;
+}
+
 void LightProbeGridMgr::Sample(const std::array<float, 3>& position, ProbeLighting* result,
                                const std::string& name) const {
     const auto found = grids.find(name);
@@ -196,6 +201,10 @@ void LightProbeSystem::Sample(const std::array<float, 3>& position, ProbeLightin
     if (manager) {
         manager->Sample(position, result, name);
     }
+}
+
+size_t LightProbeSystem::GetProbeCount(const std::string& name) const {
+    return manager ? manager->GetProbeCount(name) : 0;
 }
 
 void LightProbeSystem::Remove(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@ public:
     // all else 0) when none is found.
     void Sample(const std::array<float, 3>& position, ProbeLighting* result) const;
     bool IsEmpty() const { return probes.empty(); }
+    size_t GetProbeCount() const { return probes.size(); }
     static ProbeLighting Neutral();
 
 private:
@@ -60,6 +62,8 @@ class LightProbeGridMgr {
 public:
     void Load(utils::IXmlDoc& node, const std::string& name);
     bool HasGrid(const std::string& name) const;
+    // 0 for a name without a grid.
+    size_t GetProbeCount(const std::string& name) const;
     void Sample(const std::array<float, 3>& position, ProbeLighting* result, const std::string& name) const;
     void Remove(const std::string& name);
 
@@ -75,11 +79,14 @@ public:
     // Replaces an existing manager.
     void CreateManager();
     void DestroyManager();
+    bool HasManager() const { return manager != nullptr; }
     // False without a manager; otherwise whether the name now has probes.
     bool Load(utils::IXmlDoc& node, const std::string& name);
     // Leaves the result alone without a manager.
     void Sample(const std::array<float, 3>& position, ProbeLighting* result, const std::string& name) const;
     void Remove(const std::string& name);
+    // 0 without a manager or a grid of the name.
+    size_t GetProbeCount(const std::string& name) const;
     bool IsEnabled() const { return enabled; }
 
 private:

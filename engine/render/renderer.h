@@ -245,6 +245,7 @@ public:
     int32_t GetBaseRenderQuality() const { return renderQuality.GetQuality(); }
     void SetDebugMode(uint32_t mode) { debugMode = mode; }
     uint32_t GetDebugMode() const { return debugMode; }
+    int32_t GetDebugViewMode() override { return static_cast<int32_t>(debugMode); }
     // Whether the HDR pipeline's material macros apply; the effects' quality key counts it.
     void SetHdrPipelineMacrosEnable(bool enable) override { hdrPipelineMacros.store(enable); }
     bool IsHdrPipelineMacrosEnabled() const { return hdrPipelineMacros.load(); }

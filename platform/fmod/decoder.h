@@ -25,8 +25,9 @@ public:
     FMOD_SOUND_TYPE Type() const { return type; }
     // Up to `count` frames; 0 at the end or on broken data.
     virtual size_t Read(float* out, size_t count) = 0;
-    // Back to the first frame; false when the source cannot seek.
-    virtual bool Rewind() = 0;
+    // To that frame from the start; false when the source cannot seek there.
+    virtual bool Seek(int64_t frame) = 0;
+    bool Rewind() { return Seek(0); }
 
 protected:
     int channels = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/fmod/fmod_channel_group.h"
 #include "platform/fmod/library_lock.h"
+#include "platform/fmod/stream_feeder.h"
 #include "platform/fmod/system_core.h"
 
 namespace FMOD {
@@ -12,9 +13,33 @@ namespace {
 
 using fmodstandin::LibraryGuard;
 using fmodstandin::LibraryLock;
+using fmodstandin::SoundState;
 using fmodstandin::Voice;
 
 constexpr float kMaxFrequency = 768000.0f;
+
+uint64_t FrameBytes(const SoundState& sound) {
+    return static_cast<uint64_t>(fmodstandin::BytesPerSample(sound.format)) * static_cast<uint64_t>(sound.channels);
+}
+
+// A position in a unit as the sound's frame; a byte position falls back to the start of its frame.
+bool ToFrame(const SoundState& sound, unsigned int position, FMOD_TIMEUNIT unit, int64_t* frame) {
+    switch (unit) {
+        case FMOD_TIMEUNIT_MS:
+            *frame = static_cast<int64_t>(static_cast<uint64_t>(position) * static_cast<uint64_t>(sound.rate) / 1000);
+            return true;
+        case FMOD_TIMEUNIT_PCM:
+            *frame = static_cast<int64_t>(position);
+            return true;
+        case FMOD_TIMEUNIT_PCMBYTES:
+            if (FrameBytes(sound) == 0)
+                return false;
+            *frame = static_cast<int64_t>(position / FrameBytes(sound));
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Runs the operation on the channel's voice under the library lock; a gone channel answers
 // FMOD_ERR_INVALID_HANDLE.
@@ -195,17 +220,55 @@ FMOD_RESULT Channel::setMode(FMOD_MODE mode) {
     });
 }
 
+FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit) {
+    return OnVoice(this, [position, unit](Voice& voice) {
+        SoundState& sound = *voice.sound;
+        int64_t frame = 0;
+        if (!ToFrame(sound, position, unit, &frame))
+            return FMOD_ERR_FORMAT;
+        if (sound.frames >= 0 && frame >= sound.frames)
+            return FMOD_ERR_INVALID_POSITION;
+        if (sound.stream == nullptr) {
+            voice.position = static_cast<double>(frame);
+            return FMOD_OK;
+        }
+        if (!sound.stream->Seek(frame))
+            return FMOD_ERR_INVALID_POSITION;
+        voice.window.clear();
+        voice.position = 0.0;
+        voice.streamTaken = 0;
+        sound.core->feeder->Wake();
+        return FMOD_OK;
+    });
+}
+
 FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit) {
     if (position == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     return OnVoice(this, [position, unit](Voice& voice) {
-        const double frames = voice.position;
-        if (unit == FMOD_TIMEUNIT_MS)
-            *position = static_cast<unsigned int>(frames * 1000.0 / voice.sound->rate);
-        else if (unit == FMOD_TIMEUNIT_PCM)
-            *position = static_cast<unsigned int>(frames);
-        else
-            return FMOD_ERR_FORMAT;
+        SoundState& sound = *voice.sound;
+        int64_t frame = static_cast<int64_t>(voice.position);
+        if (sound.stream != nullptr) {
+            // The frame being played: what the channel took from the ring, less what it still holds.
+            const uint64_t held = voice.window.size() / static_cast<size_t>(sound.stream->Channels());
+            frame = sound.stream->FrameOf(voice.streamTaken - std::min<uint64_t>(held, voice.streamTaken) +
+                                          static_cast<uint64_t>(voice.position));
+        }
+        uint64_t value = 0;
+        switch (unit) {
+            case FMOD_TIMEUNIT_MS:
+                value = static_cast<uint64_t>(frame) * 1000 / static_cast<uint64_t>(sound.rate);
+                break;
+            case FMOD_TIMEUNIT_PCM:
+                value = static_cast<uint64_t>(frame);
+                break;
+            case FMOD_TIMEUNIT_PCMBYTES:
+                value = static_cast<uint64_t>(frame) * FrameBytes(sound);
+                break;
+            default:
+                return FMOD_ERR_FORMAT;
+        }
+        *position = static_cast<unsigned int>(std::min<uint64_t>(value, 0xffffffffu));
         return FMOD_OK;
     });
 }

@@ -31,6 +31,8 @@ public:
     FMOD_RESULT set3DConeOrientation(FMOD_VECTOR* orientation);
     FMOD_RESULT set3DMinMaxDistance(float mindistance, float maxdistance);
     FMOD_RESULT setMode(FMOD_MODE mode);
+    // Beyond the sound's length: FMOD_ERR_INVALID_POSITION, the channel where it was.
+    FMOD_RESULT setPosition(unsigned int position, FMOD_TIMEUNIT unit);
     FMOD_RESULT getPosition(unsigned int* position, FMOD_TIMEUNIT unit);
     FMOD_RESULT getCurrentSound(Sound** sound);
     FMOD_RESULT setUserData(void* userdata);

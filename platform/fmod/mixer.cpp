@@ -87,7 +87,9 @@ bool RenderStreamVoice(Voice& voice, size_t frames, double step, StereoGains gai
         if (decodeHere && stream.AvailableFrames() < wanted - have)
             stream.Fill();
         voice.window.resize(wanted * channels);
-        have += stream.Pull(voice.window.data() + have * channels, wanted - have);
+        const size_t pulled = stream.Pull(voice.window.data() + have * channels, wanted - have);
+        have += pulled;
+        voice.streamTaken += pulled;
         voice.window.resize(have * channels);
     }
     const float* values = voice.window.data();

@@ -63,7 +63,10 @@ public:
         }
         return done;
     }
-    bool Rewind() override { return mpg123_seek(handle, 0, SEEK_SET) >= 0; }
+    // mpg123 counts samples per channel, as frames here.
+    bool Seek(int64_t frame) override {
+        return frame >= 0 && mpg123_seek(handle, static_cast<off_t>(frame), SEEK_SET) == static_cast<off_t>(frame);
+    }
 
 private:
     std::unique_ptr<ByteSource> source;

@@ -56,7 +56,9 @@ public:
             out[i] = Sample(format, scratch.data() + i * bytes);
         return read;
     }
-    bool Rewind() override { return source->Seek(0); }
+    bool Seek(int64_t frame) override {
+        return frame >= 0 && frame <= frames && source->Seek(static_cast<uint64_t>(frame) * frameBytes);
+    }
 
 private:
     std::unique_ptr<ByteSource> source;

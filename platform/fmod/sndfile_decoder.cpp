@@ -65,7 +65,9 @@ public:
         const sf_count_t read = sf_readf_float(file, out, static_cast<sf_count_t>(count));
         return read > 0 ? static_cast<size_t>(read) : 0;
     }
-    bool Rewind() override { return sf_seek(file, 0, SEEK_SET) == 0; }
+    bool Seek(int64_t frame) override {
+        return frame >= 0 && sf_seek(file, static_cast<sf_count_t>(frame), SEEK_SET) == frame;
+    }
 
 private:
     std::unique_ptr<ByteSource> source;

@@ -1,6 +1,7 @@
 #include "platform/fmod/sound_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace fmodstandin {
@@ -31,22 +32,25 @@ size_t StreamState::AvailableFrames() const {
 
 size_t StreamState::FreeFrames() const { return capacity - AvailableFrames(); }
 
-bool StreamState::FillLocked() {
+bool StreamState::FillLocked(size_t chunks) {
     if (decoder == nullptr)
         return false;
     bool rewound = false;
-    while (FreeFrames() >= kChunkFrames && !ended.load(std::memory_order_acquire)) {
+    for (size_t filled = 0;
+         filled < chunks && FreeFrames() >= kChunkFrames && !ended.load(std::memory_order_acquire);) {
         const size_t read = decoder->Read(chunk.data(), kChunkFrames);
         if (read == 0) {
             // A loop starts over once; a decoder that yields nothing even from its start has ended.
             if (loop.load(std::memory_order_acquire) && !rewound && decoder->Rewind()) {
                 rewound = true;
+                origins.push_back({written.load(std::memory_order_relaxed), 0});
                 continue;
             }
             ended.store(true, std::memory_order_release);
             break;
         }
         rewound = false;
+        ++filled;
         const uint64_t start = written.load(std::memory_order_relaxed);
         for (size_t i = 0; i < read; ++i) {
             const size_t slot = static_cast<size_t>((start + i) % capacity);
@@ -54,20 +58,37 @@ bool StreamState::FillLocked() {
         }
         written.store(start + read, std::memory_order_release);
     }
+    // Origins behind everything a channel can still hold (at most a ring's worth) are done with.
+    const uint64_t oldest = taken.load(std::memory_order_acquire);
+    size_t done = 0;
+    while (done + 1 < origins.size() && origins[done + 1].at + capacity <= oldest)
+        ++done;
+    origins.erase(origins.begin(), origins.begin() + static_cast<ptrdiff_t>(done));
     return true;
 }
 
 bool StreamState::Fill() {
     std::lock_guard<std::mutex> guard(decodeLock);
-    return FillLocked();
+    return FillLocked(SIZE_MAX);
 }
 
 void StreamState::SetLoop(bool value) {
     std::lock_guard<std::mutex> guard(decodeLock);
     loop.store(value, std::memory_order_release);
     // A stream that read to its end before it was told to loop starts over behind what it holds.
-    if (value && decoder != nullptr && ended.load(std::memory_order_acquire) && decoder->Rewind())
+    if (value && decoder != nullptr && ended.load(std::memory_order_acquire) && decoder->Rewind()) {
+        origins.push_back({written.load(std::memory_order_relaxed), 0});
         ended.store(false, std::memory_order_release);
+    }
+}
+
+void StreamState::ResetLocked(int64_t frame) {
+    written.store(0, std::memory_order_release);
+    taken.store(0, std::memory_order_release);
+    ended.store(false, std::memory_order_release);
+    origins.assign(1, {0, frame});
+    // One chunk for the first mix; the stream thread decodes the rest without holding up the caller.
+    FillLocked(1);
 }
 
 void StreamState::Restart() {
@@ -75,10 +96,33 @@ void StreamState::Restart() {
     if (decoder == nullptr)
         return;
     decoder->Rewind();
-    written.store(0, std::memory_order_release);
-    taken.store(0, std::memory_order_release);
-    ended.store(false, std::memory_order_release);
-    FillLocked();
+    ResetLocked(0);
+}
+
+bool StreamState::Seek(int64_t frame) {
+    std::lock_guard<std::mutex> guard(decodeLock);
+    if (decoder == nullptr)
+        return false;
+    if (!decoder->Seek(frame)) {
+        // The decoder goes back behind what the ring holds, or the stream ends there.
+        if (!decoder->Seek(FrameOfLocked(written.load(std::memory_order_acquire))))
+            ended.store(true, std::memory_order_release);
+        return false;
+    }
+    ResetLocked(frame);
+    return true;
+}
+
+int64_t StreamState::FrameOf(uint64_t number) {
+    std::lock_guard<std::mutex> guard(decodeLock);
+    return FrameOfLocked(number);
+}
+
+int64_t StreamState::FrameOfLocked(uint64_t number) const {
+    auto origin = origins.rbegin();
+    while (origin + 1 != origins.rend() && origin->at > number)
+        ++origin;
+    return origin->frame + static_cast<int64_t>(number - std::min(number, origin->at));
 }
 
 size_t StreamState::Pull(float* out, size_t count) {

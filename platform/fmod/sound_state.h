@@ -41,6 +41,11 @@ public:
     bool Fill();
     // Back to the first frame with an empty ring, then a first chunk decoded.
     void Restart();
+    // The same from the frame given; false, the stream as it was, when the decoder cannot go there.
+    bool Seek(int64_t frame);
+    // The decoder's frame that the ring's frame of that running number held (numbers count from the
+    // last restart or seek, as Pull hands frames out).
+    int64_t FrameOf(uint64_t number);
     // Frames the ring has room for.
     size_t FreeFrames() const;
     // Takes up to `count` frames; the mixer's side.
@@ -53,7 +58,16 @@ public:
     void Close();
 
 private:
-    bool FillLocked();
+    // Where the decoder started over: from the ring's running number `at` on, frames come from `frame`.
+    struct Origin {
+        uint64_t at;
+        int64_t frame;
+    };
+
+    // Decodes up to that many chunks while the ring has room.
+    bool FillLocked(size_t chunks);
+    void ResetLocked(int64_t frame);
+    int64_t FrameOfLocked(uint64_t number) const;
 
     std::mutex decodeLock;
     std::unique_ptr<Decoder> decoder;
@@ -65,6 +79,7 @@ private:
     size_t capacity;
     std::atomic<uint64_t> written{0};
     std::atomic<uint64_t> taken{0};
+    std::vector<Origin> origins{{0, 0}};
     std::vector<float> chunk;
 };
 

@@ -86,8 +86,10 @@ struct Voice {
     FMOD_VECTOR velocity3D{0.0f, 0.0f, 0.0f};
     FMOD_VECTOR cone{0.0f, 0.0f, 1.0f};
     uint64_t order = 0;
-    // A stream's frames taken from its ring and not yet played past.
+    // A stream's frames taken from its ring and not yet played past, and how many it took since the
+    // stream last started or moved.
     std::vector<float> window;
+    uint64_t streamTaken = 0;
     void* userData = nullptr;
 };
 

@@ -71,7 +71,7 @@ public:
         }
         return done;
     }
-    bool Rewind() override { return ov_pcm_seek(&file, 0) == 0; }
+    bool Seek(int64_t frame) override { return frame >= 0 && ov_pcm_seek(&file, frame) == 0; }
 
 private:
     std::unique_ptr<ByteSource> source;

@@ -104,10 +104,6 @@ DialogAnswer AskZenity(const DialogRequest& request) {
         }
     } else {
         arguments.push_back("--entry");
-        if (!request.title.empty()) {
-            arguments.push_back("--title=" + request.title);
-        }
-        arguments.push_back("--text=" + request.prompt);
         arguments.push_back("--entry-text=" + request.initialText);
     }
     std::string output;
@@ -148,7 +144,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     if (request == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0) {
         return 0;
     }
-    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}, {}, {}};
+    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}};
     if (request->lpstrFilter != nullptr) {
         ask.filterDescription = AnsiToUtf8(request->lpstrFilter);
         ask.filterPattern = AnsiToUtf8(request->lpstrFilter + std::strlen(request->lpstrFilter) + 1);
@@ -163,23 +159,11 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     return 1;
 }
 
-INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text) {
-    std::string typed;
-    const INT_PTR answer = TextInputDialogUtf8(parent, nullptr, nullptr,
-                                               AnsiToUtf8(initialText != nullptr ? initialText : "").c_str(), &typed);
+INT_PTR TextInputBoxA(HWND /*parent*/, const char* initialText, std::string* text) {
+    const DialogAnswer answer = Ask(
+        DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, AnsiToUtf8(initialText != nullptr ? initialText : "")});
     if (text != nullptr) {
-        *text = Utf8ToAnsi(typed);
-    }
-    return answer;
-}
-
-INT_PTR TextInputDialogUtf8(HWND /*parent*/, const char* title, const char* prompt, const char* initialText,
-                            std::string* text) {
-    auto given = [](const char* value) { return std::string(value != nullptr ? value : ""); };
-    const DialogAnswer answer =
-        Ask(DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, given(initialText), given(title), given(prompt)});
-    if (text != nullptr) {
-        *text = answer.accepted ? answer.text : std::string();
+        *text = answer.accepted ? Utf8ToAnsi(answer.text) : std::string();
     }
     return answer.accepted ? IDOK : IDCANCEL;
 }

@@ -27,10 +27,6 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 // The text-input box: an edit line with OK and Cancel over the top
 // of the parent. Texts in the ANSI code page. IDOK with the typed text, else IDCANCEL.
 INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text);
-// The same box with a window title and a prompt over the edit line (null for none). Every text
-// is UTF-8, so none is lost to the code page.
-INT_PTR TextInputDialogUtf8(HWND parent, const char* title, const char* prompt, const char* initialText,
-                            std::string* text);
 
 struct DialogRequest {
     enum class Kind { kOpenFile, kTextInput };
@@ -38,8 +34,6 @@ struct DialogRequest {
     std::string filterDescription;  // UTF-8; open-file only
     std::string filterPattern;
     std::string initialText;  // UTF-8; text input only
-    std::string title;        // UTF-8; text input only, empty for the dialog program's own
-    std::string prompt;
 };
 
 struct DialogAnswer {

@@ -279,9 +279,14 @@ int32_t SetWindowLongA(HWND window, int32_t index, int32_t value) {
         return 0;
     }
     const DWORD newValue = static_cast<DWORD>(value);
+    // SDL waits for the server to show a restyled window again: one the server destroyed never is.
+    const bool gone = detail::X11WindowGone(record->sdl);
     if (index == GWL_STYLE) {
         const DWORD previous = record->style;
         record->style = newValue;
+        if (gone) {
+            return static_cast<int32_t>(previous);
+        }
         SDL_SetWindowResizable(record->sdl, (newValue & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowBordered(record->sdl, (newValue & WS_CAPTION) == WS_CAPTION || (newValue & WS_THICKFRAME) != 0
                                                ? SDL_TRUE
@@ -290,7 +295,9 @@ int32_t SetWindowLongA(HWND window, int32_t index, int32_t value) {
     }
     const DWORD previous = record->exStyle;
     record->exStyle = newValue;
-    SDL_SetWindowAlwaysOnTop(record->sdl, (newValue & WS_EX_TOPMOST) != 0 ? SDL_TRUE : SDL_FALSE);
+    if (!gone) {
+        SDL_SetWindowAlwaysOnTop(record->sdl, (newValue & WS_EX_TOPMOST) != 0 ? SDL_TRUE : SDL_FALSE);
+    }
     return static_cast<int32_t>(previous);
 }
 
@@ -300,6 +307,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t w
         return 0;
     }
     const detail::FrameMetrics metrics = detail::FrameFor(record->style);
+    // SDL waits a while for the server to move and size a window: not for one the server destroyed.
+    const bool gone = detail::X11WindowGone(record->sdl);
     int32_t clientX = record->clientX;
     int32_t clientY = record->clientY;
     int32_t clientWidth = record->clientWidth;
@@ -307,21 +316,25 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t w
     if ((flags & SWP_NOMOVE) == 0) {
         clientX = x + metrics.frame;
         clientY = y + metrics.frame + metrics.caption;
-        SDL_SetWindowPosition(record->sdl, clientX, clientY);
+        if (!gone) {
+            SDL_SetWindowPosition(record->sdl, clientX, clientY);
+        }
     }
     if ((flags & SWP_NOSIZE) == 0) {
         clientWidth = std::max(1, width - 2 * metrics.frame);
         clientHeight = std::max(1, height - 2 * metrics.frame - metrics.caption);
-        SDL_SetWindowSize(record->sdl, clientWidth, clientHeight);
+        if (!gone) {
+            SDL_SetWindowSize(record->sdl, clientWidth, clientHeight);
+        }
     }
-    if ((flags & SWP_NOZORDER) == 0) {
+    if ((flags & SWP_NOZORDER) == 0 && !gone) {
         if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
             SDL_SetWindowAlwaysOnTop(record->sdl, insertAfter == HWND_TOPMOST ? SDL_TRUE : SDL_FALSE);
         } else if ((flags & SWP_NOACTIVATE) == 0) {
             SDL_RaiseWindow(record->sdl);
         }
     }
-    if ((flags & SWP_SHOWWINDOW) != 0 && !detail::X11WindowGone(record->sdl)) {
+    if ((flags & SWP_SHOWWINDOW) != 0 && !gone) {
         SDL_ShowWindow(record->sdl);
     }
     ReportGeometry(record, clientX, clientY, clientWidth, clientHeight);

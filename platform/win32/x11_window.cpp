@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include "platform/win32/window_table.h"
 
@@ -20,6 +21,15 @@ bool GetX11Window(HWND window, X11WindowRef* out) {
     out->display = info.info.x11.display;
     out->window = info.info.x11.window;
     return true;
+}
+
+std::string GetX11DisplayName(HWND window) {
+    X11WindowRef ref{};
+    if (!GetX11Window(window, &ref)) {
+        return {};
+    }
+    const char* name = XDisplayString(ref.display);
+    return name != nullptr ? name : "";
 }
 
 }  // namespace winapi

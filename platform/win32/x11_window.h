@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/win32/win32_types.h"
 
 struct _XDisplay;
@@ -14,5 +16,7 @@ struct X11WindowRef {
 
 // False when the handle names no window of ours or its window is not an X11 one.
 bool GetX11Window(HWND window, X11WindowRef* out);
+// The name of the display a window is on, for a second connection to it; empty as for GetX11Window.
+std::string GetX11DisplayName(HWND window);
 
 }  // namespace winapi

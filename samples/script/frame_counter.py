@@ -1,9 +1,10 @@
 # The sample's logic frame function: it counts the frames and says so now and then, so the log
-# shows frames reaching the script, and steps the sample's battle and UI. init hands it to the engine's
+# shows frames reaching the script, and steps the sample's battle, car and UI. init hands it to the engine's
 # render module.
 import battle
 import hero
 import hud
+import physics
 import ping
 import ui
 
@@ -17,6 +18,7 @@ def logic():
         print 'sample: frame %d' % frames
     battle.logic()
     hero.logic()
+    physics.logic()
     ping.logic()
     ui.logic(frames)
     hud.logic()

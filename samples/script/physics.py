@@ -1,16 +1,27 @@
 # The physics of the sample's scene through the module collision (collision.dll): a crate in the scene's
 # collision world and a ray dropped onto it from above; the log names where the ray hit and what. Beside
-# the crate a floor, onto which a character drops, lands and walks a metre; far off, the walker model made
-# a ray-cast car with four wheels, which waits for the model's physics switch to drive.
+# the crate a floor, onto which a character drops, lands and walks a metre. Far off, out of the camera's
+# view, the walker model made a ray-cast car with four crates for wheels on a road of its own: the model's
+# physics switch sets it going, its rear wheels drive it over a bump across the road, and the log tells
+# where it is and how fast twice a second for five seconds, when the ride ends.
 import game3d
 import math3d
 
-# The crate, the floor and the character live as long as the sample holds them.
+# The crate, the floors, the character and the car live as long as the sample holds them.
 crate = None
 floor = None
 walker = None
 car = None
+body = None
+wheels = []
+road = []
 WALK_TO_X = -4.0
+# The car's start, its rear wheels' engine force (newtons each) and how long the log follows it.
+CAR_START = (-80.0, 0.9, 40.0)
+CAR_FORCE = 600.0
+CAR_REPORTS = 10
+CAR_REPORT_FRAMES = 30
+car_frames = 0
 
 
 def start(scene):
@@ -42,20 +53,51 @@ def start(scene):
 
 
 def make_car(scene, collision):
-    global car
+    global car, body
     import world as engine_world
+    world = scene.scene_col
+    # The road's top is at y = 0; 5 m along it (towards +z, the way the engine drives the car) a bump 10 cm
+    # high. Both are at least a metre thick, as boxes keep the collision module's margin (1.0 by default)
+    # inside them, and of group 1 seeing every group, as the car's wheels and body are.
+    for half, centre in (((3.0, 1.0, 15.0), (-80.0, -1.0, 50.0)), ((3.0, 1.0, 1.0), (-80.0, -0.9, 46.0))):
+        slab = collision.col_object(collision.BOX, math3d.vector(*half), 0xFFFF, 1)
+        slab.position = math3d.vector(*centre)
+        world.add_object(slab)
+        road.append(slab)
     body = engine_world.model('character/walker.gim', scene)
-    body.position = math3d.vector(-40.0, 1.0, 40.0)
+    body.position = math3d.vector(*CAR_START)
     car = collision.vehicle(body)
     car.add_sub_shape(collision.BOX, math3d.vector(0.0, 0.0, 0.0), math3d.vector(1.0, 0.2, 2.0))
     car.set_mass(800.0)
     car.set_coordinate(math3d.vector(0.0, 1.0, 0.0))
-    wheels = 0
     for x, z, front in ((1.0, 1.5, True), (-1.0, 1.5, True), (1.0, -1.5, False), (-1.0, -1.5, False)):
-        if car.create_wheel(body, math3d.vector(x, -0.2, z), 0.4, 0.6, front):
-            wheels += 1
+        wheel = engine_world.model('props/crate.gim', scene)
+        wheel.scale = math3d.vector(0.4, 0.4, 0.4)
+        if car.create_wheel(wheel, math3d.vector(x, -0.3, z), 0.4, 0.6, front):
+            wheels.append(wheel)
     print 'sample: a car of %d wheels, speed %.1f km/h, forward (%.1f, %.1f, %.1f)' % (
-        wheels, car.get_speed_kmh(), plain(car.forward.x), plain(car.forward.y), plain(car.forward.z))
+        len(wheels), car.get_speed_kmh(), plain(car.forward.x), plain(car.forward.y), plain(car.forward.z))
+    for rear in (2, 3):
+        car.apply_engine_force(CAR_FORCE, rear)
+    body.physics_enable = True
+    print 'sample: the car drives %s' % body.physics_enable
+
+
+def logic():
+    global car, car_frames
+    if car is None:
+        return
+    car_frames += 1
+    if car_frames % CAR_REPORT_FRAMES == 0:
+        at = body.world_position
+        print 'sample: car report %d at (%.3f, %.3f, %.3f), %.3f km/h' % (
+            car_frames / CAR_REPORT_FRAMES, at.x, at.y, at.z, car.get_speed_kmh())
+    if car_frames == CAR_REPORTS * CAR_REPORT_FRAMES:
+        # The ride is over: the physics lets go of the model, and the car (with its speed line on the
+        # screen) goes.
+        body.physics_enable = False
+        car = None
+        print 'sample: the car is parked, physics %s' % body.physics_enable
 
 
 def plain(value):

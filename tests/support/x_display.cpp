@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
@@ -103,6 +106,23 @@ unsigned long SearchWindow(const std::vector<std::string>& criteria) {
 }  // namespace
 
 unsigned long FindWindowByTitle(const std::string& title) { return SearchWindow({"--name", "^" + title + "$"}); }
+
+unsigned long FindWindowInTree(const std::string& prefix, std::string* title) {
+    // Lines of "     0x400007 \"title\": (...)  geometry".
+    std::istringstream tree(ProgramOutput({"xwininfo", "-root", "-tree"}));
+    for (std::string line; std::getline(tree, line);) {
+        const size_t quote = line.find(" \"");
+        const size_t end = quote != std::string::npos ? line.find("\":", quote + 2) : std::string::npos;
+        if (end == std::string::npos || line.compare(quote + 2, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        if (title != nullptr) {
+            *title = line.substr(quote + 2, end - quote - 2);
+        }
+        return std::strtoul(line.c_str(), nullptr, 16);
+    }
+    return 0;
+}
 
 unsigned long FindWindowOfProcess(long pid, const std::string& title) {
     return SearchWindow({"--all", "--pid", std::to_string(pid), "--name", "^" + title + "$"});
@@ -211,6 +231,72 @@ void TakeClipboardAway() {
     XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+namespace {
+
+bool WindowManagerRuns() {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    // The ICCCM's manager selection of the first screen.
+    const Atom selection = XInternAtom(display, "WM_S0", False);
+    const bool runs = XGetSelectionOwner(display, selection) != None;
+    XCloseDisplay(display);
+    return runs;
+}
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    if (WindowManagerRuns()) {
+        runs = true;
+        return;
+    }
+    process = winapi::LaunchProcess({"openbox", "--sm-disable"});
+    if (process <= 0) {
+        return;
+    }
+    runs = WaitFor(WindowManagerRuns, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+}
+
+WindowManager::~WindowManager() {
+    if (process > 0) {
+        kill(static_cast<pid_t>(process), SIGTERM);
+        int status = 0;
+        waitpid(static_cast<pid_t>(process), &status, 0);
+    }
+}
+
+bool WindowShows(const std::string& title) {
+    const std::string found =
+        ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
+    return std::strtoul(found.c_str(), nullptr, 10) != 0;
+}
+
+bool ReadWindowGeometry(unsigned long window, WindowGeometry* geometry) {
+    const std::string text = ProgramOutput({"xwininfo", "-id", std::to_string(window)});
+    auto field = [&](const char* name, int* value) {
+        const size_t at = text.find(name);
+        return at != std::string::npos && std::sscanf(text.c_str() + at + std::strlen(name), "%d", value) == 1;
+    };
+    return field("Absolute upper-left X:", &geometry->x) && field("Absolute upper-left Y:", &geometry->y) &&
+           field("Width:", &geometry->width) && field("Height:", &geometry->height);
+}
+
+std::vector<uint8_t> WindowPixels(unsigned long window, int* width, int* height) {
+    WindowGeometry geometry;
+    if (!ReadWindowGeometry(window, &geometry)) {
+        return {};
+    }
+    const std::string bytes = ProgramOutput({"import", "-window", std::to_string(window), "-depth", "8", "rgb:-"});
+    if (bytes.size() != static_cast<size_t>(geometry.width) * geometry.height * 3) {
+        return {};
+    }
+    *width = geometry.width;
+    *height = geometry.height;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 KeysymOnSpareKey::KeysymOnSpareKey(const char* keysymName) {

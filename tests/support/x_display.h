@@ -22,6 +22,10 @@ std::string DisplayProblem();
 std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // The X window with exactly this title, waiting as long as WaitFor; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
+// A window whose title begins with the prefix, as the server's tree lists it now (xwininfo), with its
+// whole title in `title`; 0 when there is none. SDL's message boxes are found here: xdotool's search
+// does not see them.
+unsigned long FindWindowInTree(const std::string& prefix, std::string* title = nullptr);
 // The same for the window a given process made, where other programs' windows share the title.
 unsigned long FindWindowOfProcess(long pid, const std::string& title);
 // The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per
@@ -57,6 +61,34 @@ public:
 private:
     int keycode = 0;
 };
+// A window manager (openbox) on the display while it lives, unless one runs already: windows then get
+// frames, focus and placement as on a desktop. Made only once AcquireDisplay answered true, so that it
+// never comes under another test's windows.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // Whether a window manager runs on the display, ours or another.
+    bool Runs() const { return runs; }
+
+private:
+    long process = -1;
+    bool runs = false;
+};
+// Whether a window with exactly this title shows now, without waiting.
+bool WindowShows(const std::string& title);
+// A window's place in root coordinates and its size, as xwininfo reports them.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+bool ReadWindowGeometry(unsigned long window, WindowGeometry* geometry);
+// A window's picture as ImageMagick's import takes it, in RGB bytes, a row after another; empty on failure.
+std::vector<uint8_t> WindowPixels(unsigned long window, int* width, int* height);
 // Calls step until done answers true or two minutes pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 

@@ -16,6 +16,7 @@ namespace zubo::audio {
 namespace {
 
 constexpr uint32_t kFlag3D = 8;
+constexpr uint32_t kFlagLooped = 1;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
@@ -26,7 +27,8 @@ Sound::Sound(Audio& audio, FModSound* resource, int32_t channelGroup)
       hash(resource->GetHash()),
       channelGroup(channelGroup),
       resource(resource),
-      flags(resource->GetFlags()) {
+      flags(resource->GetFlags()),
+      looping((flags & kFlagLooped) != 0) {
     std::snprintf(name, sizeof(name), "%s", resource->GetSoundName().c_str());
 }
 
@@ -56,6 +58,11 @@ bool Sound::Play() {
         channel->set3DAttributes(&at, &moving);
     }
     SetVolume(volume);
+    if (looping != ((flags & kFlagLooped) != 0))
+        channel->setMode(looping ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
+    if (startPosition != 0)
+        channel->setPosition(startPosition, FMOD_TIMEUNIT_MS);
+    startPosition = 0;
     channel->setPaused(false);
     return true;
 }
@@ -130,6 +137,28 @@ bool Sound::GetMinMaxDistance(float* minDistance, float* maxDistance) {
     if (!Is3DSound() || resource == nullptr || resource->GetSound() == nullptr)
         return false;
     return resource->GetSound()->get3DMinMaxDistance(minDistance, maxDistance) == FMOD_OK;
+}
+
+void Sound::SetPosition(uint32_t milliseconds) {
+    Guard guard(audio.Lock());
+    // A channel the library ended answers with an error: the next Play starts there instead.
+    if (channel == nullptr || channel->setPosition(milliseconds, FMOD_TIMEUNIT_MS) != FMOD_OK)
+        startPosition = milliseconds;
+}
+
+uint32_t Sound::GetPosition() {
+    Guard guard(audio.Lock());
+    unsigned int at = 0;
+    if (channel != nullptr && channel->getPosition(&at, FMOD_TIMEUNIT_MS) == FMOD_OK)
+        return at;
+    return startPosition;
+}
+
+void Sound::SetLoop(bool loop) {
+    Guard guard(audio.Lock());
+    looping = loop;
+    if (channel != nullptr)
+        channel->setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
 }
 
 uint32_t Sound::GetLength() {

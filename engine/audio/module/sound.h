@@ -37,6 +37,9 @@ public:
     uint32_t GetHash() override { return hash; }
     uint32_t GetLength() override;
     void SetMute(bool mute) override;
+    void SetPosition(uint32_t milliseconds) override;
+    uint32_t GetPosition() override;
+    void SetLoop(bool loop) override;
 
     FModSound* GetResource() const { return resource; }
     // The sound system went and took the channel with it.
@@ -58,6 +61,9 @@ private:
     char name[256] = {};
     float position[3] = {0.0f, 0.0f, 0.0f};
     float velocity[3] = {0.0f, 0.0f, 0.0f};
+    // Where the next Play starts, in milliseconds.
+    uint32_t startPosition = 0;
+    bool looping;
 };
 
 }  // namespace zubo::audio

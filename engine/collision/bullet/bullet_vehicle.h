@@ -50,16 +50,16 @@ public:
     void Release() override { delete this; }
     void OnEnterScene(world::INodeScene*) override {}
     void OnLeaveScene(world::INodeScene*) override {}
-    void SetPhysicsEnable(bool on) override { SetEnabled(on); }
-    bool IsPhysicsEnabled() const override { return added; }
+    // Finds the world of the model's scene again, then joins or leaves it.
+    void SetEnabled(bool on) override;
+    bool IsEnabled() const override { return added; }
     void GetBoundingBox(math3d::BoundingBox& out) const override { out = box; }
+    // Wheel and chassis poses into the models.
+    void ApplyToModel() override;
+    void SetMaskAndGroup(uint16_t mask, uint16_t group) override;
 
-    void SetEnabled(bool on);
     // Its world goes: out of it, with no library vehicle left over it.
     void OnWorldDestroyed();
-    // Wheel and chassis poses into the models.
-    void ApplyToModel();
-    void SetMaskAndGroup(uint16_t mask, uint16_t group);
 
     void ApplyEngineForce(float force, int wheel);
     // At a bone of the model (its world translation) or at a point of the chassis (engine frame); false

@@ -64,6 +64,12 @@ void ColObject::SetTransform(const Matrix& transform) {
     Moved();
 }
 
+void ColObject::SetWorldMatrix(const Matrix& matrix) {
+    Matrix placement = matrix.GetRotation();
+    placement.SetTranslation(matrix.GetTranslation());
+    SetTransform(placement);
+}
+
 void ColObject::Moved() {
     activate(true);
     if (scene != nullptr)

@@ -41,8 +41,9 @@ public:
     Matrix GetBoneMatrix() const override { return boneMatrix; }
     void SetBoneMatrix(const Matrix& matrix) override { boneMatrix = matrix; }
 
-    // The world's view: the body follows the carrying node or bone by the bone matrix.
-    void SetWorldMatrix(const Matrix& matrix) override { SetTransform(matrix); }
+    // The world's view: the body follows the carrying node or bone by the bone matrix, taking its
+    // position and rotation but never its scale.
+    void SetWorldMatrix(const Matrix& matrix) override;
     void SetLocalMatrix(const Matrix& local) override { boneMatrix = local; }
     const Matrix& GetLocalMatrix() const override { return boneMatrix; }
 

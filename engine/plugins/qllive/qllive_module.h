@@ -2,24 +2,26 @@
 
 #include "engine/game/i_library_loader.h"
 #include "engine/game/i_module.h"
+#include "engine/plugins/plugin_module.h"
+#include "engine/plugins/qllive/qllive_log.h"
+#include "engine/plugins/qllive/qllive_script_module.h"
 
 namespace zubo::qllive {
 
-// The engine module "zbqllive.dll": it publishes no interface; its Init installs the module's log, and
-// its script plug-in entry sets up the script module `qllive` and hands the script host the hook that
-// delivers the players' events each frame. One instance per process, made on the first GetIntf. It
-// enters itself in the client's module table.
-class Module final : public IModule {
-public:
-    bool Init(IInterfaceMgr* registry) override;
-    bool Start(IInterfaceMgr*) override { return true; }
-    // Lets every player's callbacks and provider object go while the interpreter still runs.
-    void Prerelease() override;
-    void Release() override {}
+struct ModuleParts {
+    static plugins::PluginLog& Log() { return QLLiveLog(); }
+    static bool SetUpScriptSide() { return SetUpQLLiveScriptSide(); }
+    static void DeliverEvents() { DeliverQLLiveEvents(); }
+    // Every player's callbacks and provider object.
+    static void ReleaseScriptObjects() { ReleaseQLLivePlayers(); }
 };
 
-// The module table's entries: "GetIntf", and "init_plugin", which answers null until GetIntf has
-// made the module.
+// The engine module "zbqllive.dll", with the script module `qllive`. It enters itself in the client's
+// module table.
+using Module = plugins::PluginModule<ModuleParts>;
+
+// The module table's entries: "GetIntf", and "init_plugin", which answers null until GetIntf has made
+// the module. Defined beside the table entry, so that whoever calls them has the module entered.
 IModule* GetIntf();
 void* InitPlugin(game::ScriptApiFunction api);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/plugins/plugin_script_call.h"
 #include "engine/plugins/qllive/message_library.h"
 #include "engine/plugins/qllive/py_qllive_player.h"
 #include "engine/plugins/qllive/qllive_docs.h"
@@ -145,19 +146,10 @@ void Deliver(const QLLiveEvent& event) {
     if (callback == nullptr) {
         return;
     }
-    // The callback may drop the last reference to itself or to its player.
+    // The callback may drop the last reference to its player.
     auto* player = reinterpret_cast<PyObject*>(object);
     Py_INCREF(player);
-    Py_INCREF(callback);
-    PyObject* arguments = Arguments(player, event);
-    PyObject* result = arguments != nullptr ? PyObject_Call(callback, arguments, nullptr) : nullptr;
-    if (result == nullptr && PyErr_Occurred() != nullptr) {
-        python::ReportScriptError();
-        PyErr_Clear();
-    }
-    Py_XDECREF(result);
-    Py_XDECREF(arguments);
-    Py_DECREF(callback);
+    plugins::CallScriptCallback(callback, Arguments(player, event));
     Py_DECREF(player);
 }
 

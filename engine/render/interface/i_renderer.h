@@ -123,6 +123,9 @@ struct ShaderMacroSet;
 // as the renderer holds it; the renderer never touches its count.
 using ScriptCallable = void;
 
+// The debug view mode that tells the batches apart (0 none, 1 materials, 2 lighting).
+inline constexpr int32_t kDebugViewBatch = 3;
+
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
 class IRenderer {
 public:
@@ -285,6 +288,8 @@ public:
     virtual void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) = 0;
     virtual void GetDebugMemoryInfo(utils::XmlDocHandle& report) = 0;
     virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
+    // The debug view mode of the frame: 0 without one (kDebugViewBatch and its kin).
+    virtual int32_t GetDebugViewMode() { return 0; }
 
     // Draw items for the world, models and effects: a new item of the renderer's pool, a copy of another
     // (geometry, matrices, material or technique, states, samplers, queue, lighting), and their return.

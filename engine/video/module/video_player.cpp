@@ -22,6 +22,8 @@ constexpr size_t kReadPadding = 64;
 constexpr double kFrameTolerance = 1e-3;
 
 constexpr int32_t kBytesPerPixel = 3;
+// The most a track without pictures may stray from its clock, in seconds.
+constexpr double kSoundOnlyFrameTime = 0.04;
 
 }  // namespace
 
@@ -59,7 +61,19 @@ bool VideoPlayer::Open(const std::string& path, bool audioWanted, render::IRende
         return false;
     }
     withAudio = audioWanted;
-    return !withAudio || track.Open(file, fileName, audio);
+    if (!withAudio) {
+        return true;
+    }
+    if (!track.Open(file, fileName, audio)) {
+        return false;
+    }
+    if (videoStream != nullptr) {
+        track.SetPicture(static_cast<double>(endSample) / samplesPerSecond, 1.0 / samplesPerSecond);
+    } else {
+        track.SetPicture(0.0, kSoundOnlyFrameTime);
+    }
+    track.SetLoop(loop);
+    return true;
 }
 
 bool VideoPlayer::OpenVideo(render::IRenderer* renderer) {
@@ -94,8 +108,12 @@ bool VideoPlayer::OpenVideo(render::IRenderer* renderer) {
         AVIStreamRead(videoStream, first, 1, readBuffer.data(), static_cast<LONG>(readBuffer.size() - kReadPadding),
                       &bytes, nullptr) == AVIERR_OK &&
         !decoder.ReadHeader(readBuffer.data(), bytes)) {
-        common::LogError("video %s has pictures of %dx%d where the file says %dx%d", fileName.c_str(),
-                         decoder.RefusedWidth(), decoder.RefusedHeight(), width, height);
+        if (decoder.IsRefused()) {
+            common::LogError("video %s has pictures of %dx%d where the file says %dx%d", fileName.c_str(),
+                             decoder.RefusedWidth(), decoder.RefusedHeight(), width, height);
+        } else {
+            common::LogError("video %s: Xvid finds no MPEG-4 part 2 header in its first picture", fileName.c_str());
+        }
         return false;
     }
     std::fill(readBuffer.begin(), readBuffer.end(), 0);
@@ -156,9 +174,10 @@ void VideoPlayer::SetPlay(bool play) {
         startTick = manager.TickCount();
     }
     playing = play;
+    laps = 0;
     if (withAudio) {
         if (play) {
-            track.Play();
+            track.Play(currentTime, startTick);
         } else {
             track.Pause();
         }
@@ -167,8 +186,8 @@ void VideoPlayer::SetPlay(bool play) {
 
 void VideoPlayer::SetLoop(bool on) {
     loop = on;
-    if (withAudio && track.HasSound()) {
-        common::LogWarning("todo: loop is not supported for audio");
+    if (withAudio) {
+        track.SetLoop(on);
     }
 }
 
@@ -178,11 +197,9 @@ void VideoPlayer::LocateCurTime(float seconds) {
     } else {
         currentTime = seconds > 0.0f ? seconds : 0.0f;
     }
+    // The sound starts again at the new time with the picture.
     SetPlay(false);
     SetPlay(true);
-    if (withAudio && track.HasSound()) {
-        common::LogWarning("todo: LocateCurTime is not supported for audio");
-    }
 }
 
 void VideoPlayer::SetScriptObject(void* object, DetachFunction routine) {
@@ -195,9 +212,14 @@ void VideoPlayer::Update(uint32_t now) {
         return;
     }
     double position = baseTime + static_cast<uint32_t>(now - startTick) * 0.001;
+    bool wrapped = false;
     if (videoStream != nullptr && position * samplesPerSecond > static_cast<double>(endSample)) {
         const double duration = static_cast<double>(endSample) / samplesPerSecond;
         if (loop) {
+            // The clock counts on from the last play: a wrap is a new lap of it.
+            const int64_t lap = static_cast<int64_t>(position / duration);
+            wrapped = lap != laps;
+            laps = lap;
             position = std::fmod(position, duration);
         } else {
             position = duration;
@@ -205,6 +227,15 @@ void VideoPlayer::Update(uint32_t now) {
         }
     }
     currentTime = static_cast<float>(position);
+    if (withAudio) {
+        if (!playing) {
+            track.Stop();
+        } else if (wrapped) {
+            track.Wrap(currentTime, now);
+        } else {
+            track.Follow(currentTime, now);
+        }
+    }
     if (playing && videoStream != nullptr) {
         const int64_t index = FrameAt(position);
         if (index != shownFrame) {

@@ -2,8 +2,9 @@
 
 // A video player plays one opened AVI file into its texture by the wall clock: each update works out
 // the position from the milliseconds since playing last started and decodes a picture only when the
-// frame index changes, with the frames that picture needs from the nearest key frame. The manager
-// keeps it from a successful open until Destroy. Main thread only.
+// frame index changes, with the frames that picture needs from the nearest key frame. Its sound
+// track follows that clock through plays, pauses, seeks, wraps and the end. The manager keeps it
+// from a successful open until Destroy. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,8 @@ private:
     float baseTime = 0.0f;
     uint32_t startTick = 0;
     bool loop = true;
+    // Times the looping clock went round since playing last started.
+    int64_t laps = 0;
     float currentTime = 0.0f;
     bool withAudio = false;
     XvidDecoder decoder;

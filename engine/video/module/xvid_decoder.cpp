@@ -79,7 +79,7 @@ bool XvidDecoder::ReadHeader(const uint8_t* data, int32_t size) {
     }
     bool header = false;
     DecodeOnce(data, size, nullptr, 0, false, &header);
-    return !IsRefused();
+    return header && !IsRefused();
 }
 
 bool XvidDecoder::Decode(const uint8_t* data, int32_t size, uint8_t* pixels, int32_t stride, bool display) {

@@ -21,7 +21,8 @@ public:
     void Destroy();
     bool IsCreated() const { return handle != nullptr; }
     // Reads the picture header at the start of a stream's first frame, and no further; false when
-    // the header gives another size (the decoder is then refused).
+    // there is none (the bytes are not MPEG-4 part 2) or it gives another size (the decoder is then
+    // refused).
     bool ReadHeader(const uint8_t* data, int32_t size);
     // Decodes one compressed frame; a displayed one is written as rows of width × 3 bytes (blue,
     // green, red) stride bytes apart. True when Xvid consumed some of it.

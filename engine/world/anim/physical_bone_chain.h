@@ -63,6 +63,10 @@ public:
     void SetForce(const Vector3& value) { force = value; }
     void SetEnabled(bool value) { enabled = value; }
     bool IsEnabled() const { return enabled; }
+    float GetParameter(Parameter parameter) const { return defaults[parameter]; }
+    const Vector3& GetGravity() const { return gravity; }
+    const Vector3& GetForce() const { return force; }
+    const std::vector<PhysicalBoneCollider>& GetColliders() const { return colliders; }
     // The end particle's length past a leaf bone, as a factor; not above 0: no end particles.
     void SetEndLength(float value) { endLength = value; }
 

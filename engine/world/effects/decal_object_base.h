@@ -18,6 +18,8 @@ class DecalObjectBase : public VisibleObject<IDecalObject> {
 public:
     const char* GetTypeName() const override { return "Decal"; }
     int32_t GetType() const override { return kDecalObject; }
+    // Decals blend over what lies beneath them.
+    bool IsTransparent() const override { return true; }
     // Leaves the decal factory's set.
     void Release() override;
     // The node's bounds become the unit cube.

@@ -48,7 +48,7 @@ public:
         LeadingFxBase& owner;
     };
 
-    bool IsTransparent() const { return true; }
+    bool IsTransparent() const override { return true; }
     // The frame's draw: the kind's quads in a block of the effect vertex pools.
     virtual void Render(render::ISceneContext& queue, bool visible) = 0;
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;

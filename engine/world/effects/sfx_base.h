@@ -142,6 +142,8 @@ public:
     void EnablePostProcess(bool on) override;
     float GetSortDepth(const Vector3& point, const Vector3& direction) override;
     float GetSortDistance(const Vector3& point) override;
+    // Effects draw blended, ordered by the sort keys above.
+    bool IsTransparent() const override { return true; }
     void SetLodDistance(float nearDistance, const float* farDistance) override;
     void SetLodGroup(const char* name) override;
     void UpdateLod(const Vector3& cameraPosition) override;

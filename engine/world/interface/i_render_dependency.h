@@ -22,6 +22,10 @@ public:
     virtual void SetScene(IWorldScene* scene) = 0;
     // Once a frame, in list order, before the scene draws its own view.
     virtual void Render() = 0;
+    // A finished dependency leaves the scene's list at the next frame, ended first (argument 0): the
+    // scene's last call to it.
+    virtual bool IsFinished() const { return false; }
+    virtual void End(int32_t /*reason*/) {}
 
 protected:
     ~IRenderDependency() = default;

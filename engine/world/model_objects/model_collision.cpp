@@ -198,7 +198,7 @@ void Model::SetPhysicsEnable(bool on) {
     if (on)
         StopAllAnimations();
     if (listener != nullptr)
-        listener->SetPhysicsEnable(on);
+        listener->SetEnabled(on);
     ICollisionWorld* world = SceneCollisionWorld();
     if (colObject == nullptr || world == nullptr)
         return;
@@ -211,7 +211,7 @@ void Model::SetPhysicsEnable(bool on) {
 
 bool Model::IsPhysicsEnabled() const {
     const ISpaceObject::IPhysicsListener* listener = GetPhysicsListener();
-    return listener != nullptr && listener->IsPhysicsEnabled();
+    return listener != nullptr && listener->IsEnabled();
 }
 
 uint16_t Model::GetCollisionMask() const {

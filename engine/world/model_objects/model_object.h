@@ -54,6 +54,7 @@ struct AnimGroupMember;
 class ICollisionBody;
 class IDecalObject;
 class ICollisionWorld;
+class IRagdoll;
 class IModelSceneServices;
 struct SceneMacro;
 class ISharedSceneObject;
@@ -249,6 +250,11 @@ public:
     // Enabling stops every animation first; the listener keeps the switch.
     void SetPhysicsEnable(bool on);
     bool IsPhysicsEnabled() const;
+    // The physics listener when it is a ragdoll; null otherwise.
+    IRagdoll* GetRagdoll() const;
+    // Stored for a cloth simulation, which no back end runs.
+    void EnableClothSimulation(bool on) { clothSimulation = on; }
+    bool IsClothSimulationEnabled() const { return clothSimulation; }
     // The first segment's collision mesh (its usage-0 mesh), three indices a triangle; false without one.
     bool GetCollisionMeshData(const float** positions, uint32_t* vertexCount, const uint16_t** indices,
                               uint32_t* indexCount, const uint32_t** colours) const;
@@ -567,6 +573,21 @@ public:
     virtual void GetCutBones(std::vector<uint16_t>&, const MeshData*) {}
     virtual bool GetAutoCutBones() { return false; }
     virtual void SetAutoCutBones(bool) {}
+    // Physical bones: the chain below a bone swung as springs (kAllPhysicalBones: every chain of the
+    // model); the bone, mode 1 to 4, the body part whose mesh it belongs to. A plain model has none.
+    static constexpr uint16_t kAllPhysicalBones = 255;
+    virtual void EnablePhysicalBone(uint16_t, bool, int32_t) {}
+    virtual void BuildPhysicalBone(uint16_t) {}
+    // Cuts the bones off the animation again: those no mesh skins, the main mesh cuts or nothing hangs on.
+    virtual void UpdateCutBones() {}
+    // The offset is kept as the chain's 32-bit word.
+    virtual void SetPhysicalBoneParam(uint16_t, float, float, float, float, float) {}
+    virtual void SetPhysicalBoneForce(uint16_t, const Vector3&, const Vector3&) {}
+    // A key of "damping", "elasticity", "stiffness" or "m_inert"; another name changes nothing.
+    virtual void AddPhysicalBoneKeyframe(uint16_t, const char*, float, float) {}
+    // A collider on the other bone, at the offset in its space: radius, height, axis (0 x, 1 y, 2 z) and
+    // mode (0 keeps points out); the other bone's collider is replaced.
+    virtual void AddPhysicalBoneCollider(uint16_t, uint16_t, const Vector3&, float, float, int32_t, int32_t) {}
 
     // -1 when the model has no animation of the name in that kind.
     virtual int32_t GetAnimIndex(const char*, int32_t) { return -1; }
@@ -921,6 +942,7 @@ private:
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;
+    bool clothSimulation = true;
     bool keepPrivateVisible = false;
     float volume = 1.0f;
     uint32_t detourType = 0;

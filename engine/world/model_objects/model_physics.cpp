@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "engine/world/space/i_model_physics_maker.h"
+#include "engine/world/space/i_ragdoll.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_objects/model_object.h"
@@ -17,6 +18,8 @@ std::atomic<IModelPhysicsMaker*> g_physicsMaker{nullptr};
 void SetModelPhysicsMaker(IModelPhysicsMaker* maker) { g_physicsMaker.store(maker); }
 
 IModelPhysicsMaker* GetModelPhysicsMaker() { return g_physicsMaker.load(); }
+
+IRagdoll* Model::GetRagdoll() const { return dynamic_cast<IRagdoll*>(GetPhysicsListener()); }
 
 bool Model::SetupPhysics() {
     IModelPhysicsMaker* maker = GetModelPhysicsMaker();

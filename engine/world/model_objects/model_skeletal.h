@@ -111,6 +111,17 @@ public:
     void GetCutBones(std::vector<uint16_t>& out, const MeshData* data) override;
     bool GetAutoCutBones() override;
     void SetAutoCutBones(bool on) override;
+    // Physical bones, over the animation component's chains (model_skeletal_physical_bones.cpp); a bone
+    // the skeleton lacks changes nothing.
+    void EnablePhysicalBone(uint16_t bone, bool enable, int32_t mode) override;
+    void BuildPhysicalBone(uint16_t bone) override;
+    void UpdateCutBones() override;
+    void SetPhysicalBoneParam(uint16_t bone, float damping, float elasticity, float stiffness, float inertia,
+                              float offset) override;
+    void SetPhysicalBoneForce(uint16_t bone, const Vector3& gravity, const Vector3& force) override;
+    void AddPhysicalBoneKeyframe(uint16_t bone, const char* parameter, float time, float value) override;
+    void AddPhysicalBoneCollider(uint16_t bone, uint16_t other, const Vector3& offset, float radius, float height,
+                                 int32_t axis, int32_t mode) override;
     bool IsUpdatedByStep() const { return updatedByStep; }
 
     // Playback (model_skeletal_playback.cpp): skeletal animation (kind 1) and sequences (kind 8) are the
@@ -230,7 +241,6 @@ public:
     uint16_t GetClipFrameCount(uint16_t clip);
     void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
     const std::set<uint16_t>& GetIgnoredTriggerKinds() const { return ignoredTriggerKinds; }
-    void EnableClothSimulation(bool on) { clothSimulation = on; }
     // The frame the skipping rule counts: the game's frame counter unless a test fixes it.
     static void SetFrameCounter(uint32_t (*counter)());
 
@@ -333,7 +343,6 @@ private:
     std::unique_ptr<ICustomIKModel> ikView;
     CustomIKSolverSlot ikSolver;
     bool gpuSkinning = false;
-    bool clothSimulation = true;
     SkinnedClipCache clipCache;
     std::set<uint16_t> ignoredTriggerKinds;
     // The clips registered with the shared pose cache.

@@ -50,7 +50,7 @@ SkeletalMeshLink* ModelSkeletal::LinkOf(const MeshSegment* segment) const {
 
 ISpaceObject::IPhysicsListener* ModelSkeletal::ActivePhysics() const {
     ISpaceObject::IPhysicsListener* physics = GetPhysicsListener();
-    return physics != nullptr && physics->IsPhysicsEnabled() ? physics : nullptr;
+    return physics != nullptr && physics->IsEnabled() ? physics : nullptr;
 }
 
 void ModelSkeletal::GetBoundingVolume(int32_t space, math3d::BoundingBox& out) {

@@ -110,10 +110,11 @@ ISpaceObject* Model::GetSocketObj(uint16_t socketIndex, uint16_t entryIndex, boo
                                  GetFilename().c_str());
                 return nullptr;
             }
-        } else if (socketObjects.StartLoad(socketIndex, entryIndex, entry->path, entry->loaded, *maker)) {
+        } else if (common::AsyncData* loaded = socket->GetSocketObject(entryIndex, false);
+                   socketObjects.StartLoad(socketIndex, entryIndex, entry->path, loaded, *maker)) {
             return nullptr;
         } else {
-            object = MakeSocketObject(entry->path, entry->loaded, true);
+            object = MakeSocketObject(entry->path, loaded, true);
         }
     }
     if (object != nullptr && !AttachToSocket(object, socketIndex, static_cast<int16_t>(entryIndex), 0)) {

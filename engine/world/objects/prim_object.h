@@ -30,6 +30,7 @@ public:
     void Allocate(int32_t primitiveCount, int32_t vertexCount, int32_t unused, bool indexed) override;
     void SetMaterialSource(render::IMaterial* material) override;
     bool HasAlpha() const override { return hasAlpha; }
+    bool IsTransparent() const override { return hasAlpha; }
 
     // ISceneDrawable: the primitive at the node's world matrix.
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;

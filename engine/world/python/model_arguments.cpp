@@ -22,6 +22,15 @@ long IndexOf(PyObject* argument) {
 
 }  // namespace
 
+bool StrictSwitch(PyObject* value, const char* error, bool& out) {
+    if (value != Py_True && value != Py_False) {
+        PyErr_SetString(PyExc_TypeError, error);
+        return false;
+    }
+    out = value == Py_True;
+    return true;
+}
+
 int32_t ResolveBoneIndex(Model& model, PyObject* argument) {
     if (PyInt_Check(argument)) {
         const long index = IndexOf(argument);

@@ -16,6 +16,8 @@ int32_t ResolveBoneIndex(Model& model, PyObject* argument);
 int32_t ResolveBoneArg(Model& model, PyObject* argument);
 // The same over the sockets.
 int32_t ResolveSocketArg(Model& model, PyObject* argument);
+// A switch that takes only True or False; anything else raises TypeError with the text and gives false.
+bool StrictSwitch(PyObject* value, const char* error, bool& out);
 // A quiet bone the model has; -1 with ValueError "Bone index is out of range" raised for an index past
 // the bones (a missing name stays -1 without an error).
 int32_t CheckedBoneIndex(Model& model, PyObject* argument);

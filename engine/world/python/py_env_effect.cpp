@@ -13,6 +13,7 @@
 #include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/python/py_model.h"
+#include "engine/world/python/py_space_object.h"
 #include "engine/world/effects/weather_apply_effect.h"
 #include "engine/world/service/weather_model_tasks.h"
 #include "engine/world/effects/weather_particle_effect.h"
@@ -157,8 +158,13 @@ PyObject* EnvGetModel(PyObject* self, PyObject*) {
         common::LogError("A weather particle effect is needed.");
         Py_RETURN_NONE;
     }
-    if (auto* model = dynamic_cast<Model*>(particles->GetTemplateModel()))
-        return WrapModel(*model);
+    // The effect keeps and destroys its template: the script's handle only borrows it.
+    if (auto* model = dynamic_cast<Model*>(particles->GetTemplateModel())) {
+        const bool madeNow = model->GetScriptObject() == nullptr;
+        PyObject* wrapper = WrapModel(*model);
+        BorrowFor(wrapper, madeNow);
+        return wrapper;
+    }
     Py_RETURN_NONE;
 }
 

@@ -104,6 +104,10 @@ const PyMethodDef* ModelEventCallbackMethods();
 const PyMethodDef* ModelIKMethods();
 // The model's animation controllers (py_anim_ctrl.cpp).
 const PyMethodDef* ModelAnimCtrlMethods();
+// Collision and physics switches, bound collision objects, the ragdoll and physical bones
+// (py_model_physics.cpp).
+const PyMethodDef* ModelPhysicsMethods();
+const PyGetSetDef* ModelPhysicsProperties();
 // Switches, occlusion and the flag word (py_model_switches.cpp).
 const PyMethodDef* ModelSwitchMethods();
 const PyGetSetDef* ModelSwitchProperties();

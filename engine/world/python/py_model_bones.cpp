@@ -247,11 +247,10 @@ bool UpdateBonesByStepMethod(Model& model, unsigned char enable) {
 bool GetAutoCutBones(Model& model) { return model.GetAutoCutBones(); }
 
 bool SetAutoCutBones(Model& model, PyObject* value) {
-    if (value != Py_True && value != Py_False) {
-        PyErr_SetString(PyExc_TypeError, "model.auto_cut_bones = True/False !");
+    bool on = false;
+    if (!StrictSwitch(value, "model.auto_cut_bones = True/False !", on))
         return false;
-    }
-    model.SetAutoCutBones(value == Py_True);
+    model.SetAutoCutBones(on);
     return true;
 }
 

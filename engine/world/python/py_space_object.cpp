@@ -163,12 +163,20 @@ void InvalidateSpaceObject(PyObject* self) {
     wrapper->visibleObject = nullptr;
 }
 
+void BorrowFor(PyObject* wrapper, bool madeNow) {
+    if (wrapper != nullptr && madeNow)
+        Wrapper(wrapper)->borrowed = true;
+}
+
 void ReleaseSpaceObject(PyObject* self) {
     ISpaceObject* object = SpaceObjectOf(self);
     if (object == nullptr)
         return;
+    const bool borrowed = Wrapper(self)->borrowed;
     InvalidateSpaceObject(self);
     object->SetScriptObject(nullptr);
+    if (borrowed)
+        return;
     if (ISpaceNode* node = object->GetSpaceNode())
         node->Release();
     else

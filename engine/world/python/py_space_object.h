@@ -16,12 +16,15 @@ class IVisibleObject;
 // object; kinds append their own fields. The engine keeps a back-pointer to its one wrapper and calls the head's
 // hook before the object goes, so a wrapper whose object is gone holds null and every use of it
 // raises; the engine holds one reference to the wrapper while the object's node hangs under a parent.
-// A wrapper the engine does not hold owns its object: dropping it destroys the object. Main thread,
-// under the interpreter lock.
+// A wrapper the engine does not hold owns its object: dropping it destroys the object, unless the
+// wrapper was made for an object its owner keeps (an effect's template model), which stays the
+// owner's. Main thread, under the interpreter lock.
 struct PySpaceObject {
     python::bind::EngineInstance head;
     // Drawn kinds only.
     IVisibleObject* visibleObject;
+    // Made for an object another keeps and destroys: dropping the wrapper leaves it alone.
+    bool borrowed;
 };
 
 // world.space_object; null before the module made it.
@@ -50,6 +53,10 @@ std::vector<PyGetSetDef> JoinPropertyTables(std::initializer_list<const PyGetSet
 // kind's type built on world.space_object) bound to it; null with the interpreter's error when the
 // type cannot make one.
 PyObject* WrapSpaceObject(ISpaceObject& object, PyTypeObject* type);
+// Marks a wrapper made for an object that another owner keeps and destroys (ending the wrapper's
+// hold on it then): dropping the wrapper leaves the object to that owner. A wrapper that was there
+// before keeps what it had.
+void BorrowFor(PyObject* wrapper, bool madeNow);
 // The shared hook: clears the wrapper's pointers.
 void InvalidateSpaceObject(PyObject* wrapper);
 // Binds a wrapper to its object: the pointers, the hook, the engine's back-pointer, and the engine's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <utility>
 
 #include "engine/collision/interface/i_collision.h"
@@ -211,6 +212,11 @@ bool Scene::RegisterObjectMgr(IObjectMgr* mgr) {
 }
 
 bool Scene::UnregisterObjectMgr(IObjectMgr* mgr) {
+    // The frame draws through these.
+    const IObjectMgr* const drawnThrough[] = {lineMgr, lightMgr, primMgr, decalMgr, vegetationMgr,
+                                              roadMgr, speakers, textMgr, simUiMgr};
+    if (mgr == nullptr || std::find(std::begin(drawnThrough), std::end(drawnThrough), mgr) != std::end(drawnThrough))
+        return false;
     for (auto it = objectMgrs.begin(); it != objectMgrs.end(); ++it) {
         if (it->second == mgr) {
             objectMgrs.erase(it);
@@ -397,7 +403,25 @@ bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
     return true;
 }
 
+void Scene::PruneRenderDependencies() {
+    for (size_t i = 0; i < renderDependencies.size();) {
+        IRenderDependency* dependency = renderDependencies[i];
+        if (!dependency->IsFinished()) {
+            ++i;
+            continue;
+        }
+        dependency->End(0);
+        // The last entry takes its place and is looked at next; one that left by itself as it ended is
+        // not looked for again.
+        if (i < renderDependencies.size() && renderDependencies[i] == dependency) {
+            renderDependencies[i] = renderDependencies.back();
+            renderDependencies.pop_back();
+        }
+    }
+}
+
 void Scene::RenderDependencies() {
+    PruneRenderDependencies();
     // A dependency may leave the list while it renders (its light's shadow switched off). The storage
     // is taken for the pass, so a pass nested in a dependency's render gets its own.
     std::vector<IRenderDependency*> frame = std::move(dependencyFrame);

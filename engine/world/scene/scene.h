@@ -36,9 +36,12 @@
 #include "engine/world/space/scene_chunks.h"
 #include "engine/world/scene/scene_description_resources.h"
 #include "engine/world/space/scene_environment.h"
+#include "engine/world/scene/billboard_basis.h"
 #include "engine/world/scene/scene_ambient_lighting.h"
+#include "engine/world/scene/scene_camera_sort.h"
 #include "engine/world/space/scene_macro.h"
 #include "engine/world/scene/scene_main_view.h"
+#include "engine/world/scene/time_of_day_mgr.h"
 #include "engine/world/space/visibility_data.h"
 #include "engine/world/interface/i_world_scene.h"
 
@@ -224,7 +227,8 @@ public:
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
-    // Takes that very manager out without releasing it; false when the scene does not hold it.
+    // Takes that very manager out without releasing it; false when the scene does not hold it. The
+    // managers the scene draws through stay (false).
     bool UnregisterObjectMgr(IObjectMgr* mgr);
     IObjectMgr* GetObjectMgr(uint32_t kind) const override;
     // Hangs the node under "DefaultScene".
@@ -328,6 +332,16 @@ public:
     VisibilityData* CreateVisibilityData(float chunkSize, float blendRange);
     VisibilityData* GetVisibilityData() const { return visibilityData.get(); }
     OccludeIdMap& GetOccludeIdMap() { return occludeIds; }
+    // True for -1, while the region map's culling is off and before its view exists; else whether the
+    // region of the camera sees the cell.
+    bool IsCellVisible(int32_t cell) const;
+    // While the region map's culling is on: a model by its cell (its occlusion id; -1 is visible), a
+    // terrain chunk by the cell the occlusion ids give its world position's chunk; everything else is
+    // visible.
+    bool IsObjectInVisibleCell(ISpaceObject* object);
+    // Stored for the scripts' occlusion culling settings.
+    void SetOcclusionCullingTransitHeight(float height) { occlusionTransitHeight = height; }
+    float GetOcclusionCullingTransitHeight() const { return occlusionTransitHeight; }
     // "/vis/occlude_ids" of the content folder into the occlusion id map; a missing file is ignored.
     void LoadOccludeIds();
     // IVisibilityScene: the chunk of the chunk data's grid (floor(p / s + 0.5) in x and z); false
@@ -352,8 +366,11 @@ public:
     uint32_t GetIrradianceWord() override { return 0; }
     // The vegetation takes the words.
     void SetSceneSortKeys(uint32_t first, uint32_t second) override;
-    // Empty while the scene's light probes are off: the models then sample none.
-    const std::string& GetProbeSetName() override { return lightProbeEnabled ? probeSetName : kNoProbeSet; }
+    // Empty while the scene's light probes are off or its time of day holds none: the models then sample
+    // none.
+    const std::string& GetProbeSetName() override {
+        return lightProbeEnabled ? timeOfDay.GetProbeSetName() : kNoProbeSet;
+    }
     void SetLightProbeEnabled(bool on) { lightProbeEnabled = on; }
     bool IsLightProbeEnabled() const { return lightProbeEnabled; }
     DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
@@ -365,6 +382,18 @@ public:
     // already set stay.
     bool SetBackground(const char* texture, const char* second, float param);
     void SetBackgroundVisible(bool on) { backgroundVisible = on; }
+
+    // ---- Drawing order (scene_render.cpp) ----
+    // The camera's basis of the frame for the billboards; their shared orientations are built afresh.
+    void PrepareBillboards(ICamera& camera);
+    // Turns the object's node by its billboard type (1 to 5); other types leave it. Before any frame
+    // prepared a basis, the active camera's is prepared.
+    void OrientBillboard(ISpaceObject& object);
+    const BillboardBasis& GetBillboardBasis() const { return billboards; }
+    // The objects the view draws one by one that are transparent, back to front from the camera by the
+    // way; equal keys keep the view's order.
+    void SortTransparent(render::ICameraBase& camera, CameraSortWay way);
+    const std::vector<TransparentRecord>& GetTransparentList() const { return cameraSort.GetList(); }
 
     // Hides the models of the "autohide" groups while they stand in the view volume from the active
     // camera towards the point; false (logged) without an active camera.
@@ -409,8 +438,12 @@ public:
     // False (logged for null) when the scene does not have it.
     bool RemoveRenderDependency(IRenderDependency* dependency) override;
     const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
-    // Each dependency's Render, in list order; the rendering pass calls it before the main view.
+    // Each dependency's Render, in list order, after the finished ones left; the rendering pass calls
+    // it before the main view.
     void RenderDependencies();
+    // Each dependency that reports itself finished is ended, its last call from the scene, and leaves
+    // the list (the last entry takes its place).
+    void PruneRenderDependencies();
     // The global dependencies leave with the scene's turn as the current scene.
     void DetachGlobalRenderDependencies();
 
@@ -469,8 +502,9 @@ public:
 
     // Scene files. Load adds the content of loaded scene-file data under the scene root, placed by the
     // transform when one is given, and gives it the next file id (also written to outId); the first
-    // file added sets the scene's settings from its description. Null when the data is not loaded scene
-    // data or its content cannot be added; a refused content still takes its id, name and triggers.
+    // file added sets the scene's settings from its description, with its content folder's music and
+    // time of day. Null when the data is not loaded scene data or its content cannot be added; a refused
+    // content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
     // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
     // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's, and
@@ -484,6 +518,14 @@ public:
     void LoadVolumeGi();
     // The content folder's music areas ("\scnmusic.scn"), read afresh.
     void LoadMusic();
+    // Off at first; the description's "Global" turns it on ("TimeOfDay"). While off, the "tod" files are
+    // never opened.
+    void SetTimeOfDayEnabled(bool on) { timeOfDayEnabled = on; }
+    bool IsTimeOfDayEnabled() const { return timeOfDayEnabled; }
+    // With the switch on, the content folder's "\tod\tod_conf.xml" and then its light probes
+    // ("\tod\tod_probe.xml", named by the content folder); the earlier time of day goes first.
+    void LoadTimeOfDay();
+    const TimeOfDayManager& GetTimeOfDay() const { return timeOfDay; }
     // The music and ambience that follow the listener: switched on or off, the area the listener was
     // last found in (empty before one), and a named parameter of their events.
     void SetMusicEnabled(bool on);
@@ -758,6 +800,9 @@ private:
     // Volumes read from the file take the place of the scene's; an unreadable file leaves them.
     void ReplaceIrradianceVolumes(const std::string& path);
     void RegisterDrawnObject(ISpaceObject* object);
+    void SubmitDrawn(const DrawnObjectTable::Entry& found);
+    // The debug batch view's macro on every material of the model's sub-meshes.
+    void MarkBatches(Model& model);
     void BuildCulling();
     void UpdateVisibilityView(const Vector3& camera);
     void CollectVisible(render::ICameraBase& camera);
@@ -834,8 +879,12 @@ private:
     RenderView* renderView = nullptr;
     std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
     SceneAmbientLighting ambientLighting{env};
-    std::string probeSetName;
     static inline const std::string kNoProbeSet;
+    TimeOfDayManager timeOfDay;
+    bool timeOfDayEnabled = false;
+    BillboardBasis billboards;
+    SceneCameraSort cameraSort;
+    float occlusionTransitHeight = 0.0f;
     bool lightProbeEnabled = true;
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};

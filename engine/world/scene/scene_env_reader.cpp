@@ -205,6 +205,10 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
         env.windStrength = EnvFloat(*wind, "WindStrength", 0.0f);
         env.windFrequency = EnvFloat(*wind, "WindFreq", 0.0f);
     }
+    // The switch of the content folder's time of day; without the attribute it stays as it is.
+    bool timeOfDay = timeOfDayEnabled;
+    global.GetAttrBool(nullptr, "TimeOfDay", &timeOfDay, timeOfDayEnabled);
+    timeOfDayEnabled = timeOfDay;
 }
 
 }  // namespace zubo::world

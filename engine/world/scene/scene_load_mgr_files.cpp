@@ -51,7 +51,6 @@ void SceneLoadMgr::ApplySceneWide(utils::IXmlDoc& element, const char* path) {
     scene.LoadVegetation(element);
     scene.LoadLodConfig(element);
     scene.LoadAudio(element);
-    scene.LoadMusic();
     scene.LoadDetourSettings(element);
     if (scene.GetCollisionAutoBuild() && XmlView{element.GetNode("Collision")} != nullptr)
         scene.GetCollisionScene(true);
@@ -148,9 +147,10 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
         ApplyAreasAndTriggers(*root, matrix);
         scene.LoadOpenWorld(*root);
         LoadPreload();
-        scene.LoadRoads();
         scene.LoadMusic();
+        scene.LoadRoads();
         scene.LoadOccludeIds();
+        scene.LoadTimeOfDay();
         scene.LoadVolumeGi();
         sideFilesOf = scene.GetContentPath();
         plainFileMode = false;
@@ -163,15 +163,19 @@ bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* 
     }
     if (files.empty()) {
         ApplySceneWide(*description, path);
+        scene.LoadMusic();
         scene.LoadPresetCameras(*description);
     }
-    // Plain files after the first share its content folder: its preload file and volumes are read once.
+    // Plain files after the first share its content folder: its preload file, time of day and volumes
+    // are read once.
     const bool sideFilesRead = scene.GetContentPath() == sideFilesOf;
     if (!sideFilesRead)
         LoadPreload();
     ApplyAreasAndTriggers(*root, matrix);
-    if (!sideFilesRead)
+    if (!sideFilesRead) {
+        scene.LoadTimeOfDay();
         scene.LoadVolumeGi();
+    }
     sideFilesOf = scene.GetContentPath();
     SceneFileRecord record;
     record.id = static_cast<int32_t>(scene.TakeFileId());

@@ -66,6 +66,13 @@ void Scene::LoadRoads() { roadMgr->Load((contentPath + "\\road.scn").c_str()); }
 
 void Scene::LoadVolumeGi() { ReplaceIrradianceVolumes(contentPath + "\\vol_gi\\vol_gi.iv"); }
 
+void Scene::LoadTimeOfDay() {
+    if (!timeOfDayEnabled)
+        return;
+    if (timeOfDay.LoadConfig(contentPath + "\\tod\\tod_conf.xml"))
+        timeOfDay.LoadProbes(contentPath + "\\tod\\tod_probe.xml", contentPath);
+}
+
 SpaceNode* Scene::Load(common::AsyncData* loaded, uint32_t* outId, const Matrix* transform) {
     if (loaded == nullptr) {
         common::LogError("Scene::Load failed: invalid scene data!");
@@ -130,6 +137,7 @@ void Scene::ApplyDescription(ScnFileData& data) {
     LoadDetourSettings(*description);
     LoadAudio(*description);
     LoadMusic();
+    LoadTimeOfDay();
     if (XmlView collision{description->GetNode("Collision")}; collision != nullptr && collisionAutoBuild)
         GetCollisionScene(true);
 }

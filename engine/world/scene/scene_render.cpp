@@ -1,11 +1,13 @@
 // The scene's frame in the renderer: its culling, the objects its main view keeps, and the scene step
 // its context is drawn in.
+#include <cstring>
 #include <vector>
 
 #include "engine/collision/interface/i_scene_col.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
+#include "engine/render/i_material.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_usage.h"
@@ -23,6 +25,7 @@
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/i_visible_object.h"
 #include "engine/world/lighting/irradiance_volumes.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/effects/pixel_decal_merger.h"
 #include "engine/world/effects/sfx_render_merger.h"
@@ -42,6 +45,7 @@ const std::vector<render::ILightBase*> kNoLights;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
+constexpr const char* kDebugBatchMacro = "ZUBO_DEBUG_BATCH";
 
 render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
 
@@ -65,6 +69,11 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     RenderDependencies();
     BuildCulling();
     CollectVisible(*renderCamera);
+    // The camera-sort step, then the pre-render steps.
+    SortTransparent(*renderCamera, ChooseCameraSortWay(renderCamera->IsOrthographic()));
+    PrepareBillboards(*activeCamera);
+    for (ISpaceObject* object : GetVisibleObjects())
+        OrientBillboard(*object);
     const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
     roadMgr->Update(eye, renderCamera->GetFrustum());
     if (irradianceVolumes != nullptr) {
@@ -82,11 +91,15 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         sky->Render(*step->context, *renderCamera);
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
+        // The batch view tells the batches apart by a macro of every visible model's materials.
+        const bool batchView = renderer->GetDebugViewMode() == render::kDebugViewBatch;
         // Each model drawn, alone or in a basket, is lit by the lights chosen for it.
         for (ISpaceObject* object : renderView->GetVisibleObjects()) {
             if (Model* model = drawnObjects.Find(object).model) {
                 const uint32_t key = model->GetLightKey();
                 model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
+                if (batchView)
+                    MarkBatches(*model);
             }
         }
         renderView->RenderInstanced(*step->context);
@@ -101,16 +114,12 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         roadMgr->Render(*step->context);
         const auto& renderList = renderView->GetRenderList();
         for (size_t place = 0; place < renderList.size(); ++place) {
-            const DrawnObjectTable::Entry found = drawnObjects.FindAt(place, renderList[place]);
-            if (Model* model = found.model) {
-                model->SubmitToQueue(*step->context);
-                // The skin cache takes the bones the draws carry; the extensions take the placed items.
-                model->SubmitSkinCache(*step->context);
-                model->DrawExtraPasses(*step->context);
-            } else if (found.drawable != nullptr) {
-                found.drawable->Submit(*step->context, frameLights);
-            }
+            // The transparent ones follow, back to front: their queues keep the order they are given.
+            if (!cameraSort.IsListed(place))
+                SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));
         }
+        for (const TransparentRecord& record : cameraSort.GetList())
+            SubmitDrawn(drawnObjects.Find(record.object));
         // The merged pixel decals the objects handed over, one item a group, then the batches of like
         // effects.
         PixelDecalMerger::Instance().DrawAll(*step->context);
@@ -122,6 +131,57 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);
     DrawBackground();
+}
+
+void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
+    if (Model* model = found.model) {
+        model->SubmitToQueue(*step->context);
+        // The skin cache takes the bones the draws carry; the extensions take the placed items.
+        model->SubmitSkinCache(*step->context);
+        model->DrawExtraPasses(*step->context);
+    } else if (found.drawable != nullptr) {
+        found.drawable->Submit(*step->context, frameLights);
+    }
+}
+
+void Scene::MarkBatches(Model& model) {
+    for (uint32_t i = 0; i < model.GetSubMeshCount(); ++i) {
+        SubMesh* subMesh = model.GetSubMesh(i);
+        render::IMaterial* material = subMesh != nullptr ? subMesh->GetMaterial() : nullptr;
+        if (material == nullptr)
+            continue;
+        // Rebuilt once, when the macro first comes.
+        const char* value = material->GetMacro(kDebugBatchMacro);
+        if ((value == nullptr || std::strcmp(value, "TRUE") != 0) && material->SetMacro(kDebugBatchMacro, "TRUE"))
+            material->RebuildTechniques();
+    }
+}
+
+void Scene::SortTransparent(render::ICameraBase& camera, CameraSortWay way) {
+    if (renderView == nullptr) {
+        cameraSort.Clear();
+        return;
+    }
+    const Matrix& world = camera.GetWorldMatrix();
+    cameraSort.Sort(renderView->GetRenderList(), world.GetTranslation(), world.GetForward().Normalized(), way);
+}
+
+void Scene::PrepareBillboards(ICamera& camera) {
+    if (render::ICameraBase* view = camera.GetRenderCamera())
+        billboards.Prepare(view->GetWorldMatrix());
+}
+
+void Scene::OrientBillboard(ISpaceObject& object) {
+    ISpaceNode* node = object.GetSpaceNode();
+    const int32_t type = node != nullptr ? node->GetBillboardType() : BILLBOARD_TYPE_NONE;
+    if (type < BillboardBasis::kFirstType || type > BillboardBasis::kLastType)
+        return;
+    if (!billboards.IsPrepared() && activeCamera != nullptr)
+        PrepareBillboards(*activeCamera);
+    math3d::Matrix3 rotation;
+    // An unchanged orientation leaves the node unchanged, so a still camera changes no nodes.
+    if (billboards.Orient(type, node->GetWorldPosition(), rotation) && !(node->GetWorldRotation() == rotation))
+        node->SetWorldRotation(rotation);
 }
 
 void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {

@@ -4,6 +4,8 @@
 
 #include "engine/world/space/cgi_visibility_map.h"
 #include "engine/world/space/cgi_visibility_map_view.h"
+#include "engine/world/space/i_model_base.h"
+#include "engine/world/lighting/scene_rendering_query.h"
 #include "engine/world/space/chunk_visibility_map_view.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/visibility_data.h"
@@ -52,6 +54,28 @@ bool Scene::GetChunkOfPosition(const Vector3& position, int32_t& row, int32_t& c
     row = static_cast<int32_t>(x);
     col = static_cast<int32_t>(z);
     return true;
+}
+
+bool Scene::IsCellVisible(int32_t cell) const {
+    if (cell == -1 || !cgiVisibilityCulling || regionView == nullptr)
+        return true;
+    return regionView->IsObjectVisible(cell);
+}
+
+bool Scene::IsObjectInVisibleCell(ISpaceObject* object) {
+    if (!cgiVisibilityCulling || object == nullptr)
+        return true;
+    if (object->GetType() == kModelObject) {
+        const auto* model = dynamic_cast<const IModelBase*>(object);
+        return model == nullptr || IsCellVisible(model->GetOccludeId());
+    }
+    ISpaceNode* node = object->GetSpaceNode();
+    int32_t row = 0;
+    int32_t col = 0;
+    if (object->GetType() != SceneRenderingQuery::kTerrainKind || node == nullptr ||
+        !GetChunkOfPosition(node->GetWorldPosition(), row, col))
+        return true;
+    return IsCellVisible(GetTerrainChunkOccludeId(row, col));
 }
 
 void Scene::LoadOccludeIds() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math3d/vector3.h"
+
 namespace zubo::math3d {
 struct BoundingBox;
 }  // namespace zubo::math3d
@@ -41,17 +43,28 @@ enum SpaceObjectType : int32_t {
 // node's tree. Main thread.
 class ISpaceObject {
 public:
-    // Follows the object into and out of scenes; owned by the object once set.
+    // Follows the object into and out of scenes; owned by the object once set. A ragdoll (i_ragdoll.h)
+    // or a vehicle; what a kind has no use for does nothing.
     class IPhysicsListener {
     public:
         virtual void Release() = 0;
         virtual void OnEnterScene(INodeScene* scene) = 0;
         virtual void OnLeaveScene(INodeScene* scene) = 0;
         // Whether the physics drives the object rather than its animation.
-        virtual void SetPhysicsEnable(bool on) = 0;
-        virtual bool IsPhysicsEnabled() const = 0;
+        virtual void SetEnabled(bool on) = 0;
+        virtual bool IsEnabled() const = 0;
         // The world box of what the physics moves; the object's bounds while the physics drives it.
         virtual void GetBoundingBox(math3d::BoundingBox& out) const = 0;
+        // The sound of the object starting to move under the physics.
+        virtual void PlayActiveSound() {}
+        // Each body's linear velocity times the factors, axis by axis.
+        virtual void ScaleVelocity(const Vector3&) {}
+        // The simulated poses into the object, after the physics step.
+        virtual void ApplyToModel() {}
+        // The bodies that animation drives follow their bones; wake: the bodies joined to them wake.
+        virtual void FollowAnimation(bool) {}
+        // The collision filter of every body.
+        virtual void SetMaskAndGroup(uint16_t, uint16_t) {}
 
     protected:
         ~IPhysicsListener() = default;

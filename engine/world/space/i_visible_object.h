@@ -35,6 +35,8 @@ public:
     virtual void SetAffectByCamera(bool on) = 0;
     virtual bool IsAffectedByCamera() const = 0;
     virtual bool PreRender() = 0;
+    // Drawn blended: the scene's camera sort draws it back to front among the other such objects.
+    virtual bool IsTransparent() const { return false; }
     virtual void Render(render::RenderContext* context, bool flag) = 0;
     virtual void EnablePostProcess(bool on) = 0;
     virtual uint8_t GetRenderCondition() const = 0;

@@ -7,6 +7,7 @@
 #include "engine/client/client2.h"
 #include "engine/client/zubo_plugin.h"
 #include "engine/plugins/host_plugin_accessors.h"
+#include "engine/plugins/zbapp/zbapp_plugin.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/exception_handlers.h"
 #include "engine/utils/i_xml_doc.h"
@@ -63,9 +64,10 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
 
     win32::PluginManager& manager = win32::PluginManager::Instance();
     manager.RegisterPlugin(engine->GetName(), engine, false);
-    for (const std::shared_ptr<win32::IPlugin>* plugin :
-         {&app::ZBAppPlugin(), &qllive::ZBQLLivePlugin(), &mapview::ZBMapViewPlugin()}) {
-        manager.RegisterPlugin((*plugin)->GetName(), *plugin, false);
+    const std::shared_ptr<win32::IPlugin> hosts[] = {app::ZBAppPlugin::Instance(), qllive::ZBQLLivePlugin(),
+                                                     mapview::ZBMapViewPlugin()};
+    for (const std::shared_ptr<win32::IPlugin>& plugin : hosts) {
+        manager.RegisterPlugin(plugin->GetName(), plugin, false);
     }
     return win32::RunMainLoop(desc);
 }
@@ -89,10 +91,15 @@ int main(int argc, char** argv) {
         // A player who started the program in the wrong folder reads why here, not only in the log.
         const zubo::client::Client2* client = engine->Client();
         const char* folder = zubo::common::GetWorkingDirectory();
-        const std::string log = client != nullptr && !client->LogPath().empty() ? client->LogPath() : "log.txt";
-        std::fprintf(stderr, "zubo: the game in %s did not start; its log says why: %s\n",
-                     zubo::common::ToSystemPath(folder != nullptr ? folder : ".").c_str(),
-                     zubo::common::ToSystemPath(log).c_str());
+        const std::string where = zubo::common::ToSystemPath(folder != nullptr ? folder : ".");
+        if (engine->RefusedLimit() > 0) {
+            std::fprintf(stderr, "zubo: the game in %s did not start: %s\n", where.c_str(),
+                         zubo::client::ZuboPlugin::RefusalText(engine->RefusedLimit()).c_str());
+        } else {
+            const std::string log = client != nullptr && !client->LogPath().empty() ? client->LogPath() : "log.txt";
+            std::fprintf(stderr, "zubo: the game in %s did not start; its log says why: %s\n", where.c_str(),
+                         zubo::common::ToSystemPath(log).c_str());
+        }
     }
     zubo::common::LogInfo("zubo ends with %d", result);
     zubo::common::FlushLog();

@@ -54,7 +54,7 @@ TEST_F(ClientLimitTest, ASecondClientBeyondTheLimitIsTurnedAway) {
     for (const Case& c : cases) {
         int exitCode = -1;
         const std::string report = SecondClient(c.limit, &exitCode);
-        EXPECT_EQ(exitCode, 0) << c.limit;
+        EXPECT_EQ(exitCode, c.passes ? 0 : 1) << c.limit;
         if (c.passes) {
             EXPECT_EQ(report, "passed\n") << c.limit;
         } else {
@@ -64,7 +64,7 @@ TEST_F(ClientLimitTest, ASecondClientBeyondTheLimitIsTurnedAway) {
                       "\xE7\xAB\xAF\xE7\x9A\x84\xE6\x95\xB0\xE9\x87\x8F\xE5\xB7\xB2\xE8\xB6\x85\xE8\xBF\x87"
                       "1"
                       "\xE4\xB8\xAA\xEF\xBC\x8C\xE8\xAF\xB7\xE5\x85\xB3\xE9\x97\xAD\xE5\x85\xB6\xE4\xBB\x96\xE5"
-                      "\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF\xE5\x90\x8E\xE5\x86\x8D\xE8\xAF\x95|0\n");
+                      "\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF\xE5\x90\x8E\xE5\x86\x8D\xE8\xAF\x95|0\nrefused\n");
         }
     }
     running.Unmark();

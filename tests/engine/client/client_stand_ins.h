@@ -99,7 +99,8 @@ public:
     bool getFullDump() override { return false; }
     void setUploadUrl(const char* url) override { uploadUrl = url != nullptr ? url : ""; }
     const char* getUploadUrl() override { return uploadUrl.c_str(); }
-    const char* getDumpPath() override { return ""; }
+    const char* getDumpPath() override { return dumpFolder.c_str(); }
+    const char* getCrashDumpFolder() override { return dumpFolder.c_str(); }
     void setUploadCallback(UploadCallback) override {}
     void setCrashCallback(CrashCallback callback) override { crashCallback = callback; }
     void startCrashHandle() override { journal->push_back("crash reporter started"); }
@@ -111,6 +112,8 @@ public:
     bool autoUpload = false;
     std::string uploadUrl;
     CrashCallback crashCallback = nullptr;
+    // Where the crash callback copies the client's files; empty for no copies.
+    std::string dumpFolder;
 
 private:
     Journal* journal;

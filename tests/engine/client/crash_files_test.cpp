@@ -36,6 +36,14 @@ std::string EnginePath(std::string path) {
     return path;
 }
 
+std::vector<std::string> PathsOf(const CrashFileList& files) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < files.Count(); ++i) {
+        paths.push_back(files.Path(i));
+    }
+    return paths;
+}
+
 class CrashFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,51 +57,60 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    bool Logged(const std::string& text) const { return log.Contains(text); }
-
     Journal journal;
     JournalLog log{&journal};
     std::string folder;
     std::string logPath;
 };
 
+// The crash path writes no log line: the crash may have come while another thread held the log.
 TEST_F(CrashFilesTest, WithoutALogPathNothingIsAdded) {
-    std::vector<std::string> paths;
-    CollectCrashFiles("", nullptr, paths);
-    EXPECT_TRUE(paths.empty());
-    EXPECT_TRUE(Logged("CrashCallback"));
-    EXPECT_TRUE(Logged("CrashCallback, logPath is empty"));
+    const CrashFilePaths prepared = PrepareCrashFiles("");
+    EXPECT_STREQ(prepared.logPath, "");
+    CrashFileList files;
+    CollectCrashFiles(prepared, nullptr, files);
+    EXPECT_EQ(files.Count(), 0u);
+    EXPECT_FALSE(log.Contains("CrashCallback"));
+}
+
+TEST_F(CrashFilesTest, ThePathsAreMadeWhenTheLogOpens) {
+    const CrashFilePaths prepared = PrepareCrashFiles(logPath);
+    EXPECT_EQ(std::string(prepared.logPath), logPath);
+    EXPECT_EQ(std::string(prepared.tracePath), EnginePath(folder + "/pytrace.log"));
+    EXPECT_EQ(std::string(prepared.traceSystemPath), folder + "/pytrace.log");
+    // A path past the list's room leaves nothing to collect rather than a cut name.
+    EXPECT_STREQ(PrepareCrashFiles(std::string(CrashFileList::kMaxPath, 'a')).logPath, "");
 }
 
 TEST_F(CrashFilesTest, TheLogGoesAlongAndTheScriptStackOnlyFromAStartedHost) {
     FakeScriptHost stopped(&journal);
     stopped.initialized = false;
     FakeScriptHost idle(&journal);
+    const CrashFilePaths prepared = PrepareCrashFiles(logPath);
     for (python::IPython* host : {static_cast<python::IPython*>(nullptr), static_cast<python::IPython*>(&stopped),
                                   static_cast<python::IPython*>(&idle)}) {
-        std::vector<std::string> paths;
-        CollectCrashFiles(logPath, host, paths);
-        EXPECT_EQ(paths, std::vector<std::string>{logPath});
+        CrashFileList files;
+        CollectCrashFiles(prepared, host, files);
+        EXPECT_EQ(PathsOf(files), std::vector<std::string>{logPath});
         EXPECT_FALSE(std::filesystem::exists(folder + "/pytrace.log")) << "no script is running";
     }
-    EXPECT_TRUE(Logged("CrashCallback, logPath: " + logPath));
-    EXPECT_EQ(stopped.locksHeld, 0);
-    EXPECT_EQ(idle.locksHeld, 0) << "every lock taken was given back";
+    EXPECT_EQ(stopped.mostLocksHeld, 0);
+    EXPECT_EQ(idle.mostLocksHeld, 0) << "no lock is taken";
 }
 
 // The script that crashes, and where the probe writes what it collected.
-std::string g_logPath;
+CrashFilePaths g_prepared;
 std::string g_result;
 FakeScriptHost* g_host = nullptr;
 
 PyObject* CollectFromScript(PyObject*, PyObject*) {
-    std::vector<std::string> paths;
-    CollectCrashFiles(g_logPath, g_host, paths);
+    CrashFileList files;
+    CollectCrashFiles(g_prepared, g_host, files);
     std::ofstream out(g_result);
-    for (const std::string& path : paths) {
+    for (const std::string& path : PathsOf(files)) {
         out << path << "\n";
     }
-    out << "locks held " << g_host->mostLocksHeld << ", left " << g_host->locksHeld << "\n";
+    out << "locks taken " << g_host->mostLocksHeld << "\n";
     Py_RETURN_NONE;
 }
 
@@ -106,11 +123,9 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
     // The interpreter lives and ends in a child process of its own.
     EXPECT_EXIT(
         {
-            g_logPath = logPath;
+            g_prepared = PrepareCrashFiles(logPath);
             g_result = result;
             FakeScriptHost host(&journal);
-            host.ensure = [] { return static_cast<int32_t>(PyGILState_Ensure()); };
-            host.release = [](int32_t state) { PyGILState_Release(static_cast<PyGILState_STATE>(state)); };
             g_host = &host;
             Py_InitializeEx(0);
             PyEval_InitThreads();
@@ -122,34 +137,36 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
                 "def outer():\n"
                 "    inner()\n"
                 "outer()\n");
-            // A crash on another thread while this one holds the lock: no waiting, no stack.
+            // A crash on another thread while this one holds the lock: its frames are not that thread's.
             alarm(10);
             std::filesystem::rename(folder + "/pytrace.log", folder + "/pytrace_main.log");
-            std::vector<std::string> paths;
-            std::thread([&] { CollectCrashFiles(logPath, &host, paths); }).join();
-            std::ofstream(result, std::ios::app)
-                << "other thread: " << paths.size() << " file, locks " << host.mostLocksHeld << "\n";
+            CrashFileList files;
+            std::thread([&] { CollectCrashFiles(g_prepared, &host, files); }).join();
+            std::ofstream(result, std::ios::app) << "other thread: " << files.Count() << " file\n";
             std::fflush(nullptr);
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");
     const std::string trace = EnginePath(folder + "/pytrace.log");
-    EXPECT_EQ(ReadCrashFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\nother thread: 1 file, locks 1\n")
-        << "the lock is held while the stack is read, and never waited for from another thread";
+    EXPECT_EQ(ReadCrashFile(result), logPath + "\n" + trace + "\nlocks taken 0\nother thread: 1 file\n")
+        << "the frames are read without the interpreter's lock, and only on the thread that holds it";
     EXPECT_EQ(ReadCrashFile(folder + "/pytrace_main.log"),
               "<string>(3): inner\n<string>(5): outer\n<string>(6): <module>\n");
     EXPECT_FALSE(std::filesystem::exists(folder + "/pytrace.log")) << "the other thread wrote no stack";
 }
 
+// The hand-off's crash callback asks the client's collector for its files and copies them into the
+// reporter's folder.
 TEST(Client2CrashCallbackTest, TheReporterCollectsTheClientsLogFile) {
     ClientHarness harness;
     harness.log.file.path = EnginePath(harness.WorkPath("log.txt"));
+    harness.reporter.dumpFolder = harness.WorkPath("dumps");
+    std::filesystem::create_directories(harness.reporter.dumpFolder);
     ASSERT_TRUE(harness.Start());
     ASSERT_NE(harness.reporter.crashCallback, nullptr);
-    // The hand-off's crash callback asks the client's collector for its files and copies them.
     std::ofstream(harness.WorkPath("log.txt")) << "last words\n";
     harness.reporter.crashCallback();
-    EXPECT_TRUE(harness.log.Contains("CrashCallback, logPath: " + harness.log.file.path));
+    EXPECT_EQ(ReadCrashFile(harness.WorkPath("dumps/log.txt.other")), "last words\n");
 }
 
 }  // namespace

@@ -253,36 +253,20 @@ TEST_F(Win32WindowBoundTest, ALimitedClientMarksItselfWhileItRuns) {
     std::filesystem::remove_all(folder);
 }
 
-// The page's thread ends before the window it was opened for: the page's opener is stopped and
-// nothing the page started is left running.
+// The page ends before the window it was opened for: its window is gone and its thread joined when the
+// game window's destruction returns.
 TEST_F(Win32WindowBoundTest, AWebPageEndsWithItsWindow) {
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("web-page-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path opened = folder / "opened";
-    const std::filesystem::path opener = folder / "opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\ntouch '" << opened.string() << "'\nwhile true; do sleep 0.02; done\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    winapi::SetUrlOpenerProgram(opener.string());
-    const auto threads = [] {
-        const auto entries = std::filesystem::directory_iterator("/proc/self/task");
-        return std::distance(begin(entries), end(entries));
-    };
+    const std::string address = "data:text/html,web-page-of-its-window";
     {
         GameWindowHost host(MakeDesc("web-page-host"));
         Win32WebBrowser& browser = Win32WebBrowser::Instance();
         ASSERT_TRUE(browser.SetParent(host.Handle()));
-        // A first thread lets the sanitizer runtimes start their own helper threads before counting.
-        std::thread([] {}).join();
-        const auto threadsBefore = threads();
-        browser.Open("http://page.invalid/");
-        ASSERT_TRUE(host.PumpUntil([&] { return std::filesystem::exists(opened); }));
+        browser.Open(address);
+        ASSERT_NE(zubo::testing::FindWindowByTitle(address), 0u);
         host.Game().Destroy();
         EXPECT_FALSE(browser.IsShowing());
-        EXPECT_EQ(threads(), threadsBefore) << "the page thread outlived its window";
+        EXPECT_FALSE(zubo::testing::WindowShows(address)) << "the page outlived its window";
     }
-    winapi::SetUrlOpenerProgram("xdg-open");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -68,6 +68,24 @@ TEST_F(Win32WindowMessagesTest, SizesDuringADragWaitForItsEnd) {
     EXPECT_EQ(*journal, (Journal{"minimize", "restore", "move -20 30", "set focus", "kill focus"}));
 }
 
+// A size stands when the end of a size move would leave it (height 500 and more, aspect 1.3 to 1.8 with
+// the drag tolerance); sizes that fit any work area.
+TEST_F(Win32WindowMessagesTest, OnlySizesWithinTheLimitsAreKept) {
+    struct Case {
+        WindowSize size;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{800, 600}, true},  {{650, 500}, true},  {{900, 500}, true},  {{640, 500}, false},
+        {{600, 800}, false}, {{800, 800}, false}, {{640, 499}, false}, {{1000, 500}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window.KeepsClientSize(c.size), c.kept) << c.size.width << "x" << c.size.height;
+    }
+    EXPECT_EQ(window.CurrentSize().width, 800) << "asking changes nothing";
+    EXPECT_TRUE(journal->empty());
+}
+
 TEST_F(Win32WindowMessagesTest, KeysCarryTheModifiersOfTheTakenMessages) {
     OnFreshThread([this] {
         PostMessageA(nullptr, WM_KEYDOWN, VK_SHIFT, 1 | (0x2A << 16));

@@ -22,6 +22,7 @@
 #include "engine/utils/thread.h"
 #include "tests/engine/crashreport/reporter_fixture.h"
 #include "tests/support/command_run.h"
+#include "tests/support/crash_child_environment.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::crashreport {
@@ -32,26 +33,31 @@ constexpr const char* kFolderVariable = "ZUBO_CRASH_TEST_FOLDER";
 // Read back from a full dump: a value no page holds by chance.
 volatile uint64_t g_crashMarker = 1;
 
-// The crashing functions, each a frame of its own for the debugger to name; the undefined-behaviour
-// checker would stop the first and the fourth before the processor faults.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void ZuboCrashByNullWrite() {
-    volatile int* nothing = nullptr;
+// The crashing functions, each a frame of its own for the debugger to name (noipa: an optimised build
+// would clone them under names the debugger does not show); the undefined-behaviour checker would stop
+// the first and the fourth before the processor faults. The null pointer is read at run time: a
+// compiler that sees a store to null drops the call as unreachable, and the child would run on.
+[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByNullWrite() {
+    volatile int* volatile nothing = nullptr;
     *nothing = 1;
 }
 
-[[gnu::noinline]] void ZuboCrashByAbort() { std::abort(); }
+[[gnu::noipa]] void ZuboCrashByAbort() { std::abort(); }
 
-[[gnu::noinline]] void ZuboCrashByTrap() { __builtin_trap(); }
+[[gnu::noipa]] void ZuboCrashByTrap() { __builtin_trap(); }
 
-[[gnu::noinline, gnu::no_sanitize("undefined")]] int ZuboCrashByDivision(int divisor) {
+// Kept, so that the division is not dropped as a result nobody reads.
+volatile int g_quotient = 0;
+
+[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByDivision(int divisor) {
     volatile int kept = divisor;
-    return 100 / kept;
+    g_quotient = 100 / kept;
 }
 
 // Deeper than any stack.
 volatile uint64_t g_depthLimit = UINT64_MAX;
 
-[[gnu::noinline]] uint64_t ZuboCrashByRecursion(uint64_t depth) {
+[[gnu::noipa]] uint64_t ZuboCrashByRecursion(uint64_t depth) {
     volatile char block[512];
     block[0] = static_cast<char>(depth);
     return depth < g_depthLimit ? ZuboCrashByRecursion(depth + 1) + block[0] : block[0];
@@ -155,30 +161,6 @@ void CountCrashCallback() {
     std::_Exit(3);
 }
 
-// Sets an environment variable for the children started in its scope.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : name(name) {
-        if (const char* current = std::getenv(name)) {
-            previous = current;
-            had = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() {
-        if (had) {
-            setenv(name, previous.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string previous;
-    bool had = false;
-};
-
 class CrashFilterTest : public ::testing::Test {
 protected:
     // A child started for a crash runs this test again: it takes the parent's folder and makes none.
@@ -193,15 +175,9 @@ protected:
         ASSERT_FALSE(root.empty());
     }
 
-    // The sanitizers' own fault handlers stay out of the child, which then ends by its signal.
     void ExpectCrash(const ChildSettings& settings, int signal, const char* childOutput = "") {
-        const EnvironmentScope folder(kFolderVariable, root.string());
-        const std::string handlers = ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0";
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const EnvironmentScope address(
-            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + handlers + ":verify_asan_link_order=0");
-        const char* thread = std::getenv("TSAN_OPTIONS");
-        const EnvironmentScope threads("TSAN_OPTIONS", std::string(thread != nullptr ? thread : "") + handlers);
+        const testing::EnvironmentScope folder(kFolderVariable, root.string());
+        const testing::CrashChildEnvironment crashing;
         EXPECT_EXIT(RunChild(settings), ::testing::KilledBySignal(signal), childOutput);
     }
 
@@ -290,7 +266,7 @@ TEST_F(CrashFilterTest, TwoThreadsCrashingAtOnceWriteOneSetOfFiles) {
 }
 
 TEST_F(CrashFilterTest, NothingIsAllocatedOnceTheCrashBegins) {
-    const EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
+    const testing::EnvironmentScope preload("LD_PRELOAD", ZUBO_ABORT_ON_ALLOC_LIBRARY);
     ChildSettings settings;
     settings.crashCallback = false;
     ExpectCrash(settings, SIGSEGV, "allocator armed");

@@ -73,6 +73,7 @@ public:
     }
     const char* getUploadUrl() override { return uploadUrl.c_str(); }
     const char* getDumpPath() override { return dumpPath.c_str(); }
+    const char* getCrashDumpFolder() override { return dumpPath.c_str(); }
     void setUploadCallback(UploadCallback callback) override {
         calls.push_back("setUploadCallback");
         uploadCallback = callback;
@@ -122,7 +123,11 @@ constexpr const char* kAppKey = "0123456789abcdef0123456789abcdef";
 
 std::vector<std::string> g_collected;
 
-void CollectFiles(std::vector<std::string>& paths) { paths = g_collected; }
+void CollectFiles(CrashFileList& files) {
+    for (const std::string& path : g_collected) {
+        files.Add(path.c_str());
+    }
+}
 
 class CrashReportTest : public ::testing::Test {
 protected:

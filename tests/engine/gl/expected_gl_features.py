@@ -5,10 +5,15 @@ extensions define them. The record prints as 27 digits, flag 0 first.
 
 usage: expected_gl_features.py --names < names     prints the record for the names read
        expected_gl_features.py LOG                 checks a client log: its "Extension" lines
-                                                   against its "GL features" line
+                                                   against its "GL features" line; a log that
+                                                   leaves the extension lines out (they come at
+                                                   the verbose level) is checked against the
+                                                   compatibility profile's extensions glxinfo
+                                                   lists on the same display
 """
 
 import re
+import subprocess
 import sys
 
 FLAG_COUNT = 27
@@ -52,9 +57,23 @@ def record(names):
     return "".join(str(flag) for flag in flags)
 
 
+def glxinfo_extensions():
+    """The names under "OpenGL extensions:" (the compatibility profile's) in glxinfo's report."""
+    out = subprocess.run(["glxinfo"], capture_output=True, text=True).stdout
+    block = out.split("\nOpenGL extensions:\n", 1)
+    if len(block) < 2:
+        return []
+    lines = []
+    for line in block[1].split("\n"):
+        if not line.startswith(" "):
+            break
+        lines.append(line)
+    return [name.strip() for name in " ".join(lines).split(",") if name.strip()]
+
+
 def check_log(path):
     text = open(path, encoding="utf-8", errors="replace").read()
-    names = re.findall(r"\] Extension (\S+)$", text, re.M)
+    names = re.findall(r"\] Extension (\S+)$", text, re.M) or glxinfo_extensions()
     logged = re.findall(r"\] GL features ([01]+)$", text, re.M)
     if not names or not logged:
         print("%d extension lines, %d feature lines" % (len(names), len(logged)))

@@ -34,6 +34,7 @@
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "engine/mirelui/mirel_file_proxy.h"
 #include "engine/mirelui/mirel_ime.h"
+#include "engine/mirelui/mirel_log_bridge.h"
 #include "engine/mirelui/mirel_ui_keys.h"
 #include "engine/mirelui/mirel_ui_options.h"
 #include "engine/mirelui/mirelui_module.h"
@@ -49,6 +50,12 @@ namespace {
 
 using stage::JournalScene;
 using stage::UiModuleStage;
+
+std::string PointerText(const void* pointer) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%p", pointer);
+    return text;
+}
 
 // Typed text and deletions of the attached field, the bytes as hexadecimal.
 class NotingField final : public mirel2d::IMEDelegate {
@@ -162,10 +169,14 @@ TEST_F(UiModuleTest, TheModuleAndTheUiStartInTheirOrder) {
     EXPECT_EQ(director->getWinSize(), mirel2d::Size(320, 240));
     EXPECT_EQ(service.callbacks, (std::vector<render::IDeviceCallback*>{&ui}));
     EXPECT_NE(ui.GetRenderStep(), nullptr);
-    // Every toolkit line reaches the engine log on the UI's channel at level 20.
-    mirel2d::log("a toolkit line");
+    // Toolkit lines reach the engine log on the UI's channel; its traces at the verbose level.
+    mirel2d::logWithLevel(0, "a toolkit notice");
+    mirel2d::log("a toolkit trace");
     EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(),
-                        zubo::testing::RecordingLog::Line{kUILogChannel, 20, "a toolkit line"}),
+                        zubo::testing::RecordingLog::Line{kUILogChannel, 20, "a toolkit notice"}),
+              log.Lines().end());
+    EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(),
+                        zubo::testing::RecordingLog::Line{kUILogChannel, common::kLogLevelVerbose, "a toolkit trace"}),
               log.Lines().end());
 
     module->Prerelease();
@@ -174,6 +185,64 @@ TEST_F(UiModuleTest, TheModuleAndTheUiStartInTheirOrder) {
     EXPECT_EQ(mirel2d::hal::getRenderer(), nullptr);
     EXPECT_EQ(mirel2d::EngineCaches::getInstance(), nullptr);
     module->Release();
+}
+
+// Which toolkit lines reach the default log: its failures and notices, at the engine's level 20; its
+// life-cycle traces only at the verbose level until a "mirelui" log level below 0 asks for them.
+TEST_F(UiModuleTest, TheToolkitsTracesWaitForALogLevelThatAsksForThem) {
+    struct Case {
+        const char* config;
+        int32_t traceLevel;
+    };
+    const Case cases[] = {
+        {"<lmq3d><mirelui LogLevel='0'/></lmq3d>", common::kLogLevelVerbose},
+        {"<lmq3d><mirelui LogLevel='-1'/></lmq3d>", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        Configure(c.config);
+        ASSERT_TRUE(ui.Init());
+        log.Clear();
+        mirel2d::log("deallocing Node: %p - tag: %i", static_cast<void*>(&ui), -1);
+        mirel2d::logWithLevel(20, "In the destructor of Vector.");
+        mirel2d::logWithLevel(0, "mirel2d: a notice");
+        mirel2d::logWithLevel(40, "an error");
+        const std::vector<zubo::testing::RecordingLog::Line> expected = {
+            {kUILogChannel, c.traceLevel, "deallocing Node: " + PointerText(&ui) + " - tag: -1"},
+            {kUILogChannel, c.traceLevel, "In the destructor of Vector."},
+            {kUILogChannel, 20, "mirel2d: a notice"},
+            {kUILogChannel, 20, "an error"}};
+        EXPECT_EQ(log.Lines(), expected);
+        ui.Shutdown();
+    }
+    Configure("<lmq3d><mirelui LogLevel='0'/></lmq3d>");
+}
+
+// A message of several lines, such as the configuration dump, enters the log a line at a time.
+TEST(ToolkitLogBridgeTest, EachLineOfAMessageIsALineOfTheLog) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one line", {"one line"}},
+        {"", {""}},
+        {"{\n\t\"gl.max_samples_allowed\": \n4\n\n\t\"gl.max_texture_size\": \n16384\n\n}\n",
+         {"{", "\t\"gl.max_samples_allowed\": ", "4", "\t\"gl.max_texture_size\": ", "16384", "}"}},
+        {"dos\r\nlines\r\n", {"dos", "lines"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        zubo::testing::RecordingLog log;
+        WriteToolkitMessage(log, 0, c.text);
+        std::vector<std::string> texts;
+        for (const zubo::testing::RecordingLog::Line& line : log.Lines()) {
+            EXPECT_EQ(line.channel, kUILogChannel);
+            EXPECT_EQ(line.level, 20);
+            texts.push_back(line.text);
+        }
+        EXPECT_EQ(texts, c.lines);
+    }
 }
 
 // The options of the configuration reach the toolkit's switches, its log level and the device
@@ -199,6 +268,7 @@ TEST_F(UiModuleTest, OptionsAndMergedSpriteGroupsComeFromTheConfiguration) {
     mirel2d::logWithLevel(30, "at the level");
     EXPECT_FALSE(log.Has(20, "below the level"));
     EXPECT_TRUE(log.Has(20, "at the level"));
+    EXPECT_FALSE(ToolkitTracesShown());
 
     const MergeSpriteSettings& merged = MergeSprites();
     EXPECT_TRUE(merged.enabled);

@@ -2,42 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "tests/engine/render/light_probe_document.h"
 #include "tests/engine/render/numpy_reference.h"
 
 namespace zubo::render {
 namespace {
 
-struct Probe {
-    float x, y, z;
-    ProbeLighting lighting;
-};
-
-constexpr const char* kFaces[] = {"PX", "NX", "PY", "NY", "PZ", "NZ"};
+using Probe = light_probe_test::DocumentProbe;
 
 std::string Document(int gridSize, const std::vector<Probe>& probes) {
-    std::string text = "<LightProbes><Global GridSize=\"" + std::to_string(gridSize) + "\">";
-    char buffer[512];
-    for (const Probe& p : probes) {
-        const ProbeLighting& l = p.lighting;
-        std::snprintf(buffer, sizeof(buffer),
-                      "<Probe Position=\"%.9g,%.9g,%.9g\" DirectScale=\"%.9g\" IndirectScale=\"%.9g\" "
-                      "IndirectColor=\"%.9g,%.9g,%.9g\"",
-                      p.x, p.y, p.z, l[6], l[7], l[8], l[9], l[10]);
-        text += buffer;
-        for (int face = 0; face < 6; ++face) {
-            std::snprintf(buffer, sizeof(buffer), " %s=\"%.9g\"", kFaces[face], l[face]);
-            text += buffer;
-        }
-        text += "/>";
-    }
-    return text + "</Global></LightProbes>";
+    return light_probe_test::LightProbeDocument(gridSize, probes);
 }
 
 class LightProbeGridTest : public ::testing::Test {

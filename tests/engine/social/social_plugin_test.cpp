@@ -20,6 +20,7 @@
 #include "engine/game/interface_mgr.h"
 #include "platform/win32/win32_library.h"
 #include "tests/engine/python/support/host_harness.h"
+#include "tests/engine/python/support/plugin_test_functions.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python/binding/game3d/stub_client.h"
 
@@ -71,14 +72,6 @@ PyObject* Clear(PyObject*, PyObject*) {
     }
     g_test.log->Clear();
     Py_RETURN_NONE;
-}
-
-PyObject* Count(PyObject*, PyObject* args) {
-    const char* text = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &text)) {
-        return nullptr;
-    }
-    return PyInt_FromSize_t(g_test.log->Count(text));
 }
 
 const char* TextOf(PyObject* value) { return value == Py_None ? nullptr : PyString_AsString(value); }
@@ -136,7 +129,7 @@ PyObject* Event(PyObject*, PyObject* args) {
 
 PyMethodDef g_testFunctions[] = {
     {"pump", Pump, METH_NOARGS, nullptr},    {"journal", Journal, METH_NOARGS, nullptr},
-    {"clear", Clear, METH_NOARGS, nullptr},  {"count", Count, METH_VARARGS, nullptr},
+    {"clear", Clear, METH_NOARGS, nullptr},  {"count", python::testing::CountLogLines, METH_VARARGS, nullptr},
     {"event", Event, METH_VARARGS, nullptr}, {nullptr, nullptr, 0, nullptr},
 };
 
@@ -155,6 +148,7 @@ protected:
         }
         g_test.client = &client;
         g_test.log = &harness.log;
+        python::testing::g_pluginTest.log = &harness.log;
         harness.Publish("IClient_1.26", static_cast<client::IClient*>(&client));
         harness.files.SetDiskRoot(ZUBO_SOCIAL_SCRIPTS);
         ASSERT_TRUE(harness.Start(ZUBO_SOCIAL_SCRIPTS));

@@ -25,8 +25,8 @@ public:
     void Release() override { delete this; }
     void OnEnterScene(INodeScene*) override {}
     void OnLeaveScene(INodeScene*) override {}
-    void SetPhysicsEnable(bool on) override { enabled = on; }
-    bool IsPhysicsEnabled() const override { return enabled; }
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
     void GetBoundingBox(math3d::BoundingBox& out) const override {
         ++asked;
         out = box;

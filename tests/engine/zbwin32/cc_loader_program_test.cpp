@@ -110,10 +110,11 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
     std::vector<std::string> answered;
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
-            const std::string box = ProgramOutput({"xdotool", "search", "--name", "^loadNode"});
-            if (!box.empty()) {
-                answered.push_back(ProgramOutput({"xdotool", "getwindowname", box.substr(0, box.find('\n'))}));
-                ProgramOutput({"xdotool", "key", "--window", box.substr(0, box.find('\n')), "Return"});
+            // SDL's boxes are not seen by xdotool's search; the server's tree lists them.
+            std::string caption;
+            if (const unsigned long box = zubo::testing::FindWindowInTree("loadNode", &caption)) {
+                answered.push_back(caption);
+                ProgramOutput({"xdotool", "key", "--window", std::to_string(box), "Return"});
             }
             return ReadTextFile(log).find(kLoaderLogged + "JSON layout ") != std::string::npos;
         },

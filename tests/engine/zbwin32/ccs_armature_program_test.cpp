@@ -21,20 +21,12 @@
 namespace {
 
 using zubo::testing::ExpectInOrder;
+using zubo::testing::LinesOf;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
 
 const std::string kFiles = std::string(ZUBO_PYMIREL_FIXTURES) + "armature_scene/armature_files.py";
-
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(CcsArmatureProgramTest, ArmaturesOfAFileAndOfTheScriptPlayAndShowWhereNumpyPutsThem) {
     ZUBO_REQUIRE_DISPLAY();

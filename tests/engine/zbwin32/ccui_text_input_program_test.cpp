@@ -3,9 +3,9 @@
 // characters, and a rich text whose run is a link. xdotool clicks the first field (it attaches),
 // types "a" and then "é" (an insert event each) and BackSpace (the "é" goes whole), clicks the second and types
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
-// the touch and the event). Clicking the edit box opens its input dialog, which a zenity of the
-// test's own answers with "Straße ñ " and 125 "x" (136 bytes): the box's text becomes it, cut to
-// the box's 120 characters only.
+// the touch and the event). Clicking the edit box opens its input dialog, where xdotool types
+// "Straße ñ " and 125 "x" (136 bytes) and presses OK: the box's text becomes what the dialog's 100-byte
+// answer room holds, 99 bytes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,17 +41,10 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(
         scratch, std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input", {"ui.py"});
     ASSERT_FALSE(folder.empty());
-    // The player at the edit box's dialog.
-    const std::filesystem::path zenity = scratch.Path() / "zenity";
-    std::ofstream(zenity) << "#!/bin/sh\necho 'Stra\xc3\x9f"
-                             "e \xc3\xb1 "
-                          << std::string(125, 'x') << "'\n";
-    std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    const pid_t program = zubo::testing::LaunchSample(
-        folder, scratch,
-        {"XDG_DATA_HOME=" + scratch.Path().string(),
-         "PATH=" + scratch.Path().string() + ":" + std::string(path != nullptr ? path : "")});
+    // The dialog takes the keyboard from a window manager.
+    const zubo::testing::WindowManager manager;
+    ASSERT_TRUE(manager.Runs());
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const zubo::testing::ProgramGuard guard{program};
     const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
@@ -94,8 +87,30 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_TRUE(WaitForLine(log, kTextInput + "rich ")) << ReadTextFile(log);
 
     PointerAt(window, "click", middles["edit"].first, middles["edit"].second);
-    ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(111, 'x') + "'"))
-        << ReadTextFile(log);
+    const unsigned long dialog = zubo::testing::FindWindowOfProcess(program, "Input");
+    ASSERT_NE(dialog, 0u) << ReadTextFile(log);
+    // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
+    ASSERT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
+        },
+        [&] {
+            ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
+            usleep(50000);
+        }));
+    {
+        const zubo::testing::KeysymOnSpareKey sharp("ssharp");
+        const zubo::testing::KeysymOnSpareKey tilde("ntilde");
+        ASSERT_TRUE(sharp.Holds() && tilde.Holds());
+        ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "5",
+                       "Stra\xc3\x9f"
+                       "e \xc3\xb1 " +
+                           std::string(125, 'x')});
+        usleep(300000);
+        ProgramOutput({"xdotool", "key", "Return"});
+        ASSERT_TRUE(WaitForLine(log, kTextInput + "edit 'Stra\\xc3\\x9fe \\xc3\\xb1 " + std::string(88, 'x') + "'"))
+            << ReadTextFile(log);
+    }
 
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);

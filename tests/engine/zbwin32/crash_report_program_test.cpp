@@ -91,10 +91,14 @@ TEST_F(CrashReportProgramTest, TheScriptsReachTheReportersLogAndFolder) {
 TEST_F(CrashReportProgramTest, ACrashOfTheClientLeavesItsDumpAndReport) {
     CrashTheClient();
 
-    for (const char* file :
-         {"mymaindump.dmp", "kestrixParam.txt", "kestrixParam.json", "mymaindump.di", "log.txt.other"}) {
+    for (const char* file : {"mymaindump.dmp", "kestrixParam.txt", "kestrixParam.json", "mymaindump.di",
+                             "log.txt.other", "pytrace.log.other"}) {
         EXPECT_TRUE(fs::exists(Dumps() / file)) << file;
     }
+    // The script that crashed the client, innermost frame first.
+    const std::string trace = ReadTextFile((Dumps() / "pytrace.log.other").string());
+    EXPECT_NE(trace.find("/script/init.py("), std::string::npos) << trace;
+    EXPECT_NE(trace.find("): start\n"), std::string::npos) << trace;
     const std::string params = ReadTextFile((Dumps() / "kestrixParam.txt").string());
     EXPECT_NE(params.find("error_type:WINDOWS_NATIVE_ERROR"), std::string::npos) << params;
     EXPECT_NE(params.find("-stage:crash-run"), std::string::npos) << params;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/engine/zbwin32/plain_vehicle.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/command_run.h"
@@ -33,6 +35,48 @@ using zubo::testing::ExpectInOrder;
 using zubo::testing::WaitForLine;
 
 std::string ReadFile(const std::string& path) { return zubo::testing::ReadTextFile(path); }
+
+constexpr int kCarReports = 10;
+
+// The sample's car reports where its model stands and how fast it goes: the library's vehicle puts the
+// model where the chassis was after its last step, moved on by its velocity for the time since, and the
+// speed is the last step's. So each report lies on the plain car's path between two of its steps, with that
+// step's speed; and the car crossed the bump, which lifted it.
+void ExpectTheCarFollowsThePlainVehicle(const std::string& log) {
+    const std::vector<zubo::testing::PlainCarState> plain = zubo::testing::PlainCarRun(1200);
+    double flat = 0.0;
+    double highest = -1.0e9;
+    double last = 0.0;
+    for (int report = 1; report <= kCarReports; ++report) {
+        const std::string text = "sample: car report " + std::to_string(report) + " at ";
+        const size_t at = log.find(text);
+        ASSERT_NE(at, std::string::npos) << text;
+        double x = 0, y = 0, z = 0, kmh = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at + text.size(), "(%lf, %lf, %lf), %lf km/h", &x, &y, &z, &kmh), 4);
+        size_t k = 0;
+        while (k + 1 < plain.size() && plain[k + 1].z <= z)
+            ++k;
+        ASSERT_LT(k + 1, plain.size()) << "report " << report << " beyond the plain car's path";
+        // The three decimals of a report at a step's very place leave the step before it in question.
+        const size_t first = k > 0 && z - plain[k].z < 1e-3 ? k - 1 : k;
+        size_t best = first;
+        for (size_t candidate = first; candidate <= k; ++candidate) {
+            if (std::fabs(plain[candidate].kmh - kmh) < std::fabs(plain[best].kmh - kmh))
+                best = candidate;
+        }
+        const zubo::testing::PlainCarState& step = plain[best];
+        const double since = step.vz > 0.0 ? (z - step.z) / step.vz : 0.0;
+        EXPECT_NEAR(x, step.x + step.vx * since, 2e-3) << "report " << report;
+        EXPECT_NEAR(y, step.y + step.vy * since, 2e-3) << "report " << report;
+        EXPECT_NEAR(kmh, step.kmh, 0.01) << "report " << report;
+        if (report == 1)
+            flat = y;
+        highest = std::max(highest, y);
+        last = z;
+    }
+    EXPECT_GT(last, 47.0) << "past the bump";
+    EXPECT_GT(highest - flat, 0.02) << "the bump lifts the car";
+}
 
 // Asks the window to close and waits for the program's end: its exit code, or -1 when it did not
 // exit by itself (then it is killed).
@@ -94,6 +138,8 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_TRUE(WaitForLine(logFile, "sample: the spot on the screen at (529, 264)")) << ReadFile(logFile);
     // The sample's character drops onto its floor, lands and walks a metre along x.
     EXPECT_TRUE(WaitForLine(logFile, "sample: the character walked to (-4.0, 0.9, 8.0)")) << ReadFile(logFile);
+    // The sample's car drives along its road, and is parked.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: the car is parked, physics False")) << ReadFile(logFile);
 
     EXPECT_EQ(CloseAndWait(window, program), 0);
     const std::string log = ReadFile(logFile);
@@ -110,6 +156,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
 
         "sample: the ray hit the crate at (1.0, 0.0, 8.0), normal (0.0, 1.0, 0.0), fraction 0.50",
         "sample: a car of 4 wheels, speed 0.0 km/h, forward (0.0, 0.0, -1.0)",
+        "sample: the car drives True",
         "sample: frame 1",
         "sample: unit 1 arrived at",
         "Call script game.on_exit().",
@@ -118,6 +165,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     ExpectInOrder(
         log, {"sample: start", "sample: the character landed at (-5.0, 0.0, 8.0) on a floor facing (0.0, 1.0, 0.0)",
               "sample: the character walked to (-4.0, 0.9, 8.0)", "sample: exit after"});
+    ExpectTheCarFollowsThePlainVehicle(log);
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
     // Without the platform SDK the channel says so and the script goes on; without the live-streaming
     // library the mini application stays silent.
@@ -130,7 +178,8 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
-    // The GL capability record is what the logged extension names give, as a script of its own derives it.
+    // The GL capability record is what the extension names give (the log has them at the verbose level;
+    // glxinfo lists them on the same display), as a script of its own derives it.
     const zubo::testing::CommandResult features =
         zubo::testing::RunShell(std::string("python3 " ZUBO_EXPECTED_GL_FEATURES " ") + logFile);
     EXPECT_EQ(features.status, 0) << features.output;

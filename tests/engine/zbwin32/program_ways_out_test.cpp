@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,16 @@ std::string ReadFile(const fs::path& path) { return zubo::testing::ReadTextFile(
 
 // How the test ends the run once the game's first frame is logged, or that it ends by itself; the
 // window destroyed while loading goes once the scripts' start is called, the scene still loading.
-enum class Ending { kByItself, kCloseRequest, kWindowDestroyed, kWindowDestroyedWhileLoading, kClientKilled, kSigterm };
+// A refused start's message box, when it shows, is answered as its close box answers it.
+enum class Ending {
+    kByItself,
+    kCloseRequest,
+    kWindowDestroyed,
+    kWindowDestroyedWhileLoading,
+    kClientKilled,
+    kSigterm,
+    kMessageBoxAnswered
+};
 
 struct WayOut {
     const char* name;
@@ -36,7 +49,26 @@ struct WayOut {
     int exitCode;
     // In this order in the log; the exit code's line comes last.
     std::vector<std::string> lines;
+    // Held by another client of this user while the run starts: the game allows one.
+    bool anotherClientRuns = false;
+    // On standard error besides the failed start's line, in this order.
+    std::vector<std::string> errors = {};
 };
+
+// 错误 / 您打开客户端的数量已超过1个，请关闭其他客户端后再试: a message box that cannot be shown leaves its
+// caption and text on standard error.
+constexpr const char* kClientLimitBox =
+    "\xE9\x94\x99\xE8\xAF\xAF: \xE6\x82\xA8\xE6\x89\x93\xE5\xBC\x80\xE5\xAE\xA2\xE6\x88\xB7\xE7\xAB\xAF\xE7\x9A\x84"
+    "\xE6\x95\xB0\xE9\x87\x8F\xE5\xB7\xB2\xE8\xB6\x85\xE8\xBF\x87"
+    "1"
+    "\xE4\xB8\xAA\xEF\xBC\x8C\xE8\xAF\xB7\xE5\x85\xB3\xE9\x97\xAD\xE5\x85\xB6\xE4\xBB\x96\xE5\xAE\xA2\xE6\x88\xB7"
+    "\xE7\xAB\xAF\xE5\x90\x8E\xE5\x86\x8D\xE8\xAF\x95\n";
+
+// Whether the program has ended, leaving it to be waited for.
+bool Ended(pid_t program) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == program;
+}
 
 // Named by its way in test output.
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
@@ -176,6 +208,15 @@ const std::vector<WayOut>& WaysOut() {
          1,
          {"Failed to create ZuboDevice", "Failed to init Render module!", "Failed to init engine!",
           "Prerelease render.dll"}},
+        {"client limit reached",
+         &CopySample,
+         Ending::kMessageBoxAnswered,
+         false,
+         1,
+         {"client/WindowLimitcount allows 1 running client of this game, and as many run already",
+          "Failed to init engine!", "Prerelease utils.dll"},
+         true,
+         {"did not start: client/WindowLimitcount allows 1 running client of this game, and as many run already\n"}},
     };
     return ways;
 }
@@ -193,15 +234,46 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
     // Every game here allows one client per user: its marks stay in this run's folder.
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
+    // A running client's mark in this run's folder of marks.
+    std::optional<zubo::testing::ClientRunningElsewhere> other;
+    if (way.anotherClientRuns) {
+        other.emplace(scratch.Path().string());
+        ASSERT_TRUE(other->Holds());
+    }
     zubo::testing::ProgramRun run{scratch.Path(), game, {}};
     if (way.withoutGlx) {
-        run.wrapper = {"xvfb-run", "-a", "-s", "-extension GLX -nolisten tcp"};
+        // A display of its own, whose number the server picks and reports (-displayfd): xvfb-run -a picks
+        // one before the server starts, and parallel runs may pick the same and fail to start.
+        run.wrapper = {"sh", "-c",
+                       "f=\"$0/no-glx-display\"\n"
+                       "Xvfb -displayfd 3 -extension GLX -nolisten tcp -screen 0 1280x1024x24 3>\"$f\" 2>/dev/null &\n"
+                       "server=$!\n"
+                       "while [ ! -s \"$f\" ]; do kill -0 $server 2>/dev/null || exit 99; sleep 0.05; done\n"
+                       "DISPLAY=\":$(cat \"$f\")\" \"$@\"\n"
+                       "code=$?\n"
+                       "kill $server\n"
+                       "wait $server 2>/dev/null\n"
+                       "exit $code\n",
+                       scratch.Path().string()};
     }
     const pid_t program = zubo::testing::StartProgram(run);
     ASSERT_GT(program, 0);
     const fs::path log = game / "log" / "log.txt";
 
-    if (way.ending != Ending::kByItself) {
+    // Where the box can be shown (a dialog program or SDL's own on the display) it waits for its answer.
+    bool boxShown = false;
+    if (way.ending == Ending::kMessageBoxAnswered) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!boxShown && !Ended(program) && std::chrono::steady_clock::now() < deadline) {
+            // 错误, the box's caption.
+            const unsigned long box = zubo::testing::FindWindowInTree("\xE9\x94\x99\xE8\xAF\xAF");
+            if (box != 0) {
+                zubo::testing::SendCloseRequest(box);
+                boxShown = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } else if (way.ending != Ending::kByItself) {
         const unsigned long window = zubo::testing::FindWindowByTitle(TitleOf(way));
         EXPECT_NE(window, 0u);
         const char* cue =
@@ -224,6 +296,7 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
                 kill(program, SIGTERM);
                 break;
             case Ending::kByItself:
+            case Ending::kMessageBoxAnswered:
                 break;
         }
     }
@@ -260,6 +333,14 @@ TEST_P(ProgramWayOutTest, EndsWithItsLinesAndExitCodeAndNoSanitizerReport) {
         EXPECT_NE(errors.find("zubo: the game in " + fs::canonical(game).string() + " did not start"),
                   std::string::npos)
             << errors;
+        if (way.ending == Ending::kMessageBoxAnswered && !boxShown) {
+            EXPECT_NE(errors.find(kClientLimitBox), std::string::npos) << "neither a box nor its text:\n" << errors;
+        }
+        size_t after = 0;
+        for (const std::string& expected : way.errors) {
+            after = errors.find(expected, after);
+            ASSERT_NE(after, std::string::npos) << "missing or out of order: " << expected << "\n" << errors;
+        }
     }
 }
 

@@ -33,6 +33,15 @@ inline std::string ReadTextFile(const std::string& path) {
     return text.str();
 }
 
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The numbers after the text on its line of the log.
 inline std::vector<float> LoggedNumbers(const std::string& log, const std::string& text) {
     std::vector<float> numbers;
@@ -47,11 +56,12 @@ inline std::vector<float> LoggedNumbers(const std::string& log, const std::strin
 }
 
 // Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
-// (another checkout's tests, a game left open), until it goes.
+// (another checkout's tests, a game left open), until it goes; under the given temporary folder in
+// place of TMPDIR's when there is one.
 class ClientRunningElsewhere {
 public:
-    ClientRunningElsewhere() {
-        const char* temporary = std::getenv("TMPDIR");
+    explicit ClientRunningElsewhere(const std::string& temporaryFolder = {}) {
+        const char* temporary = !temporaryFolder.empty() ? temporaryFolder.c_str() : std::getenv("TMPDIR");
         const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
                                    "/zubo-clients-" + std::to_string(getuid());
         mkdir(folder.c_str(), 0700);
@@ -115,6 +125,22 @@ inline bool IsGreenAt(const std::string& pixels, int x, int y) {
     const auto* pixel =
         reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
     return pixel[1] > 200 && pixel[0] < 40 && pixel[2] < 40;
+}
+
+// The window's inner size as xwininfo reports it: "WIDTHxHEIGHT".
+inline std::string WindowInnerSize(unsigned long window) {
+    std::istringstream info(ProgramOutput({"xwininfo", "-id", std::to_string(window)}));
+    std::string line;
+    std::string width;
+    std::string height;
+    while (std::getline(info, line)) {
+        if (line.find("Width:") != std::string::npos) {
+            width = line.substr(line.find(':') + 2);
+        } else if (line.find("Height:") != std::string::npos) {
+            height = line.substr(line.find(':') + 2);
+        }
+    }
+    return width + "x" + height;
 }
 
 // A test that stops early takes its program with it: a window left behind would take the input of

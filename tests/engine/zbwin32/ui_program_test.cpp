@@ -35,22 +35,7 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
-
-// The window's inner size as xwininfo reports it: "WIDTHxHEIGHT".
-std::string WindowSize(unsigned long window) {
-    std::istringstream info(ProgramOutput({"xwininfo", "-id", std::to_string(window)}));
-    std::string line;
-    std::string width;
-    std::string height;
-    while (std::getline(info, line)) {
-        if (line.find("Width:") != std::string::npos) {
-            width = line.substr(line.find(':') + 2);
-        } else if (line.find("Height:") != std::string::npos) {
-            height = line.substr(line.find(':') + 2);
-        }
-    }
-    return width + "x" + height;
-}
+using zubo::testing::WindowInnerSize;
 
 // A copy of the sample in a scratch folder, with pictures of the test's under res/ui, and the client
 // run on it until its window shows.
@@ -169,8 +154,9 @@ TEST_F(UiProgramTest, TheSampleRunsItsUiScenesThroughCc) {
                             "sample: ui skeleton animation starts: [('animation', 'wave'), ('loop', 1), "
                             "('trackIndex', 0)]"))
         << ReadTextFile(log);
-    EXPECT_NE(text.find("sample: ui window " + WindowSize(window)), std::string::npos) << WindowSize(window) << "\n"
-                                                                                       << text;
+    EXPECT_NE(text.find("sample: ui window " + WindowInnerSize(window)), std::string::npos)
+        << WindowInnerSize(window) << "\n"
+        << text;
 
     // The window's pixel (300, 200), y down: the UI's point with y up and the window's own scale, as
     // no design size is set.

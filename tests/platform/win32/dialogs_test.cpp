@@ -70,23 +70,9 @@ TEST_F(DialogsTest, TextInputSpeaksAnsiInsideAndUtf8ToTheHook) {
     EXPECT_EQ(typed, "");
 }
 
-TEST_F(DialogsTest, TextInputHandsTitleAndPromptToTheHook) {
-    Answer(true, "typed");
-    std::string typed;
-    EXPECT_EQ(TextInputDialogUtf8(nullptr, "Input", "\xE5\x90\x8D\xE5\xAD\x97", "old", &typed), IDOK);  // 名字
-    EXPECT_EQ(typed, "typed");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].title, "Input");
-    EXPECT_EQ(requests[0].prompt, "\xE5\x90\x8D\xE5\xAD\x97");
-    EXPECT_EQ(requests[0].initialText, "old");
-    EXPECT_EQ(TextInputBoxA(nullptr, "x", &typed), IDOK);
-    EXPECT_EQ(requests[1].title, "");
-    EXPECT_EQ(requests[1].prompt, "");
-}
-
-// zenity is given the title, the prompt and the text as its own options, and its line is the answer.
-TEST_F(DialogsTest, ZenityShowsTheTitleAndPrompt) {
-    const std::string kAnswer = "Stra\u00DFe \u00F1";
+// zenity is given the text as its own option, and its line is the answer.
+TEST_F(DialogsTest, ZenityShowsTheText) {
+    const std::string kAnswer = "\xE4\xB8\x96\xE7\x95\x8C";  // 世界
     const std::string folder = zubo::testing::TempPath("answering-zenity");
     std::filesystem::create_directories(folder);
     const std::string program = folder + "/zenity";
@@ -97,13 +83,13 @@ TEST_F(DialogsTest, ZenityShowsTheTitleAndPrompt) {
     const std::string previousPath = path != nullptr ? path : "";
     setenv("PATH", (folder + ":" + previousPath).c_str(), 1);
     std::string typed;
-    const INT_PTR answer = TextInputDialogUtf8(nullptr, "Input", "Enter value", "old", &typed);
+    const INT_PTR answer = TextInputBoxA(nullptr, "old", &typed);
     setenv("PATH", previousPath.c_str(), 1);
     EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(typed, kAnswer) << "no character lost to a code page";
+    EXPECT_EQ(typed, "\xCA\xC0\xBD\xE7") << "the answer in the code page";
     std::ifstream arguments(folder + "/arguments");
     const std::string written((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, "--entry\n--title=Input\n--text=Enter value\n--entry-text=old\n");
+    EXPECT_EQ(written, "--entry\n--entry-text=old\n");
     std::filesystem::remove_all(folder);
 }
 

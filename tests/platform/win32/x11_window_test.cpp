@@ -1,6 +1,7 @@
 #include "platform/win32/x11_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -41,6 +42,35 @@ TEST(X11Window, WindowDestroyedFromOutsideEndsWhateverTheProgramDoesMeanwhile) {
         const HWND handle = window.handle();
         EXPECT_TRUE(window.PumpUntil([handle] { return IsWindow(handle) == 0; }));
         EXPECT_TRUE(window.Saw(WM_DESTROY));
+    }
+}
+
+// The full-screen switch changes a shown window's style, which SDL follows by waiting until the server
+// shows the window again, and moves and sizes it: none of it waits for a window the server destroyed.
+TEST(X11Window, AStyleChangeOrMoveOfAWindowDestroyedFromOutsideWaitsForNothing) {
+    ZUBO_REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        void (*change)(HWND window);
+    };
+    const Case cases[] = {
+        {"to full screen", [](HWND window) { SetWindowLongA(window, GWL_STYLE, WS_POPUP | WS_VISIBLE); }},
+        {"back to a window",
+         [](HWND window) { SetWindowLongA(window, GWL_STYLE, WS_CAPTION | WS_THICKFRAME | WS_VISIBLE); }},
+        {"moved and sized", [](HWND window) { SetWindowPos(window, nullptr, 10, 10, 200, 100, SWP_SHOWWINDOW); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::RecordingWindow window("x11-gone-style", WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 0, 0, 40, 30);
+        X11WindowRef x11{};
+        ASSERT_TRUE(GetX11Window(window.handle(), &x11));
+        zubo::testing::ProgramOutput({"xdotool", "windowclose", std::to_string(x11.window)});
+        // A wait for the server that never ends ends the test instead.
+        alarm(60);
+        c.change(window.handle());
+        alarm(0);
+        const HWND handle = window.handle();
+        EXPECT_TRUE(window.PumpUntil([handle] { return IsWindow(handle) == 0; }));
     }
 }
 

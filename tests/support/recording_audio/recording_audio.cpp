@@ -44,6 +44,7 @@ void RecordingSound::Release() {
 
 bool RecordingSound::Play() {
     playing = true;
+    paused = false;
     audio.Note(Entry("ISound::Play", name));
     return true;
 }
@@ -57,7 +58,20 @@ void RecordingSound::Set3DAttributes(const float* position, const float* velocit
     audio.Note(Entry("ISound::Set3DAttributes", name, Floats(position), Floats(velocity)));
 }
 
-void RecordingSound::SetPaused(bool paused) { audio.Note(Entry("ISound::SetPaused", name, paused)); }
+void RecordingSound::SetPaused(bool value) {
+    paused = value;
+    audio.Note(Entry("ISound::SetPaused", name, value));
+}
+
+void RecordingSound::SetPosition(uint32_t milliseconds) {
+    positionMs = milliseconds;
+    audio.Note(Entry("ISound::SetPosition", name, milliseconds));
+}
+
+void RecordingSound::SetLoop(bool loop) {
+    looping = loop;
+    audio.Note(Entry("ISound::SetLoop", name, loop));
+}
 
 void RecordingCue::Release() {
     audio.Note(Entry("ICueMusic::Release", name));
@@ -273,6 +287,7 @@ audio::ISound* RecordingAudio::CreateSound(const char* file, uint32_t typeFlags,
         return nullptr;
     sounds.push_back(std::make_unique<RecordingSound>(*this, Text(file)));
     sounds.back()->modeFlags = typeFlags;
+    sounds.back()->lengthMs = soundLengthMs;
     return sounds.back().get();
 }
 
@@ -284,6 +299,7 @@ audio::ISound* RecordingAudio::CreateSoundFromMemory(const void* data, const aud
     if (!soundsFound)
         return nullptr;
     sounds.push_back(std::make_unique<RecordingSound>(*this, "raw" + std::to_string(rawSampleData.size())));
+    sounds.back()->lengthMs = soundLengthMs;
     return sounds.back().get();
 }
 

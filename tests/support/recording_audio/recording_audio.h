@@ -14,8 +14,8 @@ namespace zubo::testing {
 
 class RecordingAudio;
 
-// A sound of the stand-in: it plays until the test says it ended (playing = false). Releasing
-// it deletes it.
+// A sound of the stand-in: it plays until the test says it ended (playing = false), and stands at
+// the position last set (or the one the test gives it). Releasing it deletes it.
 class RecordingSound final : public audio::ISound {
 public:
     RecordingSound(RecordingAudio& audio, std::string name) : name(std::move(name)), audio(audio) {}
@@ -41,10 +41,16 @@ public:
     uint32_t GetHash() override { return 0; }
     uint32_t GetLength() override { return lengthMs; }
     void SetMute(bool mute) override { muted = mute; }
+    void SetPosition(uint32_t milliseconds) override;
+    uint32_t GetPosition() override { return positionMs; }
+    void SetLoop(bool loop) override;
 
     std::string name;
     uint32_t modeFlags = 0;
     uint32_t lengthMs = 1000;
+    uint32_t positionMs = 0;
+    bool looping = false;
+    bool paused = false;
     bool muted = false;
     std::array<float, 2> distances{1.0f, 10000.0f};
     bool playing = false;
@@ -264,8 +270,9 @@ public:
     bool working = true;
     // Of every operation that answers a bool, except the mute state.
     bool answer = true;
-    // Whether CreateSound and CreateSoundFromMemory find the sound.
+    // Whether CreateSound and CreateSoundFromMemory find the sound, and the length of those they make.
     bool soundsFound = true;
+    uint32_t soundLengthMs = 1000;
     bool muted = false;
     int32_t memSize = 0;
     float musicVolume = 1.0f;

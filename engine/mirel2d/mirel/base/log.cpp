@@ -18,6 +18,7 @@ constexpr int32_t kPlainLevel = 20;
 
 std::atomic<int32_t> g_threshold{0};
 std::atomic<LogCallback> g_callback{nullptr};
+std::atomic<LogLineSink> g_lineSink{nullptr};
 
 // Loader and console threads log while scripts replace the sink: a message holds the sink it
 // took, so a replacement never destroys a sink in use and no message copies the sink itself (a
@@ -43,7 +44,8 @@ void Emit(int32_t level, const char* format, va_list arguments) {
     const std::shared_ptr<const LogLevelSink> sink = level >= kSinkLevel ? CurrentLevelSink() : nullptr;
     const bool toSink = sink != nullptr;
     const LogCallback callback = g_callback.load(std::memory_order_relaxed);
-    if (!toSink && callback == nullptr) {
+    const LogLineSink lineSink = g_lineSink.load(std::memory_order_relaxed);
+    if (!toSink && callback == nullptr && lineSink == nullptr) {
         return;
     }
     char text[kBufferSize];
@@ -53,6 +55,9 @@ void Emit(int32_t level, const char* format, va_list arguments) {
     }
     if (callback != nullptr) {
         callback(text);
+    }
+    if (lineSink != nullptr) {
+        lineSink(level, text);
     }
 }
 
@@ -78,6 +83,8 @@ void logWithLevel(int32_t level, const char* format, ...) {
 void setLogLevel(int32_t threshold) { g_threshold.store(threshold, std::memory_order_relaxed); }
 
 void setLogCallback(LogCallback callback) { g_callback.store(callback, std::memory_order_relaxed); }
+
+void setLogLineSink(LogLineSink sink) { g_lineSink.store(sink, std::memory_order_relaxed); }
 
 void setLogLevelSink(LogLevelSink sink) {
     std::shared_ptr<const LogLevelSink> next = sink ? std::make_shared<const LogLevelSink>(std::move(sink)) : nullptr;

@@ -176,10 +176,30 @@ void CCBAnimationManager::addDocumentOutletNode(mirel2d::Node* node) {
     }
 }
 
-void CCBAnimationManager::holdNode(mirel2d::Node* node) {
-    if (node != nullptr && heldNodes.insert(node).second) {
-        node->retain();
+namespace {
+
+// Whether the node or a node below it holds the manager (a document's root holds its own as its user
+// object): the manager holding such a node would make a cycle that nothing ever frees.
+bool HoldsManager(const mirel2d::Node* node, const CCBAnimationManager* manager) {
+    if (node->getUserObject() == manager) {
+        return true;
     }
+    for (const mirel2d::Node* child : node->getChildren()) {
+        if (HoldsManager(child, manager)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CCBAnimationManager::holdNode(mirel2d::Node* node) {
+    if (node == nullptr || heldNodes.count(node) != 0 || HoldsManager(node, this)) {
+        return;
+    }
+    heldNodes.insert(node);
+    node->retain();
 }
 
 void CCBAnimationManager::addDocumentCallbackNode(mirel2d::Node* node) {

@@ -82,7 +82,8 @@ public:
         documentCallbackControlEvents.push_back(mirel2d::Value(events));
     }
     // Holds a node that came from outside the manager's document (a script's), until the manager
-    // goes, so that the lists and the root never name a freed node.
+    // goes, so that the lists and the root never name a freed node. A node that holds the manager
+    // itself (its document's root, or a node above that root) is not held: it outlives the manager.
     void holdNode(mirel2d::Node* node);
     mirel2d::ValueVector& getDocumentOutletNames() { return documentOutletNames; }
     // The nodes of the manager's own document, not held: the document's root holds the manager,

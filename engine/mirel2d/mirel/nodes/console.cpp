@@ -173,6 +173,10 @@ void Console::newTouchId() {
 }
 
 void Console::performInMainThread(std::function<void()> function) {
+    if (onConsoleThread && runningLine) {
+        lineTasks.push_back(std::move(function));
+        return;
+    }
     Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(function));
 }
 
@@ -299,8 +303,15 @@ void Console::runCommands(SocketHandle client, ClientInput& input) {
             } else if (!upload) {
                 std::string line;
                 if (takeLine(input, &line)) {
+                    runningLine = true;
                     runLine(client, line);
+                    runningLine = false;
                     prompt(client);
+                    // A task that ran before the prompt went out would put its reply ahead of it.
+                    for (std::function<void()>& task : lineTasks) {
+                        performInMainThread(std::move(task));
+                    }
+                    lineTasks.clear();
                 }
             }
         }

@@ -84,7 +84,8 @@ public:
     void setSendDebugStrings(bool on) { sendDebugStrings = on; }
     const std::string& getWritablePath() const { return writablePath; }
     const std::map<std::string, Command>& getCommands() const { return commands; }
-    // The UI thread's queue of functions.
+    // The UI thread's queue of functions. Queued while a command line runs, they reach the queue once
+    // its prompt is sent, so that their replies follow it.
     void performInMainThread(std::function<void()> function);
 
 private:
@@ -126,6 +127,9 @@ private:
     // Console thread only, as is the client whose commands run now.
     std::map<zubo::common::SocketHandle, ClientInput> inputs;
     zubo::common::SocketHandle servedClient = zubo::common::kInvalidSocket;
+    // The tasks the running command line queued; console thread only.
+    std::vector<std::function<void()>> lineTasks;
+    bool runningLine = false;
     std::thread loopThread;
     std::atomic<bool> running{false};
     std::atomic<bool> endRequested{false};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -92,13 +93,17 @@ bool RenderTexture::initWith(int32_t width, int32_t height, int32_t format, uint
     }
     textureRect = fullRect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
     const float scale = director->getContentScaleFactor();
-    const auto pixelsWide = static_cast<int32_t>(static_cast<float>(width) * scale);
-    const auto pixelsHigh = static_cast<int32_t>(static_cast<float>(height) * scale);
+    // Checked before the conversion: a scaled side past the 32-bit range has no integer value.
+    const double wide = static_cast<double>(width) * scale;
+    const double high = static_cast<double>(height) * scale;
     const int32_t largest = Configuration::getInstance()->getMaxTextureSize();
-    if (largest > 0 && (pixelsWide > largest || pixelsHigh > largest)) {
-        logWithLevel(40, "RenderTexture: %dx%d passes the device's largest side %d", pixelsWide, pixelsHigh, largest);
+    const double limit = largest > 0 ? largest : std::numeric_limits<int32_t>::max();
+    if (!(wide <= limit && high <= limit)) {
+        logWithLevel(40, "RenderTexture: %.0fx%.0f passes the device's largest side %d", wide, high, largest);
         return false;
     }
+    const auto pixelsWide = static_cast<int32_t>(wide);
+    const auto pixelsHigh = static_cast<int32_t>(high);
     fullViewport = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     pixelFormat = format;
     if (given != nullptr) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/filesystem/all_zpk_files_hash.h"
 #include "engine/mirel2d/mirel/base/log.h"
@@ -192,6 +194,37 @@ std::string FileUtils::searchEverywhere(const std::string& requested, const std:
         }
     }
     return {};
+}
+
+std::string FileUtils::normalizePath(const std::string& path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    const std::string_view text(path);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('/', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part != ".." || !absolute) {
+            parts.push_back(part);
+        }
+    }
+    std::string normalized = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        normalized += i == 0 ? "" : "/";
+        normalized += parts[i];
+    }
+    if (!parts.empty() && path.back() == '/') {
+        normalized += '/';
+    }
+    return normalized;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) {

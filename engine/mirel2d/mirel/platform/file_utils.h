@@ -78,6 +78,10 @@ public:
     // Requested name to full path, as the lookups found them.
     const std::unordered_map<std::string, std::string>& getFullPathCache() const { return fullPathCache; }
 
+    // The path's text with empty and "." parts dropped and each ".." undoing the part before it, so
+    // that spellings of one file compare equal; a ".." with nothing to undo stays in a relative path.
+    static std::string normalizePath(const std::string& path);
+
     void addSearchPath(const std::string& path, bool front = false);
     // While the root differs from the one the search paths were made with (a layout loading names
     // relative to its own folder), relative names are looked for under it first.

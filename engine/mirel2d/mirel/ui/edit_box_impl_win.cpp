@@ -1,5 +1,7 @@
 #include "engine/mirel2d/mirel/ui/edit_box_impl_win.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/mirel2d/mirel/label/label.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr float kLabelInset = 5.0f;
 constexpr float kFontShrink = 12.0f;
 constexpr float kWidthMargin = 10.0f;
+constexpr size_t kAnswerRoom = 100;
 constexpr int32_t kPasswordFlag = static_cast<int32_t>(EditBox::InputFlag::PASSWORD);
 
 // A byte that does not continue a sequence starts a character.
@@ -140,10 +143,16 @@ void EditBoxImplWin::beginEditing() {
     report("began");
     const std::string& shownPrompt = labelPlaceHolder->getString();
     const char* prompt = shownPrompt.empty() ? "Enter value" : shownPrompt.c_str();
-    // The text goes through whole: a fixed answer room would cut a longer one on a mere OK.
-    std::string answer = text;
-    if (Win32InputBox::InputBox("Input", prompt, answer, false, nullptr) == Win32InputBox::kOk) {
-        setText(WithinMaxLength(std::move(answer), maxLength).c_str());
+    // The dialog's answer room; the current text goes in cut between characters, so the room always
+    // holds its end.
+    char answer[kAnswerRoom] = {};
+    size_t given = std::min(text.size(), sizeof(answer) - 1);
+    while (given > 0 && given < text.size() && !StartsCharacter(text[given])) {
+        --given;
+    }
+    std::memcpy(answer, text.data(), given);
+    if (Win32InputBox::InputBox("Input", prompt, answer, sizeof(answer), false, nullptr) == Win32InputBox::kOk) {
+        setText(WithinMaxLength(answer, maxLength).c_str());
         report("changed");
     }
     report("ended");

@@ -10,6 +10,7 @@
 
 #include "engine/audio/module/audio.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_event.h"
 #include "platform/fmod/fmod_system.h"
 #include "platform/fmod/stand_in_settings.h"
 #include "platform/fmod/system_core.h"

@@ -1,5 +1,7 @@
 // Sounds of the audio object: the wave banks the file callbacks share, flags made into the library's
-// modes, resources shared by name and released with their last sound, lengths, memory sounds.
+// modes, resources shared by name and released with their last sound, lengths, memory sounds, their
+// positions and loops.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -167,6 +169,57 @@ TEST_F(AudioSoundsTest, NamedMemorySoundsShareTheirSamplesAndUnnamedOnesDoNot) {
     unnamed.format = 10;
     EXPECT_EQ(audio.CreateSoundFromMemory(samples.data(), unnamed, 1), nullptr);
     EXPECT_TRUE(Logged("CreateSound faild, Could not load sound stream data!"));
+}
+
+// A second of 16-bit samples at the mix's rate whose every frame tells its number (halved).
+class RampSoundTest : public AudioFixture {
+protected:
+    audio::ISound* MakeRamp() {
+        samples.resize(48000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(i / 2);
+        audio::RawSoundDescription description;
+        description.length = static_cast<uint32_t>(samples.size() * 2);
+        description.sampleRate = 48000;
+        description.channels = 1;
+        return audio.CreateSoundFromMemory(samples.data(), description, 2);
+    }
+    // The frame the mix plays next.
+    int NextFrame() { return static_cast<int>(std::lround(Render(1)[0] * 32768.0f * 2.0f)); }
+
+    std::vector<int16_t> samples;
+};
+
+TEST_F(RampSoundTest, APositionHoldsForTheNextPlayMovesAPlayingSoundAndALoopWrapsIt) {
+    ASSERT_TRUE(audio.Init(32));
+    audio::ISound* sound = MakeRamp();
+    ASSERT_NE(sound, nullptr);
+    sound->SetPosition(250);
+    EXPECT_EQ(sound->GetPosition(), 250u) << "kept for the play";
+    ASSERT_TRUE(sound->Play());
+    EXPECT_NEAR(NextFrame(), 12000, 2);
+    Render(4799);
+    EXPECT_EQ(sound->GetPosition(), 350u);
+    sound->SetPosition(900);
+    EXPECT_NEAR(NextFrame(), 43200, 2);
+    // Looped, it starts over at its end; a new play keeps the loop and starts from the start.
+    sound->SetLoop(true);
+    Render(9599);
+    EXPECT_EQ(sound->GetPosition(), 100u);
+    EXPECT_TRUE(sound->IsPlaying());
+    ASSERT_TRUE(sound->Play());
+    EXPECT_NEAR(NextFrame(), 0, 2);
+    Render(52799);
+    EXPECT_EQ(sound->GetPosition(), 100u);
+    // Once it ended, a position waits for the next play.
+    sound->SetLoop(false);
+    Render(48000);
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->SetPosition(500);
+    EXPECT_EQ(sound->GetPosition(), 500u);
+    ASSERT_TRUE(sound->Play());
+    EXPECT_NEAR(NextFrame(), 24000, 2);
+    sound->Release();
 }
 
 TEST_F(AudioSoundsTest, SoundsOutliveAPurgeSilentlyAndPlayAgainAfterReinit) {

@@ -1,5 +1,5 @@
 // A second client for the running-client limit: prepares a game window with the limit given
-// and says whether it got past the check. Arguments: the marks folder and the limit.
+// and says whether it got past the check (exit code 1 when it did not). Arguments: the marks folder and the limit.
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     zubo::toolkit::Win32Window window;
     window.Init(desc);
     winapi::RECT rect{};
-    window.PreCreate(nullptr, nullptr, &rect);
+    if (!window.PreCreate(nullptr, nullptr, &rect)) {
+        std::printf("refused\n");
+        return 1;
+    }
     std::printf("passed\n");
     return 0;
 }

@@ -15,6 +15,24 @@ namespace {
 
 using testing::SceneWorld;
 
+// The system is one for the whole process and gathers time across tests: each test starts from a
+// settled one, without the physics thread and with no time gathered, whatever ran before it.
+class ColSystemTest : public ::testing::Test {
+protected:
+    static void Settle() {
+        ColSystem& system = ColSystem::Instance();
+        system.StopPhysicsThread();
+        system.Update(0.0f);
+    }
+    void SetUp() override {
+        Settle();
+        ASSERT_FLOAT_EQ(system.GetAccumulatedTime(), 0.0f);
+    }
+    void TearDown() override { Settle(); }
+
+    ColSystem& system = ColSystem::Instance();
+};
+
 // One frame as the frame loop and the game run it.
 void Frame(ColSystem& system, float seconds) {
     system.WaitPhysics();
@@ -45,8 +63,7 @@ std::vector<Vector3> DropBoxes(ColSystem& system, int frames) {
     return positions;
 }
 
-TEST(ColSystem, WithoutThePhysicsThreadTheFirstUpdateStepsNoTimeAndTheSecondTheFirstFrames) {
-    ColSystem& system = ColSystem::Instance();
+TEST_F(ColSystemTest, WithoutThePhysicsThreadTheFirstUpdateStepsNoTimeAndTheSecondTheFirstFrames) {
     SceneWorld world;
     system.Update(0.033f);
     EXPECT_FLOAT_EQ(world.scene.GetLastStepTime(), 0.0f);
@@ -55,8 +72,7 @@ TEST(ColSystem, WithoutThePhysicsThreadTheFirstUpdateStepsNoTimeAndTheSecondTheF
     EXPECT_FALSE(system.KickPhysics()) << "no thread, no kick";
 }
 
-TEST(ColSystem, KickPhysicsStartsAStepOnceSixteenMillisecondsHaveGathered) {
-    ColSystem& system = ColSystem::Instance();
+TEST_F(ColSystemTest, KickPhysicsStartsAStepOnceSixteenMillisecondsHaveGathered) {
     ASSERT_TRUE(system.StartPhysicsThread());
     {
         SceneWorld world;
@@ -78,12 +94,11 @@ TEST(ColSystem, KickPhysicsStartsAStepOnceSixteenMillisecondsHaveGathered) {
     EXPECT_FALSE(system.IsPhysicsThreadRunning());
 }
 
-TEST(ColSystem, ThePhysicsThreadGivesTheSamePositionsAsTheMainThread) {
-    ColSystem& system = ColSystem::Instance();
-    // A run leaves its last frame's time gathered. Without the thread a frame steps the time gathered
-    // before it, with the thread the time up to its own kick: one frame more steps as much.
-    DropBoxes(system, 1);
+TEST_F(ColSystemTest, ThePhysicsThreadGivesTheSamePositionsAsTheMainThread) {
+    // Without the thread a frame steps the time gathered before it, with the thread the time up to its
+    // own kick: one frame more steps as much.
     const std::vector<Vector3> alone = DropBoxes(system, 121);
+    Settle();
     ASSERT_TRUE(system.StartPhysicsThread());
     const std::vector<Vector3> threaded = DropBoxes(system, 120);
     system.StopPhysicsThread();
@@ -93,9 +108,8 @@ TEST(ColSystem, ThePhysicsThreadGivesTheSamePositionsAsTheMainThread) {
     EXPECT_LT(alone[1].y, 1.0f) << "the boxes fell";
 }
 
-TEST(ColSystem, ChangesAndQueriesAreRefusedFromTheKickToTheWait) {
+TEST_F(ColSystemTest, ChangesAndQueriesAreRefusedFromTheKickToTheWait) {
     zubo::testing::EngineWideLog log;
-    ColSystem& system = ColSystem::Instance();
     ASSERT_TRUE(system.StartPhysicsThread());
     {
         SceneWorld world;
@@ -120,13 +134,12 @@ TEST(ColSystem, ChangesAndQueriesAreRefusedFromTheKickToTheWait) {
     system.StopPhysicsThread();
 }
 
-TEST(ColSystem, ObjectsMadeOnLoaderThreadsTakeDistinctIdsAndTheDefaults) {
-    ColSystem& system = ColSystem::Instance();
+TEST_F(ColSystemTest, ObjectsMadeOnLoaderThreadsTakeDistinctIdsAndTheDefaults) {
     system.SetDefaultGroupAndFilter(7, 9, 0);
     std::vector<std::vector<IColObject*>> made(4);
     std::vector<std::thread> loaders;
     for (auto& objects : made) {
-        loaders.emplace_back([&system, &objects] {
+        loaders.emplace_back([this, &objects] {
             for (int i = 0; i < 200; ++i)
                 objects.push_back(i % 2 == 0 ? system.CreateBox(1, 1, 1, 0) : system.CreateColMesh(0)->GetColObject());
         });
@@ -146,8 +159,7 @@ TEST(ColSystem, ObjectsMadeOnLoaderThreadsTakeDistinctIdsAndTheDefaults) {
     system.SetDefaultGroupAndFilter(0, 0, 0);
 }
 
-TEST(ColSystem, DestroyAllScenesEmptiesTheList) {
-    ColSystem& system = ColSystem::Instance();
+TEST_F(ColSystemTest, DestroyAllScenesEmptiesTheList) {
     system.CreateSceneCol();
     ISceneCol* second = system.CreateSceneCol();
     IColObject* box = system.CreateBox(1, 1, 1, 0);

@@ -30,8 +30,8 @@ public:
     void Release() override { delete this; }
     void OnEnterScene(world::INodeScene*) override {}
     void OnLeaveScene(world::INodeScene*) override {}
-    void SetPhysicsEnable(bool) override {}
-    bool IsPhysicsEnabled() const override { return false; }
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
     void GetBoundingBox(math3d::BoundingBox&) const override {}
 };
 

@@ -25,7 +25,9 @@
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/binding/math3d_module.h"
 #include "engine/world/python/py_world_module.h"
+#include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/space/world_services.h"
@@ -33,6 +35,7 @@
 #include "tests/engine/world/kept_world_state.h"
 #include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/render_stand_in.h"
+#include "model_bone_expectations.inc"
 #include "tests/support/res_folder_files.h"
 
 namespace zubo::collision {
@@ -148,7 +151,7 @@ PyObject* EnableVehicle(PyObject*, PyObject* args) {
     if (vehicle == nullptr)
         return nullptr;
     vehicle->SetEnabled(on != 0);
-    return PyBool_FromLong(vehicle->IsPhysicsEnabled() ? 1 : 0);
+    return PyBool_FromLong(vehicle->IsEnabled() ? 1 : 0);
 }
 
 // vehicle_impulses(v, kmh): the (downward, drag) impulses the update gives at that speed.
@@ -293,6 +296,52 @@ TEST_F(CollisionScriptTest, TheScenesCollisionWorldGoesWithTheScene) {
     ASSERT_TRUE(
         Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
+}
+
+// A box bound to the bent leg's foot stands where numpy's product of its offset and the foot's world matrix
+// puts it, turned by that product without the root's scale, and follows the foot as the pose changes; bound
+// to no bone it follows the node. Binding twice and unbinding twice are refused with their lines.
+TEST_F(CollisionScriptTest, ABoundCollisionObjectFollowsItsBone) {
+    world::RegisterSkelAnimsData();
+    world::RegisterSkeletalMeshData();
+    struct SkeletalFactoryReset {
+        ~SkeletalFactoryReset() { world::MeshDataMgr::Instance().SetSkeletalFactory(nullptr); }
+    } reset;
+    ASSERT_TRUE(Exec(kModelBoneExpectations));
+    ASSERT_TRUE(
+        Exec("import world, collision, math3d\nscene = world.scene()\nspace = scene.scene_col\n"
+             "skin = world.model('skin_bend.gim', scene)\nskin.position = math3d.vector(*NODE)\n"
+             "skin.get_anim_ctrl(1).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)\n"
+             "offset = math3d.matrix()\noffset.set_all(BOUND_OFFSET)\n"
+             "def box():\n"
+             "    made = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5))\n"
+             "    made.bone_matrix = offset\n"
+             "    return made\n"
+             "foot, body = box(), box()\nalone = space.get_rigid_body_count()\n"
+             "bound = (skin.bind_col_obj(foot, 'foot'), skin.bind_col_obj(body, ''), skin.bind_col_obj(foot, 'hip'))\n"
+             "for i in range(3):\n    skin.update()\n"
+             "def close(a, b):\n    return all(abs(x - y) < 1e-4 for x, y in zip(a, b))\n"
+             "def vec(v):\n    return [v.x, v.y, v.z]\n"
+             "def rows(m):\n    return [m.get(r, c) for r in range(3) for c in range(3)]\n"));
+    EXPECT_EQ(Eval("bound"), "(True, True, False)");
+    EXPECT_EQ(Eval("(close(vec(foot.position), BOUND_FOOT[0]), close(rows(foot.rotation_matrix), BOUND_FOOT[1]))"),
+              "(True, True)");
+    EXPECT_EQ(Eval("close(vec(body.position), BOUND_NODE)"), "True");
+    EXPECT_EQ(Eval("space.get_rigid_body_count() - alone"), "2") << "in the scene's world";
+    EXPECT_EQ(g_log->Count("col_obj already bound to model!"), 1u);
+    // The model moves a metre along x, and the boxes with it.
+    ASSERT_TRUE(
+        Exec("skin.position = math3d.vector(NODE[0] + 1, NODE[1], NODE[2])\nskin.world_position\n"
+             "skin.update()\nskin.update()\n"));
+    EXPECT_EQ(Eval("close(vec(foot.position), [BOUND_FOOT[0][0] + 1] + BOUND_FOOT[0][1:])"), "True");
+    EXPECT_EQ(Eval("close(vec(body.position), [BOUND_NODE[0] + 1] + BOUND_NODE[1:])"), "True");
+    EXPECT_EQ(Eval("(skin.unbind_col_obj(foot), skin.unbind_col_obj(foot), skin.unbind_col_obj(body))"),
+              "(True, False, True)");
+    EXPECT_EQ(Eval("space.get_rigid_body_count() - alone"), "0");
+    EXPECT_EQ(g_log->Count("col_obj not bound to this model!"), 1u);
+    EXPECT_EQ(Eval("skin.bind_col_obj(skin, 'foot')"),
+              "<error: exceptions.TypeError: a collision object is required!>");
+    EXPECT_EQ(Eval("skin.unbind_col_obj(None)"), "<error: exceptions.TypeError: a collision object is required!>");
 }
 
 }  // namespace

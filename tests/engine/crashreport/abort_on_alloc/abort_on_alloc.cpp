@@ -1,10 +1,14 @@
 // Loaded with LD_PRELOAD into a test's crashing child: every allocation goes on to the allocator
 // behind (the C library's or a sanitizer's) until zubo_abort_on_allocation is called; from then on
 // any call of the allocator writes a line and kills the process, so a crash path that allocates
-// leaves its files unwritten.
+// leaves its files unwritten. After zubo_fault_in_allocator the calling thread's next call of the
+// allocator takes this allocator's lock and faults while it holds it, as a crash inside a damaged heap
+// does: every later call, the crash path's on the faulting thread included, waits for the lock for
+// good.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,11 +38,29 @@ void* Bootstrap(size_t size) {
 
 bool IsBootstrap(void* block) { return block >= g_bootstrap && block < g_bootstrap + sizeof(g_bootstrap); }
 
+// The thread whose next call faults, 0 for none.
+std::atomic<long> g_faultingThread{0};
+std::atomic<bool> g_lockHeld{false};
+
 void RefuseWhenArmed() {
     if (g_armed.load()) {
         static const char kLine[] = "abort_on_alloc: the crash path called the allocator\n";
         syscall(SYS_write, 2, kLine, sizeof(kLine) - 1);
         syscall(SYS_kill, getpid(), SIGKILL);
+    }
+    if (g_lockHeld.load()) {
+        // The holder faulted: the lock is never given back.
+        const timespec pause{0, 1000000};
+        for (;;) {
+            syscall(SYS_nanosleep, &pause, nullptr);
+        }
+    }
+    long faulting = syscall(SYS_gettid);
+    if (g_faultingThread.load() == faulting && g_faultingThread.compare_exchange_strong(faulting, 0)) {
+        g_lockHeld.store(true);
+        // Through a pointer the compiler cannot see, so that every build faults with SIGSEGV.
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
     }
 }
 
@@ -88,6 +110,8 @@ void Resolve() {
 extern "C" {
 
 void zubo_abort_on_allocation() { g_armed.store(true); }
+
+void zubo_fault_in_allocator() { g_faultingThread.store(syscall(SYS_gettid)); }
 
 void* malloc(size_t size) {
     RefuseWhenArmed();

@@ -15,16 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/client/module_table.h"
 #include "engine/plugins/qllive/ql_live_player_win32.h"
 #include "engine/plugins/qllive/py_qllive_player.h"
 #include "engine/plugins/qllive/qllive_events.h"
 #include "engine/python/plugins/python_api.h"
 #include "platform/qlplayer/zaviz_ozidezir.h"
 #include "platform/win32/win32_library.h"
+#include "tests/engine/plugins/plugin_module_checks.h"
 #include "tests/engine/plugins/qllive/library_beside.h"
 #include "tests/engine/plugins/qllive/qllive_test_support.h"
 #include "tests/engine/python/support/host_harness.h"
+#include "tests/engine/python/support/plugin_test_functions.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/support/fake_qlplayer/fake_qlplayer.h"
 
@@ -35,11 +36,7 @@ using testing::LoadedEntry;
 using testing::PlayerLibrary;
 using testing::RunsBeside;
 
-struct TestState {
-    python::testing::CaptureLog* log = nullptr;
-    const PluginRecord* record = nullptr;
-};
-TestState g_test;
+using python::testing::g_pluginTest;
 
 TAMLORN_QL::ZAvizOZIdezirCallback* FakeCallback() {
     auto entry = LoadedEntry<FakeQLPlayerCallbackFunction>(testing::FakePlayerLibrary(), "FakeQLPlayerCallback");
@@ -118,24 +115,8 @@ PyObject* Post(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* Deliver(PyObject*, PyObject*) {
-    g_test.record->frame(0);
-    if (PyErr_Occurred() != nullptr) {
-        return nullptr;
-    }
-    Py_RETURN_NONE;
-}
-
-PyObject* Count(PyObject*, PyObject* args) {
-    const char* text = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &text)) {
-        return nullptr;
-    }
-    return PyInt_FromSize_t(g_test.log->Count(text));
-}
-
 PyObject* ClearLog(PyObject*, PyObject*) {
-    g_test.log->Clear();
+    g_pluginTest.log->Clear();
     Py_RETURN_NONE;
 }
 
@@ -193,8 +174,8 @@ PyMethodDef g_testFunctions[] = {
     {"message", Message, METH_VARARGS, nullptr},
     {"error", Error, METH_VARARGS, nullptr},
     {"post", Post, METH_VARARGS, nullptr},
-    {"deliver", Deliver, METH_NOARGS, nullptr},
-    {"count", Count, METH_VARARGS, nullptr},
+    {"deliver", python::testing::DeliverPluginEvents, METH_NOARGS, nullptr},
+    {"count", python::testing::CountLogLines, METH_VARARGS, nullptr},
     {"clear_log", ClearLog, METH_NOARGS, nullptr},
     {"journal", Journal, METH_NOARGS, nullptr},
     {"use_messages", UseMessages, METH_NOARGS, nullptr},
@@ -207,19 +188,8 @@ PyMethodDef g_testFunctions[] = {
 class QLLivePluginTest : public ::testing::Test {
 protected:
     void Start() {
-        harness.files.SetDiskRoot(ZUBO_QLLIVE_SCRIPTS);
-        ASSERT_TRUE(harness.Start(ZUBO_QLLIVE_SCRIPTS));
-        // The interpreter's standard library (unittest, gc, weakref, the GBK codec) and the tests' helpers.
-        ASSERT_TRUE(python::testing::AddStandardLibrary(ZUBO_SCRIPT_TEST_SUPPORT));
-        const PyGILState_STATE state = PyGILState_Ensure();
-        Py_InitModule("_qllive_test", g_testFunctions);
-        PyGILState_Release(state);
-        g_test.log = &harness.log;
-        IModule* module = GetIntf();
-        ASSERT_TRUE(module->Init(&harness.registry));
-        ASSERT_TRUE(module->Start(&harness.registry));
-        g_test.record = static_cast<const PluginRecord*>(InitPlugin(nullptr));
-        ASSERT_NE(g_test.record, nullptr);
+        ASSERT_NO_FATAL_FAILURE(plugins::testing::StartModule(harness, ZUBO_QLLIVE_SCRIPTS, ZUBO_SCRIPT_TEST_SUPPORT,
+                                                              "_qllive_test", g_testFunctions, &GetIntf, &InitPlugin));
         started = true;
     }
     void TearDown() override {
@@ -234,16 +204,7 @@ protected:
 };
 
 TEST(QLLiveModuleTest, TheScriptEntryWaitsForTheModuleWhichIsInTheClientsTable) {
-    EXPECT_EQ(InitPlugin(nullptr), nullptr) << "no module yet";
-    IModule* module = GetIntf();
-    EXPECT_EQ(GetIntf(), module);
-    bool entered = false;
-    for (const client::ModuleTableEntry& entry : client::GetModuleTable()) {
-        if (std::string(entry.name) == "zbqllive.dll") {
-            entered = entry.getIntf == &GetIntf && entry.initPlugin == &InitPlugin;
-        }
-    }
-    EXPECT_TRUE(entered);
+    plugins::testing::ExpectModuleEntries("zbqllive.dll", &GetIntf, &InitPlugin);
 }
 
 TEST_F(QLLivePluginTest, PlayersAndTheirEvents) {

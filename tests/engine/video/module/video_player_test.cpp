@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/video/module/video.h"
+#include "engine/video/module/video_module.h"
 #include "engine/zbimage/pixel_format.h"
 #include "tests/engine/video/module/video_doubles.h"
 #include "tests/support/command_output.h"
@@ -124,6 +125,8 @@ TEST_F(VideoPlayerTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         {"not_avi.avi", "AVIFileOpen " + VideoFixture("not_avi.avi") + " failed, error code: -2147205018"},
         {"huge_size.avi", "has pictures of 8192x8192: only 1 to 4096 pixels a side are played"},
         {"small_header.avi", "has pictures of 160x120 where the file says 80x60"},
+        {"mjpeg.avi",
+         "video " + VideoFixture("mjpeg.avi") + ": Xvid finds no MPEG-4 part 2 header in its first picture"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.name), nullptr) << c.name;
@@ -211,7 +214,7 @@ TEST_F(VideoPlayerTest, SeeksClampToTheStreamAndPlayFromThere) {
     }
 }
 
-TEST_F(VideoPlayerTest, TheSoundTrackIsDescribedByItsOwnFormatAndFollowsPlayAndPause) {
+TEST_F(VideoPlayerTest, TheSoundTrackIsDescribedByItsOwnFormat) {
     const struct {
         const char* name;
         std::string described;
@@ -228,23 +231,13 @@ TEST_F(VideoPlayerTest, TheSoundTrackIsDescribedByItsOwnFormatAndFollowsPlayAndP
         ASSERT_NE(player, nullptr);
         const std::string track =
             CommandOutput("ffmpeg -v error -i '" + VideoFixture(c.name) + "' -map 0:a -c copy -f data -");
-        ASSERT_EQ(services.journal.size(), 1u);
+        ASSERT_FALSE(services.journal.empty());
         EXPECT_EQ(services.journal[0], "CreateSoundFromMemory " + std::to_string(track.size()) + c.described);
         ASSERT_EQ(services.audio.rawSampleData.size(), 1u);
         EXPECT_TRUE(services.audio.rawSampleData[0] == track);
-        player->SetPlay(true);
-        player->SetPlay(false);
-        player->SetPlay(true);
-        player->SetLoop(true);
-        player->LocateCurTime(1.0f);
         player->Destroy();
-        EXPECT_EQ(services.journal,
-                  (std::vector<std::string>{services.journal[0], "ISound::Play raw1", "ISound::SetPaused raw1 true",
-                                            "ISound::SetPaused raw1 false", "ISound::SetPaused raw1 true",
-                                            "ISound::SetPaused raw1 false", "ISound::Release raw1"}));
+        EXPECT_EQ(services.journal.back(), "ISound::Release raw1");
     }
-    EXPECT_TRUE(services.log.Contains("todo: loop is not supported for audio"));
-    EXPECT_TRUE(services.log.Contains("todo: LocateCurTime is not supported for audio"));
     // No track, no sound asked for, no audio service: no sound.
     services.journal.clear();
     ASSERT_NE(Open("clip60.avi", true), nullptr);
@@ -254,27 +247,145 @@ TEST_F(VideoPlayerTest, TheSoundTrackIsDescribedByItsOwnFormatAndFollowsPlayAndP
     EXPECT_TRUE(services.journal.empty());
 }
 
-TEST_F(VideoPlayerTest, EveryShownPictureIsFfmpegsAndRowsFollowTheTexturesPitch) {
-    IVideoPlayer* player = Open("clip25_mp3.avi");
-    ASSERT_NE(player, nullptr);
-    PitchedTexture& texture = TextureOf(player);
-    FrameComparison comparison(VideoFixture("clip25_mp3.avi"), 640, 480, "all");
-    player->SetLoop(false);
-    player->SetPlay(true);
-    services.Advance(0);
-    for (int frame = 0; frame < 250; ++frame) {
-        ASSERT_EQ(texture.locks, frame + 1) << "one picture a frame";
-        comparison.Add(texture.picture);
-        services.Advance(40);
+using Entries = std::vector<std::string>;
+
+// The recording sound as a playing track would go: on by the clock while it plays unpaused, round
+// at its end when looping, ended there otherwise.
+class TrackFollowTest : public VideoPlayerTest {
+protected:
+    void Run(uint32_t milliseconds) {
+        for (uint32_t done = 0; done < milliseconds; done += kStep) {
+            if (RecordingSound* sound = Sound(); sound != nullptr && sound->playing && !sound->paused) {
+                sound->positionMs += kStep;
+                if (sound->positionMs >= sound->lengthMs) {
+                    sound->positionMs -= sound->looping ? sound->lengthMs : 0;
+                    sound->playing = sound->looping;
+                }
+            }
+            services.Advance(kStep);
+        }
     }
-    EXPECT_TRUE(player->IsPlaying()) << "at the end, not past it";
-    services.Advance(1);
+    RecordingSound* Sound() { return services.audio.sounds.empty() ? nullptr : services.audio.sounds[0].get(); }
+    // The journal's entries since the last look.
+    Entries Calls() {
+        Entries calls(services.journal.begin() + static_cast<ptrdiff_t>(seen), services.journal.end());
+        seen = services.journal.size();
+        return calls;
+    }
+
+    static constexpr uint32_t kStep = 20;
+    size_t seen = 0;
+};
+
+// chirp_mp3.avi: 16 s at 40 frames a second, its track 16.039 s long; a frame is 25 ms.
+TEST_F(TrackFollowTest, TheTrackPlaysPausesSeeksLoopsAndEndsWithThePicture) {
+    services.audio.soundLengthMs = 16039;
+    IVideoPlayer* player = Open("chirp_mp3.avi", true);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Calls(), (Entries{services.journal[0], "ISound::SetLoop raw1 true"}))
+        << "looping by default, the track as long as the pictures";
+    player->SetPlay(true);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetPosition raw1 0", "ISound::Play raw1"}));
+    Run(2500);
+    player->SetPlay(false);
+    EXPECT_FLOAT_EQ(player->GetCurTime(), 2.5f);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetPaused raw1 true"})) << "on time: left alone";
+    Run(3000);
+    player->SetPlay(true);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetPosition raw1 2500", "ISound::SetPaused raw1 false"}));
+    player->LocateCurTime(12.5f);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetPaused raw1 true", "ISound::SetPosition raw1 12500",
+                                "ISound::SetPaused raw1 false"}));
+    // The picture wraps at 16 s; the track, 39 ms longer, is more than a frame from it.
+    Run(3500);
+    EXPECT_TRUE(Calls().empty());
+    Run(kStep);
+    const Entries wrapped = Calls();
+    ASSERT_EQ(wrapped.size(), 1u);
+    unsigned position = 0;
+    ASSERT_EQ(std::sscanf(wrapped[0].c_str(), "ISound::SetPosition raw1 %u", &position), 1) << wrapped[0];
+    EXPECT_LT(position, 200u) << "back near the start";
+    EXPECT_NEAR(position, player->GetCurTime() * 1000.0f, 25.0f);
+    // Within a second a track that strayed more than a frame is put back; one that strayed less is not.
+    Sound()->positionMs += 20;
+    Run(1000);
+    EXPECT_TRUE(Calls().empty());
+    Sound()->positionMs += 100;
+    Run(1000);
+    const Entries followed = Calls();
+    ASSERT_EQ(followed.size(), 1u);
+    ASSERT_EQ(std::sscanf(followed[0].c_str(), "ISound::SetPosition raw1 %u", &position), 1) << followed[0];
+    EXPECT_NEAR(position, player->GetCurTime() * 1000.0f, 25.0f);
+    // Without loop the end stops the track, once, and playing on at the end does not start it.
+    player->SetLoop(false);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetLoop raw1 false"}));
+    Run(16000);
     EXPECT_FALSE(player->IsPlaying());
-    EXPECT_EQ(texture.locks, 250);
-    int count = 0;
-    EXPECT_GE(LowestPsnr(comparison.Result(), &count), 40.0);
-    EXPECT_EQ(count, 250);
-    EXPECT_TRUE(texture.paddingKept);
+    EXPECT_EQ(Calls(), (Entries{"ISound::Stop raw1"}));
+    player->SetPlay(true);
+    Run(100);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(services.log.Contains("todo"));
+    // The module's pre-release takes a playing track with its player.
+    player->LocateCurTime(1.0f);
+    Run(100);
+    EXPECT_TRUE(Sound()->playing);
+    Calls();
+    video::GetIntf()->Prerelease();
+    EXPECT_EQ(Calls(), (Entries{"ISound::Release raw1"}));
+    EXPECT_TRUE(services.audio.sounds.empty());
+    EXPECT_EQ(Video::Instance().GetPlayerCount(), 0u);
+}
+
+// A track shorter than its looping pictures is silent to their end and starts again with them.
+TEST_F(TrackFollowTest, AShortTrackWaitsForThePicturesWrap) {
+    services.audio.soundLengthMs = 4000;
+    IVideoPlayer* player = Open("chirp_pcm.avi", true);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Calls().back(), "ISound::SetLoop raw1 false");
+    player->SetPlay(true);
+    Run(10000);
+    EXPECT_FALSE(Sound()->playing);
+    Calls();
+    player->LocateCurTime(5.0f);
+    EXPECT_EQ(Calls(), (Entries{})) << "past the track's end";
+    Run(11000 + kStep);
+    EXPECT_EQ(Calls(), (Entries{"ISound::SetPosition raw1 20", "ISound::Play raw1"}));
+}
+
+// fmp4.avi holds MPEG-4 part 2 pictures under FFmpeg's own fourcc: the code is not judged, and
+// what Xvid reads plays.
+TEST_F(VideoPlayerTest, EveryShownPictureIsFfmpegsAndRowsFollowTheTexturesPitch) {
+    const struct {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        int frames;
+    } cases[] = {{"clip25_mp3.avi", 640, 480, 250}, {"fmp4.avi", 160, 120, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IVideoPlayer* player = Open(c.name);
+        ASSERT_NE(player, nullptr);
+        PitchedTexture& texture = TextureOf(player);
+        FrameComparison comparison(VideoFixture(c.name), c.width, c.height, "all");
+        player->SetLoop(false);
+        player->SetPlay(true);
+        services.Advance(0);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            ASSERT_EQ(texture.locks, frame + 1) << "one picture a frame";
+            comparison.Add(texture.picture);
+            services.Advance(40);
+        }
+        EXPECT_TRUE(player->IsPlaying()) << "at the end, not past it";
+        services.Advance(1);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(texture.locks, c.frames);
+        int count = 0;
+        EXPECT_GE(LowestPsnr(comparison.Result(), &count), 40.0);
+        EXPECT_EQ(count, c.frames);
+        EXPECT_TRUE(texture.paddingKept);
+    }
 }
 
 TEST_F(VideoPlayerTest, JumpsDecodeTheFramesTheirPictureNeeds) {

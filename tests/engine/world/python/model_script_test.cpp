@@ -1,6 +1,7 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "engine/game/async_data.h"
 #include "engine/python/binding/math3d_module.h"
 #include "engine/python/shared_object_type.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/effects/environment_effect_mgr.h"
+#include "engine/world/effects/weather_particle_effect.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_factory.h"
@@ -146,6 +150,26 @@ TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
                   "(m.cast_shadow, m.receive_shadow, m.decal_recievable)",
                   "(True, False, True)"}});
     EXPECT_EQ(model->GetVegHitter(), nullptr);
+}
+
+// A weather effect's template model is the effect's: the script's handle on it, dropped, leaves it to
+// the effect, which still reads it and releases it once when it goes.
+TEST_F(ModelScriptTest, AnEffectsTemplateModelStaysTheEffectsWhenItsHandleIsDropped) {
+    auto* model = static_cast<Model*>(ModelFactory::Instance().CreateModel("head.gim", 0));
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetSpaceNode(), nullptr);
+    auto fog = std::make_unique<WeatherParticleEffectUniqueModel>("fog");
+    WeatherParticleEffectUniqueModel* effect = fog.get();
+    effect->SetModel(model);
+    ASSERT_TRUE(EnvironmentEffectMgr::Instance().AddRenderEffect(std::move(fog)));
+    const std::string get = "world.get_env_effect(" + std::to_string(common::HashString("fog")) + ")";
+    ASSERT_TRUE(Run("t = " + get + ".weather_particle_effect_get_model()\nfile = t.filename\ndel t\n"));
+    EXPECT_EQ(effect->GetTemplateModel(), model);
+    EXPECT_EQ("'" + model->GetFilename() + "'", python::testing::Eval("file"));
+    ASSERT_TRUE(Run("t = " + get + ".weather_particle_effect_get_model()\n"));
+    ASSERT_TRUE(Run("world.remove_env_effect(" + std::to_string(common::HashString("fog")) + ")\n"));
+    EXPECT_EQ(python::testing::Eval("t.filename").find("<error"), 0u) << "the effect's end reached the handle";
+    ASSERT_TRUE(Run("del t\n"));
 }
 
 // Alpha through the material controller, the identity and strict switches, the stencil pair, the mirror

@@ -38,6 +38,7 @@
 #include "engine/world/space/world_options.h"
 #include "engine/world/space/world_services.h"
 #include "tests/engine/world/chunked_scene_files.h"
+#include "tests/engine/world/recording_res_files.h"
 #include "tests/engine/world/recording_terrain.h"
 #include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
@@ -612,6 +613,45 @@ TEST_F(SceneStreamingTest, AChunkedSceneSetsItsSceneAndReadsItsPreloadFile) {
     GetWorldSwitches().useGlobalAudio = false;
     ASSERT_TRUE(added);
     EXPECT_EQ(global.GetPreloadNode()->GetChildCount(), 1);
+}
+
+// The side files of the content folder, as the file log sees them opened: a header file's music once and
+// before its roads, its time of day (behind the scene's switch) between the occlusion ids and the
+// irradiance volumes; a first plain file's music once too, its time of day before its volumes.
+TEST_F(SceneStreamingTest, SideFilesOpenOnceInTheLoadersOrder) {
+    const std::filesystem::path content = folder.Path() / "big_content";
+    std::filesystem::create_directories(content / "tod");
+    std::filesystem::create_directories(content / "vis");
+    std::filesystem::create_directories(content / "vol_gi");
+    for (const char* name : {"scnmusic.scn", "road.scn", "vis/occlude_ids", "vol_gi/vol_gi.iv"})
+        std::ofstream(content / name) << "<Root/>";
+    std::ofstream(content / "tod" / "tod_conf.xml") << "<TimeOfDay/>";
+    std::ofstream(content / "tod" / "tod_probe.xml") << "<LightProbes/>";
+    std::ofstream(folder.Path() / "timed.scn")
+        << "<Root><Global TimeOfDay=\"true\"/><SceneHeader ContentPath=\"big_content\"><Terrain File=\"big.ter\"/>"
+        << "</SceneHeader></Root>";
+    std::ofstream(folder.Path() / "plain.scn")
+        << "<Root><Scene><Global ContentPath=\"big_content\" TimeOfDay=\"true\"/>"
+        << "</Scene></Root>";
+    testing::RecordingResFiles opened(files.resFiles);
+    SetEngineInterface(EngineInterface::kResFileSystem, &opened);
+    GetWorldServices().resFileSystem = &opened;
+    ASSERT_TRUE(scene->GetLoadMgr(true)->AddSceneFile("timed.scn", nullptr, nullptr));
+    const auto at = [&](const char* name) { return opened.FirstEndingIn(name); };
+    EXPECT_EQ(opened.CountEndingIn("scnmusic.scn"), 1u);
+    const std::vector<size_t> order = {at("scnmusic.scn"),     at("road.scn"),          at("vis/occlude_ids"),
+                                       at("tod/tod_conf.xml"), at("tod/tod_probe.xml"), at("vol_gi/vol_gi.iv")};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_LT(order.back(), opened.log.size()) << "every side file was opened";
+
+    opened.log.clear();
+    Scene plain(4, 5, 6);
+    ASSERT_TRUE(plain.GetLoadMgr(true)->AddSceneFile("plain.scn", nullptr, nullptr));
+    EXPECT_EQ(opened.CountEndingIn("scnmusic.scn"), 1u);
+    EXPECT_LT(at("tod/tod_probe.xml"), at("vol_gi/vol_gi.iv"));
+    EXPECT_LT(at("vol_gi/vol_gi.iv"), opened.log.size());
+    SetEngineInterface(EngineInterface::kResFileSystem, &files.resFiles);
+    GetWorldServices().resFileSystem = nullptr;
 }
 
 // Plain scene files: the first sets the scene, each adds its triggers.

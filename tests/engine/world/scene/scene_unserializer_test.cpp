@@ -78,8 +78,8 @@ public:
     void Release() override {}
     void OnEnterScene(INodeScene*) override {}
     void OnLeaveScene(INodeScene*) override {}
-    void SetPhysicsEnable(bool) override {}
-    bool IsPhysicsEnabled() const override { return false; }
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
     void GetBoundingBox(math3d::BoundingBox&) const override {}
 };
 

@@ -32,8 +32,8 @@ public:
     }
     void OnEnterScene(INodeScene*) override { journal.push_back(name + " enters"); }
     void OnLeaveScene(INodeScene*) override { journal.push_back(name + " leaves"); }
-    void SetPhysicsEnable(bool) override {}
-    bool IsPhysicsEnabled() const override { return false; }
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
     void GetBoundingBox(math3d::BoundingBox&) const override {}
 
 private:

@@ -86,7 +86,8 @@ Node* CSLoader::createNodeWithFlatBuffersFile(const std::string& filename) {
 
 Node* CSLoader::nodeWithFlatBuffersFile(const std::string& filename) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(filename);
+    // Spellings of one file share its cached bytes and its place among the files being loaded.
+    const std::string fullPath = FileUtils::normalizePath(files->fullPathForFilename(filename));
     if (auto cached = nodeCaches.find(fullPath); cached != nodeCaches.end()) {
         logWithLevel(20, "_nodeCaches: %s", fullPath.c_str());
         return cached->second->clone();
@@ -138,7 +139,7 @@ void CSLoader::preloadNode(const std::string& filename) {
     }
     CSLoader* loader = getInstance();
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(filename);
+    const std::string fullPath = FileUtils::normalizePath(files->fullPathForFilename(filename));
     if (!fullPath.empty() && loader->csbDataCache.count(fullPath) == 0) {
         Data bytes = files->readFileData(fullPath);
         if (!bytes.isNull()) {
@@ -181,7 +182,7 @@ void CSLoader::purge() {
 void CSLoader::clearCsbDataCache() { csbDataCache.clear(); }
 
 Data CSLoader::getCsbDataFromCache(const std::string& key) const {
-    auto cached = csbDataCache.find(key);
+    auto cached = csbDataCache.find(FileUtils::normalizePath(key));
     return cached == csbDataCache.end() ? Data() : cached->second;
 }
 

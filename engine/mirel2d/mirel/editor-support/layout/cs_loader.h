@@ -144,7 +144,7 @@ private:
     std::map<std::string, Data> csbDataCache;
     std::map<std::string, Node*> nodeCaches;
     bool csbDataCacheEnabled = false;
-    // Full paths of the layouts being built, outermost first.
+    // Normalised full paths of the layouts being built, outermost first.
     std::set<std::string> loading;
     int nestingDepth = 0;
     // While a preview is built: nested entries are sources, and containers lay out as children come.

@@ -24,7 +24,8 @@ void CSLoaderAsyncJob::preloadCsbData(const std::string& name, int depth) {
     if (mirelstudio::fileSuffixOf(name) != "csb" || depth > CSLoader::kMaxNestingDepth) {
         return;
     }
-    // Keyed by the path read, which is what the loader's own lookups resolve the name to.
+    // Keyed by the normalised path read, as the loader's own lookups key it: "./a.csb" and
+    // "sub/../a.csb" are one file, read once.
     const std::string path = pathOf(name);
     if (dataCache.count(path) != 0) {
         return;
@@ -66,7 +67,7 @@ void CSLoaderAsyncJob::preloadNestedFiles(const mirelstudio::csb::NodeTree* entr
 }
 
 std::string CSLoaderAsyncJob::pathOf(const std::string& name) const {
-    return FileUtils::getInstance()->isAbsolutePath(name) ? name : resRoot + name;
+    return FileUtils::normalizePath(FileUtils::getInstance()->isAbsolutePath(name) ? name : resRoot + name);
 }
 
 void CSLoaderAsyncJob::finish() {

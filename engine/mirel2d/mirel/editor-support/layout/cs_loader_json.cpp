@@ -121,7 +121,7 @@ Node* CSLoader::createNodeFromJson(const std::string& filename) {
 
 Node* CSLoader::loadNodeWithFile(const std::string& fileName) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(fileName);
+    const std::string fullPath = FileUtils::normalizePath(files->fullPathForFilename(fileName));
     const std::string content = files->getStringFromFile(fileName);
     showProgress(content, "loadNodeWithFile0");
     loading.insert(fullPath);
@@ -276,7 +276,7 @@ Node* CSLoader::loadSubGraph(const rapidjson::Value& json) {
     Node* node = nullptr;
     if (!fileName.empty()) {
         // A sub-graph naming a file being loaded, or nesting too deep, stays an empty node.
-        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fileName);
+        const std::string fullPath = FileUtils::normalizePath(FileUtils::getInstance()->fullPathForFilename(fileName));
         if (loading.count(fullPath) != 0 || nestingDepth >= kMaxNestingDepth) {
             logWithLevel(40, "loadSubGraph: %s nests itself or too deep", fileName.c_str());
         } else {

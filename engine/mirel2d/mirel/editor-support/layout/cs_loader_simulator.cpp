@@ -30,7 +30,7 @@ Node* CSLoader::createNodeWithFlatBuffersForSimulator(const std::string& filenam
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet->str());
             }
         }
-        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+        const std::string fullPath = FileUtils::normalizePath(FileUtils::getInstance()->fullPathForFilename(filename));
         loading.insert(fullPath);
         node = nodeWithFlatBuffersForSimulator(root->nodeTree());
         loading.erase(fullPath);
@@ -53,7 +53,8 @@ Node* CSLoader::nestedSource(const std::string& filePath, mirelstudio::timeline:
     if (filePath.empty() || !files->isFileExist(filePath)) {
         return Node::create();
     }
-    if (loading.count(files->fullPathForFilename(filePath)) != 0 || nestingDepth >= kMaxNestingDepth) {
+    if (loading.count(FileUtils::normalizePath(files->fullPathForFilename(filePath))) != 0 ||
+        nestingDepth >= kMaxNestingDepth) {
         logWithLevel(40, "nodeWithFlatBuffersForSimulator: %s nests itself or too deep", filePath.c_str());
         return Node::create();
     }

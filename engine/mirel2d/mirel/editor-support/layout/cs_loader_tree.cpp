@@ -34,7 +34,7 @@ Node* CSLoader::nestedLayout(const std::string& filePath, mirelstudio::timeline:
     if (filePath.empty() || !files->isFileExist(filePath)) {
         return Node::create();
     }
-    const std::string fullPath = files->fullPathForFilename(filePath);
+    const std::string fullPath = FileUtils::normalizePath(files->fullPathForFilename(filePath));
     if (loading.count(fullPath) != 0 || nestingDepth >= kMaxNestingDepth) {
         logWithLevel(40, "nodeWithFlatBuffers: %s nests itself or too deep", filePath.c_str());
         return Node::create();

@@ -79,6 +79,34 @@ TEST(MirelLogTest, LongMessageIsCutAtBothSinks) {
     }
 }
 
+// The host's line sink hears every emitted message with its level, after the other two sinks; the
+// threshold holds it back as it does them.
+struct HeardLine {
+    int32_t level;
+    std::string text;
+    // What the other sinks had received by then.
+    size_t before;
+    bool operator==(const HeardLine&) const = default;
+};
+std::vector<HeardLine> g_heardLines;
+CapturedMirelLog* g_captured = nullptr;
+
+TEST(MirelLogTest, TheLineSinkHearsEveryMessageWithItsLevelLast) {
+    CapturedMirelLog captured;
+    g_captured = &captured;
+    g_heardLines.clear();
+    mirel2d::setLogLineSink([](int32_t level, const char* text) {
+        g_heardLines.push_back({level, text, g_captured->Entries().size()});
+    });
+    mirel2d::setLogLevel(10);
+    mirel2d::log("trace %d", 1);
+    mirel2d::logWithLevel(0, "held back");
+    mirel2d::logWithLevel(40, "error %d", 2);
+    mirel2d::setLogLineSink(nullptr);
+    mirel2d::log("after removal");
+    EXPECT_EQ(g_heardLines, (std::vector<HeardLine>{{20, "trace 1", 1}, {40, "error 2", 3}}));
+}
+
 TEST(MirelLogTest, NoSinksNoEffect) {
     mirel2d::logWithLevel(40, "nobody hears %s", "this");
     mirel2d::log("nor %s", "this");

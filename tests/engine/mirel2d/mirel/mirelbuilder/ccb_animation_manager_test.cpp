@@ -358,5 +358,50 @@ TEST(MirelCcbHeldNodesTest, EachNodeIsHeldOnceUntilTheManagerGoes) {
     }
 }
 
+// Counts its destruction, so that a test sees a document go.
+struct CountedNode : mirel2d::Node {
+    static CountedNode* create(int* destroyed) {
+        auto* made = new CountedNode();
+        made->init();
+        made->destroyed = destroyed;
+        made->autorelease();
+        return made;
+    }
+    ~CountedNode() override { ++*destroyed; }
+    int* destroyed = nullptr;
+};
+
+// A script that hands the manager its own document's root (or a node above it) to hold makes no cycle:
+// the document goes with its last outside reference, manager and all; an outside node is still held.
+TEST(MirelCcbHeldNodesTest, AManagerDoesNotHoldTheNodesThatHoldIt) {
+    struct Case {
+        const char* name;
+        bool parentOfRoot;
+    };
+    for (const Case& c : {Case{"the document's root", false}, Case{"a node above the root", true}}) {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        CountedNode* outside = CountedNode::create(&destroyed);
+        outside->retain();
+        {
+            CountedNode* root = CountedNode::create(&destroyed);
+            CountedNode* top = CountedNode::create(&destroyed);
+            top->addChild(root);
+            top->retain();
+            CCBAnimationManager* manager = CCBAnimationManager::create();
+            root->setUserObject(manager);
+            manager->holdNode(c.parentOfRoot ? top : root);
+            manager->setRootNode(c.parentOfRoot ? top : root);
+            manager->holdNode(outside);
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+            top->release();
+        }
+        EXPECT_EQ(destroyed, 2) << "the document and the node above it went";
+        EXPECT_EQ(outside->getReferenceCount(), 1u) << "the manager let the outside node go with itself";
+        outside->release();
+        EXPECT_EQ(destroyed, 3);
+    }
+}
+
 }  // namespace
 }  // namespace mirelbuilder

@@ -202,6 +202,16 @@ def reports(port, writable):
         raise Mismatch("texture: %r" % got)
 
 
+def order(port, writable):
+    # The UI thread runs the report as soon as it is queued: the reply still follows the prompt.
+    c = Client(port)
+    for _ in range(100):
+        c.send(b"scenegraph\n")
+        got = c.until(b"\n" + PROMPT)
+        if not got.startswith(PROMPT + b"\n <Scene") or b"\nTotal Nodes: " not in got or got.count(PROMPT) != 2:
+            raise Mismatch("a report ahead of its prompt: %r" % got)
+
+
 def crowd(port, writable):
     clients = [Client(port) for _ in range(64)]
     extra = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
@@ -271,7 +281,7 @@ def debug(port, writable):
     c.expect(b"from the UI thread\n", "a debug string")
 
 
-SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, uploads, debug)}
+SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, order, crowd, quiet, uploads, debug)}
 
 if __name__ == "__main__":
     try:

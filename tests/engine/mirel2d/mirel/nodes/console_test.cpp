@@ -100,7 +100,8 @@ public:
 
     // Runs one scenario of the Python client; while it runs the UI thread updates (when asked)
     // and calls the step. Answers the client's output, "ok" last when every reply matched.
-    std::string runClient(const std::string& scenario, bool update = true, const std::function<void()>& step = {}) {
+    std::string runClient(const std::string& scenario, bool update = true, const std::function<void()>& step = {},
+                          std::chrono::microseconds pause = std::chrono::milliseconds(2)) {
         std::string output;
         std::atomic<bool> done{false};
         std::thread client([&] {
@@ -116,7 +117,7 @@ public:
             if (step) {
                 step();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(pause);
         }
         client.join();
         return output;
@@ -238,6 +239,15 @@ TEST(ConsoleProtocol, ReportsComeFromTheUIThread) {
     stage.stage.director->setProjection(Director::Projection::_2D);
     stage.stage.director->updateLogic();
     EXPECT_EQ(stage.runClient("reports"), "ok\n");
+}
+
+// The console thread sends a command's prompt after queuing its task; a UI thread that runs its queue
+// without pause still replies after that prompt.
+TEST(ConsoleProtocol, AQueuedReplyFollowsItsPromptHoweverSoonTheUIThreadRunsIt) {
+    ConsoleStage stage;
+    stage.stage.director->runWithScene(mirel2d::Scene::create());
+    stage.stage.director->updateLogic();
+    EXPECT_EQ(stage.runClient("order", true, {}, std::chrono::microseconds(0)), "ok\n");
 }
 
 TEST(ConsoleClients, SixtyFourAreServedAndClosedPeersDropped) {

@@ -83,6 +83,28 @@ TEST_F(MirelRenderTextureTest, SizesItsTargetInPixels) {
     window.stage.director->setContentScaleFactor(1.0f);
 }
 
+// A side whose pixels pass 2^31 at the content scale is refused before it is made an integer, as any
+// side past the device's largest is; no target is made for it.
+TEST_F(MirelRenderTextureTest, SidesPastTheIntegerRangeAreRefused) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1 << 30, 16, 2.0f},     {16, 1 << 30, 2.0f},    {1 << 29, 1 << 29, 4.0f},
+        {2147483647, 16, 1.01f}, {1431655766, 16, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale));
+        CapturedMirelLog log;
+        window.stage.director->setContentScaleFactor(c.scale);
+        EXPECT_EQ(RenderTexture::create(c.width, c.height), nullptr);
+        EXPECT_TRUE(log.Contains("passes the device's largest side")) << ::testing::PrintToString(log.Texts());
+    }
+    window.stage.director->setContentScaleFactor(1.0f);
+}
+
 // begin and end, clear and clearDepth leave both matrix stacks as they were; what is drawn in
 // between lands on the target, and the screen is the target again afterwards.
 TEST_F(MirelRenderTextureTest, BeginAndEndBalanceAndRedirect) {

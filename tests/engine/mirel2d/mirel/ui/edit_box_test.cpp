@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/mirel2d/mirel/label/label.h"
@@ -12,10 +18,11 @@
 #include "engine/mirel2d/mirel/ui/edit_box_impl_win.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 #include "engine/mirel2d/mirel/ui/win32_input_box.h"
-#include "platform/win32/win32_dialogs.h"
+#include "platform/gtk/template_dialog.h"
 #include "platform/win32/win32_errors.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
 #include "tests/support/mirel_recording/recording_script_engine.h"
+#include "tests/support/x_display.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -39,6 +46,109 @@ public:
     }
 };
 
+// The title comes before the window maps: keys sent before it has the keyboard are lost.
+void WaitForFocus(unsigned long window) {
+    const std::string id = std::to_string(window);
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            const std::string focus = zubo::testing::ProgramOutput({"xdotool", "getwindowfocus"});
+            return std::strtoul(focus.c_str(), nullptr, 10) == window;
+        },
+        [&] {
+            zubo::testing::ProgramOutput({"xdotool", "windowactivate", id});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }));
+}
+
+// What the dialog showed when it came.
+struct DialogShown {
+    std::string prompt;
+    std::string initialText;
+};
+
+// The player at the input dialog, on a thread of its own while the test's thread waits in the dialog: it
+// waits for the window titled "Input", reads its prompt and edit line, replaces the text by typing (xdotool,
+// with the letters outside the key map on spare keys), and presses OK (Enter) or CANCEL (Escape).
+class DialogPlayer {
+public:
+    DialogPlayer(bool accepted, std::string typed) : accepted(accepted), typed(std::move(typed)) {
+        for (const std::string& keysym : KeysymsOutsideTheMap(this->typed)) {
+            spareKeys.push_back(std::make_unique<zubo::testing::KeysymOnSpareKey>(keysym.c_str()));
+        }
+        player = std::thread([this] { Play(); });
+    }
+    ~DialogPlayer() { Finish(); }
+    // Waits for the player; what the dialog showed.
+    const DialogShown& Finish() {
+        if (player.joinable()) {
+            player.join();
+        }
+        return shown;
+    }
+    bool Played() const { return window != 0; }
+
+private:
+    // The keysyms of the text's letters beyond ASCII ("U00E9" for é).
+    static std::set<std::string> KeysymsOutsideTheMap(const std::string& text) {
+        std::set<std::string> keysyms;
+        for (size_t i = 0; i < text.size();) {
+            const unsigned char lead = static_cast<unsigned char>(text[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (length > 1) {
+                unsigned code = lead & (0xFF >> (length + 1));
+                for (size_t k = 1; k < length; ++k) {
+                    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+                }
+                char name[16];
+                std::snprintf(name, sizeof(name), "U%04X", code);
+                keysyms.insert(name);
+            }
+            i += length;
+        }
+        return keysyms;
+    }
+
+    void Play() {
+        window = zubo::testing::FindWindowByTitle("Input");
+        if (window == 0) {
+            return;
+        }
+        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1000, &shown.prompt));
+        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1001, &shown.initialText));
+        WaitForFocus(window);
+        zubo::testing::ProgramOutput({"xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"});
+        if (!typed.empty()) {
+            zubo::testing::ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "8", typed});
+        }
+        // What was typed reaches the edit line before the dialog ends.
+        std::string line;
+        zubo::testing::WaitFor([&] { return gtkhost::ReadShowingDialogItem(1001, &line) && line == typed; },
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+        EXPECT_EQ(line, typed);
+        zubo::testing::ProgramOutput({"xdotool", "key", accepted ? "Return" : "Escape"});
+    }
+
+    const bool accepted;
+    const std::string typed;
+    std::vector<std::unique_ptr<zubo::testing::KeysymOnSpareKey>> spareKeys;
+    unsigned long window = 0;
+    DialogShown shown;
+    std::thread player;
+};
+
+// The dialog tests need the display and a window manager that gives the dialog the keyboard.
+#define ZUBO_REQUIRE_DIALOG()                \
+    do {                                     \
+        ZUBO_REQUIRE_DISPLAY();              \
+        ASSERT_TRUE(windowManager().Runs()); \
+    } while (0)
+
+// Ended with the test's process.
+zubo::testing::WindowManager& windowManager() {
+    static zubo::testing::WindowManager manager;
+    return manager;
+}
+
 class MirelEditBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,10 +163,7 @@ protected:
             sources.push_back(data->eventSource);
         };
     }
-    void TearDown() override {
-        winapi::SetDialogHook(nullptr);
-        setSystemTextRenderer(nullptr);
-    }
+    void TearDown() override { setSystemTextRenderer(nullptr); }
 
     // A 200 x 40 box on the running root, centred on (240, 160).
     EditBox* shownBox() {
@@ -64,15 +171,21 @@ protected:
         box->registerScriptEditBoxHandler(kHandler);
         return box;
     }
-    void answer(bool accepted, const std::string& text) {
-        winapi::SetDialogHook([this, accepted, text](const winapi::DialogRequest& request) {
-            requests.push_back(request);
-            return winapi::DialogAnswer{accepted, text};
-        });
-    }
+    // The next tap's dialog is answered so.
+    void answer(bool accepted, const std::string& text) { nextAnswer = std::make_pair(accepted, text); }
     void tap() {
         EXPECT_TRUE(stage.window.began(1, 240, 160));
+        std::unique_ptr<DialogPlayer> player;
+        if (nextAnswer) {
+            player = std::make_unique<DialogPlayer>(nextAnswer->first, nextAnswer->second);
+        }
         stage.window.ended(1, 240, 160);
+        if (player) {
+            const DialogShown& shown = player->Finish();
+            if (player->Played()) {
+                requests.push_back(shown);
+            }
+        }
     }
     static EditBoxImplWin* impl(EditBox* box) { return static_cast<EditBoxImplWin*>(box->getImpl()); }
     static std::string shownText(EditBox* box) { return impl(box)->getTextLabel()->getString(); }
@@ -82,7 +195,8 @@ protected:
     zubo::testing::ScopedScriptEngine scripts;
     std::vector<std::string> heard;
     std::vector<Ref*> sources;
-    std::vector<winapi::DialogRequest> requests;
+    std::vector<DialogShown> requests;
+    std::optional<std::pair<bool, std::string>> nextAnswer;
 };
 
 TEST_F(MirelEditBoxTest, MadeWithItsDefaultsAndBackground) {
@@ -130,6 +244,7 @@ struct Editing {
 // A tap opens the dialog on the current text; OK replaces the text, CANCEL keeps it, and the
 // handler hears both ends alike.
 TEST_F(MirelEditBoxTest, ATapEditsThroughTheDialog) {
+    ZUBO_REQUIRE_DIALOG();
     const std::vector<Editing> cases = {
         {"OK", "", true, "new", "Enter value", "new", {"began", "changed", "ended", "return"}},
         {"CANCEL", "", false, "ignored", "Enter value", "old", {"began", "ended", "return"}},
@@ -152,9 +267,7 @@ TEST_F(MirelEditBoxTest, ATapEditsThroughTheDialog) {
         sources.clear();
         requests.clear();
         tap();
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].kind, winapi::DialogRequest::Kind::kTextInput);
-        EXPECT_EQ(requests[0].title, "Input");
+        ASSERT_EQ(requests.size(), 1u) << "a dialog titled \"Input\"";
         EXPECT_EQ(requests[0].prompt, editing.expectedPrompt);
         EXPECT_EQ(requests[0].initialText, "old");
         EXPECT_STREQ(box->getText(), editing.expectedText);
@@ -166,6 +279,7 @@ TEST_F(MirelEditBoxTest, ATapEditsThroughTheDialog) {
 }
 
 TEST_F(MirelEditBoxTest, WithoutAHandlerNothingIsSentAndAHandlerIsGivenBack) {
+    ZUBO_REQUIRE_DIALOG();
     EditBox* box = shownBox();
     box->registerScriptEditBoxHandler(7);
     EXPECT_EQ(scripts.engine().removedHandlers, std::vector<int32_t>{kHandler});
@@ -189,8 +303,9 @@ TEST_F(MirelEditBoxTest, WithoutAHandlerNothingIsSentAndAHandlerIsGivenBack) {
 
 // A script dropping the box while its dialog is up leaves the editing to finish on a live box.
 TEST_F(MirelEditBoxTest, AHandlerDroppingTheBoxLeavesTheEditingWhole) {
+    ZUBO_REQUIRE_DIALOG();
     EditBox* box = shownBox();
-    answer(true, "typed");
+    const DialogPlayer player(true, "typed");
     scripts.engine().inspectEvent = [this](const ScriptEvent& event) {
         if (event.type != ScriptEventType::kCommon) {
             return;
@@ -300,24 +415,33 @@ TEST_F(MirelEditBoxTest, AKeyboardOverTheBoxRaisesItByTheOverlap) {
     EXPECT_FLOAT_EQ(box->getAdjustHeight(), 0.0f);
 }
 
-// The dialog gets the whole text and gives the whole answer back, cut only to the box's maximum
-// length in characters (0, the box's default, or below sets no limit).
-TEST_F(MirelEditBoxTest, TheDialogKeepsLongTextsAndTheMaxLengthCutsByCharacters) {
+// The dialog's answer room is 100 bytes: an answer keeps at most 99, cut between characters, and the box's
+// maximum length then cuts it in characters (0, the box's default, or below sets no limit).
+TEST_F(MirelEditBoxTest, TheDialogCutsAnswersTo99BytesAndTheMaxLengthByCharacters) {
+    ZUBO_REQUIRE_DIALOG();
     struct Case {
         const char* name;
         std::string text;
         int32_t maxLength;
         std::string typed;
+        std::string expectedInitial;
         std::string expected;
     };
+    std::string letters60;
+    for (int i = 0; i < 60; ++i) {
+        letters60 += "\xC3\xA9";  // é, two bytes
+    }
     const std::string worlds = "\xE4\xB8\x96\xE7\x95\x8C!";  // two three-byte characters and "!"
-    const std::string long150(150, 'x');
+    const std::string street =
+        "Stra\xC3\x9F"
+        "e \xC3\xB1";  // Straße ñ
     const std::vector<Case> cases = {
-        {"a long text confirmed as it is", long150, 0, long150, long150},
-        {"a long answer", "", -1, std::string(300, 'y'), std::string(300, 'y')},
-        {"cut to the maximum", "", 5, "abcdefgh", "abcde"},
-        {"cut between characters", "", 2, worlds, worlds.substr(0, 6)},
-        {"within the maximum", "", 8, worlds, worlds},
+        {"120 ASCII bytes", "", 0, std::string(120, 'x'), "", std::string(99, 'x')},
+        {"60 two-byte letters", "", -1, letters60, "", letters60.substr(0, 98)},
+        {"letters beyond the code page", "", 0, street, "", street},
+        {"a long text goes in cut", std::string(150, 'y'), 0, "ok", std::string(99, 'y'), "ok"},
+        {"cut to the maximum", "", 5, "abcdefgh", "", "abcde"},
+        {"cut between characters", "", 2, worlds, "", worlds.substr(0, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,47 +452,123 @@ TEST_F(MirelEditBoxTest, TheDialogKeepsLongTextsAndTheMaxLengthCutsByCharacters)
         requests.clear();
         tap();
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].initialText, c.text);
+        EXPECT_EQ(requests[0].initialText, c.expectedInitial);
         EXPECT_EQ(std::string(box->getText()), c.expected);
         box->removeFromParent();
     }
 }
 
-// The dialog cuts answers to its room between characters, and refuses to write nowhere.
+// The dialog gives its answer back in the caller's room, cut between characters, also for CANCEL; it
+// refuses to write nowhere.
 TEST(MirelWin32InputBoxTest, AnswersFitTheBufferWhole) {
+    ZUBO_REQUIRE_DIALOG();
     struct Case {
         const char* name;
+        bool accepted;
         std::string typed;
         uint32_t size;
+        winapi::INT_PTR expectedEnd;
         std::string expected;
     };
     const std::string world = "\xE4\xB8\x96";  // 世, three bytes
-    std::string worlds;
-    for (int i = 0; i < 40; ++i) {
-        worlds += world;
-    }
     const std::vector<Case> cases = {
-        {"120 ASCII bytes", std::string(120, 'x'), 100, std::string(99, 'x')},
-        {"a character across the end", "a" + worlds, 100, "a" + worlds.substr(0, 96)},
-        {"fits", "ok", 3, "ok"},
-        {"room for nothing", "ok", 1, ""},
+        {"a character across the end", true, "a" + world + world, 6, Win32InputBox::kOk, "a" + world},
+        {"fits", true, "ok", 3, Win32InputBox::kOk, "ok"},
+        {"room for nothing", true, "ok", 1, Win32InputBox::kOk, ""},
+        {"cancelled", false, "typed", 8, Win32InputBox::kCancel, "typed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string typed = c.typed;
-        winapi::SetDialogHook([typed](const winapi::DialogRequest&) { return winapi::DialogAnswer{true, typed}; });
-        std::vector<char> buffer(c.size, '#');
-        buffer.back() = '\0';
-        EXPECT_EQ(Win32InputBox::InputBox("t", "p", buffer.data(), c.size, false, nullptr), Win32InputBox::kOk);
+        std::vector<char> buffer(c.size, '\0');
+        DialogPlayer player(c.accepted, c.typed);
+        EXPECT_EQ(Win32InputBox::InputBox("Input", "p", buffer.data(), c.size, false, nullptr), c.expectedEnd);
+        player.Finish();
         EXPECT_EQ(std::string(buffer.data()), c.expected);
     }
-    winapi::SetDialogHook([](const winapi::DialogRequest&) { return winapi::DialogAnswer{false, ""}; });
-    char buffer[8] = "keep";
-    EXPECT_EQ(Win32InputBox::InputBox("t", "p", buffer, sizeof(buffer), false, nullptr), Win32InputBox::kCancel);
     winapi::SetLastError(0);
     EXPECT_EQ(Win32InputBox::InputBox("t", "p", nullptr, 100, false, nullptr), Win32InputBox::kFailed);
     EXPECT_EQ(winapi::GetLastError(), winapi::ERROR_INVALID_PARAMETER);
-    winapi::SetDialogHook(nullptr);
+}
+
+// A multi-line request shows its own edit in the one-line edit's place.
+TEST(MirelWin32InputBoxTest, AMultiLineRequestEditsInItsOwnControl) {
+    ZUBO_REQUIRE_DIALOG();
+    char buffer[32] = "first";
+    std::thread player([] {
+        const unsigned long window = zubo::testing::FindWindowByTitle("Many");
+        ASSERT_NE(window, 0u);
+        WaitForFocus(window);
+        std::string text;
+        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1002, &text));
+        EXPECT_EQ(text, "first");
+        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1001, &text));
+        EXPECT_EQ(text, "");
+        zubo::testing::ProgramOutput({"xdotool", "key", "Escape"});
+    });
+    EXPECT_EQ(Win32InputBox::InputBox("Many", "lines", buffer, sizeof(buffer), true, nullptr), Win32InputBox::kCancel);
+    player.join();
+    EXPECT_STREQ(buffer, "first");
+}
+
+// The dialog and its controls sit where the template's dialog units put them for its font, whose base
+// units FreeType measures on the file fontconfig picks (tests/fixtures/mirel2d/dialog_base_units.py);
+// the picture shows the edit line's box there.
+TEST(MirelWin32InputBoxTest, TheDialogIsLaidOutInItsFontsDialogUnits) {
+    ZUBO_REQUIRE_DIALOG();
+    int unitX = 0;
+    int unitY = 0;
+    const std::string units = zubo::testing::ProgramOutput(
+        {"/usr/bin/python3", ZUBO_MIREL2D_FIXTURES "/dialog_base_units.py", "MS Shell Dlg", "700", "11"});
+    ASSERT_EQ(std::sscanf(units.c_str(), "%d %d", &unitX, &unitY), 2) << units;
+    auto px = [](int units, int base, int parts) { return (units * base + parts / 2) / parts; };
+    const int width = px(231, unitX, 4);
+    const int lineX = px(6, unitX, 4);
+    const int lineY = px(37, unitY, 8);
+    const int lineWidth = px(216, unitX, 4);
+    const int lineHeight = px(14, unitY, 8);
+    const int height = lineY + lineHeight + 5;
+    const int okX = px(171, unitX, 4);
+    const int okY = px(4, unitY, 8);
+    char buffer[8] = "";
+    std::thread player([&] {
+        const unsigned long window = zubo::testing::FindWindowByTitle("Input");
+        ASSERT_NE(window, 0u);
+        WaitForFocus(window);
+        const std::string geometry =
+            zubo::testing::ProgramOutput({"xdotool", "getwindowgeometry", std::to_string(window)});
+        EXPECT_NE(geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
+            << geometry;
+        int pictureWidth = 0;
+        int pictureHeight = 0;
+        std::vector<uint8_t> pixels;
+        // The first picture may come before the first frame was drawn.
+        zubo::testing::WaitFor(
+            [&] {
+                pixels = zubo::testing::WindowPixels(window, &pictureWidth, &pictureHeight);
+                return !pixels.empty() &&
+                       pixels[(static_cast<size_t>(lineY + lineHeight / 2) * pictureWidth + lineX + lineWidth - 6) *
+                              3] == 0xFF;
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+        ASSERT_EQ(pictureWidth, width);
+        auto rgb = [&](int x, int y) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * pictureWidth + x) * 3];
+            return (p[0] << 16) | (p[1] << 8) | p[2];
+        };
+        const int background = rgb(width / 2, height - 2);
+        const int middle = lineY + lineHeight / 2;
+        EXPECT_EQ(rgb(lineX + lineWidth - 6, middle), 0xFFFFFF) << "inside the edit line";
+        EXPECT_EQ(rgb(lineX + lineWidth + 2, middle), background) << "right of the edit line";
+        EXPECT_EQ(rgb(lineX - 2, middle), background) << "left of the edit line";
+        EXPECT_NE(rgb(lineX + lineWidth / 2, lineY + 1), background) << "the edit line's top";
+        EXPECT_EQ(rgb(lineX + lineWidth / 2, lineY - 3), background) << "above the edit line";
+        EXPECT_EQ(rgb(okX - 3, okY + 3), background) << "left of OK";
+        EXPECT_NE(rgb(okX + 3, okY + 3), background) << "OK's face";
+        zubo::testing::ProgramOutput({"xdotool", "key", "Escape"});
+    });
+    EXPECT_EQ(Win32InputBox::InputBox("Input", "Where", buffer, sizeof(buffer), false, nullptr),
+              Win32InputBox::kCancel);
+    player.join();
 }
 
 }  // namespace

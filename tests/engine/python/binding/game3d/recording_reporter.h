@@ -27,6 +27,7 @@ public:
     void setUploadUrl(const char* url) override { uploadUrl = url; }
     const char* getUploadUrl() override { return uploadUrl.c_str(); }
     const char* getDumpPath() override { return "/tmp/dumps"; }
+    const char* getCrashDumpFolder() override { return "/tmp/dumps"; }
     void setUploadCallback(UploadCallback) override {}
     void setCrashCallback(CrashCallback) override {}
     void startCrashHandle() override {}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,17 +133,82 @@ TEST_F(CSLoaderAsyncTest, AMissingFileGivesNullAndNull) {
     }
 }
 
-// A file nesting itself under ever longer names stops at the nesting limit.
+// A file nesting itself under a longer name is the same file: read once on the worker, and its
+// nested copy stays empty as the synchronous load leaves it.
 TEST_F(CSLoaderAsyncTest, SelfNestingStopsOnTheWorker) {
     disk->write("ui/loop.csb", project("loop", "./loop.csb"));
     Result result;
     CSLoader::createNodeAsync("ui/loop.csb", false, into(result));
     std::shared_ptr<hal::AsyncJob> job = readOffTheMainThread();
-    EXPECT_EQ(static_cast<CSLoaderAsyncJob*>(job.get())->getDataCache().size(),
-              static_cast<size_t>(CSLoader::kMaxNestingDepth) + 1);
+    EXPECT_EQ(static_cast<CSLoaderAsyncJob*>(job.get())->getDataCache().size(), 1u);
     job->finish();
     ASSERT_NE(result.node, nullptr);
+    ASSERT_EQ(result.node->getChildren().size(), 1u);
+    EXPECT_TRUE(result.node->getChildren().at(0)->getChildren().empty());
     EXPECT_EQ(result.action, nullptr) << "not asked for";
+}
+
+// File utilities that count the reads of each normalised path.
+class CountingDisk final : public zubo::testing::LayoutDisk {
+public:
+    Data readFileDataAtPath(const std::string& path) override {
+        std::lock_guard<std::mutex> hold(lock);
+        ++reads[FileUtils::normalizePath(path)];
+        return LayoutDisk::readFileDataAtPath(path);
+    }
+    Data readFileData(const std::string& name) override {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++reads[FileUtils::normalizePath(fullPathForFilename(name))];
+        }
+        return LayoutDisk::readFileData(name);
+    }
+    int readsOf(const std::string& name) {
+        std::lock_guard<std::mutex> hold(lock);
+        return reads[root + name];
+    }
+
+private:
+    std::mutex lock;
+    std::map<std::string, int> reads;
+};
+
+// Three spellings of one nested file read it once, on the worker and in the tree's build after it.
+TEST(CSLoaderAsyncReadsTest, SpellingsOfOneFileReadItOnce) {
+    zubo::testing::RecordingHalRenderer hal;
+    auto* disk = new CountingDisk();
+    zubo::testing::DirectorActions actions;
+    std::filesystem::create_directories(disk->root + "ui/sub");
+    {
+        flatbuffers::FlatBufferBuilder builder(1024);
+        const auto first = zubo::testing::projectEntry(builder, "first", "./b.csb");
+        const auto second = zubo::testing::projectEntry(builder, "second", ".//b.csb");
+        const auto third = zubo::testing::projectEntry(builder, "third", "sub/../b.csb");
+        disk->write("ui/a.csb", zubo::testing::finishLayout(
+                                    builder, zubo::testing::plainEntry(builder, "a", {first, second, third})));
+    }
+    {
+        flatbuffers::FlatBufferBuilder builder(1024);
+        const auto leaf = zubo::testing::plainEntry(builder, "leaf");
+        disk->write("ui/b.csb", zubo::testing::finishLayout(builder, zubo::testing::plainEntry(builder, "b", {leaf})));
+    }
+    Node* node = nullptr;
+    CSLoader::createNodeAsync("ui/a.csb", false, [&node](Node* made, ActionTimeline*) { node = made; });
+    ASSERT_EQ(hal.jobs.size(), 1u);
+    std::shared_ptr<hal::AsyncJob> job = hal.jobs.back();
+    hal.jobs.clear();
+    std::thread([&job] { job->execute(); }).join();
+    EXPECT_EQ(static_cast<CSLoaderAsyncJob*>(job.get())->getDataCache().size(), 2u);
+    job->finish();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getChildren().size(), 3u);
+    for (Node* nested : node->getChildren()) {
+        EXPECT_EQ(nested->getChildren().size(), 1u) << nested->getName();
+    }
+    EXPECT_EQ(disk->readsOf("ui/b.csb"), 1);
+    EXPECT_EQ(disk->readsOf("ui/a.csb"), 1);
+    CSLoader::destroyInstance();
+    FileUtils::setInstance(nullptr);
 }
 
 // A widget's whole widget subtree is queued once; a child that is no widget ends the walk there.
