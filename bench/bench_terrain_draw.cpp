@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "engine/filesystem/zb_file_system.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/interface_mgr.h"
@@ -31,6 +32,7 @@
 #include "engine/terrain/terrain_system.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/scene/scene.h"
+#include "engine/world/space/i_camera.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/null_world.h"
@@ -231,9 +233,13 @@ struct TerrainScene {
     bool ready = false;
 };
 
+// Made by the first benchmark and torn down in main, while the engine's own singletons still live.
+std::unique_ptr<TerrainScene> sharedScene;
+
 TerrainScene& SharedScene() {
-    static TerrainScene scene;
-    return scene;
+    if (sharedScene == nullptr)
+        sharedScene = std::make_unique<TerrainScene>();
+    return *sharedScene;
 }
 
 void BM_TerrainPassMergedAndBaked(benchmark::State& state) {
@@ -332,8 +338,8 @@ void BM_PlainGLChunkLoop(benchmark::State& state) {
             GL.glBindBuffer(GL_ARRAY_BUFFER, chunk.vertices);
             GL.glEnableVertexAttribArray(0);
             GL.glEnableVertexAttribArray(1);
-            GL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-            GL.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
+            GL.glVertexAttribPointer(0, 3, GL_FLOAT, 0, 20, nullptr);
+            GL.glVertexAttribPointer(1, 2, GL_FLOAT, 0, 20, reinterpret_cast<const void*>(12));
             GL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.indices);
             GL.glDrawElements(GL_TRIANGLES, chunk.count, GL_UNSIGNED_SHORT, nullptr);
         }
@@ -352,4 +358,12 @@ BENCHMARK(BM_PlainGLChunkLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sharedScene.reset();
+    return 0;
+}
