@@ -300,12 +300,7 @@ void ChunkLod::SetLightMap(const char* atlas, const float rect[4], uint32_t word
     data->SetLightMap(atlas, rect, word, value);
     if ((atlas == nullptr || atlas[0] == '\0') && GetMaterial() != nullptr)
         GetMaterial()->SetBuiltinTexture(kLightMapSlot, nullptr);
-    SetupMaterial();
-    UpdateRenderParams();
-    if (pool != nullptr)
-        UpdateMergedParams();
-    else
-        UpdateBatchKey();
+    RefreshMaterial();
 }
 
 void ChunkLod::RefreshMaterial() {

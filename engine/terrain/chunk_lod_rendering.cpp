@@ -85,12 +85,7 @@ bool ChunkLod::InitRendering() {
         ReleaseRendering();
         return false;
     }
-    SetupMaterial();
-    UpdateRenderParams();
-    if (pool != nullptr)
-        UpdateMergedParams();
-    else
-        UpdateBatchKey();
+    RefreshMaterial();
     stencilStates = GroundStencilStates();
     // A list built before the buffers existed goes in now; a merged chunk's indices point into its slot,
     // so they are built again.
