@@ -30,9 +30,13 @@ if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
 phase tests
+# A test that hangs is cut off: waiting for a dialog or a window nobody answers must not hold the run (and the
+# display every window test waits for) for CTest's default 25 minutes, twice. The limit counts a test's wait
+# for the display too, where the other window tests of the run queue one at a time: it grows with the cores.
+timeout=${ZUBO_TEST_TIMEOUT:-$((600 + 60 * $(nproc)))}
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
-"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout "$timeout" --repeat until-pass:2 "$@"
 # The crash path once more in the players' build (optimised, without sanitizers): what an optimiser
 # keeps or drops on the way to the dump is not what the sanitizer build shows.
 optimised="$root/build/optimised"

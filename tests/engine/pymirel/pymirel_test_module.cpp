@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,6 +50,7 @@
 #include "engine/pymirel/sp/sp_module.h"
 #include "engine/python/bind/module.h"
 #include "platform/win32/win32_message_box.h"
+#include "tests/support/dialog_player/dialog_player.h"
 
 namespace zubo::pymirel {
 
@@ -388,6 +390,25 @@ void AnswerMessageBoxes() {
 }
 std::string ShownBoxes() { return std::exchange(BoxCaptions(), std::string()); }
 
+// The player at the input dialog the next tap opens; its prompt and initial text once it ended.
+std::unique_ptr<zubo::testing::InputDialogPlayer>& DialogPlayerSlot() {
+    static std::unique_ptr<zubo::testing::InputDialogPlayer> player;
+    return player;
+}
+bool DialogDisplayReady() { return zubo::testing::DialogDisplayReady(); }
+void PlayInputDialog(bool accepted, const std::string& typed) {
+    DialogPlayerSlot() = std::make_unique<zubo::testing::InputDialogPlayer>(accepted, typed);
+}
+// The dialog's prompt and initial text, a line each; empty when no dialog showed.
+std::string FinishInputDialog() {
+    const std::unique_ptr<zubo::testing::InputDialogPlayer> player = std::move(DialogPlayerSlot());
+    if (player == nullptr) {
+        return "";
+    }
+    const zubo::testing::InputDialogShown& shown = player->Finish();
+    return player->Played() ? shown.prompt + "\n" + shown.initialText : "";
+}
+
 // One touch and one event for the calls, alive while the module is.
 mirel2d::Touch* TheTouch() {
     static auto* touch = [] {
@@ -534,6 +555,9 @@ const Row kRows[] = {
     ROW(release_pending_loads, ReleasePendingLoadCallbacks),
     ROW(answer_message_boxes, AnswerMessageBoxes),
     ROW(shown_boxes, ShownBoxes),
+    ROW(dialog_display_ready, DialogDisplayReady),
+    ROW(play_input_dialog, PlayInputDialog),
+    ROW(finish_input_dialog, FinishInputDialog),
     ROW(run_plain, RunPlain),
     ROW(run_touch_began, RunTouchBegan),
     ROW(run_touch, RunTouch),

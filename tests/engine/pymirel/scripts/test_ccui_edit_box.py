@@ -1,9 +1,8 @@
 # The edit box of `ccui` as scripts see it: its factories, the texts it keeps, its fonts and input
 # settings, the scripts' handle, the keyboard notices no value converts to, and the tap that opens
-# the desktop's input dialog (a zenity of the test's own answering it).
+# the input dialog (answered by the test module's player at the display).
 import os
 import shutil
-import stat
 import subprocess
 import tempfile
 import unittest
@@ -30,12 +29,6 @@ def setUpModule():
     global folder
     folder = tempfile.mkdtemp(prefix='ccui-edit-box-')
     subprocess.check_call(['convert', '-size', '30x20', 'xc:#2080e0', 'PNG32:' + picture()])
-    # The player: a zenity that notes its options and types the answer.
-    zenity = os.path.join(folder, 'zenity')
-    with open(zenity, 'w') as script:
-        script.write("#!/bin/sh\nprintf '%%s\\n' \"$@\" > '%s/options'\necho '%s'\n" % (folder, ANSWER))
-    os.chmod(zenity, stat.S_IRWXU)
-    os.environ['PATH'] = folder + os.pathsep + os.environ['PATH']
 
 
 def tearDownModule():
@@ -117,19 +110,20 @@ class EditBoxTest(unittest.TestCase):
                              'RuntimeError: cannot convert argument 1 to mirel2d::IMEKeyboardNotificationInfo')
             self.assertEqual(error_of(getattr(box, name))[:10], 'TypeError:')
 
+    @unittest.skipUnless(os.environ.get('DISPLAY'), 'the input dialog needs an X display')
     def test_a_released_tap_edits_through_the_dialog(self):
+        self.assertTrue(probe.dialog_display_ready(), 'the display and a window manager')
         scene = running_scene()
         box = self.box()
         scene.addChild(box)
         box.setText('old')
+        # Played from before the touch begins: a dialog opened then would end with the answer too.
+        probe.play_input_dialog(True, ANSWER)
         box.touchDownAction(box, 0)
         self.assertEqual(box.getText(), 'old')
-        self.assertFalse(os.path.exists(os.path.join(folder, 'options')))
         box.touchDownAction(box, 2)
+        self.assertEqual(probe.finish_input_dialog(), 'Enter value\nold')
         self.assertEqual(box.getText(), ANSWER)
-        with open(os.path.join(folder, 'options')) as options:
-            self.assertEqual(options.read().splitlines(),
-                             ['--entry', '--title=Input', '--text=Enter value', '--entry-text=old'])
         self.assertEqual(error_of(box.touchDownAction, box, 'x'),
                          'RuntimeError: cannot convert argument 2 to mirel2d::ui::Widget::TouchEventType')
 

@@ -22,6 +22,7 @@
 #include "platform/win32/win32_errors.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
 #include "tests/support/mirel_recording/recording_script_engine.h"
+#include "tests/support/dialog_player/dialog_player.h"
 #include "tests/support/x_display.h"
 
 namespace mirel2d::ui {
@@ -46,108 +47,15 @@ public:
     }
 };
 
-// The title comes before the window maps: keys sent before it has the keyboard are lost.
-void WaitForFocus(unsigned long window) {
-    const std::string id = std::to_string(window);
-    EXPECT_TRUE(zubo::testing::WaitFor(
-        [&] {
-            const std::string focus = zubo::testing::ProgramOutput({"xdotool", "getwindowfocus"});
-            return std::strtoul(focus.c_str(), nullptr, 10) == window;
-        },
-        [&] {
-            zubo::testing::ProgramOutput({"xdotool", "windowactivate", id});
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }));
-}
-
-// What the dialog showed when it came.
-struct DialogShown {
-    std::string prompt;
-    std::string initialText;
-};
-
-// The player at the input dialog, on a thread of its own while the test's thread waits in the dialog: it
-// waits for the window titled "Input", reads its prompt and edit line, replaces the text by typing (xdotool,
-// with the letters outside the key map on spare keys), and presses OK (Enter) or CANCEL (Escape).
-class DialogPlayer {
-public:
-    DialogPlayer(bool accepted, std::string typed) : accepted(accepted), typed(std::move(typed)) {
-        for (const std::string& keysym : KeysymsOutsideTheMap(this->typed)) {
-            spareKeys.push_back(std::make_unique<zubo::testing::KeysymOnSpareKey>(keysym.c_str()));
-        }
-        player = std::thread([this] { Play(); });
-    }
-    ~DialogPlayer() { Finish(); }
-    // Waits for the player; what the dialog showed.
-    const DialogShown& Finish() {
-        if (player.joinable()) {
-            player.join();
-        }
-        return shown;
-    }
-    bool Played() const { return window != 0; }
-
-private:
-    // The keysyms of the text's letters beyond ASCII ("U00E9" for é).
-    static std::set<std::string> KeysymsOutsideTheMap(const std::string& text) {
-        std::set<std::string> keysyms;
-        for (size_t i = 0; i < text.size();) {
-            const unsigned char lead = static_cast<unsigned char>(text[i]);
-            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (length > 1) {
-                unsigned code = lead & (0xFF >> (length + 1));
-                for (size_t k = 1; k < length; ++k) {
-                    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-                }
-                char name[16];
-                std::snprintf(name, sizeof(name), "U%04X", code);
-                keysyms.insert(name);
-            }
-            i += length;
-        }
-        return keysyms;
-    }
-
-    void Play() {
-        window = zubo::testing::FindWindowByTitle("Input");
-        if (window == 0) {
-            return;
-        }
-        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1000, &shown.prompt));
-        EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1001, &shown.initialText));
-        WaitForFocus(window);
-        zubo::testing::ProgramOutput({"xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"});
-        if (!typed.empty()) {
-            zubo::testing::ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "8", typed});
-        }
-        // What was typed reaches the edit line before the dialog ends.
-        std::string line;
-        zubo::testing::WaitFor([&] { return gtkhost::ReadShowingDialogItem(1001, &line) && line == typed; },
-                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-        EXPECT_EQ(line, typed);
-        zubo::testing::ProgramOutput({"xdotool", "key", accepted ? "Return" : "Escape"});
-    }
-
-    const bool accepted;
-    const std::string typed;
-    std::vector<std::unique_ptr<zubo::testing::KeysymOnSpareKey>> spareKeys;
-    unsigned long window = 0;
-    DialogShown shown;
-    std::thread player;
-};
+using zubo::testing::InputDialogPlayer;
+using zubo::testing::InputDialogShown;
 
 // The dialog tests need the display and a window manager that gives the dialog the keyboard.
-#define ZUBO_REQUIRE_DIALOG()                \
-    do {                                     \
-        ZUBO_REQUIRE_DISPLAY();              \
-        ASSERT_TRUE(windowManager().Runs()); \
+#define ZUBO_REQUIRE_DIALOG()                               \
+    do {                                                    \
+        ZUBO_REQUIRE_DISPLAY();                             \
+        ASSERT_TRUE(::zubo::testing::DialogDisplayReady()); \
     } while (0)
-
-// Ended with the test's process.
-zubo::testing::WindowManager& windowManager() {
-    static zubo::testing::WindowManager manager;
-    return manager;
-}
 
 class MirelEditBoxTest : public ::testing::Test {
 protected:
@@ -175,13 +83,13 @@ protected:
     void answer(bool accepted, const std::string& text) { nextAnswer = std::make_pair(accepted, text); }
     void tap() {
         EXPECT_TRUE(stage.window.began(1, 240, 160));
-        std::unique_ptr<DialogPlayer> player;
+        std::unique_ptr<InputDialogPlayer> player;
         if (nextAnswer) {
-            player = std::make_unique<DialogPlayer>(nextAnswer->first, nextAnswer->second);
+            player = std::make_unique<InputDialogPlayer>(nextAnswer->first, nextAnswer->second);
         }
         stage.window.ended(1, 240, 160);
         if (player) {
-            const DialogShown& shown = player->Finish();
+            const InputDialogShown& shown = player->Finish();
             if (player->Played()) {
                 requests.push_back(shown);
             }
@@ -195,7 +103,7 @@ protected:
     zubo::testing::ScopedScriptEngine scripts;
     std::vector<std::string> heard;
     std::vector<Ref*> sources;
-    std::vector<DialogShown> requests;
+    std::vector<InputDialogShown> requests;
     std::optional<std::pair<bool, std::string>> nextAnswer;
 };
 
@@ -305,7 +213,7 @@ TEST_F(MirelEditBoxTest, WithoutAHandlerNothingIsSentAndAHandlerIsGivenBack) {
 TEST_F(MirelEditBoxTest, AHandlerDroppingTheBoxLeavesTheEditingWhole) {
     ZUBO_REQUIRE_DIALOG();
     EditBox* box = shownBox();
-    const DialogPlayer player(true, "typed");
+    InputDialogPlayer player(true, "typed");
     scripts.engine().inspectEvent = [this](const ScriptEvent& event) {
         if (event.type != ScriptEventType::kCommon) {
             return;
@@ -480,7 +388,7 @@ TEST(MirelWin32InputBoxTest, AnswersFitTheBufferWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<char> buffer(c.size, '\0');
-        DialogPlayer player(c.accepted, c.typed);
+        InputDialogPlayer player(c.accepted, c.typed);
         EXPECT_EQ(Win32InputBox::InputBox("Input", "p", buffer.data(), c.size, false, nullptr), c.expectedEnd);
         player.Finish();
         EXPECT_EQ(std::string(buffer.data()), c.expected);
@@ -494,19 +402,21 @@ TEST(MirelWin32InputBoxTest, AnswersFitTheBufferWhole) {
 TEST(MirelWin32InputBoxTest, AMultiLineRequestEditsInItsOwnControl) {
     ZUBO_REQUIRE_DIALOG();
     char buffer[32] = "first";
-    std::thread player([] {
-        const unsigned long window = zubo::testing::FindWindowByTitle("Many");
-        ASSERT_NE(window, 0u);
-        WaitForFocus(window);
+    zubo::testing::DialogPlayer player("Many", [](unsigned long window) {
+        if (!zubo::testing::WaitForFocus(window)) {
+            return false;
+        }
         std::string text;
         EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1002, &text));
         EXPECT_EQ(text, "first");
         EXPECT_TRUE(gtkhost::ReadShowingDialogItem(1001, &text));
         EXPECT_EQ(text, "");
         zubo::testing::ProgramOutput({"xdotool", "key", "Escape"});
+        return true;
     });
     EXPECT_EQ(Win32InputBox::InputBox("Many", "lines", buffer, sizeof(buffer), true, nullptr), Win32InputBox::kCancel);
-    player.join();
+    player.Finish();
+    EXPECT_NE(player.Window(), 0u);
     EXPECT_STREQ(buffer, "first");
 }
 
@@ -530,10 +440,7 @@ TEST(MirelWin32InputBoxTest, TheDialogIsLaidOutInItsFontsDialogUnits) {
     const int okX = px(171, unitX, 4);
     const int okY = px(4, unitY, 8);
     char buffer[8] = "";
-    std::thread player([&] {
-        const unsigned long window = zubo::testing::FindWindowByTitle("Input");
-        ASSERT_NE(window, 0u);
-        WaitForFocus(window);
+    const auto check = [&](unsigned long window) {
         const std::string geometry =
             zubo::testing::ProgramOutput({"xdotool", "getwindowgeometry", std::to_string(window)});
         EXPECT_NE(geometry.find("Geometry: " + std::to_string(width) + "x" + std::to_string(height)), std::string::npos)
@@ -564,11 +471,19 @@ TEST(MirelWin32InputBoxTest, TheDialogIsLaidOutInItsFontsDialogUnits) {
         EXPECT_EQ(rgb(lineX + lineWidth / 2, lineY - 3), background) << "above the edit line";
         EXPECT_EQ(rgb(okX - 3, okY + 3), background) << "left of OK";
         EXPECT_NE(rgb(okX + 3, okY + 3), background) << "OK's face";
+    };
+    zubo::testing::DialogPlayer player("Input", [&](unsigned long window) {
+        if (!zubo::testing::WaitForFocus(window)) {
+            return false;
+        }
+        check(window);
         zubo::testing::ProgramOutput({"xdotool", "key", "Escape"});
+        return true;
     });
     EXPECT_EQ(Win32InputBox::InputBox("Input", "Where", buffer, sizeof(buffer), false, nullptr),
               Win32InputBox::kCancel);
-    player.join();
+    player.Finish();
+    EXPECT_NE(player.Window(), 0u);
 }
 
 }  // namespace
