@@ -35,7 +35,7 @@
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/support/null_world.h"
+#include "tests/engine/terrain/drawing_terrain.h"
 
 namespace {
 
@@ -46,31 +46,6 @@ constexpr int kSize = 256;
 constexpr int32_t kGrid = 16;
 constexpr int32_t kRadius = 3;
 constexpr int kTextureSide = 64;
-
-// The world's merge and bake switches on.
-class MergingWorld final : public zubo::testing::NullWorld {
-public:
-    bool GetMergeTerrain() override { return true; }
-    bool GetUseTerrainBakeTexture() override { return true; }
-};
-
-// The block's chunks, their pool, materials and bake texture.
-class BlockTerrain final : public terrain::IChunkTerrain {
-public:
-    terrain::ChunkLod* FindChunk(int32_t x, int32_t y) override {
-        const auto found = chunks.find({x, y});
-        return found != chunks.end() ? found->second : nullptr;
-    }
-    const terrain::TerrainMaterials* GetMaterials() const override { return &materials; }
-    terrain::ChunkVertexPool* GetVertexPool() override { return pool.get(); }
-    render::ITexture* GetBakeTexture(int32_t slot) const override { return slot == 0 ? bake : nullptr; }
-    bool IsBakeLoaded() const override { return bake != nullptr; }
-
-    std::map<std::pair<int32_t, int32_t>, terrain::ChunkLod*> chunks;
-    terrain::TerrainMaterials materials;
-    std::unique_ptr<terrain::ChunkVertexPool> pool;
-    render::ITexture* bake = nullptr;
-};
 
 // A 64 x 64 texture of 16-texel blocks, as a 24-bit BMP (rows bottom-up, blue first) the image library reads.
 std::string BlockPicture() {
@@ -142,6 +117,7 @@ struct TerrainScene {
         if (!renderer->Init(reinterpret_cast<void*>(window->handle()), mode))
             return;
         SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
+        worldSwitches.merge = worldSwitches.bake = true;
         SetEngineInterface(EngineInterface::kWorld, static_cast<world::IWorld*>(&worldSwitches));
         render::TextureMgr::Instance().SetEngineServices(resFiles.get(), nullptr, nullptr);
         scene = std::make_unique<world::Scene>(1, 2, 3);
@@ -158,8 +134,8 @@ struct TerrainScene {
         }
         terrain.pool.reset();
         terrain.materials.Release();
-        if (terrain.bake != nullptr)
-            terrain.bake->Release();
+        if (terrain.bake[0] != nullptr)
+            terrain.bake[0]->Release();
         terrain::TerrainSystem::Instance().Reset();
         scene.reset();
         if (module != nullptr) {
@@ -183,7 +159,7 @@ struct TerrainScene {
             return false;
         terrain.pool = std::make_unique<terrain::ChunkVertexPool>(device, system.UsesHalfFloatVertices(), true);
         terrain.pool->SetParams(kGrid, 0);
-        terrain.bake = renderer->LoadTexture("terrain/ground.bmp", -3, 0, 0, nullptr, 0);
+        terrain.bake[0] = renderer->LoadTexture("terrain/ground.bmp", -3, 0, 0, nullptr, 0);
         // The viewer over the middle chunk: the ring beyond half a chunk draws baked.
         const float viewer[3] = {0.0f, 1.0f, 0.0f};
         for (int32_t y = -kRadius; y <= kRadius; ++y) {
@@ -226,10 +202,10 @@ struct TerrainScene {
     game::InterfaceMgr registry;
     render::RenderModule* module = nullptr;
     render::Renderer* renderer = nullptr;
-    MergingWorld worldSwitches;
+    terrain::testing::SwitchedWorld worldSwitches;
     std::unique_ptr<world::Scene> scene;
     world::ICamera* camera = nullptr;
-    BlockTerrain terrain;
+    terrain::testing::DrawingTerrain terrain;
     bool ready = false;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/world/lighting/forward_light_processor.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/python/binding/render/device_owner.h"
+#include "tests/engine/terrain/drawing_terrain.h"
 #include "tests/engine/terrain/named_textures.h"
 #include "tests/engine/terrain/terrain_renderer.h"
 #include "tests/support/null_world.h"
@@ -33,53 +34,8 @@ namespace zubo::terrain {
 namespace {
 
 using render::stand_in::StandInMaterial;
-
-// The world's merge and bake switches as a case sets them.
-class SwitchedWorld final : public zubo::testing::NullWorld {
-public:
-    bool GetMergeTerrain() override { return merge; }
-    bool GetUseTerrainBakeTexture() override { return bake; }
-    bool merge = false;
-    bool bake = false;
-};
-
-// A terrain's drawing inputs as a test sets them.
-class DrawingTerrain final : public IChunkTerrain {
-public:
-    ChunkLod* FindChunk(int32_t x, int32_t y) override {
-        const auto found = chunks.find({x, y});
-        return found != chunks.end() ? found->second : nullptr;
-    }
-    const TerrainMaterials* GetMaterials() const override { return &materials; }
-    ChunkVertexPool* GetVertexPool() override { return pool.get(); }
-    render::ITexture* GetGlobalTexture(int32_t layer) const override { return globals[layer & 3]; }
-    render::ITexture* GetBlendAtlas() const override { return atlas; }
-    void GetBlendAtlasPlacement(int32_t x, int32_t y, float out[3]) const override {
-        const auto found = placements.find({x, y});
-        const std::array<float, 3> placement = found != placements.end() ? found->second : std::array{0.f, 0.f, 1.f};
-        std::copy(placement.begin(), placement.end(), out);
-    }
-    render::ITexture* GetBakeTexture(int32_t slot) const override { return bake[slot & 1]; }
-    bool IsBakeLoaded() const override { return bakeLoaded; }
-    bool IsWeatherOn() const override { return weather; }
-    render::IMaterial* GetWaterMaterial() const override { return water; }
-    bool GetLoadedBounds(math3d::BoundingBox& out) override {
-        out = bounds;
-        return bounds.valid != 0;
-    }
-
-    std::map<std::pair<int32_t, int32_t>, ChunkLod*> chunks;
-    TerrainMaterials materials;
-    std::unique_ptr<ChunkVertexPool> pool;
-    render::ITexture* globals[4] = {};
-    render::ITexture* atlas = nullptr;
-    std::map<std::pair<int32_t, int32_t>, std::array<float, 3>> placements;
-    render::ITexture* bake[2] = {};
-    bool bakeLoaded = false;
-    bool weather = false;
-    render::IMaterial* water = nullptr;
-    math3d::BoundingBox bounds;
-};
+using testing::DrawingTerrain;
+using testing::SwitchedWorld;
 
 // The effect of the type asked for, with its own draw item and textures; notes each preparation.
 class RecordingEffect final : public render::IRenderEffect {

@@ -27,6 +27,7 @@
 #include "engine/utils/hashing.h"
 #include "engine/world/space/space_node.h"
 #include "layered_chunk_fixture.inc"
+#include "tests/engine/terrain/drawing_terrain.h"
 #include "tests/engine/terrain/gl/flat_block_picture.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/support/null_world.h"
@@ -40,42 +41,6 @@ using world::Line;
 constexpr int32_t kGrid = 16;
 constexpr float kBackground[3] = {0x10, 0x20, 0x30};
 constexpr int kTextureSide = 64;
-
-// The world's merge and bake switches as a test sets them.
-class BlockWorld final : public zubo::testing::NullWorld {
-public:
-    bool GetMergeTerrain() override { return merge; }
-    bool GetUseTerrainBakeTexture() override { return bake; }
-    bool merge = false;
-    bool bake = false;
-};
-
-// The chunks of the block; the shared materials and buffers are the terrain's, and so are the drawing inputs.
-class BlockTerrain final : public IChunkTerrain {
-public:
-    ChunkLod* FindChunk(int32_t x, int32_t y) override {
-        const auto found = chunks.find({x, y});
-        return found != chunks.end() ? found->second : nullptr;
-    }
-    const TerrainMaterials* GetMaterials() const override { return &materials; }
-    ChunkVertexPool* GetVertexPool() override { return pool.get(); }
-    render::ITexture* GetBlendAtlas() const override { return atlas; }
-    void GetBlendAtlasPlacement(int32_t, int32_t, float out[3]) const override {
-        std::copy(placement.begin(), placement.end(), out);
-    }
-    render::ITexture* GetBakeTexture(int32_t slot) const override { return bake[slot & 1]; }
-    bool IsBakeLoaded() const override { return bake[0] != nullptr; }
-    render::IMaterial* GetWaterMaterial() const override { return water; }
-
-    std::map<std::pair<int32_t, int32_t>, ChunkLod*> chunks;
-    TerrainMaterials materials;
-    // Set: the chunks draw from the merged pool.
-    std::unique_ptr<ChunkVertexPool> pool;
-    render::ITexture* atlas = nullptr;
-    std::array<float, 3> placement{0.0f, 0.0f, 1.0f};
-    render::ITexture* bake[2] = {};
-    render::IMaterial* water = nullptr;
-};
 
 class ChunkPixelsTest : public world::ScenePixelsTest {
 protected:
@@ -262,8 +227,8 @@ protected:
         return path;
     }
 
-    BlockWorld blockWorld;
-    BlockTerrain terrain;
+    SwitchedWorld blockWorld;
+    DrawingTerrain terrain;
     // The raw texels the reference stretches over each layered chunk, and their side.
     std::string texturePath;
     int textureSide = kTextureSide;
