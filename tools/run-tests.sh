@@ -29,11 +29,13 @@ display=()
 if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
+# A window test takes an X server of its own (tests/support/x_display.cpp): window tests run side by side
+# instead of one after another on the shared display, each with its keyboard, pointer and screen.
+export ZUBO_TEST_OWN_DISPLAY=${ZUBO_TEST_OWN_DISPLAY:-1}
 phase tests
-# A test that hangs is cut off: waiting for a dialog or a window nobody answers must not hold the run (and the
-# display every window test waits for) for CTest's default 25 minutes, twice. The limit counts a test's wait
-# for the display too, where the other window tests of the run queue one at a time: it grows with the cores.
-timeout=${ZUBO_TEST_TIMEOUT:-$((600 + 60 * $(nproc)))}
+# A test that hangs is cut off: waiting for a dialog or a window nobody answers must not hold the run for
+# CTest's default 25 minutes, twice.
+timeout=${ZUBO_TEST_TIMEOUT:-600}
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout "$timeout" --repeat until-pass:2 "$@"

@@ -7,6 +7,7 @@
 #include "engine/material/material_controller.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group_data.h"
+#include "engine/material/material_services.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
@@ -40,7 +41,8 @@ uint8_t AlphaByte(double alpha) {
 
 }  // namespace
 
-MaterialGroup::MaterialGroup(IRenderer& renderer) : renderer(renderer) {}
+MaterialGroup::MaterialGroup(IRenderer& renderer)
+    : renderer(renderer), shutdownsBefore(MaterialServices::Instance().GetShutdownCount()) {}
 
 MaterialGroup::~MaterialGroup() {
     for (auto& controller : controllers) {
@@ -52,7 +54,12 @@ MaterialGroup::~MaterialGroup() {
 void MaterialGroup::AddRef() { references.fetch_add(1, std::memory_order_relaxed); }
 
 void MaterialGroup::Release() {
-    if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (references.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        return;
+    }
+    if (MaterialServices::Instance().GetShutdownCount() != shutdownsBefore) {
+        delete this;
+    } else {
         renderer.DestroyMaterialGroup(this);
     }
 }

@@ -23,9 +23,13 @@ public:
     MaterialGroup& operator=(const MaterialGroup&) = delete;
 
     void AddRef() override;
+    // The last release hands the group to the renderer, or deletes it when the renderer's material managers
+    // shut down since the group was made (the renderer is gone: nothing but the release may come then).
     void Release() override;
     void Clear() override;
     void AddData(IMaterialGroupData* data) override;
+    uint32_t GetDataCount() override { return static_cast<uint32_t>(dataList.size()); }
+    IMaterialGroupData* GetData(uint32_t index) override { return index < dataList.size() ? dataList[index] : nullptr; }
     void Reset() override;
     void ResetToData() override;
     uint32_t GetMaterialCount() override { return static_cast<uint32_t>(instances.size()); }
@@ -70,6 +74,7 @@ private:
 
     std::atomic<int32_t> references{1};
     IRenderer& renderer;
+    uint32_t shutdownsBefore;
     std::vector<IMaterialGroupData*> dataList;
     std::array<std::unique_ptr<MaterialController>, kControllerCount> controllers;
     // Source i belongs to instance i. Each holds a reference, so a data object that reloads in

@@ -92,7 +92,12 @@ MaterialGroupData* MaterialGroupData::FromResource(common::AsyncData* loaded) { 
 void MaterialGroupData::AddRef() { references.fetch_add(1, std::memory_order_relaxed); }
 
 void MaterialGroupData::Release() {
-    if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (references.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        return;
+    }
+    if (orphaned) {
+        MaterialGroupDataMgr::Instance().Destroy(this);
+    } else {
         renderer.DestroyMaterialGroupData(this);
     }
 }

@@ -29,7 +29,10 @@ public:
     MaterialGroupData& operator=(const MaterialGroupData&) = delete;
 
     void AddRef() override;
+    // The last release hands the data to the renderer, or, once orphaned, straight to its manager.
     void Release() override;
+    // The renderer is going while the data is still held: nothing but its release may come after.
+    void Orphan() { orphaned = true; }
     int32_t GetReferenceCount() const { return references.load(std::memory_order_acquire); }
     const char* GetName() override { return name; }
     void SetName(const char* text) override;
@@ -107,6 +110,7 @@ private:
 
     std::atomic<int32_t> references{1};
     IRenderer& renderer;
+    bool orphaned = false;
     Resource resource;
     char name[kNameSize] = {};
     char filePath[kFilePathSize] = {};

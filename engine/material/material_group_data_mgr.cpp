@@ -132,6 +132,8 @@ void MaterialGroupDataMgr::DestroyAll() {
         for (MaterialGroupData* data : objects) {
             if (const int32_t count = data->GetReferenceCount(); count != 0) {
                 common::LogWarning("MaterialGroup %s ref count is %d!", data->GetFileName(), count);
+                // The renderer goes before its holders let it go.
+                data->Orphan();
                 unfiled.insert(data);
             } else {
                 unused.push_back(data);

@@ -39,8 +39,8 @@ public:
     // The last release: unless somebody holds the object again, it leaves the set and the pool.
     // An object this manager did not make is refused.
     void Destroy(MaterialGroupData* data);
-    // Shut-down: warns of every object still held and unfiles it (its last release destroys it);
-    // the others are destroyed.
+    // Shut-down: warns of every object still held and unfiles it (its last release destroys it, without the
+    // renderer, which goes first); the others are destroyed.
     void DestroyAll();
     void OnRenderQualityChanged(char quality);
     // Where the groups' reload events go (the game, from the renderer's start); without one a

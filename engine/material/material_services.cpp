@@ -82,7 +82,10 @@ IShaderParam* MaterialServices::CreateShaderParamById(uint32_t id, uint32_t type
     return ShaderParam::CreateById(id, type, count);
 }
 
-void MaterialServices::GroupDataRoleManager::Shutdown() { MaterialGroupDataMgr::Instance().DestroyAll(); }
+void MaterialServices::GroupDataRoleManager::Shutdown() {
+    MaterialServices::Instance().shutdowns.fetch_add(1, std::memory_order_acq_rel);
+    MaterialGroupDataMgr::Instance().DestroyAll();
+}
 
 void MaterialServices::MaterialRoleManager::Update() { MaterialMgr::Instance().UpdateAnimatedMaterials(); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/render/i_material_services.h"
 #include "engine/render/i_render_manager.h"
 
@@ -32,6 +35,10 @@ public:
     IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) override;
     IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) override;
 
+    // How many times a renderer shut its material managers down: a group made before the last shut-down
+    // outlived its renderer.
+    uint32_t GetShutdownCount() const { return shutdowns.load(std::memory_order_acquire); }
+
     // The two managers' roles among the renderer's managers.
     IRenderManager& GroupDataRole() { return groupDataRole; }
     IRenderManager& MaterialRole() { return materialRole; }
@@ -49,6 +56,7 @@ private:
 
     MaterialServices() = default;
 
+    std::atomic<uint32_t> shutdowns{0};
     GroupDataRoleManager groupDataRole;
     MaterialRoleManager materialRole;
 };

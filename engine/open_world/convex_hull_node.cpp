@@ -17,16 +17,9 @@
 namespace zubo::world {
 namespace {
 
-constexpr uint32_t kTriangleList = 3;
-constexpr uint32_t kCullNone = 0;
-constexpr uint32_t kCullBack = 2;
 constexpr const char* kGeometryName = "OpenWorld";
 
 Vector3 ToVector(const std::array<float, 3>& values) { return {values[0], values[1], values[2]}; }
-
-render::DrawRange IndexedRange(uint32_t triangles, uint32_t vertices, uint32_t firstIndex) {
-    return {0, triangles, 0, vertices, firstIndex, 0};
-}
 
 render::RenderContext* NewContext(render::IRenderer& renderer, RenderTree& tree) {
     render::RenderContext* context = renderer.CreateRenderContext();
@@ -34,9 +27,10 @@ render::RenderContext* NewContext(render::IRenderer& renderer, RenderTree& tree)
         return nullptr;
     context->SetQueueId(tree.queue);
     context->SetMaterial(tree.material.get());
-    context->SetPrimaryStates(tree.blended ? kCullNone : kCullBack, true);
+    context->SetPrimaryStates(tree.blended ? OWLodRenderData::kCullNone : OWLodRenderData::kCullBack, true);
     context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(tree.geometry));
-    context->GetGeometry().SetDrawRange(IndexedRange(tree.abt.indexCount / 3, tree.abt.vertexCount, 0));
+    context->GetGeometry().SetDrawRange(
+        OWLodRenderData::IndexedRange(tree.abt.indexCount / 3, tree.abt.vertexCount, 0));
     return context;
 }
 
@@ -140,7 +134,7 @@ bool ConvexHullNode::PrepareTree(AbtRenderTree& loadedTree, RenderTree& out) {
     out.geometry = render::VertexBufferMgr::Instance().CreateVertexBuffer(desc, kGeometryName);
     if (out.geometry == nullptr)
         return false;
-    out.geometry->SetPrimitiveType(kTriangleList);
+    out.geometry->SetPrimitiveType(OWLodRenderData::kTriangleList);
     out.geometry->SetIndexBuffer(out.indexBuffer.Get());
     out.geometry->SetStream(0, out.vertexBuffer.Get(), 0);
     if (render::IRenderer* renderer = OpenWorldRenderer()) {
@@ -198,7 +192,7 @@ void ConvexHullNode::CullTree(RenderTree& tree, const math3d::Frustum& frustum, 
                 continue;
             }
         }
-        drawList.emplace_back(&tree, IndexedRange(triangles, tree.abt.vertexCount, node.firstIndex));
+        drawList.emplace_back(&tree, OWLodRenderData::IndexedRange(triangles, tree.abt.vertexCount, node.firstIndex));
     }
 }
 

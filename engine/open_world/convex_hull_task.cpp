@@ -6,19 +6,14 @@
 #include "engine/open_world/ow_lod_render_data.h"
 #include "engine/open_world/pre_file.h"
 #include "engine/render/i_material.h"
-#include "engine/render/i_texture.h"
 #include "engine/material/res_file_bytes.h"
 #include "engine/render/interface/i_renderer.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::world {
 namespace {
 
-constexpr int32_t kTextureOption = -3;
 constexpr uint16_t kOwnLightmap = 0xFFFF;
-constexpr uint32_t kMainSlot = 1;
-constexpr uint32_t kLightmapSlot = 5;
 
 // Bit value 2^i of a texture mask → the material slot of texture base id + i; bits above 2048 have none.
 constexpr std::array<uint32_t, 12> kTextureSlots = {1, 23, 24, 25, 26, 4, 27, 28, 29, 30, 2, 31};
@@ -27,21 +22,6 @@ constexpr std::array<uint32_t, 6> kLightmapSlots = {32, 33, 34, 35, 36, 5};
 
 math3d::BoundingBox Box(const std::array<float, 3>& centre, const std::array<float, 3>& half) {
     return math3d::BoundingBox::FromCenter({centre[0], centre[1], centre[2]}, {half[0], half[1], half[2]});
-}
-
-void SetTexture(render::IMaterial& material, uint32_t slot, const std::string& path) {
-    render::IRenderer* renderer = OpenWorldRenderer();
-    if (renderer == nullptr || path.empty())
-        return;
-    render::ITexture* texture = renderer->LoadTexture(path.c_str(), kTextureOption, 0, 0, nullptr, 0);
-    if (texture == nullptr)
-        return;
-    material.SetBuiltinTexture(slot, texture);
-    texture->Release();
-}
-
-void SetVector(render::IMaterial& material, const char* name, const std::array<float, 4>& value) {
-    material.SetFloatArray(common::HashString(name), value.data(), 4, name);
 }
 
 void ReadTable(const std::string& path, IdTable& table, const std::string* folder) {
@@ -104,6 +84,8 @@ int32_t ConvexHullTaskImp::Load() {
         node = std::make_shared<ConvexHullNode>(*this);
     trees.reset();
     preview.reset();
+    // The node holds its own: a task the loader releases last frees no render data on its worker.
+    renderData.reset();
     Finish();
     return loaded ? 0 : -1;
 }
@@ -138,8 +120,7 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
         render::IMaterial* made = nullptr;
         std::string effect;
         if (tree.version1) {
-            render::IMaterial* base = renderData->GetBaseMaterial(Version1Material(tree));
-            made = base != nullptr && renderer != nullptr ? renderer->CreateMaterialInstance(base) : nullptr;
+            made = InstanceOf(*renderData, Version1Material(tree));
             effect = OWLodRenderData::EffectOf(Version1Material(tree));
         } else if (local) {
             const auto found = localMaterials.find(variant.materialId);
@@ -159,24 +140,24 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
         const AbtsTree& kept = out.tree;
         if (kept.version1) {
             const std::array<float, 3>& scale = kept.record.lightScale;
-            SetVector(material, "lightscale_params", {scale[0], scale[1], scale[2], 1.0f});
+            SetMaterialVector(material, "lightscale_params", {scale[0], scale[1], scale[2], 1.0f});
             const bool alpha = kept.record.alpha;
             if (kept.header.vertexKind == 2) {
-                SetTexture(material, kMainSlot,
-                           kept.record.mergedTexture ? folder + (alpha ? "\\merge_alpha.png" : "\\merge.png")
-                                                     : renderData->GetTexturePath(kept.header.textureBaseId));
-                SetTexture(material, kLightmapSlot,
-                           kept.record.lightmapId == kOwnLightmap
-                               ? basePath + (alpha ? "_alpha_lightmap.png" : "_lightmap.png")
-                               : renderData->GetLightmapPath(kept.record.lightmapId));
+                SetMaterialTexture(material, OWLodRenderData::kColourSlot,
+                                   kept.record.mergedTexture ? folder + (alpha ? "\\merge_alpha.png" : "\\merge.png")
+                                                             : renderData->GetTexturePath(kept.header.textureBaseId));
+                SetMaterialTexture(material, OWLodRenderData::kLightmapSlot,
+                                   kept.record.lightmapId == kOwnLightmap
+                                       ? basePath + (alpha ? "_alpha_lightmap.png" : "_lightmap.png")
+                                       : renderData->GetLightmapPath(kept.record.lightmapId));
             } else {
-                SetTexture(material, kMainSlot, basePath + (alpha ? "_alpha.png" : ".png"));
+                SetMaterialTexture(material, OWLodRenderData::kColourSlot, basePath + (alpha ? "_alpha.png" : ".png"));
             }
             continue;
         }
         if ((kept.header.flags & AbtsTreeHeader::kPositionOffset) != 0) {
             const std::array<int32_t, 3>& offset = kept.header.positionOffset;
-            SetVector(
+            SetMaterialVector(
                 material, "posOffset_params",
                 {static_cast<float>(offset[0]), static_cast<float>(offset[1]), static_cast<float>(offset[2]), 0.0f});
         }
@@ -188,7 +169,7 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
             const std::string path =
                 local ? (found != localTextures.end() ? found->second : std::string()) : renderData->GetTexturePath(id);
             if (bit < kTextureSlots.size())
-                SetTexture(material, kTextureSlots[bit], path);
+                SetMaterialTexture(material, kTextureSlots[bit], path);
         }
         size_t next = 0;
         for (uint32_t bit = 0; bit < kLightmapSlots.size() && next < variant.lightmapIds.size(); ++bit) {
@@ -199,10 +180,10 @@ bool ConvexHullTaskImp::LoadFile(const std::string& basePath, const std::string&
             const std::string path =
                 local ? (found != localLightmaps.end() ? found->second : std::string(OWLodRenderData::kGreenBase))
                       : renderData->GetLightmapPath(id);
-            SetTexture(material, kLightmapSlots[bit], path);
+            SetMaterialTexture(material, kLightmapSlots[bit], path);
         }
         for (const AbtsMaterialVector& vector : kept.materialVectors)
-            SetVector(material, vector.name.c_str(), vector.value);
+            SetMaterialVector(material, vector.name.c_str(), vector.value);
     }
     if (detail) {
         std::string pre;

@@ -27,6 +27,9 @@ public:
     const std::shared_ptr<PreViewTree>& GetVisibleSet() const { return preview; }
     // Null until the task ended, and when the file was missing or could not be used.
     const std::shared_ptr<ConvexHullNode>& GetResult() const { return node; }
+    // Moves the node out once the task no longer runs, so that it dies on the main thread and not with
+    // the loader's last reference to the task.
+    std::shared_ptr<ConvexHullNode> TakeResult() { return std::move(node); }
 
 protected:
     explicit ConvexHullTask(std::shared_ptr<OWLodRenderData> renderData);

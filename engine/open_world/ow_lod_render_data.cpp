@@ -7,6 +7,8 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/utils/hashing.h"
 #include "engine/material/res_file_bytes.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/interface/i_renderer.h"
@@ -28,6 +30,8 @@ constexpr std::array<MaterialRecipe, 4> kRecipes = {{
     {"shader\\openworldmesh_alpha.zfx", "OpenWorldTech_alpha", true},
 }};
 constexpr uint32_t kPrebuiltFormats[] = {5, 9, 8201, 265, 777, 1033, 3081};
+// The options the renderer's texture loader takes for the open-world textures.
+constexpr int32_t kTextureOption = -3;
 
 // The elements past position and the two UV sets: (usage, component type, components).
 struct ExtraElement {
@@ -91,6 +95,27 @@ render::IMaterial* MakeEffectMaterial(const std::string& effect, const char* tec
     render::IMaterial* material = renderer->CreateMaterialFromTechnique(made);
     made->Release();
     return material;
+}
+
+render::IMaterial* InstanceOf(const OWLodRenderData& data, OWLodRenderData::BaseMaterial which) {
+    render::IMaterial* base = data.GetBaseMaterial(which);
+    render::IRenderer* renderer = OpenWorldRenderer();
+    return base != nullptr && renderer != nullptr ? renderer->CreateMaterialInstance(base) : nullptr;
+}
+
+void SetMaterialTexture(render::IMaterial& material, uint32_t slot, const std::string& path) {
+    render::IRenderer* renderer = OpenWorldRenderer();
+    if (renderer == nullptr || path.empty())
+        return;
+    render::ITexture* texture = renderer->LoadTexture(path.c_str(), kTextureOption, 0, 0, nullptr, 0);
+    if (texture == nullptr)
+        return;
+    material.SetBuiltinTexture(slot, texture);
+    texture->Release();
+}
+
+void SetMaterialVector(render::IMaterial& material, const char* name, const std::array<float, 4>& value) {
+    material.SetFloatArray(common::HashString(name), value.data(), 4, name);
 }
 
 // Where each element of a vertex lies in a file: four-byte aligned as the device lays it unpacked, one

@@ -12,6 +12,7 @@
 
 #include "engine/open_world/id_tables.h"
 #include "engine/render/i_render_data.h"
+#include "engine/render/i_render_geometry.h"
 
 namespace zubo::device {
 class VertexLayout;
@@ -33,6 +34,18 @@ public:
     static constexpr const char* kGreenBase = "textures\\green_base.png";
     // The technique of a material-table effect that names none ("file::technique").
     static constexpr const char* kDefaultTechnique = "OpenWorldTech";
+    // The material slots of a colour texture and of a light map.
+    static constexpr uint32_t kColourSlot = 1;
+    static constexpr uint32_t kLightmapSlot = 5;
+    // Triangle lists, and the primary state modes of blended draws (both faces) and opaque ones.
+    static constexpr uint32_t kTriangleList = 3;
+    static constexpr uint32_t kCullNone = 0;
+    static constexpr uint32_t kCullBack = 2;
+
+    // An indexed draw range; its other words stay 0.
+    static render::DrawRange IndexedRange(uint32_t triangles, uint32_t vertices, uint32_t firstIndex) {
+        return {0, triangles, 0, vertices, firstIndex, 0};
+    }
 
     OWLodRenderData() = default;
     ~OWLodRenderData() override;
@@ -86,6 +99,15 @@ render::IRenderer* OpenWorldRenderer();
 // A material of an effect file ("file" or "file::technique") with the macros declared; null when the
 // effect cannot be used.
 render::IMaterial* MakeEffectMaterial(const std::string& effect, const char* technique, const MacroPairs& macros);
+
+// A new instance of one of the shared materials; null while that material or the renderer is absent.
+render::IMaterial* InstanceOf(const OWLodRenderData& data, OWLodRenderData::BaseMaterial which);
+
+// Loads the texture through the renderer into the material's slot; nothing for an empty path.
+void SetMaterialTexture(render::IMaterial& material, uint32_t slot, const std::string& path);
+
+// A four-float parameter by its name.
+void SetMaterialVector(render::IMaterial& material, const char* name, const std::array<float, 4>& value);
 
 // The bytes one vertex of the layout GetVertexLayout builds takes in a file: its elements four-byte
 // aligned when unpacked, as the device lays them, and tight when packed. A format whose size this misses

@@ -71,6 +71,9 @@ public:
     virtual void Release() = 0;
     virtual void Clear() = 0;
     virtual void AddData(IMaterialGroupData* data) = 0;
+    // The data objects the instances come from, in the order they were added; null out of range.
+    virtual uint32_t GetDataCount() = 0;
+    virtual IMaterialGroupData* GetData(uint32_t index) = 0;
     virtual void Reset() = 0;
     // Back to the materials of the data objects, the controllers' settings kept.
     virtual void ResetToData() = 0;

@@ -2,6 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <sys/un.h>
@@ -43,12 +46,68 @@ std::string DisplayProblem() {
     return name.empty() ? "no X display (DISPLAY unset)" : "X display \"" + name + "\" does not answer";
 }
 
+namespace {
+
+// Starts an X server of this process's own (Xvfb picks a free number and reports it on a pipe: -displayfd)
+// and points DISPLAY at it, for this process and what it starts. The server goes with the process, however
+// it ends, and what the tests leave on it (a clipboard's xclip) with the server.
+bool StartOwnServer() {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t server = fork();
+    if (server == 0) {
+        // Only calls safe after a fork in a process of threads, up to the exec. The server ends when the thread
+        // that made it does: the tests' main thread, which lives as long as the process.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, 0);
+        dup2(nothing, 1);
+        dup2(nothing, 2);
+        dup2(pipeEnds[1], 3);
+        char* const argv[] = {
+            const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"),   const_cast<char*>("3"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),          const_cast<char*>("-screen"),
+            const_cast<char*>("0"),         const_cast<char*>("1280x1024x24"), nullptr};
+        execv("/usr/bin/Xvfb", argv);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string number;
+    if (server > 0) {
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+    }
+    close(pipeEnds[0]);
+    if (number.empty()) {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+}
+
+}  // namespace
+
 bool AcquireDisplay() {
     static const bool acquired = [] {
-        const std::string name = DisplayName();
-        if (name.empty()) {
+        if (DisplayName().empty()) {
             return false;
         }
+        // The test run asks for a server a window test of its own (ZUBO_TEST_OWN_DISPLAY=1): window tests then
+        // run side by side, none waiting for another's display. Without one, the shared display is held below.
+        const char* own = std::getenv("ZUBO_TEST_OWN_DISPLAY");
+        if (own != nullptr && std::string(own) == "1" && !StartOwnServer()) {
+            return false;
+        }
+        const std::string name = DisplayName();
         // A display that was just started, or is resetting because its last client left, may
         // take a moment to answer. The connection is held until the process ends: the server
         // resets whenever its last client leaves and refuses whoever connects meanwhile, and a

@@ -11,7 +11,8 @@
 // ImageMagick for screen pictures.
 namespace zubo::testing {
 
-// Whether DISPLAY names an X server that answers. The first true answer also makes this
+// Whether DISPLAY names an X server that answers (with ZUBO_TEST_OWN_DISPLAY=1 a server of the process's
+// own, started here, which DISPLAY then names for it and what it starts). The first true answer also makes this
 // process the display's only test user until it ends: windows of other test processes would
 // take the keyboard focus, the pointer or the screen from under it.
 bool AcquireDisplay();

@@ -91,6 +91,7 @@ public:
     uint32_t GetAnimationCount() override { return static_cast<uint32_t>(animations.size()); }
     void Apply(void*) override {}
     bool SetTriggerKeyTime(const char* animation, const char* key, float ratio) override;
+    bool NeedsFullPoses() override { return anyUnequalScale; }
 
     // ISkelAnimsData
     const char* GetAnimName(uint16_t anim) override;

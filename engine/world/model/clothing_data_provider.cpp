@@ -23,4 +23,31 @@ const uint32_t* ApexClothingDataProvider::GetColours() {
     return white.data();
 }
 
+ApexClothingDataProvider& ClothHolder::BindProvider() {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (provider == nullptr) {
+        provider = std::make_unique<ApexClothingDataProvider>();
+    }
+    provider->Bind(output);
+    return *provider;
+}
+
+void ClothHolder::UpdateMatrix() {
+    const ClothOutput* data = GetOutput();
+    if (data == nullptr) {
+        matrixValid = false;
+        return;
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += data->matrix[row * 4 + k] * local[k * 4 + column];
+            }
+            world[row * 4 + column] = sum;
+        }
+    }
+    matrixValid = true;
+}
+
 }  // namespace zubo::world

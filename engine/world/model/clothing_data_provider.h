@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "engine/world/model/i_render_data_adapter.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -16,6 +19,8 @@ struct ClothOutput {
     const uint16_t* indices = nullptr;
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
+    // Where the simulation placed the cloth (row vectors).
+    std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 // The vertex source of a sub-mesh drawn from cloth simulation output: one sub-mesh of the whole
@@ -43,6 +48,42 @@ private:
     const float* uvs[4] = {};
     SubMeshRange range;
     bool bound = false;
+};
+
+// A sub-mesh's hold on the cloth output it is drawn from: the output (not owned), the sub-mesh's place on
+// the cloth and the world matrix the renderer made of the two. A simulation hands its output over on its
+// own thread, so the output is swapped and bound under the lock.
+class ClothHolder {
+public:
+    using Matrix = std::array<float, 16>;
+
+    void SetOutput(const ClothOutput* given) {
+        const std::lock_guard<std::mutex> guard(lock);
+        output = given;
+    }
+    // The output when it has vertices; null otherwise.
+    const ClothOutput* GetOutput() const {
+        const std::lock_guard<std::mutex> guard(lock);
+        return output != nullptr && output->vertexCount != 0 ? output : nullptr;
+    }
+    // The provider made on first use, bound to the output under the lock.
+    ApexClothingDataProvider& BindProvider();
+    ApexClothingDataProvider* GetProvider() const { return provider.get(); }
+
+    void SetLocalMatrix(const Matrix& matrix) { local = matrix; }
+    const Matrix& GetLocalMatrix() const { return local; }
+    // The output's matrix times the local one; invalid while there is no output.
+    void UpdateMatrix();
+    bool IsMatrixValid() const { return matrixValid; }
+    const Matrix& GetMatrix() const { return world; }
+
+private:
+    mutable std::mutex lock;
+    const ClothOutput* output = nullptr;
+    std::unique_ptr<ApexClothingDataProvider> provider;
+    Matrix local = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Matrix world = local;
+    bool matrixValid = false;
 };
 
 }  // namespace zubo::world

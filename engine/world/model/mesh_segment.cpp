@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "engine/math3d/rect.h"
+#include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group_data.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
@@ -365,6 +367,66 @@ render::IMaterialGroupData* MeshSegment::GetMaterialGroup() const {
     if (scriptMaterialGroup != nullptr)
         return scriptMaterialGroup;
     return vertexData != nullptr ? vertexData->GetMaterialGroup() : nullptr;
+}
+
+bool MeshSegment::LoadMaterialGroup(const char* path) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    render::IMaterialGroupData* loaded =
+        renderer != nullptr && path != nullptr ? renderer->LoadMaterialGroupData(path) : nullptr;
+    if (loaded == nullptr) {
+        common::LogError("CreateMaterialGroupData %s failed", path != nullptr ? path : "");
+        return false;
+    }
+    SetScriptMaterialGroup(loaded);
+    loaded->Release();
+    return true;
+}
+
+bool MeshSegment::ComputeBoundingBox(const zubo::Matrix* matrix, Vector3& min, Vector3& max) const {
+    bool any = false;
+    const auto take = [&](const Vector3& low, const Vector3& high) {
+        for (int c = 0; c < 3; ++c) {
+            min[c] = any ? std::min(min[c], low[c]) : low[c];
+            max[c] = any ? std::max(max[c], high[c]) : high[c];
+        }
+        any = true;
+    };
+    if (matrix != nullptr) {
+        for (uint32_t i = 0; i < recordCount; ++i) {
+            if (IsSubMeshEmpty(i))
+                continue;
+            const math3d::BoundingBox box = records[i].TransformBounds(*matrix);
+            if (box.valid != 0)
+                take(box.min, box.max);
+        }
+        return any;
+    }
+    if (positions == nullptr)
+        return false;
+    for (uint32_t v = 0; v < GetVertexCount(); ++v) {
+        const Vector3 p(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]);
+        take(p, p);
+    }
+    return any;
+}
+
+void MeshSegment::CopyPositions(std::vector<float>& out) const {
+    if (positions == nullptr) {
+        out.clear();
+        return;
+    }
+    out.assign(positions, positions + size_t{GetVertexCount()} * 3);
+}
+
+bool MeshSegment::GetPickerGeometry(const float*& outPositions, uint32_t& vertexCount, const uint16_t*& outIndices,
+                                    uint32_t& triangleCount) const {
+    if (pickerPositions.empty() || pickerIndices.empty())
+        return false;
+    outPositions = pickerPositions.data();
+    vertexCount = static_cast<uint32_t>(pickerPositions.size() / 3);
+    outIndices = pickerIndices.data();
+    triangleCount = static_cast<uint32_t>(pickerIndices.size() / 3);
+    return true;
 }
 
 void MeshSegment::BlendLighting(const float* values) {

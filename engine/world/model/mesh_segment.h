@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/math3d/segment.h"
 #include "engine/world/model/i_render_data_adapter.h"
 #include "engine/world/model/sub_mesh.h"
@@ -91,6 +92,11 @@ public:
     // own; the group in use is either. True when the group in use changed.
     bool SetScriptMaterialGroup(render::IMaterialGroupData* group);
     render::IMaterialGroupData* GetMaterialGroup() const;
+    // The group file at the path read anew as the segment's group (the renderer's load); false, with
+    // "CreateMaterialGroupData %s failed" and the group in use kept, when it does not load.
+    bool LoadMaterialGroup(const char* path);
+    // Back to the materials of the segment's mesh file. True when the group in use changed.
+    bool UseDefaultMaterials() { return SetScriptMaterialGroup(nullptr); }
     // Every record's draw item takes the eleven-float probe lighting into its own, blended.
     void BlendLighting(const float* values);
     void SetTransform(const Matrix& matrix);
@@ -103,6 +109,9 @@ public:
     // transform of a picker bound to a bone (identity until posed).
     IMeshPicker* GetPicker() const;
     const std::vector<float>& GetPickerPositions() const { return pickerPositions; }
+    // The picker copy: three floats a vertex, three indices a triangle; false without picker data.
+    bool GetPickerGeometry(const float*& positions, uint32_t& vertexCount, const uint16_t*& indices,
+                           uint32_t& triangleCount) const;
     const Matrix& GetPickerTransform() const { return pickerTransform; }
     // Decides once, until the next reset, between owned copies and aliases; without options, by
     // those the segment was made with.
@@ -121,6 +130,12 @@ public:
     // Null out of range.
     SubMesh* GetSubMesh(uint32_t index) const;
     bool IsSubMeshEmpty(uint32_t index) const;
+    // Without a matrix, the box of the positions the segment draws (the pose of a segment skinned on the
+    // processor); with one, the span of every non-empty sub-mesh's box mapped by it (TransformBounds).
+    // False, the corners untouched, when there is nothing to bound.
+    bool ComputeBoundingBox(const zubo::Matrix* matrix, Vector3& min, Vector3& max) const;
+    // The positions the segment draws, three floats a vertex.
+    void CopyPositions(std::vector<float>& out) const;
     uint32_t GetVertexCount() const;
     uint32_t GetTriangleCount() const;
 

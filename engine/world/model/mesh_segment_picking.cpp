@@ -11,6 +11,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/octree.h"
 #include "engine/world/model/triangle_hits.h"
@@ -82,6 +83,10 @@ bool MeshSegment::RayTest(const Segment& ray, float& t, uint32_t& subMesh, uint3
                           bool closest, const Matrix* matrix, float scale) {
     if (vertexData == nullptr)
         return false;
+    // The skinned pick settles once whether the mesh's poses may come from the animation cache.
+    if (auto* skeletal = IsSkeletal() ? dynamic_cast<MeshSkeletalData*>(meshData) : nullptr;
+        skeletal != nullptr && skeletal->GetAnimCacheFlag() == MeshSkeletalData::kAnimCacheUnknown)
+        skeletal->UpdateAnimCacheFlag();
     if (!testTriangles && pickType != kPickTriangles) {
         const bool hit = pickType == kPickPicker ? TestPicker(ray, t)
                          : pickType == kPickBounds
@@ -124,13 +129,19 @@ bool MeshSegment::TestPicker(const Segment& ray, float& t) {
     if (picker == nullptr)
         return false;
     if (picker->GetBone() == IMeshPicker::kNoBone) {
-        const uint32_t vertices = static_cast<uint32_t>(pickerPositions.size() / 3);
-        for (size_t i = 0; i + 2 < pickerIndices.size(); i += 3) {
-            const uint16_t a = pickerIndices[i], b = pickerIndices[i + 1], c = pickerIndices[i + 2];
+        // The copy a skinned segment poses, or the mesh's own.
+        const float* corners = nullptr;
+        const uint16_t* triangles = nullptr;
+        uint32_t vertices = 0;
+        uint32_t triangleCount = 0;
+        if (!GetPickerGeometry(corners, vertices, triangles, triangleCount))
+            return false;
+        for (size_t i = 0; i < size_t{triangleCount} * 3; i += 3) {
+            const uint16_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
             if (a >= vertices || b >= vertices || c >= vertices)
                 continue;
             const auto corner = [&](uint16_t k) {
-                const float* p = &pickerPositions[size_t{3} * k];
+                const float* p = corners + size_t{3} * k;
                 return Vector3(p[0], p[1], p[2]);
             };
             if (math3d::RayIntersectTriangle(ray, corner(a), corner(b), corner(c), t, false))

@@ -1,5 +1,6 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/utils/byte_cursor.h"
@@ -7,6 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_file_format.h"
+#include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/model_files.h"
 #include "engine/world/model/skel_anims_data.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
@@ -64,6 +66,34 @@ void MeshSkeletalData::ReadActions() {
             common::LogWarning("Action file %s not found, or a bad-formatted file!", file.c_str());
         }
         animData.push_back(data);
+    }
+    animCacheFlag = kAnimCacheUnknown;
+}
+
+void MeshSkeletalData::RemoveAnimFile(size_t index) {
+    if (index >= animFiles.size())
+        return;
+    animFiles.erase(animFiles.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < animData.size()) {
+        if (animData[index] != nullptr)
+            animData[index]->Release();
+        animData.erase(animData.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+void MeshSkeletalData::UpdateAnimCacheFlag() {
+    animCacheFlag = 1;
+    if (GetManagerLoadFlag()) {
+        animCacheFlag = 0;
+        return;
+    }
+    if (GetModelFactorySwitches().capability.load(std::memory_order_relaxed))
+        return;
+    for (SkelAnimsData* data : animData) {
+        if (data != nullptr && data->NeedsFullPoses()) {
+            animCacheFlag = 0;
+            return;
+        }
     }
 }
 

@@ -41,6 +41,15 @@ public:
     // The loaded animation data of each file, one reference each; null for a file that did not load.
     // The first is the primary data.
     const std::vector<SkelAnimsData*>& GetAnimData() const { return animData; }
+    // The file at the index leaves the lists, its data released; the next becomes the primary when it
+    // was the first. An index out of range does nothing.
+    void RemoveAnimFile(size_t index);
+    // Whether the models of this data may keep their poses in the animation cache: 255 until asked,
+    // then 1, or 0 when the manager loads this data apart or (without the model factory's capability)
+    // a loaded animation file needs more of a pose than the cache keeps.
+    static constexpr uint8_t kAnimCacheUnknown = 255;
+    uint8_t GetAnimCacheFlag() const { return animCacheFlag; }
+    void UpdateAnimCacheFlag();
     const AnimTriggerSets& GetTriggerSets() const { return triggerSets; }
     // A "MeshSkeletalData" child with "name", "mem_size", "sk_mem_size", "ref_count", "sub_count"
     // and an empty "VertexInfo".
@@ -85,6 +94,7 @@ private:
     utils::XmlDocHandle agsDoc;
     utils::XmlDocHandle musicDoc;
     AnimTriggerSets triggerSets;
+    uint8_t animCacheFlag = kAnimCacheUnknown;
 };
 
 // Makes the mesh-data manager build skinned mesh data; the world calls it at start-up.

@@ -10,6 +10,8 @@ struct ModelFactorySwitches {
     std::atomic<bool> gpuSkinning{false};
     std::atomic<bool> fullMatrixSkinning{false};
     std::atomic<bool> furtherSwitch{true};
+    // The device capability the factory keeps for its models; no device reports it yet, so it stays off.
+    std::atomic<bool> capability{false};
 };
 
 ModelFactorySwitches& GetModelFactorySwitches();

@@ -23,6 +23,9 @@ public:
     // The named key of the animation moves to its length times the ratio (the key is added when the
     // animation has none); false without that animation. Safe beside other loader threads.
     virtual bool SetTriggerKeyTime(const char* animation, const char* key, float ratio) = 0;
+    // The file's own flag: some pose scales its axes apart, more than the animation cache's one scale a
+    // bone holds.
+    virtual bool NeedsFullPoses() { return false; }
 };
 
 }  // namespace zubo::world

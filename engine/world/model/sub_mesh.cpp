@@ -8,6 +8,8 @@
 #include "engine/render/render_context.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/clothing_data_provider.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/octree.h"
 
 namespace zubo::world {
@@ -86,6 +88,27 @@ void SubMesh::SetMaterial(render::IMaterial* newMaterial) {
 void SubMesh::SetRenderLayer(uint32_t layer) {
     renderLayer = layer;
     UpdateRenderOrder(false);
+}
+
+void SubMesh::ClassifyMaterial() {
+    renderLayer = material != nullptr ? MaterialLayer(material) : 0;
+    UpdateRenderOrder(false);
+}
+
+math3d::BoundingBox SubMesh::TransformBounds(const Matrix& matrix) const {
+    if (description == nullptr)
+        return math3d::BoundingBox();
+    math3d::BoundingBox box = math3d::BoundingBox::FromCenter(
+        Vector3(description->center[0], description->center[1], description->center[2]),
+        Vector3(description->halfExtents[0], description->halfExtents[1], description->halfExtents[2]));
+    box.Transform(matrix);
+    return box;
+}
+
+ClothHolder& SubMesh::MakeClothHolder() {
+    if (clothHolder == nullptr)
+        clothHolder = std::make_unique<ClothHolder>();
+    return *clothHolder;
 }
 
 void SubMesh::SetRenderOrderOverride(uint8_t order) {

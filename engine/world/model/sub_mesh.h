@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/math3d/bounding_box.h"
 #include "engine/render/i_material_group_data.h"
 
 namespace zubo::render {
@@ -16,6 +17,7 @@ namespace zubo::world {
 
 template <typename Element, uint32_t Capacity>
 class Octree;
+class ClothHolder;
 class MeshRenderer;
 class MeshSegment;
 struct SubMeshDesc;
@@ -50,6 +52,8 @@ public:
     render::IMaterial* GetMaterial() const { return material; }
 
     void SetRenderLayer(uint32_t layer);
+    // The layer becomes the renderer's for the current material (0 without one), lower or not.
+    void ClassifyMaterial();
     // The model's render level, −8 to 7.
     void SetRenderLevel(int8_t level) { renderLevel = level; }
     int8_t GetRenderLevel() const { return renderLevel; }
@@ -73,6 +77,14 @@ public:
     void AddMaterialMacro(const char* key);
     void RemoveMaterialMacro(const char* key);
     bool HasMaterialMacro(const char* key) const { return macros.count(key) != 0; }
+
+    // The description's box of the sub-mesh, its eight corners mapped by the matrix and spanned; an
+    // invalid box for a record without a description.
+    math3d::BoundingBox TransformBounds(const Matrix& matrix) const;
+
+    // The cloth output the record draws from in place of its segment's arrays; null until one is made.
+    ClothHolder* GetClothHolder() const { return clothHolder.get(); }
+    ClothHolder& MakeClothHolder();
 
     render::RenderContext& GetRenderContext() { return *context; }
     const render::RenderContext& GetRenderContext() const { return *context; }
@@ -129,6 +141,7 @@ private:
     bool transparent = false;
     uint16_t hitMask = kHitDefault;
     std::unique_ptr<Octree<uint32_t, 32>> octree;
+    std::unique_ptr<ClothHolder> clothHolder;
     uint8_t orderOverride = 0;
     uint8_t orderBias = 0;
     uint32_t shadowMode = kShadowUnset;

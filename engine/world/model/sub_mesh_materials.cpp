@@ -12,13 +12,14 @@
 #include "engine/world/model/mesh_vertex_data.h"
 
 namespace zubo::world {
-namespace {
 
 std::string MaterialGroupNameOf(const char* gimName) {
     std::string name = gimName != nullptr ? gimName : "";
     const size_t dot = name.rfind('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ".mtg";
 }
+
+namespace {
 
 void LinkToGroup(MeshVertexData& data, render::IMaterialGroupData& group) {
     const uint32_t count = group.GetMaterialCount();

@@ -11,6 +11,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/animation_cache.h"
 #include "engine/world/model_objects/mesh_block_layout.h"
+#include "engine/world/model/clothing_data_provider.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/sub_mesh.h"
@@ -30,8 +31,10 @@ void MeshRenderer::AddSegment(MeshSegment& segment, bool wantShared) {
         common::LogError("don't use instancing on non-static object %s!!", owner.GetFilename().c_str());
     segments.push_back(std::make_unique<MeshRenderSegment>(*this, segment, shared, pools));
     sharedLayout = shared;
-    for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i)
+    for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i) {
         segment.GetSubMesh(i)->SetRenderer(this);
+        segment.GetSubMesh(i)->GetRenderContext().GetDrawInputs().viewSpace = renderContextFlag;
+    }
     AssignMaterialSlots(segment);
     if (gpuSkinning && materialGroup != nullptr) {
         if (render::IMaterialController* macros = materialGroup->GetController(0))
@@ -77,13 +80,46 @@ int32_t MeshRenderer::GetBlock(const SubMesh& record) const {
     return segment != nullptr ? segment->GetLayout().GetBlock(segment->GetEntry(record.GetNumber())) : -1;
 }
 
+namespace {
+
+// The record's cloth output when it has a holder with vertices to draw; null otherwise.
+const ClothOutput* ClothOf(const SubMesh& record) {
+    return record.GetClothHolder() != nullptr ? record.GetClothHolder()->GetOutput() : nullptr;
+}
+
+}  // namespace
+
+uint32_t MeshRenderer::IndexOf(const MeshRenderSegment& segment) const {
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].get() == &segment)
+            return static_cast<uint32_t>(i);
+    }
+    return static_cast<uint32_t>(segments.size());
+}
+
+void MeshRenderer::BindClothData(uint32_t segmentIndex, uint32_t recordIndex, bool allocate) {
+    if (segmentIndex >= segments.size())
+        return;
+    MeshRenderSegment& segment = *segments[segmentIndex];
+    SubMesh* record = segment.GetSegment().GetSubMesh(recordIndex);
+    if (record == nullptr || ClothOf(*record) == nullptr)
+        return;
+    ApexClothingDataProvider& provider = record->GetClothHolder()->BindProvider();
+    if (allocate)
+        segment.GetLayout().AllocBlock(segment.GetEntry(recordIndex), 0xFFFFFFFF, 0xFFFFFFFF, &provider,
+                                       provider.GetSubMeshRanges());
+}
+
 void MeshRenderer::AllocateSegmentBlocks(MeshRenderSegment& segment) {
     MeshBlockLayout& layout = segment.GetLayout();
     const WorldSwitches& switches = GetWorldSwitches();
+    const uint32_t segmentIndex = IndexOf(segment);
     bool allocated = false;
     for (uint32_t i = 0; i < segment.GetSegment().GetSubMeshCount(); ++i) {
         const SubMesh& record = *segment.GetSegment().GetSubMesh(i);
         const uint32_t entry = segment.GetEntry(record.GetNumber());
+        // A record drawn from cloth output takes its block over the output.
+        const bool cloth = ClothOf(record) != nullptr;
         if (!segment.IsShared()) {
             if (!record.IsVisible()) {
                 layout.FreeBlock(entry);
@@ -91,6 +127,11 @@ void MeshRenderer::AllocateSegmentBlocks(MeshRenderSegment& segment) {
             }
             if (layout.GetBlock(entry) != -1)
                 continue;
+            if (cloth) {
+                BindClothData(segmentIndex, i, true);
+                allocated |= layout.GetBlock(entry) != -1;
+                continue;
+            }
             // Blocks of one material sit together in the pool: its 128-bit key folded to two words.
             const uint32_t* key = record.GetMaterialKey().words;
             allocated |= layout.AllocBlock(entry, key[0] ^ key[2], key[1] ^ key[3]) != -1;
@@ -104,7 +145,11 @@ void MeshRenderer::AllocateSegmentBlocks(MeshRenderSegment& segment) {
             layout.GetInstancesInUse() == 1 && layout.GetInstancesRequested() == 1 &&
             switches.maxShaderInstancingBatchSize > 1)
             layout.SetInstancesRequested(2);
-        allocated |= layout.AllocBlock(entry, 0xFFFFFFFF, 0xFFFFFFFF) != -1;
+        if (cloth)
+            BindClothData(segmentIndex, i, true);
+        else
+            layout.AllocBlock(entry, 0xFFFFFFFF, 0xFFFFFFFF);
+        allocated |= layout.GetBlock(entry) != -1;
     }
     if (allocated) {
         segment.OnIndicesDirty();
@@ -121,6 +166,8 @@ void MeshRenderer::RebuildDrawables() {
         for (uint32_t i = 0; i < segment->GetSegment().GetSubMeshCount(); ++i) {
             SubMesh* record = segment->GetSegment().GetSubMesh(i);
             if (record->IsVisible() && segment->GetLayout().GetBlock(segment->GetEntry(i)) != -1) {
+                if (ClothOf(*record) != nullptr)
+                    record->GetClothHolder()->UpdateMatrix();
                 record->SetDrawIndex(static_cast<uint16_t>(drawables.size()));
                 drawables.push_back(record);
             }
@@ -193,16 +240,65 @@ void MeshRenderer::UploadBoneData(SubMesh& record) {
 }
 
 bool MeshRenderer::Update() {
-    const bool rebuilt = dirty;
+    bool rebuilt = dirty;
     if (dirty) {
         for (const auto& segment : segments)
             AllocateSegmentBlocks(*segment);
         RebuildDrawables();
     }
-    for (const auto& segment : segments)
-        segment->Flush();
+    for (uint32_t i = 0; i < segments.size(); ++i)
+        FlushSegment(i);
+    for (SubMesh* record : drawables) {
+        if (ClothHolder* holder = record->GetClothHolder(); holder != nullptr && holder->IsMatrixValid())
+            holder->UpdateMatrix();
+    }
+    // Cloth output that came (or went on) since: bound again, a block made where it has none.
+    for (uint32_t s = 0; s < segments.size(); ++s) {
+        MeshRenderSegment& segment = *segments[s];
+        const uint32_t count =
+            std::min(segment.GetSegment().GetSubMeshCount(), segment.GetSegment().GetVertexData()->GetSubMeshCount());
+        for (uint32_t i = 0; i < count; ++i) {
+            const SubMesh& record = *segment.GetSegment().GetSubMesh(i);
+            if (!record.IsVisible() || ClothOf(record) == nullptr)
+                continue;
+            if (segment.GetLayout().GetBlock(segment.GetEntry(i)) == -1) {
+                BindClothData(s, i, true);
+                dirty = true;
+                RebuildDrawables();
+                rebuilt = true;
+            } else {
+                BindClothData(s, i, false);
+            }
+        }
+    }
     updatedOnce = true;
     return rebuilt;
+}
+
+void MeshRenderer::FlushSegment(uint32_t index) {
+    if (index < segments.size())
+        segments[index]->Flush();
+}
+
+void MeshRenderer::MarkSkinnedStreamsDirty() {
+    for (uint32_t i = 0; i < segments.size(); ++i) {
+        segments[i]->OnStreamDirty(0);
+        segments[i]->OnStreamDirty(1);
+        FlushSegment(i);
+    }
+}
+
+void MeshRenderer::ResetFirstDrawableList() {
+    if (!drawables.empty())
+        drawables.front()->GetRenderContext().GetDrawInputs().pendingInstances.clear();
+}
+
+void MeshRenderer::SetRenderContextFlag(uint8_t flag) {
+    renderContextFlag = flag;
+    for (const auto& segment : segments) {
+        for (uint32_t i = 0; i < segment->GetSegment().GetSubMeshCount(); ++i)
+            segment->GetSegment().GetSubMesh(i)->GetRenderContext().GetDrawInputs().viewSpace = flag;
+    }
 }
 
 render::RenderContext* MeshRenderer::PrepareSubMesh(SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
@@ -210,7 +306,9 @@ render::RenderContext* MeshRenderer::PrepareSubMesh(SubMesh& record, const Matri
     if (segment == nullptr)
         return nullptr;
     render::RenderContext& context = record.GetRenderContext();
-    context.SetWorldMatrix(matrix.data());
+    // Cloth output is placed where the simulation put it.
+    const ClothHolder* holder = record.GetClothHolder();
+    context.SetWorldMatrix(holder != nullptr && holder->IsMatrixValid() ? holder->GetMatrix().data() : matrix.data());
     context.GetGeometry().SetCountSource(segment->GetLayout().GetDrawSource());
     context.GetGeometry().SetWord(static_cast<uint32_t>(GetBlock(record)));
     context.GetGeometry().SetInstanceSource(nullptr);

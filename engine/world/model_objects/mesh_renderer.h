@@ -68,8 +68,22 @@ public:
     void Clear();
 
     // Blocks for visible records that lack one, none for hidden ones, the drawn list gathered again
-    // when dirty; marked streams re-read. True when the drawn list was gathered again.
+    // when dirty; marked streams re-read; records drawn from cloth output bound to it again. True when
+    // the drawn list was gathered again.
     bool Update();
+    // The marked streams and indices of the render segment's blocks read again; out of range nothing.
+    void FlushSegment(uint32_t index);
+    // After skinning on the processor: both streams of every segment read again now.
+    void MarkSkinnedStreamsDirty();
+    // The record of the segment is drawn from its cloth holder's output: the holder's provider bound to
+    // it and, when asked, a block allocated over the provider. Nothing without output or vertices.
+    void BindClothData(uint32_t segment, uint32_t record, bool allocate);
+    // The draw item of the first drawn record forgets the instances queued on it.
+    void ResetFirstDrawableList();
+    // Every sub-mesh's draw item, and those of segments added later, placed in camera space (non-zero)
+    // or in the world.
+    void SetRenderContextFlag(uint8_t flag);
+    uint8_t GetRenderContextFlag() const { return renderContextFlag; }
     // Every drawn sub-mesh into the queue at the matrix; the draw flags ride on each item.
     void DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags);
     // The record's draw item at the matrix with its block and the draw flags, drawn once; null when the
@@ -110,6 +124,8 @@ public:
     // Kind 5 (x-ray) orders the sub-meshes at 0x50 while on; kind 3 (outline) gathers the drawn list again.
     void EnablePass(uint32_t kind, bool enable);
     bool IsPassEnabled(uint32_t kind) const;
+    // The word the kind's technique reported when its pass was first enabled (its type); 0 without one.
+    uint32_t GetPassWord(uint32_t kind) const;
     bool HasEnabledPass() const;
     // The model's variables of a pass it has (shown once at least), made from the technique's table on
     // first use; null for a kind it has not, or whose technique has no table yet.
@@ -163,6 +179,8 @@ private:
     void ClearMaterialGroup();
     void AssignMaterialSlots(MeshSegment& segment);
     MeshRenderSegment* RenderSegmentOf(const SubMesh& record) const;
+    // The segment's place in the list; the count when it is not there.
+    uint32_t IndexOf(const MeshRenderSegment& segment) const;
     void AllocateSegmentBlocks(MeshRenderSegment& segment);
     void RebuildDrawables();
     void DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
@@ -182,6 +200,7 @@ private:
     bool gpuSkinning = false;
     std::vector<SubMesh*> drawables;
     bool dirty = true;
+    uint8_t renderContextFlag = 0;
     uint32_t generationSeen = 0;
     bool updatedOnce = false;
     const zubo::Matrix* boneMatrices = nullptr;
@@ -197,6 +216,7 @@ private:
     struct ExtraPass {
         render::IExtTechnique* technique = nullptr;
         bool enabled = false;
+        uint32_t word = 0;
         // The model's own variables of the pass; null while it sets none.
         std::unique_ptr<ModelExtTechnique> variables;
     };

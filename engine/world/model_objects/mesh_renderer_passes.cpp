@@ -93,7 +93,7 @@ void MeshRenderer::EnablePass(uint32_t kind, bool enable) {
     if (found == extraPasses.end()) {
         if (!enable)
             return;
-        found = extraPasses.emplace(kind, ExtraPass{technique, false, nullptr}).first;
+        found = extraPasses.emplace(kind, ExtraPass{technique, false, technique->GetType(), nullptr}).first;
     }
     found->second.enabled = enable;
     if (kind == kXRayPass) {
@@ -104,6 +104,11 @@ void MeshRenderer::EnablePass(uint32_t kind, bool enable) {
     }
     if (kind == kOutlinePass)
         dirty = true;
+}
+
+uint32_t MeshRenderer::GetPassWord(uint32_t kind) const {
+    const auto found = extraPasses.find(kind);
+    return found != extraPasses.end() ? found->second.word : 0;
 }
 
 bool MeshRenderer::IsPassEnabled(uint32_t kind) const {

@@ -40,6 +40,7 @@ class AsyncData;
 namespace zubo::render {
 class ILightBase;
 class IMaterial;
+class IMaterialGroup;
 class IMaterialGroupData;
 class ISceneContext;
 class ITexture;
@@ -728,13 +729,23 @@ public:
     }
     bool IsPrepared() const { return prepared; }
 
+    // Materials (model_materials.cpp). The group every sub-mesh draws from, the material a sub-mesh draws
+    // with now (null out of range or without one) and the group data a mesh draws from (null out of range).
+    render::IMaterialGroup* GetMaterialGroup() const { return renderer.GetMaterialGroup(); }
+    render::IMaterial* GetSubMaterial(uint32_t subMesh) const;
+    render::IMaterialGroupData* GetMaterialGroupData(uint32_t segment) const;
     // The material group data of a mesh (null: the vertex data's own); on a change the material
-    // slots are numbered again and, in a scene, the scene settings applied again. A mesh index out
-    // of range does nothing.
+    // slots are numbered again, in a scene the scene settings applied again, and the mesh's sub-meshes
+    // take the render layers of their new materials. A mesh index out of range does nothing.
     void SetMaterialGroupData(uint32_t segment, render::IMaterialGroupData* group);
-    // Each listed mesh takes the group at the same place of the list, or its own with no groups.
+    // Each listed mesh takes the group at the same place of the list, or its own with no groups; the draw
+    // list is left as it is.
     void SetBuffMaterialGroupData(const std::vector<uint32_t>& segmentList,
                                   const std::vector<render::IMaterialGroupData*>& groups);
+    // Every mesh reads its group file (the mesh file's name ending in ".mtg") again; a mesh whose file does
+    // not load ("Failed to load %s") draws with its own materials, one whose name is too long is left as it
+    // is. The draw list is gathered again.
+    void ReloadAllMaterials();
     // The scene's fog, shadow, lighting and weather macros, the model's fog and sky switches, on the
     // material group's materials; rebuilt where anything changed. A null scene does nothing.
     void ApplySceneSettings(INodeScene* scene);
@@ -836,6 +847,9 @@ private:
     math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
     // Whether the model may be drawn instanced follows its selected segment's vertex data.
     void Refresh();
+    // The slots numbered again over the meshes' groups and, in a scene, its settings applied to them.
+    void TakeNewMaterials();
+    static void ClassifySegmentMaterials(const MeshSegment& segment);
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
     void UpdateFadeIn();

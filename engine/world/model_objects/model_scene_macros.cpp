@@ -35,29 +35,6 @@ const char* FogModeMacro(int32_t mode) {
 
 }  // namespace
 
-void Model::SetMaterialGroupData(uint32_t segmentIndex, render::IMaterialGroupData* group) {
-    MeshSegment* segment = GetSegment(segmentIndex);
-    if (segment == nullptr)
-        return;
-    Refresh();
-    if (!segment->SetScriptMaterialGroup(group))
-        return;
-    renderer.RebuildMaterialSlots();
-    if (ISpaceNode* node = GetSpaceNode(); node != nullptr && node->GetScene() != nullptr)
-        ApplySceneSettings(node->GetScene());
-}
-
-void Model::SetBuffMaterialGroupData(const std::vector<uint32_t>& segmentList,
-                                     const std::vector<render::IMaterialGroupData*>& groups) {
-    for (size_t i = 0; i < segmentList.size(); ++i) {
-        if (MeshSegment* segment = GetSegment(segmentList[i]))
-            segment->SetScriptMaterialGroup(i < groups.size() ? groups[i] : nullptr);
-    }
-    renderer.RebuildMaterialSlots();
-    if (ISpaceNode* node = GetSpaceNode(); node != nullptr && node->GetScene() != nullptr)
-        ApplySceneSettings(node->GetScene());
-}
-
 bool Model::SetBoolMacro(bool value, render::IMaterial& material, const char* name, bool keepTrue) {
     const char* current = material.GetMacro(name);
     if (current == nullptr || (keepTrue && Is(current, "TRUE")))

@@ -374,11 +374,12 @@ void ModelSkeletal::RunPostAnimation() {
         GetRenderer().MarkDirty();
         return;
     }
-    // The posed copies of segments whose arrays are prepared follow at once.
+    // The posed copies of segments whose arrays are prepared follow at once, and their blocks read them.
     for (const auto& link : links) {
         link->PushToSegment();
         link->GetSegment().UpdateVertices();
     }
+    GetRenderer().MarkSkinnedStreamsDirty();
 }
 
 bool ModelSkeletal::IsAnimationCacheOn() const { return GetWorldSwitches().cacheAnimation && !clipCache.Empty(); }

@@ -280,20 +280,34 @@ PyGetSetDef g_ownProperties[] = {
 
 // The type's tables in the order of its rows, from every family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        OrderModelMethods({g_ownMethods, ModelBoneMethods(), ModelSocketMethods(), ModelAnimCtrlMethods(),
-                           ModelAnimationMethods(), ModelEventCallbackMethods(), ModelIKMethods(), ModelMeshMethods(),
-                           ModelGeometryMethods(), ModelRenderingMethods(), ModelPartMethods(), ModelSwitchMethods(),
-                           ModelLodMethods(), ModelAnimEventMethods(), ModelSoundMethods(), ModelTrackingMethods(),
-                           ModelExtTechniqueMethods(), ModelAnimFileMethods(), ModelPhysicsMethods()});
+    static std::vector<PyMethodDef> table = OrderModelMethods({g_ownMethods,
+                                                               ModelBoneMethods(),
+                                                               ModelSocketMethods(),
+                                                               ModelAnimCtrlMethods(),
+                                                               ModelAnimationMethods(),
+                                                               ModelEventCallbackMethods(),
+                                                               ModelIKMethods(),
+                                                               ModelMeshMethods(),
+                                                               ModelGeometryMethods(),
+                                                               ModelRenderingMethods(),
+                                                               ModelMaterialMethods(),
+                                                               ModelPartMethods(),
+                                                               ModelSwitchMethods(),
+                                                               ModelLodMethods(),
+                                                               ModelAnimEventMethods(),
+                                                               ModelSoundMethods(),
+                                                               ModelTrackingMethods(),
+                                                               ModelExtTechniqueMethods(),
+                                                               ModelAnimFileMethods(),
+                                                               ModelPhysicsMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
     static std::vector<PyGetSetDef> table =
         OrderModelProperties({g_ownProperties, ModelBoneProperties(), ModelAnimationProperties(), ModelMeshProperties(),
-                              ModelSwitchProperties(), ModelRenderingProperties(), ModelLodProperties(),
-                              ModelSoundProperties(), ModelPhysicsProperties()});
+                              ModelSwitchProperties(), ModelRenderingProperties(), ModelMaterialProperties(),
+                              ModelLodProperties(), ModelSoundProperties(), ModelPhysicsProperties()});
     return table.data();
 }
 

@@ -72,6 +72,9 @@ const PyMethodDef* ModelGeometryMethods();
 // GPU skin cache (py_model_rendering.cpp).
 const PyMethodDef* ModelRenderingMethods();
 const PyGetSetDef* ModelRenderingProperties();
+// The materials and the meshes' material group data (py_model_materials.cpp).
+const PyMethodDef* ModelMaterialMethods();
+const PyGetSetDef* ModelMaterialProperties();
 // Removing and hiding meshes and hit masks (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
 // Level of detail and its script callback (py_model_lod.cpp).

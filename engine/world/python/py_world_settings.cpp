@@ -10,6 +10,9 @@
 #include "engine/world/effects/decal_factory.h"
 #include "engine/world/python/script_vector.h"
 #include "engine/world/effects/world_controller.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/service/world.h"
+#include "engine/world/space/i_open_world_lod.h"
 
 namespace zubo::world {
 namespace {
@@ -150,6 +153,23 @@ void SkipLodLevel(int level) {
     GetWorldSwitches().lodSkippedLevel = level;
 }
 
+// The current scene's open-world system; null without a scene.
+IOpenWorldLod* CurrentOpenWorld() {
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    return scene != nullptr ? scene->GetOpenWorldLod() : nullptr;
+}
+
+// Without a current scene the switch is ignored.
+void SetOpenWorldLodEnable(unsigned char on) {
+    if (IOpenWorldLod* system = CurrentOpenWorld())
+        system->SetOn(on != 0);
+}
+
+PyObject* GetOpenWorldLodEnable(PyObject*, PyObject*) {
+    const IOpenWorldLod* system = CurrentOpenWorld();
+    return PyBool_FromLong(system != nullptr && system->IsOn());
+}
+
 PyMethodDef kFunctions[] = {
     {"set_is_sfx_merge_render", SetSfxMergeRender, METH_VARARGS, "Whether like effects are drawn merged."},
     {"get_is_sfx_merge_render", GetSfxMergeRender, METH_NOARGS, "Whether like effects are drawn merged."},
@@ -172,6 +192,10 @@ PyMethodDef kFunctions[] = {
     ParsedFunction<"set_lod_distance_percent", "fff", &SetLodDistancePercent>(
         "set_lod_distance_percent(a, b, c): the scales of the first three level-of-detail thresholds."),
     ParsedFunction<"skip_lod_level", "i", &SkipLodLevel>("skip_lod_level(level): level 0 to 2 is passed over."),
+    ParsedFunction<"set_open_world_lod_enable", "b", &SetOpenWorldLodEnable>(
+        "set_open_world_lod_enable(on): the current scene's open-world level of detail draws, or not."),
+    {"get_open_world_lod_enable", GetOpenWorldLodEnable, METH_NOARGS,
+     "Whether the current scene's open-world level of detail is on; False without a scene."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -33,10 +33,12 @@
 #include "engine/world/interface/i_render_dependency.h"
 #include "engine/world/interface/i_world_units.h"
 #include "engine/world/lighting/render_view_mgr.h"
+#include "engine/world/objects/open_world_lod_system.h"
 #include "engine/world/objects/road_mgr.h"
 #include "engine/world/scene/scene_load_mgr.h"
 #include "engine/world/scene/scene_model_services.h"
 #include "engine/world/scene/scene_music.h"
+#include "engine/world/scene/scene_open_world.h"
 #include "engine/world/scene/scene_registry.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/scene/scene_sfx_services.h"
@@ -110,7 +112,10 @@ void Scene::RegisterManagers() {
     RegisterObjectMgr(vegetationMgr);
     roadMgr = new RoadMgr;
     RegisterObjectMgr(roadMgr);
-    RegisterObjectMgr(new SimpleMgr("OpenWorldLod"));
+    openWorldScene = std::make_unique<SceneOpenWorld>(*this);
+    auto* openWorld = new OpenWorldLodSystem(*openWorldScene);
+    RegisterObjectMgr(openWorld);
+    openWorldLod = openWorld;
     speakers = new SpeakerMgr;
     RegisterObjectMgr(speakers);
     speakerMgr = speakers;
@@ -126,6 +131,8 @@ bool Scene::GetVegetationSwitch() { return vegetationMgr->IsEnabled(); }
 void Scene::SetSceneSortKeys(uint32_t first, uint32_t second) {
     vegetationMgr->SetSortKeys(first, second);
     roadMgr->SetSortKeys(first, second);
+    if (openWorldLod != nullptr)
+        openWorldLod->SetSortWords(first, second);
 }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {

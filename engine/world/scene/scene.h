@@ -87,6 +87,7 @@ class Model;
 class ILoadingUnit;
 class IDynamicGiStore;
 class IOpenWorldLod;
+class SceneOpenWorld;
 class ISceneTerrain;
 class ILight;
 class SceneTrigger;
@@ -664,7 +665,8 @@ public:
     // The store the description's dynamic GI map and radiance go to: the scene's own map unless another
     // is given (not owned); without one they are not read.
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
-    // The open-world level-of-detail system of a large scene (not owned).
+    // The open-world level-of-detail system: the scene's own manager "OpenWorldLod" unless another is
+    // given (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
     IOpenWorldLod* GetOpenWorldLod() const { return openWorldLod; }
     // The speaker manager the description's sounds go to and the scene's turn switches (the scene's own
@@ -969,6 +971,8 @@ private:
     std::unique_ptr<ITriggersCallback> scriptTriggerCallback;
     ISpeakerMgr* speakerMgr = nullptr;
     IOpenWorldLod* openWorldLod = nullptr;
+    // What the own open-world system asks of the scene; it outlives the managers.
+    std::unique_ptr<SceneOpenWorld> openWorldScene;
     // Emptied when the scene context is released.
     DynamicGIMap dynamicGiMap;
     IDynamicGiStore* dynamicGi = &dynamicGiMap;

@@ -20,7 +20,9 @@
 #include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/space/fog_culling.h"
 #include "engine/world/space/cgi_visibility_map.h"
+#include "engine/world/space/cgi_visibility_map_view.h"
 #include "engine/world/space/i_camera.h"
+#include "engine/world/space/i_open_world_lod.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/i_visible_object.h"
@@ -112,6 +114,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         if (envEffectsEnabled)
             EnvironmentEffectMgr::Instance().RenderEffects(*step->context);
         roadMgr->Render(*step->context);
+        if (openWorldLod != nullptr)
+            openWorldLod->Render(*step->context);
         const auto& renderList = renderView->GetRenderList();
         for (size_t place = 0; place < renderList.size(); ++place) {
             // The transparent ones follow, back to front: their queues keep the order they are given.

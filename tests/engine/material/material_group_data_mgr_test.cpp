@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/material/material_group_data.h"
+#include "engine/material/material_services.h"
+#include "engine/render/i_material_group.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/material/recording_materials.h"
@@ -138,6 +141,26 @@ TEST_F(MaterialGroupDataMgrTest, ShutDownWarnsOfHeldObjectsWhichStayUsableUntilR
     held->Release();
     EXPECT_EQ(DiffuseOfMaterial(held->GetMaterial(0)), "q");
     held->Release();
+    EXPECT_FALSE(log.Contains("Fatal Error"));
+}
+
+// A script may hold group data and a group of it past the renderer's shut-down (the interpreter goes after
+// the renderer): their last releases reach no renderer.
+TEST_F(MaterialGroupDataMgrTest, HeldDataAndGroupsOutliveTheirRenderer) {
+    res.Write("kept.mtg", material_test::GroupDocument("k"), 0);
+    auto gone = std::make_unique<ManagedDataRenderer>(materials);
+    SetEngineInterface(EngineInterface::kRenderer, gone.get());
+    MaterialGroupData* data = manager.CreateRes("kept.mtg", true);
+    ASSERT_NE(data, nullptr);
+    IMaterialGroup* group = MaterialServices::Instance().CreateMaterialGroup(*gone);
+    group->AddData(data);
+    MaterialServices::Instance().GroupDataRole().Shutdown();
+    EXPECT_TRUE(log.Contains("MaterialGroup kept.mtg ref count is 2!"));
+    SetEngineInterface(EngineInterface::kRenderer, &renderer);
+    gone.reset();
+    group->Release();
+    data->Release();
+    EXPECT_EQ(manager.GetCount(), 0u);
     EXPECT_FALSE(log.Contains("Fatal Error"));
 }
 

@@ -477,13 +477,22 @@ public:
         made.technique = technique;
         return &made;
     }
+    // The layer of renderLayers under the material's name, or under its source's for an instance; 0 else.
+    uint32_t GetMaterialRenderLayer(IMaterial* material) override {
+        auto* recorded = dynamic_cast<RecordingMaterial*>(material);
+        const char* name = recorded != nullptr && recorded->source != nullptr ? recorded->source->GetName()
+                           : material != nullptr                              ? material->GetName()
+                                                                              : "";
+        const auto found = renderLayers.find(name);
+        return found != renderLayers.end() ? found->second : 0;
+    }
     IMaterialGroupData* LoadMaterialGroupData(const char* path) override {
         journal.Add("renderer LoadMaterialGroupData " + std::string(path));
         return missingFiles.count(path) != 0 ? nullptr : groupDataMaker(path);
     }
     IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) override {
         journal.Add("renderer CreateMaterialGroupDataFromResource");
-        return groupDataMaker("resource");
+        return foreignResources.count(resource) != 0 ? nullptr : groupDataMaker("resource");
     }
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
         journal.Add("renderer CloneMaterialGroupData " + std::string(data->GetFileName()));
@@ -512,6 +521,9 @@ public:
     std::map<std::string, std::unique_ptr<RecordingRenderTarget>> renderTargets;
     std::set<std::string> missingFiles;
     std::set<std::string> missingTechniques;
+    std::map<std::string, uint32_t> renderLayers;
+    // Resources that hold no material group.
+    std::set<const common::AsyncData*> foreignResources;
     std::atomic<int32_t> createdMaterials{0};
     int32_t createdInstances = 0;
     int32_t destroyedGroups = 0;

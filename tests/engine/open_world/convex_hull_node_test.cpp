@@ -12,19 +12,13 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/render_context.h"
 #include "tests/engine/open_world/distant_test_support.h"
-#include "tests/support/null_scene_context.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_resources.h"
 
 namespace zubo::world {
 namespace {
 
-// Keeps what is submitted.
-class RecordingSink final : public zubo::testing::NullSceneContext {
-public:
-    void AddRenderContext(render::RenderContext* item) override { submitted.push_back(item); }
-    std::vector<render::RenderContext*> submitted;
-};
+using testing::RecordingSink;
 
 class ConvexHullNodeTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // copies, all safe under AddressSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "distant_fixtures.inc"
@@ -161,6 +162,9 @@ TEST(PreFileTest, FlippedBytesNeverReachBeyondTheFile) {
         std::set<uint16_t> ids;
         CollectVisibleIds(tree, {0, 0, 0}, ids);
         CollectVisibleIds(tree, {50, -20, 10}, ids);
+        // Every answer is an id of the file's list.
+        for (uint16_t id : ids)
+            EXPECT_NE(std::find(tree.ids.begin(), tree.ids.end(), id), tree.ids.end()) << id;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -8,14 +9,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/render/i_render_data.h"
 #include "engine/render/render_context.h"
 #include "engine/render/shader_macro.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/null_scene_context.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
@@ -73,6 +77,18 @@ public:
         return textures.emplace_back(std::make_unique<NamedTexture>(name)).get();
     }
     render::RenderContext* CreateRenderContext() override { return render::RenderContext::New(); }
+    // Kept, each once, until PrepareQueued runs them as the renderer's frame does.
+    void PrepareRenderData(render::IRenderData* data) override {
+        if (std::find(queued.begin(), queued.end(), data) == queued.end())
+            queued.push_back(data);
+    }
+    void ForgetRenderData(render::IRenderData* data) override {
+        queued.erase(std::remove(queued.begin(), queued.end(), data), queued.end());
+    }
+    void PrepareQueued() {
+        for (render::IRenderData* data : std::exchange(queued, {}))
+            data->Prepare();
+    }
     bool ReleaseRenderContext(render::RenderContext* item) override { return render::RenderContext::Delete(item); }
 
     // The textures set on the material by slot, by their file names.
@@ -90,6 +106,7 @@ public:
     std::deque<std::unique_ptr<render::stand_in::StandInTechnique>> techniques;
     std::deque<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
     std::deque<std::unique_ptr<NamedTexture>> textures;
+    std::vector<render::IRenderData*> queued;
 
 private:
     render::IMaterial* Made(render::ITechnique* technique, const std::string& name) {
@@ -98,6 +115,13 @@ private:
         made->name = name;
         return made.get();
     }
+};
+
+// Keeps what is submitted.
+class RecordingSink final : public zubo::testing::NullSceneContext {
+public:
+    void AddRenderContext(render::RenderContext* item) override { submitted.push_back(item); }
+    std::vector<render::RenderContext*> submitted;
 };
 
 // A fresh resource folder holding the open-world folder "ow", with the resource file system over it.

@@ -5,16 +5,21 @@
 // "abcdefg" (five characters stay), and clicks the link (its listener hears the element, its URL,
 // the touch and the event). Clicking the edit box opens its input dialog, where xdotool types
 // "Straße ñ " and 125 "x" (136 bytes) and presses OK: the box's text becomes what the dialog's 100-byte
-// answer room holds, 99 bytes.
+// answer room holds, 99 bytes. A third field in WenQuanYi Micro Hei takes "Straße ñ 漢字" from
+// xdotool, and then the field's text and a rich text of Latin and CJK runs show in the window as
+// numpy composes python3-freetype's glyphs at the pens of the layout's transcription.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -41,6 +46,12 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     const std::filesystem::path folder = zubo::testing::CopySampleWithScripts(
         scratch, std::filesystem::path(ZUBO_PYMIREL_FIXTURES) / "ccui_text_input", {"ui.py"});
     ASSERT_FALSE(folder.empty());
+    // The faces of the third field and the second rich text, among the game's resources.
+    std::filesystem::create_directories(folder / "res" / "fonts");
+    for (const char* face :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        std::filesystem::copy_file(face, folder / "res" / "fonts" / std::filesystem::path(face).filename());
+    }
     // The dialog takes the keyboard from a window manager.
     const zubo::testing::WindowManager manager;
     ASSERT_TRUE(manager.Runs());
@@ -53,6 +64,7 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     ASSERT_TRUE(WaitForLine(log, kTextInput + "shown")) << ReadTextFile(log);
     // Each widget's middle in window pixels (y down), from the boxes the script logged.
     std::map<std::string, std::pair<int, int>> middles;
+    std::map<std::string, std::string> boxes;
     for (const std::string& line : LinesAfter(ReadTextFile(log), kTextInput + "box ")) {
         char name[16] = {};
         int x = 0;
@@ -61,8 +73,10 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
         int height = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "%15s %d %d %d %d", name, &x, &y, &width, &height), 5) << line;
         middles[name] = {x + width / 2, zubo::testing::kSampleWindowHeight - (y + height / 2)};
+        boxes[name] =
+            std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," + std::to_string(height);
     }
-    ASSERT_EQ(middles.size(), 4u) << ReadTextFile(log);
+    ASSERT_EQ(middles.size(), 6u) << ReadTextFile(log);
 
     PointerAt(window, "click", middles["field"].first, middles["field"].second);
     ASSERT_TRUE(WaitForLine(log, kTextInput + "field 0 ''")) << ReadTextFile(log);
@@ -112,6 +126,32 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
             << ReadTextFile(log);
     }
 
+    // Each letter of the typed text on a spare key of its own, as for the "é" above.
+    std::vector<std::unique_ptr<zubo::testing::KeysymOnSpareKey>> spare;
+    for (const char* keysym : {"ssharp", "ntilde", "U6F22", "U5B57"}) {
+        spare.push_back(std::make_unique<zubo::testing::KeysymOnSpareKey>(keysym));
+        ASSERT_TRUE(spare.back()->Holds()) << keysym;
+    }
+    PointerAt(window, "click", middles["typed"].first, middles["typed"].second);
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "typed 0 ''")) << ReadTextFile(log);
+    const std::string typed =
+        "Stra\xc3\x9f"
+        "e \xc3\xb1 \xe6\xbc\xa2\xe5\xad\x97";
+    ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "50", typed});
+    ASSERT_TRUE(WaitForLine(log, kTextInput + "typed 2 'Stra\\xc3\\x9fe \\xc3\\xb1 \\xe6\\xbc\\xa2\\xe5\\xad\\x97'"))
+        << ReadTextFile(log);
+    const std::string shot = (scratch.Path() / "typed.png").string();
+    std::string differences;
+    zubo::testing::WaitFor(
+        [&] {
+            ProgramOutput({"import", "-window", std::to_string(window), shot});
+            differences = ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "text_input_scene.py", shot,
+                                         boxes["typed"], boxes["shown"], typed});
+            return differences.empty();
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    EXPECT_EQ(differences, "");
+
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -128,7 +168,12 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     for (const std::string& line : touched) {
         EXPECT_EQ(line, "RichElementText True http://zubo.example/help Touch EventTouch");
     }
-    EXPECT_EQ(LinesAfter(text, kTextInput + "limited ").back(), "2 'abcde'") << text;
+    // The click on the third field detaches the second, its five characters kept.
+    const std::vector<std::string> limited = LinesAfter(text, kTextInput + "limited ");
+    ASSERT_GE(limited.size(), 2u) << text;
+    EXPECT_EQ(std::vector<std::string>(limited.end() - 2, limited.end()),
+              (std::vector<std::string>{"2 'abcde'", "1 'abcde'"}))
+        << text;
     EXPECT_EQ(text.find("Traceback"), std::string::npos) << text;
 }
 

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/terrain/block_texels.h"
+#include "tests/engine/zbwin32/block_texture_file.h"
+#include "tests/engine/zbwin32/reference_picture.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -29,19 +30,7 @@ using zubo::testing::kSampleWindowHeight;
 using zubo::testing::kSampleWindowWidth;
 using zubo::testing::LoggedNumbers;
 
-constexpr int kTextureSide = 64;
 constexpr float kBackground[3] = {16, 24, 64};
-
-// A 64 x 64 texture of 16-texel blocks in colours the reference tells apart, as raw RGBA and as a picture.
-std::string WriteBlockTexture(const std::filesystem::path& scratch, const std::filesystem::path& picture) {
-    const std::vector<uint8_t> texels = zubo::terrain::testing::BlockTexels(kTextureSide);
-    const std::string raw = (scratch / "ground.rgba").string();
-    std::ofstream(raw, std::ios::binary)
-        .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
-    std::filesystem::create_directories(picture.parent_path());
-    zubo::testing::ProgramOutput({"convert", "-size", "64x64", "-depth", "8", "rgba:" + raw, picture.string()});
-    return raw;
-}
 
 // The chunked scene: its header names the terrain, its chunk record holds no scene chunk.
 void WriteGroundScene(const std::filesystem::path& folder) {
@@ -54,7 +43,7 @@ void WriteGroundScene(const std::filesystem::path& folder) {
 
 // The block texture's colours in another arrangement, as the baked texture, raw and as a picture.
 std::string WriteBakeTexture(const std::filesystem::path& scratch, const std::filesystem::path& picture) {
-    std::vector<uint8_t> texels = zubo::terrain::testing::BlockTexels(kTextureSide);
+    std::vector<uint8_t> texels = zubo::terrain::testing::BlockTexels(zubo::testing::kBlockTextureSide);
     for (size_t i = 0; i < texels.size(); i += 4)
         std::swap(texels[i], texels[i + 2]);
     const std::string raw = (scratch / "bake.rgba").string();
@@ -75,14 +64,6 @@ void TurnBakingOn(const std::filesystem::path& folder) {
     std::ofstream(folder / "zubo.xml") << text;
 }
 
-std::string Numbers(const std::vector<float>& values) {
-    std::ostringstream text;
-    text.precision(9);
-    for (float v : values)
-        text << ' ' << v;
-    return text.str();
-}
-
 TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRingStreamsIn) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-terrain-test");
@@ -94,7 +75,8 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
                                   (folder / "res").string(), "terrain/ground", "--dimension", "8", "--unit", "2",
                                   "--radius", "4", "--texture", "terrain/ground.png"});
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.ter"));
-    const std::string texels = WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
+    const std::string texels =
+        zubo::testing::WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground.png"));
     WriteGroundScene(folder);
 
@@ -133,9 +115,11 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
     const std::filesystem::path inputs = scratch.Path() / "ground_inputs.txt";
     {
         std::ofstream out(inputs);
-        out << "world" << Numbers(world) << "\nprojection" << Numbers(projection) << "\nsize " << kSampleWindowWidth
-            << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' '
-            << kBackground[2] << "\ngrid 8 2\ntexture " << kTextureSide << ' ' << kTextureSide << ' ' << texels << '\n';
+        out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection"
+            << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight
+            << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' ' << kBackground[2]
+            << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
+            << ' ' << texels << '\n';
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';
@@ -144,31 +128,15 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
     const std::filesystem::path expectedFile = scratch.Path() / "ground_expected.bin";
     zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_ground_reference.py",
                                   inputs.string(), expectedFile.string()});
-    std::vector<float> expected(size_t{4} * kSampleWindowWidth * kSampleWindowHeight);
-    {
-        std::ifstream in(expectedFile, std::ios::binary);
-        in.read(reinterpret_cast<char*>(expected.data()), static_cast<std::streamsize>(expected.size() * 4));
-        ASSERT_TRUE(in.good());
-    }
+    const std::vector<float> expected =
+        zubo::testing::ReadReferencePicture(expectedFile.string(), kSampleWindowWidth, kSampleWindowHeight);
+    ASSERT_FALSE(expected.empty());
     const std::string pixels = zubo::testing::ReadTextFile(shot);
     ASSERT_EQ(pixels.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
-    int compared = 0, ground = 0, wrong = 0;
-    for (size_t i = 0; i < expected.size() / 4; ++i) {
-        if (expected[4 * i + 3] == 0.0f)
-            continue;
-        ++compared;
-        bool onGround = false;
-        for (int c = 0; c < 3; ++c) {
-            const float want = expected[4 * i + c];
-            onGround = onGround || std::fabs(want - kBackground[c]) > 1.0f;
-            const float got = static_cast<unsigned char>(pixels[3 * i + c]);
-            wrong += std::fabs(got - want) > 6.0f ? 1 : 0;
-        }
-        ground += onGround ? 1 : 0;
-    }
-    EXPECT_GT(compared, kSampleWindowWidth * kSampleWindowHeight * 8 / 10);
-    EXPECT_GT(ground, kSampleWindowWidth * kSampleWindowHeight / 4) << "the ground fills much of the window";
-    EXPECT_EQ(wrong, 0) << "of " << compared << " pixels compared";
+    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kBackground);
+    EXPECT_GT(match.compared, kSampleWindowWidth * kSampleWindowHeight * 8 / 10);
+    EXPECT_GT(match.drawn, kSampleWindowWidth * kSampleWindowHeight / 4) << "the ground fills much of the window";
+    EXPECT_EQ(match.wrong, 0) << "of " << match.compared << " pixels compared";
 
     // terrain.land's answers, numpy's on the same triangles.
     const std::vector<std::string> heights = zubo::testing::LinesAfter(log, "terrain: height ");
@@ -195,7 +163,7 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
             out << "height " << x << ' ' << z << '\n';
         }
         for (const auto& ray : rayValues)
-            out << "ray" << Numbers(std::vector<float>(ray, ray + 6)) << '\n';
+            out << "ray" << zubo::testing::SpacedNumbers(std::vector<float>(ray, ray + 6)) << '\n';
     }
     zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_TERRAIN_FIXTURES "/terrain_queries_reference.py", "8", "2",
                                   queries.string(), answers.string()});
@@ -258,7 +226,8 @@ TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneH
                                   (folder / "res").string(), "terrain/ground", "--dimension", "8", "--unit", "2",
                                   "--radius", "4", "--texture", "terrain/ground.png", "--water", "-0.5",
                                   "--water-colour", "803060C0", "--bake"});
-    const std::string texels = WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
+    const std::string texels =
+        zubo::testing::WriteBlockTexture(scratch.Path(), folder / "res" / "terrain" / "ground.png");
     const std::string bake = WriteBakeTexture(scratch.Path(), folder / "res" / "terrain" / "ground_terrain_bake.tga");
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "terrain" / "ground_terrain_bake.tga"));
     WriteGroundScene(folder);
@@ -289,10 +258,12 @@ TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneH
     const std::filesystem::path inputs = scratch.Path() / "drawn_inputs.txt";
     {
         std::ofstream out(inputs);
-        out << "world" << Numbers(world) << "\nprojection" << Numbers(projection) << "\nsize " << kSampleWindowWidth
-            << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' '
-            << kBackground[2] << "\ngrid 8 2\ntexture " << kTextureSide << ' ' << kTextureSide << ' ' << texels
-            << "\nbake " << kTextureSide << ' ' << kTextureSide << ' ' << bake << "\nwater -0.5 48 96 192 128\n";
+        out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection"
+            << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight
+            << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' ' << kBackground[2]
+            << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
+            << ' ' << texels << "\nbake " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
+            << ' ' << bake << "\nwater -0.5 48 96 192 128\n";
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';
@@ -311,26 +282,14 @@ TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneH
     ASSERT_EQ(waterPixels.size(), 1u) << summary;
     EXPECT_GT(bakedPixels[0], 20000) << "the baked ring fills much of the window";
     EXPECT_GT(waterPixels[0], 5000) << "and so does the water";
-    std::vector<float> expected(size_t{4} * kSampleWindowWidth * kSampleWindowHeight);
-    {
-        std::ifstream in(expectedFile, std::ios::binary);
-        in.read(reinterpret_cast<char*>(expected.data()), static_cast<std::streamsize>(expected.size() * 4));
-        ASSERT_TRUE(in.good());
-    }
+    const std::vector<float> expected =
+        zubo::testing::ReadReferencePicture(expectedFile.string(), kSampleWindowWidth, kSampleWindowHeight);
+    ASSERT_FALSE(expected.empty());
     const std::string pixels = zubo::testing::ReadTextFile(shot);
     ASSERT_EQ(pixels.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
-    int compared = 0, wrong = 0;
-    for (size_t i = 0; i < expected.size() / 4; ++i) {
-        if (expected[4 * i + 3] == 0.0f)
-            continue;
-        ++compared;
-        for (int c = 0; c < 3; ++c) {
-            const float got = static_cast<unsigned char>(pixels[3 * i + c]);
-            wrong += std::fabs(got - expected[4 * i + c]) > 6.0f ? 1 : 0;
-        }
-    }
-    EXPECT_GT(compared, kSampleWindowWidth * kSampleWindowHeight * 7 / 10);
-    EXPECT_EQ(wrong, 0) << "of " << compared << " pixels compared";
+    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kBackground);
+    EXPECT_GT(match.compared, kSampleWindowWidth * kSampleWindowHeight * 7 / 10);
+    EXPECT_EQ(match.wrong, 0) << "of " << match.compared << " pixels compared";
 }
 
 }  // namespace

@@ -775,7 +775,9 @@ Sprite* Label::getLetter(int32_t index) {
         return nullptr;
     }
     const LetterInfo& info = letters[static_cast<size_t>(index)];
-    if (!info.def.validDefinition || getChildByTag(index) != nullptr) {
+    // A letter without image (a space) has no sprite: a rich text's breaking stops at it.
+    if (!info.def.validDefinition || info.def.width <= 0.0f || info.def.height <= 0.0f ||
+        getChildByTag(index) != nullptr) {
         return nullptr;
     }
     Texture2D* texture = fontAtlas->getTexture(info.def.textureID);

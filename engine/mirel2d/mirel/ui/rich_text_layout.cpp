@@ -14,10 +14,6 @@ namespace mirel2d::ui {
 namespace {
 
 constexpr int32_t kRendererZ = 1;
-// The characters a text is first measured by (a shorter text is measured whole), and those a
-// later window holds beyond twice the last row's.
-constexpr size_t kFirstWindow = 256;
-constexpr size_t kWindowMargin = 16;
 
 // Lead bytes count as characters; continuation bytes (and 0xFE, 0xFF) do not.
 bool startsCharacter(char byte) {
@@ -257,36 +253,28 @@ void RichText::placeImageElement(const std::string& filePath, const Color3B& col
 }
 
 // Each pass places what fits of the rest on the current row and opens the next one, until the
-// rest fits whole. A long rest is measured by a window of its first characters that is wider
-// than the row (grown until it is), so a text broken into many rows costs time in proportion to
-// its length rather than to its square.
+// rest fits whole. The first estimate comes from the width of the whole rest: the refinement stops
+// at a letterless character, so the estimate decides where such a break falls.
 void RichText::placeTextElement(RichElementText* textElement, RichElement* element) {
     const std::string& text = textElement->getText();
     size_t offset = 0;
-    size_t window = kFirstWindow;
     for (;;) {
         const float available = leftSpaceWidth;
-        size_t windowEnd = advanceCharacters(text, offset, window);
-        Label* label = createTextLabel(textElement, text.substr(offset, windowEnd - offset));
-        while (label != nullptr && windowEnd < text.size() && label->getContentSize().width <= available) {
-            window *= 2;
-            windowEnd = advanceCharacters(text, offset, window);
-            label = createTextLabel(textElement, text.substr(offset, windowEnd - offset));
-        }
+        const std::string rest = text.substr(offset);
+        Label* label = createTextLabel(textElement, rest);
         if (label == nullptr) {
             return;
         }
         const float width = label->getContentSize().width;
         leftSpaceWidth = available - width;
         // An empty text has no width to break by: it is placed whole.
-        if ((leftSpaceWidth >= 0.0f && windowEnd >= text.size()) || width <= 0.0f) {
+        if (leftSpaceWidth >= 0.0f || width <= 0.0f) {
             finishTextLabel(label, textElement);
             placeLabel(label, element);
             return;
         }
         const float overstep = (width - available) / width;
-        const size_t count = characterCount(text.substr(offset, windowEnd - offset));
-        const auto estimate = static_cast<int64_t>(static_cast<float>(count) * (1.0f - overstep));
+        const auto estimate = static_cast<int64_t>(static_cast<float>(characterCount(rest)) * (1.0f - overstep));
         const size_t length = fittingLength(label, estimate, available, getCustomSize().width);
         const size_t leftEnd = advanceCharacters(text, offset, length);
         if (length > 0) {
@@ -297,7 +285,6 @@ void RichText::placeTextElement(RichElementText* textElement, RichElement* eleme
         }
         addNewLine();
         offset = leftEnd;
-        window = length * 2 + kWindowMargin;
     }
 }
 

@@ -113,5 +113,30 @@ TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
     }
 }
 
+// Skinned on the processor, a pose that comes after the blocks were made still reaches the pool: the posed
+// copies are read again after every skinning, not only when the blocks are first filled.
+TEST_F(SkinnedScenePixelsTest, AProcessorPoseAfterTheFirstFramesIsDrawn) {
+    GetModelFactorySwitches().gpuSkinning = false;
+    auto* model =
+        dynamic_cast<ModelSkeletal*>(ModelFactory::Instance().CreateModelFromFile("skin_bend_cache.gim", false));
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    ASSERT_FALSE(model->IsGpuSkinning());
+    // Drawn unposed first.
+    for (int i = 0; i < 2; ++i) {
+        model->Update();
+        WorldFrame();
+    }
+    AnimationComponent& animation = *model->GetAnimation();
+    ASSERT_TRUE(animation.PlayAnimation(animation.FindAnimation("Bend"), 0.0f, 0, 0.0f, 4, 1.0f, 1));
+    for (int i = 0; i < 3; ++i) {
+        model->Update();
+        WorldFrame();
+    }
+    model->Update();
+    ExpectTheBentLeg(WorldFrame(), *model);
+    ASSERT_TRUE(scene->RemoveObject(model));
+}
+
 }  // namespace
 }  // namespace zubo::world

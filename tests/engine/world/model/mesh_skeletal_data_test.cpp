@@ -12,6 +12,9 @@
 #include "engine/world/model/anim_trigger_sets.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model/skel_anims_data.h"
+#include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/model/socket.h"
 #include "tests/engine/world/model/mesh_test_support.h"
 #include "tests/support/temp_path.h"
@@ -218,6 +221,86 @@ TEST_F(MeshSkeletalDataTest, StatisticsCountTheSkeleton) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<VertexInfo />"), std::string::npos) << text;
+    data->Release();
+}
+
+// Animation data whose own flag is set for the files named "run"; counts those alive.
+class FlaggedAnims final : public SkelAnimsData {
+public:
+    explicit FlaggedAnims(int& live) : live(live) { ++live; }
+    ~FlaggedAnims() override { --live; }
+    int32_t Load() override { return 0; }
+    size_t GetMemorySize() override { return 0; }
+    uint32_t GetVersion() override { return 0; }
+    uint32_t GetAnimationCount() override { return 0; }
+    void Apply(void*) override {}
+    bool SetTriggerKeyTime(const char*, const char*, float) override { return false; }
+    bool NeedsFullPoses() override { return std::string(GetName().c_str()).find("run") != std::string::npos; }
+
+private:
+    int& live;
+};
+
+class MeshSkeletalAnimFilesTest : public MeshSkeletalDataTest {
+protected:
+    void SetUp() override {
+        MeshSkeletalDataTest::SetUp();
+        SkelAnimsDataMgr::Instance().SetFactory([this] { return new FlaggedAnims(live); });
+    }
+    void TearDown() override {
+        MeshSkeletalDataTest::TearDown();
+        SkelAnimsDataMgr::Instance().ReportLeaks();
+        SkelAnimsDataMgr::Instance().SetFactory(nullptr);
+        GetModelFactorySwitches().capability = false;
+    }
+    int live = 0;
+};
+
+// Unknown until asked; then 1, unless the manager loads the data apart, or a file's own flag (the run file's)
+// counts while the factory lacks the capability.
+TEST_F(MeshSkeletalAnimFilesTest, TheAnimationCacheFlagFollowsTheLoadFlagTheFilesAndTheCapability) {
+    struct Case {
+        bool loadFlag;
+        bool capability;
+        bool dropRun;
+        uint8_t flag;
+    };
+    const Case cases[] = {
+        {false, false, false, 0}, {false, true, false, 1}, {true, true, false, 0},
+        {false, false, true, 1},  {true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        MeshSkeletalData* data = Load("skel_tree.gim");
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetAnimCacheFlag(), MeshSkeletalData::kAnimCacheUnknown);
+        if (c.dropRun)
+            data->RemoveAnimFile(1);
+        data->SetManagerLoadFlag(c.loadFlag);
+        GetModelFactorySwitches().capability = c.capability;
+        data->UpdateAnimCacheFlag();
+        EXPECT_EQ(data->GetAnimCacheFlag(), c.flag) << c.loadFlag << c.capability << c.dropRun;
+        data->Release();
+        MeshDataMgr::Instance().ClearAll();
+    }
+}
+
+// A file leaves both lists and gives its data back; the next one becomes the first; out of range nothing.
+TEST_F(MeshSkeletalAnimFilesTest, RemovingAnAnimationFile) {
+    MeshSkeletalData* data = Load("skel_tree.gim");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetAnimData().size(), 2u);
+    ASSERT_EQ(live, 2);
+    SkelAnimsData* run = data->GetAnimData()[1];
+    data->RemoveAnimFile(2);
+    EXPECT_EQ(data->GetAnimFileNames().size(), 2u);
+    data->RemoveAnimFile(0);
+    EXPECT_EQ(data->GetAnimFileNames(), std::vector<std::string>{"anims/run.gis"});
+    EXPECT_EQ(data->GetAnimData(), std::vector<SkelAnimsData*>{run});
+    EXPECT_EQ(live, 1);
+    data->RemoveAnimFile(0);
+    EXPECT_TRUE(data->GetAnimFileNames().empty());
+    EXPECT_TRUE(data->GetAnimData().empty());
+    EXPECT_EQ(live, 0);
     data->Release();
 }
 

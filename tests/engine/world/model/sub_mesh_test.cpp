@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/render/render_context.h"
 #include "engine/world/model/sub_mesh.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/null_renderer.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world::testing {
@@ -103,6 +106,51 @@ TEST(SubMeshLife, MaterialReferencesAndPooledContexts) {
     }
     EXPECT_EQ(render::RenderContext::GetLiveCount(), contexts);
     EXPECT_EQ(second.references, 1);
+}
+
+// The renderer's layer of each material, published while it lives.
+class LayeredRenderer final : public zubo::testing::NullRenderer {
+public:
+    LayeredRenderer() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
+    ~LayeredRenderer() override { SetEngineInterface(EngineInterface::kRenderer, nullptr); }
+    uint32_t GetMaterialRenderLayer(render::IMaterial* material) override {
+        const auto found = layers.find(material);
+        return found != layers.end() ? found->second : 0;
+    }
+    std::map<render::IMaterial*, uint32_t> layers;
+};
+
+// A new material only raises the layer; classifying takes the current material's own, lower or not, and
+// the order follows it (the layer 6 floor is 89).
+TEST(SubMeshOrder, ClassifyingTakesTheMaterialsLayer) {
+    LayeredRenderer renderer;
+    StandInMaterial layered;
+    StandInMaterial plain;
+    renderer.layers[&layered] = 6;
+    struct Step {
+        StandInMaterial* material;
+        bool classify;
+        uint32_t layer;
+        uint8_t order;
+    };
+    const Step steps[] = {
+        {&layered, false, 6, 89}, {&plain, false, 6, 89}, {nullptr, true, 0, 48},
+        {&layered, true, 6, 89},  {&plain, true, 0, 48},
+    };
+    SubMesh record;
+    for (const Step& step : steps) {
+        if (step.material != nullptr)
+            record.SetMaterial(step.material);
+        if (step.classify)
+            record.ClassifyMaterial();
+        EXPECT_EQ(record.GetRenderLayer(), step.layer);
+        EXPECT_EQ(record.GetRenderOrder(), step.order);
+    }
+    // Without a material the renderer has nothing to classify: layer 0.
+    SubMesh bare;
+    bare.SetRenderLayer(4);
+    bare.ClassifyMaterial();
+    EXPECT_EQ(bare.GetRenderLayer(), 0u);
 }
 
 }  // namespace

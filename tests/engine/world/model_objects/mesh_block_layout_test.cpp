@@ -13,6 +13,7 @@
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/world/model_objects/mesh_block_layout.h"
 #include "engine/world/model_objects/mesh_renderer.h"
+#include "engine/world/model/clothing_data_provider.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/sub_mesh.h"
@@ -400,6 +401,93 @@ TEST_F(MeshBlockLayoutTest, ModelsFollowANewCopyCountOfTheirSharedLayout) {
         ASSERT_TRUE(root->RemoveChild(node));
         node->Release();
     }
+}
+
+// A record with cloth output takes its block over the output (its vertices and triangles) and draws where
+// the cloth lies times its own place on it; without output, or with none of its vertices, it draws its
+// segment's arrays; output coming to a record that has its block is bound to it without a new block.
+TEST_F(MeshBlockLayoutTest, ClothOutputIsBoundToItsRecord) {
+    GetWorldSwitches().mergeStaticModel = true;
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    MeshRenderer renderer(*model, pools);
+    renderer.AddSegment(*model->GetSegment(0), true);
+    renderer.AddSegment(*model->GetSegment(1), true);
+    const float positions[15] = {};
+    const uint16_t indices[6] = {0, 1, 2, 2, 3, 4};
+    ClothOutput cloth;
+    cloth.positions = positions;
+    cloth.indices = indices;
+    cloth.vertexCount = 5;
+    cloth.indexCount = 6;
+    cloth.matrix = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    SubMesh* body0 = model->GetSubMesh(0);
+    ClothHolder& holder = body0->MakeClothHolder();
+    holder.SetOutput(&cloth);
+    holder.SetLocalMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1});
+    ClothOutput empty;
+    model->GetSubMesh(2)->MakeClothHolder().SetOutput(&empty);
+    renderer.Update();
+    ASSERT_NE(holder.GetProvider(), nullptr);
+    EXPECT_TRUE(holder.GetProvider()->IsBound());
+    const RecordingPool::Block& clothBlock = pools.pool.blocks.at(renderer.GetBlock(*body0));
+    EXPECT_EQ(clothBlock.vertices, 5u);
+    EXPECT_EQ(clothBlock.primitives, 2u);
+    EXPECT_EQ(pools.pool.blocks.at(renderer.GetBlock(*model->GetSubMesh(2))).vertices, 3u) << "no vertices: its own";
+    EXPECT_EQ(model->GetSubMesh(2)->GetClothHolder()->GetProvider(), nullptr);
+    RecordingQueue queue;
+    renderer.DrawAll(queue, MeshSegment::kIdentity, 0);
+    ASSERT_FALSE(queue.items.empty());
+    // The cloth's matrix, then the local one: (2x + 1, 2y + 2, 2z + 4).
+    const render::RenderContext::Matrix placed = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 4, 1};
+    EXPECT_EQ(body0->GetRenderContext().GetWorldMatrix(), placed);
+    EXPECT_EQ(model->GetSubMesh(2)->GetRenderContext().GetWorldMatrix(), MeshSegment::kIdentity);
+
+    // Output for the head, which has its block already: bound, the block kept.
+    const int32_t headBlock = renderer.GetBlock(*model->GetSubMesh(2));
+    empty = cloth;
+    renderer.Update();
+    EXPECT_EQ(renderer.GetBlock(*model->GetSubMesh(2)), headBlock);
+    ASSERT_NE(model->GetSubMesh(2)->GetClothHolder()->GetProvider(), nullptr);
+    EXPECT_TRUE(model->GetSubMesh(2)->GetClothHolder()->GetProvider()->IsBound());
+    renderer.Clear();
+    model->Release();
+}
+
+// After processor skinning both streams of every block are read again; the first drawn item forgets the
+// instances queued on it; the camera-space byte reaches every record, also those of meshes added later.
+TEST_F(MeshBlockLayoutTest, SkinnedStreamsInstanceListAndCameraSpaceByte) {
+    GetWorldSwitches().mergeStaticModel = true;
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    MeshRenderer renderer(*model, pools);
+    renderer.AddSegment(*model->GetSegment(0), true);
+    renderer.SetRenderContextFlag(1);
+    renderer.AddSegment(*model->GetSegment(1), true);
+    renderer.Update();
+    for (uint32_t i = 0; i < model->GetSubMeshCount(); ++i)
+        EXPECT_EQ(model->GetSubMesh(i)->GetRenderContext().GetDrawInputs().viewSpace, 1) << i;
+    renderer.SetRenderContextFlag(0);
+    EXPECT_EQ(model->GetSubMesh(1)->GetRenderContext().GetDrawInputs().viewSpace, 0);
+
+    ASSERT_EQ(pools.pool.blocks.size(), 2u);
+    for (auto& [id, block] : pools.pool.blocks)
+        block.dirtyStreams.clear();
+    renderer.Update();
+    for (const auto& [id, block] : pools.pool.blocks)
+        EXPECT_TRUE(block.dirtyStreams.empty()) << id;
+    renderer.MarkSkinnedStreamsDirty();
+    for (const auto& [id, block] : pools.pool.blocks)
+        EXPECT_EQ(block.dirtyStreams, (std::set<uint32_t>{0, 1})) << id;
+
+    std::vector<uint32_t>& queued =
+        renderer.GetDrawables().front()->GetRenderContext().GetDrawInputs().pendingInstances;
+    queued = {4, 5};
+    renderer.ResetFirstDrawableList();
+    EXPECT_TRUE(queued.empty());
+    renderer.Clear();
+    renderer.ResetFirstDrawableList();
+    model->Release();
 }
 
 }  // namespace

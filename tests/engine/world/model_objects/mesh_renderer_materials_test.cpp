@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,77 @@ TEST_F(MeshRendererMaterialsTest, ShadowMacrosFollowTheDeclarationsAndTheSwitche
         ModelFactory::Instance().Clear();
         MeshDataMgr::Instance().ClearAll();
     }
+}
+
+// A new group of a mesh gives its sub-meshes their materials' layers; a model answers for its sub-meshes'
+// materials and its meshes' group data, null out of range.
+TEST_F(MeshRendererMaterialsTest, GroupChangesClassifyTheMeshsSubMeshes) {
+    renderer.renderLayers = {{"file body.mtg", 6}};
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), 6u);
+    render::IMaterialGroupData* own = model->GetMaterialGroupData(0);
+    render::IMaterialGroupData* other = renderer.groupDataMaker("other.mtg");
+    model->SetMaterialGroupData(0, other);
+    EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), 0u) << "a new material alone keeps the higher layer";
+    EXPECT_EQ(model->GetMaterialGroupData(0), other);
+    EXPECT_EQ(model->GetMaterialGroupData(1)->GetFileName(), std::string("head.mtg"));
+    EXPECT_EQ(model->GetMaterialGroupData(2), nullptr);
+    for (uint32_t i = 0; i < model->GetSubMeshCount(); ++i)
+        EXPECT_EQ(model->GetSubMaterial(i), model->GetSubMesh(i)->GetMaterial()) << i;
+    EXPECT_EQ(model->GetSubMaterial(3), nullptr);
+    EXPECT_EQ(model->GetMaterialGroup(), model->GetMeshRenderer().GetMaterialGroup());
+    model->SetBuffMaterialGroupData({0}, {own});
+    EXPECT_EQ(model->GetSubMesh(0)->GetRenderLayer(), 6u);
+    model->Release();
+    other->Release();
+}
+
+// Reloading reads every mesh's group file anew, by the mesh file's name ("bare" without an extension
+// gets ".mtg" appended, a 259-character name still fits); a file that does not load is logged and its mesh
+// takes back its own materials; a name of 260 characters is logged and its mesh left as it is; the draw
+// list is gathered again.
+TEST_F(MeshRendererMaterialsTest, ReloadReadsEveryMeshsGroupFileAgain) {
+    std::ifstream nameFile(std::string(ZUBO_MODEL_FIXTURES) + "/long_gim.names");
+    std::string fits, tooLong;
+    ASSERT_TRUE(std::getline(nameFile, fits) && std::getline(nameFile, tooLong));
+    ASSERT_EQ(fits.size(), 259u);
+    ASSERT_EQ(tooLong.size(), 260u);
+    Model* model = Create("body.gim");
+    ASSERT_NE(model, nullptr);
+    for (const std::string& mesh : {std::string("head.gim"), std::string("bare"), fits, tooLong})
+        ASSERT_TRUE(model->AddMeshFile(mesh.c_str())) << mesh;
+    render::IMaterialGroupData* other = renderer.groupDataMaker("other.mtg");
+    for (uint32_t segment = 0; segment < 5; ++segment)
+        model->SetMaterialGroupData(segment, other);
+    renderer.missingFiles = {"head.mtg"};
+    // The update a scene's frame runs gathers the draw list.
+    const_cast<MeshRenderer&>(model->GetMeshRenderer()).Update();
+    ASSERT_FALSE(model->GetMeshRenderer().IsDirty());
+    const size_t loadsBefore = renderer.journal.Of("renderer LoadMaterialGroupData").size();
+    model->ReloadAllMaterials();
+    std::vector<std::string> loads = renderer.journal.Of("renderer LoadMaterialGroupData ");
+    loads.erase(loads.begin(), loads.begin() + static_cast<std::ptrdiff_t>(loadsBefore));
+    const std::string fitsGroup = model->GetSegment(3)->GetMeshData()->GetName().c_str();
+    ASSERT_EQ(fitsGroup.size(), 259u);
+    const std::string fitsMtg = fitsGroup.substr(0, 255) + ".mtg";
+    EXPECT_EQ(loads, (std::vector<std::string>{
+                         "renderer LoadMaterialGroupData body.mtg", "renderer LoadMaterialGroupData head.mtg",
+                         "renderer LoadMaterialGroupData bare.mtg", "renderer LoadMaterialGroupData " + fitsMtg}));
+    EXPECT_TRUE(files.log.Contains("CreateMaterialGroupData head.mtg failed"));
+    EXPECT_TRUE(files.log.Contains("Failed to load head.mtg"));
+    const std::string tooLongName = model->GetSegment(4)->GetMeshData()->GetName().c_str();
+    EXPECT_TRUE(files.log.Contains("material group file name of " + tooLongName + " is too long"));
+    const std::string sources[] = {"file body.mtg", "file body.mtg",   "file head.mtg",
+                                   "file bare.mtg", "file " + fitsMtg, "file other.mtg"};
+    ASSERT_EQ(model->GetSubMeshCount(), 6u);
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), sources[i]) << i;
+    EXPECT_NE(model->GetMaterialGroupData(0), other);
+    EXPECT_EQ(model->GetMaterialGroupData(4), other);
+    EXPECT_TRUE(model->GetMeshRenderer().IsDirty());
+    model->Release();
+    other->Release();
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/utils/hashing.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
+#include "engine/render/i_material_group_data.h"
+#include "engine/world/model/sub_mesh.h"
+#include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_texture.h"
@@ -183,6 +187,91 @@ TEST_F(MeshSegmentTest, AtlasUvsAgreeWithNumpyAndAreRemappedOnce) {
     first->Destroy();
     second->Destroy();
     data->Release();
+}
+
+// The boxes a segment makes of the positions mesh_writer.py wrote, against numpy's
+// (tests/fixtures/meshes/make_model_fixtures.py): the positions' own box, each sub-mesh's box with its eight
+// corners mapped by a placement, and their span; the positions it copies out are the file's.
+TEST_F(MeshSegmentTest, BoundsAndCopiedPositionsAreNumpys) {
+    MeshSegment* segment = Segment("painted.gim");
+    ASSERT_NE(segment, nullptr);
+    const std::vector<float> box = ReadModelExpectation<float>("painted.box");
+    const std::vector<float> placement = ReadModelExpectation<float>("painted.matrix");
+    const std::vector<float> subBoxes = ReadModelExpectation<float>("painted.sub_boxes_mapped");
+    const std::vector<float> mappedBox = ReadModelExpectation<float>("painted.box_mapped");
+    ASSERT_EQ(box.size(), 6u);
+    ASSERT_EQ(placement.size(), 16u);
+    ASSERT_EQ(subBoxes.size(), 12u);
+    ASSERT_EQ(mappedBox.size(), 6u);
+    zubo::Matrix matrix;
+    std::copy(placement.begin(), placement.end(), &matrix.m[0][0]);
+    const auto expectBox = [](const Vector3& low, const Vector3& high, const float* expected, const char* what) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(low[c], expected[c], 1e-5f) << what << " min " << c;
+            EXPECT_NEAR(high[c], expected[3 + c], 1e-5f) << what << " max " << c;
+        }
+    };
+    Vector3 low, high;
+    ASSERT_TRUE(segment->ComputeBoundingBox(nullptr, low, high));
+    expectBox(low, high, box.data(), "positions");
+    ASSERT_TRUE(segment->ComputeBoundingBox(&matrix, low, high));
+    expectBox(low, high, mappedBox.data(), "placed");
+    for (uint32_t i = 0; i < 2; ++i) {
+        const math3d::BoundingBox mapped = segment->GetSubMesh(i)->TransformBounds(matrix);
+        EXPECT_EQ(mapped.valid, 1u);
+        expectBox(mapped.min, mapped.max, subBoxes.data() + 6 * i, "sub-mesh");
+    }
+    std::vector<float> copied = {7.0f};
+    segment->CopyPositions(copied);
+    EXPECT_EQ(copied, ReadModelExpectation<float>("painted.positions"));
+    // A record of no description has no box to map.
+    EXPECT_EQ(SubMesh().TransformBounds(matrix).valid, 0u);
+    segment->Destroy();
+}
+
+// The picker copy is the mesh's picking level as written; a mesh without one has none.
+TEST_F(MeshSegmentTest, PickerGeometryIsTheCopyOfThePickingLevel) {
+    MeshSegment* picked = Segment("picked.gim");
+    MeshSegment* painted = Segment("painted.gim");
+    ASSERT_NE(picked, nullptr);
+    ASSERT_NE(painted, nullptr);
+    const float* positions = nullptr;
+    const uint16_t* indices = nullptr;
+    uint32_t vertices = 0;
+    uint32_t triangles = 0;
+    ASSERT_TRUE(picked->GetPickerGeometry(positions, vertices, indices, triangles));
+    ASSERT_EQ(vertices, 4u);
+    ASSERT_EQ(triangles, 2u);
+    const float plate[] = {-2, -1, 0, 2, -1, 0, 2, 1, 0, -2, 1, 0};
+    EXPECT_EQ(std::vector<float>(positions, positions + 12), std::vector<float>(std::begin(plate), std::end(plate)));
+    EXPECT_EQ(std::vector<uint16_t>(indices, indices + 6), (std::vector<uint16_t>{0, 2, 1, 0, 3, 2}));
+    EXPECT_FALSE(painted->GetPickerGeometry(positions, vertices, indices, triangles));
+    picked->Destroy();
+    painted->Destroy();
+}
+
+// A group file read anew becomes the group in use; one that does not load is logged and changes nothing,
+// and the segment goes back to its mesh file's own group.
+TEST_F(MeshSegmentTest, GroupFilesAreLoadedAndDefaultsTakenBack) {
+    PublishedMaterialRenderer published;
+    published.renderer.missingFiles = {"gone.mtg"};
+    MeshSegment* segment = Segment("head.gim");
+    ASSERT_NE(segment, nullptr);
+    render::IMaterialGroupData* own = segment->GetMaterialGroup();
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(segment->LoadMaterialGroup("other.mtg"));
+    ASSERT_NE(segment->GetMaterialGroup(), own);
+    EXPECT_STREQ(segment->GetMaterialGroup()->GetFileName(), "other.mtg");
+    render::IMaterialGroupData* loaded = segment->GetMaterialGroup();
+    EXPECT_FALSE(segment->LoadMaterialGroup("gone.mtg"));
+    EXPECT_TRUE(files.log.Contains("CreateMaterialGroupData gone.mtg failed"));
+    EXPECT_EQ(segment->GetMaterialGroup(), loaded);
+    EXPECT_TRUE(segment->UseDefaultMaterials());
+    EXPECT_EQ(segment->GetMaterialGroup(), own);
+    EXPECT_FALSE(segment->UseDefaultMaterials());
+    segment->Destroy();
+    // The mesh's own group goes back to the renderer that made it.
+    MeshDataMgr::Instance().ClearAll();
 }
 
 }  // namespace

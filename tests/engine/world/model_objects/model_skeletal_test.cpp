@@ -568,6 +568,8 @@ TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
         bent->Update();
     Model::RayPick bend;
     bend.animName = "Bend";
+    auto* data = static_cast<MeshSkeletalData*>(bent->Model::GetSegment(0)->GetMeshData());
+    ASSERT_EQ(data->GetAnimCacheFlag(), MeshSkeletalData::kAnimCacheUnknown);
     for (size_t ray = 0; ray < 2; ++ray) {
         expectCast(*resting, ray, kResting, Model::RayPick(), "at rest");
         expectCast(*bent, ray, kBent, Model::RayPick(), "bent");
@@ -578,6 +580,8 @@ TEST_F(ModelSkeletalTest, RaysPickTheTrianglesOfTheCurrentPose) {
     int32_t triangle = -1;
     EXPECT_TRUE(bent->HitByRay(origin, end, 0, nullptr, &triangle, nullptr));
     EXPECT_EQ(triangle, static_cast<int32_t>(rays[kBent + 2]));
+    // The skinned pick settled whether the mesh's poses may come from the animation cache.
+    EXPECT_NE(data->GetAnimCacheFlag(), MeshSkeletalData::kAnimCacheUnknown);
     float t = 1.0f;
     EXPECT_TRUE(
         static_cast<IPickableModel&>(*bent).HitByRayAt(origin, end - origin, t, true, nullptr, nullptr, nullptr));

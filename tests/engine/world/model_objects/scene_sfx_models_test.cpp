@@ -276,6 +276,9 @@ TEST_F(SceneSfxModelsTest, TheModelsExtraPassesGiveTheExtensionsTheirItems) {
     EXPECT_EQ(queue.bypassed.size(), queue.items.size());
     made->ShowExtTechnique(5, false);
     EXPECT_EQ(made->GetSubMesh(0)->GetRenderOrder(), ownOrder);
+    // The pass word stays what the kind's technique reported; a kind never shown has none.
+    EXPECT_EQ(made->GetMeshRenderer().GetPassWord(5), 5u);
+    EXPECT_EQ(made->GetMeshRenderer().GetPassWord(7), 0u);
 
     made->SetVisible(false, false, false);
     queue.items.clear();

@@ -12,6 +12,7 @@
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
+#include "engine/world/space/i_open_world_lod.h"
 #include "engine/world/space/world_options.h"
 #include "tests/engine/world/python/world_module_fixture.h"
 #include "tests/support/command_output.h"
@@ -91,7 +92,7 @@ TEST_F(WorldFunctionsScriptTest, TheInvalidParameterRows) {
          {"set_scene_explode_lower_limit('x')", "set_sfx_texture_flip_gpu('x')", "enable_update_normal('x')",
           "set_model_fadein_when_load('x')", "set_lod_distance_percent(1, 2)", "skip_lod_level(3)",
           "skip_lod_level(-1)", "set_lod_use_player_pos('x')", "set_use_detail_distance('x')",
-          "use_script_shadow_quality('x')"}) {
+          "use_script_shadow_quality('x')", "set_open_world_lod_enable('x')", "set_open_world_lod_enable()"}) {
         EXPECT_EQ(python::testing::Eval(std::string("world.") + call),
                   "<error: exceptions.TypeError: invalid parameter!>")
             << call;
@@ -210,6 +211,21 @@ TEST_F(WorldFunctionsScriptTest, DisplaySettingsReachTheWorld) {
     EXPECT_FALSE(world.GetSelObjsSkipLod0());
     world.SetRenderCondition(0);
     world.SetTerrainLodVisibleValue(0);
+}
+
+// The current scene's open-world switch; without a scene it reads False and setting it is ignored.
+TEST_F(WorldFunctionsScriptTest, TheOpenWorldSwitchIsTheCurrentScenes) {
+    ASSERT_TRUE(Run("world.set_active_scene(None)\nworld.set_open_world_lod_enable(1)\n"));
+    EXPECT_EQ(python::testing::Eval("world.get_open_world_lod_enable()"), "False");
+    ASSERT_TRUE(Run("world.set_active_scene(scene)\nworld.set_open_world_lod_enable(2)\n"));
+    IOpenWorldLod* system = SceneNamed("scene")->GetOpenWorldLod();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->IsOn()) << "any non-zero byte";
+    EXPECT_EQ(python::testing::Eval("world.get_open_world_lod_enable()"), "True");
+    ASSERT_TRUE(Run("world.set_open_world_lod_enable(False)\n"));
+    EXPECT_FALSE(system->IsOn());
+    EXPECT_EQ(python::testing::Eval("world.get_open_world_lod_enable()"), "False");
+    ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
 }
 
 TEST_F(WorldFunctionsScriptTest, TheActiveSceneCanBeNone) {

@@ -5,7 +5,12 @@
 
 #include "engine/math3d/transform.h"
 #include "engine/world/scene/i_landscape_module.h"
+#include "engine/open_world/ow_lod_render_data.h"
+#include "engine/world/objects/open_world_lod_system.h"
+#include "engine/world/space/i_object_mgr.h"
 #include "engine/world/space/i_open_world_lod.h"
+#include "engine/world/space/space_object_kinds.h"
+#include "engine/world/space/world_options.h"
 #include "engine/world/scene/scene_trigger.h"
 #include "engine/world/scene/trigger_events.h"
 #include "engine/world/space/i_terrain_module.h"
@@ -175,9 +180,18 @@ TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
 }
 
 TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
+    // The scene's own system is its manager "OpenWorldLod"; with the option off it stays off.
+    auto* own = dynamic_cast<OpenWorldLodSystem*>(scene->GetOpenWorldLod());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(scene->GetObjectMgr(SpaceObjectKindFromName("OpenWorldLod")), static_cast<IObjectMgr*>(own));
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod" PatchChunkNum="2"/></Root>)"));
+    EXPECT_FALSE(own->IsOn());
+    GetWorldSwitches().openWorldLod = true;
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod" PatchChunkNum="2"/></Root>)"));
+    GetWorldSwitches().openWorldLod = false;
+    EXPECT_TRUE(own->IsOn());
+    EXPECT_EQ(own->GetRenderData()->GetPath(), "world/lod");
     RecordingOpenWorldLod system;
-    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod"/></Root>)"));
-    EXPECT_EQ(system.loads, 0);
     scene->SetOpenWorldLod(&system);
     scene->LoadOpenWorld(Doc(R"(<Root><SceneHeader/></Root>)"));
     EXPECT_EQ(system.loads, 0);
@@ -185,6 +199,7 @@ TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
     EXPECT_EQ(system.loads, 1);
     EXPECT_EQ(system.filePath, "world/lod");
     EXPECT_EQ(system.visibleChunkRange, 3u);
+    scene->SetOpenWorldLod(own);
 }
 
 }  // namespace

@@ -74,6 +74,14 @@ TEST_F(MirelLabelLayoutTest, ALineFeedIsAPlaceholderRecordWithoutAQuad) {
     EXPECT_LT(letters[3].position.y, letters[0].position.y) << "c lies a line below a";
     EXPECT_FLOAT_EQ(letters[0].position.y - letters[3].position.y, label->getLineHeight());
     EXPECT_NE(label->getLetter(3), nullptr);
+
+    // A space advances the pen and draws a quad of nothing: it has no letter sprite.
+    Label* spaced = Label::createWithTTF("a b", kDejaVu, 20);
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_EQ(spaced->getLetter(1), nullptr);
+    EXPECT_NE(spaced->getLetter(2), nullptr);
+    ASSERT_EQ(spaced->getLetterCount(), 3);
+    EXPECT_TRUE(spaced->getLetterInfos()[1].def.validDefinition);
 }
 
 TEST_F(MirelLabelLayoutTest, DimensionsFixTheLineWidthAgainstLaterWidths) {

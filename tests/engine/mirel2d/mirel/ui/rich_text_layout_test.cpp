@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
+#include "rich_text_breaks.inc"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
 
 namespace mirel2d::ui {
@@ -70,6 +71,46 @@ TEST_F(MirelRichTextLayoutTest, BrokenTextJoinsBackInRowsThatFit) {
         }
         EXPECT_EQ(joined, input) << "width " << width;
         EXPECT_EQ(text->getLineWidths().size(), rows.size());
+    }
+}
+
+// python3-freetype's letters placed by the breaking rule (tests/fixtures/mirel2d/ttf_text.py): every
+// node in placing order, with its text and position, and the rows' widths and heights.
+TEST_F(MirelRichTextLayoutTest, BreaksAndRowsEqualTheFreeTypeTranscription) {
+    for (const BreakCase& expected : kRichTextBreaks) {
+        SCOPED_TRACE(expected.name);
+        RichText* text = RichText::create();
+        text->ignoreContentAdaptWithSize(expected.ignoreSize);
+        text->setContentSize(Size(expected.width, 10));
+        text->setHorizontalAlign(expected.hAlign);
+        text->setVerticalAlign(expected.vAlign);
+        text->setVerticalSpace(expected.verticalSpace);
+        for (const BreakElement& element : expected.elements) {
+            if (element.kind == 'T') {
+                text->pushBackElement(RichElementText::create(element.text, element.font, element.size));
+            } else if (element.kind == 'C') {
+                Node* node = Node::create();
+                node->setContentSize(Size(element.width, element.height));
+                text->pushBackElement(RichElementCustomNode::create(node));
+            } else {
+                text->pushBackElement(RichElementBr::create());
+            }
+        }
+        text->formatText();
+        EXPECT_EQ(text->getLineWidths(), expected.lineWidths);
+        EXPECT_EQ(text->getLineHeights(), expected.lineHeights);
+        std::vector<std::string> found;
+        for (Node* child : text->getVirtualRenderer()->getChildren()) {
+            const auto* label = dynamic_cast<Label*>(child);
+            found.push_back(std::string(label != nullptr ? "L '" + label->getString() : "N '") + "' at " +
+                            std::to_string(child->getPositionX()) + ", " + std::to_string(child->getPositionY()));
+        }
+        std::vector<std::string> wanted;
+        for (const BreakNode& node : expected.nodes) {
+            wanted.push_back(std::string(1, node.kind) + " '" + node.text + "' at " + std::to_string(node.x) + ", " +
+                             std::to_string(node.y));
+        }
+        EXPECT_EQ(found, wanted);
     }
 }
 

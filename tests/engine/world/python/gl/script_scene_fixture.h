@@ -20,6 +20,15 @@ inline PyObject* MainGlobal(const char* name) {
     return PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name);
 }
 
+// The script global takes the new reference; false for a null object.
+inline bool SetMainGlobal(const char* name, PyObject* value) {
+    if (value == nullptr)
+        return false;
+    const bool set = PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name, value) == 0;
+    Py_DECREF(value);
+    return set;
+}
+
 // Base: a pixel fixture with the members `scene` (owned) and `camera`.
 template <typename Base>
 class ScriptScenePixels : public Base {

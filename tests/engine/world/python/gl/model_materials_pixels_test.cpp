@@ -1,0 +1,134 @@
+// A model's material group swapped and reloaded by a script, drawn by the render module's renderer on
+// llvmpipe: the sample's crate given a group file of one constant-colour material (fixtures/tint.mtg, through a
+// game3d shared object of the material-group resource) draws the colour numpy makes of the constant, and after
+// reload_all_materials its own material's again (the sample's lit crate, unlit: its albedo times the ambient
+// share); the materials' and techniques' names the script reads are what lxml reads from the files
+// (mtg_reference.py).
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/material/material_group_data.h"
+#include "engine/material/material_group_data_mgr.h"
+#include "engine/python/shared_object_type.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/gl/scene_pixels_fixture.h"
+#include "tests/engine/world/python/gl/script_scene_fixture.h"
+#include "tests/support/command_output.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr char kFixtures[] = ZUBO_WORLD_PYTHON_GL_TESTS "/fixtures";
+
+// What mtg_reference.py prints for the arguments, without the line's end.
+std::string MtgReference(const std::string& arguments) {
+    std::string out = zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                   ZUBO_WORLD_PYTHON_GL_TESTS "/mtg_reference.py " + arguments);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+std::vector<int> Bytes(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<int> values;
+    int value = 0;
+    while (in >> value)
+        values.push_back(value);
+    return values;
+}
+
+class ScriptModelMaterialsPixelsTest : public ScriptScenePixels<ScenePixelsTest> {
+protected:
+    void ServeFiles() override {
+        ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
+        ServeSampleFiles(*res, "common/shader",
+                         {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "macro_const.xml"});
+        for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
+            std::string stored = std::string("fx/") + name;
+            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
+                stored.insert(stored.size() - 3, "_gl");
+            res->Write(stored, Text(std::string(kFixtures) + "/" + name), 0);
+        }
+        res->Write("props/tint.mtg", Text(std::string(kFixtures) + "/tint.mtg"), 0);
+    }
+
+    // The world's step runs the pools' maintenance before each frame.
+    std::vector<uint8_t> WorldFrame() {
+        render::VertexBufferMgr::Instance().Update();
+        return Frame();
+    }
+
+    static std::string Text(const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The RGB of the window's middle, where the crate's middle lies.
+    static std::vector<int> Middle(const std::vector<uint8_t>& pixels) {
+        const size_t at = (size_t{kHeight} / 2 * kWidth + kWidth / 2) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+    static void ExpectNear(const std::vector<int>& actual, const std::vector<int>& expected, const char* what) {
+        ASSERT_EQ(actual.size(), 3u) << what;
+        ASSERT_EQ(expected.size(), 3u) << what;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(actual[c], expected[c], 1) << what << " channel " << c;
+    }
+    // The crate's materials and its first sub-mesh's, as (name, technique name) pairs; the engine names a
+    // technique by its file's resource path, whose separators are backslashes.
+    static std::string Names() {
+        return python::testing::Eval(
+            "[(str(m), m.get_technique_name().replace('\\\\', '/')) for m in "
+            "[crate.all_materials.get_at(i) for i in range(crate.all_materials.count)]]");
+    }
+    static std::string SubMaterialName() {
+        return python::testing::Eval(
+            "[(str(m), m.get_technique_name().replace('\\\\', '/')) for m in [crate.get_sub_material(0)]]");
+    }
+};
+
+TEST_F(ScriptModelMaterialsPixelsTest, ASwappedGroupDrawsItsConstantUntilTheCrateReloadsItsOwn) {
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    render::MaterialGroupData* tint = render::MaterialGroupDataMgr::Instance().CreateRes("props/tint.mtg", true);
+    ASSERT_NE(tint, nullptr);
+    ASSERT_TRUE(SetMainGlobal("tint", python::NewSharedObject(&tint->AsResource())));
+    ASSERT_TRUE(python::testing::Exec(
+        "crate = world.model('props/crate.gim', scene)\n"
+        "c = crate.center\n"
+        "cam.set_ortho(4.0, 3.0, 1.0, 50.0)\n"
+        "cam.set_placement(math3d.vector(c.x, c.y, -10.0), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"));
+    const std::string crateFile = res->folder.File("props/crate.mtg");
+    const std::string tintFile = res->folder.File("props/tint.mtg");
+    const std::vector<int> own = Bytes(MtgReference("albedo " + res->folder.File("common/shader/lit_crate_gl.ps")));
+    const std::vector<int> tinted = Bytes(MtgReference("colour " + tintFile + " Tint"));
+
+    WorldFrame();
+    ExpectNear(Middle(WorldFrame()), own, "own");
+    EXPECT_EQ(Names(), MtgReference("names " + crateFile));
+    EXPECT_EQ(SubMaterialName(), MtgReference("names " + crateFile));
+
+    ASSERT_TRUE(python::testing::Exec("crate.set_material_group_data(tint)\n"));
+    WorldFrame();
+    ExpectNear(Middle(WorldFrame()), tinted, "swapped");
+    EXPECT_EQ(Names(), MtgReference("names " + tintFile));
+    EXPECT_EQ(SubMaterialName(), MtgReference("names " + tintFile));
+
+    ASSERT_TRUE(python::testing::Exec("crate.reload_all_materials()\n"));
+    WorldFrame();
+    ExpectNear(Middle(WorldFrame()), own, "reloaded");
+    EXPECT_EQ(Names(), MtgReference("names " + crateFile));
+    EXPECT_TRUE(python::testing::Exec("del crate, tint, c\n"));
+}
+
+}  // namespace
+}  // namespace zubo::world

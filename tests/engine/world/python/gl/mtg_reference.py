@@ -1,0 +1,40 @@
+"""What a material-group file (.mtg) holds, read with lxml, for the model material suites to compare with.
+
+usage: mtg_reference.py names FILE.mtg
+           repr of the list of (material name, technique name) in document order
+       mtg_reference.py colour FILE.mtg PARAMETER
+           the 8-bit RGB numpy makes of the first material's four-float parameter
+       mtg_reference.py albedo SHADER.ps
+           the 8-bit RGB numpy makes of the albedo the pixel shader passes to Sunlit and Sunlit's ambient share,
+           as an unlit surface shows it
+"""
+import re
+import sys
+
+import numpy as np
+from lxml import etree
+
+
+def materials(path):
+    return list(etree.parse(path).getroot().iter('Material'))
+
+
+def to_bytes(rgb):
+    return ' '.join(str(int(v)) for v in np.clip(np.round(np.asarray(rgb, np.float64) * 255.0), 0, 255))
+
+
+def main(argv):
+    if argv[1] == 'names':
+        print(repr([(m.get('Name'), m.find('Technique').get('TechName')) for m in materials(argv[2])]))
+    elif argv[1] == 'colour':
+        value = materials(argv[2])[0].find('ParamTable').find(argv[3]).get('Value')
+        print(to_bytes([float(v) for v in value.split(',')][:3]))
+    elif argv[1] == 'albedo':
+        text = open(argv[2]).read()
+        albedo = [float(v) for v in re.search(r'Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
+        ambient = float(re.search(r'albedo \* \(vec3\(([0-9.]+)\)', text).group(1))
+        print(to_bytes(np.array(albedo) * ambient))
+
+
+if __name__ == '__main__':
+    main(sys.argv)
