@@ -18,6 +18,7 @@
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/path_finder.h"
+#include "engine/battle/region_data.h"
 #include "engine/battle/regions.h"
 #include "engine/battle/unit.h"
 #include "engine/battle/state_digest.h"
@@ -405,6 +406,14 @@ float BattleField::GetHeight(const Vector2& position) const {
 
 bool BattleField::SaveRegion(const std::string& path) const {
     if (!tiling) {
+        return false;
+    }
+    const uint64_t regionCount = tiling->Regions().RecordCount();
+    const uint64_t tableBytes = 2 * regionCount * regionCount;
+    if (tableBytes > kMaxSavedRouteTableBytes) {
+        BattleLog(kBattleLogRejected, "SaveRegion: %llu regions need a route table of %llu bytes, more than %llu",
+                  static_cast<unsigned long long>(regionCount), static_cast<unsigned long long>(tableBytes),
+                  static_cast<unsigned long long>(kMaxSavedRouteTableBytes));
         return false;
     }
     const std::optional<std::vector<uint8_t>> file = ReadWholeFile(path);

@@ -93,6 +93,11 @@ private:
 // The computed table's size in entries may reach this many times the cells.
 inline constexpr uint64_t kRouteTableCellFactor = 4;
 
+// A saved block holds the whole route table, two bytes for each pair of regions: past this size
+// (5,792 regions) saving is refused before a row is found, as a small map of many tiny regions
+// would otherwise cost its table's size in time, memory and disk.
+inline constexpr uint64_t kMaxSavedRouteTableBytes = uint64_t{64} << 20;
+
 // One row of the route table found from the records' connections: the shortest routes by the
 // distances between centres, a region reached over several equal routes keeping the first
 // found (regions taken in order of distance, then of id).

@@ -97,14 +97,14 @@ TiXmlElement* IndexedChild(TinyXmlTree& tree, TiXmlElement* parent, std::string_
     return found == index->second.end() ? nullptr : found->second;
 }
 
-// A text nested past the parser's depth is refused before the parser recurses into it.
-bool RefuseDeepNesting(std::string_view text) {
+// A text nested past the parser's depth is refused before the parser recurses into it, and one
+// with an element of too many attributes before the parser compares them all with one another.
+bool RefuseCrowdedText(std::string_view text) {
     const XmlNestingExcess excess = FindXmlNestingExcess(text);
     if (!excess.found) {
         return false;
     }
-    common::LogError("TinyXml parse error : %s row %d col %d", "Elements nest deeper than the documents may",
-                     excess.row, excess.column);
+    common::LogError("TinyXml parse error : %s row %d col %d", XmlExcessMessage(excess), excess.row, excess.column);
     return true;
 }
 
@@ -288,7 +288,7 @@ bool TinyXmlDoc::LoadFile(const char* fileName) {
     for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
         text.append(chunk, got);
     }
-    if (RefuseDeepNesting(text)) {
+    if (RefuseCrowdedText(text)) {
         std::fclose(file);
         StandOn(nullptr);
         return false;
@@ -314,7 +314,7 @@ bool TinyXmlDoc::ParseText(const char* text) {
     if (text == nullptr) {
         return false;
     }
-    if (RefuseDeepNesting(text)) {
+    if (RefuseCrowdedText(text)) {
         StandOn(nullptr);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace zubo::utils {
@@ -13,7 +14,8 @@ namespace {
 // count. Where the parser would fail, the scan stops, as the parser goes no deeper than that.
 class NestingScan {
 public:
-    NestingScan(std::string_view text, uint32_t limit) : text(text), limit(limit) {}
+    NestingScan(std::string_view text, uint32_t limit, uint32_t attributeLimit)
+        : text(text), limit(limit), attributeLimit(attributeLimit) {}
 
     XmlNestingExcess Run() {
         while (at < text.size()) {
@@ -161,6 +163,7 @@ private:
         if (!Name()) {
             return false;
         }
+        uint32_t attributes = 0;
         while (at < text.size()) {
             SkipSpace();
             if (Current() == '/') {
@@ -174,27 +177,32 @@ private:
             if (Current() == '>') {
                 ++at;
                 if (++depth > limit) {
-                    Exceeded(start);
+                    Exceeded(start, XmlNestingExcess::Kind::kNesting);
                 }
                 return true;
             }
             if (at < text.size() && !Attribute()) {
                 return false;
             }
+            if (++attributes > attributeLimit) {
+                Exceeded(start, XmlNestingExcess::Kind::kAttributes);
+                return true;
+            }
         }
         return false;
     }
 
-    void Exceeded(size_t position) {
+    void Exceeded(size_t position, XmlNestingExcess::Kind kind) {
         const std::string_view before = text.substr(0, position);
         const size_t lineStart = before.rfind('\n');
         const size_t column = lineStart == std::string_view::npos ? position : position - lineStart - 1;
         excess = {true, static_cast<int32_t>(std::count(before.begin(), before.end(), '\n') + 1),
-                  static_cast<int32_t>(column + 1)};
+                  static_cast<int32_t>(column + 1), kind};
     }
 
     std::string_view text;
     uint32_t limit;
+    uint32_t attributeLimit;
     size_t at = 0;
     uint32_t depth = 0;
     XmlNestingExcess excess;
@@ -202,6 +210,23 @@ private:
 
 }  // namespace
 
-XmlNestingExcess FindXmlNestingExcess(std::string_view text, uint32_t limit) { return NestingScan(text, limit).Run(); }
+XmlNestingExcess FindXmlNestingExcess(std::string_view text, uint32_t limit, uint32_t attributeLimit) {
+    return NestingScan(text, limit, attributeLimit).Run();
+}
+
+const char* XmlExcessMessage(const XmlNestingExcess& excess) {
+    return excess.kind == XmlNestingExcess::Kind::kAttributes
+               ? "An element holds more attributes than the documents may"
+               : "Elements nest deeper than the documents may";
+}
+
+std::string FindXmlAttributeExcessLine(std::string_view text, uint32_t attributeLimit) {
+    const XmlNestingExcess excess = FindXmlNestingExcess(text, std::numeric_limits<uint32_t>::max(), attributeLimit);
+    if (!excess.found) {
+        return {};
+    }
+    return std::string(XmlExcessMessage(excess)) + " row " + std::to_string(excess.row) + " col " +
+           std::to_string(excess.column);
+}
 
 }  // namespace zubo::utils

@@ -1,6 +1,8 @@
 #include <mpg123.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +28,27 @@ off_t HandleSeek(void* user, off_t offset, int whence) {
     if (target < 0 || !source->Seek(static_cast<uint64_t>(target)))
         return -1;
     return target;
+}
+
+// The library allocates the size an ID3v2 tag header claims before it reads the tag: tags at the
+// start whose claimed size passes the end of the source make the file refused before the library
+// sees it. Headers are taken as the library takes them (a version byte other than 0xFF, a synchsafe
+// size); each tag advances at least its header's bytes, so the walk is linear in the source.
+bool LeadingTagsFit(ByteSource& source) {
+    const uint64_t size = source.Size();
+    uint64_t at = 0;
+    uint8_t head[10];
+    while (source.Seek(at) && source.Read(head, sizeof(head)) == sizeof(head) && std::memcmp(head, "ID3", 3) == 0 &&
+           head[3] != 0xFF && head[4] != 0xFF && ((head[6] | head[7] | head[8] | head[9]) & 0x80) == 0) {
+        const uint64_t body =
+            (uint64_t{head[6]} << 21) | (uint64_t{head[7]} << 14) | (uint64_t{head[8]} << 7) | head[9];
+        // A footer repeats the header after the body.
+        const uint64_t length = sizeof(head) + body + ((head[5] & 0x10) != 0 ? sizeof(head) : 0);
+        if (length > size - at)
+            return false;
+        at += length;
+    }
+    return source.Seek(0);
 }
 
 void InitLibrary() {
@@ -76,6 +99,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Decoder> OpenMpg123Decoder(std::unique_ptr<ByteSource>& source) {
+    if (!LeadingTagsFit(*source))
+        return nullptr;
     InitLibrary();
     mpg123_handle* handle = mpg123_new(nullptr, nullptr);
     if (handle == nullptr)

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -26,10 +27,48 @@ const char* CharsetOf(UINT codePage) {
     }
 }
 
-// One iconv conversion; a character that does not convert is replaced (or, when strict,
-// fails the whole conversion).
+// How many input bytes, at a position iconv stopped at, one replacement stands for.
+using ReplacedSpan = size_t (*)(const char* at, size_t left);
+
+size_t OneByte(const char*, size_t) { return 1; }
+
+// A surrogate pair is one code point.
+size_t OneUtf16CodePoint(const char* at, size_t left) {
+    const auto unit = [at](size_t index) {
+        return static_cast<unsigned>(static_cast<unsigned char>(at[2 * index])) |
+               (static_cast<unsigned>(static_cast<unsigned char>(at[2 * index + 1])) << 8);
+    };
+    if (left < 2) {
+        return left;
+    }
+    const unsigned first = unit(0);
+    if (first >= 0xD800 && first < 0xDC00 && left >= 4 && unit(1) >= 0xDC00 && unit(1) < 0xE000) {
+        return 4;
+    }
+    return 2;
+}
+
+// The length its lead byte gives a sequence, or one byte where the text ends before it.
+size_t OneUtf8Sequence(const char* at, size_t left) {
+    const auto lead = static_cast<unsigned char>(*at);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
+    return length <= left ? length : 1;
+}
+
+// Input bytes given to one iconv call: where a step of a chained conversion (UTF-16 to GBK goes
+// through the library's own form) stops at a character, the library converts its window again up
+// to that place, so a window bounds what each replaced character costs.
+constexpr size_t kInputWindow = 256;
+
+// One iconv conversion of the whole text through one converter; what does not convert (the input
+// span `replacedSpan` gives at the place it stops) becomes the replacement, or, when strict,
+// fails the whole conversion.
 bool Convert(const char* from, const char* to, const char* input, size_t inputBytes, std::string* output, bool strict,
-             const char* replacement, size_t replacementBytes, bool* replaced) {
+             const char* replacement, size_t replacementBytes, bool* replaced, ReplacedSpan replacedSpan = OneByte) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1)) {
         return false;
@@ -37,30 +76,34 @@ bool Convert(const char* from, const char* to, const char* input, size_t inputBy
     output->clear();
     char* in = const_cast<char*>(input);
     size_t inLeft = inputBytes;
-    std::vector<char> chunk(256);
+    std::vector<char> chunk(4 * kInputWindow);
     bool ok = true;
     while (inLeft > 0) {
         char* out = chunk.data();
         size_t outLeft = chunk.size();
-        const size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
+        const size_t window = std::min(inLeft, kInputWindow);
+        size_t windowLeft = window;
+        const size_t result = iconv(handle, &in, &windowLeft, &out, &outLeft);
+        const int error = errno;
+        inLeft -= window - windowLeft;
         output->append(chunk.data(), chunk.size() - outLeft);
-        if (result != static_cast<size_t>(-1)) {
-            continue;
-        }
-        if (errno == E2BIG) {
+        // A sequence cut by the window's end is whole in the next one.
+        if (result != static_cast<size_t>(-1) || error == E2BIG || (error == EINVAL && windowLeft < inLeft)) {
             continue;
         }
         if (strict) {
             ok = false;
             break;
         }
-        // EILSEQ or EINVAL: replace one input byte and go on.
+        // EILSEQ or EINVAL: replace what stopped the converter and go on.
         output->append(replacement, replacementBytes);
         if (replaced != nullptr) {
             *replaced = true;
         }
-        ++in;
-        --inLeft;
+        const size_t span = std::max<size_t>(1, std::min(inLeft, replacedSpan(in, inLeft)));
+        in += span;
+        inLeft -= span;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(handle);
     return ok;
@@ -116,30 +159,18 @@ int32_t WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* input, int3
         return 0;
     }
     const size_t units = WideInputLength(input, inputLength);
-    // Code point by code point, so that one the code page lacks becomes one default char.
+    std::string wide(units * 2, '\0');
+    for (size_t i = 0; i < units; ++i) {
+        wide[2 * i] = static_cast<char>(input[i] & 0xFF);
+        wide[2 * i + 1] = static_cast<char>(input[i] >> 8);
+    }
+    // A code point the code page lacks becomes one default char.
     std::string converted;
     bool replaced = false;
     const char fallback = defaultChar != nullptr ? *defaultChar : '?';
-    size_t i = 0;
-    while (i < units) {
-        size_t take = 1;
-        if (input[i] >= 0xD800 && input[i] < 0xDC00 && i + 1 < units && input[i + 1] >= 0xDC00 &&
-            input[i + 1] < 0xE000) {
-            take = 2;
-        }
-        char bytes[4];
-        for (size_t k = 0; k < take; ++k) {
-            bytes[2 * k] = static_cast<char>(input[i + k] & 0xFF);
-            bytes[2 * k + 1] = static_cast<char>(input[i + k] >> 8);
-        }
-        std::string piece;
-        if (Convert("UTF-16LE", charset, bytes, take * 2, &piece, true, nullptr, 0, nullptr)) {
-            converted += piece;
-        } else {
-            converted += fallback;
-            replaced = true;
-        }
-        i += take;
+    if (!Convert("UTF-16LE", charset, wide.data(), wide.size(), &converted, false, &fallback, 1, &replaced,
+                 OneUtf16CodePoint)) {
+        return 0;
     }
     if (usedDefault != nullptr) {
         *usedDefault = replaced ? 1 : 0;
@@ -162,22 +193,9 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-    // Character by character, so that one that GBK lacks becomes a single '?'.
+    // A character GBK lacks becomes a single '?'.
     std::string ansi;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        if (i + length > utf8.size()) {
-            length = 1;
-        }
-        std::string piece;
-        if (!Convert("UTF-8", "GBK", utf8.data() + i, length, &piece, true, nullptr, 0, nullptr)) {
-            piece = "?";
-        }
-        ansi += piece;
-        i += length;
-    }
+    Convert("UTF-8", "GBK", utf8.data(), utf8.size(), &ansi, false, "?", 1, nullptr, OneUtf8Sequence);
     return ansi;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/collision/bullet/col_mesh.h"
 #include "engine/collision/bullet/col_system.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/scene_node.h"
@@ -93,9 +94,11 @@ void ColSystem::CreateModelMeshes(world::ISpaceNode& node, std::vector<IColObjec
                 triangles.indices == nullptr || triangles.vertexCount == 0 || triangles.indexCount < 3)
                 continue;
             const Matrix placement = model->GetWorldMatrix();
-            mesh->AddTriangles(reinterpret_cast<const Vector3*>(triangles.positions), triangles.colours,
-                               triangles.indices, triangles.vertexCount, triangles.indexCount / 3, &placement,
-                               GetDefaultTriangleColour());
+            if (!mesh->AddTriangles(reinterpret_cast<const Vector3*>(triangles.positions), triangles.colours,
+                                    triangles.indices, triangles.vertexCount, triangles.indexCount / 3, &placement,
+                                    GetDefaultTriangleColour()))
+                common::LogError("collision triangles of %s are not finite points; the model is left out",
+                                 model->GetFilename().c_str());
         }
         mesh->SetGroup(entry.group);
         mesh->SetMask(entry.mask);

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/collision/bullet/mesh_data.h"
@@ -33,16 +34,23 @@ bool FitsLeft(const RecordReader& reader, int32_t count, size_t itemSize) {
     return false;
 }
 
-bool ReadMesh(RecordReader& reader, StoredMesh& out) {
+// The library's tree quantises the vertices over their bounds, which a NaN or an infinity leaves without
+// meaning: such a mesh is refused whole.
+bool ReadMesh(RecordReader& reader, StoredMesh& out, const char* fileName) {
     int32_t vertexCount = 0;
     if (!reader.ReadInt(vertexCount) || !FitsLeft(reader, vertexCount, 3 * sizeof(float)))
         return false;
     out.vertices.resize(size_t(vertexCount));
-    for (btVector3& vertex : out.vertices) {
+    for (size_t i = 0; i < out.vertices.size(); ++i) {
         float xyz[3];
         reader.ReadFloats(xyz, 3);
-        vertex = btVector3(xyz[0], xyz[1], xyz[2]);
-        vertex[3] = 0;
+        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+            common::LogError("collision file %s: vertex %zu of a mesh block is not a finite point (%g, %g, %g)!",
+                             fileName, i, double(xyz[0]), double(xyz[1]), double(xyz[2]));
+            return false;
+        }
+        out.vertices[i] = btVector3(xyz[0], xyz[1], xyz[2]);
+        out.vertices[i][3] = 0;
     }
     int32_t colourCount = 0;
     if (!reader.ReadInt(colourCount) || !FitsLeft(reader, colourCount, sizeof(uint32_t)))
@@ -96,7 +104,7 @@ bool RecordReader::Skip(size_t count) {
     return true;
 }
 
-bool ReadMeshBlock(RecordReader& reader, StoredMesh& out) {
+bool ReadMeshBlock(RecordReader& reader, StoredMesh& out, const char* fileName) {
     // The size counts the bytes after the sub-kind word.
     int32_t size = 0;
     if (!reader.ReadInt(size) || size < 0 || size_t(size) + 4 > reader.Left()) {
@@ -119,7 +127,7 @@ bool ReadMeshBlock(RecordReader& reader, StoredMesh& out) {
             common::LogError("we only support loading collision mesh object!");
             return false;
         }
-        if (!ReadMesh(reader, out))
+        if (!ReadMesh(reader, out, fileName))
             return false;
         if (subKind == kMeshWithTree) {
             // Stored trees are in the serializer's chunk layout, which no in-place reader takes: the tree is

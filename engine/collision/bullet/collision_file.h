@@ -44,9 +44,10 @@ struct StoredMesh {
 };
 
 // One mesh object block at the reader; false with its log line for a block that is cut, names a vertex
-// beyond its count, or holds no mesh of a kind read. A tree after the mesh is skipped: the mesh's tree is
+// beyond its count, holds a vertex that is not finite (the line names the file) or holds no mesh of a
+// kind read. A tree after the mesh is skipped: the mesh's tree is
 // built again from the triangles.
-bool ReadMeshBlock(RecordReader& reader, StoredMesh& out);
+bool ReadMeshBlock(RecordReader& reader, StoredMesh& out, const char* fileName);
 
 // Appends one mesh object record (kind and block, sub-kind 3 with the serialised tree); false when the
 // data has no shape.

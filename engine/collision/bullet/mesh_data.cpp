@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 
+#include <cmath>
+
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/collision/bullet/mesh_file_registry.h"
 #include "engine/collision/bullet/module_values.h"
@@ -52,8 +54,15 @@ bool MeshData::AddTriangles(const Vector3* source, const uint32_t* vertexColours
     if (source == nullptr || sourceIndices == nullptr || vertexCount == 0 || triangleCount == 0)
         return false;
     const auto base = static_cast<int32_t>(vertices.size());
-    for (uint32_t i = 0; i < vertexCount; ++i)
-        vertices.push_back(ToPhysics(matrix != nullptr ? source[i] * *matrix : source[i]));
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const btVector3 vertex = ToPhysics(matrix != nullptr ? source[i] * *matrix : source[i]);
+        // The tree quantises the vertices over their bounds, which a NaN or an infinity leaves without meaning.
+        if (!std::isfinite(vertex.x()) || !std::isfinite(vertex.y()) || !std::isfinite(vertex.z())) {
+            vertices.resize(size_t(base));
+            return false;
+        }
+        vertices.push_back(vertex);
+    }
     const uint32_t removed = GetColourToRemove();
     for (uint32_t t = 0; t < triangleCount; ++t) {
         const uint16_t* corner = sourceIndices + size_t{t} * 3;

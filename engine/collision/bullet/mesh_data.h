@@ -32,7 +32,7 @@ public:
     // triangles with their winding reversed. With colours (per vertex), a triangle whose first vertex's
     // colour shares a bit with the colour to remove is left out, and the others keep that colour's low
     // 24 bits; without, each takes defaultColour. A triangle naming a vertex beyond the count is left out
-    // and counted. False without vertices or indices.
+    // and counted. False without vertices or indices, or (adding nothing) when a vertex is not finite.
     bool AddTriangles(const Vector3* vertices, const uint32_t* colours, const uint16_t* indices, uint32_t vertexCount,
                       uint32_t triangleCount, const Matrix* matrix, uint32_t defaultColour);
     // Takes triangles as a collision file stores them: vertices in the physics frame, indices in stored

@@ -139,7 +139,7 @@ void SceneCol::Load(const char* path, const Vector3& offset) {
     while (reader.ReadInt(kind)) {
         if (kind == int32_t(CollisionRecord::kMeshObject)) {
             StoredMesh stored;
-            if (!ReadMeshBlock(reader, stored))
+            if (!ReadMeshBlock(reader, stored, path))
                 break;
             auto* mesh = static_cast<ColMesh*>(system.CreateColMesh(0.0f));
             if (!mesh->GetMeshData().AdoptStored(std::move(stored.vertices), std::move(stored.indices),

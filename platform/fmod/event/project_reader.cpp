@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/xml_nesting.h"
 #include "platform/fmod/reverb_presets.h"
 
 namespace fmodstandin {
@@ -294,6 +295,9 @@ std::unique_ptr<ProjectModel> ReadProject(ByteSource& source, FMOD_RESULT* resul
         *result = FMOD_ERR_FILE_EOF;
         return nullptr;
     }
+    // An element of more attributes than a project needs would cost the parser seconds.
+    if (!zubo::utils::FindXmlAttributeExcessLine(text).empty())
+        return nullptr;
     tinyxml2::XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr)
         return nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "field_expectations.inc"
 #include "tests/support/recording_log.h"
 #include "file_bytes.h"
+#include "scenarios/test_maps.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::game {
@@ -237,6 +239,42 @@ TEST(BattleFieldTest, SaveRegionLosesNothingWhenItCannotWrite) {
     WriteAll(path, notAMap);
     EXPECT_FALSE(field.SaveRegion(path));
     EXPECT_EQ(ReadAll(path), notAMap);
+}
+
+// One open tile at every odd column of every odd row, each its own region in the map's short region
+// block (a count and an id a tile): 16,130 records, whose route table would take 520 MB. Saving
+// refuses before a row is found and leaves the file alone.
+TEST(BattleFieldTest, SaveRegionRefusesARouteTablePastItsCap) {
+    constexpr int32_t kSide = 256;
+    std::vector<uint8_t> tiles(kSide * kSide, kCellBorder);
+    std::vector<uint8_t> block(4 + 2 * tiles.size(), 0);
+    uint16_t next = 1;
+    for (int32_t row = 1; row < kSide - 1; row += 2) {
+        for (int32_t column = 1; column < kSide - 1; column += 2) {
+            tiles[row * kSide + column] = 0;
+            std::memcpy(block.data() + 4 + 2 * (row * kSide + column), &next, 2);
+            ++next;
+        }
+    }
+    const uint32_t regionCount = next - 1;
+    std::memcpy(block.data(), &regionCount, 4);
+    std::vector<uint8_t> map = testing::MapFileWith(kSide, kSide, 10, tiles);
+    MapHeader header;
+    std::memcpy(&header, map.data(), sizeof(header));
+    header.regionDataSize = static_cast<int32_t>(block.size());
+    std::memcpy(map.data(), &header, sizeof(header));
+    map.insert(map.end(), block.begin(), block.end());
+    const std::string path = testing::TempPath("many_regions.map");
+    WriteAll(path, map);
+
+    testing::EngineWideLog log;
+    log.SetMinLevel(0);
+    const BattleField field("many", map, 0, {});
+    ASSERT_TRUE(field.Initialized());
+    ASSERT_EQ(field.Grid()->Regions().RecordCount(), 127u * 127u + 1);
+    EXPECT_FALSE(field.SaveRegion(path));
+    EXPECT_TRUE(log.Contains("SaveRegion: 16130 regions need a route table of 520353800 bytes, more than 67108864"));
+    EXPECT_EQ(ReadAll(path), map);
 }
 
 }  // namespace

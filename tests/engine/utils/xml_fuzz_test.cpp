@@ -158,9 +158,9 @@ TEST_F(XmlFuzzTest, TruncatedAndDamagedTextDocuments) {
 
 // Pieces a mutation of a text document inserts: tags that open and close levels, and the items
 // the nesting count passes over.
-const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",     "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
-                                   "]]>", "<?x ?>", "<!D>",     "\"",        "'",    "<",   ">",
-                                   "/",   "&amp;",  "<e><e><e>"};
+const char* const kTextPieces[] = {"<e>", "</e>",   "<e/>",      "<e a='>'>", "<!--", "-->", "<![CDATA[<e>",
+                                   "]]>", "<?x ?>", "<!D>",      "\"",        "'",    "<",   ">",
+                                   "/",   "&amp;",  "<e><e><e>", " a='1'",    " b=2"};
 
 // Repeated spans deepen what they open; replaced bytes stay within ASCII.
 std::string MutateDocument(const std::string& text, std::mt19937& random) {
@@ -179,6 +179,15 @@ std::string MutateDocument(const std::string& text, std::mt19937& random) {
                                       .largest = size_t{4} << 20});
 }
 
+// One element of `count` attributes, near the limit on them.
+std::string CrowdedText(uint32_t count) {
+    std::string text = "<r><e";
+    for (uint32_t i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    return text + "/></r>";
+}
+
 std::string NestedText(uint32_t depth) {
     std::string text = "<?xml version='1.0'?>\n<!-- nested -->";
     for (uint32_t level = 0; level < depth; ++level) {
@@ -190,13 +199,19 @@ std::string NestedText(uint32_t depth) {
     return text;
 }
 
-// Text documents nested near, at and far past the parser's depth, and the built-in configuration,
-// mutated with a fixed seed: each parses or is refused, and what parses is read, looked up by
-// paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the slowest case.
+// Text documents nested near, at and far past the parser's depth, elements at and past the attribute
+// limit, and the built-in configuration, mutated with a fixed seed: each parses or is refused, and
+// what parses is read, looked up by paths and printed. ZUBO_XML_MUTATIONS sets the count; a run of its own prints the
+// slowest case.
 TEST_F(XmlFuzzTest, SeededMutationsOfNestedTextDocuments) {
-    const std::vector<std::string> seeds = {
-        NestedText(10),  NestedText(255),   NestedText(256),
-        NestedText(257), NestedText(40000), std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
+    const std::vector<std::string> seeds = {NestedText(10),
+                                            NestedText(255),
+                                            NestedText(256),
+                                            NestedText(257),
+                                            NestedText(40000),
+                                            CrowdedText(kMaxXmlAttributes),
+                                            CrowdedText(kMaxXmlAttributes + 1),
+                                            std::string(kDefaultEngineConfig, kDefaultEngineConfigLength)};
     const int count = zubo::testing::MutationCount("ZUBO_XML_MUTATIONS", 300);
     std::mt19937 random(20260152);
     zubo::testing::SlowestCase slowest;

@@ -1,6 +1,8 @@
 // Text documents nested past the parser's depth are refused before TinyXML recurses into them
-// (40,000 levels would overflow its stack, and its time grows with the square of the depth), and
-// path pieces among many siblings find theirs without walking the list each time.
+// (40,000 levels would overflow its stack, and its time grows with the square of the depth), so are
+// elements of more attributes than any document needs (each new one is compared with all before
+// it: 40,000 cost seconds), and path pieces among many siblings find theirs without walking the
+// list each time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,28 +59,84 @@ TEST(XmlNestingTest, CountsOnlyElementsThatHoldOthers) {
     EXPECT_EQ(excess.column, 3);
 }
 
-TEST(XmlNestingTest, DeepDocumentsAreRefusedAtEveryEntry) {
-    const std::string deep = Nested(40000, " k='v'");
-    ASSERT_GT(deep.size(), 280000u);
-    const std::string path = (std::filesystem::temp_directory_path() / "zubo_deep_nesting.xml").string();
+// One element of `count` attributes a0 .. a<count - 1>, each holding its number.
+std::string Crowded(uint32_t count, const char* close = "/>") {
+    std::string text = "<doc>\n  <e";
+    for (uint32_t i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
+    return text + close + "</doc>";
+}
+
+TEST(XmlNestingTest, CountsTheAttributesOfEachElementAlone) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"<a x='1' y='2'/>", false},
+        {"<a x='1' y='2' z='3'/>", true},
+        {"<a x='1' y='2' z='3'></a>", true},
+        {"<a x='1' y='2'><b x='1' y='2'/></a><c x='1' y='2'/>", false},
+        // Quoted values and comments hold no attributes; nor does a declaration.
+        {"<a x=\"y='1' z='2'\" y='2'/>", false},
+        {"<!-- <a x='1' y='2' z='3'/> --><a/>", false},
+        {"<?xml version='1.0' encoding='UTF-8' standalone='yes'?><a x='1'/>", false},
+        {"<a x=1 y=2 z=3/>", true},
+    };
+    for (const auto& c : cases) {
+        const XmlNestingExcess excess = FindXmlNestingExcess(c.text, kMaxXmlNesting, 2);
+        EXPECT_EQ(excess.found, c.found) << c.text;
+        EXPECT_EQ(excess.kind, c.found ? XmlNestingExcess::Kind::kAttributes : XmlNestingExcess::Kind::kNone) << c.text;
+    }
+    EXPECT_EQ(FindXmlAttributeExcessLine(Crowded(kMaxXmlAttributes)), "");
+    EXPECT_EQ(FindXmlAttributeExcessLine(Crowded(kMaxXmlAttributes + 1)),
+              "An element holds more attributes than the documents may row 2 col 3");
+    // The tinyxml2 readers keep their own nesting bound.
+    EXPECT_EQ(FindXmlAttributeExcessLine(Nested(1000)), "");
+}
+
+// Each entry (the text, a buffer, a file) refuses the text with its line.
+void ExpectRefusedAtEveryEntry(const std::string& text, const std::string& line) {
+    const std::string path = (std::filesystem::temp_directory_path() / "zubo_refused_document.xml").string();
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
-        std::fwrite(deep.data(), 1, deep.size(), file);
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
     zubo::testing::EngineWideLog log;
     XmlDocHandle parsed;
     parsed.CreateTextDoc();
-    EXPECT_FALSE(parsed->ParseText(deep.c_str()));
-    EXPECT_FALSE(parsed->Parse(deep.data(), deep.size()));
+    EXPECT_FALSE(parsed->ParseText(text.c_str()));
+    EXPECT_FALSE(parsed->Parse(text.data(), text.size()));
     XmlDocHandle buffered;
-    EXPECT_FALSE(buffered.LoadBuffer(deep.data(), deep.size()));
+    EXPECT_FALSE(buffered.LoadBuffer(text.data(), text.size()));
     XmlDocHandle loaded;
     EXPECT_FALSE(loaded.LoadFile(path.c_str()));
     std::remove(path.c_str());
-    EXPECT_EQ(log.Count("TinyXml parse error : Elements nest deeper than the documents may row 1 col"), 4u);
+    EXPECT_EQ(log.Count(line), 4u);
     EXPECT_EQ(parsed->GetNode(nullptr), nullptr);
+}
+
+TEST(XmlNestingTest, CrowdedElementsAreRefusedAtEveryEntry) {
+    const std::string crowded = Crowded(40000, ">");
+    ASSERT_GT(crowded.size(), 400000u);
+    ExpectRefusedAtEveryEntry(
+        crowded, "TinyXml parse error : An element holds more attributes than the documents may row 2 col 3");
+
+    // At the limit the element reads whole, its last attribute too.
+    XmlDocHandle full;
+    full.CreateTextDoc();
+    ASSERT_TRUE(full->ParseText(Crowded(kMaxXmlAttributes).c_str()));
+    int32_t last = -1;
+    full->GetAttrInt("e", ("a" + std::to_string(kMaxXmlAttributes - 1)).c_str(), &last, -1);
+    EXPECT_EQ(last, static_cast<int32_t>(kMaxXmlAttributes - 1));
+}
+
+TEST(XmlNestingTest, DeepDocumentsAreRefusedAtEveryEntry) {
+    const std::string deep = Nested(40000, " k='v'");
+    ASSERT_GT(deep.size(), 280000u);
+    ExpectRefusedAtEveryEntry(deep, "TinyXml parse error : Elements nest deeper than the documents may row 1 col");
 }
 
 TEST(XmlNestingTest, DocumentsAtTheLimitLoadWhole) {

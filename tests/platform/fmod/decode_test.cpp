@@ -2,6 +2,7 @@
 // files; lengths; MIDI refused; broken and truncated files refused or read within bounds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,13 @@
 #include "tests/platform/fmod/sound_test_support.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' runtime calls these on every allocation and free (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#define ZUBO_ALLOCATION_HOOKS 1
+#endif
 
 namespace zubo::testing {
 namespace {
@@ -123,6 +131,71 @@ TEST(FmodDecodeTest, RawPcmFromMemoryTakesTheDescribedLayout) {
     info.cbsize = 4;
     EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(pcm), FMOD_OPENMEMORY | FMOD_OPENRAW, &info, &sound),
               FMOD_ERR_INVALID_PARAM);
+    system->release();
+}
+
+// The largest single allocation since the last reset, where the sanitizer lets us watch them.
+std::atomic<size_t> largestAllocation{0};
+bool WatchAllocations() {
+#ifdef ZUBO_ALLOCATION_HOOKS
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(
+                                      [](const volatile void*, size_t size) {
+                                          size_t seen = largestAllocation.load(std::memory_order_relaxed);
+                                          while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+                                          }
+                                      },
+                                      [](const volatile void*) {}) != 0;
+    largestAllocation = 0;
+    return installed;
+#else
+    return false;
+#endif
+}
+
+// An ID3v2 tag claiming `claimed` bytes with `body` zero bytes of it present, before the file's own bytes.
+std::vector<uint8_t> Tagged(uint32_t claimed, size_t body, const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> bytes = {'I',
+                                  'D',
+                                  '3',
+                                  3,
+                                  0,
+                                  0,
+                                  static_cast<uint8_t>((claimed >> 21) & 0x7F),
+                                  static_cast<uint8_t>((claimed >> 14) & 0x7F),
+                                  static_cast<uint8_t>((claimed >> 7) & 0x7F),
+                                  static_cast<uint8_t>(claimed & 0x7F)};
+    bytes.resize(bytes.size() + body, 0);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+    return bytes;
+}
+
+// libmpg123 allocates what a tag header claims before it reads the tag: a 2.5 KB file claiming a
+// 35.7 MB tag is refused before the library sees it, from a file and from memory, and a tag that
+// fits decodes as the file without it.
+TEST(FmodDecodeTest, AnMp3WhoseLeadingTagPassesItsEndIsRefusedUnread) {
+    FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+    const std::vector<uint8_t> music = ReadBytes(SoundFixture("music.mp3"));
+    ASSERT_FALSE(music.empty());
+    const std::vector<uint8_t> crafted = Tagged(35'700'000, 2500, {0xFF, 0xFB, 0x90, 0x00});
+    const std::string path = TempPath("claims.mp3");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(crafted.data()), crafted.size());
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.length = static_cast<unsigned int>(crafted.size());
+    const bool watched = WatchAllocations();
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound(path.c_str(), FMOD_CREATESAMPLE, nullptr, &sound), FMOD_ERR_FORMAT);
+    EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(crafted.data()), FMOD_OPENMEMORY | FMOD_CREATESTREAM,
+                                  &info, &sound),
+              FMOD_ERR_FORMAT);
+    EXPECT_EQ(sound, nullptr);
+    if (watched)
+        EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
+
+    const std::string fitting = TempPath("tagged.mp3");
+    const std::vector<uint8_t> tagged = Tagged(2500, 2500, music);
+    std::ofstream(fitting, std::ios::binary).write(reinterpret_cast<const char*>(tagged.data()), tagged.size());
+    EXPECT_EQ(DecodedSamples(*system, fitting), DecodedSamples(*system, SoundFixture("music.mp3")));
     system->release();
 }
 

@@ -76,6 +76,68 @@ TEST(CodePagesTest, CharactersGbkLacksBecomeOneQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("x\xF0\x9F\x98\x80" + kTextNiHaoUtf8), "x?" + kTextNiHaoGbk);
 }
 
+// Each string goes through one converter; what stops it is replaced by one character for its whole
+// code point (a surrogate pair, a UTF-8 sequence as its lead byte gives it) and the rest goes on.
+TEST(CodePagesTest, ReplacementsStandForWholeCodePointsAnywhereInTheText) {
+    const struct {
+        std::u16string wide;
+        std::string gbk;
+    } wideCases[] = {
+        {u"\U0001F600\U0001F600", "??"},
+        {u"a\xD800"
+         u"b",
+         "a?b"},             // a lone high surrogate
+        {u"a\xDC00", "a?"},  // a lone low surrogate at the end
+        {u"\xD800", "?"},
+        {u"\u4F60\U0001F600\u597D", kTextNiHaoGbk.substr(0, 2) + "?" + kTextNiHaoGbk.substr(2)},
+    };
+    for (const auto& c : wideCases) {
+        BOOL usedDefault = 0;
+        EXPECT_EQ(ToNarrow(CP_ACP, c.wide, &usedDefault), c.gbk) << c.gbk;
+        EXPECT_EQ(usedDefault, 1) << c.gbk;
+    }
+    const struct {
+        std::string utf8;
+        std::string gbk;
+    } utf8Cases[] = {
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "??"},
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"a\xC3\x41"
+         "b",
+         "a?b"},                 // the lead byte's sequence is taken whole, broken or not
+        {"ab\xE4\xBD", "ab??"},  // cut short at the end: byte by byte
+        {"\xE2\x82\xAC" + kTextNiHaoUtf8, "\x80" + kTextNiHaoGbk},  // the euro sign is GBK's 0x80
+    };
+    for (const auto& c : utf8Cases) {
+        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.gbk) << c.utf8;
+    }
+}
+
+// A long text of characters GBK has and lacks, at every alignment, converts whole, a '?' for each it
+// lacks, both ways in and out of UTF-16.
+TEST(CodePagesTest, LongTextsConvertWhole) {
+    std::u16string wide;
+    std::string utf8;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        wide += i % 7 == 0 ? u"\U0001F600" : u"\u4F60x";
+        utf8 += i % 7 == 0 ? "\xF0\x9F\x98\x80" : kTextNiHaoUtf8.substr(0, 3) + "x";
+        expected += i % 7 == 0 ? "?" : kTextNiHaoGbk.substr(0, 2) + "x";
+        // Shifts where characters fall against any fixed stride the conversion reads in.
+        if (i % 5 == 0) {
+            wide += u"y";
+            utf8 += "y";
+            expected += "y";
+        }
+    }
+    EXPECT_EQ(ToNarrow(CP_ACP, wide), expected);
+    EXPECT_EQ(Utf8ToAnsi(utf8), expected);
+    EXPECT_EQ(ToNarrow(CP_UTF8, wide), utf8);
+    EXPECT_EQ(ToWide(CP_UTF8, 0, utf8), wide);
+}
+
 TEST(CodePagesTest, AnsiAndUtf8RoundTrip) {
     EXPECT_EQ(AnsiToUtf8(kTextNiHaoGbk), kTextNiHaoUtf8);
     EXPECT_EQ(Utf8ToAnsi(kTextNiHaoUtf8), kTextNiHaoGbk);

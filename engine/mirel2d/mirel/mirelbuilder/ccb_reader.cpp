@@ -34,7 +34,8 @@ CCBReader::CCBReader(CCBReader* parent)
       memberVariableAssigner(parent->memberVariableAssigner),
       selectorResolver(parent->selectorResolver),
       rootPath(parent->rootPath),
-      documentChain(parent->documentChain) {
+      documentChain(parent->documentChain),
+      nodeDepth(parent->nodeDepth) {
     if (library != nullptr) {
         library->retain();
     }

@@ -41,6 +41,8 @@ public:
 
     // How deep sub-documents may nest inside one another.
     static constexpr int32_t kMaxDocumentDepth = 8;
+    // How deep nodes may nest, counted through sub-documents: a deeper tree is not read at all.
+    static constexpr int32_t kMaxNodeDepth = 128;
     static constexpr int32_t kVersion = 5;
 
     explicit CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* assigner = nullptr,
@@ -145,6 +147,8 @@ private:
     bool readStringCache();
     bool readSequences();
     mirel2d::Node* readNodeGraph(mirel2d::Node* parent);
+    // One node and its subtree, below the depth check.
+    mirel2d::Node* readNodeAndChildren(mirel2d::Node* parent);
     // The node record's parts after the loader made the node; false when one failed.
     bool readAnimatedProperties(mirel2d::Node* node);
     CCBKeyframe* readKeyframe(int32_t type);
@@ -184,6 +188,8 @@ private:
     mirel2d::ValueVector ownerCallbackControlEvents;
     std::string rootPath;
     std::vector<std::string> documentChain;
+    // The nodes being read, outermost document's root first.
+    int32_t nodeDepth = 0;
 };
 
 }  // namespace mirelbuilder

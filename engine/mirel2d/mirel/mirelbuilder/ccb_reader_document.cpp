@@ -228,6 +228,19 @@ CCBSequenceProperty* CCBReader::readChannel(const std::function<void(CCBKeyframe
 }
 
 mirel2d::Node* CCBReader::readNodeGraph(Node* parent) {
+    if (nodeDepth >= kMaxNodeDepth) {
+        // A warning, not a trace: the client shows it at its default level.
+        mirel2d::logWithLevel(30, "CCBReader: nodes nest deeper than %d; the document is not read", kMaxNodeDepth);
+        fail("the node graph is too deep");
+        return nullptr;
+    }
+    ++nodeDepth;
+    Node* node = readNodeAndChildren(parent);
+    --nodeDepth;
+    return node;
+}
+
+mirel2d::Node* CCBReader::readNodeAndChildren(Node* parent) {
     const std::string className = readCachedString();
     const std::string controllerName = scriptControlled ? readCachedString() : std::string();
     const int32_t memberTargetType = readInt(false);

@@ -63,9 +63,14 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, int32_t capacity) {
     return true;
 }
 
-Texture2D* ParticleBatchNode::getTexture() const { return textureAtlas->getTexture(); }
+Texture2D* ParticleBatchNode::getTexture() const {
+    return textureAtlas != nullptr ? textureAtlas->getTexture() : nullptr;
+}
 
 void ParticleBatchNode::setTexture(Texture2D* texture) {
+    if (textureAtlas == nullptr) {
+        return;
+    }
     textureAtlas->setTexture(texture);
     if (texture != nullptr && !texture->hasPremultipliedAlpha() && blendFunc == BlendFunc::ALPHA_PREMULTIPLIED) {
         blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
@@ -76,6 +81,10 @@ ParticleSystem* ParticleBatchNode::adoptable(Node* child) const {
     auto* system = dynamic_cast<ParticleSystemQuad*>(child);
     if (system == nullptr || !canAdopt(child)) {
         logWithLevel(0, "mirel2d: ParticleBatchNode: only a ParticleSystemQuad without a parent can be added");
+        return nullptr;
+    }
+    if (textureAtlas == nullptr) {
+        logWithLevel(0, "mirel2d: ParticleBatchNode: the batch has no texture atlas");
         return nullptr;
     }
     if (system->getTexture() != getTexture()) {
@@ -185,7 +194,9 @@ void ParticleBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
         static_cast<ParticleSystem*>(child)->setBatchNode(nullptr);
     }
     Node::removeAllChildrenWithCleanup(cleanup);
-    textureAtlas->removeAllQuads();
+    if (textureAtlas != nullptr) {
+        textureAtlas->removeAllQuads();
+    }
 }
 
 void ParticleBatchNode::reorderChild(Node* child, int32_t localZOrder) {
@@ -232,7 +243,7 @@ void ParticleBatchNode::disableParticle(int32_t particleIndex) {
 }
 
 void ParticleBatchNode::draw(IRenderer* renderer, const Mat4& /*transform*/, uint32_t flags) {
-    if (textureAtlas->getTotalQuads() == 0) {
+    if (textureAtlas == nullptr || textureAtlas->getTotalQuads() == 0) {
         return;
     }
     batchCommand.init(globalZOrder, getGLProgramState(), blendFunc, textureAtlas, getModelViewTransform(), flags);

@@ -90,31 +90,43 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
     return true;
 }
 
-Texture2D* SpriteBatchNode::getTexture() const { return textureAtlas->getTexture(); }
+Texture2D* SpriteBatchNode::getTexture() const {
+    return textureAtlas != nullptr ? textureAtlas->getTexture() : nullptr;
+}
 
 void SpriteBatchNode::setTexture(Texture2D* texture) {
-    textureAtlas->setTexture(texture);
+    if (textureAtlas != nullptr) {
+        textureAtlas->setTexture(texture);
+    }
     applyTextureBlend();
 }
 
-void SpriteBatchNode::addChild(Node* child, int32_t localZOrder, const std::string& childName) {
+Sprite* SpriteBatchNode::adoptable(Node* child) const {
     auto* sprite = dynamic_cast<Sprite*>(child);
     if (sprite == nullptr || !canAdopt(child)) {
         logWithLevel(0, "mirel2d: SpriteBatchNode: only a Sprite without a parent can be added");
-        return;
+        return nullptr;
     }
-    Node::addChild(child, localZOrder, childName);
-    appendChild(sprite);
+    return sprite;
+}
+
+// A batch without an atlas (a label before it has a font atlas) takes the sprite as a plain child.
+void SpriteBatchNode::addChild(Node* child, int32_t localZOrder, const std::string& childName) {
+    if (Sprite* sprite = adoptable(child)) {
+        Node::addChild(child, localZOrder, childName);
+        if (textureAtlas != nullptr) {
+            appendChild(sprite);
+        }
+    }
 }
 
 void SpriteBatchNode::addChild(Node* child, int32_t localZOrder, int32_t childTag) {
-    auto* sprite = dynamic_cast<Sprite*>(child);
-    if (sprite == nullptr || !canAdopt(child)) {
-        logWithLevel(0, "mirel2d: SpriteBatchNode: only a Sprite without a parent can be added");
-        return;
+    if (Sprite* sprite = adoptable(child)) {
+        Node::addChild(child, localZOrder, childTag);
+        if (textureAtlas != nullptr) {
+            appendChild(sprite);
+        }
     }
-    Node::addChild(child, localZOrder, childTag);
-    appendChild(sprite);
 }
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
@@ -139,7 +151,9 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     }
     Node::removeAllChildrenWithCleanup(cleanup);
     descendants.clear();
-    textureAtlas->removeAllQuads();
+    if (textureAtlas != nullptr) {
+        textureAtlas->removeAllQuads();
+    }
 }
 
 void SpriteBatchNode::reorderChild(Node* child, int32_t localZOrder) {
@@ -149,6 +163,9 @@ void SpriteBatchNode::reorderChild(Node* child, int32_t localZOrder) {
 }
 
 bool SpriteBatchNode::increaseAtlasCapacity() {
+    if (textureAtlas == nullptr) {
+        return false;
+    }
     const ssize_t capacity = textureAtlas->getCapacity();
     const ssize_t quantity = (capacity + 1) * 4 / 3;
     logWithLevel(0, "mirel2d: SpriteBatchNode: resizing TextureAtlas capacity from [%d] to [%d].",
@@ -162,6 +179,9 @@ bool SpriteBatchNode::increaseAtlasCapacity() {
 }
 
 void SpriteBatchNode::appendChild(Sprite* sprite) {
+    if (textureAtlas == nullptr) {
+        return;
+    }
     reorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
@@ -180,7 +200,9 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
 }
 
 void SpriteBatchNode::removeSpriteQuad(Sprite* sprite) {
-    textureAtlas->removeQuadAtIndex(sprite->getAtlasIndex());
+    if (textureAtlas != nullptr) {
+        textureAtlas->removeQuadAtIndex(sprite->getAtlasIndex());
+    }
     sprite->setBatchNode(nullptr);
     const auto found = std::find(descendants.begin(), descendants.end(), sprite);
     if (found != descendants.end()) {
@@ -321,7 +343,7 @@ void SpriteBatchNode::updateAtlasIndex(Sprite* sprite, ssize_t* index) {
 
 void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex) {
     const auto count = static_cast<ssize_t>(descendants.size());
-    if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count ||
+    if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count || textureAtlas == nullptr ||
         std::max(oldIndex, newIndex) >= textureAtlas->getTotalQuads()) {
         return;
     }
@@ -332,7 +354,7 @@ void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex) {
 }
 
 void SpriteBatchNode::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (textureAtlas->getTotalQuads() == 0) {
+    if (textureAtlas == nullptr || textureAtlas->getTotalQuads() == 0) {
         return;
     }
     for (Node* child : children) {

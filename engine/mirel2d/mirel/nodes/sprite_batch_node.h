@@ -33,7 +33,7 @@ public:
     bool initWithTexture(Texture2D* texture, ssize_t capacity);
 
     using Node::addChild;
-    // The child is a Sprite of the batch's texture.
+    // The child is a Sprite of the batch's texture; without an atlas it is a plain child.
     void addChild(Node* child, int32_t localZOrder, const std::string& name) override;
     void addChild(Node* child, int32_t localZOrder, int32_t tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
@@ -70,6 +70,8 @@ protected:
     SpriteBatchNode();
 
 private:
+    // The child as a Sprite when the batch may take it, else null with the toolkit's line.
+    Sprite* adoptable(Node* child) const;
     // Gives the sprite the running index, swapping quads and places with the one holding it.
     void updateAtlasIndex(Sprite* sprite, ssize_t* index);
     void swap(ssize_t oldIndex, ssize_t newIndex);

@@ -122,7 +122,7 @@ bool FileUtils::getFontPathByName(const std::string& name, std::string& path) {
             return false;
         }
     }
-    path = lowered(path);
+    // The file's own case: on a case-sensitive disk a lowered path names no file.
     return true;
 }
 

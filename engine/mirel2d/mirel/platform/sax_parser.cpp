@@ -7,6 +7,7 @@
 #include "engine/mirel2d/mirel/base/data.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/utils/xml_nesting.h"
 
 namespace mirel2d {
 namespace {
@@ -62,6 +63,13 @@ bool SAXParser::parse(const std::string& filename) {
 }
 
 bool SAXParser::parse(const char* bytes, size_t length) {
+    if (bytes != nullptr) {
+        const std::string refused = zubo::utils::FindXmlAttributeExcessLine(std::string_view(bytes, length));
+        if (!refused.empty()) {
+            logWithLevel(0, "mirel2d: SAXParser: %s", refused.c_str());
+            return false;
+        }
+    }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (bytes == nullptr || document.Parse(bytes, length) != tinyxml2::XML_SUCCESS) {
         logWithLevel(0, "mirel2d: SAXParser: %s", document.ErrorStr() != nullptr ? document.ErrorStr() : "no data");

@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/utils/xml_nesting.h"
 
 namespace mirel2d {
 namespace {
@@ -36,6 +37,10 @@ tinyxml2::XMLElement* findKey(tinyxml2::XMLDocument& document, const char* key, 
     std::string text = files != nullptr ? files->getStringFromFile(filePath) : std::string();
     if (text.empty()) {
         logWithLevel(0, "can not read xml file");
+        return nullptr;
+    }
+    if (const std::string refused = zubo::utils::FindXmlAttributeExcessLine(text); !refused.empty()) {
+        logWithLevel(0, "read xml file error: %s", refused.c_str());
         return nullptr;
     }
     document.Parse(text.data(), text.size());

@@ -18,6 +18,10 @@ namespace mirel2d::ui {
 class RichText : public Widget {
 public:
     static constexpr uint8_t kNodeKind = 12;
+    // The longest markup, and the longest text of one element, in bytes: every row of text is a
+    // label of its own, so a text past it (a crafted chat line) would cost memory far beyond its
+    // size. It is refused with a warning.
+    static constexpr size_t kMaxTextLength = 64 * 1024;
     enum HorizontalAlign : int32_t { LEFT = 0, CENTER = 1, RIGHT = 2 };
     enum VerticalAlign : int32_t { BOTTOM = 0, MID = 1, TOP = 2 };
     using ccRichTextTouchCallback = std::function<void(RichElement*, Touch*, Event*)>;

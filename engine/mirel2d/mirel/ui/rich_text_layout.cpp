@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -14,6 +16,10 @@ namespace mirel2d::ui {
 namespace {
 
 constexpr int32_t kRendererZ = 1;
+// A rest of at most this many characters is measured whole; a longer one by a window of its first
+// characters wider than the row, so that a long text costs time in proportion to its length
+// rather than to its square.
+constexpr size_t kWholeRest = 512;
 
 // Lead bytes count as characters; continuation bytes (and 0xFE, 0xFF) do not.
 bool startsCharacter(char byte) {
@@ -152,7 +158,10 @@ void RichText::formatText() {
         switch (element->getType()) {
             case RichElement::Type::TEXT: {
                 auto* text = static_cast<RichElementText*>(element);
-                if (!oneRow) {
+                if (text->getText().size() > kMaxTextLength) {
+                    logWithLevel(30, "RichText: a text element of %zu bytes is longer than %zu; it is not shown",
+                                 text->getText().size(), kMaxTextLength);
+                } else if (!oneRow) {
                     placeTextElement(text, element);
                 } else if (Label* label = createTextLabel(text, text->getText())) {
                     finishTextLabel(label, text);
@@ -253,22 +262,34 @@ void RichText::placeImageElement(const std::string& filePath, const Color3B& col
 }
 
 // Each pass places what fits of the rest on the current row and opens the next one, until the
-// rest fits whole. The first estimate comes from the width of the whole rest: the refinement stops
-// at a letterless character, so the estimate decides where such a break falls.
+// rest fits whole. The first estimate comes from the width of the whole rest (of a window of it
+// when it is long): the refinement stops at a letterless character, so the estimate decides where
+// such a break falls.
 void RichText::placeTextElement(RichElementText* textElement, RichElement* element) {
     const std::string& text = textElement->getText();
     size_t offset = 0;
+    size_t window = kWholeRest;
     for (;;) {
+        // The labels that only measured go with the pass; those placed are held by their row.
+        AutoreleasePool pass("rich text row");
         const float available = leftSpaceWidth;
-        const std::string rest = text.substr(offset);
+        const bool longRest = advanceCharacters(text, offset, kWholeRest) < text.size();
+        size_t restEnd = longRest ? advanceCharacters(text, offset, window) : text.size();
+        std::string rest = text.substr(offset, restEnd - offset);
         Label* label = createTextLabel(textElement, rest);
+        while (label != nullptr && restEnd < text.size() && label->getContentSize().width <= available) {
+            window *= 2;
+            restEnd = advanceCharacters(text, offset, window);
+            rest = text.substr(offset, restEnd - offset);
+            label = createTextLabel(textElement, rest);
+        }
         if (label == nullptr) {
             return;
         }
         const float width = label->getContentSize().width;
         leftSpaceWidth = available - width;
         // An empty text has no width to break by: it is placed whole.
-        if (leftSpaceWidth >= 0.0f || width <= 0.0f) {
+        if ((leftSpaceWidth >= 0.0f && restEnd >= text.size()) || width <= 0.0f) {
             finishTextLabel(label, textElement);
             placeLabel(label, element);
             return;
@@ -285,6 +306,7 @@ void RichText::placeTextElement(RichElementText* textElement, RichElement* eleme
         }
         addNewLine();
         offset = leftEnd;
+        window = std::max(kWholeRest, length * 2);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
 
@@ -60,6 +61,11 @@ std::string readQuoted(const std::string& value) {
 
 bool RichText::initWithStr(std::string str, const std::string& fontFile, float fontSize, const Size& size,
                            const Color4B& color) {
+    if (str.size() > kMaxTextLength) {
+        logWithLevel(30, "RichText: a markup text of %zu bytes is longer than %zu; it is refused", str.size(),
+                     kMaxTextLength);
+        return false;
+    }
     if (!init()) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "collision_expectations.inc"
@@ -40,6 +41,30 @@ TEST(MeshData, TrianglesEnterReversedAfterTheVerticesAlreadyThere) {
     EXPECT_FALSE(mesh->AddTriangles(nullptr, nullptr, triangle, 3, 1, nullptr, 0));
     EXPECT_FALSE(mesh->AddTriangles(vertices, nullptr, triangle, 0, 1, nullptr, 0));
     mesh->GetColObject()->Release();
+}
+
+// A NaN or an infinity, given or made by the matrix, adds nothing of the call: the library's tree
+// could not place it.
+TEST(MeshData, VerticesThatAreNotFiniteAddNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Vector3 finite[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    Matrix huge;
+    huge.SetScale({3e38f, 3e38f, 3e38f});
+    const struct {
+        Vector3 last;
+        const Matrix* matrix;
+    } cases[] = {{{nan, 0, 1}, nullptr}, {{0, -infinity, 1}, nullptr}, {{0, 0, infinity}, nullptr}, {{2, 0, 1}, &huge}};
+    const uint16_t triangle[] = {0, 1, 2};
+    for (const auto& c : cases) {
+        ColMesh* mesh = NewMesh();
+        ASSERT_TRUE(mesh->AddTriangles(finite, nullptr, triangle, 3, 1, nullptr, 0));
+        const Vector3 vertices[] = {finite[0], finite[1], c.last};
+        EXPECT_FALSE(mesh->AddTriangles(vertices, nullptr, triangle, 3, 1, c.matrix, 0));
+        EXPECT_EQ(mesh->GetMeshData().GetVertexCount(), 3u);
+        EXPECT_EQ(mesh->GetMeshData().GetTriangleCount(), 1u);
+        mesh->GetColObject()->Release();
+    }
 }
 
 TEST(MeshData, TheColourToRemoveLeavesTrianglesOutAndTheOthersKeepTheirLowBits) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -94,7 +95,8 @@ RenderMode Mode(int width, int height) {
 
 // numpy's image of a background with rectangles "left,top,right,bottom,RRGGBB" painted over it.
 std::vector<uint8_t> NumpyFrame(int width, int height, uint32_t background, const std::vector<std::string>& rects) {
-    const std::string out = ::testing::TempDir() + "renderer_frame_reference.rgb";
+    // A file of the process's own: window tests run side by side.
+    const std::string out = ::testing::TempDir() + "renderer_frame_reference-" + std::to_string(getpid()) + ".rgb";
     char color[16];
     std::snprintf(color, sizeof(color), "%06X", background);
     std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +

@@ -352,6 +352,25 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A project whose root element holds 40,000 attributes is refused before the parser compares each
+// with all before it; the project as written loaded beside it.
+TEST_F(EventProjectTest, AProjectElementOfTooManyAttributesIsRefused) {
+    ScratchFolder folder("crowded");
+    const std::vector<uint8_t> original = ReadBytes(SoundFixture("sample.fev"));
+    std::string text(original.begin(), original.end());
+    const size_t root = text.find("<project ");
+    ASSERT_NE(root, std::string::npos);
+    std::string attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"1\"";
+    text.insert(root + 8, attributes);
+    std::ofstream(folder.Path() / "crowded.fev", std::ios::binary) << text;
+    FMOD::EventProject* made = nullptr;
+    EXPECT_EQ(events->load((folder.Path() / "crowded.fev").c_str(), nullptr, &made), FMOD_ERR_FORMAT);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_NE(project, nullptr);
+}
+
 // A copy of the fixtures beside one another with the project (or one bank) broken: the project is
 // refused or loads, and what loads plays, all within the memory ceiling.
 TEST(EventProjectFuzzTest, BrokenAndTruncatedProjectsAndBanksAreRefusedOrLoadClean) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/truncation.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
@@ -18,6 +19,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/data_reader_helper.h"
 #include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
+#include "engine/utils/xml_nesting.h"
 
 namespace mirelstudio {
 namespace {
@@ -250,6 +252,10 @@ FrameData* decodeFrameUnder(const XMLElement* frameXML, const Placement* parent,
 }  // namespace
 
 void DataReaderHelper::addDataFromXml(const std::string& text, DataInfo* dataInfo) {
+    if (const std::string refused = zubo::utils::FindXmlAttributeExcessLine(text); !refused.empty()) {
+        mirel2d::logWithLevel(0, "armature file %s: %s", dataInfo->filename.c_str(), refused.c_str());
+        return;
+    }
     tinyxml2::XMLDocument document;
     document.Parse(text.c_str());
     const XMLElement* root = document.RootElement();

@@ -2,12 +2,14 @@
 
 #include <tinyxml2.h>
 
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/xml_values.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/utils/xml_nesting.h"
 
 namespace mirelstudio {
 namespace {
@@ -58,7 +60,11 @@ flatbuffers::FlatBufferBuilder* LayoutSourceConverter::createFlatBuffersWithXMLF
     const std::string fullPath = files->fullPathForFilename(xmlFileName);
     const std::string text = fullPath.empty() ? std::string() : files->getStringFromFile(fullPath);
     tinyxml2::XMLDocument document;
-    document.Parse(text.data(), text.size());
+    if (const std::string refused = zubo::utils::FindXmlAttributeExcessLine(text); !refused.empty()) {
+        mirel2d::logWithLevel(0, "layout file %s: %s", xmlFileName.c_str(), refused.c_str());
+    } else {
+        document.Parse(text.data(), text.size());
+    }
     _version.clear();
     const tinyxml2::XMLElement* content = contentOf(document.RootElement(), _version);
     _builders.push_back(std::make_unique<flatbuffers::FlatBufferBuilder>(kInitialBufferSize));

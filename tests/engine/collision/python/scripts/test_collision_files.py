@@ -219,7 +219,11 @@ class LoadTest(unittest.TestCase):
                   'we only support loading collision mesh object!'),
                  ('no_indices.col', mesh_block(SQUARE, [], []), 0, None),
                  ('stranger.col', struct.pack('<i', 77) + mesh_block(SQUARE, [1, 1], SQUARE_INDICES), 1, None),
-                 ('bad_index.col', mesh_block(SQUARE, [1, 1], [0, 1, 4, 1, 2, 3]), 0, 'names vertex 4 of 4')]
+                 ('bad_index.col', mesh_block(SQUARE, [1, 1], [0, 1, 4, 1, 2, 3]), 0, 'names vertex 4 of 4'),
+                 ('nan.col', mesh_block(SQUARE[:3] + [(1, float('nan'), 1)], [1, 1], SQUARE_INDICES), 0,
+                  'collision file nan.col: vertex 3 of a mesh block is not a finite point (1, nan, -1)!'),
+                 ('infinite.col', mesh_block([(float('-inf'), 0, -1)] + SQUARE[1:], [1, 1], SQUARE_INDICES), 0,
+                  'collision file infinite.col: vertex 0 of a mesh block is not a finite point (-inf, 0, 1)!')]
         for name, data, count, line in cases:
             write(name, data)
             before = probe.logged(line) if line else 0

@@ -37,8 +37,9 @@ protected:
     ~MirelCcbCorpusTest() override { library->release(); }
 
     NodeLoaderLibrary* library = NodeLoaderLibrary::create();
-    static constexpr const char* kDocuments[] = {"every.ccbi", "loaders.ccbi", "sequences.ccbi", "script.ccbi",
-                                                 "sub.ccbi",   "child.ccbi",   "self.ccbi",      "suffix.ccbi"};
+    static constexpr const char* kDocuments[] = {"every.ccbi",       "loaders.ccbi",  "sequences.ccbi", "script.ccbi",
+                                                 "sub.ccbi",         "child.ccbi",    "self.ccbi",      "suffix.ccbi",
+                                                 "labelsprite.ccbi", "nestedsub.ccbi"};
 };
 
 TEST_F(MirelCcbCorpusTest, EveryCutDocumentIsRefused) {

@@ -291,6 +291,48 @@ TEST_F(MirelCcbDocumentTest, ADocumentThatEmbedsItselfOrNestsTooDeepStopsThere) 
     EXPECT_TRUE(log.Contains("nest deeper than 8"));
 }
 
+// How many nodes nest along the first children, from the node down.
+int depthOf(Node* node) {
+    int depth = 0;
+    for (; node != nullptr; node = node->getChildrenCount() > 0 ? node->getChildren().at(0) : nullptr) {
+        ++depth;
+    }
+    return depth;
+}
+
+TEST_F(MirelCcbDocumentTest, NodesNestAtMostTheDepthLimitCountedThroughSubDocuments) {
+    EXPECT_EQ(read("nested129.ccbi"), nullptr) << "nothing of a deeper tree is made";
+    EXPECT_TRUE(log.Contains("CCBReader: nodes nest deeper than 128; the document is not read"));
+    EXPECT_EQ(reader->getAnimationManager()->getRootNode(), nullptr) << "no manager keeps the partial tree";
+    log.Clear();
+    EXPECT_EQ(depthOf(read("nested128.ccbi")), CCBReader::kMaxNodeDepth);
+    EXPECT_FALSE(log.Contains("nest deeper than 128"));
+    // 100 nodes, then a sub-document of 40: the sub-document is refused and its placeholder stays.
+    log.Clear();
+    Node* root = read("nestedsub.ccbi");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(depthOf(root), 101);
+    Node* leaf = root;
+    while (leaf->getChildrenCount() > 0) {
+        leaf = leaf->getChildren().at(0);
+    }
+    auto* placeholder = dynamic_cast<CCBFile*>(leaf);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->getEmbeddedNode(), nullptr);
+    EXPECT_TRUE(log.Contains("nest deeper than 128"));
+}
+
+TEST_F(MirelCcbDocumentTest, ASpriteUnderALabelWithoutAtlasIsAPlainChild) {
+    Node* label = read("labelsprite.ccbi");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->getChildrenCount(), 1u);
+    auto* sprite = dynamic_cast<mirel2d::Sprite*>(label->getChildren().at(0));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getBatchNode(), nullptr);
+    label->removeChild(sprite, true);
+    EXPECT_EQ(label->getChildrenCount(), 0u);
+}
+
 TEST_F(MirelCcbDocumentTest, AnUnregisteredClassFailsTheWholeRead) {
     EXPECT_EQ(read("unknown.ccbi"), nullptr);
     EXPECT_TRUE(log.Contains("no corresponding node loader for CCSprite2"));

@@ -166,6 +166,19 @@ TEST_F(MirelParticleQuadTest, ABatchedSystemDoesNotGrowPastItsRange) {
     EXPECT_EQ(first->getEmissionRate(), 3.0f);
 }
 
+// A batch made but not set up has no atlas: it refuses a system with a line instead of reading one.
+TEST_F(MirelParticleQuadTest, ABatchWithoutAnAtlasRefusesASystem) {
+    struct Unset : ParticleBatchNode {};
+    auto* unset = new Unset();
+    unset->autorelease();
+    EXPECT_EQ(unset->getTexture(), nullptr);
+    CapturedMirelLog log;
+    unset->addChild(Half(5, false), 0);
+    EXPECT_TRUE(log.Contains("mirel2d: ParticleBatchNode: the batch has no texture atlas"));
+    EXPECT_EQ(unset->getChildrenCount(), 0);
+    unset->removeAllChildrenWithCleanup(true);
+}
+
 TEST_F(MirelParticleQuadTest, ABatchedSystemDoesNotRegrowPastTheRangeItWasGiven) {
     // Numbered 0 .. 9 in a first batch, the records keep their atlas indexes after leaving it.
     ParticleBatchNode* first = ParticleBatchNode::createWithTexture(texture, 10);

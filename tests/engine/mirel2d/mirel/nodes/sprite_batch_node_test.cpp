@@ -233,5 +233,29 @@ TEST_F(MirelSpriteBatchNodeTest, OnlySpritesJoinABatch) {
     EXPECT_EQ(batch->getVisitFlags() & kVisitChildren, 0u);
 }
 
+// A batch made but not set up has no atlas, as a label has before its font atlas: a sprite is a plain
+// child, and removal, sorting and drawing read no atlas.
+TEST_F(MirelSpriteBatchNodeTest, ABatchWithoutAnAtlasTakesASpriteAsAPlainChild) {
+    struct Unset : SpriteBatchNode {};
+    auto* unset = new Unset();
+    unset->autorelease();
+    ASSERT_EQ(unset->getTextureAtlas(), nullptr);
+    EXPECT_EQ(unset->getTexture(), nullptr);
+    unset->setTexture(texture);
+    Sprite* first = Tagged(1);
+    Sprite* second = Tagged(2);
+    unset->addChild(first, 0, 1);
+    unset->addChild(second, 0, "second");
+    ASSERT_EQ(unset->getChildrenCount(), 2);
+    EXPECT_EQ(first->getBatchNode(), nullptr);
+    EXPECT_TRUE(unset->getDescendants().empty());
+    unset->sortAllChildren();
+    unset->draw(&renderer, Mat4::IDENTITY, 0);
+    EXPECT_FALSE(renderer.hasQueuedCommands());
+    unset->removeChild(first, true);
+    unset->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(unset->getChildrenCount(), 0);
+}
+
 }  // namespace
 }  // namespace mirel2d

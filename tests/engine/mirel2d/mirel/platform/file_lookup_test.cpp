@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +148,51 @@ TEST(FileLookupTest, HashIsFnv1a) {
     EXPECT_EQ(disk.hashFileName(""), 2166136261u);
     EXPECT_EQ(disk.hashFileName("a"), 0xe40c292cu);
     EXPECT_EQ(disk.hashFileName("foobar"), 0xbf9cf968u);
+}
+
+// A disk that matches names ignoring case and answers the file's own name, as the host's does.
+class CaselessDisk : public ImaginedDisk {
+public:
+    using ImaginedDisk::ImaginedDisk;
+    std::string joinExistingPath(const std::string& directory, const std::string& filename) override {
+        const std::string wanted = lowerCase(directory + filename);
+        for (const std::string& file : files) {
+            if (lowerCase(file) == wanted) {
+                return file;
+            }
+        }
+        return {};
+    }
+    static std::string lowerCase(std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+};
+
+// A font file named with capitals is found under its own name.
+TEST(FileLookupTest, FontPathsKeepTheFilesCase) {
+    CaselessDisk disk({"/res/fonts/Main.TTF", "/abs/Title Font.ttf"});
+    const struct {
+        const char* name;
+        bool found;
+        const char* path;
+    } cases[] = {
+        {"fonts/Main.TTF", true, "/res/fonts/Main.TTF"},
+        {"FONTS/main.ttf", true, "/res/fonts/Main.TTF"},
+        {"/abs/Title Font.ttf", true, "/abs/Title Font.ttf"},
+        {"/abs/missing.ttf", false, ""},
+        {"fonts/absent.ttf", false, ""},
+        {"Main", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        EXPECT_EQ(disk.getFontPathByName(c.name, path), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(path, c.path) << c.name;
+        }
+    }
 }
 
 TEST(FileLookupTest, TextureCacheQuestion) {

@@ -64,18 +64,40 @@ TEST(SaxParserTest, ReplaysDocumentsInOrder) {
     }
 }
 
-// Nesting far past any real document stops at the parser's depth limit instead of the stack.
-TEST(SaxParserTest, DeepNestingIsRefused) {
-    std::string text;
-    for (int i = 0; i < 100000; ++i) {
-        text += "<a>";
-    }
+// Parses a text that must be refused, calling back nothing; answers the lines logged, each ending
+// in a line end.
+std::string Refused(const std::string& text) {
     RecordingDelegator delegator;
     SAXParser parser;
     parser.setDelegator(&delegator);
     zubo::testing::CapturedMirelLog log;
     EXPECT_FALSE(parser.parse(text.data(), text.size()));
     EXPECT_TRUE(delegator.calls.empty());
+    std::string lines;
+    for (const std::string& line : log.Texts()) {
+        lines += line + "\n";
+    }
+    return lines;
+}
+
+// Nesting far past any real document stops at the parser's depth limit instead of the stack.
+TEST(SaxParserTest, DeepNestingIsRefused) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "<a>";
+    }
+    Refused(text);
+}
+
+// An element of 40,000 attributes is refused before the parser compares each with all before it.
+TEST(SaxParserTest, CrowdedElementIsRefused) {
+    std::string text = "<map>\n<e";
+    for (int i = 0; i < 40000; ++i) {
+        text += " a" + std::to_string(i) + "='1'";
+    }
+    text += "/></map>";
+    EXPECT_NE(Refused(text).find("SAXParser: An element holds more attributes than the documents may row 2 col 1"),
+              std::string::npos);
 }
 
 TEST(SaxParserTest, UnreadableFileGivesFalse) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
 #include "rich_text_breaks.inc"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -112,6 +114,33 @@ TEST_F(MirelRichTextLayoutTest, BreaksAndRowsEqualTheFreeTypeTranscription) {
         }
         EXPECT_EQ(found, wanted);
     }
+}
+
+// A long word costs its rows and nothing more: the labels that only measured it do not wait for
+// the frame's pool, and a text past the cap is not laid out.
+TEST_F(MirelRichTextLayoutTest, ALongWordLeavesOnlyItsRowsAndATextPastTheCapIsNotShown) {
+    AutoreleasePool frame("frame");
+    RichText* text = wrapping(200);
+    const std::string word(3000, 'w');
+    text->pushBackElement(RichElementText::create(word, kDejaVu, 16));
+    const size_t before = frame.size();
+    text->formatText();
+    const std::vector<std::string> rows = rowsOf(text);
+    ASSERT_GT(rows.size(), 100u);
+    std::string joined;
+    for (const std::string& row : rows) {
+        joined += row;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_LE(frame.size() - before, rows.size() + 2) << "one label a row, not the measuring ones";
+
+    zubo::testing::CapturedMirelLog log;
+    RichText* capped = wrapping(200);
+    capped->pushBackElement(RichElementText::create(std::string(1 << 20, 'w'), kDejaVu, 16));
+    capped->pushBackElement(RichElementText::create("after", kDejaVu, 16));
+    capped->formatText();
+    EXPECT_EQ(rowsOf(capped), std::vector<std::string>{"after"});
+    EXPECT_TRUE(log.Contains("RichText: a text element of 1048576 bytes is longer than 65536; it is not shown"));
 }
 
 TEST_F(MirelRichTextLayoutTest, OneCharacterARowWhenNothingFits) {

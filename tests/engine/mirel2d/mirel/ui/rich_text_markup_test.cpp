@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
 
 namespace mirel2d::ui {
 namespace {
@@ -118,6 +121,61 @@ TEST_F(MirelRichTextMarkupTest, TheWidgetTakesTheSizeItWasGiven) {
     EXPECT_FALSE(text->isIgnoreContentAdaptWithSize());
     EXPECT_EQ(text->getCustomSize(), Size(120, 50));
     EXPECT_EQ(hex(static_cast<RichElementText*>(text->getElement(0))->getTextColor()), "FFFFFFFF");
+}
+
+TEST_F(MirelRichTextMarkupTest, AMarkupPastTheLengthCapIsRefused) {
+    zubo::testing::CapturedMirelLog log;
+    const std::string longest(RichText::kMaxTextLength - 7, 'w');
+    RichText* text = RichText::create("<u>" + longest + "</u>", "font.ttf", 20, Size(120, 50));
+    ASSERT_NE(text, nullptr) << "a markup of the cap's length";
+    EXPECT_EQ(text->getElementCount(), 1);
+    EXPECT_FALSE(log.Contains("RichText:"));
+    // A megabyte word, and coloured runs past the cap: refused before anything is made.
+    std::string runs;
+    while (runs.size() <= RichText::kMaxTextLength) {
+        runs += "<color=FF0000FF>a</color>";
+    }
+    for (const std::string& markup : {std::string(1 << 20, 'w'), runs}) {
+        EXPECT_EQ(RichText::create(markup, "font.ttf", 20, Size(120, 50)), nullptr);
+        EXPECT_TRUE(log.Contains("RichText: a markup text of " + std::to_string(markup.size()) +
+                                 " bytes is longer than 65536; it is refused"));
+    }
+}
+
+// Cut and mutated markup of every tag parses and lays out without fault (the sanitizers watch).
+TEST_F(MirelRichTextMarkupTest, CutAndMutatedMarkupLaysOutCleanly) {
+    const std::string whole =
+        "a<size=30>b</size><fontname=\"" + widgettest::kDejaVu +
+        "\">c</fontname><outline=2 color=FF0000FF>d</outline><shadow>e</shadow><link=\"u\">f</link>"
+        "<img=\"p.png\" scale=2><color=00FF00FF>g\nh</color><u color=0000FFFF>i</u><br>j<";
+    const auto layOut = [](const std::string& markup) {
+        if (RichText* text = RichText::create(markup, widgettest::kDejaVu, 16, Size(60, 20))) {
+            text->formatText();
+        }
+    };
+    for (size_t length = 0; length <= whole.size(); ++length) {
+        layOut(whole.substr(0, length));
+    }
+    std::mt19937 random(20261231);
+    const std::string alphabet = "<>/=\" \n09AFafbrimgsizeucolor";
+    for (int round = 0; round < 300; ++round) {
+        std::string markup = whole;
+        for (int change = 1 + static_cast<int>(random() % 4); change > 0 && !markup.empty(); --change) {
+            const size_t at = random() % markup.size();
+            switch (random() % 3) {
+                case 0:
+                    markup[at] = alphabet[random() % alphabet.size()];
+                    break;
+                case 1:
+                    markup.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    markup.insert(at, markup.substr(random() % markup.size(), 1 + random() % 12));
+            }
+        }
+        layOut(markup);
+        mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(MirelRichTextMarkupTest, TheElementListRefusesIndicesOutside) {

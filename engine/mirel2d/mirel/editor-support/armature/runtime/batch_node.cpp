@@ -25,8 +25,9 @@ bool BatchNode::init() {
     return made;
 }
 
+// Only a child the node took: a refused one may belong to another batch.
 void BatchNode::adopt(mirel2d::Node* child) {
-    if (auto* armature = dynamic_cast<Armature*>(child)) {
+    if (auto* armature = dynamic_cast<Armature*>(child); armature != nullptr && armature->getParent() == this) {
         armature->setBatchNode(this);
     }
 }

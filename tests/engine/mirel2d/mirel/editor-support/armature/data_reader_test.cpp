@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -392,6 +393,24 @@ TEST_F(ArmatureReaderTest, XmlFormOfTheOlderEditor) {
 }
 
 // "mirel2d_" names from version 2.0 on; without a root version the older names.
+// An element of 40,000 attributes is refused, with the file's name, before the parser compares each
+// with all before it; nothing of the file is registered.
+TEST_F(ArmatureReaderTest, CrowdedXmlElementIsRefused) {
+    std::string text = "<skeleton version=\"2.0\">\n<armatures><armature name=\"crowded\"";
+    for (int i = 0; i < 40000; ++i) {
+        text += " a" + std::to_string(i) + "='1'";
+    }
+    text += "/></armatures></skeleton>";
+    const std::string path = (std::filesystem::temp_directory_path() / "zubo_crowded_armature.xml").string();
+    std::ofstream(path, std::ios::binary) << text;
+    CapturedMirelLog log;
+    manager.addArmatureFileInfo(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(manager.getArmatureData("crowded"), nullptr);
+    EXPECT_TRUE(log.Contains("armature file " + path +
+                             ": An element holds more attributes than the documents may row 2 col 12"));
+}
+
 TEST_F(ArmatureReaderTest, XmlNamesByVersion) {
     for (const char* file : {"new.xml", "noversion.xml"}) {
         manager.addArmatureFileInfo(ArmatureFixture("sheet.png"), ArmatureFixture("sheet.plist"),

@@ -165,5 +165,23 @@ TEST_F(LayoutSourceConverterTest, TheParsersDepthLimitBoundsTheTree) {
     converter->deleteFlatBufferBuilder();
 }
 
+// A source of an element with 40,000 attributes is refused, with its name, before the parser compares
+// each with all before it: no root.
+TEST_F(LayoutSourceConverterTest, ACrowdedElementGivesNoRoot) {
+    std::string source = "<GameFile>\n<Content";
+    for (int i = 0; i < 40000; ++i) {
+        source += " a" + std::to_string(i) + "=\"1\"";
+    }
+    source += "/></GameFile>";
+    disk->write("ui/crowded.csd", bytesOf(source));
+    zubo::testing::CapturedMirelLog log;
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/crowded.csd");
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetSize(), 0u);
+    EXPECT_TRUE(log.Contains(
+        "layout file ui/crowded.csd: An element holds more attributes than the documents may row 2 col 1"));
+    converter->deleteFlatBufferBuilder();
+}
+
 }  // namespace
 }  // namespace mirelstudio

@@ -185,6 +185,13 @@ TEST_F(ArmatureDisplayTest, BatchNodeGroupsConsecutiveArmatures) {
         }
         batch->removeAllChildren();
     }
+    // An armature another batch holds is refused, and stays that batch's.
+    BatchNode* holder = BatchNode::create();
+    Armature* held = Armature::create("man");
+    holder->addChild(held, 0, 0);
+    BatchNode::create()->addChild(held, 0, 0);
+    EXPECT_EQ(held->getParent(), holder);
+    EXPECT_EQ(held->getBatchNode(), holder);
 }
 
 }  // namespace
