@@ -87,6 +87,11 @@ public:
     MaterialTexTransController& GetTexTransController() { return instance.GetTexTransController(); }
     IMaterialTexTransController* FindTexTransController() override { return &instance.GetTexTransController(); }
     bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override { return instance.SetTextureAt(slot, texture); }
+    bool SetBuiltinMatrix(uint32_t slot, const float* matrix) override { return instance.SetMatrixAt(slot, matrix); }
+    bool SetBuiltinVector(uint32_t slot, const float* vector) override { return instance.SetVector4At(slot, vector); }
+    bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) override {
+        return instance.SetVector4ArrayAt(slot, vectors, count);
+    }
     bool GetAlphaRef(uint8_t& out) const { return instance.GetAlphaRef(out); }
     bool GetAlphaVal(uint8_t& out) const { return instance.GetAlphaVal(out); }
     void SetAlphaVal(uint8_t value) { instance.SetAlphaVal(value); }

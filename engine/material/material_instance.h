@@ -128,6 +128,11 @@ public:
     // Textures: key is the HashString of the parameter name, slot a semantic below 37.
     bool SetTextureAt(uint32_t slot, ITexture* texture);
     bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override { return SetTextureAt(slot, texture); }
+    bool SetBuiltinMatrix(uint32_t slot, const float* matrix) override { return SetMatrixAt(slot, matrix); }
+    bool SetBuiltinVector(uint32_t slot, const float* vector) override { return SetVector4At(slot, vector); }
+    bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) override {
+        return SetVector4ArrayAt(slot, vectors, count);
+    }
     bool SetTextureByKey(uint32_t key, ITexture* texture, const char* name);
     // The texture identity value of the parameter.
     bool GetTextureAt(uint32_t slot, uint32_t& identity);

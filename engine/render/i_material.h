@@ -123,6 +123,10 @@ public:
     virtual std::vector<TextureParamInfo> GetTextureParams() { return {}; }
     // The texture of a built-in slot (an engine semantic below 37); false when the material has none there.
     virtual bool SetBuiltinTexture(uint32_t slot, ITexture* texture) { return false; }
+    // Values of built-in slots: a matrix of 16 floats, a vector of 4, an array of that many 4-float vectors.
+    virtual bool SetBuiltinMatrix(uint32_t slot, const float* matrix) { return false; }
+    virtual bool SetBuiltinVector(uint32_t slot, const float* vector) { return false; }
+    virtual bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) { return false; }
 
 protected:
     virtual ~IMaterial() = default;

@@ -45,6 +45,7 @@ class RenderTarget;
 class RenderTargetMgr;
 class IScreenshots;
 class IExtTechniqueLookup;
+class IRenderEffectFactory;
 class IVideoPrimitive;
 struct ScreenshotRequest;
 
@@ -350,6 +351,9 @@ public:
         sceneStep.SetExtTechniques(lookup);
     }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
+    // Made by the factory the render module sets; none without it.
+    void SetRenderEffects(IRenderEffectFactory* factory) { renderEffects = factory; }
+    IRenderEffect* CreateRenderEffect(uint32_t techniqueType, int32_t flag) override;
     uint32_t GetMaterialRenderLayer(IMaterial* material) override;
     void SetPlaneShadowBlend(bool enable) override;
     void SetSmoothOutlineDepthTest(bool enable) override;
@@ -579,6 +583,7 @@ private:
     IDepthTextureStep* depthTextureStep = nullptr;
     // Not owned.
     IExtTechniqueLookup* extTechniques = nullptr;
+    IRenderEffectFactory* renderEffects = nullptr;
     IRendererMemory* memoryFigures = nullptr;
     IDecalServices* decals = nullptr;
     RendererMemoryFigures GetMemoryFigures() const;

@@ -12,6 +12,7 @@
 #include "engine/render/i_decal_services.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_render_effect.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
@@ -66,6 +67,10 @@ uint32_t Renderer::PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) cons
 
 IExtTechnique* Renderer::GetExtTechnique(uint32_t type, int32_t checkMode) {
     return extTechniques != nullptr ? extTechniques->Get(type, checkMode) : nullptr;
+}
+
+IRenderEffect* Renderer::CreateRenderEffect(uint32_t techniqueType, int32_t flag) {
+    return renderEffects != nullptr ? renderEffects->CreateRenderEffect(techniqueType, flag) : nullptr;
 }
 
 uint32_t Renderer::GetMaterialRenderLayer(IMaterial* material) {

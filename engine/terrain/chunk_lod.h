@@ -13,9 +13,11 @@
 #include "engine/terrain/i_chunk_terrain.h"
 #include "engine/terrain/i_terrain.h"
 #include "engine/terrain/terrain_vertex_formats.h"
+#include "engine/render/i_render_geometry.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/device/device_buffers.h"
 #include "engine/utils/ref_ptr.h"
+#include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/space/i_visible_object.h"
 #include "engine/world/space/space_object.h"
@@ -25,6 +27,7 @@ class ZuboDevice;
 }
 namespace zubo::render {
 class IMaterial;
+class IRenderEffect;
 class ITexture;
 class IVertexBuffer;
 class RenderContext;
@@ -34,9 +37,11 @@ class RenderOverrides;
 namespace zubo::terrain {
 
 // The chunk of a loaded chunk file as a scene object, placed at (x * b * s, 0, y * b * s): it owns its
-// data, brings its collision object into the scenes it enters and answers the queries on it in world
-// coordinates.
-class ChunkLod final : public world::VisibleObject<world::IVisibleObject>, public world::ISceneDrawable {
+// data, brings its collision object into the scenes it enters, answers the queries on it in world
+// coordinates and draws its ground (far away with the terrain's baked texture) and its water.
+class ChunkLod final : public world::VisibleObject<world::IVisibleObject>,
+                       public world::ISceneDrawable,
+                       public world::ISortKeyed {
 public:
     static constexpr int32_t kKind = 0x20000;
     // Scene flag of a chunk whose file asks for reflections.
@@ -58,7 +63,15 @@ public:
     world::ObjectGroupMask GetObjectGroupMask() const override { return {}; }
     void SetObjectGroupMask(const world::ObjectGroupMask&) override {}
     // The distance along the view direction, never negative, with the bias added.
-    float GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) override;
+    float GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) override {
+        return GetDistanceAlong(cameraPosition, viewDirection);
+    }
+    float GetDistanceAlong(const Vector3& point, const Vector3& direction);
+    void SetSortBias(float bias) { SetBiasOffset(bias); }
+    float GetSortBias() const { return GetBiasOffset(); }
+    // The light processor's words, for the ground's and the water's draw items.
+    world::ISortKeyed* AsSortKeyed() override { return this; }
+    void SetSortKeys(uint32_t first, uint32_t second) override;
 
     // Level of detail. The terrain that owns the chunk answers its neighbours (none: no neighbour is
     // loaded).
@@ -66,8 +79,12 @@ public:
     // When above 0 the level is fixed at max(4, b >> shift).
     void SetForcedLevelShift(int32_t shift) { forcedLevelShift = shift; }
     int32_t GetForcedLevelShift() const { return forcedLevelShift; }
-    // The own level from the viewer's distance to the centre of the chunk's world box.
+    // The own level from the viewer's distance to the centre of the chunk's world box; a chunk farther
+    // than half its width from the viewer draws with the terrain's baked texture while baking is on.
     void UpdateLod(const float viewer[3], const float* thresholds, int32_t count);
+    // Whether a chunk at that squared distance from the viewer draws baked.
+    bool UseBakedTexture(float distanceSquared) const;
+    bool IsBaked() const { return baked; }
     bool HasLevel() const { return wanted.own != 0; }
     // Sides take the loaded neighbours' levels; a changed record rebuilds the index list, and likewise
     // for the water.
@@ -88,12 +105,29 @@ public:
     bool InitOwnStreams(device::ZuboDevice& device, const TerrainMaterials& shared);
     // The chunk's own material from its material name, else the terrain's for its blend mode and layers.
     void SetupMaterial();
-    // Layer textures and blend maps by parameter name or sampler stage, the layer scale and dyeing colour.
+    // Layer textures (the terrain's replacements first), normal and blend maps by parameter name or sampler
+    // stage, the layer scale and dyeing colour, the light map and the physically based surface.
     void UpdateRenderParams();
+    // The baked textures on the draw item's stages 0 and, with weather, 1.
+    void UpdateBakedParams();
+    // Merged terrain: the chunk's place in the blend atlas and its light-map rectangle in its pool slot.
+    void UpdateMergedParams();
     void RefreshMaterial();
-    // ISceneDrawable: the chunk's draw item at its node when it has triangles.
+    // The texture under that index of the chunk's texture set, which the draw item samples.
+    void SetTexture(uint32_t index, render::ITexture* texture);
+    // ISceneDrawable: the chunk's draw item at its node when it has triangles, then its water.
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
+    // The ground's draw item alone, as it stands.
+    void RenderGeometryOnly(render::ISceneContext& context) override;
+    // The draw item takes the chunk's streams with that range.
+    void ApplyDrawInfo(const render::DrawRange& range);
     render::RenderContext* GetRenderContext() const { return context; }
+    // The water: its draw item made by the renderer's effect for the technique type, again for every new
+    // type; nothing for a chunk without water.
+    bool InitWaterRendering();
+    void SetWaterTechType(int32_t type);
+    render::IRenderEffect* GetWaterEffect() const { return waterEffect; }
+    render::RenderContext* GetWaterContext() const;
     // Merged terrain: the chunk's draw item draws these ranges of its page (the chunk's batch and the ones
     // joining it).
     void DrawPoolRanges(render::ISceneContext& sceneContext, const std::vector<PoolDrawRange>& ranges);
@@ -142,7 +176,18 @@ private:
     void UpdateWaterIndices();
     // The index list into the device buffer and the draw range after it.
     void UploadIndices();
+    void UploadWaterIndices();
     void BindTexture(uint32_t stage, render::ITexture* texture, const float* matrix, uint32_t samplerBlock);
+    // By parameter name, with the samplers of the stage it would take.
+    void BindNamed(render::IMaterial& material, const std::string& parameter, render::ITexture* texture, uint32_t stage,
+                   uint32_t samplerBlock);
+    // The terrain's replacement of the layer, else the chunk's own texture.
+    render::ITexture* LayerTexture(int32_t layer) const;
+    void UpdateLightMapParams(render::IMaterial& material);
+    void UpdateSurfaceParams(render::IMaterial& material);
+    // The draw item takes the baked or the chosen material.
+    void SwitchBaked(bool on);
+    void ReleaseWater();
     void ReleaseRendering();
     // Made on first use from the chunk's blend maps.
     render::ITexture* GetBlendTexture();
@@ -172,13 +217,27 @@ private:
     render::RenderContext* context = nullptr;
     render::RenderOverrides* textureSet = nullptr;
     render::IMaterial* ownMaterial = nullptr;
-    render::StatesPtr depthStates;
+    // What SetupMaterial chose: the own material or the terrain's; not held.
+    render::IMaterial* chosenMaterial = nullptr;
+    bool baked = false;
+    // State block 2 of every draw: the terrain's stencil bits written.
+    render::StatesPtr stencilStates;
     ChunkVertexPool* pool = nullptr;
     ChunkVertexPool::Placement slot;
     uint32_t fillers = 0;
     uint32_t batchKey = 0;
     render::ITexture* blendTexture = nullptr;
     render::ITexture* alphaTextures[4] = {};
+    // The page's slot parameters given to the material, by the page's change counter.
+    bool pageParamsGiven = false;
+    uint32_t pageParamCounter = 0;
+
+    RefPtr<device::DeviceIndexBuffer> waterIndexBuffer;
+    RefPtr<device::DeviceVertexBuffer> waterVertices;
+    render::IVertexBuffer* waterStreams = nullptr;
+    render::IRenderEffect* waterEffect = nullptr;
+    // Triangles of the water's list in its device buffer.
+    uint32_t waterTriangles = 0;
 };
 
 // Chunk keys: the column in the high 16 bits, the row's low 16 bits below.

@@ -2,6 +2,7 @@
 // neighbours, and the index lists of the ground and the water built for them.
 #include <algorithm>
 
+#include "engine/render/i_material.h"
 #include "engine/terrain/chunk_lod.h"
 #include "engine/world/space/i_space_node.h"
 
@@ -9,6 +10,21 @@ namespace zubo::terrain {
 namespace {
 
 constexpr int32_t kNeighbourOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+// The material's built-in array of a merged page's slot parameters.
+constexpr uint32_t kSlotParamsSlot = 0x15;
+
+// Squared distance from a point to a box, 0 inside it.
+float DistanceSquared(const math3d::BoundingBox& box, const Vector3& point) {
+    const float p[3] = {point.x, point.y, point.z};
+    const float low[3] = {box.min.x, box.min.y, box.min.z};
+    const float high[3] = {box.max.x, box.max.y, box.max.z};
+    float sum = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float outside = std::max({low[axis] - p[axis], 0.0f, p[axis] - high[axis]});
+        sum += outside * outside;
+    }
+    return sum;
+}
 
 // Every water cell (mask byte 0) as two triangles.
 void BuildMaskedWaterIndices(int32_t b, const ChunkWater& water, std::vector<uint16_t>& out) {
@@ -34,9 +50,13 @@ void ChunkLod::UpdateLod(const float viewer[3], const float* thresholds, int32_t
         box = node->GetBoundingBox(world::kWorldSpace);
     else
         box = math3d::BoundingBox::FromCenter(box.GetCenter() + origin, (box.max - box.min) * 0.5f);
-    const Vector3 centre = box.GetCenter();
-    const float distance = (Vector3(viewer[0], viewer[1], viewer[2]) - centre).Length();
+    const Vector3 eye(viewer[0], viewer[1], viewer[2]);
+    const float distance = (eye - box.GetCenter()).Length();
     wanted.own = ChooseLevel(data->GetGridSize(), distance, thresholds, count, data->HasHoles(), forcedLevelShift);
+    // A chunk with holes or a fixed level keeps its material.
+    if (data->HasHoles() || forcedLevelShift > 0)
+        return;
+    SwitchBaked(UseBakedTexture(DistanceSquared(box, eye)));
 }
 
 const ChunkLod* ChunkLod::FindNeighbour(int32_t side) const {
@@ -63,8 +83,20 @@ void ChunkLod::UpdateIndices() {
             triangleCount = PadMergedIndices(b, indices, fillers);
         UploadIndices();
     }
-    if (pool != nullptr && GetRenderContext() != nullptr)
+    if (pool != nullptr && GetRenderContext() != nullptr) {
+        // The page's slot parameters reach the material whenever a slot of the page changed them.
+        const uint32_t counter = pool->GetChangeCounter(slot.pageKey);
+        if (!pageParamsGiven || counter != pageParamCounter) {
+            uint32_t floats = 0;
+            const float* params = pool->GetSlotParams(slot.pageKey, floats);
+            render::IMaterial* material = ownMaterial != nullptr ? ownMaterial : GetMaterial();
+            if (params != nullptr && material != nullptr)
+                material->SetBuiltinArray(kSlotParamsSlot, params, floats / 4);
+            pageParamCounter = counter;
+            pageParamsGiven = true;
+        }
         pool->AddToDrawList(this);
+    }
     UpdateWaterIndices();
 }
 
@@ -95,6 +127,7 @@ void ChunkLod::UpdateWaterIndices() {
         BuildMaskedWaterIndices(b, *water, waterIndices);
     else
         BuildLodIndices(b, wantedWater, 0, waterIndices);
+    UploadWaterIndices();
 }
 
 }  // namespace zubo::terrain

@@ -1,12 +1,12 @@
 // A chunk on the device: its vertex streams over the terrain's texture-coordinate grid, its index buffer
-// rewritten when its levels change, its draw item and material with the layer textures bound.
+// rewritten when its levels change, its draw item with its state blocks, and its drawing in the scene.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_render_effect.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/primitives/primitive_counts.h"
@@ -16,15 +16,12 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/render/interface/i_renderer.h"
-#include "engine/terrain/chunk_batch_key.h"
 #include "engine/terrain/chunk_blend_textures.h"
 #include "engine/terrain/chunk_lod.h"
-#include "engine/terrain/chunk_material.h"
 #include "engine/terrain/chunk_streams.h"
 #include "engine/terrain/chunk_vertex_pool.h"
 #include "engine/terrain/terrain_materials.h"
 #include "engine/terrain/terrain_system.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_space_node.h"
 
@@ -33,22 +30,21 @@ namespace {
 
 constexpr const char* kStreamsName = "ChunkLod - m_zubo_vb";
 constexpr uint32_t kIndexBufferUsage = 1;
-constexpr uint32_t kLayerSamplers = 0;
-constexpr uint32_t kBlendSamplers = 1;
-// Stage of the combined blend texture, and of normal map i at 5 + i.
-constexpr uint32_t kBlendStage = 2;
-constexpr uint32_t kNormalStage = 5;
-// The material's built-in texture of the light-map atlas.
-constexpr uint32_t kLightMapSlot = 5;
+// The render-state description of a chunk's state block 2: the stencil slot's defaults with the write mask
+// 0xC0, the test on, the pass operation replace and the function always, so the ground marks its pixels.
+constexpr uint32_t kStencilWriteMask = 0xC0;
+constexpr uint32_t kStencilReplace = 2;
+constexpr uint32_t kStencilAlways = 6;
 
 render::IRenderer* Renderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
-bool HasParam(render::IMaterial& material, const char* name) {
-    return material.GetVarType(common::HashString(name)) != 0;
-}
-
-void SetNamedTexture(render::IMaterial& material, const std::string& name, render::ITexture* texture) {
-    material.SetTexture(common::HashString(name.c_str()), texture, name.c_str());
+render::StatesPtr GroundStencilStates() {
+    render::StencilDesc description = render::kDefaultStencil;
+    description[1] = kStencilWriteMask;
+    description[2] = 1;
+    description[3] = kStencilReplace;
+    description[6] = kStencilAlways;
+    return render::RenderStateCache::Instance().GetStencilStates(description);
 }
 
 }  // namespace
@@ -85,10 +81,12 @@ bool ChunkLod::InitRendering() {
     binding->SetPrimitiveType(render::kPrimitiveTriangleList);
     context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(binding));
     context->SetOverrides(textureSet);
-    depthStates = render::RenderStateCache::Instance().GetDepthPreset(render::DepthPreset::TestWrite);
-    SetupMaterial();
-    UpdateRenderParams();
-    UpdateBatchKey();
+    if (!InitWaterRendering()) {
+        ReleaseRendering();
+        return false;
+    }
+    RefreshMaterial();
+    stencilStates = GroundStencilStates();
     // A list built before the buffers existed goes in now; a merged chunk's indices point into its slot,
     // so they are built again.
     if (pool != nullptr)
@@ -188,6 +186,10 @@ bool ChunkLod::InitPoolStreams(ChunkVertexPool& pages) {
 
 void ChunkLod::ReleaseRendering() {
     render::IRenderer* renderer = Renderer();
+    ReleaseWater();
+    chosenMaterial = nullptr;
+    baked = false;
+    pageParamsGiven = false;
     if (context != nullptr) {
         context->SetOverrides(nullptr);
         context->GetGeometry().SetSource(0);
@@ -263,98 +265,18 @@ void ChunkLod::UploadIndices() {
         return;
     if (count > 0)
         indexBuffer->Update(0, static_cast<unsigned>(count * sizeof(uint16_t)), indices.data());
-    context->GetGeometry().SetDrawRange(
-        {0, static_cast<uint32_t>(count / 3), 0, static_cast<uint32_t>(data->VertexCount()), 0, 0});
+    ApplyDrawInfo({0, static_cast<uint32_t>(count / 3), 0, static_cast<uint32_t>(data->VertexCount()), 0, 0});
 }
 
-void ChunkLod::SetupMaterial() {
-    if (context == nullptr || terrain == nullptr)
+void ChunkLod::ApplyDrawInfo(const render::DrawRange& range) {
+    if (context == nullptr)
         return;
-    if (ownMaterial != nullptr)
-        ownMaterial->Release();
-    ownMaterial = nullptr;
-    const int32_t blendMode = data->GetBlendMode();
-    if (!data->GetMaterialName().empty()) {
-        if (blendMode == 0 || blendMode == 2)
-            common::LogMessage(
-                -20, "single texture for full chunk and vertex alpha for texture blending are not supported!");
-        else
-            ownMaterial = CreateChunkMaterial(
-                *data, terrain->GetMaterials() != nullptr ? terrain->GetMaterials()->GetLook() : ChunkMaterialLook{});
-    }
-    if (ownMaterial != nullptr) {
-        context->SetMaterial(ownMaterial);
-        return;
-    }
-    MaterialChoice choice;
-    choice.kind = blendMode;
-    choice.layerCount = data->GetLayerCount();
-    const TerrainMaterials* shared = terrain->GetMaterials();
-    context->SetMaterial(shared != nullptr ? shared->GetMaterial(choice) : nullptr);
-}
-
-void ChunkLod::BindTexture(uint32_t stage, render::ITexture* texture, const float* matrix, uint32_t samplerBlock) {
-    textureSet->SetTexture(stage, texture);
-    if (matrix != nullptr)
-        textureSet->SetMatrix(stage, matrix);
-    context->SetSamplerStates(stage, TerrainSystem::Instance().GetSamplerStates(samplerBlock));
-}
-
-void ChunkLod::UpdateRenderParams() {
-    render::IMaterial* material = GetMaterial();
-    const TerrainMaterials* shared = terrain != nullptr ? terrain->GetMaterials() : nullptr;
-    if (material == nullptr || shared == nullptr || textureSet == nullptr)
-        return;
-    const TerrainSystem& system = TerrainSystem::Instance();
-    const int32_t layers = data->GetLayerCount();
-    const bool byName = HasParam(*material, "Tex_terrain_color0");
-    float uv[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    uv[0] = data->GetLayerUV()[0] * shared->GetLayerMatrix(0)[0];
-
-    render::ITexture* layer0 = layers > 0 ? data->GetLayerTexture(0).Get() : nullptr;
-    if (byName)
-        SetNamedTexture(*material, "Tex_terrain_color0", layer0);
-    else
-        BindTexture(0, layer0, shared->GetLayerMatrix(0), kLayerSamplers);
-    if (data->HasNormalMaps() && layers > 0) {
-        for (int32_t i = 0; i < layers; ++i) {
-            render::ITexture* normal = data->GetNormalTexture(i).Get();
-            if (normal == nullptr)
-                continue;
-            if (byName)
-                SetNamedTexture(*material, "Tex_terrain_normal" + std::to_string(i), normal);
-            else
-                BindTexture(kNormalStage + static_cast<uint32_t>(i), normal, nullptr, kLayerSamplers);
-        }
-    }
-    const int32_t blendMode = data->GetBlendMode();
-    if (system.IsSinglePassMultiLayer() && blendMode == ChunkData::kBlendVertexAlpha && layers > 1) {
-        BindTexture(1, data->GetLayerTexture(1).Get(), shared->GetLayerMatrix(1), kLayerSamplers);
-    } else if (system.IsSinglePassMultiLayer() && blendMode == ChunkData::kBlendMaps) {
-        if (!system.UsesCombinedBlendMaps()) {
-            for (int32_t i = 1; i < layers; ++i) {
-                const auto stage = static_cast<uint32_t>(2 * i);
-                BindTexture(stage - 1, data->GetLayerTexture(i).Get(), shared->GetLayerMatrix(i), kLayerSamplers);
-                BindTexture(stage, GetAlphaTexture(i), nullptr, kBlendSamplers);
-            }
-        } else {
-            if (byName)
-                SetNamedTexture(*material, "Tex_blend_all", GetBlendTexture());
-            else
-                BindTexture(kBlendStage, GetBlendTexture(), nullptr, kBlendSamplers);
-            for (int32_t i = 1; i < layers; ++i) {
-                render::ITexture* texture = data->GetLayerTexture(i).Get();
-                if (byName)
-                    SetNamedTexture(*material, "Tex_terrain_color" + std::to_string(i), texture);
-                else
-                    BindTexture(static_cast<uint32_t>(2 * i - 1), texture, shared->GetLayerMatrix(i), kLayerSamplers);
-            }
-        }
-    }
-    // The draw item samples the set's textures by stage.
-    context->GetDrawInputs().textures = textureSet->GetTextures();
-    material->SetFloatArray(common::HashString("uv_transform"), uv, 4, "uv_transform");
-    material->SetFloatArray(common::HashString("DyeingColor"), data->GetDyeingColour(), 3, "DyeingColor");
+    render::RenderGeometry description;
+    // The geometry draws from the streams' full object, which InitRendering set as its source.
+    description.SetSource(context->GetGeometry().GetSource());
+    description.SetDrawRange(range);
+    description.SetWords(nullptr, 0);
+    context->GetGeometry().Assign(description);
 }
 
 void ChunkLod::LeaveDrawList() {
@@ -362,33 +284,55 @@ void ChunkLod::LeaveDrawList() {
         pool->RemoveFromDrawList(this);
 }
 
-void ChunkLod::SetLightMap(const char* atlas, const float rect[4], uint32_t word, const float value[3]) {
-    if (context == nullptr)
-        return;
-    data->SetLightMap(atlas, rect, word, value);
-    if ((atlas == nullptr || atlas[0] == '\0') && GetMaterial() != nullptr)
-        GetMaterial()->SetBuiltinTexture(kLightMapSlot, nullptr);
-    SetupMaterial();
-    UpdateRenderParams();
-}
-
-void ChunkLod::RefreshMaterial() {
-    SetupMaterial();
-    UpdateRenderParams();
-}
-
 void ChunkLod::Submit(render::ISceneContext& sceneContext, const std::vector<render::ILightBase*>&) {
-    if (context == nullptr || triangleCount == 0 || !IsVisible())
+    if (context == nullptr || !IsVisible())
         return;
     if (pool != nullptr) {
         // The first chunk of the frame draws every listed one; the rest find the list empty.
         pool->DrawBatches(sceneContext);
-        return;
+    } else if (triangleCount != 0) {
+        if (world::ISpaceNode* node = GetSpaceNode())
+            context->SetWorldMatrix(node->GetWorldMatrix().Data());
+        context->SetStates(render::kStencilSlot, stencilStates);
+        sceneContext.AddRenderContext(context);
     }
-    if (world::ISpaceNode* node = GetSpaceNode())
+    render::RenderContext* water = GetWaterContext();
+    world::ISpaceNode* node = GetSpaceNode();
+    if (water == nullptr || waterTriangles == 0 || node == nullptr)
+        return;
+    // The water's grid lies at y = 0 of the chunk, raised to its level.
+    Matrix world = node->GetWorldMatrix();
+    world(3, 1) += data->GetWater()->level;
+    water->SetWorldMatrix(world.Data());
+    waterEffect->PrepareContext(*water, sceneContext);
+    sceneContext.AddRenderContext(water);
+}
+
+void ChunkLod::RenderGeometryOnly(render::ISceneContext& sceneContext) {
+    if (context == nullptr || triangleCount == 0 || !IsVisible())
+        return;
+    if (pool != nullptr) {
+        // The item may hold a batch of the last frame: it draws the chunk's own slot.
+        const int32_t b = data->GetGridSize();
+        const render::DrawRange own{0,
+                                    triangleCount,
+                                    fillers,
+                                    static_cast<uint32_t>(data->VertexCount()),
+                                    static_cast<uint32_t>(slot.slot * b * b * 6),
+                                    0};
+        context->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
+        context->GetGeometry().SetDrawRanges(&own, 1);
+    } else if (world::ISpaceNode* node = GetSpaceNode()) {
         context->SetWorldMatrix(node->GetWorldMatrix().Data());
-    context->SetStates(render::kDepthSlot, depthStates);
+    }
     sceneContext.AddRenderContext(context);
+}
+
+void ChunkLod::SetSortKeys(uint32_t first, uint32_t second) {
+    if (context != nullptr)
+        context->SetSortKeys(first, second);
+    if (render::RenderContext* water = GetWaterContext())
+        water->SetSortKeys(first, second);
 }
 
 PoolDrawItem ChunkLod::GetPoolDrawItem() {
@@ -411,31 +355,9 @@ void ChunkLod::DrawPoolRanges(render::ISceneContext& sceneContext, const std::ve
     // World positions: the page's vertices are placed already.
     static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     context->SetWorldMatrix(kIdentity);
-    context->SetStates(render::kDepthSlot, depthStates);
+    context->SetStates(render::kStencilSlot, stencilStates);
     context->GetGeometry().SetDrawRanges(drawn.data(), static_cast<uint32_t>(drawn.size()));
     sceneContext.AddRenderContext(context);
-}
-
-void ChunkLod::UpdateBatchKey() {
-    render::IMaterial* material = GetMaterial();
-    const TerrainMaterials* shared = terrain != nullptr ? terrain->GetMaterials() : nullptr;
-    if (shared == nullptr)
-        return;
-    const TerrainSystem& system = TerrainSystem::Instance();
-    ChunkBatchInputs inputs;
-    inputs.blendMode = data->GetBlendMode();
-    inputs.singlePass = system.IsSinglePassMultiLayer();
-    inputs.combinedTexture = system.UsesCombinedBlendMaps();
-    inputs.layerCount = std::min(data->GetLayerCount(), ChunkData::kMaxLayers);
-    for (int32_t i = 0; i < inputs.layerCount; ++i)
-        inputs.layerTextures[i] = FoldIdentity(data->GetLayerTexture(i).Get());
-    inputs.samplerBlock = FoldIdentity(system.GetSamplerStates(kLayerSamplers).get());
-    inputs.layerMatrices = shared->GetLayerMatrices();
-    for (int32_t i = 0; i < 3; ++i)
-        inputs.dyeing[i] = data->GetDyeingColour()[i];
-    inputs.atlas = FoldIdentity(data->GetLightMapAtlas().Get());
-    inputs.technique = FoldIdentity(material != nullptr ? material->GetTechnique() : nullptr);
-    batchKey = ComputeChunkBatchKey(inputs);
 }
 
 }  // namespace zubo::terrain

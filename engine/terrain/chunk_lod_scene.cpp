@@ -57,7 +57,7 @@ void ChunkLod::OnLeaveScene(world::INodeScene* scene) {
     VisibleObject::OnLeaveScene(scene);
 }
 
-float ChunkLod::GetSortDepth(const Vector3& cameraPosition, const Vector3& viewDirection) {
+float ChunkLod::GetDistanceAlong(const Vector3& cameraPosition, const Vector3& viewDirection) {
     world::ISpaceNode* node = GetSpaceNode();
     if (node == nullptr)
         return GetBiasOffset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/render/i_material.h"
 #include "engine/render/i_param_table.h"
 #include "engine/terrain/chunk_data.h"
 #include "engine/utils/hashing.h"
@@ -29,6 +30,22 @@ constexpr NamedSlot kVectors[] = {
 constexpr const char* kEnvironmentTextures[] = {"texEnvironment", "texDiffusion", "texChunkUnwrapped",
                                                 "texEnvironment3"};
 
+// The same names into a parameter table or a material.
+template <typename SetFloat, typename SetVector, typename SetTexture>
+void ApplySurface(const ChunkData& chunk, const float* environmentRadius, SetFloat setFloat, SetVector setVector,
+                  SetTexture setTexture) {
+    for (const NamedSlot& slot : kScalars)
+        setFloat(slot.name, chunk.GetSurfaceScalar(slot.index));
+    for (const NamedSlot& slot : kVectors)
+        setVector(slot.name, chunk.GetSurfaceVector(slot.index));
+    for (int32_t i = 0; i < 4; ++i) {
+        if (render::ITexture* texture = chunk.GetEnvironmentTexture(i).Get(); texture != nullptr)
+            setTexture(kEnvironmentTextures[i], texture);
+    }
+    if (environmentRadius != nullptr)
+        setFloat("g_fMaxEnvironmentRadius", *environmentRadius);
+}
+
 }  // namespace
 
 float EnvironmentRadius(const math3d::BoundingBox& loadedChunks) {
@@ -40,18 +57,24 @@ float EnvironmentRadius(const math3d::BoundingBox& loadedChunks) {
 }
 
 void ApplyChunkSurfaceParams(const ChunkData& chunk, render::IParamTable& table, const float* environmentRadius) {
-    if (table.GetItemByHash(common::HashString("g_fRoughness")) == nullptr)
+    using common::HashString;
+    if (table.GetItemByHash(HashString("g_fRoughness")) == nullptr)
         return;
-    for (const NamedSlot& slot : kScalars)
-        table.SetFloat(common::HashString(slot.name), chunk.GetSurfaceScalar(slot.index));
-    for (const NamedSlot& slot : kVectors)
-        table.SetVector4(common::HashString(slot.name), chunk.GetSurfaceVector(slot.index));
-    for (int32_t i = 0; i < 4; ++i) {
-        if (render::ITexture* texture = chunk.GetEnvironmentTexture(i).Get(); texture != nullptr)
-            table.SetTexture(common::HashString(kEnvironmentTextures[i]), texture);
-    }
-    if (environmentRadius != nullptr)
-        table.SetFloat(common::HashString("g_fMaxEnvironmentRadius"), *environmentRadius);
+    ApplySurface(
+        chunk, environmentRadius, [&](const char* name, float value) { table.SetFloat(HashString(name), value); },
+        [&](const char* name, const float* value) { table.SetVector4(HashString(name), value); },
+        [&](const char* name, render::ITexture* texture) { table.SetTexture(HashString(name), texture); });
+}
+
+void ApplyChunkSurfaceParams(const ChunkData& chunk, render::IMaterial& material, const float* environmentRadius) {
+    using common::HashString;
+    if (material.GetVarType(HashString("g_fRoughness")) == 0)
+        return;
+    ApplySurface(
+        chunk, environmentRadius,
+        [&](const char* name, float value) { material.SetVarFloat(HashString(name), value, name); },
+        [&](const char* name, const float* value) { material.SetFloatArray(HashString(name), value, 4, name); },
+        [&](const char* name, render::ITexture* texture) { material.SetTexture(HashString(name), texture, name); });
 }
 
 }  // namespace zubo::terrain

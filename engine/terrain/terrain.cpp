@@ -316,6 +316,42 @@ void Terrain::SetGlobalTexture(int32_t index, const char* textureName) {
     globalTextures[index] = renderer != nullptr && textureName != nullptr
                                 ? renderer->LoadTexture(textureName, -3, 0, 0, nullptr, 0)
                                 : nullptr;
+    for (const auto& [key, chunk] : loaded)
+        chunk->SetTexture(static_cast<uint32_t>(index), globalTextures[index]);
+}
+
+void Terrain::SetWaterTechType(int32_t type) {
+    for (const auto& [key, chunk] : loaded)
+        chunk->SetWaterTechType(type);
+    for (const auto& [key, entry] : cache)
+        entry.chunk->SetWaterTechType(type);
+}
+
+void Terrain::GetBlendAtlasPlacement(int32_t column, int32_t row, float out[3]) const {
+    const auto found = blendAtlasEntries.find(GetChunkKey(column, row));
+    out[0] = found != blendAtlasEntries.end() ? found->second.first : 0.0f;
+    out[1] = found != blendAtlasEntries.end() ? found->second.second : 0.0f;
+    out[2] = blendAtlasScale;
+}
+
+bool Terrain::GetLoadedBounds(math3d::BoundingBox& out) {
+    bool any = false;
+    for (const auto& [key, chunk] : loaded) {
+        world::ISpaceNode* node = chunk->GetSpaceNode();
+        if (node == nullptr)
+            continue;
+        const math3d::BoundingBox box = node->GetBoundingBox(world::kWorldSpace);
+        if (!any) {
+            out = box;
+            any = true;
+            continue;
+        }
+        out.min = {std::min(out.min.x, box.min.x), std::min(out.min.y, box.min.y), std::min(out.min.z, box.min.z)};
+        out.max = {std::max(out.max.x, box.max.x), std::max(out.max.y, box.max.y), std::max(out.max.z, box.max.z)};
+    }
+    if (any)
+        out = math3d::BoundingBox::FromCenter(out.GetCenter(), (out.max - out.min) * 0.5f);
+    return any;
 }
 
 render::ITexture* Terrain::GetGlobalTexture(int32_t index) const {

@@ -138,9 +138,13 @@ public:
     ChunkLod* FindChunk(int32_t x, int32_t y) override { return GetChunk(x, y); }
     const TerrainMaterials* GetMaterials() const override { return &materials; }
     ChunkVertexPool* GetVertexPool() override { return pool.get(); }
+    bool IsWeatherOn() const override { return SceneWeather(); }
+    // The entry of the chunk's key (column << 16 | row) in the blend configuration, at its scale.
+    void GetBlendAtlasPlacement(int32_t column, int32_t row, float out[3]) const override;
+    bool GetLoadedBounds(math3d::BoundingBox& out) override;
 
-    // ISystemTerrain: the chunks take it up when they draw their water.
-    void SetWaterTechType(int32_t) override {}
+    // ISystemTerrain: every loaded and cached chunk's water takes a draw item of that technique type.
+    void SetWaterTechType(int32_t type) override;
 
     // Viewers.
     void SetViewerPosition(int32_t id, const Vector3& position);
@@ -204,16 +208,16 @@ public:
 
     // What the chunks' drawing takes from the terrain: the layers' replacement textures (null: the
     // chunk's own), the blend atlas with its scale and entries, the bake textures and the water material.
-    render::ITexture* GetGlobalTexture(int32_t index) const;
-    render::ITexture* GetBlendAtlas() const { return blendAtlas; }
+    render::ITexture* GetGlobalTexture(int32_t index) const override;
+    render::ITexture* GetBlendAtlas() const override { return blendAtlas; }
     float GetBlendAtlasScale() const { return blendAtlasScale; }
     const std::map<int32_t, std::pair<float, float>>& GetBlendAtlasEntries() const { return blendAtlasEntries; }
     // 0: the diffuse or only texture, 1: the light map.
-    render::ITexture* GetBakeTexture(int32_t slot) const {
+    render::ITexture* GetBakeTexture(int32_t slot) const override {
         return slot == 0 || slot == 1 ? bakeTextures[slot] : nullptr;
     }
-    bool IsBakeLoaded() const { return bakeLoaded; }
-    render::IMaterial* GetWaterMaterial() const { return waterMaterial; }
+    bool IsBakeLoaded() const override { return bakeLoaded; }
+    render::IMaterial* GetWaterMaterial() const override { return waterMaterial; }
     world::Scene* GetScene() const { return scene; }
 
 private:

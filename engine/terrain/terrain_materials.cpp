@@ -122,6 +122,7 @@ bool TerrainMaterials::BuildWaterGrid(device::ZuboDevice& device, int32_t dimens
     if (!waterGrid)
         return false;
     waterGrid->Init(vertices.data());
+    waterGridSize = dimension;
     return true;
 }
 

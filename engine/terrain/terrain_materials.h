@@ -53,6 +53,8 @@ public:
     const LayerMatrices& GetLayerMatrices() const { return layerMatrices; }
     device::DeviceVertexBuffer* GetTexCoordBuffer() const { return texCoords.Get(); }
     device::DeviceVertexBuffer* GetWaterGrid() const { return waterGrid.Get(); }
+    // Cells a side of the water grid; 0 before it is built.
+    int32_t GetWaterGridSize() const { return waterGrid ? waterGridSize : 0; }
     // The scene's fog and weather as the last InitTechniques took them, for the chunks' own materials.
     const ChunkMaterialLook& GetLook() const { return look; }
     ChunkMaterialLook& GetLook() { return look; }
@@ -64,6 +66,7 @@ private:
     LayerMatrices layerMatrices{};
     RefPtr<device::DeviceVertexBuffer> texCoords;
     RefPtr<device::DeviceVertexBuffer> waterGrid;
+    int32_t waterGridSize = 0;
     ChunkMaterialLook look;
 };
 

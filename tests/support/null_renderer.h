@@ -219,6 +219,7 @@ public:
         return found != extTechniques.end() ? found->second : nullptr;
     }
     std::map<uint32_t, render::IExtTechnique*> extTechniques;
+    render::IRenderEffect* CreateRenderEffect(uint32_t, int32_t) override { return nullptr; }
     void SetPlaneShadowBlend(bool) override {}
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetShadowMapRenderSkip(bool) override {}

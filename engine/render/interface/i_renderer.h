@@ -105,6 +105,7 @@ class ITextureShader;
 class IWeather;
 class ShaderMacro;
 class IExtTechnique;
+class IRenderEffect;
 class ILightBase;
 class ILightUsage;
 class IPostProcessTarget;
@@ -437,6 +438,9 @@ public:
     // is none. Check mode 0 takes it whatever the device, 1 only when the device meets its needs,
     // 2 falls back to a kind the device meets.
     virtual IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) = 0;
+    // The effect drawing with a technique type: the water kinds 8 and 9, the advanced one falling back to
+    // the simple one on a device that fails it; null for other types. The caller releases it.
+    virtual IRenderEffect* CreateRenderEffect(uint32_t techniqueType, int32_t flag) = 0;
     // The main scene's once-a-frame passes (the skin cache among them); null before the render module
     // installs them.
     virtual ISceneFramePasses* GetSceneFramePasses() = 0;

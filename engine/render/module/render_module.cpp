@@ -54,6 +54,7 @@
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/render/water/advanced_water_technique.h"
 #include "engine/render/water/simple_water_technique.h"
+#include "engine/render/water/water_render_effect.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
@@ -204,6 +205,8 @@ void RenderModule::RegisterManagers() {
     ExtTechniqueRegistry::SetWaterKinds(&SimpleWaterTechnique::Instance(), &AdvancedWaterTechnique::Instance());
     managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
     renderer->SetExtTechniques(&extensions);
+    waterEffects = std::make_unique<WaterEffectFactory>(*renderer);
+    renderer->SetRenderEffects(waterEffects.get());
     extTargets = std::make_unique<PipelineExtTargets>(*pipeline);
     GetExtServices().renderer = renderer.get();
     GetExtServices().owner = &D3DDevice::Instance();
@@ -285,7 +288,9 @@ void RenderModule::Release() {
         renderer->SetVideoPrimitive(nullptr);
         renderer->SetSceneFramePasses(nullptr);
         renderer->SetExtTechniques(nullptr);
+        renderer->SetRenderEffects(nullptr);
     }
+    waterEffects.reset();
     GetExtServices() = ExtServices{};
     ExtTechniqueRegistry::SetDecalManagerInit({});
     SetShadowMapMgr(nullptr);

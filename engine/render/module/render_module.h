@@ -41,6 +41,7 @@ class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 class VideoPrimitive;
+class WaterEffectFactory;
 
 // The engine module "render.dll": makes the renderer on the device owner with its post-process
 // pipeline, publishes both, and reads the render quality document and the shader macro tables.
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<RendererMirrorServices> mirrorServices;
     // The main scene's skinning, water and mirror passes; gone before the mirrors' services.
     std::unique_ptr<SceneFramePasses> framePasses;
+    std::unique_ptr<WaterEffectFactory> waterEffects;
     // The pipeline as the technique extensions reach it; gone with the pipeline.
     std::unique_ptr<PipelineExtTargets> extTargets;
     // The shadow effect's variants of the direction and of the point maps.

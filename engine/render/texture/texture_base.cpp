@@ -369,10 +369,22 @@ std::shared_ptr<image::Surface> TextureBase::ReadSourceLevel0() {
     return file.DecodeLevel0Argb();
 }
 
+// A texture made in memory has no file to re-read: its texels are the device's.
+std::shared_ptr<image::Surface> TextureBase::ReadCurrentLevel0() {
+    if (format != image::PixelFormat::A8R8G8B8 || width == 0 || height == 0) {
+        return nullptr;
+    }
+    auto surface = std::make_shared<image::Surface>(width, height, format, 0);
+    if (surface->GetData() == nullptr || !FillFromCurrentTexels(*surface, 0, nullptr)) {
+        return nullptr;
+    }
+    return surface;
+}
+
 uint32_t TextureBase::GetPixelColor(int32_t x, int32_t y) {
     if (!cachedImageRead) {
         cachedImageRead = true;
-        cachedImage = ReadSourceLevel0();
+        cachedImage = filePath.empty() ? ReadCurrentLevel0() : ReadSourceLevel0();
     }
     if (cachedImage == nullptr || x < 0 || y < 0 || static_cast<uint32_t>(x) >= cachedImage->GetWidth() ||
         static_cast<uint32_t>(y) >= cachedImage->GetHeight()) {
@@ -517,6 +529,11 @@ void TextureBase::Unlock(uint32_t level, uint32_t face) {
             y = levelHeight - std::min(levelHeight, lockY + lockSurface->GetHeight());
         }
         texture->Update(level, lockX, y, face, lockSurface->GetData(), nullptr, false);
+        // What a texture made in memory read before the write is stale.
+        if (filePath.empty()) {
+            cachedImage.reset();
+            cachedImageRead = false;
+        }
     }
     lockSurface.reset();
 }

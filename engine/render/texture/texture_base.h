@@ -186,6 +186,8 @@ protected:
     void StoreUsage(int32_t value);
     // The decoded source at level 0 as A8R8G8B8, read again from the file; empty when it cannot be read.
     std::shared_ptr<image::Surface> ReadSourceLevel0();
+    // Level 0's current texels (A8R8G8B8 only) read back from the device; null where they cannot be.
+    std::shared_ptr<image::Surface> ReadCurrentLevel0();
     bool NameIsGenerated() const { return name.c_str()[0] == '<'; }
     // Fills the surface with the current texels of that level and face: from the device where it can, else from
     // the source image.

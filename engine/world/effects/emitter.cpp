@@ -109,6 +109,7 @@ bool Emitter::InitFromData(const SfxBaseData* data, uint32_t flags) {
     spreadWidth2 = emitter.refThickerLen;
     shapeInside = emitter.inside;
     shapePoints = emitter.shapePoints;
+    shapeJitter = emitter.shapeJitter;
     BuildEmissionBasis(emitter.emissionDirDegree.Evaluate(0.5f));
     spawnFunction = PickShape(emissionType);
 

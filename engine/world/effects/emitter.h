@@ -281,6 +281,7 @@ public:
     Vector3 axisU{1.0f, 0.0f, 0.0f};
     Vector3 axisV{0.0f, 0.0f, 1.0f};
     std::vector<Vector2> shapePoints;
+    Vector2 shapeJitter{0.0f, 0.0f};
     FrameInputs frameInputs;
     math3d::Random ownRandom;
     bool ownStream = false;

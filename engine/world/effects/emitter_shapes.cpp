@@ -118,7 +118,10 @@ void TrackShape(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
     if (points.empty())
         return;
     const Vector2& point = points[f.random.GetInt(0, static_cast<uint32_t>(points.size()))];
-    position = {point.x * f.radius, Uniform(f.random, -f.height, f.height), point.y * f.radius};
+    const Vector2& jitter = f.emitter.shapeJitter;
+    const float x = point.x + Uniform(f.random, -jitter.x, jitter.x);
+    const float z = point.y + Uniform(f.random, -jitter.y, jitter.y);
+    position = {x * f.radius, Uniform(f.random, -f.height, f.height), z * f.radius};
     velocity = {0.0f, -f.Speed(), 0.0f};
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/i_ext_technique.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/space/i_terrain_module.h"
 #include "engine/world/space/world_services.h"
 #include "engine/world/effects/sfx_factory.h"
@@ -13,6 +16,8 @@ constexpr uint32_t kFirstSeed = 0x12345678;
 constexpr uint32_t kSecondSeed = 0x87654321;
 constexpr uint32_t kEffectSeedRange = 1000000;
 constexpr int32_t kHighestSfxRenderLevel = 4;
+// The extension lookup's mode that falls back to a kind the device meets.
+constexpr int32_t kFallBackCheck = 2;
 
 }  // namespace
 
@@ -76,6 +81,14 @@ void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) 
 }
 
 void WorldController::SetWaterTechnique(int32_t techType) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    render::IExtTechnique* found = renderer != nullptr && techType >= 0
+                                       ? renderer->GetExtTechnique(static_cast<uint32_t>(techType), kFallBackCheck)
+                                       : nullptr;
+    // Only the water kinds (the advanced one may have fallen back to the simple one) draw water.
+    const uint32_t kind = found != nullptr ? found->GetType() : 0;
+    if (kind != render::kExtTechSimpleWater && kind != render::kExtTechAdvancedWater)
+        return;
     if (ITerrainModule* terrain = GetWorldServices().terrain)
         terrain->SetWaterTechType(techType);
 }

@@ -56,7 +56,7 @@ void ShadowMapDependency::Render() {
     if (instancing != nullptr)
         instancing->Render(*queue, kShadowPass);
     for (ISpaceObject* caster : individualCasters)
-        served->SubmitObjectAlone(*caster, *queue);
+        served->SubmitGeometryAlone(*caster, *queue);
 }
 
 bool ShadowMapDependency::Fit(render::ICameraBase&) {

@@ -530,6 +530,14 @@ bool ModelSkeletal::DecideUpdate() {
 }
 
 void ModelSkeletal::Update() {
+    // One step per frame, whoever asks: a script's update in the frame the scene already stepped the
+    // model in would play its animation at twice the speed.
+    if (game::IGame* game = GetWorldServices().game) {
+        const int64_t frame = game->GetFrameCount();
+        if (frame == steppedFrame)
+            return;
+        steppedFrame = frame;
+    }
     Model::Update();
     // The physics moves the model: its box is the node's.
     if (const ISpaceObject::IPhysicsListener* physics = ActivePhysics()) {

@@ -352,6 +352,8 @@ private:
     bool taskPosted = false;
     // This frame's update evaluates the pose; read by the late half on the main thread.
     bool poseEvaluated = true;
+    // The game frame the model last stepped in; none yet.
+    int64_t steppedFrame = -1;
     // The cache could not skin the model: it skins in its draws until the cache is switched on again.
     bool skinCacheRefused = false;
 };

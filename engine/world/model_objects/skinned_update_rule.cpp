@@ -25,7 +25,9 @@ bool DecideBySize(const SkinnedUpdateInputs& in) {
     if (in.ratio > d[2]) {
         return in.frame % 6 != 0;
     }
-    if (in.ratio > d[3]) {
+    // Set with three distances, the scripts' table has the third step skip one frame of two; a fourth
+    // distance puts a step of one of three before it.
+    if (std::fabs(d[3]) > kUnsetThreshold && in.ratio > d[3]) {
         return in.frame % 3 != 0;
     }
     return in.frame % 2 != 0;

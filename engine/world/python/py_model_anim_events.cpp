@@ -77,7 +77,11 @@ PyObject* ClearTrigger(ModelSkeletal& model, PyObject* animation, PyObject* trig
         Py_RETURN_FALSE;
     // None clears every key of the animation, and every socket.
     const char* key = trigger == Py_None ? nullptr : PyString_AsString(trigger);
-    const int32_t at = socket == nullptr || socket == Py_None ? -1 : SocketArgument(model, socket);
+    // A socket the model lacks (its warning logged) clears nothing: taken as no socket, it would drop the
+    // key's triggers that have none.
+    const int32_t at = socket == nullptr || socket == Py_None ? -1 : ResolveSocketArg(model, socket);
+    if (at < 0 && socket != nullptr && socket != Py_None)
+        Py_RETURN_FALSE;
     model.GetAnimEvents().ClearEventEffects(index, key, at);
     Py_RETURN_TRUE;
 }
@@ -120,7 +124,7 @@ PyMethodDef g_methods[] = {
         "animation's key fires."),
     TargetFunction<"clear_trigger", "OO|O", SkinnedOwner, &ClearTrigger, nullptr>(
         "clear_trigger(anim, trigger, socket=None) -> bool: drops the script triggers of the key (None: every key) "
-        "and socket (None: every socket)."),
+        "and socket (None: every socket); False when the animation or the socket is not found."),
     UnparsedTargetFunction<"clear_all_triggers", ModelOwner, &ClearAllTriggers>(
         "clear_all_triggers() -> True: drops every script trigger and what it plays."),
     TargetFunction<"set_ignored_trigger_types", "O", ModelOwner, &SetIgnoredTriggerTypes>(

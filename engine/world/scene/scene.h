@@ -306,6 +306,7 @@ public:
     // Puts one object's draws into another view's queue (a shadow map's, a mirror's): a model's render
     // contexts, or what a scene drawable submits; other objects draw nothing.
     void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) override;
+    void SubmitGeometryAlone(ISpaceObject& object, render::ISceneContext& queue) override;
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 

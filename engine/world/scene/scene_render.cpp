@@ -198,6 +198,15 @@ void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue
         found.drawable->Submit(queue, {});
 }
 
+void Scene::SubmitGeometryAlone(ISpaceObject& object, render::ISceneContext& queue) {
+    const DrawnObjectTable::Entry found = drawnObjects.Find(&object);
+    if (found.drawable == nullptr) {
+        SubmitObjectAlone(object, queue);
+        return;
+    }
+    found.drawable->RenderGeometryOnly(queue);
+}
+
 void Scene::RegisterDrawnObject(ISpaceObject* object) {
     IVisibleObject* visible = object->AsVisibleObject();
     if (visible == nullptr)

@@ -143,6 +143,7 @@ void EmitterData::ReadBones(utils::IXmlDoc& node) {
 
 void EmitterData::ReadShape() {
     shapePoints.clear();
+    shapeJitter = {0.0f, 0.0f};
     TrackData* track = trkShapeFile[0] != '\0' ? TrackDataMgr::Instance().GetTrackData(trkShapeFile) : nullptr;
     if (track == nullptr || track->nodes.empty()) {
         common::LogError("emitter data create trk file failed");
@@ -157,7 +158,7 @@ void EmitterData::ReadShape() {
         polygon.push_back({position.x, position.y});
     }
     TrackDataMgr::Instance().ReleaseTrackData(track);
-    EmitterShape::BuildPoints(polygon, trkShapeSample, shapePoints);
+    EmitterShape::BuildPoints(polygon, trkShapeSample, shapePoints, &shapeJitter);
 }
 
 uint32_t EmitterData::GetMemSize() const {

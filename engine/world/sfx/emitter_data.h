@@ -76,6 +76,8 @@ public:
     math3d::Curve emissionDirDegree;
     // From the shape track (emission type 9) and "SelBindBonesIdx" (emission type 7).
     std::vector<Vector2> shapePoints;
+    // The x and z jitter about each shape point.
+    Vector2 shapeJitter{0.0f, 0.0f};
     std::vector<uint16_t> boneIndices;
 
 protected:

@@ -42,8 +42,11 @@ bool EmitterShape::Contains(const std::vector<Vector2>& polygon, const Vector2& 
     return inside;
 }
 
-bool EmitterShape::BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points) {
+bool EmitterShape::BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points,
+                               Vector2* jitter) {
     points.clear();
+    if (jitter != nullptr)
+        *jitter = {0.0f, 0.0f};
     if (polygon.size() < 3) {
         common::LogError("must more than 2 keypoints in track of emitter data");
         return false;
@@ -72,6 +75,8 @@ bool EmitterShape::BuildPoints(const std::vector<Vector2>& polygon, uint32_t sam
     rows = std::min(rows, cellLimit / columns);
     const float halfX = width / static_cast<float>(columns) / 2.0f;
     const float halfY = height / static_cast<float>(rows) / 2.0f;
+    if (jitter != nullptr)
+        *jitter = {halfX, halfY};
     for (uint32_t i = 0; i < columns; ++i) {
         for (uint32_t j = 0; j < rows; ++j) {
             const Vector2 centre{low.x + static_cast<float>(2 * i + 1) * halfX,

@@ -17,8 +17,10 @@ public:
     // Every cell tests every edge: a polygon of many points gets fewer cells.
     static constexpr uint64_t kMaxEdgeTests = uint64_t{1} << 26;
 
-    // False, with no points, for a polygon that cannot be sampled.
-    static bool BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points);
+    // False, with no points, for a polygon that cannot be sampled. The jitter, when asked for, is a cell's
+    // half size: a particle may start anywhere in its point's cell.
+    static bool BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points,
+                            Vector2* jitter = nullptr);
     // Whether the point lies inside the closed polygon: its ray to the left crosses an odd number of edges.
     static bool Contains(const std::vector<Vector2>& polygon, const Vector2& point, float left);
     // The shoelace area, never negative.

@@ -143,12 +143,15 @@ void Camera::ScreenToWorld(const Vector2& screen, render::Ray& out, uint8_t targ
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr)
         return;
+    NotifyMoved();
     Vector3 nearPoint{0.0f, 0.0f, 0.0f}, farPoint{0.0f, 0.0f, 0.0f};
     if (!renderCamera->ScreenToViewSegment(screen, nearPoint, farPoint, target))
         return;
-    const Vector3 origin = node->LocalToWorld(nearPoint);
+    // The ray leaves the view world_to_screen projects through: the shaken one while shakes move it.
+    const Matrix view = shaken ? node->GetWorldMatrix() * shakes->offsetMatrix : node->GetWorldMatrix();
+    const Vector3 origin = nearPoint * view;
     out.origin = origin;
-    out.direction = node->LocalToWorld(farPoint) - origin;
+    out.direction = farPoint * view - origin;
 }
 
 CameraFactory& CameraFactory::Instance() {

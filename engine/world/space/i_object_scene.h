@@ -54,6 +54,9 @@ public:
     virtual void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group) = 0;
     // Puts one object's draws into another view's queue (a shadow map's, a mirror's).
     virtual void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) = 0;
+    // The same for a pass that wants the geometry alone (a shadow map's): an object with a geometry-only
+    // form gives only that.
+    virtual void SubmitGeometryAlone(ISpaceObject& object, render::ISceneContext& queue) = 0;
 
 protected:
     ~IObjectScene() = default;

@@ -375,6 +375,8 @@ void SpaceNode::SetTransformDirty() {
             node.scene->QueueChangedNode(&node);
         node.changed = true;
         node.worldDirty = true;
+        // The cached matrices describe the old placement.
+        node.InvalidateMatrices();
         return true;
     });
 }

@@ -34,11 +34,12 @@ Matrix InverseOf(const Matrix& matrix, const Transform& record) {
 void SpaceNode::UpdateWorld() {
     if (!worldDirty)
         return;
-    // A node whose parent still waits keeps its old placement until the parent is brought up to date (the
-    // scene's flush goes parents first); a node without one follows its own local placement and track.
-    if (parent == nullptr || !parent->worldDirty)
-        RecomputeWorld();
-    worldDirty = parent != nullptr && parent->worldDirty;
+    // A read after a write sees the write: a parent still waiting for the scene's flush is brought up to
+    // date first, so a carried node read right after its carrier moved stands where the carrier now puts it.
+    if (parent != nullptr)
+        parent->UpdateWorld();
+    RecomputeWorld();
+    worldDirty = false;
 }
 
 Transform SpaceNode::GetParentTransform() {
@@ -201,9 +202,10 @@ void SpaceNode::SetWorldMatrix(const Matrix& matrix) {
         local.FromMatrix(matrix);
     }
     world.FromMatrix(matrix);
+    SetTransformDirty();
+    // Kept as given (a skewed parent's child has no record that rebuilds it) until the next flush.
     worldMatrix = matrix;
     worldMatrixValid = true;
-    SetTransformDirty();
 }
 
 void SpaceNode::SetPlacement(const Vector3& position, const Vector3& forward, const Vector3& up) {

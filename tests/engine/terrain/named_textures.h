@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/terrain/chunk_texture.h"
@@ -12,7 +13,14 @@ class NamedTexture final : public zubo::testing::NullTexture {
 public:
     explicit NamedTexture(const char* name) : name(name) {}
     const char* GetName() override { return name.c_str(); }
+    void GetSize(uint32_t* outWidth, uint32_t* outHeight) override {
+        *outWidth = width;
+        *outHeight = height;
+    }
     void AddRef() override { ++references; }
+    // What GetSize answers; a test sets it.
+    uint32_t width = 0;
+    uint32_t height = 0;
     void Release() override {
         if (--references == 0)
             delete this;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,11 @@ public:
     bool ReleaseRenderContext(render::RenderContext* item) override { return render::RenderContext::Delete(item); }
     render::RenderOverrides* CreateOverrides() override { return new render::RenderOverrides; }
     void DestroyOverrides(render::RenderOverrides* overrides) override { delete overrides; }
+    // What a test makes for an effect; none without.
+    render::IRenderEffect* CreateRenderEffect(uint32_t type, int32_t flag) override {
+        return makeEffect ? makeEffect(type, flag) : nullptr;
+    }
+    std::function<render::IRenderEffect*(uint32_t, int32_t)> makeEffect;
 
     std::mutex lock;
     std::deque<std::unique_ptr<render::stand_in::StandInTechnique>> techniques;

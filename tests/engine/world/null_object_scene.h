@@ -28,6 +28,7 @@ public:
     void FrustumCast(const math3d::Frustum&, IQuery&) override {}
     void AabbCast(const math3d::BoundingBox&, IObjectQuery&, const char*) override {}
     void SubmitObjectAlone(ISpaceObject&, render::ISceneContext&) override {}
+    void SubmitGeometryAlone(ISpaceObject&, render::ISceneContext&) override {}
 
     ICamera* activeCamera = nullptr;
     std::string skyBoxPath;

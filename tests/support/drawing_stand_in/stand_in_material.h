@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ public:
     void SetQueryParameters(const QueryParameters*) override {}
     bool SetTechniqueByName(int32_t, const char*) override { return false; }
     void SetTextureFile(uint32_t, const char*, const char*) override {}
-    void SetTexture(uint32_t, ITexture*, const char* var) override {
+    void SetTexture(uint32_t, ITexture* texture, const char* var) override {
         texturesSet.emplace_back(var != nullptr ? var : "");
+        namedTextures[var != nullptr ? var : ""] = texture;
     }
     void SetVarBool(uint32_t, bool, const char*) override {}
     void SetVarInt(uint32_t, int32_t, const char*) override {}
@@ -76,7 +78,8 @@ public:
     void SetFloatArray(uint32_t, const float* data, uint32_t count, const char* var) override {
         floatArrays[var != nullptr ? var : ""].assign(data, data + count);
     }
-    uint32_t GetVarType(uint32_t) override { return 0; }
+    // A parameter the test declared answers the float type.
+    uint32_t GetVarType(uint32_t key) override { return declared.count(key) != 0 ? 1 : 0; }
     bool GetVarBool(uint32_t, bool*) override { return false; }
     bool GetVarFloat(uint32_t, float*) override { return false; }
     bool GetVarVector4(uint32_t, float*) override { return false; }
@@ -103,7 +106,12 @@ public:
     std::vector<TextureParamInfo> GetTextureParams() override { return textureParams; }
     bool SetBuiltinTexture(uint32_t slot, ITexture* texture) override {
         builtinTextures[slot] = texture;
-        return true;
+        return refusedSlots.count(slot) == 0;
+    }
+    bool SetBuiltinMatrix(uint32_t slot, const float* matrix) override { return Builtin(slot, matrix, 16); }
+    bool SetBuiltinVector(uint32_t slot, const float* vector) override { return Builtin(slot, vector, 4); }
+    bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) override {
+        return Builtin(slot, vectors, 4 * count);
     }
 
     ITechnique* technique;
@@ -126,11 +134,24 @@ public:
     std::vector<TextureParamInfo> textureParams;
     std::vector<std::string> texturesSet;
     std::map<uint32_t, std::array<float, 16>> textureMatrices;
-    // The textures of the built-in slots, by slot.
+    // The textures of the built-in slots, by slot; the values of the others; the slots refused.
     std::map<uint32_t, ITexture*> builtinTextures;
+    std::map<uint32_t, std::vector<float>> builtinValues;
+    std::set<uint32_t> refusedSlots;
+    // The parameter keys it declares, and the last texture set under each name.
+    std::set<uint32_t> declared;
+    std::map<std::string, ITexture*> namedTextures;
     bool drawBoundTexture = false;
     int references = 1;
     int rebuilds = 0;
+
+private:
+    bool Builtin(uint32_t slot, const float* values, uint32_t count) {
+        if (refusedSlots.count(slot) != 0)
+            return false;
+        builtinValues[slot].assign(values, values + count);
+        return true;
+    }
 };
 
 }  // namespace zubo::render::stand_in

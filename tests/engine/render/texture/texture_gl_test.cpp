@@ -149,8 +149,26 @@ TEST_F(TextureGLTest, SubstitutesAndDefaultsHoldTheirTexels) {
         static_cast<TextureBase*>(manager->CreateColorTexture(4, 4, 0xFF2040C0, image::PixelFormat::A8R8G8B8, false));
     std::memcpy(&texel, DriverTexels(*colour, 0).data() + 20, 4);
     EXPECT_EQ(texel, 0xFF2040C0u);
+    // Textures made in memory have no file to re-read: their pixel colours are their current texels, also
+    // after a write.
+    EXPECT_EQ(colour->GetPixelColor(1, 1), 0xFF2040C0u);
+    ITexture* written = manager->CreateEmptyTexture("written", 4, 4, image::PixelFormat::A8R8G8B8, 0, 1, 0, 0);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->GetPixelColor(4, 0), 0u) << "outside the texture";
+    void* data = nullptr;
+    uint32_t pitch = 0;
+    const math3d::_Rect<int32_t> corner{2, 1, 4, 3};
+    for (const uint32_t value : {0x11223344u, 0xFF8040C0u}) {
+        ASSERT_TRUE(written->Lock(&data, &pitch, false, 0, 0, &corner, 0));
+        for (uint32_t row = 0; row < 2; ++row) {
+            for (uint32_t col = 0; col < 2; ++col)
+                std::memcpy(static_cast<uint8_t*>(data) + row * pitch + col * 4, &value, 4);
+        }
+        written->Unlock(0, 0);
+        EXPECT_EQ(written->GetPixelColor(3, 2), value) << "written at the rectangle's corner";
+    }
     for (ITexture* texture :
-         {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red), static_cast<ITexture*>(colour)}) {
+         {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red), static_cast<ITexture*>(colour), written}) {
         texture->Release();
     }
 }

@@ -19,6 +19,8 @@
 #include "engine/render/water/advanced_water_technique.h"
 #include "engine/render/water/simple_water_technique.h"
 #include "engine/render/water/water_planes.h"
+#include "engine/render/water/water_render_effect.h"
+#include "tests/support/recording_device/recording_device.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/render/mirror/mirror_test_support.h"
 #include "tests/engine/render/recording_back_ends.h"
@@ -55,6 +57,10 @@ public:
     ITexture* LoadTexture(const char* name, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
         textureNames.push_back(name);
         return &textures.emplace_back();
+    }
+    // The registry's kinds, as the renderer hands them out.
+    IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override {
+        return ExtTechniqueRegistry::Instance().Get(type, checkMode);
     }
 
     // The technique names the effect holds; empty: every name.
@@ -279,6 +285,52 @@ TEST_F(WaterTechniquesTest, TheRegistryAnswersTypeNineByCheckMode) {
     EXPECT_EQ(registry.Get(kExtTechAdvancedWater, 1), nullptr);
     EXPECT_TRUE(log.Contains("ExtTechnique <AdvancedWater> exceed the device caps."));
     EXPECT_EQ(registry.Get(kExtTechAdvancedWater, 2), static_cast<IExtTechnique*>(&SimpleWaterTechnique::Instance()));
+    registry.ShutdownAll();
+}
+
+// The renderer's water effect: the kind's draw item and textures, the item prepared by the kind per view.
+TEST_F(WaterTechniquesTest, WaterEffectsComeForTheWaterKindsAndFallBackOnADeviceTheAdvancedOneExceeds) {
+    ExtTechniqueRegistry& registry = ExtTechniqueRegistry::Instance();
+    registry.Register(SimpleWaterTechnique::Instance());
+    registry.Register(water);
+    ASSERT_TRUE(SimpleWaterTechnique::Instance().Init());
+    WaterEffectFactory factory(renderer);
+    device::DeviceCaps& caps = static_cast<zubo::testing::RecordingDevice*>(stand.owner->GetDevice())->Caps();
+    struct Case {
+        uint32_t type;
+        bool meetsAdvanced;
+        uint32_t kind;  // 0: no effect
+    };
+    const Case cases[] = {{kExtTechSimpleWater, false, kExtTechSimpleWater},
+                          {kExtTechAdvancedWater, false, kExtTechSimpleWater},
+                          {kExtTechAdvancedWater, true, kExtTechAdvancedWater},
+                          {kExtTechGlow, true, 0},
+                          {kExtTechCpuGlow, true, 0}};
+    for (const Case& c : cases) {
+        caps.maxTextureUnits = caps.maxTextureBlendStages = c.meetsAdvanced ? 8 : 0;
+        caps.maxUserClipPlanes = c.meetsAdvanced ? 1 : 0;
+        IRenderEffect* effect = factory.CreateRenderEffect(c.type, 1);
+        if (c.kind == 0) {
+            EXPECT_EQ(effect, nullptr) << c.type;
+            continue;
+        }
+        ASSERT_NE(effect, nullptr) << c.type;
+        EXPECT_EQ(effect->GetKind(), c.kind) << c.type;
+        RenderContext* item = effect->GetRenderContext();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetQueueId(), kWaterQueue);
+        EXPECT_EQ(item->GetOverrides(), effect->GetTextures()) << "the item samples the effect's textures";
+        Place(*item, 0.0f, 1.5f);
+        effect->PrepareContext(*item, main);
+        if (c.kind == kExtTechAdvancedWater) {
+            EXPECT_EQ(water.GetWaterPlaneCount(main), 1u) << "the item's plane is the view's";
+            EXPECT_EQ(Texture(*effect->GetTextures(), 1), water.GetMirror(main)->GetTexture());
+            EXPECT_EQ(item->GetDrawInputs().textures.size(), effect->GetTextures()->GetTextures().size());
+        } else {
+            EXPECT_NE(item->GetMaterial(), nullptr) << "the simple water's material";
+        }
+        effect->Release();
+    }
     registry.ShutdownAll();
 }
 

@@ -26,8 +26,10 @@ inline std::string ServeGroundFiles(render::material_test::ResFolder& res, int s
     return world::ServeTexture(res, "terrain/ground.png", BlockTexels(side), side, side, "");
 }
 
-// The "triangle" lines of the triangles the chunk's index list emits, placed at `at`.
-inline void WriteChunkTriangles(std::ostream& out, const ChunkLod& chunk, const Vector3& at) {
+// The "triangle" lines of the triangles the chunk's index list emits, placed at `at`, each line ending in
+// `suffix` (" 1": drawn with the baked texture).
+inline void WriteChunkTriangles(std::ostream& out, const ChunkLod& chunk, const Vector3& at,
+                                const std::string& suffix = "") {
     const std::vector<uint16_t>& list = chunk.GetIndices();
     const std::vector<float>& positions = chunk.GetData().GetPositions();
     for (size_t t = 0; t + 2 < list.size(); t += 3) {
@@ -36,7 +38,25 @@ inline void WriteChunkTriangles(std::ostream& out, const ChunkLod& chunk, const 
             const float* p = &positions[size_t{3} * list[t + k]];
             values.insert(values.end(), {p[0] + at.x, p[1] + at.y, p[2] + at.z});
         }
-        out << world::Line("triangle", values.data(), values.size());
+        std::string line = world::Line("triangle", values.data(), values.size());
+        out << line.insert(line.size() - 1, suffix);
+    }
+}
+
+// The "watertriangle" lines of the chunk's water list over the flat water grid (cells of `cell`), at its level.
+inline void WriteWaterTriangles(std::ostream& out, const ChunkLod& chunk, const Vector3& at, float cell) {
+    const std::vector<uint16_t>& list = chunk.GetWaterIndices();
+    const int32_t b = chunk.GetData().GetGridSize();
+    const float level = chunk.GetData().GetWater()->level;
+    for (size_t t = 0; t + 2 < list.size(); t += 3) {
+        std::vector<float> values;
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t i = list[t + k] % (b + 1);
+            const int32_t j = list[t + k] / (b + 1);
+            values.insert(values.end(), {static_cast<float>(i - b / 2) * cell + at.x, level + at.y,
+                                         static_cast<float>(j - b / 2) * cell + at.z});
+        }
+        out << world::Line("watertriangle", values.data(), values.size());
     }
 }
 

@@ -588,6 +588,46 @@ TEST_F(ParticlePolyTest, EmissionShapesPlaceAndAimTheirParticles) {
     }
 }
 
+// The track shape starts a particle anywhere in its point's cell: x and z spread uniformly over the point
+// plus or minus their jitter, times the radius; a uniform spread of half width j has the variance j * j / 3.
+TEST_F(ParticlePolyTest, TheTrackShapeSpreadsItsPointsByTheirJitter) {
+    data.emissionRadius.AddKey(0.0f, 2.0f);
+    data.emissionHight = 3.0f;
+    data.minSpriteVelocity.AddKey(0.0f, 1.0f);
+    data.maxSpriteVelocity.AddKey(0.0f, 1.0f);
+    data.emissionType = 9;
+    data.shapePoints = {{0.5f, -0.25f}};
+    data.shapeJitter = {0.25f, 0.5f};
+    ASSERT_TRUE(Make());
+    constexpr int kDraws = 4000;
+    double sum[2] = {0.0, 0.0}, squares[2] = {0.0, 0.0};
+    float low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f};
+    for (int i = 0; i < kDraws; ++i) {
+        Vector3 position;
+        Vector3 velocity;
+        effect->spawnFunction(*effect, position, velocity, 0.0f);
+        const float offsets[2] = {position.x / 2.0f - 0.5f, position.z / 2.0f + 0.25f};
+        for (int c = 0; c < 2; ++c) {
+            sum[c] += offsets[c];
+            squares[c] += offsets[c] * offsets[c];
+            low[c] = std::min(low[c], offsets[c]);
+            high[c] = std::max(high[c], offsets[c]);
+        }
+        EXPECT_LE(std::fabs(position.y), 3.0f);
+    }
+    const float jitter[2] = {0.25f, 0.5f};
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c == 0 ? "x" : "z");
+        EXPECT_GE(low[c], -jitter[c] - 1e-5f);
+        EXPECT_LE(high[c], jitter[c] + 1e-5f);
+        EXPECT_LT(low[c], -0.95f * jitter[c]);
+        EXPECT_GT(high[c], 0.95f * jitter[c]);
+        const double mean = sum[c] / kDraws;
+        EXPECT_NEAR(mean, 0.0, 0.05 * jitter[c]);
+        EXPECT_NEAR(squares[c] / kDraws - mean * mean, jitter[c] * jitter[c] / 3.0, 0.1 * jitter[c] * jitter[c] / 3.0);
+    }
+}
+
 TEST_F(ParticlePolyTest, SleepAndActivePhasesAlternate) {
     data.particlesPerSecond = 10.0f;
     data.maxSpriteLifespan = data.minSpriteLifespan = 100.0f;

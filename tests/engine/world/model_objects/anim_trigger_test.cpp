@@ -207,6 +207,11 @@ protected:
         GetWorldSwitches() = saved;
     }
 
+    // One frame of the game: the model steps once in each.
+    void Step(ModelSkeletal& model) {
+        ++game.frames;
+        model.Update();
+    }
     ModelSkeletal* Make() {
         auto* model = dynamic_cast<ModelSkeletal*>(Create("skin_trig.gim"));
         EXPECT_NE(model, nullptr);
@@ -499,13 +504,13 @@ TEST_F(AnimTriggerTest, TheDispatchFiresTheTriggersOfTheFramesEvents) {
     model->SetIgnoredTriggerKinds({AnimTrigger::kSfx});
     Play(*model, "Walk");
     for (int i = 0; i < 8; ++i)
-        model->Update();
+        Step(*model);
     EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown) << "ignored kind";
     model->SetIgnoredTriggerKinds({});
     Play(*model, "Stand");
     Play(*model, "Walk");
     for (int i = 0; i < 8; ++i)
-        model->Update();
+        Step(*model);
     EXPECT_EQ(effect->GetState(), ISfxBase::kInactive) << "restarted by the trigger";
 
     // A stop-responding trigger on the clip that ended: each late update at the end stops it again.
@@ -515,7 +520,7 @@ TEST_F(AnimTriggerTest, TheDispatchFiresTheTriggersOfTheFramesEvents) {
         ->front()
         ->animStoppedRespond = true;
     for (int i = 0; i < 20; ++i)
-        model->Update();
+        Step(*model);
     ASSERT_EQ(animator.current.clock.Event(), utils::kTimeLineEnded);
     EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown);
     effect->Restart();
@@ -567,7 +572,7 @@ TEST_F(AnimTriggerTest, RegisteredEventEffects) {
         Play(*model, "Stand");
         Play(*model, "Walk");
         for (int i = 0; i < 8; ++i)
-            model->Update();
+            Step(*model);
     }
     EXPECT_EQ(plays("PlayEvent sound\\steps.fev:event\\hit 1 (0,0,0) - -1 none"), 2);
     EXPECT_EQ(plays("PlayEvent sound\\once 1 (0,0,0) - -1 none"), 1);
@@ -609,7 +614,7 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
         Play(*model, "Walk");
         size_t most = 0;
         for (int i = 0; i < 8; ++i) {
-            model->Update();
+            Step(*model);
             most = std::max(most, events.GetActiveEffectCount());
         }
         return most;
@@ -624,7 +629,7 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     // Restarted after their shutdown they play on: the model is in a scene, which an effect group's
     // restart needs.
     for (int i = 0; i < 4; ++i)
-        model->Update();
+        Step(*model);
     EXPECT_EQ(events.GetActiveEffectCount(), 2u) << "the restarted effects still play";
     SfxBase* restarted = EffectOn(*model, kFx);
     ASSERT_NE(restarted, nullptr);
@@ -633,7 +638,7 @@ TEST_F(AnimTriggerTest, StoppedEventEffectsStartAgainAndClearingAllGivesThemBack
     // Cleared while they play.
     Play(*model, "Walk");
     for (int i = 0; i < 8 && events.GetActiveEffectCount() == 0; ++i)
-        model->Update();
+        Step(*model);
     ASSERT_EQ(events.GetActiveEffectCount(), 2u);
     events.ClearAllEventEffects();
     EXPECT_EQ(events.GetActiveEffectCount(), 0u);

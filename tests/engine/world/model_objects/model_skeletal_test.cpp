@@ -18,6 +18,7 @@
 #include "engine/world/scene/world_content_makers.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/space/world_options.h"
+#include "engine/world/space/world_services.h"
 #include "engine/world/anim/anim_trigger_container.h"
 #include "engine/world/anim/anim_script_ref.h"
 #include "engine/world/anim/animator.h"
@@ -32,6 +33,7 @@
 #include "tests/engine/math3d/eigen_reference.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/support/null_game.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -145,6 +147,34 @@ TEST_F(ModelSkeletalTest, ProcessorSkinningPosesTheVerticesAsNumpyDoes) {
     ASSERT_EQ(expected.size(), size_t{segment->GetVertexCount()} * 3);
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(segment->GetPositions()[i], expected[i], 1e-4f) << i;
+}
+
+// A game whose frame the test counts.
+class FrameGame final : public zubo::testing::NullGame {
+public:
+    int32_t GetFrameCount() override { return frameCount; }
+    int32_t frameCount = 0;
+};
+
+// One step per game frame, whoever asks: a model updated twice in each frame (the scene, then a script)
+// walks as far as one updated once, and a new frame steps it again.
+TEST_F(ModelSkeletalTest, ASecondUpdateInTheSameFrameDoesNotStepAgain) {
+    FrameGame game;
+    GetWorldServices().game = &game;
+    ModelSkeletal* once = CreateSkinned("skin_body.gim");
+    ModelSkeletal* twice = CreateSkinned("skin_body.gim");
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(twice, nullptr);
+    Play(*once, "Walk");
+    Play(*twice, "Walk");
+    for (game.frameCount = 1; game.frameCount <= 10; ++game.frameCount) {
+        once->Update();
+        twice->Update();
+        twice->Update();
+    }
+    GetWorldServices().game = nullptr;
+    EXPECT_GT(RootSkinTranslation(*once).x, 0.5f);
+    EXPECT_EQ(RootSkinTranslation(*twice), RootSkinTranslation(*once));
 }
 
 // A member of another model's instancing basket never evaluates its own pose.

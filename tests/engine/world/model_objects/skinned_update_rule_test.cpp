@@ -33,6 +33,14 @@ TEST(SkinnedUpdateRule, FramesSkippedPerBand) {
         in.outsideView = c.outsideView;
         EXPECT_EQ(UpdatesOver(in, 7, 30), c.updates) << c.ratio << " " << c.outsideView;
     }
+    // Three distances (the fourth left 0): from the third on, one frame of two.
+    const Case three[] = {{0.3f, false, 28}, {0.15f, false, 25}, {0.07f, false, 15}, {0.01f, false, 15}};
+    for (const Case& c : three) {
+        SkinnedUpdateInputs in;
+        in.thresholds = {0.4f, 0.2f, 0.1f, 0.0f};
+        in.ratio = c.ratio;
+        EXPECT_EQ(UpdatesOver(in, 7, 30), c.updates) << "three distances, " << c.ratio;
+    }
 }
 
 // Between d2 and d1 a model updates on 14 of every 15 frames, and models with consecutive

@@ -38,6 +38,7 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(Run("frame[0] += 1\n"));
+            ++game.frames;
             skin->Update();
             game.queue.ProcessEvents();
         }

@@ -26,7 +26,7 @@ protected:
         SkinnedModelFixture::SetUp();
         ASSERT_TRUE(
             Run("skin = world.model('skin_body.gim', scene)\nplain = world.model('head.gim', scene)\n"
-                "skin.update()\nv = math3d.vector\n"
+                "next_frame(); skin.update()\nv = math3d.vector\n"
                 "def near(a, b):\n"
                 "    return abs(a.x - b.x) < 1e-3 and abs(a.y - b.y) < 1e-3 and abs(a.z - b.z) < 1e-3\n"));
         skin = SkinnedNamed("skin");
@@ -70,7 +70,8 @@ TEST_F(ModelIKScriptTest, TheSolverTypesAndTheModelsSolverSlot) {
     ASSERT_NE(solver->attached, nullptr);
     EXPECT_EQ(solver->attached->GetBoneIndex("knee"), 2);
     EXPECT_EQ(solver->attached->GetParentBone(2), 1);
-    ASSERT_TRUE(Run("skin.get_anim_ctrl(1).play_animation('Walk')\nskin.update()\nskin.update()\n"));
+    ASSERT_TRUE(Run(
+        "skin.get_anim_ctrl(1).play_animation('Walk')\nnext_frame(); skin.update()\nnext_frame(); skin.update()\n"));
     EXPECT_GE(solver->solves, 1) << "the pose is solved before it is skinned";
     EXPECT_EQ(solver->updates, solver->solves);
     ASSERT_TRUE(Run("skin.set_custom_ik_solver(None)\n"));
@@ -160,10 +161,10 @@ TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
             "    seen = [angle(point)]\n"
             "    for i in range(frames):\n"
             "        skin.look_at_camera('head', point, 0.3, 1.5)\n"
-            "        skin.update()\n"
+            "        next_frame(); skin.update()\n"
             "        seen.append(angle(point))\n"
             "    return seen\n"
-            "skin.get_anim_ctrl(1).play_animation('Stand')\nskin.update()\n"
+            "skin.get_anim_ctrl(1).play_animation('Stand')\nnext_frame(); skin.update()\n"
             "ahead = watch(v(3, 4, 3), 200)\n"
             "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"));
     ExpectShown({
@@ -171,8 +172,9 @@ TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
         {"all(0.0 <= s <= 0.3 + 1e-6 for s in steps)", "True"},
         {"ahead[-1] < 0.01", "True"},
     });
-    ASSERT_TRUE(Run(
-        "skin.reset_look_at_camera()\nskin.play_animation('Stand')\nskin.update()\nbehind = watch(v(0, 4, -5), 20)\n"));
+    ASSERT_TRUE(
+        Run("skin.reset_look_at_camera()\nskin.play_animation('Stand')\nnext_frame(); skin.update()\nbehind = "
+            "watch(v(0, 4, -5), 20)\n"));
     ExpectShown({{"abs(behind[-1] - behind[0]) < 1e-3 and behind[0] > 1.5", "True"}});
 }
 

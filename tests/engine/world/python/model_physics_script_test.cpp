@@ -191,7 +191,7 @@ TEST_F(ModelPhysicsScriptTest, EveryRowRaisesOnceTheModelIsDestroyed) {
 TEST_F(ModelPhysicsScriptTest, PhysicalBoneRowsNameEveryChainOrOneBoneAndPassOverTheRest) {
     ASSERT_NE(PlacedModel("skin", "skin_body.gim"), nullptr);
     ASSERT_NE(PlacedModel("plain", "head.gim"), nullptr);
-    ASSERT_TRUE(Run("skin.update()\n"));
+    ASSERT_TRUE(Run("next_frame(); skin.update()\n"));
     AnimationComponent* animation = SkinnedNamed("skin")->GetAnimation();
     ExpectShown({
         {"skin.enable_physical_bone('hip', True, 0)", "None"},
@@ -262,7 +262,7 @@ TEST_F(ModelPhysicsScriptTest, AChainDrivenThroughTheRowsStepsAsNumpysVerletChai
     };
     // Every update evaluates the pose, which the chain reads.
     ASSERT_TRUE(Run("skin.enable_frame_skipping(False)\nskin.position = " + vector(kChainNodePath[0]) +
-                    "\nskin.world_position\nskin.update()\n"));
+                    "\nskin.world_position\nnext_frame(); skin.update()\n"));
     char setup[512];
     std::snprintf(setup, sizeof(setup),
                   "skin.enable_physical_bone('hip', True, 0)\n"
@@ -281,8 +281,8 @@ TEST_F(ModelPhysicsScriptTest, AChainDrivenThroughTheRowsStepsAsNumpysVerletChai
     // Each step the node moves and, as a frame's flush does before the next update, its world placement is
     // brought up to date.
     for (int step = 0; step < kChainSteps; ++step) {
-        ASSERT_TRUE(
-            Run("skin.position = " + vector(kChainNodePath[step + 1]) + "\nskin.world_position\nskin.update()\n"));
+        ASSERT_TRUE(Run("skin.position = " + vector(kChainNodePath[step + 1]) +
+                        "\nskin.world_position\nnext_frame(); skin.update()\n"));
         for (size_t p = 0; p < 3; ++p) {
             const Vector3& at = chain->GetParticles()[p].position;
             const float* expected = kChainParticles[step][p];

@@ -84,8 +84,14 @@ TEST_F(ModelTriggersScriptTest, ClearingByKeySocketAndAll) {
     });
     EXPECT_EQ(Events().GetEventEffectCount(), 4u);
     EXPECT_EQ(Events().FindEventEffect(1, "hit", 2), nullptr);
+    // A socket the model lacks clears nothing, not the key's triggers that have no socket.
+    ASSERT_TRUE(Run("skin.play_sfx_on_trigger('fx/a.sfx', 'Walk', 'hit')\n"));
+    ExpectShown({{"skin.clear_trigger('Walk', 'hit', 'nowhere')", "False"},
+                 {"skin.clear_trigger('Walk', 'hit', 99)", "False"}});
+    EXPECT_EQ(Events().GetEventEffectCount(), 5u);
+    EXPECT_NE(Events().FindEventEffect(1, "hit", AnimEventDispatch::kNoBone), nullptr);
     ExpectShown({{"skin.clear_trigger(1, 'step')", "True"}});
-    EXPECT_EQ(Events().GetEventEffectCount(), 2u) << "no socket: every socket of the key";
+    EXPECT_EQ(Events().GetEventEffectCount(), 3u) << "no socket: every socket of the key";
     ExpectShown({{"skin.clear_trigger('Walk', None)", "True"}});
     EXPECT_EQ(Events().GetEventEffectCount(), 1u) << "None: every key of the animation";
     ExpectShown({{"skin.clear_all_triggers()", "True"}, {"plain.clear_all_triggers()", "True"}});

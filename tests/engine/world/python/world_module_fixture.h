@@ -42,6 +42,13 @@ protected:
         python::InitMath3dModule();
         ASSERT_TRUE(InitWorldModule());
         ASSERT_TRUE(Run("import gc, sys, weakref, world, math3d\nscene = world.scene()\n"));
+        // next_frame(): the game's next frame; a skinned model steps once in each.
+        frameGame = &game;
+        static PyMethodDef nextFrame = {"next_frame", NextFrame, METH_NOARGS, "next_frame(): the game's next frame."};
+        PyObject* function = PyCFunction_New(&nextFrame, nullptr);
+        ASSERT_NE(function, nullptr);
+        PyDict_SetItemString(Globals(), "next_frame", function);
+        Py_DECREF(function);
     }
     void TearDown() override {
         ASSERT_TRUE(
@@ -75,7 +82,12 @@ protected:
 
 private:
     static double ReadClock() { return clockMs; }
+    static PyObject* NextFrame(PyObject*, PyObject*) {
+        ++frameGame->frames;
+        Py_RETURN_NONE;
+    }
     static inline double clockMs = 0.0;
+    static inline QueueGame* frameGame = nullptr;
 };
 
 }  // namespace zubo::world::testing

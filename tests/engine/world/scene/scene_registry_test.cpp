@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/math3d/random.h"
+#include "engine/render/i_ext_technique.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -16,6 +19,7 @@
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/space/world_services.h"
 #include "tests/engine/world/pose_track.h"
+#include "tests/support/null_renderer.h"
 #include "tests/support/recording_log.h"
 #include "tests/engine/world/kept_world_state.h"
 
@@ -240,13 +244,44 @@ TEST(WorldControllerTest, TheWorldsSamplerSettingsReachTheTerrainModuleWhenOneIs
     EXPECT_EQ(terrain.given, (std::vector<uint32_t>{1, 4}));
 }
 
-TEST(WorldControllerTest, TheWaterTechniqueReachesTheTerrainModuleWhenOneIsLoaded) {
-    WorldController::Instance().SetWaterTechnique(3);
+// A technique extension of one type, as the renderer hands it out.
+class KindOfType final : public render::IExtTechnique {
+public:
+    explicit KindOfType(uint32_t type) : type(type) {}
+    uint32_t GetType() override { return type; }
+    const char* GetName() override { return "<Kind>"; }
+    const char* GetDescription() override { return ""; }
+    bool CheckCaps() override { return true; }
+    render::IParamTable* GetParamTable() override { return nullptr; }
+    void OnExtContext(render::ExtContext&) override {}
+    render::IMaterial* GetMaterial() override { return nullptr; }
+    void ResetShaderTech(const char*, const char*) override {}
+
+private:
+    uint32_t type;
+};
+
+TEST(WorldControllerTest, OnlyAWaterTechniqueTheRendererHasReachesTheTerrainModule) {
+    zubo::testing::NullRenderer renderer;
+    KindOfType simple(render::kExtTechSimpleWater), glow(render::kExtTechGlow);
+    renderer.extTechniques = {{render::kExtTechSimpleWater, &simple},
+                              {render::kExtTechGlow, &glow},
+                              {render::kExtTechAdvancedWater, &simple}};
+    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
+    WorldController::Instance().SetWaterTechnique(8);
     FilterTerrain terrain;
     GetWorldServices().terrain = &terrain;
-    WorldController::Instance().SetWaterTechnique(5);
+    // Type 9 on a device the advanced water exceeds gives the simple one: still water.
+    struct Case {
+        int32_t asked;
+        int32_t reached;
+    };
+    for (const Case& c : {Case{9, 9}, Case{render::kExtTechGlow, 9}, Case{4, 9}, Case{8, 8}}) {
+        WorldController::Instance().SetWaterTechnique(c.asked);
+        EXPECT_EQ(terrain.waterType, c.reached) << c.asked;
+    }
     GetWorldServices().terrain = nullptr;
-    EXPECT_EQ(terrain.waterType, 5);
+    SetEngineInterface(EngineInterface::kRenderer, nullptr);
 }
 
 TEST(WorldControllerTest, EffectSeedsComeFromTwoSeededGenerators) {

@@ -200,6 +200,8 @@ TEST_F(ParticleDataTest, AShapeTrackGivesTheCentresOfItsGridInsideIt) {
     auto square =
         Read<ParticlePolyFxData>("<ParticleSystem EmissionType=\"9\" TrkShapeFile=\"tracks/square_shape.ztrk\"/>");
     ASSERT_EQ(square->shapePoints.size(), 16u) << "k = 20: a 4 x 4 grid";
+    EXPECT_FLOAT_EQ(square->shapeJitter.x, 1.25f) << "half a cell";
+    EXPECT_FLOAT_EQ(square->shapeJitter.y, 1.25f);
     const float centres[] = {1.25f, 3.75f, 6.25f, 8.75f};
     for (size_t i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ(square->shapePoints[i].x, centres[i / 4]) << i;

@@ -162,6 +162,30 @@ TEST_P(CameraTest, ScreenPointsUnprojectAsNumpyUnprojects) {
     }
 }
 
+// Under a shake a point lands where numpy projects it through the shaken view, and the ray picked at that
+// pixel leaves the same view and passes through the point.
+TEST_P(CameraTest, UnderAShakeThePickedRayPassesThroughTheProjectedPoint) {
+    Camera* camera = Placed(kShakeRotation, kShakePosition);
+    testing::RecordingShake shake(kShakeZoom, Vec(kShakeOffset));
+    shake.Attach(camera->GetShakeController());
+    camera->Update();
+    const int convention = GetParam() == DepthRange::ZeroToOne ? 1 : 0;
+    for (const ShakenCase& point : kShakenCases) {
+        Vector2 screen{0.0f, 0.0f};
+        ASSERT_TRUE(camera->WorldToScreen(Vec(point.world), screen, 0xFF));
+        EXPECT_NEAR(screen.x, point.screen[0], 0.01f);
+        EXPECT_NEAR(screen.y, point.screen[1], 0.01f);
+        render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+        camera->ScreenToWorld(screen, ray, 0xFF);
+        ExpectNear(ray.origin, point.origin[convention], 1e-3f);
+        ExpectNear(ray.direction, point.direction[convention], 1e-3f);
+        const Vector3 toPoint = Vec(point.world) - ray.origin;
+        const Vector3 along = ray.direction.Normalized();
+        EXPECT_LT((toPoint - along * toPoint.Dot(along)).Length(), 0.01f);
+    }
+    shake.Detach();
+}
+
 TEST_P(CameraTest, WithoutANodeTheConversionsLeaveTheirOutputs) {
     OwnedCamera camera(CameraFactory::Instance().CreateCamera());
     Vector2 screen{7.0f, 8.0f};

@@ -320,15 +320,45 @@ TEST_F(SpaceNodeTransformTest, ANodeWithoutAParentFollowsItsOwnLocalPlacement) {
     EXPECT_TRUE(VectorNear(node->WorldToLocal(node->GetWorldPosition()), {0, 0, 0}));
 }
 
-TEST_F(SpaceNodeTransformTest, AChildOfADirtyParentStaysStaleUntilTheParentIsUpdated) {
+// A read of the matrices after a write sees the write, whichever setter wrote and however the node read
+// its matrices before; a child under a clean parent reads its own change at once.
+TEST_F(SpaceNodeTransformTest, TheMatricesReadAfterAWriteSeeTheWrite) {
+    SpaceNode* child = nullptr;
+    Transform placed;
+    placed.translation = {1, 2, 3};
+    SpaceNode* parent = ParentAt(placed, &child);
+    for (SpaceNode* node : {parent, child}) {
+        node->GetWorldMatrix();
+        node->GetInverseWorldMatrix();
+        const Vector3 before = node->GetWorldPosition();
+        node->SetPosition(node->GetPosition() + Vector3{5, 0, 0});
+        EXPECT_TRUE(VectorNear(node->GetWorldMatrix().GetRow(3), before + Vector3{5, 0, 0})) << node->GetName();
+        EXPECT_TRUE(VectorNear(node->WorldToLocal(before + Vector3{5, 0, 0}), {0, 0, 0})) << node->GetName();
+        node->Slide({0, 1, 0});
+        EXPECT_TRUE(VectorNear(node->LocalToWorld({0, 0, 0}), before + Vector3{5, 1, 0})) << node->GetName();
+        node->SetScale({2, 2, 2});
+        EXPECT_TRUE(VectorNear(node->GetWorldMatrix().GetRow(0), {2, 0, 0})) << node->GetName();
+        node->SetScale({1, 1, 1});
+    }
+}
+
+// A child read right after its parent (or a grandparent) moved stands where the moved parent puts it, its
+// matrix too, without waiting for the parent's own update.
+TEST_F(SpaceNodeTransformTest, AChildOfAMovedParentFollowsItAtOnce) {
     SpaceNode* child = nullptr;
     SpaceNode* parent = ParentAt(Transform(), &child);
+    SpaceNode* grandchild = SpaceNode::Create("grandchild");
+    ASSERT_TRUE(child->AddChild(static_cast<ISpaceNode*>(grandchild), false));
     child->SetPosition({1, 0, 0});
+    grandchild->SetPosition({0, 2, 0});
     EXPECT_EQ(child->GetWorldPosition(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(grandchild->GetWorldMatrix().GetRow(3), (Vector3{1, 2, 0}));
     parent->SetWorldPosition({10, 0, 0});
-    EXPECT_EQ(child->GetWorldPosition(), (Vector3{1, 0, 0})) << "stale while the parent is dirty";
-    parent->UpdateWorld();
     EXPECT_EQ(child->GetWorldPosition(), (Vector3{11, 0, 0}));
+    parent->SetPosition({20, 0, 0});
+    EXPECT_EQ(grandchild->GetWorldMatrix().GetRow(3), (Vector3{21, 2, 0}));
+    EXPECT_EQ(grandchild->GetWorldPosition(), (Vector3{21, 2, 0}));
+    EXPECT_FALSE(parent->IsWorldDirty());
 }
 
 TEST_F(SpaceNodeTransformTest, PlacementWithForwardAlongUpUsesTheSubstituteAxis) {
