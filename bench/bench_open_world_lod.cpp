@@ -63,7 +63,8 @@ public:
     }
     const zubo::math3d::Frustum* GetCameraFrustum() override { return &camera.GetFrustum(); }
     Vector3 GetViewerPosition() override { return kViewer; }
-    bool CollectLoadedCells(const Vector3&, int32_t radius, std::vector<std::pair<int32_t, int32_t>>& offsets) override {
+    bool CollectLoadedCells(const Vector3&, int32_t radius,
+                            std::vector<std::pair<int32_t, int32_t>>& offsets) override {
         for (int32_t z = -radius; z <= radius; ++z) {
             for (int32_t x = -radius; x <= radius; ++x)
                 offsets.emplace_back(x, z);

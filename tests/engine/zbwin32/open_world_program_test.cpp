@@ -23,10 +23,9 @@
 
 namespace {
 
+using zubo::testing::kSampleSceneBackground;
 using zubo::testing::kSampleWindowHeight;
 using zubo::testing::kSampleWindowWidth;
-
-constexpr float kBackground[3] = {16, 24, 64};
 
 // numpy's picture of the logged camera's view, with the quads listed (none for the terrain alone).
 std::vector<float> Reference(const std::filesystem::path& scratch, const std::string& log, const std::string& texels,
@@ -37,9 +36,9 @@ std::vector<float> Reference(const std::filesystem::path& scratch, const std::st
         out << "world" << zubo::testing::SpacedNumbers(zubo::testing::LoggedNumbers(log, "owlod: camera world "))
             << "\nprojection"
             << zubo::testing::SpacedNumbers(zubo::testing::LoggedNumbers(log, "owlod: camera projection ")) << "\nsize "
-            << kSampleWindowWidth << ' ' << kSampleWindowHeight << "\nbackground " << kBackground[0] << ' '
-            << kBackground[1] << ' ' << kBackground[2] << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide
-            << ' ' << zubo::testing::kBlockTextureSide << ' ' << texels << '\n';
+            << kSampleWindowWidth << ' ' << kSampleWindowHeight << "\nbackground " << kSampleSceneBackground[0] << ' '
+            << kSampleSceneBackground[1] << ' ' << kSampleSceneBackground[2] << "\ngrid 8 2\ntexture "
+            << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide << ' ' << texels << '\n';
         // "owlod: chunks 9 -1,-1 -1,0 ..."
         const std::vector<std::string> chunks = zubo::testing::LinesAfter(log, chunksLine);
         std::istringstream words(chunks.empty() ? std::string() : chunks[0]);
@@ -63,7 +62,7 @@ zubo::testing::PictureMatch AwaitPicture(unsigned long window, const std::filesy
     zubo::testing::PictureMatch match;
     for (int attempt = 0; attempt < 60; ++attempt) {
         pixels = zubo::testing::ReadTextFile(zubo::testing::GrabWindowPixelsFile(window, scratch, name));
-        match = zubo::testing::MatchReference(pixels, expected, kBackground);
+        match = zubo::testing::MatchReference(pixels, expected, kSampleSceneBackground);
         if (match.compared > 0 && match.wrong == 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

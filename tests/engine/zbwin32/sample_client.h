@@ -88,6 +88,8 @@ private:
 // The sample's window.
 constexpr int kSampleWindowWidth = 960;
 constexpr int kSampleWindowHeight = 600;
+// The sample scene's background colour (its "BackgroudColor"), red, green and blue.
+constexpr float kSampleSceneBackground[3] = {16, 24, 64};
 
 // The sample draws quad decals of a 16 x 16 green picture, res/scene/green.png (ImageMagick's convert
 // makes it): the sample ships the simple technique they draw with, and no scene surfaces for pixel

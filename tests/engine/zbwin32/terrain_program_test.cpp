@@ -26,11 +26,10 @@
 
 namespace {
 
+using zubo::testing::kSampleSceneBackground;
 using zubo::testing::kSampleWindowHeight;
 using zubo::testing::kSampleWindowWidth;
 using zubo::testing::LoggedNumbers;
-
-constexpr float kBackground[3] = {16, 24, 64};
 
 // The chunked scene: its header names the terrain, its chunk record holds no scene chunk.
 void WriteGroundScene(const std::filesystem::path& folder) {
@@ -117,9 +116,9 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
         std::ofstream out(inputs);
         out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection"
             << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight
-            << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' ' << kBackground[2]
-            << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
-            << ' ' << texels << '\n';
+            << "\nbackground " << kSampleSceneBackground[0] << ' ' << kSampleSceneBackground[1] << ' '
+            << kSampleSceneBackground[2] << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' '
+            << zubo::testing::kBlockTextureSide << ' ' << texels << '\n';
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';
@@ -133,7 +132,7 @@ TEST(TerrainProgramTest, TheStreamedGroundIsNumpysPictureAndAnswersAndTheNextRin
     ASSERT_FALSE(expected.empty());
     const std::string pixels = zubo::testing::ReadTextFile(shot);
     ASSERT_EQ(pixels.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
-    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kBackground);
+    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kSampleSceneBackground);
     EXPECT_GT(match.compared, kSampleWindowWidth * kSampleWindowHeight * 8 / 10);
     EXPECT_GT(match.drawn, kSampleWindowWidth * kSampleWindowHeight / 4) << "the ground fills much of the window";
     EXPECT_EQ(match.wrong, 0) << "of " << match.compared << " pixels compared";
@@ -260,10 +259,10 @@ TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneH
         std::ofstream out(inputs);
         out << "world" << zubo::testing::SpacedNumbers(world) << "\nprojection"
             << zubo::testing::SpacedNumbers(projection) << "\nsize " << kSampleWindowWidth << ' ' << kSampleWindowHeight
-            << "\nbackground " << kBackground[0] << ' ' << kBackground[1] << ' ' << kBackground[2]
-            << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
-            << ' ' << texels << "\nbake " << zubo::testing::kBlockTextureSide << ' ' << zubo::testing::kBlockTextureSide
-            << ' ' << bake << "\nwater -0.5 48 96 192 128\n";
+            << "\nbackground " << kSampleSceneBackground[0] << ' ' << kSampleSceneBackground[1] << ' '
+            << kSampleSceneBackground[2] << "\ngrid 8 2\ntexture " << zubo::testing::kBlockTextureSide << ' '
+            << zubo::testing::kBlockTextureSide << ' ' << texels << "\nbake " << zubo::testing::kBlockTextureSide << ' '
+            << zubo::testing::kBlockTextureSide << ' ' << bake << "\nwater -0.5 48 96 192 128\n";
         for (int x = -1; x <= 1; ++x) {
             for (int z = -1; z <= 1; ++z)
                 out << "chunk " << x << ' ' << z << '\n';
@@ -287,7 +286,7 @@ TEST(TerrainProgramTest, TheWaterAndTheBakedRingAreWhereNumpysPictureOfTheSceneH
     ASSERT_FALSE(expected.empty());
     const std::string pixels = zubo::testing::ReadTextFile(shot);
     ASSERT_EQ(pixels.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
-    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kBackground);
+    const zubo::testing::PictureMatch match = zubo::testing::MatchReference(pixels, expected, kSampleSceneBackground);
     EXPECT_GT(match.compared, kSampleWindowWidth * kSampleWindowHeight * 7 / 10);
     EXPECT_EQ(match.wrong, 0) << "of " << match.compared << " pixels compared";
 }
