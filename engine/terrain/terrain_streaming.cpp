@@ -200,7 +200,9 @@ void Terrain::FinishTask(AsyncChunkLoading& task) {
         DestroyChunk(chunk);
         return;
     }
-    if (NearViewer(chunk->GetX(), chunk->GetY(), false))
+    // Only into the block the viewers keep: a load that was under way when a viewer moved or narrowed its
+    // range, and now lands a ring beyond, would stay drawn until that viewer next changed chunk.
+    if (NearViewer(chunk->GetX(), chunk->GetY(), true))
         AttachChunk(chunk);
     else if (!MoveToCache(chunk))
         DestroyChunk(chunk);

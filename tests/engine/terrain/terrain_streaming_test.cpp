@@ -145,7 +145,9 @@ TEST_F(TerrainStreamingTest, TheTenthCachedChunkEvictsTheOldestAfterTheCallback)
         EXPECT_TRUE(terrain->IsChunkCached(walk[i].first, walk[i].second)) << i;
 }
 
-TEST_F(TerrainStreamingTest, ATaskExactlyTheRangeAwayIsAttachedAndTheNextPassCachesIt) {
+// Loads under way when the viewer moves or narrows its range run on; what lands beyond the kept block waits
+// in the cache, so the block is the same whenever the loader got to them.
+TEST_F(TerrainStreamingTest, ALoadThatLandsBeyondTheKeptBlockGoesToTheCache) {
     loader.Stop();
     Place(2, 0, 0);
     terrain->SetViewerPosition(0, testing::ChunkCentre(1, 0));
@@ -153,11 +155,28 @@ TEST_F(TerrainStreamingTest, ATaskExactlyTheRangeAwayIsAttachedAndTheNextPassCac
     EXPECT_EQ(terrain->GetLoadingTasks().size(), 12u);
     loader.Start(nullptr);
     ASSERT_TRUE(Drain());
-    EXPECT_NE(terrain->GetChunk(-1, 0), nullptr) << "attached two chunks from the viewer";
-    EXPECT_EQ(terrain->GetCount(), 12);
-    terrain->SetViewerPosition(0, testing::ChunkCentre(1, 1));
-    EXPECT_EQ(terrain->GetChunk(-1, 0), nullptr);
-    EXPECT_TRUE(terrain->IsChunkCached(-1, 0));
+    EXPECT_EQ(Loaded(), Block(1, 0, 1));
+    for (int32_t row = -1; row <= 1; ++row)
+        EXPECT_TRUE(terrain->IsChunkCached(-1, row)) << row;
+    terrain->SetViewerPosition(0, testing::ChunkCentre(0, 0));
+    EXPECT_EQ(Loaded(), Block(0, 0, 1)) << "back from the cache";
+}
+
+// The terrain's own four rings asked for, then narrowed to two before the loads ran, as the open-world system
+// narrows viewer 0 on its first update: the third ring's loads are taken back, the second ring's run and wait
+// in the cache.
+TEST_F(TerrainStreamingTest, ARangeNarrowedWhileItsLoadsRunKeepsTheNarrowBlock) {
+    loader.Stop();
+    terrain->SetViewerPosition(0, testing::ChunkCentre(0, 0));
+    ASSERT_EQ(terrain->GetLoadingTasks().size(), 49u);
+    Place(2, 0, 0);
+    EXPECT_EQ(loader.GetQueueSize(), 25) << "the third ring taken back";
+    loader.Start(nullptr);
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(Loaded(), Block(0, 0, 1));
+    EXPECT_EQ(terrain->GetCachedCount(), 9u) << "the second ring's last nine loads";
+    EXPECT_TRUE(terrain->IsChunkCached(-2, -1));
+    EXPECT_FALSE(terrain->IsChunkCached(0, 2)) << "the oldest made room";
 }
 
 TEST_F(TerrainStreamingTest, CancelledQueuedTasksNeverLoadAndAskingAgainLoadsAnew) {

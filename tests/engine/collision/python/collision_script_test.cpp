@@ -329,10 +329,12 @@ TEST_F(CollisionScriptTest, ABoundCollisionObjectFollowsItsBone) {
     EXPECT_EQ(Eval("close(vec(body.position), BOUND_NODE)"), "True");
     EXPECT_EQ(Eval("space.get_rigid_body_count() - alone"), "2") << "in the scene's world";
     EXPECT_EQ(g_log->Count("col_obj already bound to model!"), 1u);
-    // The model moves a metre along x, and the boxes with it.
+    // The model moves a metre along x, and the boxes with it, on the game's next frame (a skinned model steps
+    // once a frame).
+    ++game.frames;
     ASSERT_TRUE(
         Exec("skin.position = math3d.vector(NODE[0] + 1, NODE[1], NODE[2])\nskin.world_position\n"
-             "skin.update()\nskin.update()\n"));
+             "skin.update()\n"));
     EXPECT_EQ(Eval("close(vec(foot.position), [BOUND_FOOT[0][0] + 1] + BOUND_FOOT[0][1:])"), "True");
     EXPECT_EQ(Eval("close(vec(body.position), [BOUND_NODE[0] + 1] + BOUND_NODE[1:])"), "True");
     EXPECT_EQ(Eval("(skin.unbind_col_obj(foot), skin.unbind_col_obj(foot), skin.unbind_col_obj(body))"),
