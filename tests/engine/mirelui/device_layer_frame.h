@@ -15,6 +15,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
@@ -106,6 +107,8 @@ protected:
     // Everything Start made, in the order it can go; Start may run again after it.
     void StopDevice() {
         mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        // The shared glyph pages hold textures of this device: a later start must not write them.
+        mirel2d::SharedFontTexture::destroyAll();
         mirel2d::GLProgramStateCache::destroyInstance();
         mirel2d::GLProgramCache::destroyInstance();
         mirel2d::setDirectorFactsSource(nullptr);

@@ -32,6 +32,35 @@ inline std::string Differences(const std::vector<uint8_t>& found, const std::vec
     return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
 }
 
+// Pixels outside the range numpy's pictures span by more than the tolerance: each channel must lie
+// between the pictures' smallest and largest value there (pictures of one scene under the bounds of
+// a rounding the device may make). "x,y channel c: found outside low..high" lines (at most a few).
+inline std::string OutsideRange(const std::vector<uint8_t>& found, const std::vector<std::vector<uint8_t>>& pictures,
+                                int tolerance, int width) {
+    for (const std::vector<uint8_t>& picture : pictures) {
+        if (picture.size() != found.size()) {
+            return "sizes " + std::to_string(found.size()) + " and " + std::to_string(picture.size());
+        }
+    }
+    std::string far;
+    int count = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        int low = 255;
+        int high = 0;
+        for (const std::vector<uint8_t>& picture : pictures) {
+            low = std::min(low, int(picture[i]));
+            high = std::max(high, int(picture[i]));
+        }
+        const int value = found[i];
+        if ((value < low - tolerance || value > high + tolerance) && count++ < 8) {
+            far += std::to_string((i / 3) % width) + "," + std::to_string((i / 3) / width) + " channel " +
+                   std::to_string(i % 3) + ": " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
+                   std::to_string(high) + "\n";
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " channels outside\n" + far;
+}
+
 // Pixels outside numpy's picture by more than a pixel at edges: each channel of every pixel must
 // lie within one step of the range numpy's picture spans in the pixels around it (an edge a
 // fraction of a pixel away blends its two sides). "x,y channel c: found outside low..high" lines.

@@ -1,7 +1,8 @@
 // TrueType text drawn on the device: a rich text of text runs (plain, outlined, shadowed, Chinese),
 // an image and a custom colour layer wrapped into rows, and three labels (plain, outline 2,
 // shadow), each equal to numpy's composition of python3-freetype's glyphs at the pens the
-// transcription of the layout gives (tests/fixtures/mirel2d/ttf_text.py).
+// transcription of the layout gives (tests/fixtures/mirel2d/ttf_text.py); and glowing labels,
+// their distance-field glyphs filtered and shaded as numpy transcribes the glow shader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,19 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
         Start(false);
+    }
+
+    // The scene's frame once its labels laid out their letters.
+    std::vector<uint8_t> ShownFrame(mirel2d::Scene* scene) {
+        director->runWithScene(scene);
+        director->updateLogic();
+        // The client's caches upload the glyph pages' new letters once a frame, after the labels
+        // laid theirs out; this scene has no caches.
+        for (mirel2d::Node* child : scene->getChildren()) {
+            child->getContentSize();
+        }
+        mirel2d::SharedFontTexture::flush();
+        return PresentFrame();
     }
 };
 
@@ -137,20 +151,45 @@ TEST_F(UiTextPixels, RichTextAndTrueTypeLabelsShowNumpysComposition) {
     steps.push_back("rich," + spec + "," + std::to_string(static_cast<int>(origin.x)) + "," +
                     std::to_string(static_cast<int>(origin.y)));
 
-    director->runWithScene(scene);
-    director->updateLogic();
-    // The client's caches upload the glyph pages' new letters once a frame, after the labels laid
-    // theirs out; this scene has no caches.
-    for (mirel2d::Node* child : scene->getChildren()) {
-        child->getContentSize();
-    }
-    mirel2d::SharedFontTexture::flush();
-    const std::vector<uint8_t> found = PresentFrame();
+    const std::vector<uint8_t> found = ShownFrame(scene);
     const std::vector<uint8_t> expected = NumpyFrame(steps);
     // Letters land on whole pixels and show their texels unfiltered: every channel within 2 of
     // numpy's blend, which rounds once where the device rounds each draw.
     EXPECT_EQ(Differences(found, expected, 2), "");
     EXPECT_EQ(WithinAPixel(found, expected), "");
+}
+
+TEST_F(UiTextPixels, GlowingLabelsShowNumpysDistanceFieldGlow) {
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    std::vector<std::string> steps;
+    struct Glowing {
+        const char* text;
+        Color4B colour;
+        Color4B glow;
+        int x;
+        int y;
+    };
+    // An opaque glow and one whose alpha is below the text's.
+    const Glowing labels[] = {{"Glow AVa Wo", Color4B(255, 250, 220, 255), Color4B(255, 120, 0, 255), 12, 150},
+                              {"Soft glow", Color4B(60, 255, 140, 255), Color4B(40, 60, 255, 150), 150, 60}};
+    for (const Glowing& glowing : labels) {
+        PlacedLabel(scene, glowing.text, glowing.colour, glowing.x, glowing.y)->enableGlow(glowing.glow);
+        steps.push_back(LabelStep(glowing.text, glowing.colour, glowing.x, glowing.y) + ",glow," + Rgba(glowing.glow));
+    }
+    const std::vector<uint8_t> found = ShownFrame(scene);
+    // The device filters the page's 8-bit texels into an 8-bit distance: numpy composes the frame
+    // with every filtered distance as it is and moved by one 255th either way, and each channel
+    // lies within 2 of the range those pictures span (numpy's blend rounds once where the device
+    // rounds each draw). The glow's steep edges make a 255th worth several channel steps.
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const char* shift : {"-1", "0", "1"}) {
+        std::vector<std::string> shifted = steps;
+        for (std::string& step : shifted) {
+            step += std::string(",") + shift;
+        }
+        pictures.push_back(NumpyFrame(shifted));
+    }
+    EXPECT_EQ(OutsideRange(found, pictures, 2, kWidth), "");
 }
 
 }  // namespace
