@@ -56,11 +56,16 @@ bool StartOwnServer() {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         return false;
     }
+    const pid_t parent = getpid();
     const pid_t server = fork();
     if (server == 0) {
         // Only calls safe after a fork in a process of threads, up to the exec. The server ends when the thread
         // that made it does: the tests' main thread, which lives as long as the process.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // A parent that went before the request was made sends nothing.
+        if (getppid() != parent) {
+            _exit(1);
+        }
         const int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, 0);
         dup2(nothing, 1);
