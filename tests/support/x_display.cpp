@@ -60,8 +60,7 @@ bool StartOwnServer() {
     const pid_t server = fork();
     if (server == 0) {
         // Only calls safe after a fork in a process of threads, up to the exec. The server ends when the thread
-        // that made it does (the tests' main thread, which lives as long as the process), and once its last
-        // client has gone (-terminate): the server loses a request to end that comes while it is still starting.
+        // that made it does: the tests' main thread, which lives as long as the process.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // A parent that went before the request was made sends nothing.
         if (getppid() != parent) {
@@ -72,16 +71,10 @@ bool StartOwnServer() {
         dup2(nothing, 1);
         dup2(nothing, 2);
         dup2(pipeEnds[1], 3);
-        char* const argv[] = {const_cast<char*>("Xvfb"),
-                              const_cast<char*>("-displayfd"),
-                              const_cast<char*>("3"),
-                              const_cast<char*>("-terminate"),
-                              const_cast<char*>("-nolisten"),
-                              const_cast<char*>("tcp"),
-                              const_cast<char*>("-screen"),
-                              const_cast<char*>("0"),
-                              const_cast<char*>("1280x1024x24"),
-                              nullptr};
+        char* const argv[] = {
+            const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"),   const_cast<char*>("3"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),          const_cast<char*>("-screen"),
+            const_cast<char*>("0"),         const_cast<char*>("1280x1024x24"), nullptr};
         execv("/usr/bin/Xvfb", argv);
         _exit(127);
     }
