@@ -333,6 +333,18 @@ WindowManager::~WindowManager() {
     }
 }
 
+bool WaitForFocus(unsigned long window) {
+    const std::string id = std::to_string(window);
+    return WaitFor(
+        [&] {
+            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == window;
+        },
+        [&] {
+            ProgramOutput({"xdotool", "windowactivate", id});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        });
+}
+
 bool WindowShows(const std::string& title) {
     const std::string found =
         ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});

@@ -78,6 +78,9 @@ private:
     long process = -1;
     bool runs = false;
 };
+// Waits until the window has the keyboard, activating it meanwhile: a window's title comes before it maps,
+// and keys sent before it has the keyboard are lost. Whether it took the keyboard within WaitFor's time.
+bool WaitForFocus(unsigned long window);
 // Whether a window with exactly this title shows now, without waiting.
 bool WindowShows(const std::string& title);
 // A window's place in root coordinates and its size, as xwininfo reports them.

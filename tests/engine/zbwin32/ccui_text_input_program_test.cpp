@@ -103,15 +103,7 @@ TEST(CcuiTextInputProgramTest, TypedTextReachesTheFieldsAndALinkHearsItsClick) {
     PointerAt(window, "click", middles["edit"].first, middles["edit"].second);
     const unsigned long dialog = zubo::testing::FindWindowOfProcess(program, "Input");
     ASSERT_NE(dialog, 0u) << ReadTextFile(log);
-    // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
-    ASSERT_TRUE(zubo::testing::WaitFor(
-        [&] {
-            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
-        },
-        [&] {
-            ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
-            usleep(50000);
-        }));
+    ASSERT_TRUE(zubo::testing::WaitForFocus(dialog));
     {
         const zubo::testing::KeysymOnSpareKey sharp("ssharp");
         const zubo::testing::KeysymOnSpareKey tilde("ntilde");

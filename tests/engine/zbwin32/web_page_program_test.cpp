@@ -102,15 +102,7 @@ TEST(WebPageProgramTest, APageShowsOverTheGameAndTheEditBoxEditsThroughItsDialog
     zubo::testing::PointerAt(window, "click", x + width / 2, zubo::testing::kSampleWindowHeight - (y + height / 2));
     const unsigned long dialog = zubo::testing::FindWindowOfProcess(program, "Input");
     ASSERT_NE(dialog, 0u) << ReadTextFile(log);
-    // The title comes before the dialog maps, and keys sent before it has the keyboard are lost.
-    ASSERT_TRUE(zubo::testing::WaitFor(
-        [&] {
-            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == dialog;
-        },
-        [&] {
-            ProgramOutput({"xdotool", "windowactivate", std::to_string(dialog)});
-            usleep(50000);
-        }));
+    ASSERT_TRUE(zubo::testing::WaitForFocus(dialog));
     ProgramOutput({"xdotool", "type", "--delay", "20", "hello Zubo"});
     usleep(300000);
     ProgramOutput({"xdotool", "key", "Return"});

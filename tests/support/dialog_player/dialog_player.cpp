@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -44,18 +43,6 @@ bool DialogDisplayReady() {
     }
     static WindowManager manager;
     return manager.Runs();
-}
-
-bool WaitForFocus(unsigned long window) {
-    const std::string id = std::to_string(window);
-    return WaitFor(
-        [&] {
-            return std::strtoul(ProgramOutput({"xdotool", "getwindowfocus"}).c_str(), nullptr, 10) == window;
-        },
-        [&] {
-            ProgramOutput({"xdotool", "windowactivate", id});
-            Pause(50);
-        });
 }
 
 DialogPlayer::DialogPlayer(std::string title, std::function<bool(unsigned long window)> play)

@@ -16,10 +16,6 @@ namespace zubo::testing {
 // (one of the process's own when none runs, ended with the process).
 bool DialogDisplayReady();
 
-// Waits until the window has the keyboard, activating it meanwhile: keys sent before it has the keyboard
-// are lost.
-bool WaitForFocus(unsigned long window);
-
 // Runs `play` against the dialog of this process with exactly this title once it shows. `play` answers
 // whether it ended the dialog; when it did not (a failed check, a window that never took the keyboard),
 // the dialog is sent its close box's request, so that the modal wait under test always ends.
