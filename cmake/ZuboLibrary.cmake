@@ -1,10 +1,13 @@
-# One static library per engine folder; include paths are rooted at the repository root. LINKS names
+# One library per engine folder (static unless ZUBO_ENGINE_LIBRARY_TYPE says otherwise); include paths are rooted at the repository root. LINKS names
 # libraries that are linked but never included: they define what a lower library declares (a
 # process-wide instance whose owner sits above the interface it implements).
+# The sanitizer build makes them shared (tools/run-tests.sh): each test program would otherwise carry
+# its own copy of most of the engine with the sanitizers' metadata, several hundred megabytes a program.
+set(ZUBO_ENGINE_LIBRARY_TYPE STATIC CACHE STRING "STATIC or SHARED: how the engine's folder libraries are built")
 function(zubo_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${ZUBO_ENGINE_LIBRARY_TYPE} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LINKS})
 endfunction()
@@ -96,7 +99,7 @@ function(zubo_collect_static_closure library out)
   endif()
   get_target_property(type ${library} TYPE)
   get_target_property(imported ${library} IMPORTED)
-  if(imported OR NOT type STREQUAL "STATIC_LIBRARY")
+  if(imported OR NOT type MATCHES "^(STATIC|SHARED)_LIBRARY$")
     return()
   endif()
   get_target_property(dependencies ${library} LINK_LIBRARIES)
@@ -129,8 +132,14 @@ function(zubo_link_whole_closure target)
   endif()
   list(REVERSE order)
   foreach(library IN LISTS order)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      # A shared library keeps all its units.
+      target_link_libraries(${target} PRIVATE ${library})
+    else()
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+      set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endif()
   endforeach()
 endfunction()
 
@@ -165,4 +174,22 @@ function(zubo_module_log_channel channel)
   foreach(library IN LISTS ARGN)
     target_compile_definitions(${library} PRIVATE ZUBO_MODULE_LOG_CHANNEL=${channel})
   endforeach()
+endfunction()
+
+# A check that the player's program defines <symbol> (nm reads it; DYNAMIC: among the names it offers to
+# the libraries and scripts it loads). Only a program that carries the engine's libraries inside it can
+# be read so: a build with shared engine libraries leaves the check to the optimised build, which runs
+# the label zubo_program_symbols.
+function(zubo_program_symbol_test name label symbol)
+  cmake_parse_arguments(ARG "DYNAMIC" "" "" ${ARGN})
+  if(NOT ZUBO_ENGINE_LIBRARY_TYPE STREQUAL "STATIC")
+    return()
+  endif()
+  find_program(ZUBO_NM nm REQUIRED)
+  set(table)
+  if(ARG_DYNAMIC)
+    set(table -D)
+  endif()
+  add_test(NAME ${name} COMMAND sh -c "'${ZUBO_NM}' ${table} --defined-only '$<TARGET_FILE:zubo>' | grep -qw ${symbol}")
+  set_tests_properties(${name} PROPERTIES LABELS "${label};zubo_program_symbols")
 endfunction()

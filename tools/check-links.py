@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every engine library links with only the libraries it declares.
 
-For each static library of a build, every symbol it leaves undefined and that another library of
+For each library of a build (static, or shared where the build makes the engine's libraries so), every symbol it leaves undefined and that another library of
 the project defines must be defined by one of its declared dependencies (directly or through
 theirs). A library that needs one it does not declare links only where something else happens to
 bring that one along; this fails on it.
@@ -48,7 +48,8 @@ def main():
     archives = {}
     for folder, _, names in os.walk(options.build):
         for name in names:
-            library = name[3:-2] if name.startswith("lib") and name.endswith(".a") else None
+            stem, suffix = os.path.splitext(name)
+            library = stem[3:] if name.startswith("lib") and suffix in (".a", ".so") else None
             if library in layers.depends:
                 archives[library] = os.path.join(folder, name)
 

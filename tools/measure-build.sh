@@ -43,7 +43,8 @@ if ! $report_only; then
   export CCACHE_DISABLE=1
   rm -rf "$build"
   mkdir -p "$build"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON "$@" >"$build/configure.log"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED "$@" \
+    >"$build/configure.log"
 
   taskset -c "$cores" /usr/bin/time -v -o "$build/build.time" \
     cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log"; exit 1; }

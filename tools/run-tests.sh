@@ -9,7 +9,9 @@ bash "$root/tools/setup.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/sanitize"
 phase build
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON >/dev/null
+# The engine's libraries are shared here: linked into each of some sixty test programs, they took over
+# 25 GB of disk with the sanitizers' metadata, more than a CI machine may have free.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -43,9 +45,11 @@ timeout=${ZUBO_TEST_TIMEOUT:-600}
 # keeps or drops on the way to the dump is not what the sanitizer build shows.
 optimised="$root/build/optimised"
 phase "optimised build"
-cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$optimised" --target engine_crashreport_tests engine_client_tests
+cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBO_BUILD_BENCH=OFF -DZUBO_ENGINE_LIBRARY_TYPE=STATIC >/dev/null
+cmake --build "$optimised" --target engine_crashreport_tests engine_client_tests zubo
 phase "optimised crash tests"
+# The player's program as it ships, with the engine inside it: the names it carries and offers.
+"${display[@]}" ctest --test-dir "$optimised" --output-on-failure -j "$(nproc)" -L '^zubo_program_symbols$' "$@"
 "${display[@]}" ctest --test-dir "$optimised" --output-on-failure -j "$(nproc)" -L '^engine_crashreport$' "$@"
 "${display[@]}" ctest --test-dir "$optimised" --output-on-failure -j "$(nproc)" -L '^engine_client$' -R 'Crash' "$@"
 # The suites whose tests run threads once more under ThreadSanitizer, in a build of their own (the
