@@ -491,10 +491,9 @@ TEST(Renderer, AnEmptyEntryThatClearsItsOwnAreaStillRuns) {
     fixture.renderer->AddRenderStep(kSceneStepKind, view, &scene, plain);
     fixture.renderer->AddRenderStep(kSceneStepKind, view, &scene, list);
     fixture.renderer->RenderSteps();
-    EXPECT_EQ(fixture.FrameCalls(),
-              (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)", "DoSetRenderTarget",
-                                        "Clear(3, 4278241280, 1, 0)"}));
-    EXPECT_EQ(fixture.Device().log->CallsOf("SetViewPort").back().args.substr(0, 6), "0, 0, ");
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
+                                                              "DoSetRenderTarget", "Clear(3, 4278241280, 1, 0)"}));
+    EXPECT_EQ(fixture.Device().log->CallsOf("SetViewPort").back().args.substr(0, 12), "0, 0, 32, 16");
     EXPECT_TRUE(list->empty());
     pool.ReleaseList(list);
     pool.ReleaseList(plain);

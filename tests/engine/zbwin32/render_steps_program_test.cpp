@@ -50,7 +50,8 @@ TEST(RenderStepsProgramTest, LayersDrawInTheirOrderAndRectanglesAndFollowAResize
     const std::filesystem::path background = folder / "res" / "scene" / "sample_background.dds";
     const std::string whole = (scratch.Path() / "whole.rgb").string();
     const std::string quarter = (scratch.Path() / "quarter.rgb").string();
-    const std::string taller = std::to_string(zubo::testing::kSampleWindowWidth) + "x" + std::to_string(kStepsTallerHeight);
+    const std::string taller =
+        std::to_string(zubo::testing::kSampleWindowWidth) + "x" + std::to_string(kStepsTallerHeight);
     const std::string half =
         std::to_string(zubo::testing::kSampleWindowWidth / 2) + "x" + std::to_string(kStepsTallerHeight / 2);
     ProgramOutput({"convert", background.string(), "-resize", taller + "!", "-depth", "8", "rgb:" + whole});
@@ -73,10 +74,10 @@ TEST(RenderStepsProgramTest, LayersDrawInTheirOrderAndRectanglesAndFollowAResize
         for (int attempt = 0; attempt < 10; ++attempt) {
             const std::string shot =
                 zubo::testing::GrabWindowPixelsFile(window, scratch.Path(), "stage" + std::to_string(stage));
-            result = zubo::testing::RunShell(std::string(ZUBO_NUMPY_PYTHON " ") + (kStepsFixtures / "pixels.py").string() +
-                                             " " + std::to_string(stage) + " " + shot + " " +
-                                             std::to_string(zubo::testing::kSampleWindowWidth) + " " +
-                                             std::to_string(height) + " " + whole + " " + quarter);
+            result = zubo::testing::RunShell(std::string(ZUBO_NUMPY_PYTHON " ") +
+                                             (kStepsFixtures / "pixels.py").string() + " " + std::to_string(stage) +
+                                             " " + shot + " " + std::to_string(zubo::testing::kSampleWindowWidth) +
+                                             " " + std::to_string(height) + " " + whole + " " + quarter);
             if (result.status == 0) {
                 break;
             }
@@ -101,9 +102,10 @@ TEST(RenderStepsProgramTest, LayersDrawInTheirOrderAndRectanglesAndFollowAResize
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string text = ReadTextFile(log);
-    zubo::testing::ExpectInOrder(text, {kStepsLogged + "full 0 framed 0", kStepsLogged + "stage 1 drawn",
-                                        "OnWindowResize - 960, 800", kStepsLogged + "stage 2 drawn", kStepsLogged + "clipped 0",
-                                        kStepsLogged + "stage 3 drawn", kStepsLogged + "world 0", kStepsLogged + "stage 4 drawn"});
+    zubo::testing::ExpectInOrder(
+        text, {kStepsLogged + "full 0 framed 0", kStepsLogged + "stage 1 drawn", "OnWindowResize - 960, 800",
+               kStepsLogged + "stage 2 drawn", kStepsLogged + "clipped 0", kStepsLogged + "stage 3 drawn",
+               kStepsLogged + "world 0", kStepsLogged + "stage 4 drawn"});
     EXPECT_EQ(text.find("SCRIPT ERROR"), std::string::npos) << text;
     EXPECT_TRUE(zubo::testing::SanitizerReports(run).empty());
 }

@@ -188,8 +188,8 @@ TEST_F(GLDeviceTest, AClearStaysInsideTheViewport) {
         int x, y;
         uint32_t rgb;
     } pixels[] = {
-        {100, 200, 0xFF0000u}, {299, 399, 0xFF0000u}, {99, 200, 0u},      {100, 400, 0u},
-        {0, 0, 0x00FF00u},     {49, 59, 0x00FF00u},   {50, 30, 0u},       {30, 60, 0u},
+        {100, 200, 0xFF0000u}, {299, 399, 0xFF0000u}, {99, 200, 0u}, {100, 400, 0u},
+        {0, 0, 0x00FF00u},     {49, 59, 0x00FF00u},   {50, 30, 0u},  {30, 60, 0u},
     };
     for (const auto& pixel : pixels) {
         EXPECT_EQ(PixelFromTop(pixel.x, pixel.y), pixel.rgb) << pixel.x << "," << pixel.y;

@@ -207,8 +207,8 @@ TEST_F(SceneRenderTest, ACustomStepDrawsIntoItsViewWithinItsViewport) {
     EXPECT_EQ(static_cast<render::ViewportOp*>(world[0])->bottom, 480);
     for (size_t step = 1; step < 3; ++step) {
         const render::RenderOperationList& list = *renderer.steps[step].operations;
-        ASSERT_EQ(kinds(list), (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp,
-                                                      render::kClearRenderTargetOp}))
+        ASSERT_EQ(kinds(list),
+                  (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp, render::kClearRenderTargetOp}))
             << step;
         const auto* clear = static_cast<render::ClearRenderTargetOp*>(list[2]);
         EXPECT_EQ(clear->color, 0xFF00C800u);
