@@ -102,6 +102,8 @@ public:
     bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
     void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
     bool GetBonesBounds(math3d::BoundingBox& out) override;
+    // The bone's box in its own space, from the skeleton of the first segment.
+    bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) override;
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;

@@ -144,9 +144,11 @@ TEST_F(ModelIKScriptTest, TheTwoBoneSolutionComesAsSixObjectsAndTheChainSolveAsT
     });
 }
 
-// The head turns toward a point in front of it by at most the hold angle a frame, until its forward
-// axis (its matrix's third row) points there; a point past the maximum angle leaves it looking ahead.
-// The angles are the arc cosines of the normalised dot products of the axis and the direction.
+// The head turns from its animated pose toward a point in front of it by at most the hold angle and
+// holds there however often the look-at is asked for again (each step eases a fraction of the way); with
+// the reset flag it eases back to the animated pose; a point past the maximum angle leaves it looking
+// ahead. The angles are the arc cosines of the normalised dot products of the axis (the head matrix's
+// third row) and the direction.
 TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
     ASSERT_TRUE(
         Run("import math\n"
@@ -157,20 +159,24 @@ TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
             "    d = [point.x - p.x, point.y - p.y, point.z - p.z]\n"
             "    dot = sum(a * b for a, b in zip(f, d))\n"
             "    return math.acos(dot / (sum(a * a for a in f) ** 0.5 * sum(a * a for a in d) ** 0.5))\n"
-            "def watch(point, frames):\n"
+            "def watch(point, frames, reset=False):\n"
             "    seen = [angle(point)]\n"
             "    for i in range(frames):\n"
-            "        skin.look_at_camera('head', point, 0.3, 1.5)\n"
+            "        skin.look_at_camera('head', point, 0.3, 1.5, reset)\n"
             "        next_frame(); skin.update()\n"
             "        seen.append(angle(point))\n"
             "    return seen\n"
             "skin.get_anim_ctrl(1).play_animation('Stand')\nnext_frame(); skin.update()\n"
             "ahead = watch(v(3, 4, 3), 200)\n"
-            "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"));
+            "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"
+            "back = watch(v(3, 4, 3), 100, True)\n"));
     ExpectShown({
         {"round(ahead[0], 6)", "0.785398"},
         {"all(0.0 <= s <= 0.3 + 1e-6 for s in steps)", "True"},
-        {"ahead[-1] < 0.01", "True"},
+        {"abs(ahead[-1] - (ahead[0] - 0.3)) < 1e-4", "True"},
+        {"abs(steps[0] - 0.095 * 0.3) < 1e-3", "True"},
+        {"all(0.0 <= b - a <= 0.3 for a, b in zip(back, back[1:]))", "True"},
+        {"abs(back[-1] - ahead[0]) < 1e-3", "True"},
     });
     ASSERT_TRUE(
         Run("skin.reset_look_at_camera()\nskin.play_animation('Stand')\nnext_frame(); skin.update()\nbehind = "
