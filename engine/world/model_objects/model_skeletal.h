@@ -284,8 +284,10 @@ public:
     size_t GetSegmentCount() override { return 0; }
     IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
     IBonePaletteManager* GetPaletteManager() override { return nullptr; }
-    size_t GetMorphSegmentCount() override { return 0; }
-    IFaceMorphSegment* GetMorphSegment(size_t) override { return nullptr; }
+    size_t GetMorphSegmentCount() override { return links.size(); }
+    IFaceMorphSegment* GetMorphSegment(size_t index) override {
+        return index < links.size() ? links[index].get() : nullptr;
+    }
     void OnGeometryChanged() override { GetRenderer().MarkDirty(); }
     bool QualifiesForDynamicMerge() override { return false; }
     void SetWorldSpaceSkinning(bool) override {}
