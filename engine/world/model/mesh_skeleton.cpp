@@ -227,8 +227,8 @@ void MeshSkeleton::ComputeBoneRecords(const std::vector<float>& positions, const
                 continue;
             }
             const Vector3 local = p.TransformAffine(inverse[bone]);
-            low[bone] = Vector3(std::min(low[bone].x, local.x), std::min(low[bone].y, local.y),
-                                std::min(low[bone].z, local.z));
+            low[bone] =
+                Vector3(std::min(low[bone].x, local.x), std::min(low[bone].y, local.y), std::min(low[bone].z, local.z));
             high[bone] = Vector3(std::max(high[bone].x, local.x), std::max(high[bone].y, local.y),
                                  std::max(high[bone].z, local.z));
         }

@@ -23,9 +23,7 @@ public:
 
     bool IsSkinned() override { return true; }
     size_t GetSubMeshCount() override { return model.GetSubMeshCount(); }
-    const char* GetSubMeshName(size_t index) override {
-        return model.GetSubMeshName(static_cast<int32_t>(index));
-    }
+    const char* GetSubMeshName(size_t index) override { return model.GetSubMeshName(static_cast<int32_t>(index)); }
     FaceMorphRange GetSubMeshRange(size_t index) override {
         FaceMorphRange out;
         const Model& meshes = model;

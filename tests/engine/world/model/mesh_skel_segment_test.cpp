@@ -151,8 +151,8 @@ TEST_F(MeshSkelSegmentTest, AFaceMorphReshapesTheRestOfItsRange) {
     };
     for (const auto& r : refused) {
         data.SetFlag(MeshVertexData::kGpuSkin, r.gpu);
-        EXPECT_FALSE(segment->ApplyFaceMorph(deltas.data(), r.deltaCount, 4, r.firstVertex, r.vertexCount,
-                                             r.firstIndex, r.indexCount));
+        EXPECT_FALSE(segment->ApplyFaceMorph(deltas.data(), r.deltaCount, 4, r.firstVertex, r.vertexCount, r.firstIndex,
+                                             r.indexCount));
         EXPECT_TRUE(segment->GetMorphedPositions().empty());
     }
     data.SetFlag(MeshVertexData::kGpuSkin, false);

@@ -100,8 +100,9 @@ TEST_F(ModelBonesScriptTest, PosesAndMatricesAreNumpysProductsOfTheBentRecords) 
 
 // Each bone's box spans the corners it weighs in its own space (numpy's); the pose leaves it alone.
 TEST_F(ModelBonesScriptTest, EachBoneHasTheBoxOfTheVerticesItWeighs) {
-    ASSERT_TRUE(Run("skin = world.model('skin_bend.gim', scene)\n"
-                    "skin.get_anim_ctrl(1).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)\nskin.update()\n"));
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_bend.gim', scene)\n"
+            "skin.get_anim_ctrl(1).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)\nskin.update()\n"));
     ExpectShown({
         {"[close(vec(skin.get_bone_bounding_box(b)), BEND_BOX_HALVES[b]) for b in range(5)]",
          "[True, True, True, True, True]"},
