@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"

@@ -1,5 +1,5 @@
 // The skinned model's bones bent over its animation: inverse kinematics, the look-at, the simple twist,
-// the face morph's offsets, and the custom solver with the view of the model it is given.
+// the face morph from a template, and the custom solver with the view of the model it is given.
 #include <algorithm>
 #include <vector>
 
