@@ -241,8 +241,6 @@ public:
     uint16_t GetClipFrameCount(uint16_t clip);
     void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
     const std::set<uint16_t>& GetIgnoredTriggerKinds() const { return ignoredTriggerKinds; }
-    // The frame the skipping rule counts: the game's frame counter unless a test fixes it.
-    static void SetFrameCounter(uint32_t (*counter)());
 
     // The component's host.
     const AnimModelOptions& GetAnimOptions() override;
