@@ -159,6 +159,8 @@ void Model::Draw(render::ISceneContext& queue, bool batched) {
 }
 
 void Model::SubmitToQueue(render::ISceneContext& queue) {
+    if (UpdateCameraOcclusion())
+        return;
     RefreshSubMeshInstancing();
     if (!prepared)
         PrepareForDraw();

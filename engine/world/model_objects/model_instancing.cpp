@@ -119,7 +119,11 @@ render::RenderContext* Model::GetSubMeshRenderContext(uint32_t subMesh) {
 
 int32_t Model::GetSubMeshGeometry(uint32_t subMesh) {
     const SubMesh* record = GetSubMesh(subMesh);
-    return record != nullptr && IsDrawnSubMesh(subMesh) ? renderer.GetBlock(*record) : -1;
+    if (record == nullptr || !IsDrawnSubMesh(subMesh))
+        return -1;
+    // The merged baskets draw the geometry they take.
+    MarkDrawn();
+    return renderer.GetBlock(*record);
 }
 
 void Model::WriteLightmapRecord(float (&out)[4]) {

@@ -319,11 +319,14 @@ public:
     void SetProbeLighting(const render::ProbeLighting& sample);
     // Empty until a sample came.
     const std::vector<render::ProbeLighting>& GetProbeRecords() const { return probeRecords; }
-    // The frames the model is drawn in, in any pass; the frame numbers come from the game unless set.
+    // The game's logic frames (the probe update rate and the skinned model's skipping count them) and
+    // its drawn frames (the model's draws, in any pass, mark theirs), unless a test sets them.
     static void SetFrameCounter(uint32_t (*counter)());
+    static void SetRenderFrameCounter(uint32_t (*counter)());
     static uint32_t FrameNumber();
-    // Drawn in the frame before the current one, or in the current one.
+    // Drawn in the drawn frame before the current one, or in the current one.
     bool WasRenderedLastFrame() const;
+    void MarkDrawn() override;
     // Point lights sorted by distance for the model.
     void UseNearestLight(bool on) { nearestLights = on; }
     bool IsUseNearestLight() const { return nearestLights; }
@@ -407,11 +410,13 @@ public:
     void PrepareForDraw();
     // Whether sub-mesh i is drawn mirrored: the node is mirrored in the world.
     bool GetMirrorState(uint32_t index);
-    // Unbatched: every drawn sub-mesh at the node's world matrix (the identity without a node or
-    // while the bones carry the world placement). Batched: only the transparent ones, twice with
-    // the transparent pass 0 then 1 when the first mesh draws depth before blending.
+    // Nothing while the model stands in the camera's way. Unbatched: every drawn sub-mesh at the node's
+    // world matrix (the identity without a node or while the bones carry the world placement). Batched:
+    // only the transparent ones, twice with the transparent pass 0 then 1 when the first mesh draws depth
+    // before blending.
     void Draw(render::ISceneContext& queue, bool batched);
-    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update.
+    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update; nothing
+    // while the model stands in the camera's way (as for Draw).
     void SubmitToQueue(render::ISceneContext& queue);
     // Every drawn sub-mesh at the placement, for a model that no scene holds (a scene's sky box).
     void DrawAt(render::ISceneContext& queue, const Matrix& placement);
@@ -884,7 +889,6 @@ private:
     const uint16_t* TriangleCorners(int32_t subMesh, uint32_t triangle, MeshSegment*& segment) const;
     bool SubMeshNamesClash(MeshData& data);
     void DestroySegments();
-    void MarkDrawn();
     void SetStateWord(uint32_t word);
     // Applied to the node's box in space 2, or to the stored box without a node.
     math3d::BoundingBox ModelSpaceBox();

@@ -12,20 +12,31 @@ uint32_t GameFrameCounter() {
     return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
 }
 
+// Drawing counts the frames drawn; several logic frames may pass between two of them.
+uint32_t GameRenderFrameCounter() {
+    game::IGame* game = GetWorldServices().game;
+    return game != nullptr ? static_cast<uint32_t>(game->GetRenderFrameCount()) : 0;
+}
+
 uint32_t (*g_frameCounter)() = GameFrameCounter;
+uint32_t (*g_renderFrameCounter)() = GameRenderFrameCounter;
 
 }  // namespace
 
 void Model::SetFrameCounter(uint32_t (*counter)()) { g_frameCounter = counter != nullptr ? counter : GameFrameCounter; }
 
+void Model::SetRenderFrameCounter(uint32_t (*counter)()) {
+    g_renderFrameCounter = counter != nullptr ? counter : GameRenderFrameCounter;
+}
+
 uint32_t Model::FrameNumber() { return g_frameCounter(); }
 
 void Model::MarkDrawn() {
     drawnOnce = true;
-    drawnFrame = FrameNumber();
+    drawnFrame = g_renderFrameCounter();
 }
 
-bool Model::WasRenderedLastFrame() const { return drawnOnce && FrameNumber() - drawnFrame <= 1; }
+bool Model::WasRenderedLastFrame() const { return drawnOnce && g_renderFrameCounter() - drawnFrame <= 1; }
 
 bool Model::IsProbeUpdateDue() {
     if (probeUpdateRate <= 1)

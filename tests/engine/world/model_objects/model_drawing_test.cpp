@@ -215,8 +215,14 @@ uint32_t g_frame = 0;
 // The frame counter the models read, fixed by the test and given back after it.
 class FixedFrames {
 public:
-    FixedFrames() { Model::SetFrameCounter([] { return g_frame; }); }
-    ~FixedFrames() { Model::SetFrameCounter(nullptr); }
+    FixedFrames() {
+        Model::SetFrameCounter([] { return g_frame; });
+        Model::SetRenderFrameCounter([] { return g_frame; });
+    }
+    ~FixedFrames() {
+        Model::SetFrameCounter(nullptr);
+        Model::SetRenderFrameCounter(nullptr);
+    }
 };
 
 // A sample becomes the model's one probe record; the update is due every frame at a rate of 1 or
