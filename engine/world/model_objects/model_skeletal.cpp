@@ -539,6 +539,7 @@ void ModelSkeletal::Update() {
     }
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
+    UpdateShadowRound();
     // Last frame's pose is complete: bound collision objects follow its bones.
     UpdateBoundColObjects();
     RefreshOptions();
@@ -550,6 +551,7 @@ void ModelSkeletal::Update() {
     }
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
+        UpdateShadowRound();
         return;
     }
     PostUpdate(updatePose);

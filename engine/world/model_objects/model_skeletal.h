@@ -102,6 +102,11 @@ public:
     bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
     void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
     bool GetBonesBounds(math3d::BoundingBox& out) override;
+    // The round shadow ("ShadowRound" under the node), when there is one, spans the bones' box across x and
+    // z and stands 0.4 above the node; the frame step runs it once the pose is complete.
+    void UpdateShadowRound();
+    // The same bone count and the same skeleton data.
+    bool IsSameSkeleton(ModelSkeletal& other);
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;
