@@ -117,8 +117,9 @@ void LightTheHeroByTheProbes(const std::filesystem::path& res) {
     ASSERT_NE(pixel, std::string::npos);
     effect.replace(pixel, 12, "\"probe_lit.ps\"");
     std::ofstream(shaders / "probe_lit.zfx") << effect;
-    std::ofstream(shaders / "probe_lit_gl.ps") << "precision highp float;\nuniform vec4 TodProbe[3];\n"
-                                                  "void PSMain() { gl_FragColor = vec4(TodProbe[0].xyz / 8.0, 1.0); }\n";
+    std::ofstream(shaders / "probe_lit_gl.ps")
+        << "precision highp float;\nuniform vec4 TodProbe[3];\n"
+           "void PSMain() { gl_FragColor = vec4(TodProbe[0].xyz / 8.0, 1.0); }\n";
     std::ofstream(res / "character" / "walker.mtg")
         << "<MaterialGroup Version='0,0,1,3' Name='walker' MaterialCount='1'><Material_0 Type='0' "
            "Id='00000000-00000000-00000000-00000000'><Material Version='0,0,1,3' Name='Body'><ShaderMacro>"
@@ -212,8 +213,9 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLightsTheHeroByItsProbesAndGlassPanesB
 
     EXPECT_NE(log.find("sample_content loaded: 2 probes"), std::string::npos) << log;
     EXPECT_EQ(log.find("Time of day file"), std::string::npos) << log;
-    for (const char* line : {"sample: box drawn True before, its twin True", "sample: box drawn False inside, its twin True",
-                             "sample: box drawn True after, its twin True"})
+    for (const char* line :
+         {"sample: box drawn True before, its twin True", "sample: box drawn False inside, its twin True",
+          "sample: box drawn True after, its twin True"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
     // numpy's interpolation of the probe document at the hero's centre, in the hero's pixel there.

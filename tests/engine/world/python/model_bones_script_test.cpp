@@ -130,8 +130,9 @@ TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
 // skinned model spans the resting bones' box across x and z (0.4 by 0.7, the box the test above reads)
 // and stands 0.4 above the node after the frame step.
 TEST_F(ModelBonesScriptTest, SkeletonsCompareAndTheRoundShadowFollowsTheBones) {
-    ASSERT_TRUE(Run("skin = world.model('skin_body.gim', scene)\nsame = world.model('skin_body.gim', scene)\n"
-                    "bent = world.model('skin_bend.gim', scene)\n"));
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_body.gim', scene)\nsame = world.model('skin_body.gim', scene)\n"
+            "bent = world.model('skin_bend.gim', scene)\n"));
     auto* skin = SkinnedNamed("skin");
     auto* same = SkinnedNamed("same");
     auto* bent = SkinnedNamed("bent");

@@ -243,7 +243,8 @@ TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
         {"setattr(m, 'probe_lighting_enable', 1) or m.probe_lighting_enable", "False"},
         {"setattr(m, 'probe_lighting_enable', True) or m.probe_lighting_enable", "True"},
         {"m.set_probe_lighting_update_rate(0), m.set_probe_lighting_update_rate(4)", "(True, True)"},
-        {"m.set_probe_lighting_update_rate(1.5)", "<error: exceptions.TypeError: integer argument expected, got float>"},
+        {"m.set_probe_lighting_update_rate(1.5)",
+         "<error: exceptions.TypeError: integer argument expected, got float>"},
         {"out.force_update_probe_light()", "False"},
         {"m.force_update_probe_light()", "True"},
         {"m.is_use_nearest_light(), m.use_nearest_light(True), m.is_use_nearest_light()", "(False, None, True)"},
@@ -273,8 +274,9 @@ TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
 // the near plane (0.5 ahead) must cut the world box grown by 0.7, or by 1.0 while the model already
 // stands in the way. A child model stands in the way with its parent, wherever the camera is.
 TEST_F(ModelScriptTest, TheCameraNearPlaneDecidesWhetherAModelStandsInItsWay) {
-    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nchild = world.model('head.gim', None)\n"
-                    "cam = world.camera(True, scene)\nscene.active_camera = cam\ncam.z_range = (0.5, 100.0)\n"));
+    ASSERT_TRUE(
+        Run("m = world.model('head.gim', scene)\nchild = world.model('head.gim', None)\n"
+            "cam = world.camera(True, scene)\nscene.active_camera = cam\ncam.z_range = (0.5, 100.0)\n"));
     Model* model = ModelNamed("m");
     Model* child = ModelNamed("child");
     ASSERT_NE(model, nullptr);
@@ -290,13 +292,15 @@ TEST_F(ModelScriptTest, TheCameraNearPlaneDecidesWhetherAModelStandsInItsWay) {
         bool occludes;
     };
     // In order: the hysteresis keeps the model in the way at -1.72, where it would not enter it.
-    for (const Case& c : {Case{-1.0f, 0.0f, false, false}, Case{-3.0f, 0.0f, true, false},
-                          Case{-1.72f, 0.0f, true, false}, Case{-1.0f, 0.0f, true, true},
-                          Case{-1.6f, 0.0f, true, true}, Case{-1.72f, 0.0f, true, true},
-                          Case{-1.8f, 0.0f, true, false}, Case{0.0f, 1.5f, true, true}}) {
+    for (const Case& c :
+         {Case{-1.0f, 0.0f, false, false}, Case{-3.0f, 0.0f, true, false}, Case{-1.72f, 0.0f, true, false},
+          Case{-1.0f, 0.0f, true, true}, Case{-1.6f, 0.0f, true, true}, Case{-1.72f, 0.0f, true, true},
+          Case{-1.8f, 0.0f, true, false}, Case{0.0f, 1.5f, true, true}}) {
         ASSERT_TRUE(Run("cam.set_placement(math3d.vector(" + std::to_string(c.cameraX) + ", 0, " +
-                        std::to_string(c.cameraZ) + "), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"
-                        "m.cam_auto_occlusion = " + (c.autoOcclusion ? "True" : "False") + "\n"));
+                        std::to_string(c.cameraZ) +
+                        "), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"
+                        "m.cam_auto_occlusion = " +
+                        (c.autoOcclusion ? "True" : "False") + "\n"));
         EXPECT_EQ(model->UpdateCameraOcclusion(), c.occludes) << c.cameraX << " " << c.cameraZ;
         EXPECT_EQ(model->IsExcludedFromBatching(), c.occludes);
         if (c.occludes)
