@@ -15,6 +15,7 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/light_probe_grid.h"
 #include "engine/render/interface/i_render_operation.h"
 #include "engine/world/space/color_blend.h"
 #include "engine/world/space/convex_areas.h"
@@ -374,6 +375,8 @@ public:
     }
     void SetLightProbeEnabled(bool on) { lightProbeEnabled = on; }
     bool IsLightProbeEnabled() const { return lightProbeEnabled; }
+    // The scene's probe set sampled at the point; neutral without one.
+    render::ProbeLighting GetLightProbes(const Vector3& point);
     DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
