@@ -32,6 +32,8 @@ bool Model::SetupPhysics() {
     if (listener == nullptr)
         return false;
     SetPhysicsListener(listener);
+    // Made disabled: the model's physics switch turns it on.
+    listener->SetEnabled(false);
     return true;
 }
 
