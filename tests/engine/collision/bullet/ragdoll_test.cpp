@@ -1,0 +1,749 @@
+// Ragdolls over a small skeleton of the tests' own: construction from the description, the scene world's
+// side, and the simulation against the same bodies and joints built and stepped in plain Bullet.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/collision/bullet/frame_conversion.h"
+#include "engine/collision/bullet/ragdoll.h"
+#include "engine/collision/bullet/ragdoll_commands.h"
+#include "engine/world/model/physics_description.h"
+#include "tests/engine/collision/bullet/scene_world.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::collision {
+namespace {
+
+using testing::SceneWorld;
+using world::PhysicsDescription;
+
+// A skeleton of the test's: named bones with world matrices, a node, the scene world it is in, and what
+// the ragdoll wrote.
+class FakeModel final : public RagdollModel {
+public:
+    uint16_t GetBoneCount() override { return boneCount; }
+    int32_t FindBone(const char* name) override {
+        const auto found = names.find(name);
+        return found != names.end() ? found->second : -1;
+    }
+    bool GetBoneWorldMatrix(uint16_t bone, Matrix& out) override {
+        const auto found = bones.find(bone);
+        out = found != bones.end() ? found->second : Matrix::Identity();
+        return true;
+    }
+    void SetBoneWorldMatrix(uint16_t bone, const Matrix& matrix) override { written[bone] = matrix; }
+    void SetBonePhysics(uint16_t bone, bool on) override { physics[bone] = on; }
+    void RefreshAnimatedBones() override { ++refreshes; }
+    bool HasNode() override { return node; }
+    Vector3 GetNodeScale() override { return scale; }
+    Matrix GetNodeWorldMatrix() override { return nodeMatrix; }
+    void SetNodeWorldTransform(const Vector3& position, const Vector3&, const math3d::Matrix3&) override {
+        nodeMatrix.SetTranslation(position);
+    }
+    void SetNodeBoundingBox(const math3d::BoundingBox& box) override { nodeBox = box; }
+    SceneCol* FindSceneCol() override { return scene; }
+    world::ISpaceObject* GetObject() override { return nullptr; }
+
+    uint16_t boneCount = 8;
+    std::map<std::string, int32_t> names{{"pelvis", 0}, {"spine", 1}, {"arm", 2}, {"leg", 3}};
+    std::map<uint16_t, Matrix> bones;
+    std::map<uint16_t, Matrix> written;
+    std::map<uint16_t, bool> physics;
+    int refreshes = 0;
+    bool node = true;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    Matrix nodeMatrix;
+    math3d::BoundingBox nodeBox;
+    SceneCol* scene = nullptr;
+};
+
+PhysicsDescription::Body Body(const char* type, const char* bone, Vector3 size, float mass, Vector3 position = {}) {
+    PhysicsDescription::Body body;
+    body.type = type;
+    body.boneName = bone;
+    body.size[0] = size.x;
+    body.size[1] = size.y;
+    body.size[2] = size.z;
+    body.mass = mass;
+    body.position[0] = position.x;
+    body.position[1] = position.y;
+    body.position[2] = position.z;
+    return body;
+}
+
+PhysicsDescription::Constraint Joint(const char* type, uint32_t a, uint32_t b, Vector3 limit, Vector3 atA = {},
+                                     Vector3 atB = {}) {
+    PhysicsDescription::Constraint joint;
+    joint.type = type;
+    joint.bodyA = a;
+    joint.bodyB = b;
+    joint.limit[0] = limit.x;
+    joint.limit[1] = limit.y;
+    joint.limit[2] = limit.z;
+    joint.positionA[0] = atA.x;
+    joint.positionA[1] = atA.y;
+    joint.positionA[2] = atA.z;
+    joint.positionB[0] = atB.x;
+    joint.positionB[1] = atB.y;
+    joint.positionB[2] = atB.z;
+    // The reader's default target velocity.
+    for (float& v : joint.targetVelocity)
+        v = 3.1415927f;
+    joint.complete = true;
+    return joint;
+}
+
+Matrix At(float x, float y, float z) { return Matrix::MakeTranslation(x, y, z); }
+
+// Three bodies: a box pelvis, a capsule spine above it on a hinge, a sphere arm on a cone and a leg on a
+// point joint; placed a few metres up.
+PhysicsDescription ThreeJoints() {
+    PhysicsDescription d;
+    d.bodies = {Body("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10.0f), Body("Capsule", "spine", {0.15f, 0.4f, 0}, 8.0f),
+                Body("Sphere", "arm", {0.12f, 0, 0}, 2.0f), Body("Sphere", "leg", {0.15f, 0, 0}, 3.0f)};
+    d.constraints = {Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0.2f, 0}, {0, -0.4f, 0}),
+                     Joint("ConeConstraint", 1, 2, {1, 2, 8}, {0.3f, 0.3f, 0}, {-0.1f, 0, 0}),
+                     Joint("PointConstraint", 0, 3, {}, {0, -0.2f, 0}, {0, 0.2f, 0})};
+    return d;
+}
+
+class RagdollTest : public ::testing::Test {
+protected:
+    RagdollTest() {
+        auto fake = std::make_unique<FakeModel>();
+        model = fake.get();
+        pending = std::move(fake);
+        model->bones = {{0, At(0, 3, 0)}, {1, At(0, 3.6f, 0)}, {2, At(0.4f, 3.9f, 0)}, {3, At(0, 2.6f, 0)}};
+    }
+    ~RagdollTest() override {
+        if (ragdoll != nullptr)
+            ragdoll->Release();
+    }
+
+    Ragdoll* Make(const PhysicsDescription& d) {
+        description = d;
+        ragdoll = Ragdoll::Create(std::move(pending), &description);
+        return ragdoll;
+    }
+    Ragdoll* MakeInScene(const PhysicsDescription& d) {
+        model->scene = &world.scene;
+        if (Make(d) != nullptr)
+            ragdoll->SetEnabled(true);
+        return ragdoll;
+    }
+
+    zubo::testing::EngineWideLog log;
+    SceneWorld world;
+    FakeModel* model = nullptr;
+    std::unique_ptr<RagdollModel> pending;
+    PhysicsDescription description;
+    Ragdoll* ragdoll = nullptr;
+};
+
+TEST_F(RagdollTest, BodiesOfUnknownBonesAreSkippedAndJointsToThemToo) {
+    PhysicsDescription d = ThreeJoints();
+    d.bodies[1].boneName = "tail";
+    // A joint of a type of its own is left out; the ragdoll is still made.
+    d.constraints.push_back(Joint("SliderConstraint", 0, 2, {}));
+    // A record beyond the list, as the reader leaves one of index -1.
+    PhysicsDescription::Constraint beyond = Joint("PointConstraint", 0, 7, {});
+    beyond.complete = false;
+    d.constraints.push_back(beyond);
+    ASSERT_NE(Make(d), nullptr);
+    ASSERT_EQ(ragdoll->GetPartCount(), 3u);
+    EXPECT_EQ(ragdoll->GetPartIndex(0), 0);
+    EXPECT_EQ(ragdoll->GetPartIndex(1), Ragdoll::kNoPart);
+    EXPECT_EQ(ragdoll->GetPartIndex(2), 1);
+    EXPECT_EQ(ragdoll->GetPartIndex(3), 2);
+    EXPECT_EQ(ragdoll->GetPartIndex(300), Ragdoll::kNoPart);
+    // The hinge and the cone named the skipped spine: only the point joint (records 0 and 3) stands,
+    // between parts 0 and 2.
+    ASSERT_EQ(ragdoll->GetConstraintCount(), 1u);
+    const btTypedConstraint* point = ragdoll->GetConstraint(0);
+    EXPECT_EQ(point->getConstraintType(), POINT2POINT_CONSTRAINT_TYPE);
+    EXPECT_EQ(&point->getRigidBodyA(), ragdoll->GetPart(0));
+    EXPECT_EQ(&point->getRigidBodyB(), ragdoll->GetPart(2));
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        const RagdollPart* part = ragdoll->GetPart(i);
+        EXPECT_EQ(part->GetType(), ColUserData::kRagdollPartType);
+        EXPECT_EQ(part->GetRagdoll(), ragdoll);
+        EXPECT_EQ(part->getActivationState(), DISABLE_DEACTIVATION);
+        EXPECT_FLOAT_EQ(part->getLinearSleepingThreshold(), 4.0f);
+        EXPECT_FLOAT_EQ(part->getAngularSleepingThreshold(), 2.5f);
+    }
+    // Placed at their bones.
+    EXPECT_NEAR(ragdoll->GetPart(0)->getWorldTransform().getOrigin().y(), 3.0f, 1e-6f);
+    EXPECT_NEAR(ragdoll->GetPart(2)->getWorldTransform().getOrigin().y(), 2.6f, 1e-6f);
+    EXPECT_FALSE(ragdoll->IsEnabled());
+    EXPECT_EQ(ragdoll->GetScene(), nullptr);
+}
+
+TEST_F(RagdollTest, DescriptionsThatMakeNoRagdoll) {
+    struct Case {
+        const char* name;
+        PhysicsDescription::Body body;
+    };
+    const Case cases[] = {
+        {"a negative size", Body("Box", "pelvis", {1, -0.1f, 1}, 1)},
+        {"a type of its own", Body("Cylinder", "pelvis", {1, 1, 1}, 1)},
+        {"a type in another case", Body("BOX", "pelvis", {1, 1, 1}, 1)},
+    };
+    for (const Case& c : cases) {
+        PhysicsDescription d = ThreeJoints();
+        d.bodies.push_back(c.body);
+        auto fake = std::make_unique<FakeModel>();
+        EXPECT_EQ(Ragdoll::Create(std::move(fake), &d), nullptr) << c.name;
+    }
+    PhysicsDescription none;
+    EXPECT_EQ(Ragdoll::Create(std::make_unique<FakeModel>(), &none), nullptr);
+    EXPECT_EQ(Ragdoll::Create(std::make_unique<FakeModel>(), nullptr), nullptr);
+    EXPECT_EQ(Ragdoll::Create(nullptr, &description), nullptr);
+    EXPECT_TRUE(log.Lines().empty()) << "failures are silent";
+}
+
+TEST_F(RagdollTest, BonesNumberedFromTheMapsSizeAreLeftOutWithALine) {
+    model->boneCount = 400;
+    model->names["finger"] = 300;
+    model->names["toe"] = 255;
+    PhysicsDescription d;
+    d.bodies = {Body("Sphere", "finger", {0.1f, 0, 0}, 1), Body("Sphere", "toe", {0.1f, 0, 0}, 1),
+                Body("Sphere", "pelvis", {0.1f, 0, 0}, 1)};
+    ASSERT_NE(Make(d), nullptr);
+    ASSERT_EQ(ragdoll->GetPartCount(), 1u);
+    EXPECT_EQ(ragdoll->GetMotionState(0).GetBone(), 0);
+    EXPECT_EQ(ragdoll->GetPartIndex(255), Ragdoll::kNoPart);
+    EXPECT_TRUE(log.Contains("finger"));
+    EXPECT_TRUE(log.Contains("toe"));
+}
+
+TEST_F(RagdollTest, HingeAndConeLimitsTakeTheRestAngleAndTheClamp) {
+    // Body A's origin seen from the hinge's frame lies at 3.0 radians about z.
+    const float rest = 3.0f;
+    struct Case {
+        const char* name;
+        PhysicsDescription::Constraint joint;
+        btVector3 lower;
+        btVector3 upper;
+    };
+    const Case cases[] = {
+        {"hinge at 3.0", Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {-std::cos(rest), -std::sin(rest), 0}),
+         btVector3(0, 0, 2.5f), btVector3(0, 0, 3.1415925f)},
+        {"hinge on the z axis", Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0, 2}), btVector3(0, 0, -0.5f),
+         btVector3(0, 0, 0.5f)},
+        {"cone", Joint("ConeConstraint", 0, 1, {1, 2, 8}), btVector3(-0.5f, -1, -3.1415925f),
+         btVector3(0.5f, 1, 3.1415925f)},
+    };
+    for (const Case& c : cases) {
+        PhysicsDescription d;
+        d.bodies = {Body("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10), Body("Box", "spine", {0.3f, 0.2f, 0.2f}, 5)};
+        d.constraints = {c.joint};
+        auto fake = std::make_unique<FakeModel>();
+        Ragdoll* made = Ragdoll::Create(std::move(fake), &d);
+        ASSERT_NE(made, nullptr) << c.name;
+        ASSERT_EQ(made->GetConstraintCount(), 1u) << c.name;
+        auto* spring = dynamic_cast<btGeneric6DofSpring2Constraint*>(made->GetConstraint(0));
+        ASSERT_NE(spring, nullptr) << c.name;
+        btVector3 lower;
+        btVector3 upper;
+        spring->getAngularLowerLimit(lower);
+        spring->getAngularUpperLimit(upper);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lower[k], c.lower[k], 1e-5f) << c.name << " " << k;
+            EXPECT_NEAR(upper[k], c.upper[k], 1e-5f) << c.name << " " << k;
+        }
+        spring->getLinearLowerLimit(lower);
+        spring->getLinearUpperLimit(upper);
+        EXPECT_TRUE(lower.isZero() && upper.isZero()) << c.name;
+        EXPECT_TRUE(spring->getRotationalLimitMotor(2)->m_enableMotor) << c.name;
+        EXPECT_TRUE(spring->getRotationalLimitMotor(2)->m_servoMotor) << c.name;
+        EXPECT_FLOAT_EQ(spring->getRotationalLimitMotor(2)->m_targetVelocity, 3.1415927f) << c.name;
+        made->Release();
+    }
+}
+
+TEST_F(RagdollTest, EnablingJoinsTheWorldOnceAndOnlyInAScene) {
+    model->node = false;
+    ASSERT_NE(Make(ThreeJoints()), nullptr);
+    ragdoll->SetEnabled(true);
+    EXPECT_TRUE(ragdoll->IsEnabled());
+    EXPECT_FALSE(ragdoll->IsInWorld()) << "no scene: the flag only";
+    ragdoll->SetEnabled(false);
+
+    model->node = true;
+    model->scene = &world.scene;
+    ragdoll->SetEnabled(false);
+    EXPECT_EQ(world.scene.GetWorldObjectCount(), 0) << "disabling a disabled ragdoll removes nothing";
+    ragdoll->SetEnabled(true);
+    ragdoll->SetEnabled(true);
+    EXPECT_EQ(world.scene.GetWorldObjectCount(), 4);
+    EXPECT_EQ(world.scene.GetDynamicsWorld().getNumConstraints(), 3);
+    EXPECT_EQ(world.scene.GetRagdollCount(), 1);
+    EXPECT_TRUE(ragdoll->IsStuckCheckPending());
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        EXPECT_EQ(ragdoll->GetPart(i)->GetMask(), 0x0020);
+        EXPECT_EQ(ragdoll->GetPart(i)->GetGroup(), 0xFFFB);
+        EXPECT_FLOAT_EQ(ragdoll->GetPart(i)->getFriction(), 0.8f);
+    }
+    EXPECT_EQ(model->physics, (std::map<uint16_t, bool>{{0, true}, {1, true}, {2, true}, {3, true}}));
+    // A ray finds no part: queries pass ragdolls by.
+    EXPECT_FALSE(world.scene.HitByRay({0, 10, 0}, {0, -10, 0}, 0, 0, 0, FilterType::kExclude).IsHit());
+
+    ragdoll->SetEnabled(false);
+    EXPECT_EQ(world.scene.GetWorldObjectCount(), 0);
+    EXPECT_EQ(world.scene.GetDynamicsWorld().getNumConstraints(), 0);
+    EXPECT_EQ(world.scene.GetRagdollCount(), 0);
+    EXPECT_EQ(model->physics, (std::map<uint16_t, bool>{{0, false}, {1, false}, {2, false}, {3, false}}));
+    EXPECT_EQ(ragdoll->GetScene(), &world.scene) << "disabled, it stays bound to the scene";
+}
+
+TEST_F(RagdollTest, RescalingMultipliesMassesAndJointFramesOnce) {
+    ASSERT_NE(Make(ThreeJoints()), nullptr);
+    std::vector<float> masses;
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
+        masses.push_back(1.0f / ragdoll->GetPart(i)->getInvMass());
+    auto* hinge = static_cast<btGeneric6DofSpring2Constraint*>(ragdoll->GetConstraint(0));
+    auto* point = static_cast<btPoint2PointConstraint*>(ragdoll->GetConstraint(2));
+    const btVector3 hingeA = hinge->getFrameOffsetA().getOrigin();
+    const btVector3 pivot = point->getPivotInA();
+
+    model->scale = {2.0f, 3.0f, 2.5f};
+    ragdoll->Rescale();
+    EXPECT_FLOAT_EQ(ragdoll->GetAppliedScale(), 2.0f);
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        EXPECT_NEAR(1.0f / ragdoll->GetPart(i)->getInvMass(), masses[i] * 8.0f, masses[i] * 1e-5f) << i;
+        EXPECT_EQ(ragdoll->GetPart(i)->getCollisionShape()->getLocalScaling(), btVector3(2, 2, 2));
+        EXPECT_EQ(ragdoll->GetMotionState(i).GetScale(), Vector3(2, 2, 2));
+    }
+    EXPECT_NEAR((hinge->getFrameOffsetA().getOrigin() - hingeA * 2).length(), 0.0f, 1e-6f);
+    EXPECT_EQ(point->getPivotInA(), pivot) << "point pivots are kept";
+
+    model->scale = {2.00005f, 2.00005f, 2.00005f};
+    ragdoll->Rescale();
+    EXPECT_FLOAT_EQ(ragdoll->GetAppliedScale(), 2.0f) << "a change below 0.0001 does nothing";
+    model->node = false;
+    ragdoll->Rescale();
+    EXPECT_FLOAT_EQ(ragdoll->GetAppliedScale(), 1.0f) << "without a node the scale is 1";
+}
+
+TEST_F(RagdollTest, PinsComeAndGoByIndex) {
+    ASSERT_NE(MakeInScene(ThreeJoints()), nullptr);
+    ragdoll->LockBone(0, Vector3(0, 3, 0));
+    ragdoll->LockBone(7, Vector3(0, 3, 0));
+    EXPECT_EQ(ragdoll->GetPinCount(), 1u) << "a bone without a part pins nothing";
+    const int constraints = world.scene.GetDynamicsWorld().getNumConstraints();
+    for (int32_t index : {-1, 1}) {
+        EXPECT_FALSE(ragdoll->UnlockBone(index));
+        ragdoll->SetLockTransform(index, At(5, 5, 5));
+    }
+    EXPECT_EQ(ragdoll->GetPinCount(), 1u);
+    EXPECT_FALSE(ragdoll->UnlockBone(0));
+    EXPECT_EQ(ragdoll->GetPinCount(), 0u);
+    EXPECT_EQ(world.scene.GetDynamicsWorld().getNumConstraints(), constraints - 1);
+
+    // A pinned pelvis hangs where it was pinned while the world falls.
+    world.scene.SetGravity({0, -9.8f, 0});
+    ragdoll->LockBone(0, Vector3(0, 3, 0));
+    for (int i = 0; i < 60; ++i)
+        world.scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(ragdoll->GetPart(0)->getWorldTransform().getOrigin().y(), 3.0f, 0.05f);
+    ragdoll->SetEnabled(false);
+    EXPECT_EQ(ragdoll->GetPinCount(), 0u) << "leaving the world drops the pins";
+}
+
+TEST_F(RagdollTest, OperationsOutsideASceneAndOnBadNumbersChangeNothing) {
+    ASSERT_NE(Make(ThreeJoints()), nullptr);
+    Vector3 centre(7, 7, 7);
+    ragdoll->GetCenterOfMass(centre);
+    EXPECT_EQ(centre, Vector3(7, 7, 7));
+    ragdoll->Explode({0, 0, 0}, 10, 10);
+    ragdoll->Kick({1, 0, 0});
+    EXPECT_TRUE(ragdoll->GetPart(0)->getLinearVelocity().isZero());
+    ragdoll->Record(1.0f);
+    ragdoll->Rewind();
+    ragdoll->StopRecorder();
+
+    model->scene = &world.scene;
+    ragdoll->SetEnabled(true);
+    const int live = ExplodeRagdollCommandPool::Instance().GetLiveCount();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ragdoll->Explode({nan, 0, 0}, 10, 10);
+    ragdoll->Explode({0, 0, 0}, inf, 10);
+    ragdoll->Explode({0, 0, 0}, 10, nan);
+    EXPECT_EQ(ExplodeRagdollCommandPool::Instance().GetLiveCount(), live);
+    const btVector3 gravity = ragdoll->GetPart(0)->getGravity();
+    ragdoll->SetGravityScale(nan);
+    ragdoll->SetGravityScale(inf);
+    EXPECT_EQ(ragdoll->GetPart(0)->getGravity(), gravity);
+    ragdoll->SetGravityScale(0.5f);
+    EXPECT_NEAR((ragdoll->GetPart(0)->getGravity() - world.scene.GetDynamicsWorld().getGravity() * 0.5f).length(),
+                0.0f, 1e-6f);
+
+    // A zero kick gives no direction: the parts only turn.
+    ragdoll->Kick({0, 0, 0});
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        EXPECT_TRUE(ragdoll->GetPart(i)->getLinearVelocity().isZero()) << i;
+        const btVector3 turn = ragdoll->GetPart(i)->getAngularVelocity();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(turn[k] >= 1.0f && turn[k] <= 10.0f) << i << " " << k;
+    }
+    ragdoll->Kick({0, 0, -2});
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        const btVector3 v = ragdoll->GetPart(i)->getLinearVelocity();
+        // Along the physics frame's +z, between 0.1 and 1 times 2.5 |v|.
+        EXPECT_TRUE(v.z() >= 0.5f && v.z() <= 5.0f && v.x() == 0 && v.y() == 0) << i;
+    }
+    ragdoll->ApplyLinearVelocity({1, 2, 3});
+    EXPECT_EQ(ragdoll->GetPart(1)->getLinearVelocity(), btVector3(1, 2, -3));
+    ragdoll->ScaleVelocity({2, 0, 1});
+    EXPECT_EQ(ragdoll->GetPart(1)->getLinearVelocity(), btVector3(2, 0, -3));
+    ragdoll->SetDamping(0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(ragdoll->GetPart(2)->getLinearDamping(), 0.25f);
+    EXPECT_FLOAT_EQ(ragdoll->GetPart(2)->getAngularDamping(), 0.75f);
+}
+
+TEST_F(RagdollTest, SoundNamesLongerThanTheirBuffersAreCut) {
+    PhysicsDescription d = ThreeJoints();
+    d.activeSound = std::string(300, 'a');
+    d.bodies[0].sound = std::string(400, 'b');
+    d.bodies[1].sound = "sound/fall.fev:event/thud";
+    ASSERT_NE(Make(d), nullptr);
+    EXPECT_EQ(std::string(ragdoll->GetActiveSound()), std::string(Ragdoll::kActiveSoundSize - 1, 'a'));
+    EXPECT_EQ(std::string(ragdoll->GetPart(0)->GetSound()), std::string(RagdollPart::kSoundSize - 1, 'b'));
+    EXPECT_STREQ(ragdoll->GetPart(1)->GetSound(), "sound/fall.fev:event/thud");
+}
+
+TEST_F(RagdollTest, ABoxWithoutMotionStatesAndTheProbeShape) {
+    PhysicsDescription d;
+    d.bodies = {Body("Sphere", "tail", {0.1f, 0, 0}, 1)};
+    ASSERT_NE(Make(d), nullptr);
+    EXPECT_EQ(ragdoll->GetPartCount(), 0u);
+    ragdoll->UpdateBoundingBox();
+    math3d::BoundingBox box;
+    ragdoll->GetBoundingBox(box);
+    EXPECT_EQ(box.GetCenter(), Vector3(0, 0, 0));
+    EXPECT_EQ(box.halfExtents, Vector3(1, 1, 1));
+
+    btBoxShape& probe = StuckCheckBoxShape();
+    const btVector3 scaling = probe.getLocalScaling();
+    probe.setLocalScaling(btVector3(1, 1, 1));
+    EXPECT_EQ(probe.getHalfExtentsWithMargin(), btVector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(probe.getMargin(), CONVEX_DISTANCE_MARGIN);
+    probe.setLocalScaling(scaling);
+}
+
+// The collision module's scene world, rebuilt in plain Bullet with the ragdoll's bodies and joints as
+// the description and the frame conversion give them, on the same floor.
+class PlainRagdoll {
+public:
+    explicit PlainRagdoll(const std::vector<btTransform>& placements, const PhysicsDescription& d) {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+        info.m_customCollisionAlgorithmMaxElementSize = 0;
+        info.m_useEpaPenetrationAlgorithm = 1;
+        configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
+        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        broadphase = std::make_unique<btDbvtBroadphase>(&pairs);
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver,
+                                                          configuration.get());
+        world->getDispatchInfo().m_useContinuous = true;
+        world->setLatencyMotionStateInterpolation(false);
+        world->setGravity(btVector3(0, -9.8f, 0));
+        // The module's boxes keep its default margin.
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(5, 0.5f, 5)));
+        shapes.back()->setMargin(ColSystem::Instance().GetDefaultMargin());
+        bodies.push_back(std::make_unique<btRigidBody>(0, nullptr, shapes.back().get()));
+        bodies.back()->getWorldTransform().setOrigin(btVector3(0, -0.5f, 0));
+        bodies.back()->setFriction(0.8f);
+        world->addRigidBody(bodies.back().get(), 0xFFFF, 0xFFFF);
+        for (size_t i = 0; i < d.bodies.size(); ++i) {
+            const PhysicsDescription::Body& b = d.bodies[i];
+            if (b.type == "Box")
+                shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size[0], b.size[1], b.size[2])));
+            else if (b.type == "Capsule")
+                shapes.push_back(std::make_unique<btCapsuleShape>(b.size[0], b.size[1]));
+            else
+                shapes.push_back(std::make_unique<btSphereShape>(b.size[0]));
+            btVector3 inertia(0, 0, 0);
+            shapes.back()->calculateLocalInertia(b.mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo made(b.mass, nullptr, shapes.back().get(), inertia);
+            made.m_friction = b.friction;
+            made.m_restitution = b.restitution;
+            bodies.push_back(std::make_unique<btRigidBody>(made));
+            btRigidBody& body = *bodies.back();
+            body.setDamping(b.damping[0], b.damping[1]);
+            body.setSleepingThresholds(4.0f, 2.5f);
+            body.setActivationState(DISABLE_DEACTIVATION);
+            body.setWorldTransform(placements[i]);
+            body.setInterpolationWorldTransform(placements[i]);
+            body.setFriction(0.8f);
+            world->addRigidBody(&body, 0xFFFB, 0x0020);
+        }
+        for (const PhysicsDescription::Constraint& c : d.constraints) {
+            btRigidBody& a = *bodies[c.bodyA + 1];
+            btRigidBody& b = *bodies[c.bodyB + 1];
+            const btTransform frameA(btMatrix3x3::getIdentity(),
+                                     ToPhysics(Vector3(c.positionA[0], c.positionA[1], c.positionA[2])));
+            const btTransform frameB(btMatrix3x3::getIdentity(),
+                                     ToPhysics(Vector3(c.positionB[0], c.positionB[1], c.positionB[2])));
+            if (c.type == "PointConstraint") {
+                joints.push_back(std::make_unique<btPoint2PointConstraint>(a, b, frameA.getOrigin(), frameB.getOrigin()));
+            } else {
+                auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, frameA, frameB, RO_XYZ);
+                spring->setLinearLowerLimit(btVector3(0, 0, 0));
+                spring->setLinearUpperLimit(btVector3(0, 0, 0));
+                const bool hinge = c.type == "HingeConstraint";
+                if (hinge) {
+                    btVector3 p = frameA.inverse().getOrigin();
+                    p.setZ(0);
+                    btScalar rest = 0;
+                    if (p.length() > 0) {
+                        p.normalize();
+                        rest = std::acos(p.x()) * (p.y() < 0 ? -1 : 1);
+                    }
+                    spring->setAngularLowerLimit(btVector3(0, 0, c.limit[0] + rest));
+                    spring->setAngularUpperLimit(btVector3(0, 0, c.limit[1] + rest));
+                } else {
+                    btVector3 lower;
+                    btVector3 upper;
+                    for (int k = 0; k < 3; ++k) {
+                        const btScalar half = std::min(btScalar(0.5) * c.limit[k], btScalar(3.1415925));
+                        lower[k] = -half;
+                        upper[k] = half;
+                    }
+                    spring->setAngularLowerLimit(lower);
+                    spring->setAngularUpperLimit(upper);
+                }
+                for (int axis = 0; axis < 6; ++axis) {
+                    spring->enableSpring(axis, false);
+                    spring->setBounce(axis, 0);
+                }
+                for (int k = hinge ? 2 : 0; k < 3; ++k) {
+                    spring->enableMotor(3 + k, true);
+                    spring->setServo(3 + k, true);
+                    spring->setDamping(3 + k, 0.9f, true);
+                    spring->setTargetVelocity(3 + k, c.targetVelocity[k]);
+                    spring->setMaxMotorForce(3 + k, c.maxMotorForce[k]);
+                }
+                joints.push_back(std::move(spring));
+            }
+        }
+        for (const std::unique_ptr<btTypedConstraint>& joint : joints)
+            world->addConstraint(joint.get(), true);
+    }
+    ~PlainRagdoll() {
+        for (const std::unique_ptr<btTypedConstraint>& joint : joints)
+            world->removeConstraint(joint.get());
+        for (const std::unique_ptr<btRigidBody>& body : bodies)
+            world->removeRigidBody(body.get());
+    }
+
+    void Step() { world->stepSimulation(1.0f / 60.0f, 8, 1.0f / 60.0f); }
+    const btRigidBody& Part(size_t i) const { return *bodies[i + 1]; }
+
+private:
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btHashedOverlappingPairCache pairs;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    btNNCGConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+};
+
+TEST_F(RagdollTest, ItFallsAsTheSameBodiesAndJointsDoInPlainBullet) {
+    world.scene.SetGravity({0, -9.8f, 0});
+    ColObject* floor = world.AddBox({5, 0.5f, 5}, {0, -0.5f, 0});
+    floor->SetMask(0xFFFF);
+    floor->SetGroup(0xFFFF);
+    ASSERT_NE(MakeInScene(ThreeJoints()), nullptr);
+    std::vector<btTransform> placements;
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
+        placements.push_back(ragdoll->GetPart(i)->getWorldTransform());
+    PlainRagdoll plain(placements, description);
+    for (int step = 0; step < 120; ++step) {
+        world.scene.Step(1.0f / 60.0f);
+        world.scene.PostStep();
+        plain.Step();
+        for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+            const btTransform& ours = ragdoll->GetPart(i)->getWorldTransform();
+            const btTransform& theirs = plain.Part(i).getWorldTransform();
+            ASSERT_LT((ours.getOrigin() - theirs.getOrigin()).length(), 1e-4f) << step << " " << i;
+            ASSERT_LT((ours.getRotation() - theirs.getRotation()).length(), 1e-4f) << step << " " << i;
+        }
+    }
+    // It came down onto the floor, and its box, bones and node box followed the bodies.
+    EXPECT_LT(ragdoll->GetPart(0)->getWorldTransform().getOrigin().y(), 1.0f);
+    math3d::BoundingBox box;
+    ragdoll->GetBoundingBox(box);
+    EXPECT_GT(box.min.y, -0.1f);
+    EXPECT_EQ(model->nodeBox.GetCenter(), box.GetCenter());
+    EXPECT_EQ(model->refreshes, 120);
+    ASSERT_TRUE(model->written.contains(0));
+    const btVector3 pelvis = ragdoll->GetPart(0)->getWorldTransform().getOrigin();
+    EXPECT_NEAR((ToPhysics(model->written[0].GetTranslation()) - pelvis).length(), 0.0f, 1e-5f);
+    Vector3 centre;
+    ragdoll->GetCenterOfMass(centre);
+    btVector3 sum(0, 0, 0);
+    float mass = 0;
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        sum += plain.Part(i).getWorldTransform().getOrigin() / plain.Part(i).getInvMass();
+        mass += 1 / plain.Part(i).getInvMass();
+    }
+    EXPECT_LT((ToPhysics(centre) - sum / mass).length(), 1e-4f);
+}
+
+// The explosion's pushes on a part as the same pair test made directly in Bullet gives them.
+btVector3 DirectExplosionVelocity(btCollisionWorld& world, btRigidBody& part, const btVector3& centre, float radius,
+                                  float force) {
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.getWorldTransform().setOrigin(centre);
+    struct Pushes : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            const btVector3 on = a->getCollisionObject() == body ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+            const btVector3 d = on - centre;
+            if (d.length() <= radius)
+                velocity += d.normalized() * force * body->getInvMass();
+            return 0;
+        }
+        const btRigidBody* body = nullptr;
+        btVector3 centre;
+        btScalar radius = 0;
+        btScalar force = 0;
+        btVector3 velocity{0, 0, 0};
+    } pushes;
+    pushes.body = &part;
+    pushes.centre = centre;
+    pushes.radius = radius;
+    pushes.force = force;
+    world.contactPairTest(&probe, &part, pushes);
+    return pushes.velocity;
+}
+
+TEST_F(RagdollTest, ExplosionsPushThePartsTheSphereReachesAsBulletsContactsSay) {
+    world.scene.SetGravity({0, 0, 0});
+    ASSERT_NE(MakeInScene(ThreeJoints()), nullptr);
+    // Near the arm (0.4, 3.9, 0), far from the leg (0, 2.6, 0).
+    const Vector3 centre(0.6f, 4.0f, 0.1f);
+    const float radius = 0.5f;
+    const float force = 3.0f;
+    std::vector<btVector3> expected;
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
+        expected.push_back(DirectExplosionVelocity(world.scene.GetDynamicsWorld(), *ragdoll->GetPart(i),
+                                                   ToPhysics(centre), radius, force));
+    ASSERT_FALSE(expected[2].isZero()) << "the sphere reaches the arm";
+    ASSERT_TRUE(expected[3].isZero()) << "and not the leg";
+    ragdoll->ExplodeSync(centre, radius, force);
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
+        EXPECT_LT((ragdoll->GetPart(i)->getLinearVelocity() - expected[i]).length(), 1e-5f) << i;
+
+    // Queued, it runs at the start of the next step and its slot goes back to the pool.
+    const int live = ExplodeRagdollCommandPool::Instance().GetLiveCount();
+    ragdoll->Explode(centre, radius, force);
+    EXPECT_EQ(ExplodeRagdollCommandPool::Instance().GetLiveCount(), live + 1);
+    const btVector3 before = ragdoll->GetPart(2)->getLinearVelocity();
+    world.scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(ExplodeRagdollCommandPool::Instance().GetLiveCount(), live);
+    EXPECT_GT((ragdoll->GetPart(2)->getLinearVelocity() - before).length(), 0.1f);
+}
+
+TEST_F(RagdollTest, AStuckRagdollMovesAsBulletsContactTestsPushItsProbeOut) {
+    world.scene.SetGravity({0, 0, 0});
+    // A wall the pelvis and the spine stand half inside.
+    ColObject* wall = world.AddBox({1, 2, 1}, {-0.9f, 3, 0});
+    wall->SetMask(0xFFFF);
+    wall->SetGroup(0xFFFF);
+    ASSERT_NE(MakeInScene(ThreeJoints()), nullptr);
+    ASSERT_TRUE(ragdoll->IsStuckCheckPending());
+    std::vector<btVector3> before;
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
+        before.push_back(ragdoll->GetPart(i)->getWorldTransform().getOrigin());
+
+    // The same passes made directly: a box of 0.8 the ragdoll's half extents, pushed out up to three times.
+    ragdoll->UpdateBoundingBox();
+    math3d::BoundingBox box;
+    ragdoll->GetBoundingBox(box);
+    btBoxShape shape(btVector3(0.8f * box.halfExtents.x, 0.8f * box.halfExtents.y, 0.8f * box.halfExtents.z));
+    shape.setMargin(CONVEX_DISTANCE_MARGIN);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.getWorldTransform().setOrigin(ToPhysics(box.GetCenter()));
+    const btVector3 start = probe.getWorldTransform().getOrigin();
+    struct Deepest : btCollisionWorld::ContactResultCallback {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return object == wall;
+        }
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (point.getDistance() < depth) {
+                depth = point.getDistance();
+                const btVector3 n = point.m_normalWorldOnB.normalized();
+                push = (a->getCollisionObject() == probe ? n : -n) * -depth;
+                hit = true;
+            }
+            return 0;
+        }
+        const btCollisionObject* wall = nullptr;
+        const btCollisionObject* probe = nullptr;
+        btScalar depth = 0;
+        btVector3 push{0, 0, 0};
+        bool hit = false;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        Deepest deepest;
+        deepest.wall = wall;
+        deepest.probe = &probe;
+        world.scene.GetDynamicsWorld().contactTest(&probe, deepest);
+        if (!deepest.hit)
+            break;
+        probe.getWorldTransform().setOrigin(probe.getWorldTransform().getOrigin() + deepest.push);
+    }
+    const btVector3 delta = probe.getWorldTransform().getOrigin() - start;
+    ASSERT_GT(delta.length(), 0.05f);
+
+    ragdoll->CheckStuck();
+    EXPECT_FALSE(ragdoll->IsStuckCheckPending());
+    for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
+        const btVector3 moved = ragdoll->GetPart(i)->getWorldTransform().getOrigin() - before[i];
+        EXPECT_LT((moved - delta).length(), 1e-4f) << i;
+    }
+}
+
+TEST_F(RagdollTest, TheWorldGoingTakesTheRagdollOutFirst) {
+    auto* other = new SceneWorld();
+    model->scene = &other->scene;
+    ASSERT_NE(Make(ThreeJoints()), nullptr);
+    ragdoll->SetEnabled(true);
+    ASSERT_TRUE(ragdoll->IsInWorld());
+    delete other;
+    model->scene = nullptr;
+    EXPECT_FALSE(ragdoll->IsInWorld());
+    EXPECT_EQ(ragdoll->GetScene(), nullptr);
+    EXPECT_EQ(ragdoll->GetConstraintCount(), 3u) << "its joints are its own still";
+    ragdoll->SetEnabled(false);
+}
+
+}  // namespace
+}  // namespace zubo::collision
