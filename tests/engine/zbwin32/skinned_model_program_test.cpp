@@ -10,10 +10,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -302,6 +309,169 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     EXPECT_NEAR(foot[2], z, 1e-3f);
     // The pull moved the foot off its rest at the origin.
     EXPECT_GT(std::abs(foot[0]) + std::abs(foot[2]), 0.1f);
+}
+
+// The leg's mesh with a "Physics" section: boxes on the knee and the hip, welded by a hinge whose limits
+// hold it shut; dropped onto a box floor away from the sample's stage, it lands flat and rests.
+constexpr char kFallingModel[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Model Mesh="skin_body.mesh"><SubMesh><Mesh0 Name="skin_fall0" MtlIdx="0"/></SubMesh><GisFiles><G0 value="skin_anims.gis"/></GisFiles>
+<Physics><RigidBodys>
+<B0 BoneName="knee" RBType="Box" Size="0.6 0.75 0.6" Mass="10"/>
+<B1 BoneName="hip" RBType="Box" Size="0.6 0.75 0.6" Mass="10"/>
+</RigidBodys><Constraints>
+<C0 ConstraintType="HingeConstraint" RigidBodyAIndex="1" RigidBodyBIndex="0" LocalPositionA="0 0 0.3" LocalPositionB="0 1.5 0" Limit="0 0 0"/>
+</Constraints></Physics></Model>
+)";
+
+// Appended to the sample's view module: the model stands 2 m above the floor's top; a few frames on its
+// physics switch goes on, each second the script logs the ragdoll's centre of mass, after four seconds it
+// blows the ragdoll up from inside the floor below it and logs the centre half a second later.
+constexpr char kFallingViewAddition[] = R"(
+
+import time
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import game3d
+    import world
+    game3d.load_plugin('collision.dll')
+    import collision
+    floor = collision.col_object(collision.BOX, math3d.vector(4.0, 1.0, 4.0), 0xFFFF, 0xFFFF)
+    floor.position = math3d.vector(20.0, -1.0, 8.0)
+    scene.scene_col.add_object(floor)
+    body = world.model('skin_fall.gim', scene)
+    body.position = math3d.vector(20.0, 2.0, 8.0)
+    print 'sample: has_physics %s' % body.has_physics
+    held.extend([floor, body])
+    state = {'frames': 0, 'since': None, 'logged': 0, 'exploded': None}
+
+    def centre(text):
+        c = body.get_center_of_mass()
+        print 'sample: %s %.6f %.6f %.6f' % (text, c.x, c.y, c.z)
+
+    def logic():
+        frame_counter.logic()
+        state['frames'] += 1
+        if state['frames'] == 5:
+            body.physics_enable = True
+            print 'sample: physics_enable %s' % body.physics_enable
+            state['since'] = time.time()
+        if state['since'] is None:
+            return
+        elapsed = time.time() - state['since']
+        if state['exploded'] is None:
+            if elapsed >= state['logged'] + 1:
+                state['logged'] += 1
+                centre('centre of mass at %d s' % state['logged'])
+            if state['logged'] == 4:
+                body.explode(math3d.vector(20.0, -0.5, 8.0), 3.0, 200.0)
+                state['exploded'] = time.time()
+        elif time.time() - state['exploded'] >= 0.5:
+            centre('centre of mass after the explosion')
+            state['exploded'] = float('inf')
+
+    render.logic = logic
+)";
+
+// The same two boxes and weld in plain Bullet, in a world made as the collision module makes its scene
+// worlds, stepped 1/60 s at a time for five seconds: the centre of mass at rest, engine frame.
+std::vector<double> PlainFallingRestCentre() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+    info.m_customCollisionAlgorithmMaxElementSize = 0;
+    info.m_useEpaPenetrationAlgorithm = 1;
+    btDefaultCollisionConfiguration configuration(info);
+    btHashedOverlappingPairCache pairs;
+    btDbvtBroadphase broadphase(&pairs);
+    btCollisionDispatcher dispatcher(&configuration);
+    btNNCGConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.getDispatchInfo().m_useContinuous = true;
+    world.setLatencyMotionStateInterpolation(false);
+    // The floor keeps the module's default margin (1.0).
+    btBoxShape floorShape(btVector3(4, 1, 4));
+    floorShape.setMargin(1);
+    btRigidBody floor(0, nullptr, &floorShape);
+    floor.getWorldTransform().setOrigin(btVector3(20, -1, -8));
+    floor.setFriction(btScalar(0.8));
+    world.addRigidBody(&floor, 0xFFFF, 0xFFFF);
+    btBoxShape partShape(btVector3(btScalar(0.6), btScalar(0.75), btScalar(0.6)));
+    std::vector<std::unique_ptr<btRigidBody>> parts;
+    for (const btVector3& at : {btVector3(20, 3.5, btScalar(-8.3)), btVector3(20, 5, -8)}) {
+        btVector3 inertia;
+        partShape.calculateLocalInertia(10, inertia);
+        btRigidBody::btRigidBodyConstructionInfo made(10, nullptr, &partShape, inertia);
+        made.m_restitution = 1;
+        parts.push_back(std::make_unique<btRigidBody>(made));
+        parts.back()->setDamping(btScalar(0.5), btScalar(0.15));
+        parts.back()->setSleepingThresholds(4, btScalar(2.5));
+        parts.back()->setActivationState(DISABLE_DEACTIVATION);
+        parts.back()->getWorldTransform().setOrigin(at);
+        parts.back()->setFriction(btScalar(0.8));
+        world.addRigidBody(parts.back().get(), 0xFFFB, 0x0020);
+    }
+    btGeneric6DofSpring2Constraint weld(*parts[1], *parts[0], btTransform(btMatrix3x3::getIdentity(), btVector3(0, 0, btScalar(-0.3))),
+                                        btTransform(btMatrix3x3::getIdentity(), btVector3(0, btScalar(1.5), 0)), RO_XYZ);
+    weld.setLinearLowerLimit(btVector3(0, 0, 0));
+    weld.setLinearUpperLimit(btVector3(0, 0, 0));
+    weld.setAngularLowerLimit(btVector3(0, 0, 0));
+    weld.setAngularUpperLimit(btVector3(0, 0, 0));
+    for (int axis = 0; axis < 6; ++axis) {
+        weld.enableSpring(axis, false);
+        weld.setBounce(axis, 0);
+    }
+    weld.enableMotor(5, true);
+    weld.setServo(5, true);
+    weld.setDamping(5, btScalar(0.9), true);
+    weld.setTargetVelocity(5, btScalar(3.1415927));
+    weld.setMaxMotorForce(5, 0);
+    world.addConstraint(&weld, true);
+    for (int step = 0; step < 300; ++step)
+        world.stepSimulation(btScalar(1.0 / 60.0), 8, btScalar(1.0 / 60.0));
+    const btVector3 centre = (parts[0]->getWorldTransform().getOrigin() + parts[1]->getWorldTransform().getOrigin()) / 2;
+    world.removeConstraint(&weld);
+    for (const std::unique_ptr<btRigidBody>& part : parts)
+        world.removeRigidBody(part.get());
+    world.removeRigidBody(&floor);
+    return {centre.x(), centre.y(), -centre.z()};
+}
+
+TEST(SkinnedModelProgramTest, ASkinnedModelsPhysicsSectionFallsAsARagdollOntoAFloor) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ragdoll-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"skin_body.mesh", "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    std::ofstream(folder / "res" / "skin_fall.gim") << kFallingModel;
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kFallingViewAddition;
+
+    const std::string log =
+        zubo::testing::RunSampleToLine(folder, scratch, "sample: centre of mass after the explosion");
+    EXPECT_NE(log.find("sample: has_physics True"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: physics_enable True"), std::string::npos) << log;
+    const std::vector<float> first = LoggedNumbers(log, "sample: centre of mass at 1 s ");
+    const std::vector<float> rest = LoggedNumbers(log, "sample: centre of mass at 4 s ");
+    const std::vector<float> blown = LoggedNumbers(log, "sample: centre of mass after the explosion ");
+    ASSERT_EQ(first.size(), 3u) << log;
+    ASSERT_EQ(rest.size(), 3u) << log;
+    ASSERT_EQ(blown.size(), 3u) << log;
+    // Starting at 4.25 m up, it has fallen within the first second and rests on the floor as plain Bullet's
+    // boxes do.
+    EXPECT_LT(first[1], 4.0f);
+    const std::vector<double> plain = PlainFallingRestCentre();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rest[i], plain[i], 0.02) << i << "\n" << log;
+    EXPECT_GT(blown[1], rest[1] + 0.5f) << log;
+    for (const char* line : {"Ragdoll", "BoneMotionState", "thread unsafe"})
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Ragdolls over a small skeleton of the tests' own: construction from the description, the scene world's
-// side, and the simulation against the same bodies and joints built and stepped in plain Bullet.
+// side, and the simulation against the same bodies and joints built and stepped in plain Bullet; numpy and
+// scipy's Rotation (tests/fixtures/collision/make_ragdoll_expectations.py) stand behind the motion states.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -12,6 +13,7 @@
 #include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -25,6 +27,8 @@
 #include "engine/world/model/physics_description.h"
 #include "tests/engine/collision/bullet/scene_world.h"
 #include "tests/support/recording_log.h"
+
+#include "ragdoll_expectations.inc"
 
 namespace zubo::collision {
 namespace {
@@ -274,6 +278,47 @@ TEST_F(RagdollTest, HingeAndConeLimitsTakeTheRestAngleAndTheClamp) {
         EXPECT_FLOAT_EQ(spring->getRotationalLimitMotor(2)->m_targetVelocity, 3.1415927f) << c.name;
         made->Release();
     }
+}
+
+TEST_F(RagdollTest, MotionStatesPlaceThePartAtItsOffsetFromTheBoneAndGiveTheBoneBack) {
+    for (const PlacementCase& c : kPlacementCases) {
+        Matrix bone;
+        std::copy(c.bone, c.bone + 16, bone.Data());
+        model->bones[0] = bone;
+        math3d::Matrix3 rotation;
+        for (int i = 0; i < 9; ++i)
+            rotation.m[i / 3][i % 3] = c.rotation[i];
+        BoneMotionState state(model, 0, rotation, Vector3(c.position[0], c.position[1], c.position[2]));
+        state.Init();
+        state.ScaleBy(c.scale);
+        btTransform placed;
+        state.getWorldTransform(placed);
+        const btVector3 origin(c.origin[0], c.origin[1], c.origin[2]);
+        EXPECT_LT((placed.getOrigin() - origin).length(), 1e-4f);
+        const btQuaternion expected(c.quaternion[0], c.quaternion[1], c.quaternion[2], c.quaternion[3]);
+        EXPECT_GT(std::fabs(placed.getRotation().dot(expected)), 1.0f - 1e-5f);
+
+        state.setWorldTransform(placed);
+        const Matrix& back = state.GetLastBoneMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(back.Data()[i], c.back[i], 1e-4f) << i;
+    }
+    // The model's own transform for bone 255.
+    model->nodeMatrix = At(1, 2, 3);
+    BoneMotionState own(model, BoneMotionState::kModelBone, math3d::Matrix3(), Vector3(0, 1, 0));
+    own.Init();
+    btTransform placed;
+    own.getWorldTransform(placed);
+    EXPECT_EQ(placed.getOrigin(), btVector3(1, 3, -3));
+}
+
+TEST_F(RagdollTest, AMotionStateUsedBeforeItsInitSaysSo) {
+    BoneMotionState state(model, 0, math3d::Matrix3(), Vector3(0, 0, 0));
+    btTransform placed;
+    state.getWorldTransform(placed);
+    state.setWorldTransform(placed);
+    EXPECT_TRUE(log.Contains("BoneMotionState::Init should be called prior to BoneMotionState::getWorldTransform!"));
+    EXPECT_TRUE(log.Contains("BoneMotionState::Init should be called prior to BoneMotionState::setWorldTransform!"));
 }
 
 TEST_F(RagdollTest, EnablingJoinsTheWorldOnceAndOnlyInAScene) {
