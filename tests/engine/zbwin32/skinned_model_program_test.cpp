@@ -10,21 +10,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "tests/engine/collision/bullet/plain_ragdoll.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -378,67 +372,26 @@ def start(scene):
     render.logic = logic
 )";
 
-// The same two boxes and weld in plain Bullet, in a world made as the collision module makes its scene
-// worlds, stepped 1/60 s at a time for five seconds: the centre of mass at rest, engine frame.
+// The same two boxes and weld in plain Bullet, stepped 1/60 s at a time for five seconds: the centre of
+// mass at rest, engine frame.
 std::vector<double> PlainFallingRestCentre() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
-    info.m_customCollisionAlgorithmMaxElementSize = 0;
-    info.m_useEpaPenetrationAlgorithm = 1;
-    btDefaultCollisionConfiguration configuration(info);
-    btHashedOverlappingPairCache pairs;
-    btDbvtBroadphase broadphase(&pairs);
-    btCollisionDispatcher dispatcher(&configuration);
-    btNNCGConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.getDispatchInfo().m_useContinuous = true;
-    world.setLatencyMotionStateInterpolation(false);
+    zubo::testing::PlainRagdollWorld plain(btVector3(0, -10, 0));
     // The floor keeps the module's default margin (1.0).
-    btBoxShape floorShape(btVector3(4, 1, 4));
-    floorShape.setMargin(1);
-    btRigidBody floor(0, nullptr, &floorShape);
-    floor.getWorldTransform().setOrigin(btVector3(20, -1, -8));
-    floor.setFriction(btScalar(0.8));
-    world.addRigidBody(&floor, 0xFFFF, 0xFFFF);
-    btBoxShape partShape(btVector3(btScalar(0.6), btScalar(0.75), btScalar(0.6)));
-    std::vector<std::unique_ptr<btRigidBody>> parts;
-    for (const btVector3& at : {btVector3(20, 3.5, btScalar(-8.3)), btVector3(20, 5, -8)}) {
-        btVector3 inertia;
-        partShape.calculateLocalInertia(10, inertia);
-        btRigidBody::btRigidBodyConstructionInfo made(10, nullptr, &partShape, inertia);
-        made.m_restitution = 1;
-        parts.push_back(std::make_unique<btRigidBody>(made));
-        parts.back()->setDamping(btScalar(0.5), btScalar(0.15));
-        parts.back()->setSleepingThresholds(4, btScalar(2.5));
-        parts.back()->setActivationState(DISABLE_DEACTIVATION);
-        parts.back()->getWorldTransform().setOrigin(at);
-        parts.back()->setFriction(btScalar(0.8));
-        world.addRigidBody(parts.back().get(), 0xFFFB, 0x0020);
-    }
-    btGeneric6DofSpring2Constraint weld(*parts[1], *parts[0], btTransform(btMatrix3x3::getIdentity(), btVector3(0, 0, btScalar(-0.3))),
-                                        btTransform(btMatrix3x3::getIdentity(), btVector3(0, btScalar(1.5), 0)), RO_XYZ);
-    weld.setLinearLowerLimit(btVector3(0, 0, 0));
-    weld.setLinearUpperLimit(btVector3(0, 0, 0));
-    weld.setAngularLowerLimit(btVector3(0, 0, 0));
-    weld.setAngularUpperLimit(btVector3(0, 0, 0));
-    for (int axis = 0; axis < 6; ++axis) {
-        weld.enableSpring(axis, false);
-        weld.setBounce(axis, 0);
-    }
-    weld.enableMotor(5, true);
-    weld.setServo(5, true);
-    weld.setDamping(5, btScalar(0.9), true);
-    weld.setTargetVelocity(5, btScalar(3.1415927));
-    weld.setMaxMotorForce(5, 0);
-    world.addConstraint(&weld, true);
+    plain.AddFloor(btVector3(4, 1, 4), btVector3(20, -1, -8), 1);
+    zubo::world::PhysicsDescription description;
+    const btVector3 half(btScalar(0.6), btScalar(0.75), btScalar(0.6));
+    description.bodies = {zubo::testing::RagdollBody("Box", "knee", half, 10),
+                          zubo::testing::RagdollBody("Box", "hip", half, 10)};
+    description.constraints = {zubo::testing::RagdollJoint("HingeConstraint", 1, 0, btVector3(0, 0, 0),
+                                                           btVector3(0, 0, btScalar(0.3)), btVector3(0, 1.5, 0))};
+    const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    const size_t first = plain.AddRagdoll(
+        {btTransform(identity, btVector3(20, 3.5, btScalar(-8.3))), btTransform(identity, btVector3(20, 5, -8))},
+        description);
     for (int step = 0; step < 300; ++step)
-        world.stepSimulation(btScalar(1.0 / 60.0), 8, btScalar(1.0 / 60.0));
-    const btVector3 centre = (parts[0]->getWorldTransform().getOrigin() + parts[1]->getWorldTransform().getOrigin()) / 2;
-    world.removeConstraint(&weld);
-    for (const std::unique_ptr<btRigidBody>& part : parts)
-        world.removeRigidBody(part.get());
-    world.removeRigidBody(&floor);
+        plain.Step();
+    const btVector3 centre =
+        (plain.Body(first).getWorldTransform().getOrigin() + plain.Body(first + 1).getWorldTransform().getOrigin()) / 2;
     return {centre.x(), centre.y(), -centre.z()};
 }
 

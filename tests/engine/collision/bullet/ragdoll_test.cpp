@@ -3,13 +3,9 @@
 // scipy's Rotation (tests/fixtures/collision/make_ragdoll_expectations.py) stand behind the motion states.
 #include <gtest/gtest.h>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -25,6 +21,7 @@
 #include "engine/collision/bullet/ragdoll.h"
 #include "engine/collision/bullet/ragdoll_commands.h"
 #include "engine/world/model/physics_description.h"
+#include "tests/engine/collision/bullet/plain_ragdoll.h"
 #include "tests/engine/collision/bullet/scene_world.h"
 #include "tests/support/recording_log.h"
 
@@ -35,6 +32,8 @@ namespace {
 
 using testing::SceneWorld;
 using world::PhysicsDescription;
+using zubo::testing::RagdollBody;
+using zubo::testing::RagdollJoint;
 
 // A skeleton of the test's: named bones with world matrices, a node, the scene world it is in, and what
 // the ragdoll wrote.
@@ -76,53 +75,17 @@ public:
     SceneCol* scene = nullptr;
 };
 
-PhysicsDescription::Body Body(const char* type, const char* bone, Vector3 size, float mass, Vector3 position = {}) {
-    PhysicsDescription::Body body;
-    body.type = type;
-    body.boneName = bone;
-    body.size[0] = size.x;
-    body.size[1] = size.y;
-    body.size[2] = size.z;
-    body.mass = mass;
-    body.position[0] = position.x;
-    body.position[1] = position.y;
-    body.position[2] = position.z;
-    return body;
-}
-
-PhysicsDescription::Constraint Joint(const char* type, uint32_t a, uint32_t b, Vector3 limit, Vector3 atA = {},
-                                     Vector3 atB = {}) {
-    PhysicsDescription::Constraint joint;
-    joint.type = type;
-    joint.bodyA = a;
-    joint.bodyB = b;
-    joint.limit[0] = limit.x;
-    joint.limit[1] = limit.y;
-    joint.limit[2] = limit.z;
-    joint.positionA[0] = atA.x;
-    joint.positionA[1] = atA.y;
-    joint.positionA[2] = atA.z;
-    joint.positionB[0] = atB.x;
-    joint.positionB[1] = atB.y;
-    joint.positionB[2] = atB.z;
-    // The reader's default target velocity.
-    for (float& v : joint.targetVelocity)
-        v = 3.1415927f;
-    joint.complete = true;
-    return joint;
-}
-
 Matrix At(float x, float y, float z) { return Matrix::MakeTranslation(x, y, z); }
 
 // Three bodies: a box pelvis, a capsule spine above it on a hinge, a sphere arm on a cone and a leg on a
 // point joint; placed a few metres up.
 PhysicsDescription ThreeJoints() {
     PhysicsDescription d;
-    d.bodies = {Body("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10.0f), Body("Capsule", "spine", {0.15f, 0.4f, 0}, 8.0f),
-                Body("Sphere", "arm", {0.12f, 0, 0}, 2.0f), Body("Sphere", "leg", {0.15f, 0, 0}, 3.0f)};
-    d.constraints = {Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0.2f, 0}, {0, -0.4f, 0}),
-                     Joint("ConeConstraint", 1, 2, {1, 2, 8}, {0.3f, 0.3f, 0}, {-0.1f, 0, 0}),
-                     Joint("PointConstraint", 0, 3, {}, {0, -0.2f, 0}, {0, 0.2f, 0})};
+    d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10.0f), RagdollBody("Capsule", "spine", {0.15f, 0.4f, 0}, 8.0f),
+                RagdollBody("Sphere", "arm", {0.12f, 0, 0}, 2.0f), RagdollBody("Sphere", "leg", {0.15f, 0, 0}, 3.0f)};
+    d.constraints = {RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0.2f, 0}, {0, -0.4f, 0}),
+                     RagdollJoint("ConeConstraint", 1, 2, {1, 2, 8}, {0.3f, 0.3f, 0}, {-0.1f, 0, 0}),
+                     RagdollJoint("PointConstraint", 0, 3, {}, {0, -0.2f, 0}, {0, 0.2f, 0})};
     return d;
 }
 
@@ -163,9 +126,9 @@ TEST_F(RagdollTest, BodiesOfUnknownBonesAreSkippedAndJointsToThemToo) {
     PhysicsDescription d = ThreeJoints();
     d.bodies[1].boneName = "tail";
     // A joint of a type of its own is left out; the ragdoll is still made.
-    d.constraints.push_back(Joint("SliderConstraint", 0, 2, {}));
+    d.constraints.push_back(RagdollJoint("SliderConstraint", 0, 2, {}));
     // A record beyond the list, as the reader leaves one of index -1.
-    PhysicsDescription::Constraint beyond = Joint("PointConstraint", 0, 7, {});
+    PhysicsDescription::Constraint beyond = RagdollJoint("PointConstraint", 0, 7, {});
     beyond.complete = false;
     d.constraints.push_back(beyond);
     ASSERT_NE(Make(d), nullptr);
@@ -203,9 +166,9 @@ TEST_F(RagdollTest, DescriptionsThatMakeNoRagdoll) {
         PhysicsDescription::Body body;
     };
     const Case cases[] = {
-        {"a negative size", Body("Box", "pelvis", {1, -0.1f, 1}, 1)},
-        {"a type of its own", Body("Cylinder", "pelvis", {1, 1, 1}, 1)},
-        {"a type in another case", Body("BOX", "pelvis", {1, 1, 1}, 1)},
+        {"a negative size", RagdollBody("Box", "pelvis", {1, -0.1f, 1}, 1)},
+        {"a type of its own", RagdollBody("Cylinder", "pelvis", {1, 1, 1}, 1)},
+        {"a type in another case", RagdollBody("BOX", "pelvis", {1, 1, 1}, 1)},
     };
     for (const Case& c : cases) {
         PhysicsDescription d = ThreeJoints();
@@ -225,8 +188,8 @@ TEST_F(RagdollTest, BonesNumberedFromTheMapsSizeAreLeftOutWithALine) {
     model->names["finger"] = 300;
     model->names["toe"] = 255;
     PhysicsDescription d;
-    d.bodies = {Body("Sphere", "finger", {0.1f, 0, 0}, 1), Body("Sphere", "toe", {0.1f, 0, 0}, 1),
-                Body("Sphere", "pelvis", {0.1f, 0, 0}, 1)};
+    d.bodies = {RagdollBody("Sphere", "finger", {0.1f, 0, 0}, 1), RagdollBody("Sphere", "toe", {0.1f, 0, 0}, 1),
+                RagdollBody("Sphere", "pelvis", {0.1f, 0, 0}, 1)};
     ASSERT_NE(Make(d), nullptr);
     ASSERT_EQ(ragdoll->GetPartCount(), 1u);
     EXPECT_EQ(ragdoll->GetMotionState(0).GetBone(), 0);
@@ -245,16 +208,16 @@ TEST_F(RagdollTest, HingeAndConeLimitsTakeTheRestAngleAndTheClamp) {
         btVector3 upper;
     };
     const Case cases[] = {
-        {"hinge at 3.0", Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {-std::cos(rest), -std::sin(rest), 0}),
+        {"hinge at 3.0", RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {-std::cos(rest), -std::sin(rest), 0}),
          btVector3(0, 0, 2.5f), btVector3(0, 0, 3.1415925f)},
-        {"hinge on the z axis", Joint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0, 2}), btVector3(0, 0, -0.5f),
+        {"hinge on the z axis", RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0, 2}), btVector3(0, 0, -0.5f),
          btVector3(0, 0, 0.5f)},
-        {"cone", Joint("ConeConstraint", 0, 1, {1, 2, 8}), btVector3(-0.5f, -1, -3.1415925f),
+        {"cone", RagdollJoint("ConeConstraint", 0, 1, {1, 2, 8}), btVector3(-0.5f, -1, -3.1415925f),
          btVector3(0.5f, 1, 3.1415925f)},
     };
     for (const Case& c : cases) {
         PhysicsDescription d;
-        d.bodies = {Body("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10), Body("Box", "spine", {0.3f, 0.2f, 0.2f}, 5)};
+        d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10), RagdollBody("Box", "spine", {0.3f, 0.2f, 0.2f}, 5)};
         d.constraints = {c.joint};
         auto fake = std::make_unique<FakeModel>();
         Ragdoll* made = Ragdoll::Create(std::move(fake), &d);
@@ -475,7 +438,7 @@ TEST_F(RagdollTest, SoundNamesLongerThanTheirBuffersAreCut) {
 
 TEST_F(RagdollTest, ABoxWithoutMotionStatesAndTheProbeShape) {
     PhysicsDescription d;
-    d.bodies = {Body("Sphere", "tail", {0.1f, 0, 0}, 1)};
+    d.bodies = {RagdollBody("Sphere", "tail", {0.1f, 0, 0}, 1)};
     ASSERT_NE(Make(d), nullptr);
     EXPECT_EQ(ragdoll->GetPartCount(), 0u);
     ragdoll->UpdateBoundingBox();
@@ -492,128 +455,6 @@ TEST_F(RagdollTest, ABoxWithoutMotionStatesAndTheProbeShape) {
     probe.setLocalScaling(scaling);
 }
 
-// The collision module's scene world, rebuilt in plain Bullet with the ragdoll's bodies and joints as
-// the description and the frame conversion give them, on the same floor.
-class PlainRagdoll {
-public:
-    explicit PlainRagdoll(const std::vector<btTransform>& placements, const PhysicsDescription& d) {
-        btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 4096;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
-        info.m_customCollisionAlgorithmMaxElementSize = 0;
-        info.m_useEpaPenetrationAlgorithm = 1;
-        configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-        broadphase = std::make_unique<btDbvtBroadphase>(&pairs);
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver,
-                                                          configuration.get());
-        world->getDispatchInfo().m_useContinuous = true;
-        world->setLatencyMotionStateInterpolation(false);
-        world->setGravity(btVector3(0, -9.8f, 0));
-        // The module's boxes keep its default margin.
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(5, 0.5f, 5)));
-        shapes.back()->setMargin(ColSystem::Instance().GetDefaultMargin());
-        bodies.push_back(std::make_unique<btRigidBody>(0, nullptr, shapes.back().get()));
-        bodies.back()->getWorldTransform().setOrigin(btVector3(0, -0.5f, 0));
-        bodies.back()->setFriction(0.8f);
-        world->addRigidBody(bodies.back().get(), 0xFFFF, 0xFFFF);
-        for (size_t i = 0; i < d.bodies.size(); ++i) {
-            const PhysicsDescription::Body& b = d.bodies[i];
-            if (b.type == "Box")
-                shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size[0], b.size[1], b.size[2])));
-            else if (b.type == "Capsule")
-                shapes.push_back(std::make_unique<btCapsuleShape>(b.size[0], b.size[1]));
-            else
-                shapes.push_back(std::make_unique<btSphereShape>(b.size[0]));
-            btVector3 inertia(0, 0, 0);
-            shapes.back()->calculateLocalInertia(b.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo made(b.mass, nullptr, shapes.back().get(), inertia);
-            made.m_friction = b.friction;
-            made.m_restitution = b.restitution;
-            bodies.push_back(std::make_unique<btRigidBody>(made));
-            btRigidBody& body = *bodies.back();
-            body.setDamping(b.damping[0], b.damping[1]);
-            body.setSleepingThresholds(4.0f, 2.5f);
-            body.setActivationState(DISABLE_DEACTIVATION);
-            body.setWorldTransform(placements[i]);
-            body.setInterpolationWorldTransform(placements[i]);
-            body.setFriction(0.8f);
-            world->addRigidBody(&body, 0xFFFB, 0x0020);
-        }
-        for (const PhysicsDescription::Constraint& c : d.constraints) {
-            btRigidBody& a = *bodies[c.bodyA + 1];
-            btRigidBody& b = *bodies[c.bodyB + 1];
-            const btTransform frameA(btMatrix3x3::getIdentity(),
-                                     ToPhysics(Vector3(c.positionA[0], c.positionA[1], c.positionA[2])));
-            const btTransform frameB(btMatrix3x3::getIdentity(),
-                                     ToPhysics(Vector3(c.positionB[0], c.positionB[1], c.positionB[2])));
-            if (c.type == "PointConstraint") {
-                joints.push_back(std::make_unique<btPoint2PointConstraint>(a, b, frameA.getOrigin(), frameB.getOrigin()));
-            } else {
-                auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, frameA, frameB, RO_XYZ);
-                spring->setLinearLowerLimit(btVector3(0, 0, 0));
-                spring->setLinearUpperLimit(btVector3(0, 0, 0));
-                const bool hinge = c.type == "HingeConstraint";
-                if (hinge) {
-                    btVector3 p = frameA.inverse().getOrigin();
-                    p.setZ(0);
-                    btScalar rest = 0;
-                    if (p.length() > 0) {
-                        p.normalize();
-                        rest = std::acos(p.x()) * (p.y() < 0 ? -1 : 1);
-                    }
-                    spring->setAngularLowerLimit(btVector3(0, 0, c.limit[0] + rest));
-                    spring->setAngularUpperLimit(btVector3(0, 0, c.limit[1] + rest));
-                } else {
-                    btVector3 lower;
-                    btVector3 upper;
-                    for (int k = 0; k < 3; ++k) {
-                        const btScalar half = std::min(btScalar(0.5) * c.limit[k], btScalar(3.1415925));
-                        lower[k] = -half;
-                        upper[k] = half;
-                    }
-                    spring->setAngularLowerLimit(lower);
-                    spring->setAngularUpperLimit(upper);
-                }
-                for (int axis = 0; axis < 6; ++axis) {
-                    spring->enableSpring(axis, false);
-                    spring->setBounce(axis, 0);
-                }
-                for (int k = hinge ? 2 : 0; k < 3; ++k) {
-                    spring->enableMotor(3 + k, true);
-                    spring->setServo(3 + k, true);
-                    spring->setDamping(3 + k, 0.9f, true);
-                    spring->setTargetVelocity(3 + k, c.targetVelocity[k]);
-                    spring->setMaxMotorForce(3 + k, c.maxMotorForce[k]);
-                }
-                joints.push_back(std::move(spring));
-            }
-        }
-        for (const std::unique_ptr<btTypedConstraint>& joint : joints)
-            world->addConstraint(joint.get(), true);
-    }
-    ~PlainRagdoll() {
-        for (const std::unique_ptr<btTypedConstraint>& joint : joints)
-            world->removeConstraint(joint.get());
-        for (const std::unique_ptr<btRigidBody>& body : bodies)
-            world->removeRigidBody(body.get());
-    }
-
-    void Step() { world->stepSimulation(1.0f / 60.0f, 8, 1.0f / 60.0f); }
-    const btRigidBody& Part(size_t i) const { return *bodies[i + 1]; }
-
-private:
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    btHashedOverlappingPairCache pairs;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    btNNCGConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-};
-
 TEST_F(RagdollTest, ItFallsAsTheSameBodiesAndJointsDoInPlainBullet) {
     world.scene.SetGravity({0, -9.8f, 0});
     ColObject* floor = world.AddBox({5, 0.5f, 5}, {0, -0.5f, 0});
@@ -623,14 +464,17 @@ TEST_F(RagdollTest, ItFallsAsTheSameBodiesAndJointsDoInPlainBullet) {
     std::vector<btTransform> placements;
     for (size_t i = 0; i < ragdoll->GetPartCount(); ++i)
         placements.push_back(ragdoll->GetPart(i)->getWorldTransform());
-    PlainRagdoll plain(placements, description);
+    zubo::testing::PlainRagdollWorld plain(btVector3(0, -9.8f, 0));
+    // The module's boxes keep its default margin.
+    plain.AddFloor(btVector3(5, 0.5f, 5), btVector3(0, -0.5f, 0), ColSystem::Instance().GetDefaultMargin());
+    const size_t first = plain.AddRagdoll(placements, description);
     for (int step = 0; step < 120; ++step) {
         world.scene.Step(1.0f / 60.0f);
         world.scene.PostStep();
         plain.Step();
         for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
             const btTransform& ours = ragdoll->GetPart(i)->getWorldTransform();
-            const btTransform& theirs = plain.Part(i).getWorldTransform();
+            const btTransform& theirs = plain.Body(first + i).getWorldTransform();
             ASSERT_LT((ours.getOrigin() - theirs.getOrigin()).length(), 1e-4f) << step << " " << i;
             ASSERT_LT((ours.getRotation() - theirs.getRotation()).length(), 1e-4f) << step << " " << i;
         }
@@ -650,8 +494,8 @@ TEST_F(RagdollTest, ItFallsAsTheSameBodiesAndJointsDoInPlainBullet) {
     btVector3 sum(0, 0, 0);
     float mass = 0;
     for (size_t i = 0; i < ragdoll->GetPartCount(); ++i) {
-        sum += plain.Part(i).getWorldTransform().getOrigin() / plain.Part(i).getInvMass();
-        mass += 1 / plain.Part(i).getInvMass();
+        sum += plain.Body(first + i).getWorldTransform().getOrigin() / plain.Body(first + i).getInvMass();
+        mass += 1 / plain.Body(first + i).getInvMass();
     }
     EXPECT_LT((ToPhysics(centre) - sum / mass).length(), 1e-4f);
 }
