@@ -238,15 +238,16 @@ Ragdoll* RagdollBuilder::Build(std::unique_ptr<RagdollModel> model, const world:
             continue;
         RagdollPart& partA = *ragdoll->parts[size_t(a)];
         RagdollPart& partB = *ragdoll->parts[size_t(b)];
-        const btTransform frameA(collision::ToPhysics(RotationOf(joint.rotationA)),
-                                 collision::ToPhysics(Vector3(joint.positionA[0], joint.positionA[1], joint.positionA[2])));
-        const btTransform frameB(collision::ToPhysics(RotationOf(joint.rotationB)),
-                                 collision::ToPhysics(Vector3(joint.positionB[0], joint.positionB[1], joint.positionB[2])));
+        const btTransform frameA(
+            collision::ToPhysics(RotationOf(joint.rotationA)),
+            collision::ToPhysics(Vector3(joint.positionA[0], joint.positionA[1], joint.positionA[2])));
+        const btTransform frameB(
+            collision::ToPhysics(RotationOf(joint.rotationB)),
+            collision::ToPhysics(Vector3(joint.positionB[0], joint.positionB[1], joint.positionB[2])));
         std::unique_ptr<btTypedConstraint> made;
         const bool hinge = joint.type == "HingeConstraint";
         if (hinge || joint.type == "ConeConstraint") {
-            auto spring =
-                std::make_unique<btGeneric6DofSpring2Constraint>(partA, partB, frameA, frameB, RO_XYZ);
+            auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(partA, partB, frameA, frameB, RO_XYZ);
             spring->setLinearLowerLimit(btVector3(0, 0, 0));
             spring->setLinearUpperLimit(btVector3(0, 0, 0));
             if (hinge) {
@@ -593,7 +594,8 @@ void Ragdoll::UpdateBoundingBox() {
         return;
     }
     const btVector3 half = (high - low) * btScalar(0.5);
-    box = math3d::BoundingBox::FromCenter(collision::FromPhysics((high + low) * btScalar(0.5)), {half.x(), half.y(), half.z()});
+    box = math3d::BoundingBox::FromCenter(collision::FromPhysics((high + low) * btScalar(0.5)),
+                                          {half.x(), half.y(), half.z()});
 }
 
 void Ragdoll::Rescale() {

@@ -30,7 +30,8 @@ btTransform PinPlacement(const Matrix& placement) {
     Vector3 scale;
     Matrix rotation;
     placement.Decompose(position, rotation, scale);
-    return btTransform(collision::ToPhysics(math3d::Matrix3::FromMatrix4(rotation)), collision::ToPhysics(placement.GetTranslation()));
+    return btTransform(collision::ToPhysics(math3d::Matrix3::FromMatrix4(rotation)),
+                       collision::ToPhysics(placement.GetTranslation()));
 }
 
 btVector3 NormalisedAngles(const Vector3& angles) {

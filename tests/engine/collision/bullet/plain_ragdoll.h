@@ -65,8 +65,8 @@ public:
         configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
         broadphase = std::make_unique<btDbvtBroadphase>(&pairs);
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver,
-                                                          configuration.get());
+        world =
+            std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, configuration.get());
         world->getDispatchInfo().m_useContinuous = true;
         world->setLatencyMotionStateInterpolation(false);
         world->setGravity(gravity);

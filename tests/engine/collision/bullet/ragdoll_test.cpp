@@ -22,6 +22,7 @@
 #include "engine/collision/bullet/ragdoll_commands.h"
 #include "engine/world/model/physics_description.h"
 #include "tests/engine/collision/bullet/plain_ragdoll.h"
+#include "tests/engine/collision/bullet/ragdoll_skeleton.h"
 #include "tests/engine/collision/bullet/scene_world.h"
 #include "tests/support/recording_log.h"
 
@@ -35,45 +36,7 @@ using world::PhysicsDescription;
 using zubo::testing::RagdollBody;
 using zubo::testing::RagdollJoint;
 
-// A skeleton of the test's: named bones with world matrices, a node, the scene world it is in, and what
-// the ragdoll wrote.
-class FakeModel final : public RagdollModel {
-public:
-    uint16_t GetBoneCount() override { return boneCount; }
-    int32_t FindBone(const char* name) override {
-        const auto found = names.find(name);
-        return found != names.end() ? found->second : -1;
-    }
-    bool GetBoneWorldMatrix(uint16_t bone, Matrix& out) override {
-        const auto found = bones.find(bone);
-        out = found != bones.end() ? found->second : Matrix::Identity();
-        return true;
-    }
-    void SetBoneWorldMatrix(uint16_t bone, const Matrix& matrix) override { written[bone] = matrix; }
-    void SetBonePhysics(uint16_t bone, bool on) override { physics[bone] = on; }
-    void RefreshAnimatedBones() override { ++refreshes; }
-    bool HasNode() override { return node; }
-    Vector3 GetNodeScale() override { return scale; }
-    Matrix GetNodeWorldMatrix() override { return nodeMatrix; }
-    void SetNodeWorldTransform(const Vector3& position, const Vector3&, const math3d::Matrix3&) override {
-        nodeMatrix.SetTranslation(position);
-    }
-    void SetNodeBoundingBox(const math3d::BoundingBox& box) override { nodeBox = box; }
-    SceneCol* FindSceneCol() override { return scene; }
-    world::ISpaceObject* GetObject() override { return nullptr; }
-
-    uint16_t boneCount = 8;
-    std::map<std::string, int32_t> names{{"pelvis", 0}, {"spine", 1}, {"arm", 2}, {"leg", 3}};
-    std::map<uint16_t, Matrix> bones;
-    std::map<uint16_t, Matrix> written;
-    std::map<uint16_t, bool> physics;
-    int refreshes = 0;
-    bool node = true;
-    Vector3 scale{1.0f, 1.0f, 1.0f};
-    Matrix nodeMatrix;
-    math3d::BoundingBox nodeBox;
-    SceneCol* scene = nullptr;
-};
+using FakeModel = testing::RagdollSkeleton;
 
 Matrix At(float x, float y, float z) { return Matrix::MakeTranslation(x, y, z); }
 
@@ -81,7 +44,8 @@ Matrix At(float x, float y, float z) { return Matrix::MakeTranslation(x, y, z); 
 // point joint; placed a few metres up.
 PhysicsDescription ThreeJoints() {
     PhysicsDescription d;
-    d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10.0f), RagdollBody("Capsule", "spine", {0.15f, 0.4f, 0}, 8.0f),
+    d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10.0f),
+                RagdollBody("Capsule", "spine", {0.15f, 0.4f, 0}, 8.0f),
                 RagdollBody("Sphere", "arm", {0.12f, 0, 0}, 2.0f), RagdollBody("Sphere", "leg", {0.15f, 0, 0}, 3.0f)};
     d.constraints = {RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0.2f, 0}, {0, -0.4f, 0}),
                      RagdollJoint("ConeConstraint", 1, 2, {1, 2, 8}, {0.3f, 0.3f, 0}, {-0.1f, 0, 0}),
@@ -210,14 +174,15 @@ TEST_F(RagdollTest, HingeAndConeLimitsTakeTheRestAngleAndTheClamp) {
     const Case cases[] = {
         {"hinge at 3.0", RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {-std::cos(rest), -std::sin(rest), 0}),
          btVector3(0, 0, 2.5f), btVector3(0, 0, 3.1415925f)},
-        {"hinge on the z axis", RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0, 2}), btVector3(0, 0, -0.5f),
-         btVector3(0, 0, 0.5f)},
+        {"hinge on the z axis", RagdollJoint("HingeConstraint", 0, 1, {-0.5f, 0.5f, 0}, {0, 0, 2}),
+         btVector3(0, 0, -0.5f), btVector3(0, 0, 0.5f)},
         {"cone", RagdollJoint("ConeConstraint", 0, 1, {1, 2, 8}), btVector3(-0.5f, -1, -3.1415925f),
          btVector3(0.5f, 1, 3.1415925f)},
     };
     for (const Case& c : cases) {
         PhysicsDescription d;
-        d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10), RagdollBody("Box", "spine", {0.3f, 0.2f, 0.2f}, 5)};
+        d.bodies = {RagdollBody("Box", "pelvis", {0.3f, 0.2f, 0.2f}, 10),
+                    RagdollBody("Box", "spine", {0.3f, 0.2f, 0.2f}, 5)};
         d.constraints = {c.joint};
         auto fake = std::make_unique<FakeModel>();
         Ragdoll* made = Ragdoll::Create(std::move(fake), &d);
@@ -399,8 +364,8 @@ TEST_F(RagdollTest, OperationsOutsideASceneAndOnBadNumbersChangeNothing) {
     ragdoll->SetGravityScale(inf);
     EXPECT_EQ(ragdoll->GetPart(0)->getGravity(), gravity);
     ragdoll->SetGravityScale(0.5f);
-    EXPECT_NEAR((ragdoll->GetPart(0)->getGravity() - world.scene.GetDynamicsWorld().getGravity() * 0.5f).length(),
-                0.0f, 1e-6f);
+    EXPECT_NEAR((ragdoll->GetPart(0)->getGravity() - world.scene.GetDynamicsWorld().getGravity() * 0.5f).length(), 0.0f,
+                1e-6f);
 
     // A zero kick gives no direction: the parts only turn.
     ragdoll->Kick({0, 0, 0});
@@ -510,7 +475,8 @@ btVector3 DirectExplosionVelocity(btCollisionWorld& world, btRigidBody& part, co
     struct Pushes : btCollisionWorld::ContactResultCallback {
         btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper*, int, int) override {
-            const btVector3 on = a->getCollisionObject() == body ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+            const btVector3 on =
+                a->getCollisionObject() == body ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
             const btVector3 d = on - centre;
             if (d.length() <= radius)
                 velocity += d.normalized() * force * body->getInvMass();

@@ -110,8 +110,7 @@ TEST_F(ModelCopiesTest, APhysicsDescriptionGivesTheModelItsListener) {
     EXPECT_NE(rigid->GetPhysicsListener(), nullptr);
     EXPECT_TRUE(rigid->IsPhysicsCreated());
     // Made disabled: the physics switch turns it on.
-    EXPECT_EQ(maker.journal,
-              (std::vector<std::string>{"physical? rigid.gim", "listener for rigid.gim", "disabled"}));
+    EXPECT_EQ(maker.journal, (std::vector<std::string>{"physical? rigid.gim", "listener for rigid.gim", "disabled"}));
     // A listener is made once: a further mesh asks nothing.
     ASSERT_TRUE(rigid->AddMeshFile("body.gim"));
     EXPECT_EQ(maker.journal.size(), 3u);
