@@ -101,6 +101,62 @@ TEST_F(ModelSkeletalTest, ASkinnedFileMakesASkeletalModelWithItsAnimation) {
     EXPECT_FALSE(plain->IsSkeletal());
 }
 
+// The physics' side of the skeleton: a bone it drives keeps the world matrix written to it through the
+// animation's refresh, its children follow it from their own poses, and handed back it is animated again.
+TEST_F(ModelSkeletalTest, ABonePhysicsDrivesKeepsItsWorldMatrixAndLeadsItsChildren) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Stand");
+    model->Update();
+    const uint16_t hip = 1;
+    const uint16_t knee = 2;
+    Matrix animated;
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, animated, AnimationComponent::kSpaceWorld, -1.0f));
+    const Matrix placed = Matrix::MakeRotationZ(0.5f) * Matrix::MakeTranslation(2.0f, 5.0f, -1.0f);
+    model->SetBonePhysics(hip, true);
+    EXPECT_TRUE(model->IsBonePhysics(hip));
+    model->SetBoneWorldMatrix(hip, placed);
+    model->UpdateBones();
+    Matrix out;
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(placed));
+    // The knee stands (0, -1.5, 0.3) from the hip, now in the hip's turned frame.
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(knee, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(Matrix::MakeTranslation(0.0f, -1.5f, 0.3f) * placed));
+    model->SetBonePhysics(hip, false);
+    model->UpdateBones();
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(animated));
+}
+
+// A physics listener that asks its model for bones as it goes, as a ragdoll handing its bones back does.
+class BoneAskingListener final : public ISpaceObject::IPhysicsListener {
+public:
+    BoneAskingListener(ModelSkeletal& model, int& bones) : model(model), bones(bones) {}
+    void Release() override {
+        bones = model.GetBoneCount();
+        delete this;
+    }
+    void OnEnterScene(INodeScene*) override {}
+    void OnLeaveScene(INodeScene*) override {}
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
+
+private:
+    ModelSkeletal& model;
+    int& bones;
+};
+
+TEST_F(ModelSkeletalTest, ItsPhysicsListenerGoesWhileTheSkeletonIsStillThere) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    int bones = -1;
+    model->SetPhysicsListener(new BoneAskingListener(*model, bones));
+    model->Release();
+    EXPECT_EQ(bones, 5);
+}
+
 // Entering a scene plays the current clip, else the file's initial one ("Stand").
 TEST_F(ModelSkeletalTest, EnteringASceneStartsTheAutomaticAnimation) {
     ModelSkeletal* model = CreateSkinned("skin_body.gim");
