@@ -38,27 +38,25 @@ btVector3 NormalisedAngles(const Vector3& angles) {
     return {btNormalizeAngle(angles.x), btNormalizeAngle(angles.y), btNormalizeAngle(angles.z)};
 }
 
-// The process-wide probes, used only inside scene steps, which run one at a time.
-btCollisionObject& StuckProbe() {
-    static btCollisionObject probe = [] {
-        btCollisionObject object;
-        object.setCollisionShape(&StuckCheckBoxShape());
-        return object;
-    }();
-    return probe;
-}
-
 btSphereShape& ExplosionSphere() {
     static btSphereShape sphere(1);
     return sphere;
 }
 
+btCollisionObject MakeProbe(btCollisionShape& shape) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    return probe;
+}
+
+// The process-wide probes, used only inside scene steps, which run one at a time.
+btCollisionObject& StuckProbe() {
+    static btCollisionObject probe = MakeProbe(StuckCheckBoxShape());
+    return probe;
+}
+
 btCollisionObject& ExplosionProbe() {
-    static btCollisionObject probe = [] {
-        btCollisionObject object;
-        object.setCollisionShape(&ExplosionSphere());
-        return object;
-    }();
+    static btCollisionObject probe = MakeProbe(ExplosionSphere());
     return probe;
 }
 
