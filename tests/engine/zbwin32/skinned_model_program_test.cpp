@@ -314,7 +314,8 @@ constexpr char kFallingModel[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <B1 BoneName="hip" RBType="Box" Size="0.6 0.75 0.6" Mass="10"/>
 </RigidBodys><Constraints>
 <C0 ConstraintType="HingeConstraint" RigidBodyAIndex="1" RigidBodyBIndex="0" LocalPositionA="0 0 0.3" LocalPositionB="0 1.5 0" Limit="0 0 0"/>
-</Constraints></Physics></Model>
+</Constraints></Physics>
+<PhysicsSound ActiveSound="sound/fall.fev:event/start"><RigidBodys><B0 Sound="thump"/></RigidBodys></PhysicsSound></Model>
 )";
 
 // Appended to the sample's view module: the model stands 2 m above the floor's top; a few frames on its
