@@ -1,0 +1,83 @@
+// Sprites in the running client: a copy of the sample runs tests/fixtures/pymirel/sprite_board_scene.py
+// as its UI script. The window shows what numpy composes from ImageMagick's decode of the sheet (its
+// cells as sprite frames, flips in x, y and both, a tint, a batch of twenty) and the two engine
+// textures, one of them drawn into through a render texture; the batch holds its sprites; a page
+// turn played to its end calls its callable once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/engine/zbwin32/sample_client.h"
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
+#include "tests/support/x_display.h"
+
+namespace {
+
+using zubo::testing::ExpectInOrder;
+using zubo::testing::ProgramGuard;
+using zubo::testing::ProgramOutput;
+using zubo::testing::ReadTextFile;
+using zubo::testing::WaitForLine;
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-sprite-board-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const zubo::testing::ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheGame(folder));
+    std::filesystem::copy_file(ZUBO_PYMIREL_FIXTURES "sprite_board_scene.py", folder / "script" / "ui.py",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(folder / "res" / "ui");
+    // Four cells, none symmetric, so that each flip shows.
+    const std::string sheet = (folder / "res" / "ui" / "sheet.png").string();
+    int made = -1;
+    ProgramOutput({"convert", "-size", "64x16", "xc:#f0f0f0", "-fill", "#ff2000", "-draw", "rectangle 0,0 9,5",
+                   "-fill", "#00c040", "-draw", "rectangle 16,8 27,15", "-fill", "#2040ff", "-draw",
+                   "rectangle 36,0 47,11", "-fill", "#c0c000", "-draw", "rectangle 48,12 53,15", "-fill", "#8000c0",
+                   "-draw", "rectangle 58,2 63,4", "PNG32:" + sheet},
+                  &made);
+    ASSERT_EQ(made, 0);
+    const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+    ASSERT_GT(program, 0);
+    const ProgramGuard guard{program};
+    const unsigned long window = zubo::testing::FindWindowOfProcess(program, "Zubo Sample");
+    const std::string log = (folder / "log" / "log.txt").string();
+    ASSERT_NE(window, 0u) << ReadTextFile(log);
+    ASSERT_TRUE(WaitForLine(log, "sample: board shown")) << ReadTextFile(log);
+    const std::string shot = (scratch.Path() / "shot.png").string();
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+
+    const std::string text = ReadTextFile(log);
+    ExpectInOrder(text, {"sample: board batch of 20 children, all batched True", "sample: board flip TransitionFlipX",
+                         "sample: board page turned", "sample: board shown"});
+    EXPECT_EQ(Occurrences(text, "sample: board page turned"), 1u) << text;
+
+    int status = -1;
+    const std::string checked =
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", shot, sheet}, &status);
+    EXPECT_EQ(status, 0) << checked;
+    EXPECT_EQ(checked, "board 0\nsprites seen\n");
+
+    zubo::testing::SendCloseRequest(window);
+    status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string closed = ReadTextFile(log);
+    EXPECT_EQ(closed.find("SCRIPT ERROR"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("Traceback"), std::string::npos) << closed;
+}
+
+}  // namespace
