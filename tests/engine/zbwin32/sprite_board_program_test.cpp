@@ -1,6 +1,7 @@
 // Sprites in the running client: a copy of the sample runs tests/fixtures/pymirel/sprite_board_scene.py
 // as its UI script. The window shows what numpy composes from ImageMagick's decode of the sheet (its
-// cells as sprite frames, flips in x, y and both, a tint, a batch of twenty) and the two engine
+// cells as sprite frames, flips in x, y and both, a tint, a batch of twenty, a picture with the alpha
+// of the ".alpha" file beside it, which the game folder's settings load) and the two engine
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
 // turn played to its end calls its callable once.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -51,6 +53,22 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
                    "-draw", "rectangle 58,2 63,4", "PNG32:" + sheet},
                   &made);
     ASSERT_EQ(made, 0);
+    // A picture of two colours and, beside it, its alpha in the red channel: dark to light, left to right.
+    const std::string veil = (folder / "res" / "ui" / "veil.png").string();
+    const std::string veilAlpha = (folder / "res" / "ui" / "veil.alpha.png").string();
+    ProgramOutput({"convert", "-size", "16x16", "xc:#ff8000", "-fill", "#0080ff", "-draw", "rectangle 0,8 15,15",
+                   "PNG32:" + veil},
+                  &made);
+    ASSERT_EQ(made, 0);
+    ProgramOutput({"convert", "-size", "16x16", "gradient:#000000-#ffffff", "-rotate", "-90", "PNG24:" + veilAlpha},
+                  &made);
+    ASSERT_EQ(made, 0);
+    const std::filesystem::path config = folder / "zubo.xml";
+    std::string settings = ReadTextFile(config.string());
+    const size_t end = settings.rfind("</lmq3d>");
+    ASSERT_NE(end, std::string::npos);
+    settings.insert(end, "\t<mirelui LoadSeparateAlphaFile='True'/>\n");
+    std::ofstream(config) << settings;
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
     const ProgramGuard guard{program};
@@ -62,13 +80,16 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     ProgramOutput({"import", "-window", std::to_string(window), shot});
 
     const std::string text = ReadTextFile(log);
-    ExpectInOrder(text, {"sample: board batch of 20 children, all batched True", "sample: board flip TransitionFlipX",
+    ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png", "sample: board batch of 20 children, all batched True", "sample: board flip TransitionFlipX",
                          "sample: board page turned", "sample: board shown"});
     EXPECT_EQ(Occurrences(text, "sample: board page turned"), 1u) << text;
+    // The pictures without an alpha file beside them are no missing files.
+    EXPECT_EQ(text.find("No file found"), std::string::npos) << text;
 
     int status = -1;
     const std::string checked =
-        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", shot, sheet}, &status);
+        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", shot, sheet, veil,
+                                               veilAlpha}, &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "board 0\nsprites seen\n");
 
