@@ -1,7 +1,8 @@
 // Sprites in the running client: a copy of the sample runs tests/fixtures/pymirel/sprite_board_scene.py
 // as its UI script. The window shows what numpy composes from ImageMagick's decode of the sheet (its
 // cells as sprite frames, flips in x, y and both, a tint, a batch of twenty, a picture with the alpha
-// of the ".alpha" file beside it, which the game folder's settings load) and the two engine
+// of the ".alpha" file beside it, which the game folder's settings load, a texture made again from
+// a text, against python3-freetype's letters) and the two engine
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
 // turn played to its end calls its callable once.
 #include <gtest/gtest.h>
@@ -80,7 +81,9 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     ProgramOutput({"import", "-window", std::to_string(window), shot});
 
     const std::string text = ReadTextFile(log);
-    ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png", "sample: board batch of 20 children, all batched True", "sample: board flip TransitionFlipX",
+    ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png", "sample: board batch of 20 children, all batched True",
+                         "sample: board lettered True, RuntimeError: cannot resolve overload function in "
+                         "pymirel_mirel2d_Texture2D_initWithString", "sample: board flip TransitionFlipX",
                          "sample: board page turned", "sample: board shown"});
     EXPECT_EQ(Occurrences(text, "sample: board page turned"), 1u) << text;
     // The pictures without an alpha file beside them are no missing files.
