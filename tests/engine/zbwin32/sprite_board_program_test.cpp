@@ -48,10 +48,13 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     // Four cells, none symmetric, so that each flip shows.
     const std::string sheet = (folder / "res" / "ui" / "sheet.png").string();
     int made = -1;
-    ProgramOutput({"convert", "-size", "64x16", "xc:#f0f0f0", "-fill", "#ff2000", "-draw", "rectangle 0,0 9,5",
-                   "-fill", "#00c040", "-draw", "rectangle 16,8 27,15", "-fill", "#2040ff", "-draw",
-                   "rectangle 36,0 47,11", "-fill", "#c0c000", "-draw", "rectangle 48,12 53,15", "-fill", "#8000c0",
-                   "-draw", "rectangle 58,2 63,4", "PNG32:" + sheet},
+    ProgramOutput({"convert",       "-size",   "64x16", "xc:#f0f0f0",
+                   "-fill",         "#ff2000", "-draw", "rectangle 0,0 9,5",
+                   "-fill",         "#00c040", "-draw", "rectangle 16,8 27,15",
+                   "-fill",         "#2040ff", "-draw", "rectangle 36,0 47,11",
+                   "-fill",         "#c0c000", "-draw", "rectangle 48,12 53,15",
+                   "-fill",         "#8000c0", "-draw", "rectangle 58,2 63,4",
+                   "PNG32:" + sheet},
                   &made);
     ASSERT_EQ(made, 0);
     // A picture of two colours and, beside it, its alpha in the red channel: dark to light, left to right.
@@ -81,18 +84,19 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     ProgramOutput({"import", "-window", std::to_string(window), shot});
 
     const std::string text = ReadTextFile(log);
-    ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png", "sample: board batch of 20 children, all batched True",
+    ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png",
+                         "sample: board batch of 20 children, all batched True",
                          "sample: board lettered True, RuntimeError: cannot resolve overload function in "
-                         "pymirel_mirel2d_Texture2D_initWithString", "sample: board flip TransitionFlipX",
-                         "sample: board page turned", "sample: board shown"});
+                         "pymirel_mirel2d_Texture2D_initWithString",
+                         "sample: board flip TransitionFlipX", "sample: board page turned", "sample: board shown"});
     EXPECT_EQ(Occurrences(text, "sample: board page turned"), 1u) << text;
     // The pictures without an alpha file beside them are no missing files.
     EXPECT_EQ(text.find("No file found"), std::string::npos) << text;
 
     int status = -1;
-    const std::string checked =
-        ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", shot, sheet, veil,
-                                               veilAlpha}, &status);
+    const std::string checked = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", shot, sheet, veil, veilAlpha},
+        &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "board 0\nsprites seen\n");
 
