@@ -4,14 +4,19 @@
 // of the ".alpha" file beside it, which the game folder's settings load, a texture made again from
 // a text, against python3-freetype's letters) and the two engine
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
-// turn played to its end calls its callable once.
+// turn played to its end calls its callable once; and a fade to a scene of one colour, on the UI clock
+// the game folder steps by a fixed 1/60 s, shows at a quarter, a half and three quarters of its time
+// the opacity of those times over the scene it should.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
@@ -25,6 +30,16 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
+
+// The rest of the line after the text, or empty.
+std::string AfterText(const std::string& log, const std::string& text) {
+    const size_t at = log.find(text);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const size_t start = at + text.size();
+    return log.substr(start, log.find('\n', start) - start);
+}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
@@ -71,7 +86,7 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     std::string settings = ReadTextFile(config.string());
     const size_t end = settings.rfind("</lmq3d>");
     ASSERT_NE(end, std::string::npos);
-    settings.insert(end, "\t<mirelui LoadSeparateAlphaFile='True'/>\n");
+    settings.insert(end, "\t<mirelui LoadSeparateAlphaFile='True' FixedFrameStep='0.016666668'/>\n");
     std::ofstream(config) << settings;
     const pid_t program = zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
     ASSERT_GT(program, 0);
@@ -99,6 +114,34 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "board 0\nsprites seen\n");
+
+    // The fade, stopped at a quarter, a half and three quarters of its four seconds: the opacity of
+    // its black layer is the time's, and the window the scene shown under that layer.
+    struct Stop {
+        const char* at;
+        int opacity;
+    };
+    for (const Stop& stop : {Stop{"0.25", 128}, Stop{"0.50", 255}, Stop{"0.75", 128}}) {
+        const std::string head = std::string("sample: board fade at ") + stop.at + " after ";
+        ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+        // The paused frame reaches the window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::string fading = (scratch.Path() / (std::string("fade") + stop.at + ".png")).string();
+        ProgramOutput({"import", "-window", std::to_string(window), fading});
+        const std::string line = AfterText(ReadTextFile(log), head);
+        int steps = -1;
+        int opacity = -1;
+        char shown[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d steps opacity %d, the %15s scene shown", &steps, &opacity, shown), 3)
+            << line;
+        EXPECT_NEAR(opacity, stop.opacity, 3) << line;
+        const std::string fadeChecked =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "fade", shot,
+                           fading, std::to_string(opacity), shown},
+                          &status);
+        EXPECT_EQ(status, 0) << fadeChecked;
+        EXPECT_EQ(fadeChecked, "fade 0\n") << line;
+    }
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
