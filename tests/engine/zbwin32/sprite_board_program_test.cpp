@@ -6,12 +6,14 @@
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
 // turn played to its end calls its callable once; and a fade to a scene of one colour, on the UI clock
 // the game folder steps by a fixed 1/60 s, shows at a quarter, a half and three quarters of its time
-// the opacity of those times over the scene it should.
+// the opacity of those times over the scene it should, and a slide from there to another colour its
+// scenes where the eased times put them, and the two colours either side of their edge.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,31 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
                           &status);
         EXPECT_EQ(status, 0) << fadeChecked;
         EXPECT_EQ(fadeChecked, "fade 0\n") << line;
+    }
+    // The slide from there to a scene of another colour, eased out at the rate 2: both scenes move
+    // right by the window's width less half a pixel times the square root of the time's share.
+    for (const double share : {0.25, 0.5, 0.75}) {
+        char at[8] = {};
+        std::snprintf(at, sizeof(at), "%.2f", share);
+        const std::string head = std::string("sample: board slide at ") + at + " after ";
+        ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::string sliding = (scratch.Path() / (std::string("slide") + at + ".png")).string();
+        ProgramOutput({"import", "-window", std::to_string(window), sliding});
+        const std::string line = AfterText(ReadTextFile(log), head);
+        int steps = -1;
+        double out = -1;
+        double in = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d steps the out scene at %lf, the in scene at %lf", &steps, &out, &in), 3)
+            << line;
+        EXPECT_NEAR(out, 959.5 * std::sqrt(share), 0.5) << line;
+        EXPECT_NEAR(in, out - 959.5, 0.02) << line;
+        const std::string slideChecked =
+            ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "slide", sliding,
+                           std::to_string(out)},
+                          &status);
+        EXPECT_EQ(status, 0) << slideChecked;
+        EXPECT_EQ(slideChecked, "slide 0\n") << line;
     }
 
     zubo::testing::SendCloseRequest(window);
