@@ -50,7 +50,8 @@ protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
         ServeSampleFiles(*res, "common/shader",
-                         {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "macro_const.xml"});
+                         {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "lit_light_gl.ps", "volume_light_gl.ps", "fog_gl.h",
+                          "macro_const.xml"});
         for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
             std::string stored = std::string("fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))

@@ -5,9 +5,10 @@ usage: mtg_reference.py names FILE.mtg
        mtg_reference.py colour FILE.mtg PARAMETER
            the 8-bit RGB numpy makes of the first material's four-float parameter
        mtg_reference.py albedo SHADER.ps
-           the 8-bit RGB numpy makes of the albedo the pixel shader passes to Sunlit and Sunlit's ambient share,
-           as an unlit surface shows it
+           the 8-bit RGB numpy makes of the albedo the pixel shader passes to Sunlit and the ambient share
+           (kAmbient) of the lighting file it includes, as an unlit surface shows it
 """
+import os
 import re
 import sys
 
@@ -32,7 +33,11 @@ def main(argv):
     elif argv[1] == 'albedo':
         text = open(argv[2]).read()
         albedo = [float(v) for v in re.search(r'Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
-        ambient = float(re.search(r'albedo \* \(vec3\(([0-9.]+)\)', text).group(1))
+        folder = os.path.dirname(argv[2])
+        for name in re.findall(r'#include "([^"]+)"', text):
+            stem, extension = os.path.splitext(name)
+            text += open(os.path.join(folder, stem + '_gl' + extension)).read()
+        ambient = float(re.search(r'kAmbient = ([0-9.]+);', text).group(1))
         print(to_bytes(np.array(albedo) * ambient))
 
 
