@@ -31,7 +31,7 @@ class EffectPixelsTest : public ScenePixelsTest {
 protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "common/shader",
-                         {"blendadd.zfx", "blendadd_gl.vs", "blendadd_gl.ps", "fog_gl.h", "softparticle.zfx", "softparticle_gl.vs",
+                         {"blendadd.zfx", "blendadd_gl.vs", "blendadd_gl.ps", "softparticle.zfx", "softparticle_gl.vs",
                           "softparticle_gl.ps", "macro_const.xml"});
         ServeSampleFiles(*res, "shader", {"gpu_particle.zfx", "gpu_particle_gl.vs", "gpu_particle_gl.ps"});
         ServeSampleFiles(*res, "common/pipeline", {"gpu_polytube.zfx", "gpu_polytube_gl.vs", "gpu_polytube_gl.ps"});

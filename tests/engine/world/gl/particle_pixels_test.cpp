@@ -208,8 +208,8 @@ TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
         effect->SetFogSky(c.fogOn, false);
         effect->liveCount = 0;
         Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
-        Place(*effect, {0.2f, 0.0f, 2.5f}, 1.0f, 0.5f);
-        Place(*effect, {0.9f, 0.6f, -2.5f}, 0.8f, 0.9f);
+        Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+        Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
         Frame();
         const std::vector<uint8_t> pixels = Frame();
         ASSERT_EQ(effect->GetDrawnCount(), 3);
@@ -559,8 +559,8 @@ TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
         {{"common/shader/blendadd_gl.vs", "VSMain"}, {"common/shader/blendadd_gl.ps", "PSMain"}},
         {{"common/shader/softparticle_gl.vs", "VSOneTex"}, {"common/shader/softparticle_gl.ps", "PSOneTexSoft1X"}},
         {{"common/shader/softparticle_gl.vs", "VSTwoTex"}, {"common/shader/softparticle_gl.ps", "PSTwoTexSoftModulate"}},
-        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_ground_gl.ps", "PSMain"}},
-        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_crate_gl.ps", "PSMain"}},
+        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSGround"}},
+        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSCrate"}},
         {{"common/shader/skinned_gl.vs", "VSMain"}, {"common/shader/skinned_gl.ps", "PSMain"}},
     };
     for (const auto& pair : stages) {

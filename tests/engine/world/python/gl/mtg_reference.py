@@ -5,10 +5,9 @@ usage: mtg_reference.py names FILE.mtg
        mtg_reference.py colour FILE.mtg PARAMETER
            the 8-bit RGB numpy makes of the first material's four-float parameter
        mtg_reference.py albedo SHADER.ps
-           the 8-bit RGB numpy makes of the albedo the pixel shader passes to Sunlit and the ambient share
-           (kAmbient) of the lighting file it includes, as an unlit surface shows it
+           the 8-bit RGB numpy makes of the albedo the crate's pixel entry (PSCrate) passes to Sunlit and the
+           ambient share (kAmbient), as an unlit surface shows it
 """
-import os
 import re
 import sys
 
@@ -32,11 +31,8 @@ def main(argv):
         print(to_bytes([float(v) for v in value.split(',')][:3]))
     elif argv[1] == 'albedo':
         text = open(argv[2]).read()
-        albedo = [float(v) for v in re.search(r'Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
-        folder = os.path.dirname(argv[2])
-        for name in re.findall(r'#include "([^"]+)"', text):
-            stem, extension = os.path.splitext(name)
-            text += open(os.path.join(folder, stem + '_gl' + extension)).read()
+        albedo = [float(v) for v in
+                  re.search(r'PSCrate\(\) \{ gl_FragColor = Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
         ambient = float(re.search(r'kAmbient = ([0-9.]+);', text).group(1))
         print(to_bytes(np.array(albedo) * ambient))
 
