@@ -191,12 +191,9 @@ TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
         float end;
         bool fogOn, fogged;
     } cases[] = {
-        {"linear", 0, 0, 4, 2, 12.0f, true, true},
-        {"exponential", 0, 0, 2, 2, 12.0f, true, true},
-        {"squared", 0, 0, 3, 2, 12.0f, true, true},
-        {"switched off", 0, 0, 4, 2, 12.0f, false, false},
-        {"scene mode off", 0, 0, 4, 1, 12.0f, true, false},
-        {"empty band", 0, 0, 4, 2, 2.0f, true, false},
+        {"linear", 0, 0, 4, 2, 12.0f, true, true},          {"exponential", 0, 0, 2, 2, 12.0f, true, true},
+        {"squared", 0, 0, 3, 2, 12.0f, true, true},         {"switched off", 0, 0, 4, 2, 12.0f, false, false},
+        {"scene mode off", 0, 0, 4, 1, 12.0f, true, false}, {"empty band", 0, 0, 4, 2, 2.0f, true, false},
         {"additive", 2, 2, 4, 2, 12.0f, true, true},
     };
     for (const auto& c : cases) {
@@ -558,7 +555,8 @@ TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
     const std::pair<const char*, const char*> stages[][2] = {
         {{"common/shader/blendadd_gl.vs", "VSMain"}, {"common/shader/blendadd_gl.ps", "PSMain"}},
         {{"common/shader/softparticle_gl.vs", "VSOneTex"}, {"common/shader/softparticle_gl.ps", "PSOneTexSoft1X"}},
-        {{"common/shader/softparticle_gl.vs", "VSTwoTex"}, {"common/shader/softparticle_gl.ps", "PSTwoTexSoftModulate"}},
+        {{"common/shader/softparticle_gl.vs", "VSTwoTex"},
+         {"common/shader/softparticle_gl.ps", "PSTwoTexSoftModulate"}},
         {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSGround"}},
         {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSCrate"}},
         {{"common/shader/skinned_gl.vs", "VSMain"}, {"common/shader/skinned_gl.ps", "PSMain"}},

@@ -227,8 +227,10 @@ TEST_F(SceneRenderTest, TheFogBlockFillsTheFrameValuesForEachTypeAndMode) {
     const struct {
         int32_t type, mode;
         float start, end, density, shaderDensity;
-    } cases[] = {{4, 2, 20.0f, 80.0f, 1.0f, 1.0f}, {2, 3, 0.0f, 1.0f, 0.05f, 0.5f},
-                 {3, 4, 5.0f, 50.0f, 0.02f, 2.0f}, {4, 1, 20.0f, 80.0f, 1.0f, 1.0f}};
+    } cases[] = {{4, 2, 20.0f, 80.0f, 1.0f, 1.0f},
+                 {2, 3, 0.0f, 1.0f, 0.05f, 0.5f},
+                 {3, 4, 5.0f, 50.0f, 0.02f, 2.0f},
+                 {4, 1, 20.0f, 80.0f, 1.0f, 1.0f}};
     for (const auto& c : cases) {
         FogInfo& fog = scene->GetEnvironment().fog;
         fog.type = c.type;

@@ -54,8 +54,7 @@ class ScriptModelMaterialsPixelsTest : public ScriptScenePixels<ScenePixelsTest>
 protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
-        ServeSampleFiles(*res, "common/shader",
-                         {"lit.zfx", "lit_gl.vs", "lit_gl.ps", "macro_const.xml"});
+        ServeSampleFiles(*res, "common/shader", {"lit.zfx", "lit_gl.vs", "lit_gl.ps", "macro_const.xml"});
         for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
             std::string stored = std::string("fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))
@@ -140,7 +139,8 @@ TEST_F(ScriptModelMaterialsPixelsTest, ASwappedGroupDrawsItsConstantUntilTheCrat
 // by its view depth (volume_fog_reference.py).
 TEST_F(ScriptModelMaterialsPixelsTest, TheCrateIsLitByTheScenesVolumeAndFogged) {
     const std::string volume = zubo::testing::TempPath("crate_volume.iv");
-    const std::string script = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_PYTHON_GL_TESTS "/volume_fog_reference.py ";
+    const std::string script =
+        std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_PYTHON_GL_TESTS "/volume_fog_reference.py ";
     zubo::testing::CommandOutput(script + "file " + volume);
     res->Write("town/vol_gi/vol_gi.iv", Text(volume), 0);
     std::filesystem::remove(volume);
@@ -174,11 +174,12 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheCrateIsLitByTheScenesVolumeAndFogged) 
         std::erase(text, '\'');
         return text;
     };
-    const std::string face = unquoted(python::testing::Eval("'%f %f %f' % (c.x + 2.0 / " + std::to_string(kWidth) +
-                                                   ", c.y - 1.5 / " + std::to_string(kHeight) + ", c.z - h.z)"));
+    const std::string face =
+        unquoted(python::testing::Eval("'%f %f %f' % (c.x + 2.0 / " + std::to_string(kWidth) + ", c.y - 1.5 / " +
+                                       std::to_string(kHeight) + ", c.z - h.z)"));
     const std::string depth = unquoted(python::testing::Eval("'%f' % (10.0 - h.z)"));
-    const std::vector<int> expected =
-        Bytes(zubo::testing::CommandOutput(script + "colour " + face + " 0 0 -1 " + depth + " 2 30 192 208 224 0.62 0.45 0.25"));
+    const std::vector<int> expected = Bytes(zubo::testing::CommandOutput(script + "colour " + face + " 0 0 -1 " +
+                                                                         depth + " 2 30 192 208 224 0.62 0.45 0.25"));
     ExpectNear(Middle(pixels), expected, "volume and fog");
     EXPECT_TRUE(python::testing::Exec("del crate, c, h\n"));
 }
