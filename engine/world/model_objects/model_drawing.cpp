@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/draw_inputs.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_scene_context.h"
@@ -286,13 +287,16 @@ void Model::SetDrawLights(const std::vector<render::ILightBase*>& lights) {
 
 void Model::SetVolumeProbes(const render::VolumeProbeSet* volume) {
     static const uint32_t probeHash = common::HashString("VolProbeGIR");
+    // Without a volume the samplers still get the renderer's null texture and the extent 0, which the
+    // shaders take for no volume.
+    static const render::VolumeProbeSet none;
     for (SubMesh* record : subMeshes) {
         render::RenderContext& item = record->GetRenderContext();
         render::IMaterial* material = item.GetMaterial();
         render::ITechnique* technique = material != nullptr ? material->GetTechnique() : nullptr;
         render::ParamTable* table = technique != nullptr ? technique->GetParamTable() : nullptr;
-        const bool samples = volume != nullptr && table != nullptr && table->GetItemByHash(probeHash) != nullptr;
-        item.GetDrawInputs().volumeProbes = samples ? volume : nullptr;
+        const bool samples = table != nullptr && table->GetItemByHash(probeHash) != nullptr;
+        item.GetDrawInputs().volumeProbes = !samples ? nullptr : volume != nullptr ? volume : &none;
     }
 }
 
