@@ -10,9 +10,7 @@ colour times the source alpha. Each pixel takes the texel under its centre (near
 quad's colour. An optional "wall x0 y0 z0 x1 y1 z1 x2 y2 z2 x3 y3 z3 r g b" is an opaque parallelogram drawn
 first that the quads are depth-tested against; with "soft range" each quad's alpha is also faded by its
 view-depth gap to the wall over that range (soft particles). An optional "fog type start end density exponent r g b"
-fogs each quad's colour at its view depth before it is blended: type 4 linear from start to end, 2
-exponential and 3 exponential squared by the density, the fogged share raised to the exponent; blended
-quads go towards the colour's squares (r, g, b 0..255), added ones towards black. Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
+fogs each quad's colour at its view depth before it is blended (reference_inputs.fogged). Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
 with alpha 1, or alpha 0 within a pixel and a half of a quad's edge or of a texel block's edge (the texture
 changes at every 16th texel), where sampling may fall either side.
 """
@@ -20,7 +18,7 @@ import sys
 
 import numpy as np
 
-from reference_inputs import read_inputs
+from reference_inputs import fogged, read_inputs
 
 BLOCK = 16
 MARGIN = 1.5
@@ -40,20 +38,6 @@ def view_depths(corners, view, projection, centres, width, height):
     direction = ends[1] - ends[0]
     t = ((eye[0] - ends[0]) @ normal) / (direction @ normal)
     return ends[0][..., 2] + t * direction[..., 2]
-
-
-def fog_amount(fog, depth):
-    """The fog's share at each view depth, as the fog shaders reckon it."""
-    kind, start, end, density, exponent = fog[0:5]
-    if kind == 2:
-        clear = np.exp(-density * depth)
-    elif kind == 3:
-        clear = np.exp(-(density * depth) ** 2)
-    elif end > start:
-        clear = (end - depth) / (end - start)
-    else:
-        return np.zeros_like(depth)
-    return np.clip(1.0 - clear, 0.0, 1.0) ** exponent
 
 
 def main():
@@ -103,9 +87,8 @@ def main():
         source = texels[ty, tx] * tint
         alpha = source[..., 3:4]
         if "fog" in given:
-            amount = fog_amount(given["fog"], view_depths(corners, view, projection, centres, width, height))[..., None]
-            towards = (given["fog"][5:8] / 255.0) ** 2 if mode != 2 else np.zeros(3)
-            source[..., 0:3] = source[..., 0:3] * (1.0 - amount) + towards * amount
+            depth = view_depths(corners, view, projection, centres, width, height)
+            source[..., 0:3] = fogged(given["fog"], source[..., 0:3], mode, depth)
         if wall_depth is not None:
             gap = wall_depth - view_depths(corners, view, projection, centres, width, height)
             if "soft" in given:
