@@ -28,14 +28,17 @@ struct SceneFrameValues {
     float lightmapPointIntensity = 1.0f;
     Vector4Value noLightmapColor{};
     std::array<Vector4Value, 6> cubeAmbient{};
+    // Mode 1 is no fog.
     uint32_t fogMode = 0;
     Vector4Value fogColor{};
     float fogIntensity = 1.0f;
     float fogAlpha = 0.0f;
+    // (start, end, density, shader density): the order the fog shaders read.
     Vector4Value fogInfo{};
     float fogExponent = 0.0f;
     float heightFogStart = 0.0f;
     Vector4Value skyHeightFogInfo{};
+    // (lowest height, highest height, custom value 2, 0).
     Vector4Value heightFogInfo{};
     std::array<float, 2> weather{};
     std::array<float, 3> rnmWeights{};

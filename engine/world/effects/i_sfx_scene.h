@@ -31,6 +31,8 @@ public:
     virtual void RemoveFromLodGroup(SfxBase* effect) = 0;
     virtual const SceneMacro* GetSceneMacros() = 0;
     virtual uint32_t GetSceneMacroCount() = 0;
+    // The type of the scene's fog (1 none or linear, 2 exponential, 3 exponential squared, 4 linear).
+    virtual int32_t GetFogType() = 0;
     // The effect manager tells the effect's shut-down listener at its next update; an effect queued
     // already is not queued again.
     virtual void QueueShutdownNotice(SfxBase* effect) = 0;

@@ -408,6 +408,8 @@ void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDy
     drawnCount = drawn;
 }
 
-void ParticlePoly::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, draw.GetMaterial()); }
+void ParticlePoly::ApplyFogSky(bool fog, bool sky) {
+    ApplyFogSkyMacros(fog, sky, GetSceneFogType(), draw.GetMaterial());
+}
 
 }  // namespace zubo::world

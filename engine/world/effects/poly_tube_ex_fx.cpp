@@ -141,7 +141,7 @@ void PolyTubeExFx::ReleaseResources() {
 }
 
 void PolyTubeExFx::ApplyFogSky(bool fog, bool sky) {
-    if (ApplyFogSkyMacros(fog, sky, draw.GetMaterial()))
+    if (ApplyFogSkyMacros(fog, sky, GetSceneFogType(), draw.GetMaterial()))
         batchKeyValid = false;
 }
 

@@ -233,7 +233,7 @@ void PolyTubeFx::ReleaseResources() {
 }
 
 void PolyTubeFx::ApplyFogSky(bool fog, bool sky) {
-    if (ApplyFogSkyMacros(fog, sky, draw.GetMaterial()))
+    if (ApplyFogSkyMacros(fog, sky, GetSceneFogType(), draw.GetMaterial()))
         batchKeyValid = false;
 }
 

@@ -239,6 +239,11 @@ void SfxBase::ChangeState(int32_t newState) {
 
 void SfxBase::Shutdown(bool directly) { ChangeState(gracefulStop && !directly ? kShuttingDown : kShutdown); }
 
+int32_t SfxBase::GetSceneFogType() const {
+    ISfxSceneServices* services = GetSceneServices();
+    return services != nullptr ? services->GetFogType() : 1;
+}
+
 void SfxBase::SetFogSky(bool fog, bool sky) {
     fogOn = fog;
     skyOn = sky;

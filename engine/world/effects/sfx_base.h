@@ -251,6 +251,8 @@ public:
     IListener* GetShutdownListener() const { return shutdownListener; }
     // The scene services of the group's node, or of this effect's node; null outside a scene.
     ISfxSceneServices* GetSceneServices() const;
+    // The fog type of the scene the effect is in; 1 outside a scene.
+    int32_t GetSceneFogType() const;
 
     // The render object a kind draws with; the level and flag writes go to it.
     void SetRenderObject(SfxRenderObject* object) { renderObject = object; }

@@ -48,12 +48,13 @@ std::array<uint32_t, 4> CollectTextureSlots(render::IMaterial& material, const E
     return slots;
 }
 
-bool ApplyFogSkyMacros(bool fog, bool sky, render::IMaterial* material) {
+bool ApplyFogSkyMacros(bool fog, bool sky, int32_t fogType, render::IMaterial* material) {
     if (material == nullptr)
         return false;
     bool changed = false;
-    const auto apply = [&](const char* name, bool on) {
-        const char* wanted = on ? "TRUE" : "FALSE";
+    const auto apply = [&](const char* name, const char* wanted) {
+        if (wanted == nullptr)
+            return;
         const char* value = material->GetMacro(name);
         if (!material->HasMacro(name) && value == nullptr)
             return;
@@ -62,8 +63,10 @@ bool ApplyFogSkyMacros(bool fog, bool sky, render::IMaterial* material) {
         material->SetMacro(name, wanted);
         changed = true;
     };
-    apply("FOG_ENABLE", fog);
-    apply("SKY_ENABLE", sky);
+    apply("FOG_ENABLE", fog ? "TRUE" : "FALSE");
+    apply("SKY_ENABLE", sky ? "TRUE" : "FALSE");
+    if (fog)
+        apply("FOG_MODE", FogModeMacro(fogType));
     if (changed)
         material->RebuildTechniques();
     return changed;

@@ -28,8 +28,9 @@ std::array<uint32_t, 4> CollectTextureSlots(render::IMaterial& material, const E
 bool ApplySceneMacros(render::IMaterial* own, render::IMaterial* instance, const SceneMacro* macros, uint32_t count);
 
 // The effect's fog and sky switches on a material that has the macros: "FOG_ENABLE" and "SKY_ENABLE" set to
-// "TRUE" or "FALSE" where they differ, the material rebuilt when one changed. True when one changed.
-bool ApplyFogSkyMacros(bool fog, bool sky, render::IMaterial* material);
+// "TRUE" or "FALSE" where they differ, and with fog on "FOG_MODE" by the scene's fog type; the material
+// rebuilt when one changed. True when one changed.
+bool ApplyFogSkyMacros(bool fog, bool sky, int32_t fogType, render::IMaterial* material);
 
 // A description's own material held by an effect kind, with the four words its vertices carry found on
 // first use. In name order a kind without a shader component reads an empty one; in table order it has

@@ -589,6 +589,6 @@ void SpriteFx::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynam
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
 
-void SpriteFx::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, draw.GetMaterial()); }
+void SpriteFx::ApplyFogSky(bool fog, bool sky) { ApplyFogSkyMacros(fog, sky, GetSceneFogType(), draw.GetMaterial()); }
 
 }  // namespace zubo::world

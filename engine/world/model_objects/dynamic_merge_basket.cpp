@@ -90,6 +90,7 @@ void DynamicMergeBasket::Render(render::ISceneContext& queue, uint8_t pass) {
         // Lit as the first member is.
         mergedContext->GetDrawInputs().lights = source->GetDrawInputs().lights;
         mergedContext->GetDrawInputs().lightCount = source->GetDrawInputs().lightCount;
+        mergedContext->GetDrawInputs().volumeProbes = source->GetDrawInputs().volumeProbes;
         const auto [cullMode, counterClockwise] = source->GetPrimaryStates();
         mergedContext->SetPrimaryStates(cullMode, counterClockwise);
     }

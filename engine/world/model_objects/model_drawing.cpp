@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/draw_inputs.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_technique.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_state_cache.h"
+#include "engine/material/param_table.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/space/i_space_node.h"
@@ -287,6 +290,21 @@ void Model::SetDrawLights(const std::vector<render::ILightBase*>& lights) {
         render::DrawInputs& inputs = record->GetRenderContext().GetDrawInputs();
         inputs.lights = &drawLights;
         inputs.lightCount = static_cast<uint32_t>(drawLights.size());
+    }
+}
+
+void Model::SetVolumeProbes(const render::VolumeProbeSet* volume) {
+    static const uint32_t probeHash = common::HashString("VolProbeGIR");
+    // Without a volume the samplers still get the renderer's null texture and the extent 0, which the
+    // shaders take for no volume.
+    static const render::VolumeProbeSet none;
+    for (SubMesh* record : subMeshes) {
+        render::RenderContext& item = record->GetRenderContext();
+        render::IMaterial* material = item.GetMaterial();
+        render::ITechnique* technique = material != nullptr ? material->GetTechnique() : nullptr;
+        render::ParamTable* table = technique != nullptr ? technique->GetParamTable() : nullptr;
+        const bool samples = table != nullptr && table->GetItemByHash(probeHash) != nullptr;
+        item.GetDrawInputs().volumeProbes = !samples ? nullptr : volume != nullptr ? volume : &none;
     }
 }
 

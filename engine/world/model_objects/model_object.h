@@ -45,6 +45,7 @@ class IMaterialGroupData;
 class ISceneContext;
 class ITexture;
 class VertexFormat;
+struct VolumeProbeSet;
 }  // namespace zubo::render
 
 namespace zubo::world {
@@ -471,6 +472,9 @@ public:
     uint32_t GetLightKey() const { return sortKeys[1]; }
     // The lights every sub-mesh's draw item is lit by in this frame's draws; empty for none.
     void SetDrawLights(const std::vector<render::ILightBase*>& lights);
+    // The scene's irradiance volume for the sub-meshes whose technique samples one; null for none, which
+    // hands them an empty set.
+    void SetVolumeProbes(const render::VolumeProbeSet* volume);
     // The stencil value's low byte when one is set (not negative); else from the node's scene
     // flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const override;

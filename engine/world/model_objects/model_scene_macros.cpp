@@ -19,20 +19,6 @@ constexpr int32_t kReceivesShadowsFlag = 0x800000;
 
 bool Is(const char* value, const char* wanted) { return value != nullptr && std::strcmp(value, wanted) == 0; }
 
-const char* FogModeMacro(int32_t mode) {
-    switch (mode) {
-        case 1:
-        case 4:
-            return "FOG_MODE_LINEAR";
-        case 2:
-            return "FOG_MODE_EXP";
-        case 3:
-            return "FOG_MODE_EXP2";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 bool Model::SetBoolMacro(bool value, render::IMaterial& material, const char* name, bool keepTrue) {

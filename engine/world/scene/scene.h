@@ -14,6 +14,7 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
+#include "engine/render/draw_inputs.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/light_probe_grid.h"
 #include "engine/render/interface/i_render_operation.h"
@@ -516,6 +517,9 @@ public:
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
     // Null while no volumes were loaded.
     IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
+    // The volume's textures and texture coordinate scale as the models that sample it take them; null
+    // without volumes.
+    const render::VolumeProbeSet* GetVolumeProbes();
     // The content folder's road file ("\road.scn"), and its irradiance volumes ("\vol_gi\vol_gi.iv"),
     // which replace the scene's when the file exists.
     void LoadRoads();
@@ -878,6 +882,8 @@ private:
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     std::unique_ptr<IrradianceVolumes> irradianceVolumes;
+    // What the models that sample the volume are handed, refreshed each frame.
+    render::VolumeProbeSet volumeProbes;
     bool useFogCulling = false;
     std::unique_ptr<CgiVisibilityMapView> regionView;
     std::unique_ptr<ChunkVisibilityMapView> chunkView;

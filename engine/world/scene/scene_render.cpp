@@ -94,6 +94,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         sky->Render(*step->context, *renderCamera);
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
+        const render::VolumeProbeSet* volume = GetVolumeProbes();
         // The batch view tells the batches apart by a macro of every visible model's materials.
         const bool batchView = renderer->GetDebugViewMode() == render::kDebugViewBatch;
         // Each model drawn, alone or in a basket, is lit by the lights chosen for it.
@@ -101,6 +102,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             if (Model* model = drawnObjects.Find(object).model) {
                 const uint32_t key = model->GetLightKey();
                 model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
+                model->SetVolumeProbes(volume);
                 if (batchView)
                     MarkBatches(*model);
             }
@@ -316,6 +318,16 @@ void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
     renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &operations);
 }
 
+const render::VolumeProbeSet* Scene::GetVolumeProbes() {
+    if (irradianceVolumes == nullptr)
+        return nullptr;
+    irradianceVolumes->GetTextures(volumeProbes.textures[0], volumeProbes.textures[1], volumeProbes.textures[2]);
+    Vector3 scale;
+    irradianceVolumes->GetTexCoordScale(scale);
+    volumeProbes.extent = {scale.x, scale.y, scale.z};
+    return &volumeProbes;
+}
+
 void Scene::FillFrameValues() {
     render::SceneFrameValues values;
     if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode()) {
@@ -324,9 +336,16 @@ void Scene::FillFrameValues() {
     }
     values.ambient = Floats(ColorF(env.ambientColor));
     values.fogMode = static_cast<uint32_t>(env.fog.mode);
-    values.fogColor = Floats(env.fog.color.current);
-    values.fogExponent = env.fog.exponent;
-    values.heightFogStart = env.fog.heightStartDistance;
+    // A band's first value stands for it: the fog event's stepping of the bands is not drawn.
+    const FogInfo& fog = env.fog;
+    values.fogColor = Floats(fog.color.current);
+    values.fogIntensity = 1.0f;
+    values.fogAlpha = fog.color.current.a;
+    values.fogInfo = {fog.starts[0], fog.end, fog.density, fog.shaderDensity};
+    values.fogExponent = fog.exponent;
+    values.heightFogStart = fog.heightStartDistance;
+    values.skyHeightFogInfo = {fog.skyFog[0], fog.skyFog[1], fog.skyFog[2], fog.skyFog[3]};
+    values.heightFogInfo = {fog.heights[0], fog.custom1, fog.custom2, 0.0f};
     // The scripts' light-map, weather, grass and particle settings.
     values.lightmapEnv = Floats(GetLightmapColor(LightmapColor::Environment).current);
     values.lightmapDirColor = Floats(GetLightmapColor(LightmapColor::Directional).current);

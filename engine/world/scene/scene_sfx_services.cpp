@@ -71,6 +71,8 @@ const SceneMacro* SceneSfxServices::GetSceneMacros() {
 
 uint32_t SceneSfxServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
 
+int32_t SceneSfxServices::GetFogType() { return scene.GetEnvironment().fog.type; }
+
 void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
     if (auto* effects = dynamic_cast<SfxMgr*>(scene.GetObjectMgr(kEffectObject)))
         effects->QueueShutdown(effect);

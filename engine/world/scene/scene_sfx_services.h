@@ -23,6 +23,7 @@ public:
     // Null when the scene has none.
     const SceneMacro* GetSceneMacros() override;
     uint32_t GetSceneMacroCount() override;
+    int32_t GetFogType() override;
     void QueueShutdownNotice(SfxBase* effect) override;
     bool IsObjectDisplayOn() override { return true; }
     IVegHitterHost* GetVegHitterHost() override;

@@ -32,4 +32,18 @@ bool TakeSceneMacros(render::IMaterial& material, const SceneMacro* macros, uint
     return changed;
 }
 
+const char* FogModeMacro(int32_t fogType) {
+    switch (fogType) {
+        case 1:
+        case 4:
+            return "FOG_MODE_LINEAR";
+        case 2:
+            return "FOG_MODE_EXP";
+        case 3:
+            return "FOG_MODE_EXP2";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace zubo::world

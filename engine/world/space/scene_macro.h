@@ -21,4 +21,8 @@ struct SceneMacro {
 // changed. The material is not rebuilt.
 bool TakeSceneMacros(render::IMaterial& material, const SceneMacro* macros, uint32_t count);
 
+// The "FOG_MODE" value of a scene fog type (1 and 4 linear, 2 exponential, 3 exponential squared); null
+// for any other.
+const char* FogModeMacro(int32_t fogType);
+
 }  // namespace zubo::world

@@ -20,6 +20,7 @@
 #include "engine/material/material_param_set.h"
 #include "engine/material/param_table.h"
 #include "engine/render/camera_base.h"
+#include "engine/render/draw_inputs.h"
 #include "engine/render/light_base.h"
 #include "engine/render/per_frame_semantic_mgr.h"
 #include "engine/utils/hashing.h"
@@ -241,6 +242,41 @@ TEST_F(SemanticWritersTest, FogColourIsSquaredAndScaled) {
     drawHost.scene.fogAlpha = 0.75f;
     technique->SetFrameSemantics(scene);
     EXPECT_EQ(Floats("FogColor", 4), (std::vector<float>{0.5f, 0.125f, 2.0f, 0.75f}));
+}
+
+// Mode 1 is no fog; the fog's four values and the height band go over as they are.
+TEST_F(SemanticWritersTest, FogEnableFollowsTheFogModeAndTheFogValuesGoOverWhole) {
+    CameraBase context(DepthRange::ZeroToOne);
+    auto* scene = reinterpret_cast<ISceneContext*>(&context);
+    drawHost.sceneContext = scene;
+    const struct {
+        uint32_t mode;
+        int32_t enable;
+    } cases[] = {{0, 1}, {1, 0}, {2, 1}, {4, 1}};
+    for (const auto& c : cases) {
+        drawHost.scene.fogMode = c.mode;
+        drawHost.scene.fogInfo = {20.0f, 80.0f, 0.05f, static_cast<float>(c.mode)};
+        drawHost.scene.heightFogInfo = {1.0f, 9.0f, 0.5f, 0.0f};
+        device.BeginFrame();
+        device.EndFrame();
+        technique->SetFrameSemantics(scene);
+        EXPECT_EQ(ParamValues<int32_t>(*technique, "FogEnable", 1)[0], c.enable) << c.mode;
+        EXPECT_EQ(Floats("FogInfo", 4), (std::vector<float>{20.0f, 80.0f, 0.05f, static_cast<float>(c.mode)}));
+        EXPECT_EQ(Floats("HeightFogInfo", 4), (std::vector<float>{1.0f, 9.0f, 0.5f, 0.0f}));
+    }
+}
+
+// The extent record is the volume's texture coordinate scale (a cell size of 2); without a volume the
+// record keeps what it held.
+TEST_F(SemanticWritersTest, AVolumeSendsItsExtentRecordAndNoVolumeNothing) {
+    technique->SetVolumeProbes(nullptr);
+    EXPECT_EQ(Floats("VolProbeGITA", 3), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+    VolumeProbeSet volume;
+    volume.extent = {0.015625f, 0.015625f, 0.015625f};
+    technique->SetVolumeProbes(&volume);
+    EXPECT_EQ(Floats("VolProbeGITA", 3), (std::vector<float>{0.015625f, 0.015625f, 0.015625f}));
+    technique->SetVolumeProbes(nullptr);
+    EXPECT_EQ(Floats("VolProbeGITA", 3)[0], 0.015625f);
 }
 
 TEST_F(SemanticWritersTest, ViewportTransMapsWindowCornersToClipSpace) {

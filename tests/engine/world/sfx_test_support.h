@@ -49,6 +49,7 @@ public:
     void RemoveFromLodGroup(SfxBase* effect) override { lod.erase(effect); }
     const SceneMacro* GetSceneMacros() override { return macros.data(); }
     uint32_t GetSceneMacroCount() override { return static_cast<uint32_t>(macros.size()); }
+    int32_t GetFogType() override { return fogType; }
     void QueueShutdownNotice(SfxBase* effect) override { notices.push_back(effect); }
     bool IsObjectDisplayOn() override { return objectDisplay; }
     IVegHitterHost* GetVegHitterHost() override { return vegetation; }
@@ -68,6 +69,7 @@ public:
     std::vector<SceneMacro> macros;
     std::vector<SfxBase*> notices;
     bool objectDisplay = true;
+    int32_t fogType = 1;
 };
 
 // A model with named sockets and bones, its hidden, script and first-person flags, its node's flags and

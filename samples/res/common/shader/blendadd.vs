@@ -13,16 +13,20 @@ COLOR1 in vec4 specular;
 TEXCOORD1 in vec2 texcoord1;
 #endif
 uniform mat4 WorldViewProjection;
+uniform mat4 WorldView;
 varying vec4 vertexColor;
 varying vec2 frameTexcoord;
 varying vec2 nextTexcoord;
 varying float frameWeight;
+// The view depth the fog is reckoned at.
+varying float fogDepth;
 void VSMain() {
     gl_Position = WorldViewProjection * vec4(position.xyz, 1.0);
     vertexColor = diffuse;
     frameTexcoord = texcoord0;
     nextTexcoord = texcoord0;
     frameWeight = 1.0;
+    fogDepth = (WorldView * vec4(position.xyz, 1.0)).z;
 #if TEX_COUNT == TEX_COUNT_2
     // Two frames: the colour's top byte is the current frame's weight, the particle's alpha comes apart.
     frameWeight = diffuse.a;

@@ -6,16 +6,20 @@ COLOR1 in vec4 specular;
 TEXCOORD0 in vec2 texcoord0;
 TEXCOORD1 in vec2 texcoord1;
 uniform mat4 WorldViewProjection;
+uniform mat4 WorldView;
 varying vec4 vertexColor;
 varying vec2 frameTexcoord;
 varying vec2 nextTexcoord;
 varying float frameWeight;
+// The view depth the fog is reckoned at.
+varying float fogDepth;
 void Place() {
     gl_Position = WorldViewProjection * vec4(position.xyz, 1.0);
     vertexColor = diffuse;
     frameTexcoord = texcoord0;
     nextTexcoord = texcoord0;
     frameWeight = 1.0;
+    fogDepth = (WorldView * vec4(position.xyz, 1.0)).z;
 }
 void VSOneTex() { Place(); }
 void VSTwoTex() {

@@ -111,6 +111,7 @@ protected:
         const std::string inputs = zubo::testing::TempPath("particle_inputs.txt");
         const std::string expected = zubo::testing::TempPath("particle_expected.bin");
         std::ofstream out = BeginInputs(inputs);
+        out << fogLine;
         for (ParticlePoly* effect : effects)
             WriteQuads(out, *effect, mode, tint);
         out.close();
@@ -140,6 +141,8 @@ protected:
         EffectPixelsTest::ExpectComposition(pixels, Compose({&effect}, mode));
     }
 
+    // The scene's fog as the reference reads it ("fog ..."), or nothing for none.
+    std::string fogLine;
     ParticlePolyFxData data;
 };
 
@@ -170,6 +173,53 @@ TEST_P(ParticleBlendPixelsTest, FixedParticlesEqualNumpysCompositionOfTheirTextu
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
                          ::testing::Values(BlendCase{"alpha_blend", 0, 0}, BlendCase{"additive", 2, 2}),
                          [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+// The scene's fog over fixed particles: linear and exponential by the scene's type while the effect's
+// switch is on, none with it off, with the scene's fog mode 1 or with an empty linear band; an additive
+// system fades towards the background instead of glowing in the fog's colour.
+TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
+    FogInfo& fog = scene->GetEnvironment().fog;
+    fog.mode = 2;
+    fog.SetColor(0xFFC0D0E0);
+    fog.SetStart(2.0f);
+    fog.end = 12.0f;
+    fog.density = 0.15f;
+    fog.exponent = 1.0f;
+    const struct {
+        const char* name;
+        int32_t blendMode, composition, type, mode;
+        float end;
+        bool fogOn, fogged;
+    } cases[] = {
+        {"linear", 0, 0, 4, 2, 12.0f, true, true},          {"exponential", 0, 0, 2, 2, 12.0f, true, true},
+        {"squared", 0, 0, 3, 2, 12.0f, true, true},         {"switched off", 0, 0, 4, 2, 12.0f, false, false},
+        {"scene mode off", 0, 0, 4, 1, 12.0f, true, false}, {"empty band", 0, 0, 4, 2, 2.0f, true, false},
+        {"additive", 2, 2, 4, 2, 12.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fog.type = c.type;
+        fog.mode = c.mode;
+        fog.end = c.end;
+        ParticlePoly* effect = Make(c.blendMode);
+        effect->SetFogSky(c.fogOn, false);
+        effect->liveCount = 0;
+        Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+        Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+        Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+        Frame();
+        const std::vector<uint8_t> pixels = Frame();
+        ASSERT_EQ(effect->GetDrawnCount(), 3);
+        std::ostringstream line;
+        if (c.fogged)
+            line << "fog " << c.type << " 2 " << c.end << " 0.15 1 192 208 224\n";
+        fogLine = line.str();
+        EffectPixelsTest::ExpectComposition(pixels, Compose({effect}, c.composition));
+        // The scene keeps it to the end; the next case draws alone.
+        effect->SetVisible(false, false, false);
+    }
+    fogLine.clear();
+}
 
 // With merged effect rendering on, two like systems draw as one batch of their particles' quads, each
 // quad where it lies alone (additive, so the order inside the batch does not show).
@@ -495,6 +545,31 @@ TEST_F(ParticlePixelsTest, EverySoftTechniquePassesGlslangAndLoads) {
             // The technique's pixel entry is "PS" and its name without the leading "T".
             const std::string entry = std::string("PS") + (technique->GetName() + std::strlen("T"));
             EXPECT_TRUE(GlslangAccepts(1, "common/shader/softparticle_gl.ps", entry, {})) << entry;
+        }
+    }
+}
+
+// The fog variants of the sample's particle and model shaders, by each fog mode, and the models' volume
+// lighting.
+TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
+    const std::pair<const char*, const char*> stages[][2] = {
+        {{"common/shader/blendadd_gl.vs", "VSMain"}, {"common/shader/blendadd_gl.ps", "PSMain"}},
+        {{"common/shader/softparticle_gl.vs", "VSOneTex"}, {"common/shader/softparticle_gl.ps", "PSOneTexSoft1X"}},
+        {{"common/shader/softparticle_gl.vs", "VSTwoTex"},
+         {"common/shader/softparticle_gl.ps", "PSTwoTexSoftModulate"}},
+        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSGround"}},
+        {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSCrate"}},
+        {{"common/shader/skinned_gl.vs", "VSMain"}, {"common/shader/skinned_gl.ps", "PSMain"}},
+    };
+    for (const auto& pair : stages) {
+        for (const char* mode : {"FOG_MODE_LINEAR", "FOG_MODE_EXP", "FOG_MODE_EXP2"}) {
+            for (const char* enable : {"TRUE", "FALSE"}) {
+                SCOPED_TRACE(std::string(pair[1].first) + " " + mode + " " + enable);
+                const std::vector<std::pair<std::string, std::string>> macros = {{"FOG_ENABLE", enable},
+                                                                                 {"FOG_MODE", mode}};
+                EXPECT_TRUE(GlslangAccepts(0, pair[0].first, pair[0].second, macros));
+                EXPECT_TRUE(GlslangAccepts(1, pair[1].first, pair[1].second, macros));
+            }
         }
     }
 }

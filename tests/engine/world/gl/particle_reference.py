@@ -9,7 +9,8 @@ and its texture rectangle (left top, right bottom). Mode 0 blends by the source 
 colour times the source alpha. Each pixel takes the texel under its centre (nearest sampling), times the
 quad's colour. An optional "wall x0 y0 z0 x1 y1 z1 x2 y2 z2 x3 y3 z3 r g b" is an opaque parallelogram drawn
 first that the quads are depth-tested against; with "soft range" each quad's alpha is also faded by its
-view-depth gap to the wall over that range (soft particles). Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
+view-depth gap to the wall over that range (soft particles). An optional "fog type start end density exponent r g b"
+fogs each quad's colour at its view depth before it is blended (reference_inputs.fogged). Writes float32 RGBA per pixel, top row first, to the second: the expected colour (0..255)
 with alpha 1, or alpha 0 within a pixel and a half of a quad's edge or of a texel block's edge (the texture
 changes at every 16th texel), where sampling may fall either side.
 """
@@ -17,7 +18,7 @@ import sys
 
 import numpy as np
 
-from reference_inputs import read_inputs
+from reference_inputs import fogged, read_inputs
 
 BLOCK = 16
 MARGIN = 1.5
@@ -85,6 +86,9 @@ def main():
         ty = np.clip(np.floor(texel[..., 1]).astype(int), 0, th - 1)
         source = texels[ty, tx] * tint
         alpha = source[..., 3:4]
+        if "fog" in given:
+            depth = view_depths(corners, view, projection, centres, width, height)
+            source[..., 0:3] = fogged(given["fog"], source[..., 0:3], mode, depth)
         if wall_depth is not None:
             gap = wall_depth - view_depths(corners, view, projection, centres, width, height)
             if "soft" in given:

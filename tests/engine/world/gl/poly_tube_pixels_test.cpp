@@ -103,6 +103,30 @@ TEST_F(PolyTubePixelsTest, ACircleTrailEqualsNumpysCompositionOfItsTriangles) {
     ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 600);
 }
 
+// The scene's exponential fog over the trail, as the effect's fog switch takes the scene's fog type.
+TEST_F(PolyTubePixelsTest, ATrailInTheScenesFogEqualsNumpysFoggedComposition) {
+    FogInfo& fog = scene->GetEnvironment().fog;
+    fog.type = 2;
+    fog.mode = 2;
+    fog.density = 0.15f;
+    fog.exponent = 1.0f;
+    fog.SetColor(0xFFC0D0E0);
+    PolyTubeFx* effect = MakeTrail();
+    effect->SetFogSky(true, false);
+    Frame();
+    Walk(*effect, 14);
+    const std::vector<uint8_t> pixels = Frame();
+    std::vector<PolyTubeVertex> vertices;
+    ASSERT_EQ(effect->BuildVertices(vertices), 13u);
+    const std::string inputs = zubo::testing::TempPath("fogged_trail_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("fogged_trail_expected.bin");
+    std::ofstream out = BeginInputs(inputs);
+    out << "fog 2 0 1 0.15 1 192 208 224\n";
+    WriteTriangles(out, vertices);
+    out.close();
+    ExpectComposition(pixels, RunPictureReference("triangle_reference.py", inputs, expected), 600);
+}
+
 // The extended kind's strip of camera-facing curves through its sections, the texture once along it.
 TEST_F(PolyTubePixelsTest, AnExtendedTrailEqualsNumpysCompositionOfItsTriangles) {
     std::strcpy(exData.texture, kTextureName);

@@ -103,6 +103,7 @@ protected:
         const std::string inputs = zubo::testing::TempPath("sprite_inputs.txt");
         const std::string expected = zubo::testing::TempPath("sprite_expected.bin");
         std::ofstream out = BeginInputs(inputs);
+        out << fogLine;
         for (SpriteFx* sprite : sprites) {
             const SpriteFx::Quad quad = sprite->BuildQuad();
             const uint32_t argb = sprite->ColorAt(0.0f);
@@ -147,6 +148,8 @@ protected:
     SpriteFxData data[3];
     // The colour the component's curve gives at the frame's life fraction.
     uint32_t componentTint = 0xFFFFFFFFu;
+    // The scene's fog as the reference reads it ("fog ..."), or nothing for none.
+    std::string fogLine;
 };
 
 TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) {
@@ -171,6 +174,33 @@ TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) 
         << "one batch of the three like sprites";
     ExpectComposition(pixels, Compose(sprites, GetParam().composition));
 }
+
+// The scene's linear fog over sprites at different depths: blended ones go towards the fog's colour, added
+// ones fade towards the background.
+class SpriteFogPixelsTest : public SpritePixelsTest {};
+
+TEST_P(SpriteFogPixelsTest, SpritesInTheScenesFogEqualNumpysFoggedComposition) {
+    FogInfo& fog = scene->GetEnvironment().fog;
+    fog.type = 4;
+    fog.mode = 2;
+    fog.SetStart(3.0f);
+    fog.end = 10.0f;
+    fog.exponent = 1.0f;
+    fog.SetColor(0xFFC0D0E0);
+    const std::vector<SpriteFx*> sprites = {Make(data[0], {1.2f, 0.8f, 2.0f}, 1.4f, 0xFFFFFFFFu),
+                                            Make(data[1], {-0.8f, -0.1f, 0.0f}, 1.5f, 0xC0FFC080u)};
+    Frame();
+    group->SetCurTimeDirectly(0.5f);
+    for (SpriteFx* sprite : sprites)
+        sprite->Update();
+    const std::vector<uint8_t> pixels = Frame();
+    fogLine = "fog 4 3 10 1 1 192 208 224\n";
+    ExpectComposition(pixels, Compose(sprites, GetParam().composition));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteFogPixelsTest,
+                         ::testing::Values(SpriteCase{"alpha_blend", 0, 0, false}, SpriteCase{"additive", 2, 2, false}),
+                         [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
 
 // A shader component whose colour uniform changes over the sprite's life tints the own material with it:
 // green a quarter into the life, blue at half of it.

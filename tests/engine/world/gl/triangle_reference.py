@@ -7,7 +7,8 @@ of its raw RGBA bytes, top row first), and per triangle "triangle mode" followed
 b a u v": world position, colour (0..255) and texture coordinates. Colours and texture coordinates are
 interpolated perspective-correctly, as GL interpolates varyings. Mode 0 blends by the source alpha, mode 2
 adds the colour times the source alpha. Each pixel takes the texel under its centre (nearest sampling), times
-the interpolated colour. Writes float32 RGBA per pixel, top row first, to the second: the expected colour
+the interpolated colour. An optional "fog type start end density exponent r g b" fogs each triangle's colour at
+its view depth, interpolated as the varying is, before it is blended (reference_inputs.fogged). Writes float32 RGBA per pixel, top row first, to the second: the expected colour
 (0..255) with alpha 1, or alpha 0 within a pixel and a half of a triangle's edge or of a texel block's edge
 (the texture changes at every 16th texel), where sampling may fall either side.
 """
@@ -15,7 +16,7 @@ import sys
 
 import numpy as np
 
-from reference_inputs import read_inputs
+from reference_inputs import fogged, read_inputs
 
 BLOCK = 16
 MARGIN = 1.5
@@ -70,6 +71,9 @@ def main():
         ty = np.clip(np.floor(texel[..., 1]).astype(int), 0, th - 1)
         source = texels[ty, tx] * tint
         alpha = source[..., 3:4]
+        if "fog" in given:
+            eye_depths = (np.hstack([vertices[:, 0:3], np.ones((3, 1))]) @ given["view"].reshape(4, 4))[:, 2]
+            source[..., 0:3] = fogged(given["fog"], source[..., 0:3], mode, corrected @ eye_depths)
         if mode == 2:
             blended = np.minimum(colour + source[..., 0:3] * alpha, 1.0)
         else:

@@ -161,6 +161,7 @@ TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
     Write("town/a.scn", "<Root><Scene/></Root>");
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     EXPECT_EQ(scene->GetIrradianceVolumes(), nullptr);
+    EXPECT_EQ(scene->GetVolumeProbes(), nullptr);
     // A version-5 file of cell size 4 and no blocks.
     std::vector<uint8_t> volumes(88, 0);
     volumes[0] = 5;
@@ -171,6 +172,10 @@ TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     ASSERT_NE(scene->GetIrradianceVolumes(), nullptr);
     EXPECT_EQ(scene->GetIrradianceVolumes()->GetInverseCellSize(), 0.25f);
+    // The models' draws take the texture coordinate scale as their extent record.
+    const render::VolumeProbeSet* probes = scene->GetVolumeProbes();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_EQ(probes->extent, (std::array<float, 3>{0.0078125f, 0.0078125f, 0.0078125f}));
 }
 
 TEST_F(SceneLoadingTest, TheFoldersRoadFileListsTheScenesRoads) {

@@ -253,6 +253,46 @@ TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTh
     EXPECT_EQ(values->brightness, 0.5f);
 }
 
+// Each fog type and mode: the block's first band values, its colour's alpha, the sky fog and the height
+// band reach the frame values in the order the shaders read them.
+TEST_F(SceneRenderTest, TheFogBlockFillsTheFrameValuesForEachTypeAndMode) {
+    const struct {
+        int32_t type, mode;
+        float start, end, density, shaderDensity;
+    } cases[] = {{4, 2, 20.0f, 80.0f, 1.0f, 1.0f},
+                 {2, 3, 0.0f, 1.0f, 0.05f, 0.5f},
+                 {3, 4, 5.0f, 50.0f, 0.02f, 2.0f},
+                 {4, 1, 20.0f, 80.0f, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        FogInfo& fog = scene->GetEnvironment().fog;
+        fog.type = c.type;
+        fog.mode = c.mode;
+        fog.SetStart(c.start);
+        fog.end = c.end;
+        fog.density = c.density;
+        fog.shaderDensity = c.shaderDensity;
+        fog.SetColor(0x80FF8000);
+        fog.SetHeight(3.0f);
+        fog.custom1 = 12.0f;
+        fog.custom2 = 0.5f;
+        fog.exponent = 2.0f;
+        fog.heightStartDistance = 7.0f;
+        fog.skyFog = {0.1f, 0.2f, 0.3f, 0.4f};
+        Frame();
+        const render::SceneFrameValues* values = scene->GetSceneContext()->GetFrameValues();
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->fogMode, static_cast<uint32_t>(c.mode));
+        EXPECT_EQ(values->fogInfo, (render::Vector4Value{c.start, c.end, c.density, c.shaderDensity})) << c.type;
+        EXPECT_EQ(values->fogColor, (render::Vector4Value{1.0f, 0x80 / 255.0f, 0.0f, 0x80 / 255.0f}));
+        EXPECT_EQ(values->fogIntensity, 1.0f);
+        EXPECT_EQ(values->fogAlpha, 0x80 / 255.0f);
+        EXPECT_EQ(values->fogExponent, 2.0f);
+        EXPECT_EQ(values->heightFogStart, 7.0f);
+        EXPECT_EQ(values->heightFogInfo, (render::Vector4Value{3.0f, 12.0f, 0.5f, 0.0f}));
+        EXPECT_EQ(values->skyHeightFogInfo, (render::Vector4Value{0.1f, 0.2f, 0.3f, 0.4f}));
+    }
+}
+
 class CountedEnvEffect final : public IEnvironmentRenderEffect {
 public:
     explicit CountedEnvEffect(int& renders) : renders(renders) {}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,10 +18,14 @@
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/world/lighting/irradiance_volumes.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/world/python/gl/script_scene_fixture.h"
 #include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world {
 namespace {
@@ -49,8 +54,7 @@ class ScriptModelMaterialsPixelsTest : public ScriptScenePixels<ScenePixelsTest>
 protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
-        ServeSampleFiles(*res, "common/shader",
-                         {"lit.zfx", "lit_gl.vs", "lit_crate_gl.ps", "lit_ground_gl.ps", "macro_const.xml"});
+        ServeSampleFiles(*res, "common/shader", {"lit.zfx", "lit_gl.vs", "lit_gl.ps", "macro_const.xml"});
         for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
             std::string stored = std::string("fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))
@@ -109,7 +113,7 @@ TEST_F(ScriptModelMaterialsPixelsTest, ASwappedGroupDrawsItsConstantUntilTheCrat
         "cam.set_placement(math3d.vector(c.x, c.y, -10.0), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"));
     const std::string crateFile = res->folder.File("props/crate.mtg");
     const std::string tintFile = res->folder.File("props/tint.mtg");
-    const std::vector<int> own = Bytes(MtgReference("albedo " + res->folder.File("common/shader/lit_crate_gl.ps")));
+    const std::vector<int> own = Bytes(MtgReference("albedo " + res->folder.File("common/shader/lit_gl.ps")));
     const std::vector<int> tinted = Bytes(MtgReference("colour " + tintFile + " Tint"));
 
     WorldFrame();
@@ -128,6 +132,56 @@ TEST_F(ScriptModelMaterialsPixelsTest, ASwappedGroupDrawsItsConstantUntilTheCrat
     ExpectNear(Middle(WorldFrame()), own, "reloaded");
     EXPECT_EQ(Names(), MtgReference("names " + crateFile));
     EXPECT_TRUE(python::testing::Exec("del crate, tint, c\n"));
+}
+
+// The crate at the border of a two-probe irradiance volume in linear fog: its face towards the camera takes
+// the colour numpy makes of the probes' decoded coefficients filtered between the cells' centres, fogged
+// by its view depth (volume_fog_reference.py).
+TEST_F(ScriptModelMaterialsPixelsTest, TheCrateIsLitByTheScenesVolumeAndFogged) {
+    const std::string volume = zubo::testing::TempPath("crate_volume.iv");
+    const std::string script =
+        std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_PYTHON_GL_TESTS "/volume_fog_reference.py ";
+    zubo::testing::CommandOutput(script + "file " + volume);
+    res->Write("town/vol_gi/vol_gi.iv", Text(volume), 0);
+    std::filesystem::remove(volume);
+    scene->SetContentPath("town");
+    // The world's file system is ours while the scene reads its folder.
+    GetWorldServices().resFileSystem = &res->resFiles;
+    scene->LoadVolumeGi();
+    GetWorldServices().resFileSystem = nullptr;
+    ASSERT_NE(scene->GetVolumeProbes(), nullptr);
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    FogInfo& fog = scene->GetEnvironment().fog;
+    fog.type = 4;
+    fog.mode = 2;
+    fog.SetColor(0xFFC0D0E0);
+    fog.SetStart(2.0f);
+    fog.end = 30.0f;
+    // The crate's face lies between the cells of x 15 and 16, where the two probes meet.
+    ASSERT_TRUE(python::testing::Exec(
+        "crate = world.model('props/crate.gim', scene)\n"
+        "crate.position = math3d.vector(32.0 - crate.center.x, 10.0, 10.0)\n"
+        "c = crate.position + crate.center\n"
+        "h = crate.bounding_box_w\n"
+        "cam.set_ortho(4.0, 3.0, 1.0, 50.0)\n"
+        "cam.set_placement(math3d.vector(c.x, c.y, c.z - 10.0), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"));
+    // The window reaches the textures on every tenth frame.
+    std::vector<uint8_t> pixels;
+    for (uint32_t frame = 0; frame <= IrradianceVolumes::kUpdatePeriod; ++frame)
+        pixels = WorldFrame();
+    // The middle pixel's centre is half a pixel right of and below the crate's centre.
+    const auto unquoted = [](std::string text) {
+        std::erase(text, '\'');
+        return text;
+    };
+    const std::string face =
+        unquoted(python::testing::Eval("'%f %f %f' % (c.x + 2.0 / " + std::to_string(kWidth) + ", c.y - 1.5 / " +
+                                       std::to_string(kHeight) + ", c.z - h.z)"));
+    const std::string depth = unquoted(python::testing::Eval("'%f' % (10.0 - h.z)"));
+    const std::vector<int> expected = Bytes(zubo::testing::CommandOutput(script + "colour " + face + " 0 0 -1 " +
+                                                                         depth + " 2 30 192 208 224 0.62 0.45 0.25"));
+    ExpectNear(Middle(pixels), expected, "volume and fog");
+    EXPECT_TRUE(python::testing::Exec("del crate, c, h\n"));
 }
 
 }  // namespace

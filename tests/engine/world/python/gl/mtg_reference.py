@@ -5,8 +5,8 @@ usage: mtg_reference.py names FILE.mtg
        mtg_reference.py colour FILE.mtg PARAMETER
            the 8-bit RGB numpy makes of the first material's four-float parameter
        mtg_reference.py albedo SHADER.ps
-           the 8-bit RGB numpy makes of the albedo the pixel shader passes to Sunlit and Sunlit's ambient share,
-           as an unlit surface shows it
+           the 8-bit RGB numpy makes of the albedo the crate's pixel entry (PSCrate) passes to Sunlit and the
+           ambient share (kAmbient), as an unlit surface shows it
 """
 import re
 import sys
@@ -31,8 +31,9 @@ def main(argv):
         print(to_bytes([float(v) for v in value.split(',')][:3]))
     elif argv[1] == 'albedo':
         text = open(argv[2]).read()
-        albedo = [float(v) for v in re.search(r'Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
-        ambient = float(re.search(r'albedo \* \(vec3\(([0-9.]+)\)', text).group(1))
+        albedo = [float(v) for v in
+                  re.search(r'PSCrate\(\) \{ gl_FragColor = Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
+        ambient = float(re.search(r'kAmbient = ([0-9.]+);', text).group(1))
         print(to_bytes(np.array(albedo) * ambient))
 
 
