@@ -317,7 +317,8 @@ PyMethodDef* SceneMethods() {
     static std::vector<PyMethodDef> table =
         JoinMethodTables({kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(),
                           SceneTrackMethods(), ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(),
-                          SceneEnvironmentMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
+                          SceneEnvironmentMethods(), SceneGizmoMethods(), SceneTriggerMethods(),
+                          SceneStreamingMethods()});
     return table.data();
 }
 
