@@ -158,6 +158,24 @@ TEST_F(SceneEditingScriptTest, GizmosSelectAndDragAsNumpyProjectsTheirAxes) {
     EXPECT_EQ(cases, 18) << "a snap and a drag for each axis of the three gizmos";
 }
 
+TEST_F(SceneEditingScriptTest, EveryRowRaisesOnceTheSceneIsDestroyed) {
+    ExpectShown({
+        {"delattr(scene, 'mirror_reflect')", "<error: exceptions.TypeError: mirror_reflect cannot be deleted>"},
+        {"delattr(scene, 'lightmap_dir_scale')", "<error: exceptions.TypeError: the attribute cannot be deleted!>"},
+    });
+    ASSERT_TRUE(Run("scene.destroy()\n"));
+    const std::string destroyed =
+        "<error: exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?>";
+    for (const char* row :
+         {"scene.gizmo_is_visible(0)", "scene.gizmo_set_scale(1.0)", "scene.set_vegetation_hit_sound('a')",
+          "scene.set_vegetation_hit_sound_interval(1.0)", "scene.get_occlusion_culling_transit_height()",
+          "scene.set_occlusion_culling_transit_height(1.0)", "scene.get_bakelight_dir()", "scene.set_trans_enable(1)",
+          "scene.set_script_objects_visible(True)", "scene.vegetation_density", "scene.set_fog(1, 1, 0)",
+          "scene.check_in_activity_convex(1.0)", "scene.mirror_reflect", "scene.scene_time",
+          "setattr(scene, 'lightmap_env_color', 1)"})
+        EXPECT_EQ(Eval(row), destroyed) << row;
+}
+
 // A building stand-in: it counts the blasts that reach it.
 class Breakable final : public VisibleObject<IVisibleObject>, public IBreakable {
 public:
