@@ -38,7 +38,8 @@ PyObject* ApplyImpulse(Scene& scene, PyObject* centre, PyObject* halfExtents, Py
         return nullptr;
     }
     if (AboveLowerLimit(ScriptVectorValue(impulse).Length()))
-        scene.BreakBuildings(math3d::BoundingBox::FromCenter(ScriptVectorValue(centre), ScriptVectorValue(halfExtents)));
+        scene.BreakBuildings(
+            math3d::BoundingBox::FromCenter(ScriptVectorValue(centre), ScriptVectorValue(halfExtents)));
     if (collision::ISceneCol* world = scene.GetCollisionScene(false))
         world->ApplyImpulse(ScriptVectorValue(centre), ScriptVectorValue(halfExtents), ScriptVectorValue(impulse));
     Py_RETURN_NONE;

@@ -22,8 +22,8 @@ using python::bind::UnparsedTargetFunction;
 
 // The type is not kept. The twelve values: start, end, density, height begin and end, shader density,
 // height-fog density, accumulated density and decay, exponent, maximum value, a last value.
-void SetFog(Scene& scene, unsigned int, unsigned int mode, unsigned int color, float f0, float f1, float f2,
-            float f3, float f4, float f5, float f6, float f7, float f8, float f9, float f10, float f11) {
+void SetFog(Scene& scene, unsigned int, unsigned int mode, unsigned int color, float f0, float f1, float f2, float f3,
+            float f4, float f5, float f6, float f7, float f8, float f9, float f10, float f11) {
     scene.SetFog(static_cast<int32_t>(mode), color, {f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11});
 }
 
@@ -131,8 +131,8 @@ PyObject* SetGpuParticlePositions(Scene& scene, PyObject* list) {
 }
 
 const PyMethodDef kSettingsMethods[] = {
-    TargetFunction<"set_fog", "III|ffffffffffff", SceneOwner, &SetFog, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f,
-                   0.0f, 0.0f, 1.0f, 1.0f, 0.0f>(
+    TargetFunction<"set_fog", "III|ffffffffffff", SceneOwner, &SetFog, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                   0.0f, 1.0f, 1.0f, 0.0f>(
         "set_fog(type, mode, color, start=0.0, end=1.0, density=1.0, height_begin=0.0, height_end=0.0, "
         "shader_density=1.0, height_fog_density=0.0, height_fog_acc_density=0.0, height_fog_decay=0.0, exp=1.0, "
         "fog_max_value=1.0, last=0.0): the scene's fog."),

@@ -18,9 +18,7 @@ constexpr float kParallel = 1e-6f;
 
 float g_scale = Gizmo::kDefaultScale;
 
-Vector3 Axis(int32_t index) {
-    return {index == 0 ? 1.0f : 0.0f, index == 1 ? 1.0f : 0.0f, index == 2 ? 1.0f : 0.0f};
-}
+Vector3 Axis(int32_t index) { return {index == 0 ? 1.0f : 0.0f, index == 1 ? 1.0f : 0.0f, index == 2 ? 1.0f : 0.0f}; }
 
 // Two unit directions across the axis, the second the axis crossed with the first.
 void RingBasis(int32_t axis, Vector3& u, Vector3& v) {

@@ -51,15 +51,12 @@ protected:
 TEST_F(SceneEditingScriptTest, SettingRowsTakeTheirArgumentsAndReadBack) {
     scene->GetEnvironment().bakeLightDirection = {0.5f, -0.5f, 0.25f};
     ExpectShown({
-        {"scene.set_vegetation_hit_sound('grass_hit'), scene.set_vegetation_hit_sound_interval(0.5)",
-         "(None, None)"},
+        {"scene.set_vegetation_hit_sound('grass_hit'), scene.set_vegetation_hit_sound_interval(0.5)", "(None, None)"},
         {"scene.set_vegetation_hit_sound(3)", "<error: exceptions.TypeError: argument 1 must be string, not int>"},
-        {"scene.set_vegetation_hit_sound_interval('x')",
-         "<error: exceptions.TypeError: a float is required>"},
+        {"scene.set_vegetation_hit_sound_interval('x')", "<error: exceptions.TypeError: a float is required>"},
         {"scene.set_occlusion_culling_transit_height(12.5), scene.get_occlusion_culling_transit_height()",
          "(None, 12.5)"},
-        {"[(type(d).__name__, d.x, d.y, d.z) for d in [scene.get_bakelight_dir()]]",
-         "[('vector', 0.5, -0.5, 0.25)]"},
+        {"[(type(d).__name__, d.x, d.y, d.z) for d in [scene.get_bakelight_dir()]]", "[('vector', 0.5, -0.5, 0.25)]"},
         {"scene.vegetation_density", "1.0"},
         {"[(setattr(scene, 'vegetation_density', v), scene.vegetation_density)[1] for v in (0.25, 4, -1.0)]",
          "[0.25, 1.0, 0.0]"},
@@ -77,10 +74,10 @@ TEST_F(SceneEditingScriptTest, SettingRowsTakeTheirArgumentsAndReadBack) {
 }
 
 TEST_F(SceneEditingScriptTest, GizmoRowsRefuseAnIndexOutsideTheThreeAndKeepTheirState) {
-    for (const char* row : {"gizmo_set_visible(3, True)", "gizmo_is_visible(-1)", "gizmo_snap_test(3, 1.0, 1.0)",
-                            "gizmo_update(7, 1.0)", "gizmo_start_dragging(3, 0.0, 0.0)",
-                            "gizmo_do_dragging(3, 0.0, 0.0)", "gizmo_end_dragging(3)", "gizmo_is_dragging(3)",
-                            "gizmo_set_position(-2, 0.0, 0.0, 0.0)"}) {
+    for (const char* row :
+         {"gizmo_set_visible(3, True)", "gizmo_is_visible(-1)", "gizmo_snap_test(3, 1.0, 1.0)", "gizmo_update(7, 1.0)",
+          "gizmo_start_dragging(3, 0.0, 0.0)", "gizmo_do_dragging(3, 0.0, 0.0)", "gizmo_end_dragging(3)",
+          "gizmo_is_dragging(3)", "gizmo_set_position(-2, 0.0, 0.0, 0.0)"}) {
         const std::string shown = Eval(std::string("scene.") + row);
         EXPECT_EQ(shown.rfind("<error: exceptions.ValueError: gizmo index ", 0), 0u) << row << ": " << shown;
     }
@@ -198,12 +195,12 @@ TEST_F(SceneEditingScriptTest, BlastsBreakBuildingsOnlyAboveTheModulesLowerLimit
         int breaks;
     };
     const Case cases[] = {
-        {"scene.explode(V(0, 0, 0), 12.0, 100.0)", 0},           // at the limit
-        {"scene.explode(V(0, 0, 0), 5.0, 500.0)", 0},            // out of reach
-        {"scene.explode(V(0, 0, 0), 12.0, 100.5)", 1},           // above it, in reach
+        {"scene.explode(V(0, 0, 0), 12.0, 100.0)", 0},                     // at the limit
+        {"scene.explode(V(0, 0, 0), 5.0, 500.0)", 0},                      // out of reach
+        {"scene.explode(V(0, 0, 0), 12.0, 100.5)", 1},                     // above it, in reach
         {"scene.apply_impulse(V(9, 0, 0), V(1, 1, 1), V(60, 0, 80))", 0},  // length 100
         {"scene.apply_impulse(V(9, 0, 0), V(1, 1, 1), V(0, 0, 101))", 1},
-        {"scene.apply_impulse(V(0, 0, 0), V(1, 1, 1), V(0, 0, 500))", 0},   // box misses it
+        {"scene.apply_impulse(V(0, 0, 0), V(1, 1, 1), V(0, 0, 500))", 0},  // box misses it
     };
     for (const Case& item : cases) {
         building->breaks = 0;
