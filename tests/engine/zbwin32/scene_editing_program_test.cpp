@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +26,8 @@ namespace {
 using zubo::testing::kSampleWindowHeight;
 using zubo::testing::kSampleWindowWidth;
 using zubo::testing::LoggedNumbers;
+using zubo::testing::NearColour;
+using zubo::testing::SamplePixelAt;
 
 // Appended to the sample's view module. The script hides what scripts made once "props/hide.now" exists.
 constexpr char kEditingViewAddition[] = R"(
@@ -83,22 +84,6 @@ def start(scene):
 )";
 
 using Pixel = std::vector<int>;
-
-Pixel PixelAt(const std::string& pixels, int x, int y) {
-    if (x < 0 || y < 0 || x >= kSampleWindowWidth || y >= kSampleWindowHeight)
-        return {-1, -1, -1};
-    const auto* p =
-        reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
-    return {p[0], p[1], p[2]};
-}
-
-bool Near(const Pixel& a, const Pixel& b, int tolerance) {
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[c] - b[c]) > tolerance)
-            return false;
-    }
-    return true;
-}
 
 TEST(SceneEditingProgramTest, TheGizmoShowsOnTheCrateAndTheScriptsCrateGoesWhenHidden) {
     ZUBO_REQUIRE_DISPLAY();
@@ -168,8 +153,9 @@ TEST(SceneEditingProgramTest, TheGizmoShowsOnTheCrateAndTheScriptsCrateGoesWhenH
                 bool found = false;
                 for (int dy = -1; dy <= 1 && !found; ++dy)
                     for (int dx = -1; dx <= 1 && !found; ++dx)
-                        found = Near(PixelAt(*picture, static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy),
-                                     colours[axis], 40);
+                        found =
+                            NearColour(SamplePixelAt(*picture, static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy),
+                                       colours[axis], 40);
                 missing += found ? 0 : 1;
             }
             EXPECT_EQ(missing, 0) << "axis " << axis << " from " << a.x << "," << a.y << " to " << b.x << "," << b.y
@@ -180,17 +166,18 @@ TEST(SceneEditingProgramTest, TheGizmoShowsOnTheCrateAndTheScriptsCrateGoesWhenH
     // while a point of the background away from it keeps its colour.
     const glm::vec2 face = onScreen({-3.0f, 0.3f, 2.0f});
     const glm::vec2 away = onScreen({-9.0f, 0.3f, 2.0f});
-    const Pixel before = PixelAt(shown, static_cast<int>(face.x), static_cast<int>(face.y));
-    const Pixel after = PixelAt(hidden, static_cast<int>(face.x), static_cast<int>(face.y));
-    EXPECT_FALSE(Near(before, after, 12)) << face.x << "," << face.y << ": " << before[0] << " " << before[1] << " "
-                                          << before[2] << " then " << after[0] << " " << after[1] << " " << after[2];
-    EXPECT_TRUE(Near(PixelAt(shown, static_cast<int>(away.x), static_cast<int>(away.y)),
-                     PixelAt(hidden, static_cast<int>(away.x), static_cast<int>(away.y)), 4))
+    const Pixel before = SamplePixelAt(shown, static_cast<int>(face.x), static_cast<int>(face.y));
+    const Pixel after = SamplePixelAt(hidden, static_cast<int>(face.x), static_cast<int>(face.y));
+    EXPECT_FALSE(NearColour(before, after, 12))
+        << face.x << "," << face.y << ": " << before[0] << " " << before[1] << " " << before[2] << " then " << after[0]
+        << " " << after[1] << " " << after[2];
+    EXPECT_TRUE(NearColour(SamplePixelAt(shown, static_cast<int>(away.x), static_cast<int>(away.y)),
+                           SamplePixelAt(hidden, static_cast<int>(away.x), static_cast<int>(away.y)), 4))
         << away.x << "," << away.y;
     // Where the crate stood the picture now shows what is behind it: the pixel matches a point beside the
     // crate at the same height, which the crate never covered.
     const glm::vec2 beside = onScreen({-5.5f, 0.3f, 2.0f});
-    EXPECT_TRUE(Near(after, PixelAt(hidden, static_cast<int>(beside.x), static_cast<int>(beside.y)), 24))
+    EXPECT_TRUE(NearColour(after, SamplePixelAt(hidden, static_cast<int>(beside.x), static_cast<int>(beside.y)), 24))
         << beside.x << "," << beside.y;
 }
 
