@@ -189,8 +189,12 @@ public:
     // locks are cleared.
     void RefreshPose(bool full) { SkeletalAnim::Update(full); }
     // The update entry: with a pose or without, then every sampled byte is cleared. The animator
-    // of an animation tree runs its tree here instead.
+    // of an animation tree runs its tree here instead. Direct bone overrides last until the next
+    // update, which skins the pose it evaluates: a bone control that runs every frame (the look-at)
+    // starts from the animated pose, not from its own last write.
     virtual void Update(bool wantPose);
+    // Drops the override pose for the next update; answers whether there was one.
+    bool DropOverridePose();
     void UpdatePose();
     void AdvanceWithoutPose();
 

@@ -262,22 +262,14 @@ void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
     std::vector<uint8_t> parents(count);
     std::vector<std::string> names(count);
     std::vector<uint32_t> hashes(count);
-    // The bind pose records: position, then the rotation's x, y, z and w.
-    std::vector<math3d::TransInfo> pose;
-    const std::vector<float>& records = skeleton.GetBindPose();
     for (uint16_t bone = 0; bone < count; ++bone) {
         parents[bone] = skeleton.GetParent(bone);
         names[bone] = skeleton.GetBoneName(bone);
         hashes[bone] = skeleton.GetBoneNameHash(bone);
-        if (records.size() >= size_t{count} * MeshSkeleton::kPoseFloats) {
-            const float* r = records.data() + size_t{bone} * MeshSkeleton::kPoseFloats;
-            math3d::TransInfo prs;
-            prs.position = Vector3(r[0], r[1], r[2]);
-            prs.rotation = Quaternion(r[3], r[4], r[5], r[6]);
-            pose.push_back(prs);
-        }
     }
-    GetAnimation()->GetAnimator().SetSkeleton(parents.data(), names, hashes, pose, count, "");
+    // The skeleton's per-bone records are the bones' boxes, not a pose: the base pose stays the
+    // identity.
+    GetAnimation()->GetAnimator().SetSkeleton(parents.data(), names, hashes, {}, count, "");
 }
 
 bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {

@@ -102,6 +102,8 @@ public:
     bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
     void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
     bool GetBonesBounds(math3d::BoundingBox& out) override;
+    // The bone's box in its own space, from the skeleton of the first segment.
+    bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) override;
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;
@@ -282,8 +284,10 @@ public:
     size_t GetSegmentCount() override { return 0; }
     IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
     IBonePaletteManager* GetPaletteManager() override { return nullptr; }
-    size_t GetMorphSegmentCount() override { return 0; }
-    IFaceMorphSegment* GetMorphSegment(size_t) override { return nullptr; }
+    size_t GetMorphSegmentCount() override { return links.size(); }
+    IFaceMorphSegment* GetMorphSegment(size_t index) override {
+        return index < links.size() ? links[index].get() : nullptr;
+    }
     void OnGeometryChanged() override { GetRenderer().MarkDirty(); }
     bool QualifiesForDynamicMerge() override { return false; }
     void SetWorldSpaceSkinning(bool) override {}

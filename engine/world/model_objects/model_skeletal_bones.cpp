@@ -83,6 +83,10 @@ bool ModelSkeletal::GetBonesBounds(math3d::BoundingBox& out) {
     return true;
 }
 
+bool ModelSkeletal::GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) {
+    return !links.empty() && links.front()->GetData().GetSkeleton().GetBoneBounds(bone, out);
+}
+
 void ModelSkeletal::UpdateBones() {
     utils::WaitForTask(pendingTask);
     GetAnimation()->GetAnimator().RefreshMatrices();

@@ -223,8 +223,9 @@ TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) 
 }
 
 // Appended to the sample's view module: the leg of skin_body.gim stands at the origin; once it has
-// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and a frame
-// later the script logs the foot's place and the records along the chain from the root down.
+// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and the script
+// logs the foot's place and the records along the chain from the root down in the same call. The pull
+// lasts until the leg's next step: a frame later the foot is back at its rest.
 constexpr char kIKViewAddition[] = R"(
 
 import frame_counter
@@ -243,9 +244,11 @@ def start(scene):
     def logic():
         frame_counter.logic()
         frames[0] += 1
-        if frames[0] == 3:
+        if frames[0] == 4:
+            foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
+            print 'sample: later foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
+        elif frames[0] == 3:
             print 'sample: pulled %s' % leg.two_bone_ik('foot', math3d.vector(0.5, 0.5, 0.8), 1.0)
-        elif frames[0] == 4:
             foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
             chain = [leg.get_bone_prs(b) for b in ('root', 'hip', 'knee', 'foot')]
             print 'sample: foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
@@ -273,7 +276,7 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
     const std::string logFile = (folder / "log" / "log.txt").string();
-    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: chain ")) << zubo::testing::ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: later foot at ")) << zubo::testing::ReadTextFile(logFile);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -300,8 +303,11 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     EXPECT_NEAR(foot[0], x, 1e-3f);
     EXPECT_NEAR(foot[1], y, 1e-3f);
     EXPECT_NEAR(foot[2], z, 1e-3f);
-    // The pull moved the foot off its rest at the origin.
+    // The pull moved the foot off its rest at the origin, until the next step.
     EXPECT_GT(std::abs(foot[0]) + std::abs(foot[2]), 0.1f);
+    const std::vector<float> later = LoggedNumbers(log, "sample: later foot at ");
+    ASSERT_EQ(later.size(), 3u) << log;
+    EXPECT_LT(std::abs(later[0]) + std::abs(later[1]) + std::abs(later[2]), 1e-4f) << log;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ModelBonesScriptTest, TheSkeletonIsCountedAndNamedAndAStaticModelHasNone)
         {"plain.get_bone_matrix('hip')", "None"},
         {"plain.get_bone_prs('hip')", "<error: exceptions.TypeError: Invalid bone !>"},
         {"plain.bones_bounding_box", "<error: exceptions.TypeError: Invalid bone !>"},
-        {"skin.get_bone_bounding_box(0)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"plain.get_bone_bounding_box(0)", "<error: exceptions.ValueError: Bone index is out of range>"},
         {"(plain.update_bones_by_step_method(True), skin.update_bones_by_step_method(False))", "(False, True)"},
         {"(skin.set_partition_bone_name('knee'), plain.set_partition_bone_name('knee'))", "(True, True)"},
         {"skin.set_partition_bone_name(3)", "<error: exceptions.TypeError: need string>"},
@@ -90,6 +90,26 @@ TEST_F(ModelBonesScriptTest, PosesAndMatricesAreNumpysProductsOfTheBentRecords) 
     ASSERT_TRUE(
         Run("m = math3d.matrix()\nm.translation = math3d.vector(0, -1, 0)\nskin.set_bone_matrix('foot', 1.0, m)\n"));
     ExpectShown({{"close(vec(skin.get_bone_prs('foot')[0]), [0, -1, 0])", "True"}});
+    // Records set by a script last until the model's next step, which poses the clip again.
+    ASSERT_TRUE(Run("next_frame(); skin.update()\n"));
+    ExpectShown({
+        {"[close(vec(skin.get_bone_prs(b)[0]), BEND_PRS[b][0]) for b in (2, 3)]", "[True, True]"},
+        {"close(flat(skin.get_bone_matrix('foot', 2)), BEND_MODEL[3])", "True"},
+    });
+}
+
+// Each bone's box spans the corners it weighs in its own space (numpy's); the pose leaves it alone.
+TEST_F(ModelBonesScriptTest, EachBoneHasTheBoxOfTheVerticesItWeighs) {
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_bend.gim', scene)\n"
+            "skin.get_anim_ctrl(1).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)\nskin.update()\n"));
+    ExpectShown({
+        {"[close(vec(skin.get_bone_bounding_box(b)), BEND_BOX_HALVES[b]) for b in range(5)]",
+         "[True, True, True, True, True]"},
+        {"close(vec(skin.get_bone_bounding_box('Knee')), BEND_BOX_HALVES[2])", "True"},
+        {"skin.get_bone_bounding_box('tail')", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.get_bone_bounding_box(5)", "<error: exceptions.ValueError: Bone index is out of range>"},
+    });
 }
 
 TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
