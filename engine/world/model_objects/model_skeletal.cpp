@@ -34,18 +34,7 @@ constexpr uint32_t kVersionMask = 0xFFFFFF;
 // The material group's macro set that tells the shaders the skin cache skinned their geometry.
 constexpr uint32_t kSkinCacheMacroSet = 1;
 
-uint32_t GameFrameCounter() {
-    game::IGame* game = GetWorldServices().game;
-    return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
-}
-
-uint32_t (*g_frameCounter)() = GameFrameCounter;
-
 }  // namespace
-
-void ModelSkeletal::SetFrameCounter(uint32_t (*counter)()) {
-    g_frameCounter = counter != nullptr ? counter : GameFrameCounter;
-}
 
 ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(*this)) {
     RefreshOptions();
@@ -505,7 +494,7 @@ bool ModelSkeletal::DecideUpdate() {
     if (in.cacheOn && current != AnimationComponent::kNone) {
         in.allFramesCached = clipCache.IsClipCached(current, GetClipFrameCount(current));
     }
-    in.frame = g_frameCounter() + GetUniqueId();
+    in.frame = FrameNumber() + GetUniqueId();
     in.thresholds = WorldController::Instance().GetAnimSkipThresholds();
     ISpaceNode* node = GetSpaceNode();
     auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
@@ -542,6 +531,7 @@ void ModelSkeletal::Update() {
     }
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
+    UpdateShadowRound();
     // Last frame's pose is complete: bound collision objects follow its bones.
     UpdateBoundColObjects();
     RefreshOptions();
@@ -553,6 +543,7 @@ void ModelSkeletal::Update() {
     }
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
+        UpdateShadowRound();
         return;
     }
     PostUpdate(updatePose);

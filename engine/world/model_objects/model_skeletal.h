@@ -104,6 +104,11 @@ public:
     bool GetBonesBounds(math3d::BoundingBox& out) override;
     // The bone's box in its own space, from the skeleton of the first segment.
     bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) override;
+    // The round shadow ("ShadowRound" under the node), when there is one, spans the bones' box across x and
+    // z and stands 0.4 above the node; the frame step runs it once the pose is complete.
+    void UpdateShadowRound();
+    // The same bone count and the same skeleton data.
+    bool IsSameSkeleton(ModelSkeletal& other);
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;
@@ -243,8 +248,6 @@ public:
     uint16_t GetClipFrameCount(uint16_t clip);
     void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
     const std::set<uint16_t>& GetIgnoredTriggerKinds() const { return ignoredTriggerKinds; }
-    // The frame the skipping rule counts: the game's frame counter unless a test fixes it.
-    static void SetFrameCounter(uint32_t (*counter)());
 
     // The component's host.
     const AnimModelOptions& GetAnimOptions() override;

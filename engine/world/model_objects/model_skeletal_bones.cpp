@@ -6,6 +6,7 @@
 #include "engine/world/anim/animator.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/space/i_space_node.h"
 
 namespace zubo::world {
 
@@ -85,6 +86,21 @@ bool ModelSkeletal::GetBonesBounds(math3d::BoundingBox& out) {
 
 bool ModelSkeletal::GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) {
     return !links.empty() && links.front()->GetData().GetSkeleton().GetBoneBounds(bone, out);
+}
+
+void ModelSkeletal::UpdateShadowRound() {
+    ISpaceNode* node = GetSpaceNode();
+    ISpaceNode* shadow = node != nullptr ? node->FindChild("ShadowRound") : nullptr;
+    math3d::BoundingBox bones;
+    if (shadow == nullptr || !GetBonesBounds(bones))
+        return;
+    const Vector3 scale = shadow->GetScale();
+    shadow->SetScale({2.0f * bones.halfExtents.x, scale.y, 2.0f * bones.halfExtents.z});
+    shadow->SetPosition({0.0f, 0.4f, 0.0f});
+}
+
+bool ModelSkeletal::IsSameSkeleton(ModelSkeletal& other) {
+    return GetBoneCount() == other.GetBoneCount() && GetMainSkeletalData() == other.GetMainSkeletalData();
 }
 
 void ModelSkeletal::UpdateBones() {

@@ -7,6 +7,7 @@
 #include "engine/world/anim/animator.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/python/py_model.h"
+#include "engine/world/space/space_node.h"
 #include "model_bone_expectations.inc"
 #include "tests/engine/world/python/skinned_model_fixture.h"
 
@@ -145,6 +146,34 @@ TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
 
 // Sockets by name and index with the resolvers' warnings; objects bound to sockets listed in child order,
 // the socket's matrix numpy's product of the description's and the foot's.
+// Two models of one file share their skeleton; the bent leg's file has its own. The round shadow under a
+// skinned model spans the resting bones' box across x and z (0.4 by 0.7, the box the test above reads)
+// and stands 0.4 above the node after the frame step.
+TEST_F(ModelBonesScriptTest, SkeletonsCompareAndTheRoundShadowFollowsTheBones) {
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_body.gim', scene)\nsame = world.model('skin_body.gim', scene)\n"
+            "bent = world.model('skin_bend.gim', scene)\n"));
+    auto* skin = SkinnedNamed("skin");
+    auto* same = SkinnedNamed("same");
+    auto* bent = SkinnedNamed("bent");
+    ASSERT_TRUE(skin != nullptr && same != nullptr && bent != nullptr);
+    EXPECT_TRUE(skin->IsSameSkeleton(*same));
+    EXPECT_TRUE(skin->IsSameSkeleton(*skin));
+    EXPECT_FALSE(skin->IsSameSkeleton(*bent));
+
+    SpaceNode* shadow = SpaceNode::Create("ShadowRound");
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetScale({5.0f, 3.0f, 5.0f});
+    ASSERT_TRUE(skin->GetSpaceNode()->AddChild(shadow, false));
+    ASSERT_TRUE(Run("skin.update()\n"));
+    EXPECT_NEAR(shadow->GetScale().x, 0.4f, 1e-5f);
+    EXPECT_NEAR(shadow->GetScale().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(shadow->GetScale().z, 0.7f, 1e-5f);
+    EXPECT_EQ(shadow->GetPosition(), Vector3(0.0f, 0.4f, 0.0f));
+    shadow->RemoveFromParent();
+    shadow->Release();
+}
+
 TEST_F(ModelBonesScriptTest, SocketsListTheirObjectsAndGiveTheirMatrices) {
     ASSERT_TRUE(
         Run("skin = world.model('skin_body.gim', scene)\nskin.position = math3d.vector(*NODE)\n"
