@@ -46,6 +46,11 @@ ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(
 
 ModelSkeletal::~ModelSkeletal() {
     utils::WaitForTask(pendingTask);
+    // A ragdoll hands its bones back as it goes: while the skeleton is still there.
+    if (ISpaceObject::IPhysicsListener* physics = GetPhysicsListener()) {
+        SetPhysicsListener(nullptr);
+        physics->Release();
+    }
     // The solver lets go of the model while the pose it reads is still there.
     ikSolver.Set(nullptr, nullptr);
     // The dispatch goes before the component it reads, and no event of its loads outlives it.

@@ -101,6 +101,11 @@ public:
                     const Vector3* scale) override;
     bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
     void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
+    // The physics' side of the skeleton: a world matrix written to a bone it drives, which animation
+    // then leaves alone until the bone is handed back.
+    void SetBoneWorldMatrix(uint16_t bone, const Matrix& world);
+    void SetBonePhysics(uint16_t bone, bool on);
+    bool IsBonePhysics(uint16_t bone);
     bool GetBonesBounds(math3d::BoundingBox& out) override;
     // The bone's box in its own space, from the skeleton of the first segment.
     bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) override;
@@ -278,7 +283,8 @@ public:
     void SetChildEffectRate(size_t, float) override {}
     // A physics listener that reports itself active drives the pose and the bounds.
     bool HasActivePhysics() override { return ActivePhysics() != nullptr; }
-    void SetPhysicsPlaying(bool) override {}
+    // While a clip plays over an active physics listener, the bodies animation drives follow it.
+    void SetPhysicsPlaying(bool playing) override;
     void RefreshBoundsFromBone() override {}
     // Skinning after the animation: the matrices go to the renderer (GPU) or the segments.
     void RunPostAnimation() override;

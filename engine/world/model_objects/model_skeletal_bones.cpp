@@ -74,6 +74,27 @@ void ModelSkeletal::SetBoneMatrix(uint16_t bone, const Matrix* matrix) {
     GetAnimation()->GetAnimator().SetBonePRS(bone, AnimationComponent::kReplace, &position, &rotation, &scale);
 }
 
+void ModelSkeletal::SetBoneWorldMatrix(uint16_t bone, const Matrix& world) {
+    Matrix model = world;
+    if (ISpaceNode* node = GetSpaceNode())
+        model = world * node->GetInverseWorldMatrix();
+    utils::WaitForTask(pendingTask);
+    GetAnimation()->GetAnimator().SetBoneModelMatrix(bone, model);
+}
+
+void ModelSkeletal::SetBonePhysics(uint16_t bone, bool on) {
+    utils::WaitForTask(pendingTask);
+    GetAnimation()->GetAnimator().SetBonePhysics(bone, on);
+}
+
+bool ModelSkeletal::IsBonePhysics(uint16_t bone) { return GetAnimation()->GetAnimator().IsBonePhysics(bone); }
+
+void ModelSkeletal::SetPhysicsPlaying(bool playing) {
+    ISpaceObject::IPhysicsListener* physics = ActivePhysics();
+    if (playing && physics != nullptr)
+        physics->FollowAnimation(GetAnimation()->GetAnimator().HasPhysicsBones());
+}
+
 bool ModelSkeletal::GetBonesBounds(math3d::BoundingBox& out) {
     utils::WaitForTask(pendingTask);
     Animator& animator = GetAnimation()->GetAnimator();
