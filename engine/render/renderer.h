@@ -246,6 +246,8 @@ public:
     void SetDebugMode(uint32_t mode) { debugMode = mode; }
     uint32_t GetDebugMode() const { return debugMode; }
     int32_t GetDebugViewMode() override { return static_cast<int32_t>(debugMode); }
+    void SetTransposeEnable(bool on) override { transposeEnabled.store(on); }
+    bool GetTransposeEnable() override { return transposeEnabled.load(); }
     // Whether the HDR pipeline's material macros apply; the effects' quality key counts it.
     void SetHdrPipelineMacrosEnable(bool enable) override { hdrPipelineMacros.store(enable); }
     bool IsHdrPipelineMacrosEnabled() const { return hdrPipelineMacros.load(); }
@@ -555,6 +557,7 @@ private:
     uint32_t debugMode = 0;
     // Read by effects made on loader threads.
     std::atomic<bool> hdrPipelineMacros{false};
+    std::atomic<bool> transposeEnabled{false};
     std::atomic<bool> flushTransparentDrawCall{false};
     // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
     bool mipmapTexture = false;

@@ -4,7 +4,8 @@
 // owner's `Find` for a read and, where the owner has one, its `FindToWrite` for a write (kinds whose
 // getters and setters word their errors apart); a null target fails with the error the owner set.
 // The getter takes the target and answers a value the layer converts; the setter takes the target and
-// the script value, checks the value itself and answers false with its error set. A property without
+// the script value, checks the value itself and answers false with its error set; an owner with a
+// `RefuseDeletion(self)` sets the error of a deletion. A property without
 // a getter refuses reading, one without a setter writing, the interpreter's way.
 #include <Python.h>
 
@@ -43,7 +44,12 @@ PyObject* TargetGetter(PyObject* self, void*) {
 template <typename Owner, auto Set>
 int TargetSetter(PyObject* self, PyObject* value, void*) {
     if (value == nullptr) {
-        PyErr_SetString(PyExc_AttributeError, "can't delete attribute");
+        // An owner may word the refusal its own way.
+        if constexpr (requires { Owner::RefuseDeletion(self); }) {
+            Owner::RefuseDeletion(self);
+        } else {
+            PyErr_SetString(PyExc_AttributeError, "can't delete attribute");
+        }
         return -1;
     }
     typename Owner::Native* native = detail::FindToWrite<Owner>(self);

@@ -290,6 +290,9 @@ public:
     virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
     // The debug view mode of the frame: 0 without one (kDebugViewBatch and its kin).
     virtual int32_t GetDebugViewMode() { return 0; }
+    // Renderer-wide: while on, the trails face the camera with the x of its direction negated.
+    virtual void SetTransposeEnable(bool) {}
+    virtual bool GetTransposeEnable() { return false; }
 
     // Draw items for the world, models and effects: a new item of the renderer's pool, a copy of another
     // (geometry, matrices, material or technique, states, samplers, queue, lighting), and their return.

@@ -14,6 +14,7 @@
 #include "engine/world/effects/poly_tube_fx.h"
 #include "engine/world/effects/sfx_merge_key.h"
 #include "engine/world/effects/sfx_own_material.h"
+#include "engine/world/effects/poly_tube_trail.h"
 #include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/effects/sfx_track_link.h"
 #include "engine/world/effects/world_controller.h"
@@ -178,7 +179,7 @@ Matrix PolyTubeExFx::GetDrawMatrix() const {
 void PolyTubeExFx::SetCameraDirection(const math3d::Matrix3& cameraRows) {
     if (described == nullptr || described->alignment != 0)
         return;
-    Vector3 forward = cameraRows.GetRow(2);
+    Vector3 forward = TrailCameraDirection(cameraRows.GetRow(2));
     ISpaceNode* groupNode = group != nullptr ? group->GetSpaceNode() : nullptr;
     if (described->parentLevel != 0 && groupNode != nullptr)
         forward = forward.TransformNormal(groupNode->GetInverseWorldMatrix());

@@ -379,7 +379,7 @@ void PolyTubeFx::UpdateCameraForward() {
     math3d::Matrix3 camera;
     ISfxSceneServices* services = GetSceneServices();
     if (services != nullptr && services->GetCameraRotation(camera) && !camera.GetRow(2).IsZero())
-        cameraForward = camera.GetRow(2).Normalized();
+        cameraForward = TrailCameraDirection(camera.GetRow(2).Normalized());
 }
 
 uint32_t PolyTubeFx::BuildBatchKey() {

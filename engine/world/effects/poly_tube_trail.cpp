@@ -1,6 +1,17 @@
 #include "engine/world/effects/poly_tube_trail.h"
 
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/interface/i_renderer.h"
+
 namespace zubo::world {
+
+Vector3 TrailCameraDirection(Vector3 forward) {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    if (renderer != nullptr && renderer->GetTransposeEnable())
+        forward.x = -forward.x;
+    return forward;
+}
+
 namespace {
 
 constexpr float kShortestStep = 0.0001f;

@@ -8,6 +8,9 @@
 
 namespace zubo::world {
 
+// The camera direction a trail faces: the x negated while the renderer's transpose switch is on.
+Vector3 TrailCameraDirection(Vector3 forward);
+
 // What a trail's recording reads of its description.
 struct PolyTubeTrailSettings {
     float trailWidth = 1.0f;

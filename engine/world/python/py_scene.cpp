@@ -314,10 +314,10 @@ const PyMethodDef kSceneMethods[] = {
 
 // The scene's own methods, then each family's.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table =
-        JoinMethodTables({kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(),
-                          SceneTrackMethods(), ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(),
-                          SceneEnvironmentMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
+    static std::vector<PyMethodDef> table = JoinMethodTables(
+        {kSceneMethods, SceneLoadingMethods(), SceneObjectMethods(), SceneGroupMethods(), SceneTrackMethods(),
+         ScenePhysicsMethods(), SceneModelMethods(), SceneSettingsMethods(), SceneEnvironmentMethods(),
+         SceneGizmoMethods(), SceneTriggerMethods(), SceneStreamingMethods()});
     return table.data();
 }
 

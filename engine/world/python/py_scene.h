@@ -46,6 +46,8 @@ const PyMethodDef* ScenePhysicsMethods();
 // and old-script switch rows (py_scene_environment.cpp).
 const PyMethodDef* SceneEnvironmentMethods();
 const PyGetSetDef* SceneEnvironmentProperties();
+// The scene's editor gizmo methods (py_scene_gizmos.cpp).
+const PyMethodDef* SceneGizmoMethods();
 // The scene's render and update methods and its loading callback (py_scene_loading.cpp).
 const PyMethodDef* SceneLoadingMethods();
 const PyGetSetDef* SceneLoadingProperties();

@@ -1,14 +1,18 @@
 // world.scene: reading the fog back, the default radiance and ambient colour, the background, post-process
-// and height-map files, the music areas, the convex range and the rows kept for old scripts' switches.
+// and height-map files, the music areas, the convex range, the vegetation and occlusion settings, the baked
+// light, the script objects' and the renderer's transpose switches, and the rows kept for old scripts.
 #include <Python.h>
 
 #include <array>
 
+#include "engine/game/engine_interfaces.h"
 #include "engine/math3d/color_f.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/bind/target_property.h"
 #include "engine/python/binding/script_material.h"
+#include "engine/render/interface/i_renderer.h"
 #include "engine/world/python/py_scene.h"
+#include "engine/world/python/script_vector.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/decal_mgr.h"
 #include "engine/world/objects/sim_ui_mgr.h"
@@ -259,15 +263,70 @@ PyObject* SetDefaultBgm(Scene& scene, const char* name) {
 
 void EnableEnvEffect(Scene& scene, PyObject* on) { scene.EnableEnvEffect(PyObject_IsTrue(on) == 1); }
 
-bool GetCgiVisibilityCulling(Scene& scene) { return scene.IsCgiVisibilityCulling(); }
+bool GetCgiVisibilityCulling(Scene& scene) { return scene.IsVisibilityCullingEnabled(); }
 
 PyObject* SetCgiVisibilityCulling(Scene& scene, PyObject* on) {
-    if (!SetBoolSwitch<&Scene::SetCgiVisibilityCulling, kNotABool>(scene, on))
+    if (!SetBoolSwitch<&Scene::SetVisibilityCullingEnabled, kNotABool>(scene, on))
         return nullptr;
     Py_RETURN_NONE;
 }
 
+// The hit sounds are accepted and ignored: the vegetation plays none.
+void SetVegetationHitSound(Scene& scene, const char* event) { scene.SetVegetationHitSound(event); }
+
+void SetVegetationHitSoundInterval(Scene& scene, float interval) { scene.SetVegetationHitSoundInterval(interval); }
+
+double GetOcclusionTransitHeight(Scene& scene) { return scene.GetOcclusionCullingTransitHeight(); }
+
+void SetOcclusionTransitHeight(Scene& scene, float height) { scene.SetOcclusionCullingTransitHeight(height); }
+
+PyObject* GetBakeLightDirection(Scene& scene) {
+    const std::array<float, 3>& direction = scene.GetEnvironment().bakeLightDirection;
+    return NewScriptVector({direction[0], direction[1], direction[2]});
+}
+
+// The renderer's switch: it holds for every scene.
+PyObject* SetTransposeEnable(Scene&, PyObject* on) {
+    const int truth = PyObject_IsTrue(on);
+    if (truth < 0)
+        return nullptr;
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        renderer->SetTransposeEnable(truth != 0);
+    Py_RETURN_NONE;
+}
+
+PyObject* SetScriptObjectsVisible(Scene& scene, PyObject* on) {
+    if (!SetBoolSwitch<&Scene::SetScriptObjectsVisible, kNotABool>(scene, on))
+        return nullptr;
+    Py_RETURN_NONE;
+}
+
+double GetVegetationDensity(Scene& scene) { return scene.GetVegetationDensity(); }
+
+bool SetVegetationDensity(Scene& scene, PyObject* value) {
+    const double density = PyFloat_AsDouble(value);
+    if (density == -1.0 && PyErr_Occurred() != nullptr)
+        return false;
+    scene.SetVegetationDensity(static_cast<float>(density));
+    return true;
+}
+
 const PyMethodDef kEnvironmentMethods[] = {
+    TargetFunction<"set_vegetation_hit_sound", "s", SceneOwner, &SetVegetationHitSound>(
+        "set_vegetation_hit_sound(event): accepted for old scripts; the vegetation plays no hit sound."),
+    TargetFunction<"set_vegetation_hit_sound_interval", "f", SceneOwner, &SetVegetationHitSoundInterval>(
+        "set_vegetation_hit_sound_interval(seconds): accepted for old scripts; no hit sound is played."),
+    TargetFunction<"get_occlusion_culling_transit_height", "", SceneOwner, &GetOcclusionTransitHeight>(
+        "get_occlusion_culling_transit_height(): the occlusion culling's transit height."),
+    TargetFunction<"set_occlusion_culling_transit_height", "f", SceneOwner, &SetOcclusionTransitHeight>(
+        "set_occlusion_culling_transit_height(height): the occlusion culling's transit height."),
+    TargetFunction<"get_bakelight_dir", "", SceneOwner, &GetBakeLightDirection>(
+        "get_bakelight_dir(): the baked directional light's direction (math3d.vector)."),
+    TargetFunction<"set_trans_enable", "O", SceneOwner, &SetTransposeEnable>(
+        "set_trans_enable(on): the renderer's transpose switch, for every scene: the trails face the camera "
+        "mirrored in x."),
+    TargetFunction<"set_script_objects_visible", "O", SceneOwner, &SetScriptObjectsVisible>(
+        "set_script_objects_visible(on): shows or hides the models and effects scripts made."),
     TargetFunction<"get_fog", "", SceneOwner, &GetFog>(
         "get_fog(): (mode, mode, colour, start, end, density, height_begin, height_end, shader_density, "
         "height_fog_density, height_fog_acc_density, height_fog_decay, exp, fog_max_value, last)."),
@@ -359,6 +418,8 @@ PyGetSetDef kEnvironmentProperties[] = {
         "enable_decal (bool, read and write): shows or hides the scene's decals."),
     TargetProperty<"render_quality_value", SceneOwner, &GetRenderQualityValue, &SetRenderQualityValue>(
         "render_quality_value (int, read and write): the scene's render quality."),
+    TargetProperty<"vegetation_density", SceneOwner, &GetVegetationDensity, &SetVegetationDensity>(
+        "vegetation_density (float 0 to 1, read and write): the scene's vegetation density setting."),
     TargetProperty<"frame_perf", SceneOwner, &GetFramePerf, &IgnoreValue>("False; a value is accepted and ignored."),
     TargetProperty<"bsp_tree", SceneOwner, &GetBspTree>("Removed: None."),
     TargetProperty<"update_expansion", SceneOwner, &GetUpdateExpansion, &SetUpdateExpansion>("Removed: False."),

@@ -4,131 +4,103 @@
 
 #include <string>
 
+#include "engine/python/bind/target_property.h"
 #include "engine/world/python/py_scene.h"
 #include "engine/world/scene/scene.h"
 
 namespace zubo::world {
 namespace {
 
+using python::bind::kEndOfProperties;
+using python::bind::TargetProperty;
 using LightmapColor = Scene::LightmapColor;
 
-// The scene a setter works on; null with an error raised for a deletion or a destroyed scene.
-Scene* SettingSetterScene(PyObject* self, PyObject* value) {
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted!");
-        return nullptr;
-    }
-    return GuardedScene(self);
-}
-
-template <LightmapColor which>
-PyObject* GetLightmapColorValue(PyObject* self, void*) {
-    Scene* scene = GuardedScene(self);
-    return scene != nullptr ? PyInt_FromSize_t(scene->GetLightmapColor(which).saved.Pack()) : nullptr;
-}
-
-template <LightmapColor which>
-int SetLightmapColorValue(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SettingSetterScene(self, value);
-    unsigned int argb = 0;
-    if (scene == nullptr || !PyArg_Parse(value, "I", &argb))
-        return -1;
-    scene->SetLightmapColor(which, argb);
-    return 0;
-}
-
-// Reads and writes one float of the scene.
-template <float (Scene::*get)() const, void (Scene::*set)(float)>
-struct SceneFloatProperty {
-    static PyObject* Get(PyObject* self, void*) {
-        Scene* scene = GuardedScene(self);
-        return scene != nullptr ? PyFloat_FromDouble((scene->*get)()) : nullptr;
-    }
-    static int Set(PyObject* self, PyObject* value, void*) {
-        Scene* scene = SettingSetterScene(self, value);
-        float number = 0.0f;
-        if (scene == nullptr || !PyArg_Parse(value, "f", &number))
-            return -1;
-        (scene->*set)(number);
-        return 0;
-    }
+// The scene's owner, refusing a deletion before the scene is looked at.
+struct SettingOwner : SceneOwner {
+    static void RefuseDeletion(PyObject*) { PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted!"); }
 };
 
-using LightmapDirScale = SceneFloatProperty<&Scene::GetLightmapDirScale, &Scene::SetLightmapDirScale>;
-using LightmapPointScale = SceneFloatProperty<&Scene::GetLightmapPointScale, &Scene::SetLightmapPointScale>;
-// The scene time is the time of day its lights take their colours at.
-using SceneTimeProperty = SceneFloatProperty<&Scene::GetDayTime, &Scene::SetDayTime>;
-
-PyObject* GetMinLodLevel(PyObject* self, void*) {
-    Scene* scene = GuardedScene(self);
-    return scene != nullptr ? PyInt_FromLong(scene->GetMinLodLevel()) : nullptr;
+template <LightmapColor which>
+long GetLightmapColorValue(Scene& scene) {
+    return static_cast<long>(scene.GetLightmapColor(which).saved.Pack());
 }
 
-int SetMinLodLevel(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SettingSetterScene(self, value);
+template <LightmapColor which>
+bool SetLightmapColorValue(Scene& scene, PyObject* value) {
+    unsigned int argb = 0;
+    if (!PyArg_Parse(value, "I", &argb))
+        return false;
+    scene.SetLightmapColor(which, argb);
+    return true;
+}
+
+template <float (Scene::*get)() const>
+double GetFloat(Scene& scene) {
+    return (scene.*get)();
+}
+
+template <void (Scene::*set)(float)>
+bool SetFloat(Scene& scene, PyObject* value) {
+    float number = 0.0f;
+    if (!PyArg_Parse(value, "f", &number))
+        return false;
+    (scene.*set)(number);
+    return true;
+}
+
+int GetMinLodLevel(Scene& scene) { return scene.GetMinLodLevel(); }
+
+bool SetMinLodLevel(Scene& scene, PyObject* value) {
     int level = 0;
-    if (scene == nullptr || !PyArg_Parse(value, "i", &level))
-        return -1;
-    scene->SetMinLodLevel(level);
-    return 0;
+    if (!PyArg_Parse(value, "i", &level))
+        return false;
+    scene.SetMinLodLevel(level);
+    return true;
 }
 
-PyObject* GetSkyBoxPath(PyObject* self, void*) {
-    Scene* scene = GuardedScene(self);
-    return scene != nullptr ? PyString_FromString(scene->GetSkyBoxPath().c_str()) : nullptr;
-}
+PyObject* GetSkyBoxPath(Scene& scene) { return PyString_FromString(scene.GetSkyBoxPath().c_str()); }
 
 // The value is an argument list of one path: a tuple of one str.
-int SetSkyBoxPath(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SettingSetterScene(self, value);
+bool SetSkyBoxPath(Scene& scene, PyObject* value) {
     const char* path = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(value, "s", &path))
-        return -1;
-    scene->SetSkyBoxPath(path);
-    return 0;
+    if (!PyArg_ParseTuple(value, "s", &path))
+        return false;
+    scene.SetSkyBoxPath(path);
+    return true;
 }
 
-PyObject* GetVegetationEnable(PyObject* self, void*) {
-    Scene* scene = GuardedScene(self);
-    return scene != nullptr ? PyBool_FromLong(scene->GetVegetationSwitch()) : nullptr;
-}
+bool GetVegetationEnable(Scene& scene) { return scene.GetVegetationSwitch(); }
 
 // Only True enables.
-int SetVegetationEnable(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SettingSetterScene(self, value);
-    if (scene == nullptr)
-        return -1;
-    scene->SetVegetationSwitch(value == Py_True);
-    return 0;
+bool SetVegetationEnable(Scene& scene, PyObject* value) {
+    scene.SetVegetationSwitch(value == Py_True);
+    return true;
 }
 
-char* SettingText(const char* text) { return const_cast<char*>(text); }
-
 const PyGetSetDef kSettingsProperties[] = {
-    {SettingText("lightmap_env_color"), GetLightmapColorValue<LightmapColor::Environment>,
-     SetLightmapColorValue<LightmapColor::Environment>, SettingText("The light maps' environment colour (ARGB)."),
-     nullptr},
-    {SettingText("lightmap_dir_color"), GetLightmapColorValue<LightmapColor::Directional>,
-     SetLightmapColorValue<LightmapColor::Directional>, SettingText("The light maps' directional colour (ARGB)."),
-     nullptr},
-    {SettingText("lightmap_point_color"), GetLightmapColorValue<LightmapColor::Point>,
-     SetLightmapColorValue<LightmapColor::Point>, SettingText("The light maps' point-light colour (ARGB)."), nullptr},
-    {SettingText("no_lightmap_object_color"), GetLightmapColorValue<LightmapColor::NoLightmap>,
-     SetLightmapColorValue<LightmapColor::NoLightmap>, SettingText("The colour of objects without a light map (ARGB)."),
-     nullptr},
-    {SettingText("lightmap_dir_scale"), LightmapDirScale::Get, LightmapDirScale::Set,
-     SettingText("The light maps' directional scale."), nullptr},
-    {SettingText("lightmap_point_scale"), LightmapPointScale::Get, LightmapPointScale::Set,
-     SettingText("The light maps' point-light scale."), nullptr},
-    {SettingText("scene_time"), SceneTimeProperty::Get, SceneTimeProperty::Set,
-     SettingText("The scene's time of day in seconds, from 0 upward; its lights follow it."), nullptr},
-    {SettingText("min_lod_level"), GetMinLodLevel, SetMinLodLevel,
-     SettingText("The lowest level of detail models take."), nullptr},
-    {SettingText("skybox_path"), GetSkyBoxPath, SetSkyBoxPath,
-     SettingText("The sky box's mesh path; set with a tuple of one path."), nullptr},
-    {SettingText("vegetation_enable"), GetVegetationEnable, SetVegetationEnable,
-     SettingText("Whether the scene's vegetation is drawn; only True enables."), nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    TargetProperty<"lightmap_env_color", SettingOwner, &GetLightmapColorValue<LightmapColor::Environment>,
+                   &SetLightmapColorValue<LightmapColor::Environment>>("The light maps' environment colour (ARGB)."),
+    TargetProperty<"lightmap_dir_color", SettingOwner, &GetLightmapColorValue<LightmapColor::Directional>,
+                   &SetLightmapColorValue<LightmapColor::Directional>>("The light maps' directional colour (ARGB)."),
+    TargetProperty<"lightmap_point_color", SettingOwner, &GetLightmapColorValue<LightmapColor::Point>,
+                   &SetLightmapColorValue<LightmapColor::Point>>("The light maps' point-light colour (ARGB)."),
+    TargetProperty<"no_lightmap_object_color", SettingOwner, &GetLightmapColorValue<LightmapColor::NoLightmap>,
+                   &SetLightmapColorValue<LightmapColor::NoLightmap>>(
+        "The colour of objects without a light map (ARGB)."),
+    TargetProperty<"lightmap_dir_scale", SettingOwner, &GetFloat<&Scene::GetLightmapDirScale>,
+                   &SetFloat<&Scene::SetLightmapDirScale>>("The light maps' directional scale."),
+    TargetProperty<"lightmap_point_scale", SettingOwner, &GetFloat<&Scene::GetLightmapPointScale>,
+                   &SetFloat<&Scene::SetLightmapPointScale>>("The light maps' point-light scale."),
+    // The scene time is the time of day its lights take their colours at.
+    TargetProperty<"scene_time", SettingOwner, &GetFloat<&Scene::GetDayTime>, &SetFloat<&Scene::SetDayTime>>(
+        "The scene's time of day in seconds, from 0 upward; its lights follow it."),
+    TargetProperty<"min_lod_level", SettingOwner, &GetMinLodLevel, &SetMinLodLevel>(
+        "The lowest level of detail models take."),
+    TargetProperty<"skybox_path", SettingOwner, &GetSkyBoxPath, &SetSkyBoxPath>(
+        "The sky box's mesh path; set with a tuple of one path."),
+    TargetProperty<"vegetation_enable", SettingOwner, &GetVegetationEnable, &SetVegetationEnable>(
+        "Whether the scene's vegetation is drawn; only True enables."),
+    kEndOfProperties,
 };
 
 }  // namespace

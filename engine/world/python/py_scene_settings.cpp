@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/python/bind/parsed_call.h"
 #include "engine/world/python/py_scene.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/python/script_vector.h"
@@ -15,38 +16,22 @@
 namespace zubo::world {
 namespace {
 
-PyObject* SetFog(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    unsigned int type = 0, mode = 0, color = 0;
-    // start, end, density, height begin and end, shader density, height-fog density, accumulated density
-    // and decay, exponent, maximum value, a last value.
-    std::array<float, 12> f = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
-    if (scene == nullptr || !PyArg_ParseTuple(args, "III|ffffffffffff", &type, &mode, &color, &f[0], &f[1], &f[2],
-                                              &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11]))
-        return nullptr;
-    // The type is not kept.
-    scene->SetFog(static_cast<int32_t>(mode), color, f);
-    Py_RETURN_NONE;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::UnparsedTargetFunction;
+
+// The type is not kept. The twelve values: start, end, density, height begin and end, shader density,
+// height-fog density, accumulated density and decay, exponent, maximum value, a last value.
+void SetFog(Scene& scene, unsigned int, unsigned int mode, unsigned int color, float f0, float f1, float f2, float f3,
+            float f4, float f5, float f6, float f7, float f8, float f9, float f10, float f11) {
+    scene.SetFog(static_cast<int32_t>(mode), color, {f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11});
 }
 
-PyObject* SetSkyFog(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "ffff", &a, &b, &c, &d))
-        return nullptr;
-    scene->SetSkyFog(a, b, c, d);
-    Py_RETURN_NONE;
-}
+void SetSkyFog(Scene& scene, float a, float b, float c, float d) { scene.SetSkyFog(a, b, c, d); }
 
-PyObject* SetWeatherInfo(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    unsigned int index = 0;
-    float value = 0.0f;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "If", &index, &value))
-        return nullptr;
+void SetWeatherInfo(Scene& scene, unsigned int index, float value) {
     if (index <= 1)
-        scene->SetWeatherInfo(static_cast<int32_t>(index), value);
-    Py_RETURN_NONE;
+        scene.SetWeatherInfo(static_cast<int32_t>(index), value);
 }
 
 // A text and its terminator into a 32-byte field; false for one that does not fit.
@@ -58,11 +43,7 @@ bool CopyField(char (&field)[SceneMacro::kFieldSize], PyObject* text) {
     return true;
 }
 
-PyObject* SetMacros(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* dict = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &dict))
-        return nullptr;
+PyObject* SetMacros(Scene& scene, PyObject* dict) {
     if (!PyDict_Check(dict)) {
         PyErr_SetString(PyExc_TypeError, "dict expected!");
         return nullptr;
@@ -87,14 +68,11 @@ PyObject* SetMacros(PyObject* self, PyObject* args) {
             return nullptr;
         }
     }
-    scene->SetSceneMacros(records.data(), static_cast<uint32_t>(records.size()));
+    scene.SetSceneMacros(records.data(), static_cast<uint32_t>(records.size()));
     Py_RETURN_NONE;
 }
 
-PyObject* CheckInActivityConvex(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    if (scene == nullptr)
-        return nullptr;
+PyObject* CheckInActivityConvex(Scene& scene, PyObject* args) {
     PyObject* first = PyTuple_Size(args) > 0 ? PyTuple_GetItem(args, 0) : nullptr;
     Vector3 point{0.0f, 0.0f, 0.0f};
     if (first != nullptr && IsScriptVector(first)) {
@@ -104,67 +82,35 @@ PyObject* CheckInActivityConvex(PyObject* self, PyObject* args) {
         PyErr_Clear();
         Py_RETURN_FALSE;
     }
-    return PyBool_FromLong(scene->CheckInActivityConvex(point));
+    return PyBool_FromLong(scene.CheckInActivityConvex(point));
 }
 
-PyObject* SetRenderQuality(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    unsigned int quality = 0;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "I", &quality))
-        return nullptr;
-    scene->SetRenderQuality(static_cast<int32_t>(quality));
-    Py_RETURN_NONE;
-}
+void SetRenderQuality(Scene& scene, unsigned int quality) { scene.SetRenderQuality(static_cast<int32_t>(quality)); }
 
-PyObject* SetTerrainVisible(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* on = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &on))
-        return nullptr;
+PyObject* SetTerrainVisible(Scene& scene, PyObject* on) {
     const int truth = PyObject_IsTrue(on);
     if (truth < 0)
         return nullptr;
-    scene->SetTerrainVisible(truth != 0);
+    scene.SetTerrainVisible(truth != 0);
     Py_RETURN_NONE;
 }
 
-PyObject* TranslateAll(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* offset = nullptr;
-    PyObject* updated = Py_False;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O|O", &offset, &updated))
-        return nullptr;
+PyObject* TranslateAll(Scene& scene, PyObject* offset, PyObject*) {
     if (!IsScriptVector(offset)) {
         PyErr_SetString(PyExc_TypeError, "Invalid offset type, which should be a math3d.vector3!");
         return nullptr;
     }
-    scene->TranslateAll(ScriptVectorValue(offset));
+    scene.TranslateAll(ScriptVectorValue(offset));
     Py_RETURN_NONE;
 }
 
-PyObject* Unload(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    int layer = 0;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "i", &layer))
-        return nullptr;
-    scene->Unload(layer);
-    Py_RETURN_NONE;
+void UnloadLayer(Scene& scene, int layer) { scene.Unload(layer); }
+
+void SetGrassCollision(Scene& scene, float x, float y, float range, float amplitude) {
+    scene.SetGrassCollision({x, y, range, amplitude});
 }
 
-PyObject* SetGrassCollision(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    std::array<float, 4> values = {};
-    if (scene == nullptr || !PyArg_ParseTuple(args, "ffff", &values[0], &values[1], &values[2], &values[3]))
-        return nullptr;
-    scene->SetGrassCollision(values);
-    Py_RETURN_NONE;
-}
-
-PyObject* SetGpuParticlePositions(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    PyObject* list = nullptr;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &list))
-        return nullptr;
+PyObject* SetGpuParticlePositions(Scene& scene, PyObject* list) {
     if (!PyTuple_Check(list)) {
         PyErr_SetString(PyExc_TypeError, "a tuple of floats is needed!");
         return nullptr;
@@ -180,33 +126,36 @@ PyObject* SetGpuParticlePositions(PyObject* self, PyObject* args) {
         if (values.size() < Scene::kGpuParticleFloats)
             values.push_back(static_cast<float>(value));
     }
-    scene->SetGpuParticlePositions(values.data(), values.size());
+    scene.SetGpuParticlePositions(values.data(), values.size());
     Py_RETURN_NONE;
 }
 
 const PyMethodDef kSettingsMethods[] = {
-    {"set_fog", SetFog, METH_VARARGS,
-     "set_fog(type, mode, color, start=0.0, end=1.0, density=1.0, height_begin=0.0, height_end=0.0, "
-     "shader_density=1.0, height_fog_density=0.0, height_fog_acc_density=0.0, height_fog_decay=0.0, exp=1.0, "
-     "fog_max_value=1.0, last=0.0): the scene's fog."},
-    {"set_skyfog", SetSkyFog, METH_VARARGS,
-     "set_skyfog(height_begin, height_fog_density, height_fog_decay, height_fog_acc_density): the sky's fog."},
-    {"set_weatherinfo", SetWeatherInfo, METH_VARARGS,
-     "set_weatherinfo(index, intensity): index 0 snow, 1 rain; others change nothing."},
-    {"set_macros", SetMacros, METH_VARARGS,
-     "set_macros(dict): shader macros of str names and values for the scene's models, effects and terrain."},
-    {"check_in_activity_convex", CheckInActivityConvex, METH_VARARGS,
-     "check_in_activity_convex(point or x, y=0, z=0): whether the point lies in the active region."},
-    {"set_render_quality", SetRenderQuality, METH_VARARGS, "set_render_quality(quality): the scene's quality."},
-    {"set_terrain_visible", SetTerrainVisible, METH_VARARGS, "set_terrain_visible(on): shows or hides the terrain."},
-    {"translate_all", TranslateAll, METH_VARARGS,
-     "translate_all(offset, updated=False): moves every layer of the scene by the offset."},
-    {"unload", Unload, METH_VARARGS, "unload(layer_id): removes what one load added."},
-    {"set_grass_coll", SetGrassCollision, METH_VARARGS,
-     "set_grass_coll(x, y, range, amplitude): where and how strongly the grass bends away."},
-    {"set_gpu_particle_pos", SetGpuParticlePositions, METH_VARARGS,
-     "set_gpu_particle_pos(floats): positions the GPU particles read (a tuple; its first 720 floats are kept)."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunction<"set_fog", "III|ffffffffffff", SceneOwner, &SetFog, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                   0.0f, 1.0f, 1.0f, 0.0f>(
+        "set_fog(type, mode, color, start=0.0, end=1.0, density=1.0, height_begin=0.0, height_end=0.0, "
+        "shader_density=1.0, height_fog_density=0.0, height_fog_acc_density=0.0, height_fog_decay=0.0, exp=1.0, "
+        "fog_max_value=1.0, last=0.0): the scene's fog."),
+    TargetFunction<"set_skyfog", "ffff", SceneOwner, &SetSkyFog>(
+        "set_skyfog(height_begin, height_fog_density, height_fog_decay, height_fog_acc_density): the sky's fog."),
+    TargetFunction<"set_weatherinfo", "If", SceneOwner, &SetWeatherInfo>(
+        "set_weatherinfo(index, intensity): index 0 snow, 1 rain; others change nothing."),
+    TargetFunction<"set_macros", "O", SceneOwner, &SetMacros>(
+        "set_macros(dict): shader macros of str names and values for the scene's models, effects and terrain."),
+    UnparsedTargetFunction<"check_in_activity_convex", SceneOwner, &CheckInActivityConvex>(
+        "check_in_activity_convex(point or x, y=0, z=0): whether the point lies in the active region."),
+    TargetFunction<"set_render_quality", "I", SceneOwner, &SetRenderQuality>(
+        "set_render_quality(quality): the scene's quality."),
+    TargetFunction<"set_terrain_visible", "O", SceneOwner, &SetTerrainVisible>(
+        "set_terrain_visible(on): shows or hides the terrain."),
+    TargetFunction<"translate_all", "O|O", SceneOwner, &TranslateAll, nullptr>(
+        "translate_all(offset, updated=False): moves every layer of the scene by the offset."),
+    TargetFunction<"unload", "i", SceneOwner, &UnloadLayer>("unload(layer_id): removes what one load added."),
+    TargetFunction<"set_grass_coll", "ffff", SceneOwner, &SetGrassCollision>(
+        "set_grass_coll(x, y, range, amplitude): where and how strongly the grass bends away."),
+    TargetFunction<"set_gpu_particle_pos", "O", SceneOwner, &SetGpuParticlePositions>(
+        "set_gpu_particle_pos(floats): positions the GPU particles read (a tuple; its first 720 floats are kept)."),
+    kEndOfTable,
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/world/space/object_group.h"
 #include "engine/world/objects/prim_object_mgr.h"
 #include "engine/world/space/i_object_mgr.h"
+#include "engine/world/scene/gizmo.h"
 #include "engine/world/scene/scene_trigger.h"
 #include "engine/world/space/i_speaker_mgr.h"
 #include "engine/world/space/i_camera.h"
@@ -313,6 +314,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
         lodGroups->Unregister(visible);
     drawnObjects.Erase(object);
     DropBindingsOf(object);
+    RemoveDependencyRecord(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -764,9 +766,15 @@ void Scene::RemoveTrigger(SceneTrigger* trigger) {
     triggers.pop_back();
 }
 
-void* Scene::GetGizmo(uint32_t index) const {
+Gizmo* Scene::GetGizmo(uint32_t index) {
     // Every later call, of any scene, answers the first call's slots.
-    static const std::array<void*, 3> kept = gizmos;
+    static const std::array<Gizmo*, 3> kept = [this] {
+        for (uint32_t i = 0; i < gizmos.size(); ++i) {
+            if (gizmos[i] == nullptr)
+                gizmos[i] = Gizmo::Get(i);
+        }
+        return gizmos;
+    }();
     return index < kept.size() ? kept[index] : nullptr;
 }
 

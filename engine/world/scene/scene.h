@@ -80,6 +80,7 @@ namespace zubo::world {
 class CgiVisibilityMapView;
 class ChunkVisibilityMapView;
 class FogCulling;
+class Gizmo;
 class ICulling;
 class IrradianceVolumes;
 class ICamera;
@@ -327,8 +328,8 @@ public:
     // on the first frame that has either and updated with the active camera's position. Null before.
     ICulling* GetVisibilityView() const { return visibilityView; }
     // Off, the region map's view culls nothing of the frame.
-    void SetCgiVisibilityCulling(bool on) { cgiVisibilityCulling = on; }
-    bool IsCgiVisibilityCulling() const { return cgiVisibilityCulling; }
+    void SetVisibilityCullingEnabled(bool on) { cgiVisibilityCulling = on; }
+    bool IsVisibilityCullingEnabled() const { return cgiVisibilityCulling; }
     // Replaces the region map; a view of the old one follows the new one.
     void SetVisibilityMap(std::unique_ptr<CgiVisibilityMap> map);
     // The chunk visibility of a streamed scene: made once with the chunk size and layer blend range.
@@ -429,9 +430,10 @@ public:
     SceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
     // The trigger leaves the list (the last one takes its place); the caller has it.
     void RemoveTrigger(SceneTrigger* trigger);
-    // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
-    // above 2.
-    void* GetGizmo(uint32_t index) const;
+    // The three editing gizmos (0 position, 1 rotation, 2 scale): the first call fills the scene's slots
+    // with the process's handles and keeps them process-wide; every later call, of any scene, answers
+    // those. Null above 2.
+    Gizmo* GetGizmo(uint32_t index);
     // The first track made from that path.
     ITrack* FindTrack(const char* path) const;
 
@@ -734,9 +736,9 @@ public:
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }
     void SetTerrainVisible(bool on);
-    void SetSceneAttribute(const char* key, const char* value);
+    void SetSceneSetting(const char* key, const char* value);
     // Null when the key has no value.
-    const char* GetSceneAttribute(const char* key) const;
+    const char* GetSceneSetting(const char* key) const;
     // Every child node of the scene root moves by the offset.
     void TranslateAll(const Vector3& offset);
     // Releases the scene file's node (its own two nodes never); a negative id is refused (logged).
@@ -781,6 +783,45 @@ public:
     const std::string& GetCurrentConvexArea() const { return currentConvexArea; }
     ConvexAreas& GetConvexAreas() { return convexAreas; }
 
+    // ---- Editing, the environment block's extras and activation (scene_editing.cpp) ----
+    // The vegetation's hit sounds: accepted and ignored, no sound is played.
+    void SetVegetationHitSound(const char*) {}
+    void SetVegetationHitSoundInterval(float) {}
+    // A setting of the scripts, kept within 0 to 1 (a NaN is 0); nothing thins the vegetation by it.
+    void SetVegetationDensity(float density);
+    float GetVegetationDensity() const { return vegetationDensity; }
+    // Off, the models and effects that scripts made are not drawn.
+    void SetScriptObjectsVisible(bool on) { scriptObjectsVisible = on; }
+    bool AreScriptObjectsVisible() const { return scriptObjectsVisible; }
+    void SetEnvironmentScale(float scale) { env.environmentScale = scale; }
+    // Layers 0 to 3 of the environment block; false (changing nothing) past them.
+    bool SetEnvironmentLayer(uint32_t index, bool enabled, const std::array<float, 4>& first,
+                             const std::array<float, 4>& second);
+    bool GetEnvironmentLayer(uint32_t index, bool& enabled, std::array<float, 4>& first,
+                             std::array<float, 4>& second) const;
+    // Six RGB colours of the weather; the environment effects read them from the block.
+    void SetWeatherColours(const std::array<std::array<float, 3>, 6>& colours) { env.weatherColours = colours; }
+    // The sky box's offset; zeros without a sky box.
+    void GetSkyVector(Vector3& out) const;
+    // The terrain (kind 1) or else the landscape (kind 2) loading unit; null and 0 without either.
+    ILoadingUnit* GetOptionalHelper(int32_t& kind) const;
+    // The visibility cell the occlusion ids give a 16-byte model identity; -1 for another size, without
+    // the ids or without the key.
+    int32_t LookupCellIndex(const void* key, size_t size) const;
+    // Objects that wake when something breaks near them: a record per object, done once woken. Woken
+    // objects are enabled and shown and their physics takes over. An object leaving the scene takes its
+    // record with it.
+    // False for an object not in this scene or one that has a record.
+    bool AddDependencyRecord(ISpaceObject* object);
+    void RemoveDependencyRecord(ISpaceObject* object);
+    // Every record not yet done whose object's node box meets the box; the number woken.
+    uint32_t ActivateRecordsInBox(const math3d::BoundingBox& box);
+    bool IsDependencyRecordDone(ISpaceObject* object) const;
+    size_t GetDependencyRecordCount() const { return dependencyRecords.size(); }
+    // Breaks the breakable objects whose node boxes meet the box and wakes the records there; the number
+    // broken.
+    uint32_t BreakBuildings(const math3d::BoundingBox& box);
+
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
     const std::vector<std::string>& GetNameSuffixes() const { return nameSuffixes; }
@@ -815,6 +856,8 @@ private:
     void BuildCulling();
     void UpdateVisibilityView(const Vector3& camera);
     void CollectVisible(render::ICameraBase& camera);
+    // The visible gizmos' lines, on top of the frame.
+    void DrawGizmos();
     void CreateRenderView();
     void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
     void FillFrameValues();
@@ -841,7 +884,7 @@ private:
     };
 
     std::array<uint32_t, 3> identity;
-    std::array<void*, 3> gizmos{};
+    std::array<Gizmo*, 3> gizmos{};
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
@@ -1033,6 +1076,15 @@ private:
     std::vector<ObjectBinding> bindings;
     IPhysicsConstraints* physicsConstraints = nullptr;
     std::string currentConvexArea;
+    Released<SpaceLines> gizmoLines;
+    float vegetationDensity = 1.0f;
+    bool scriptObjectsVisible = true;
+    struct DependencyRecord {
+        double time = 0.0;
+        bool done = false;
+        ISpaceObject* object = nullptr;
+    };
+    std::vector<DependencyRecord> dependencyRecords;
 };
 
 }  // namespace zubo::world

@@ -71,7 +71,7 @@ bool SceneOpenWorld::IsIndexVisible(int32_t index) {
     if (auto* chunks = dynamic_cast<ChunkVisibilityMapView*>(view))
         return chunks->IsObjectVisible(index);
     if (auto* regions = dynamic_cast<CgiVisibilityMapView*>(view))
-        return !scene.IsCgiVisibilityCulling() || regions->IsObjectVisible(index);
+        return !scene.IsVisibilityCullingEnabled() || regions->IsObjectVisible(index);
     return true;
 }
 

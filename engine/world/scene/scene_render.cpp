@@ -34,8 +34,10 @@
 #include "engine/world/effects/sfx_render_merger.h"
 #include "engine/world/lighting/render_view.h"
 #include "engine/world/objects/road_mgr.h"
+#include "engine/world/scene/gizmo.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/objects/sim_ui_mgr.h"
+#include "engine/world/objects/space_lines.h"
 #include "engine/world/objects/space_lines_mgr.h"
 #include "engine/world/objects/text_object_mgr.h"
 #include "engine/world/objects/vegetation_mgr.h"
@@ -135,9 +137,32 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (collisionScene != nullptr)
         collisionScene->DebugDraw();
     lineMgr->DrawOnTop(*step->context);
+    DrawGizmos();
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);
     DrawBackground();
+}
+
+void Scene::DrawGizmos() {
+    std::vector<Gizmo::Segment> segments;
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (const Gizmo* gizmo = Gizmo::Get(i); gizmo->IsVisible())
+            gizmo->GetSegments(segments);
+    }
+    if (segments.empty())
+        return;
+    if (gizmoLines == nullptr) {
+        gizmoLines.reset(new SpaceLines(SpaceLines::kList, true, nullptr));
+        gizmoLines->SetAlwaysOnTop(true);
+    }
+    // The lines are in world space: the object has no node, so its draws keep the identity.
+    if (gizmoLines->GetSegmentCount() != segments.size())
+        gizmoLines->Create(static_cast<int32_t>(segments.size()), 0);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        gizmoLines->SetVertex(static_cast<uint32_t>(2 * i), segments[i].from, &segments[i].color);
+        gizmoLines->SetVertex(static_cast<uint32_t>(2 * i + 1), segments[i].to, &segments[i].color);
+    }
+    gizmoLines->Draw(*step->context);
 }
 
 void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {

@@ -186,12 +186,12 @@ void Scene::SetTerrainVisible(bool on) {
         sceneTerrain->SetVisible(on);
 }
 
-void Scene::SetSceneAttribute(const char* key, const char* value) {
+void Scene::SetSceneSetting(const char* key, const char* value) {
     if (key != nullptr && value != nullptr)
         sceneAttributes[key] = value;
 }
 
-const char* Scene::GetSceneAttribute(const char* key) const {
+const char* Scene::GetSceneSetting(const char* key) const {
     auto found = key != nullptr ? sceneAttributes.find(key) : sceneAttributes.end();
     return found != sceneAttributes.end() ? found->second.c_str() : nullptr;
 }

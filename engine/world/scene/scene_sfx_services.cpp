@@ -99,4 +99,6 @@ bool SceneSfxServices::RayQuery(const Vector3& from, const Vector3& to, uint32_t
     return true;
 }
 
+bool SceneSfxServices::IsObjectDisplayOn() { return scene.AreScriptObjectsVisible(); }
+
 }  // namespace zubo::world

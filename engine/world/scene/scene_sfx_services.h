@@ -9,8 +9,8 @@ class Scene;
 
 // What effects ask of their scene, answered by the scene: its active camera and its shakes, its
 // level-of-detail groups, its shader macros, its effect manager's shut-down queue, and lights of the
-// light factory, and rays against its collision world. The scene shows every object, so effects get an
-// object-display switch that is on. Owned by its scene. Main thread.
+// light factory, and rays against its collision world. The object-display switch is the scene's switch
+// of the objects scripts made. Owned by its scene. Main thread.
 class SceneSfxServices final : public ISfxSceneServices, public IWorldRayQuery {
 public:
     explicit SceneSfxServices(Scene& scene) : scene(scene) {}
@@ -25,7 +25,7 @@ public:
     uint32_t GetSceneMacroCount() override;
     int32_t GetFogType() override;
     void QueueShutdownNotice(SfxBase* effect) override;
-    bool IsObjectDisplayOn() override { return true; }
+    bool IsObjectDisplayOn() override;
     IVegHitterHost* GetVegHitterHost() override;
     ILight* CreateLight(int32_t kind) override;
     // Itself while the scene has a collision world.

@@ -1,6 +1,7 @@
 // The scene's render view and instancing front end: the walk its view collects with, and the scene's
 // answers to its views.
 #include "engine/math3d/color_f.h"
+#include "engine/world/space/i_model_base.h"
 #include "engine/world/space/i_object_mgr.h"
 #include "engine/world/space/i_query.h"
 #include "engine/world/space/i_space_node.h"
@@ -54,11 +55,34 @@ private:
     IQuery& query;
 };
 
+// Passes on all but the models scripts made, which count as culled.
+class WithoutScriptModels final : public IQuery {
+public:
+    explicit WithoutScriptModels(IQuery& query) : query(query) {}
+    void Visit(ISpaceObject* object) override {
+        auto* model = object->GetType() == kModelObject ? dynamic_cast<IModelBase*>(object) : nullptr;
+        if (model != nullptr && model->IsScriptCreated())
+            query.OnCulled(object);
+        else
+            query.Visit(object);
+    }
+    uint32_t SetTypeMask(uint32_t mask) override { return query.SetTypeMask(mask); }
+    void OnCulled(ISpaceObject* object) override { query.OnCulled(object); }
+
+private:
+    IQuery& query;
+};
+
 }  // namespace
 
 void Scene::QueryFrustum(const math3d::Frustum& frustum, IQuery& query) {
     cullingSpheres.TestFrustum(frustum, CullingSphereSet::kFirstList);
-    cullingSpheres.Deliver(query, CullingSphereSet::kFirstList);
+    if (scriptObjectsVisible) {
+        cullingSpheres.Deliver(query, CullingSphereSet::kFirstList);
+    } else {
+        WithoutScriptModels filtered(query);
+        cullingSpheres.Deliver(filtered, CullingSphereSet::kFirstList);
+    }
     if (IObjectMgr* lights = GetObjectMgr(kLightObject)) {
         VisibleLights offer(query);
         lights->ForEach(offer, nullptr);

@@ -78,6 +78,16 @@ struct SceneEnvironment {
     std::array<std::array<float, 3>, 6> radiance = {};
     float windStrength = 0.0f;
     float windFrequency = 0.0f;
+    // The baked directional light's direction.
+    std::array<float, 3> bakeLightDirection = {0.0f, -1.0f, 0.0f};
+    float environmentScale = 1.0f;
+    struct Layer {
+        bool enabled = false;
+        std::array<float, 4> first = {};
+        std::array<float, 4> second = {};
+    };
+    std::array<Layer, 4> layers = {};
+    std::array<std::array<float, 3>, 6> weatherColours = {};
 };
 
 // The irradiance file of an environment map: its extension after the last '.' becomes

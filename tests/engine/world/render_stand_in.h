@@ -86,7 +86,11 @@ public:
         return true;
     }
 
+    void SetTransposeEnable(bool on) override { transpose = on; }
+    bool GetTransposeEnable() override { return transpose; }
+
     render::DepthRange range;
+    bool transpose = false;
     std::vector<std::string> texturesLoaded;
     int liveTextures = 0;
     int32_t width;

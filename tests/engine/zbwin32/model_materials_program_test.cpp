@@ -25,6 +25,8 @@ namespace {
 using zubo::testing::kSampleWindowHeight;
 using zubo::testing::kSampleWindowWidth;
 using zubo::testing::LoggedNumbers;
+using zubo::testing::NearColour;
+using zubo::testing::SamplePixelAt;
 
 // Appended to the sample's view module. The script swaps when the test leaves "props/swap.now" and reloads
 // once "props/lid.mtg" is gone.
@@ -83,27 +85,12 @@ std::string FixtureText(const std::string& name) {
     return text.str();
 }
 
-// The RGB the grab has at the pixel.
-std::vector<int> PixelAt(const std::string& pixels, int x, int y) {
-    const auto* p =
-        reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
-    return {p[0], p[1], p[2]};
-}
-
-bool Near(const std::vector<int>& a, const std::vector<int>& b, int tolerance) {
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(a[c] - b[c]) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 // How many pixels of the 9 x 9 square about the point are within two levels of the colour.
 int CountNear(const std::string& pixels, int x, int y, const std::vector<int>& colour) {
     int count = 0;
     for (int dy = -4; dy <= 4; ++dy) {
         for (int dx = -4; dx <= 4; ++dx)
-            count += Near(PixelAt(pixels, x + dx, y + dy), colour, 2) ? 1 : 0;
+            count += NearColour(SamplePixelAt(pixels, x + dx, y + dy), colour, 2) ? 1 : 0;
     }
     return count;
 }
@@ -179,12 +166,12 @@ TEST(ModelMaterialsProgramTest, AScriptSwapsTheCratesGroupAndReloadsItsOwn) {
     ASSERT_EQ(own.size(), pixels);
     ASSERT_EQ(swapped.size(), pixels);
     ASSERT_EQ(reloaded.size(), pixels);
-    const std::vector<int> ownColour = PixelAt(own, x, y);
-    EXPECT_FALSE(Near(ownColour, tinted, 8)) << "the crate's own colour is no tint";
+    const std::vector<int> ownColour = SamplePixelAt(own, x, y);
+    EXPECT_FALSE(NearColour(ownColour, tinted, 8)) << "the crate's own colour is no tint";
     EXPECT_EQ(CountNear(swapped, x, y, tinted), 81) << "swapped";
     EXPECT_EQ(CountNear(own, x, y, tinted), 0) << "own";
     EXPECT_EQ(CountNear(reloaded, x, y, tinted), 0) << "reloaded";
-    EXPECT_TRUE(Near(PixelAt(reloaded, x, y), ownColour, 2)) << "its own colour again";
+    EXPECT_TRUE(NearColour(SamplePixelAt(reloaded, x, y), ownColour, 2)) << "its own colour again";
 }
 
 }  // namespace

@@ -122,6 +122,24 @@ inline std::string GrabWindowPixels(unsigned long window, const ScratchFolder& s
     return ReadTextFile(GrabWindowPixelsFile(window, scratch.Path(), "shot"));
 }
 
+// The RGB a grab of the sample's window has at the pixel; -1s outside the window.
+inline std::vector<int> SamplePixelAt(const std::string& pixels, int x, int y) {
+    if (x < 0 || y < 0 || x >= kSampleWindowWidth || y >= kSampleWindowHeight)
+        return {-1, -1, -1};
+    const auto* p =
+        reinterpret_cast<const unsigned char*>(pixels.data()) + size_t{3} * (size_t{1} * y * kSampleWindowWidth + x);
+    return {p[0], p[1], p[2]};
+}
+
+// Whether every channel of the two colours is within the tolerance.
+inline bool NearColour(const std::vector<int>& a, const std::vector<int>& b, int tolerance) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 // Whether the grabbed pixel is the decals' green.
 inline bool IsGreenAt(const std::string& pixels, int x, int y) {
     const auto* pixel =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/effects/poly_tube_node_pools.h"
+#include "tests/engine/world/render_stand_in.h"
 
 namespace zubo::world {
 namespace {
@@ -150,6 +151,15 @@ TEST(PolyTubeNodeRingTest, TheRingDoublesUpToItsLimitAndThenDropsNewNodes) {
     }
     for (const uint32_t capacity : PolyTubeNodePools::kCapacities)
         EXPECT_LE(PolyTubeNodePools::Instance().GetChunkCount(capacity), 1u) << "every buffer went back";
+}
+
+TEST(TrailCameraDirectionTest, TheRenderersTransposeSwitchMirrorsTheDirectionInX) {
+    const Vector3 forward{0.6f, -0.8f, 0.0f};
+    EXPECT_EQ(TrailCameraDirection(forward), forward) << "no renderer";
+    testing::RenderStandIn renderer;
+    EXPECT_EQ(TrailCameraDirection(forward), forward);
+    renderer.SetTransposeEnable(true);
+    EXPECT_EQ(TrailCameraDirection(forward), Vector3(-0.6f, -0.8f, 0.0f));
 }
 
 }  // namespace

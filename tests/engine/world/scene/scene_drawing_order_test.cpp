@@ -281,7 +281,7 @@ TEST_F(SceneDrawingOrderTest, CellsAndTheirObjectsAreVisibleAsTheRegionMapSays) 
     Frame();
     model->SetOccludeId(0);
     ASSERT_FALSE(scene->IsCellVisible(0));
-    scene->SetCgiVisibilityCulling(false);
+    scene->SetVisibilityCullingEnabled(false);
     EXPECT_TRUE(scene->IsCellVisible(0)) << "culling off";
     EXPECT_TRUE(scene->IsObjectInVisibleCell(model));
     EXPECT_TRUE(scene->IsObjectInVisibleCell(nullptr));

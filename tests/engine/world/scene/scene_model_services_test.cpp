@@ -101,6 +101,28 @@ TEST_F(SceneModelServicesTest, ModelsTakeTheirOcclusionIdsFromTheScenesMap) {
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
 }
 
+// The scene's cell lookup reads the same map by a model's 16 identity bytes, the words in memory order.
+TEST_F(SceneModelServicesTest, CellLookupsFindTheMapsIdsByIdentityBytes) {
+    const auto bytes = [](const ModelIdCase& c) {
+        std::array<uint8_t, 16> key{};
+        std::memcpy(key.data(), c.words, key.size());
+        return key;
+    };
+    const std::array<uint8_t, 16> first = bytes(kModelIds[0]);
+    EXPECT_EQ(scene->LookupCellIndex(first.data(), first.size()), -1) << "no map was read yet";
+    scene->SetContentPath("content");
+    scene->LoadOccludeIds();
+    ASSERT_TRUE(scene->GetOccludeIdMap().IsLoaded());
+    for (const ModelIdCase& c : kModelIds) {
+        const std::array<uint8_t, 16> key = bytes(c);
+        EXPECT_EQ(scene->LookupCellIndex(key.data(), key.size()), c.id);
+    }
+    EXPECT_EQ(scene->LookupCellIndex(first.data(), 15), -1) << "a key of another size";
+    EXPECT_EQ(scene->LookupCellIndex(nullptr, 16), -1);
+    const std::array<uint8_t, 16> unknown{0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(scene->LookupCellIndex(unknown.data(), unknown.size()), -1);
+}
+
 // The physics list holds the models with the flag's physics bit whose mesh data describes physics,
 // whether they enter with the bit or it is set while they are in the scene, and none once they left.
 TEST_F(SceneModelServicesTest, ThePhysicsListFollowsTheFlagAndTheScene) {

@@ -403,10 +403,10 @@ TEST_F(SceneRenderTest, TheRegionMapsViewFollowsTheCameraAndAReplacedMap) {
     Frame();
     EXPECT_EQ(scene->GetVisibilityView(), view) << "one view a scene";
     EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), view);
-    scene->SetCgiVisibilityCulling(false);
+    scene->SetVisibilityCullingEnabled(false);
     Frame();
     EXPECT_EQ(scene->GetRenderView()->GetQuery()->GetVisibilityFilter(), nullptr) << "switched off";
-    scene->SetCgiVisibilityCulling(true);
+    scene->SetVisibilityCullingEnabled(true);
     EXPECT_FALSE(view->IsObjectVisible(0)) << "the view answers for the new map";
     camera->GetSpaceNode()->SetPosition({500, 0, 0});
     Frame();

@@ -179,10 +179,10 @@ TEST_F(SceneSettingsTest, WeatherLightmapColoursAndBuffers) {
     std::vector<float> many(Scene::kGpuParticleFloats + 10, 2.0f);
     scene->SetGpuParticlePositions(many.data(), many.size());
     EXPECT_EQ(scene->GetGpuParticlePositions().back(), 2.0f) << "a longer list is cut to the buffer";
-    scene->SetSceneAttribute("weather", "rain");
-    scene->SetSceneAttribute("weather", "snow");
-    EXPECT_STREQ(scene->GetSceneAttribute("weather"), "snow");
-    EXPECT_EQ(scene->GetSceneAttribute("none"), nullptr);
+    scene->SetSceneSetting("weather", "rain");
+    scene->SetSceneSetting("weather", "snow");
+    EXPECT_STREQ(scene->GetSceneSetting("weather"), "snow");
+    EXPECT_EQ(scene->GetSceneSetting("none"), nullptr);
 }
 
 TEST(DepthSlotsCompaction, OnlyListsOverFiftyAndLessThanHalfLiveAreRebuilt) {
