@@ -51,7 +51,7 @@ PyObject* GetCullCenter(MirrorMgr& mirrors) { return NewScriptVector(mirrors.Get
 
 bool SetCullCenter(MirrorMgr& mirrors, PyObject* value) {
     if (!IsScriptVector(value)) {
-        PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
+        PyErr_SetString(PyExc_RuntimeError, "math3d.vector is needed!");
         return false;
     }
     mirrors.SetCullCenter(ScriptVectorValue(value));

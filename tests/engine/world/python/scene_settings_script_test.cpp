@@ -74,7 +74,7 @@ TEST_F(SceneSettingsScriptTest, MirrorSettingsReachTheMirrorManager) {
     EXPECT_EQ(python::testing::Eval("(scene.mirror_reflect, scene.mirror_cull_radius, scene.mirror_cull_center.y)"),
               "(1, 10.0, 2.0)");
     EXPECT_EQ(python::testing::Eval("setattr(scene, 'mirror_cull_center', 4)"),
-              "<error: exceptions.TypeError: a math3d.vector is required!>");
+              "<error: exceptions.RuntimeError: math3d.vector is needed!>");
     EXPECT_EQ(python::testing::Eval("setattr(scene, 'mirror_reflect', 'x')"),
               "<error: exceptions.TypeError: an integer is required>");
 }
