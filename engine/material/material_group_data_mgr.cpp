@@ -146,11 +146,12 @@ void MaterialGroupDataMgr::DestroyAll() {
     }
 }
 
-void MaterialGroupDataMgr::OnRenderQualityChanged(char quality) {
+void MaterialGroupDataMgr::OnRenderQualityChanged(int32_t quality) {
     common::ScopedLock guard(&lock);
     for (MaterialGroupData* data : objects) {
-        data->OnRenderQualityChanged(quality);
+        data->OnRenderQualityChanged(static_cast<char>(quality));
     }
+    common::LogInfo("render quality %d: %zu material groups reload", static_cast<int>(quality), objects.size());
 }
 
 bool MaterialGroupDataMgr::ReloadChanged() {

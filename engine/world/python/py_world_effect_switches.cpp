@@ -6,6 +6,8 @@
 #include "engine/world/python/py_world_settings.h"
 #include "engine/world/python/script_values.h"
 #include "engine/world/effects/sfx_cache.h"
+#include "engine/world/effects/sfx_factory.h"
+#include "engine/world/python/py_sfx.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
 #include "engine/world/space/world_options.h"
@@ -95,6 +97,25 @@ PyObject* RecordSfxPath(PyObject*, PyObject* args) {
 
 PyObject* GetSfxPathPlayed(PyObject*, PyObject*) { return NewStringTuple(Effects().pathRecord.TakeNames()); }
 
+PyObject* GetSfxSet(PyObject*, PyObject*) {
+    const std::vector<SfxBase*> effects = SfxFactory::Instance().GetLiveEffects();
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(effects.size()));
+    for (size_t i = 0; tuple != nullptr && i < effects.size(); ++i) {
+        PyObject* wrapper = WrapSfx(*effects[i]);
+        if (wrapper == nullptr) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), wrapper);
+    }
+    return tuple;
+}
+
+PyObject* ReloadSfxTechnique(PyObject*, PyObject*) {
+    World::Instance().ReloadSfxTechnique();
+    Py_RETURN_NONE;
+}
+
 PyMethodDef kEffectSwitchFunctions[] = {
     {"enable_gpu_particle", Switch<ParseStrictFlag, SetGpuParticle>, METH_VARARGS,
      "enable_gpu_particle(on): new particle emitters run on the GPU."},
@@ -120,6 +141,9 @@ PyMethodDef kEffectSwitchFunctions[] = {
      "record_sfx_path(on): records the paths of played effects, from an empty record."},
     {"get_sfx_path_played", GetSfxPathPlayed, METH_NOARGS,
      "The recorded effect paths in playing order; the record is emptied."},
+    {"get_sfx_set", GetSfxSet, METH_NOARGS, "Every live effect of the effect factory as its world.sfx."},
+    {"reload_sfx_technique", ReloadSfxTechnique, METH_NOARGS,
+     "The effects' shared techniques are taken again (not while the effect cache keeps effects)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

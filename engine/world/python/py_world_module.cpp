@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/collision/interface/i_collision.h"
 #include "engine/python/bind/module.h"
 #include "engine/world/python/py_anim_ctrl.h"
 #include "engine/world/python/py_camera.h"
@@ -31,6 +32,7 @@
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/world.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -110,12 +112,24 @@ PyObject* GetAllModel(PyObject*, PyObject*) { return LiveModelTuple(); }
 
 PyObject* GetAllSfx(PyObject*, PyObject*) { return LiveSfxTuple(); }
 
+// The collision system the world holds; nothing without one.
+PyObject* EnablePhysxSimulation(PyObject*, PyObject* args) {
+    PyObject* enable = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &enable))
+        return nullptr;
+    if (collision::ICollision* physics = GetWorldServices().collision)
+        physics->EnableSimulation(enable == Py_True);
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
     {"get_all_model", GetAllModel, METH_NOARGS, "get_all_model(): every live world.model, newest first."},
     {"get_all_sfx", GetAllSfx, METH_NOARGS, "get_all_sfx(): every live world.sfx, newest first."},
+    {"enable_physx_simulation", EnablePhysxSimulation, METH_VARARGS,
+     "enable_physx_simulation(on): the collision worlds step (only True); nothing without collision."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zubo::world {
+
+// The sound events models play in place of others: under each replacement index, the hash of an event
+// name and the name that replaces it. A model selects an index (`set_audio_replace_by_idx`). Main thread
+// writes; triggers on any thread read.
+class AudioReplacement {
+public:
+    static AudioReplacement& Instance();
+
+    // The pairs become the index's whole table: the hashes and the names pair up in order.
+    void Set(int32_t index, const std::vector<uint32_t>& hashes, const std::vector<std::string>& names);
+    // The name the index puts in place of the event (named with backslashes or slashes), or the event itself.
+    std::string Replace(int32_t index, const char* event) const;
+    void Clear();
+
+private:
+    AudioReplacement() = default;
+
+    mutable std::mutex lock;
+    std::map<int32_t, std::map<uint32_t, std::string>> tables;
+};
+
+}  // namespace zubo::world
