@@ -1,8 +1,10 @@
 #include "engine/world/anim/audio_replacement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::world {
 
@@ -12,9 +14,9 @@ AudioReplacement& AudioReplacement::Instance() {
 }
 
 void AudioReplacement::Set(int32_t index, const std::vector<uint32_t>& hashes, const std::vector<std::string>& names) {
-    std::map<uint32_t, std::string> table;
+    std::map<uint32_t, Entry> table;
     for (size_t i = 0; i < hashes.size() && i < names.size(); ++i)
-        table[hashes[i]] = names[i];
+        table[hashes[i]] = Entry{names[i]};
     std::lock_guard guard(lock);
     tables[index] = std::move(table);
 }
@@ -32,8 +34,12 @@ std::string AudioReplacement::Replace(int32_t index, const char* event) const {
         return name;
     for (const std::string* spelling : {&name, &slashed}) {
         const auto found = table->second.find(common::HashString(spelling->c_str()));
-        if (found != table->second.end())
-            return found->second;
+        if (found == table->second.end())
+            continue;
+        if (!std::exchange(found->second.used, true))
+            common::LogInfo("audio replacement %d: %s plays in place of %s", static_cast<int>(index),
+                            found->second.name.c_str(), name.c_str());
+        return found->second.name;
     }
     return name;
 }

@@ -18,14 +18,20 @@ public:
     // The pairs become the index's whole table: the hashes and the names pair up in order.
     void Set(int32_t index, const std::vector<uint32_t>& hashes, const std::vector<std::string>& names);
     // The name the index puts in place of the event (named with backslashes or slashes), or the event itself.
+    // Each pair's first use is logged.
     std::string Replace(int32_t index, const char* event) const;
     void Clear();
 
 private:
     AudioReplacement() = default;
 
+    struct Entry {
+        std::string name;
+        bool used = false;
+    };
+
     mutable std::mutex lock;
-    std::map<int32_t, std::map<uint32_t, std::string>> tables;
+    mutable std::map<int32_t, std::map<uint32_t, Entry>> tables;
 };
 
 }  // namespace zubo::world

@@ -1,6 +1,8 @@
 // The real program on a copy of the sample game: the game's script sets the effect, skeleton and level-of-detail
 // switches through `world`, and FastLogic places a point around the sample battle's unit; numpy's transcription
-// of the sum gives the logged values.
+// of the sum gives the logged values. The script switches the effect quality with a rebuild and the render
+// quality, whose material groups reload, and gives the hero a sound trigger on a key the test adds to its clips
+// (the walker's music document), which plays the replacement of the hero's replace index.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,13 @@ def fast_logic_frame():
         [relative, list(point)],)
 
 
+def world_rows_frame():
+    import world
+    print 'sample: effect quality %r' % world.set_effect_quality(0, True)
+    world.set_render_quality(2)
+    print 'sample: world rows done'
+
+
 frames = [0]
 sample_start = start
 
@@ -52,12 +61,25 @@ def logic():
     frames[0] += 1
     if frames[0] == 2:
         fast_logic_frame()
+    elif frames[0] == 60:
+        world_rows_frame()
 
 
 def start(scene):
     sample_start(scene)
+    import hero
+    import world
+    print 'sample: replace audio %d' % world.set_replace_audio(
+        5, ['sound/step.fev:event/step'], ['sound/soft.fev:event/step'])
+    hero.body.set_audio_replace_by_idx(5, True)
+    print 'sample: step triggers %r' % [hero.body.play_sound_on_trigger('sound/step.fev:event/step', clip, 'step')
+                                        for clip in ('Walk', 'Idle')]
     render.logic = logic
 )";
+
+// The walker's clips get a key "step" early on.
+constexpr char kWalkerMusic[] =
+    "<Root><Triggers><Walk><step TimeRatio='0.05'/></Walk><Idle><step TimeRatio='0.05'/></Idle></Triggers></Root>";
 
 TEST(WorldFunctionsProgramTest, AScriptSetsTheSwitchesAndFastLogicAgreesWithNumpy) {
     ZUBO_REQUIRE_DISPLAY();
@@ -66,9 +88,18 @@ TEST(WorldFunctionsProgramTest, AScriptSetsTheSwitchesAndFastLogicAgreesWithNump
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kWorldFunctionsView;
+    std::ofstream(folder / "res" / "character" / "walker_music.ags") << kWalkerMusic;
 
-    const std::string log = zubo::testing::RunSampleToLine(folder, scratch, "sample: fast logic cases");
+    const std::string log = zubo::testing::RunSampleToLine(folder, scratch, "sample: world rows done");
     EXPECT_NE(log.find("sample: switches sprites 0.50 level 4"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: replace audio 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: step triggers [True, True]"), std::string::npos) << log;
+    EXPECT_NE(log.find("audio replacement 5: sound/soft.fev:event/step plays in place of sound\\step.fev:event\\step"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("sample: effect quality True"), std::string::npos) << log;
+    EXPECT_NE(log.find("effect quality 0: "), std::string::npos) << log;
+    EXPECT_NE(log.find("render quality 2: "), std::string::npos) << log;
     const std::string marker = "sample: fast logic cases ";
     const size_t at = log.find(marker);
     ASSERT_NE(at, std::string::npos) << log;
