@@ -56,17 +56,7 @@ frames = [0]
 sample_start = start
 
 
-def logic():
-    frame_counter.logic()
-    frames[0] += 1
-    if frames[0] == 2:
-        fast_logic_frame()
-    elif frames[0] == 60:
-        world_rows_frame()
-
-
-def start(scene):
-    sample_start(scene)
+def hero_frame():
     import hero
     import world
     print 'sample: replace audio %d' % world.set_replace_audio(
@@ -74,6 +64,22 @@ def start(scene):
     hero.body.set_audio_replace_by_idx(5, True)
     print 'sample: step triggers %r' % [hero.body.play_sound_on_trigger('sound/step.fev:event/step', clip, 'step')
                                         for clip in ('Walk', 'Idle')]
+    print 'sample: sun light %r' % world.set_sun_light(sun)
+
+
+def logic():
+    frame_counter.logic()
+    frames[0] += 1
+    if frames[0] == 1:
+        hero_frame()
+    elif frames[0] == 2:
+        fast_logic_frame()
+    elif frames[0] == 60:
+        world_rows_frame()
+
+
+def start(scene):
+    sample_start(scene)
     render.logic = logic
 )";
 
@@ -94,6 +100,7 @@ TEST(WorldFunctionsProgramTest, AScriptSetsTheSwitchesAndFastLogicAgreesWithNump
     EXPECT_NE(log.find("sample: switches sprites 0.50 level 4"), std::string::npos) << log;
     EXPECT_NE(log.find("sample: replace audio 0"), std::string::npos) << log;
     EXPECT_NE(log.find("sample: step triggers [True, True]"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: sun light None"), std::string::npos) << log;
     EXPECT_NE(log.find("audio replacement 5: sound/soft.fev:event/step plays in place of sound\\step.fev:event\\step"),
               std::string::npos)
         << log;
