@@ -38,7 +38,8 @@ bool TriggerEx::Spawn() {
         if (auto* audio = GetEngineInterface<audio::IAudio>(EngineInterface::kAudio)) {
             const Vector3& at = node->GetWorldPosition();
             const float position[3] = {at.x, at.y, at.z};
-            const std::string event = AudioReplacement::Instance().Replace(owner.GetSoundSettings().replaceIndex, name.c_str());
+            const std::string event =
+                AudioReplacement::Instance().Replace(owner.GetSoundSettings().replaceIndex, name.c_str());
             audio->PlayEvent(event.c_str(), owner.GetVolume(), position, nullptr, nullptr, -1.0f);
         }
         return false;

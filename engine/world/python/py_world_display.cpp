@@ -205,7 +205,8 @@ PyMethodDef kDisplayFunctions[] = {
         "set_perspect_camera_sort(way): how perspective cameras sort translucent objects (SORT_CAMERA_*)."),
     ParsedFunction<"set_ortho_camera_sort", "I", &SetOrthoCameraSort>(
         "set_ortho_camera_sort(way): how orthographic cameras sort translucent objects (SORT_CAMERA_*)."),
-    {"set_occlude_debug", SetOccludeDebugRow, METH_VARARGS, "set_occlude_debug(on): the occlusion culling's debug switch."},
+    {"set_occlude_debug", SetOccludeDebugRow, METH_VARARGS,
+     "set_occlude_debug(on): the occlusion culling's debug switch."},
     {"set_sun_light", SetSunLight, METH_VARARGS, "set_sun_light(light): the light volumetric light follows; None."},
     {"enable_merge_alpha", EnableMergeAlpha, METH_VARARGS,
      "enable_merge_alpha(on): alpha-blended models merge into batches too."},

@@ -180,7 +180,8 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheEffectQualityRebuildChoosesTheShadersB
         const std::string path = (scratch.Path() / "quality.frag").string();
         std::ofstream(path) << text;
         EXPECT_EQ(std::system((std::string(ZUBO_GLSLANG_VALIDATOR) + " " + path + " > /dev/null").c_str()), 0)
-            << level << "\n" << text;
+            << level << "\n"
+            << text;
     }
     ASSERT_TRUE(python::testing::Exec("world.set_effect_quality(2, True)\ndel crate, graded, c\n"));
 }
