@@ -169,16 +169,7 @@ PyObject* GetAnimationTrees(PyObject*, PyObject*) {
         if (RunsAnimationTree(object))
             running.push_back(static_cast<ModelSkeletal*>(object));
     }
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(running.size()));
-    for (size_t i = 0; tuple != nullptr && i < running.size(); ++i) {
-        PyObject* wrapper = WrapModel(*running[i]);
-        if (wrapper == nullptr) {
-            Py_DECREF(tuple);
-            return nullptr;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), wrapper);
-    }
-    return tuple;
+    return NewTupleOf(running.size(), [&running](size_t i) { return WrapModel(*running[i]); });
 }
 
 // A name of the pair, or none for a missing item (None); false with TypeError for anything else.

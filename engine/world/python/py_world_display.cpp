@@ -11,6 +11,7 @@
 #include "engine/world/lighting/light.h"
 #include "engine/world/python/py_light.h"
 #include "engine/world/python/py_world_settings.h"
+#include "engine/world/python/script_values.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/service/world.h"
 #include "engine/world/space/drawn_object_services.h"
@@ -73,15 +74,6 @@ PyObject* SetDirectCompileShader(PyObject*, PyObject* args) {
     if (game::IAsyncLoader* loader = GetWorldServices().asyncLoader)
         loader->SetDirectCompileShader(on != 0);
     Py_RETURN_NONE;
-}
-
-// Only True itself counts.
-bool ParseStrictFlag(PyObject* args, bool& out) {
-    PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &value))
-        return false;
-    out = value == Py_True;
-    return true;
 }
 
 // Models take the shadow macros from the world's switch; it stays off while the maps are.

@@ -19,15 +19,6 @@ using python::bind::ParsedFunction;
 
 WorldSfxSettings& Effects() { return WorldSfxSettings::Instance(); }
 
-// Only True itself switches on.
-bool ParseStrictFlag(PyObject* args, bool& out) {
-    PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &value))
-        return false;
-    out = value == Py_True;
-    return true;
-}
-
 // A byte where any value but 0 is on.
 bool ParseByteFlag(PyObject* args, bool& out) {
     unsigned char value = 0;
@@ -99,16 +90,7 @@ PyObject* GetSfxPathPlayed(PyObject*, PyObject*) { return NewStringTuple(Effects
 
 PyObject* GetSfxSet(PyObject*, PyObject*) {
     const std::vector<SfxBase*> effects = SfxFactory::Instance().GetLiveEffects();
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(effects.size()));
-    for (size_t i = 0; tuple != nullptr && i < effects.size(); ++i) {
-        PyObject* wrapper = WrapSfx(*effects[i]);
-        if (wrapper == nullptr) {
-            Py_DECREF(tuple);
-            return nullptr;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), wrapper);
-    }
-    return tuple;
+    return NewTupleOf(effects.size(), [&effects](size_t i) { return WrapSfx(*effects[i]); });
 }
 
 PyObject* ReloadSfxTechnique(PyObject*, PyObject*) {

@@ -26,6 +26,7 @@
 #include "engine/world/python/py_visible_object.h"
 #include "engine/world/python/py_world_async.h"
 #include "engine/world/python/py_world_settings.h"
+#include "engine/world/python/script_values.h"
 #include "engine/world/python/sfx_preload_task.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/animator.h"
@@ -114,11 +115,11 @@ PyObject* GetAllSfx(PyObject*, PyObject*) { return LiveSfxTuple(); }
 
 // The collision system the world holds; nothing without one.
 PyObject* EnablePhysxSimulation(PyObject*, PyObject* args) {
-    PyObject* enable = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &enable))
+    bool on = false;
+    if (!ParseStrictFlag(args, on))
         return nullptr;
     if (collision::ICollision* physics = GetWorldServices().collision)
-        physics->EnableSimulation(enable == Py_True);
+        physics->EnableSimulation(on);
     Py_RETURN_NONE;
 }
 
