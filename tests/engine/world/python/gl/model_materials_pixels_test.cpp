@@ -157,6 +157,8 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheEffectQualityRebuildChoosesTheShadersB
     Model* crate = ModelOfScript(MainGlobal("crate"));
     ASSERT_NE(crate, nullptr);
     const std::string shader = res->folder.File("fx/quality_gl.ps");
+    WorldFrame();
+    ExpectNear(Middle(WorldFrame()), Bytes(MtgReference("quality " + shader + " 2")), "as loaded");
     for (const char* level : {"0", "2", "0"}) {
         ASSERT_EQ(python::testing::Eval(std::string("world.set_effect_quality(") + level + ", True)"), "True");
         WorldFrame();
