@@ -106,7 +106,9 @@ std::unique_ptr<Decoder> OpenMpg123Decoder(std::unique_ptr<ByteSource>& source) 
     if (handle == nullptr)
         return nullptr;
     mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0);
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // Tags are skipped, never kept: nothing reads them, and keeping one allocates what its header claims
+    // wherever it stands in the stream.
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
     mpg123_format_none(handle);
     const long* rates = nullptr;
     size_t rateCount = 0;

@@ -199,6 +199,28 @@ TEST(FmodDecodeTest, AnMp3WhoseLeadingTagPassesItsEndIsRefusedUnread) {
     system->release();
 }
 
+// A tag between or after the audio frames claims its size too: the library skips tags without keeping
+// them, so a claim past the end costs nothing, and the frames before it decode as the file's own.
+TEST(FmodDecodeTest, AnMp3WhoseTagAfterTheFramesPassesItsEndDecodesWithoutItsClaim) {
+    FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+    const std::vector<uint8_t> music = ReadBytes(SoundFixture("music.mp3"));
+    ASSERT_FALSE(music.empty());
+    std::vector<uint8_t> crafted = music;
+    const std::vector<uint8_t> tag = Tagged(35'700'000, 2500, {});
+    crafted.insert(crafted.end(), tag.begin(), tag.end());
+    const std::string path = TempPath("claims-after.mp3");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(crafted.data()), crafted.size());
+    // The decode's own buffers set the bound: the file without the tag, watched the same way.
+    const bool watched = WatchAllocations();
+    const std::vector<float> plain = DecodedSamples(*system, SoundFixture("music.mp3"));
+    const size_t plainLargest = largestAllocation.exchange(0);
+    EXPECT_EQ(DecodedSamples(*system, path), plain);
+    if (watched)
+        EXPECT_LE(largestAllocation.load(), plainLargest);
+    std::remove(path.c_str());
+    system->release();
+}
+
 TEST(FmodDecodeTest, MidiAndMissingFilesAnswerTheirErrors) {
     FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
     const std::string midi = TempPath("song.mid");

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_constants.h"
+#include "tests/support/command_output.h"
 
 namespace winapi {
 namespace {
@@ -136,6 +141,103 @@ TEST(CodePagesTest, LongTextsConvertWhole) {
     EXPECT_EQ(Utf8ToAnsi(utf8), expected);
     EXPECT_EQ(ToNarrow(CP_UTF8, wide), utf8);
     EXPECT_EQ(ToWide(CP_UTF8, 0, utf8), wide);
+}
+
+// Python's strict UTF-8 decoder's verdict on each text (one run for all, hex lines through a file).
+std::vector<bool> PythonFindsUtf8(const std::vector<std::string>& texts) {
+    const std::string path = ::testing::TempDir() + "utf8-verdicts-" + std::to_string(getpid()) + ".txt";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        for (const std::string& text : texts) {
+            for (unsigned char c : text)
+                std::fprintf(file, "%02x", c);
+            std::fputc('\n', file);
+        }
+        std::fclose(file);
+    }
+    const std::string verdicts = zubo::testing::CommandOutput(
+        "python3 -c \"import sys\n"
+        "def ok(b):\n"
+        "    try: b.decode('utf-8'); return '1'\n"
+        "    except UnicodeDecodeError: return '0'\n"
+        "print(''.join(ok(bytes.fromhex(l.strip())) for l in open(sys.argv[1])))\" " +
+        path);
+    std::remove(path.c_str());
+    std::vector<bool> valid;
+    for (char c : verdicts) {
+        if (c == '0' || c == '1')
+            valid.push_back(c == '1');
+    }
+    return valid;
+}
+
+// Seeded mutations and every truncation of mixed texts, through every conversion: each answers within
+// its bounds (a size query that the conversion then fills exactly, a buffer one short refused and left
+// alone, no more units or bytes than the text can make), the strict UTF-8 reading agrees with Python's
+// decoder, and well-formed UTF-16 goes to UTF-8 and back unchanged.
+TEST(CodePagesTest, MutatedAndCutTextsConvertWithinBounds) {
+    const std::vector<std::string> seeds = {
+        kTextNiHaoGbk + "abc" + kTextNiHaoGbk,
+        kTextNiHaoUtf8 + "\xF0\x9F\x98\x80" + "z\xC3\xA9" + kTextNiHaoUtf8,
+        std::string("\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80\xE0\x80\x80", 12),
+    };
+    std::mt19937 random(20261231);
+    std::vector<std::string> texts;
+    for (const std::string& seed : seeds) {
+        for (size_t cut = 1; cut <= seed.size(); ++cut)
+            texts.push_back(seed.substr(0, cut));
+        for (int round = 0; round < 300; ++round) {
+            std::string text = seed;
+            for (int edit = 0; edit <= round % 4; ++edit) {
+                const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(random);
+                const auto byte = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+                if (edit % 2 == 0)
+                    text[at] = byte;
+                else
+                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+            }
+            texts.push_back(text);
+        }
+    }
+    const std::vector<bool> pythonValid = PythonFindsUtf8(texts);
+    ASSERT_EQ(pythonValid.size(), texts.size());
+
+    for (size_t index = 0; index < texts.size(); ++index) {
+        const std::string& text = texts[index];
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const auto length = static_cast<int32_t>(text.size());
+        for (UINT codePage : {CP_GBK, CP_UTF8}) {
+            for (DWORD flags : {DWORD{0}, MB_ERR_INVALID_CHARS}) {
+                const int32_t units = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+                ASSERT_GE(units, 0);
+                ASSERT_LE(units, length);
+                if (codePage == CP_UTF8 && flags != 0)
+                    EXPECT_EQ(units > 0, pythonValid[index]);
+                if (units == 0)
+                    continue;
+                std::vector<WCHAR> wide(static_cast<size_t>(units) + 1, 0x7777);
+                EXPECT_EQ(MultiByteToWideChar(codePage, flags, text.data(), length, wide.data(), units), units);
+                EXPECT_EQ(wide[static_cast<size_t>(units)], 0x7777);
+                // (A size of 0 asks for the size.)
+                if (units > 1) {
+                    std::vector<WCHAR> shorter(static_cast<size_t>(units), 0x7777);
+                    EXPECT_EQ(MultiByteToWideChar(codePage, flags, text.data(), length, shorter.data(), units - 1), 0);
+                    EXPECT_EQ(shorter.back(), 0x7777);
+                }
+                // Out again: at most three bytes a unit to UTF-8, two to GBK.
+                const std::u16string back(wide.begin(), wide.begin() + units);
+                const std::string narrow = ToNarrow(codePage, back);
+                EXPECT_LE(narrow.size(), (codePage == CP_UTF8 ? 3u : 2u) * back.size());
+                if (codePage == CP_UTF8 && pythonValid[index]) {
+                    EXPECT_EQ(narrow, text);
+                    EXPECT_EQ(ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, narrow), back);
+                }
+            }
+        }
+        // Replacements are plain characters, so the UTF-8 made of any text is itself valid.
+        EXPECT_TRUE(IsValidUtf8(AnsiToUtf8(text)));
+        EXPECT_LE(Utf8ToAnsi(text).size(), text.size());
+    }
 }
 
 TEST(CodePagesTest, AnsiAndUtf8RoundTrip) {

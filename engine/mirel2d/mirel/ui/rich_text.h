@@ -22,6 +22,9 @@ public:
     // label of its own, so a text past it (a crafted chat line) would cost memory far beyond its
     // size. It is refused with a warning.
     static constexpr size_t kMaxTextLength = 64 * 1024;
+    // Each row holds labels of its own (some 9 KB a row): a text laid out in rows narrower than its
+    // letters shows this many rows and leaves out the rest.
+    static constexpr size_t kMaxRows = 4096;
     enum HorizontalAlign : int32_t { LEFT = 0, CENTER = 1, RIGHT = 2 };
     enum VerticalAlign : int32_t { BOTTOM = 0, MID = 1, TOP = 2 };
     using ccRichTextTouchCallback = std::function<void(RichElement*, Touch*, Event*)>;
@@ -95,6 +98,7 @@ private:
 
     int32_t touchPriority = -1;
     bool formatTextDirty = true;
+    bool rowsFull = false;
     Vector<RichElement*> richElements;
     std::vector<std::unique_ptr<Vector<Node*>>> elementRenders;
     float leftSpaceWidth = 0.0f;

@@ -152,9 +152,13 @@ void RichText::formatText() {
     dropRenderers();
     elementRenders.clear();
     touchableRenderers.clear();
+    rowsFull = false;
     addNewLine();
     const bool oneRow = isIgnoreContentAdaptWithSize();
     for (RichElement* element : richElements) {
+        if (rowsFull) {
+            break;
+        }
         switch (element->getType()) {
             case RichElement::Type::TEXT: {
                 auto* text = static_cast<RichElementText*>(element);
@@ -214,6 +218,13 @@ void RichText::dropRenderers() {
 }
 
 void RichText::addNewLine() {
+    if (elementRenders.size() >= kMaxRows) {
+        if (!rowsFull) {
+            logWithLevel(30, "RichText: the text needs more than %zu rows; the rest is not shown", kMaxRows);
+        }
+        rowsFull = true;
+        return;
+    }
     leftSpaceWidth = getCustomSize().width;
     elementRenders.push_back(std::make_unique<Vector<Node*>>());
 }
@@ -226,6 +237,9 @@ void RichText::pushRendererToCurrentLine(Node* renderer) {
 
 // Onto the current row, as the element's node (touchable for a touch-enabled element).
 void RichText::placeLabel(Node* renderer, RichElement* element) {
+    if (rowsFull) {
+        return;
+    }
     renderer->setUserObject(element);
     pushRendererToCurrentLine(renderer);
     if (element != nullptr && element->isTouchEnabled()) {
@@ -238,6 +252,9 @@ void RichText::placeNodeElement(Node* renderer, RichElement* element) {
     leftSpaceWidth -= width;
     if (leftSpaceWidth < 0.0f) {
         addNewLine();
+        if (rowsFull) {
+            return;
+        }
         pushRendererToCurrentLine(renderer);
         leftSpaceWidth -= width;
     } else {
@@ -305,6 +322,9 @@ void RichText::placeTextElement(RichElementText* textElement, RichElement* eleme
             }
         }
         addNewLine();
+        if (rowsFull) {
+            return;
+        }
         offset = leftEnd;
         window = std::max(kWholeRest, length * 2);
     }

@@ -105,8 +105,13 @@ std::vector<uint8_t> NumpyFrame(int width, int height, uint32_t background, cons
         command += " " + rect;
     }
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream file(out, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> frame;
+    {
+        std::ifstream file(out, std::ios::binary);
+        frame.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::remove(out.c_str());
+    return frame;
 }
 
 // The renderer on the real OpenGL device of a window under the X display, render thread off or on.

@@ -143,6 +143,21 @@ TEST_F(MirelRichTextLayoutTest, ALongWordLeavesOnlyItsRowsAndATextPastTheCapIsNo
     EXPECT_TRUE(log.Contains("RichText: a text element of 1048576 bytes is longer than 65536; it is not shown"));
 }
 
+// Rows narrower than a letter make a row a character: the longest text shows its first rows and leaves
+// out the rest, once logged, at a cost bounded by the rows (not the text), and later elements too.
+TEST_F(MirelRichTextLayoutTest, ATextOfMoreRowsThanAllowedShowsTheFirstOnes) {
+    AutoreleasePool frame("frame");
+    zubo::testing::CapturedMirelLog log;
+    RichText* text = wrapping(1);
+    text->pushBackElement(RichElementText::create(std::string(RichText::kMaxTextLength, 'x'), kDejaVu, 8));
+    text->pushBackElement(RichElementText::create("after", kDejaVu, 8));
+    text->formatText();
+    EXPECT_EQ(text->getLineHeights().size(), RichText::kMaxRows);
+    EXPECT_EQ(text->getVirtualRenderer()->getChildrenCount(), RichText::kMaxRows);
+    EXPECT_EQ(log.Count("RichText: the text needs more than 4096 rows; the rest is not shown"), 1u);
+    EXPECT_NE(rowsOf(text).back(), "after");
+}
+
 TEST_F(MirelRichTextLayoutTest, OneCharacterARowWhenNothingFits) {
     RichText* text = wrapping(2);
     text->pushBackElement(RichElementText::create("WMW", kDejaVu, 20));
@@ -150,8 +165,8 @@ TEST_F(MirelRichTextLayoutTest, OneCharacterARowWhenNothingFits) {
     EXPECT_EQ(rowsOf(text), (std::vector<std::string>{"W", "M", "W"}));
 
     // A long text is placed by a loop, not a call a row. The last character leaves an empty
-    // rest, placed on a row of its own.
-    std::string longText(4 * 1024, 'x');
+    // rest, placed on a row of its own: this text takes the rows the layout allows, all of them.
+    std::string longText(RichText::kMaxRows - 1, 'x');
     RichText* tall = wrapping(1);
     tall->pushBackElement(RichElementText::create(longText, kDejaVu, 8));
     tall->formatText();
