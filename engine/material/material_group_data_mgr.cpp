@@ -151,7 +151,9 @@ void MaterialGroupDataMgr::OnRenderQualityChanged(int32_t quality) {
     for (MaterialGroupData* data : objects) {
         data->OnRenderQualityChanged(static_cast<char>(quality));
     }
-    common::LogInfo("render quality %d: %zu material groups reload", static_cast<int>(quality), objects.size());
+    // The renderer's start sets its first quality before any group exists: nothing to tell then.
+    if (!objects.empty())
+        common::LogInfo("render quality %d: %zu material groups reload", static_cast<int>(quality), objects.size());
 }
 
 bool MaterialGroupDataMgr::ReloadChanged() {
