@@ -45,6 +45,10 @@ void WindowDelegate::OnWindowResize(toolkit::ZuboWindow* window, int32_t width, 
         render::RenderMode mode = game->GetRenderMode();
         mode.width = width;
         mode.height = height;
+        // The game switches to the back buffer's size: left at the old one, the frame would keep
+        // drawing into the old corner of the window.
+        mode.backBufferWidth = width;
+        mode.backBufferHeight = height;
         game->SetRenderMode(mode);
     }
     common::LogInfo("OnWindowResize - %u, %u", static_cast<uint32_t>(width), static_cast<uint32_t>(height));

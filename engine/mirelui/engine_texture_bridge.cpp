@@ -20,13 +20,18 @@ mirel2d::Texture2D* TextureOfScriptTexture(PyObject* object, pymirel::EngineText
         return nullptr;
     }
     auto* normal = dynamic_cast<render::TextureNormal*>(texture);
-    auto* renderer = dynamic_cast<ZuboMirelRenderer*>(mirel2d::hal::getRenderer());
-    if (normal == nullptr || renderer == nullptr) {
+    if (normal == nullptr) {
         PyErr_SetString(PyExc_TypeError, "convert to texture normal failed!");
         return nullptr;
     }
     if (use == pymirel::EngineTextureUse::kRenderTarget && normal->GetUsage() != 0 && normal->GetUsage() != 1) {
         PyErr_SetString(PyExc_TypeError, "texture usage error!");
+        return nullptr;
+    }
+    // Without the UI renderer over the engine device there is no device texture to share.
+    auto* renderer = dynamic_cast<ZuboMirelRenderer*>(mirel2d::hal::getRenderer());
+    if (renderer == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "convert to texture normal failed!");
         return nullptr;
     }
     auto* result = new mirel2d::Texture2D();

@@ -36,6 +36,9 @@ utils::ZuboConfigItem<int> g_ttfFontCacheHotFrames(
     kSection, "TtfFontCacheHotFrames", 200, "the frames a shared font texture stays hot; 0 or less skips their step");
 utils::ZuboConfigItem<float> g_ttfLetterCacheRatio(kSection, "TtfLetterCacheRatio", 0.2f,
                                                    "the share of a font atlas's letters that may stay idle");
+utils::ZuboConfigItem<float> g_fixedFrameStep(kSection, "FixedFrameStep", 0.0f,
+                                              "above 0, the seconds each UI logic step advances its clock by, for "
+                                              "tests; 0 follows the wall clock");
 
 }  // namespace
 
@@ -104,7 +107,8 @@ UiOptions CurrentOptions() {
     return {
         g_logLevel.value,        g_vertexBufferSize.value, g_batchOptimize.value,         g_loadSeparateAlphaFile.value,
         g_lruCacheEnabled.value, g_labelUndoPrepare.value, g_preferUnpackOverPlist.value, g_sharedTextureSize.value,
-        g_ttfFontMax.value,      g_ttfFontScale.value,     g_ttfFontCacheHotFrames.value, g_ttfLetterCacheRatio.value};
+        g_ttfFontMax.value,      g_ttfFontScale.value,     g_ttfFontCacheHotFrames.value, g_ttfLetterCacheRatio.value,
+        g_fixedFrameStep.value};
 }
 
 void ApplyOptions(const UiOptions& options, mirel2d::hal::Renderer* device) {
@@ -124,6 +128,7 @@ void ApplyOptions(const UiOptions& options, mirel2d::hal::Renderer* device) {
     switches.ttfFontScale = options.ttfFontScale;
     switches.ttfFontCacheHotFrames = options.ttfFontCacheHotFrames;
     switches.ttfLetterCacheRatio = options.ttfLetterCacheRatio;
+    switches.fixedFrameStep = options.fixedFrameStep;
 }
 
 }  // namespace zubo::mirelui

@@ -62,6 +62,7 @@ struct UiOptions {
     float ttfFontScale;
     int32_t ttfFontCacheHotFrames;
     float ttfLetterCacheRatio;
+    float fixedFrameStep = 0.0f;
 };
 
 UiOptions CurrentOptions();

@@ -134,6 +134,9 @@ void RenderContext::BlendLighting(const float* values) {
     for (size_t i = 0; i < kBlendedLightingCount; ++i) {
         lighting[i] = 0.7f * values[i] + 0.3f * lighting[i];
     }
+    // The shaders read the blend as "TodProbeGI".
+    static_assert(sizeof lighting == sizeof drawInputs.todProbe);
+    std::memcpy(drawInputs.todProbe.data(), lighting.data(), sizeof lighting);
 }
 
 void RenderContext::SetStates(uint32_t slot, StatesPtr block) {

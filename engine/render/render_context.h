@@ -89,7 +89,8 @@ public:
     // lighting.
     void CopyFrom(const RenderContext& other);
 
-    // Each of the first eleven values moves 70% of the way to the new one.
+    // Each of the first eleven values moves 70% of the way to the new one; the draw's probe input takes
+    // the result.
     void BlendLighting(const float* values);
     const std::array<float, kLightingCount>& GetLighting() const { return lighting; }
 

@@ -259,7 +259,9 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
     }
     const bool clearPending = target != nullptr && target->IsClearEnabled() && target->GetClearState() != kCleared;
     const bool empty = entry.sceneContext == nullptr || entry.sceneContext->IsEmpty();
-    if (empty && !clearPending) {
+    // A step that clears its own area (a scene drawn into a part of the frame) shows its background
+    // even when it holds nothing else.
+    if (empty && !clearPending && !HoldsClearOperation(entry.operations)) {
         return;
     }
     // The main scene for the back buffer, and the scene of a target that runs a chain of its own, are

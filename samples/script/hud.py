@@ -2,7 +2,8 @@
 # the gate's round trip in the top-left corner, a button in the bottom-right one that plays the chime
 # through the audio module, and a panel in the top-right one where the video module plays a looping
 # clip. Letting go of the button over it plays the sound. The HUD's nodes hang under one root the
-# HUD holds, which follows the director to each new running scene.
+# HUD holds, which follows the director to each new running scene, and keep to their corners when the
+# window's size changes.
 import time
 
 import game3d
@@ -11,10 +12,13 @@ import render
 import battle
 import ping
 
-BUTTON = (820.0, 40.0, 120.0, 36.0)  # left, bottom, width, height in the UI's points
+# In the UI's points from the window's corners: the button's left from the right edge, its bottom from
+# the bottom edge, its width and height; the video's left from the right edge and its bottom from the
+# top edge; the first line's left and top from the top-left corner.
+BUTTON = (140.0, 40.0, 120.0, 36.0)
 BUTTON_FRAME = 'hud_chime_button'
-PANEL = (812.0, 504.0)  # the video's left and bottom
-LINES_AT = (16.0, 584.0)  # the first line's left and top
+PANEL = (148.0, 96.0)
+LINES_AT = (16.0, 16.0)
 LINE_HEIGHT = 18.0
 FONT = ('DejaVu Sans', 13)
 
@@ -22,6 +26,8 @@ lines = []
 root = None
 button = None
 player = None
+panel = None
+placed_for = None
 frame_times = []
 last_frame = None
 frames = 0
@@ -47,9 +53,34 @@ def start(scene):
     for row in range(3):
         line = text(cc, '')
         line.setAnchorPoint(cc.Vec2(0, 1))
-        line.setPosition(LINES_AT[0], LINES_AT[1] - row * LINE_HEIGHT)
         root.addChild(line, 2)
         lines.append(line)
+    place(cc)
+
+
+def window_edges(cc):
+    """The window's left, bottom, right and top in the UI's points. The UI keeps its design's aspect
+    across the window's width: a window taller than the design shows more above and below it."""
+    view = cc.Director.getInstance().getOpenGLView()
+    design = view.getDesignResolutionSize()
+    frame = view.getFrameSize()
+    width = frame.width / view.getScaleX()
+    height = frame.height / view.getScaleX()
+    return ((design.width - width) / 2, (design.height - height) / 2,
+            (design.width + width) / 2, (design.height + height) / 2)
+
+
+def place(cc):
+    """Puts the nodes at their corners of the window as it is now."""
+    global placed_for
+    frame = cc.Director.getInstance().getOpenGLView().getFrameSize()
+    placed_for = (frame.width, frame.height)
+    left, bottom, right, top = window_edges(cc)
+    for row, line in enumerate(lines):
+        line.setPosition(left + LINES_AT[0], top - LINES_AT[1] - row * LINE_HEIGHT)
+    button.setPosition(right - BUTTON[0], bottom + BUTTON[1])
+    if panel is not None:
+        panel.setPosition(right - PANEL[0], top - PANEL[1])
 
 
 def chime_button(cc):
@@ -57,7 +88,7 @@ def chime_button(cc):
     plays the chime when let go over it."""
     global button
     import ccui
-    left, bottom, width, height = BUTTON
+    width, height = BUTTON[2:]
     frames = cc.SpriteFrameCache.getInstance()
     if frames.getSpriteFrame(BUTTON_FRAME) is None:
         texture = cc.Texture2D.createWithITexture(render.texture.create_color(8, 4, 0xFF3070D0, 0))
@@ -66,7 +97,6 @@ def chime_button(cc):
     button.setScale9Enabled(True)
     button.setContentSize(cc.Size(width, height))
     button.setAnchorPoint(cc.Vec2(0, 0))
-    button.setPosition(left, bottom)
     button.setTitleFontName(FONT[0])
     button.setTitleFontSize(FONT[1])
     button.setTitleText('Chime')
@@ -79,7 +109,7 @@ def text(cc, words):
 
 
 def show_video(cc):
-    global player
+    global player, panel
     game3d.load_plugin('video.dll')
     import video
     player = video.videoplayer('video/life.avi', False)
@@ -87,7 +117,6 @@ def show_video(cc):
     player.play = True
     panel = cc.Sprite.createWithTexture(cc.Texture2D.createWithITexture(player.get_texture()))
     panel.setAnchorPoint(cc.Vec2(0, 0))
-    panel.setPosition(*PANEL)
     root.addChild(panel)
     width, height, rate = player.get_video_info()[:3]
     print 'sample: the video panel plays %dx%d at %d frames a second' % (width, height, rate)
@@ -125,6 +154,10 @@ def logic():
     if root is None:
         return
     follow_the_running_scene()
+    import cc
+    frame = cc.Director.getInstance().getOpenGLView().getFrameSize()
+    if (frame.width, frame.height) != placed_for:
+        place(cc)
     average = sum(frame_times) / len(frame_times) * 1000.0 if frame_times else 0.0
     # A label draws its text again when it changes: the figures change four times a second at most.
     if frames % 15 == 1:

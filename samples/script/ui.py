@@ -6,7 +6,7 @@
 # third scene shows the sample's picture "ui/picture.png" when the folder has one, as a sprite drawn
 # with a custom program of the sample's shaders, and a colour texture of the render module, and
 # the text scene of ui_labels and the action scene of ui_actions when the folder has their files.
-# Frame 8 uses the toolkit's services (ui_services).
+# Frame 8 uses the toolkit's services (ui_services). The UI's design follows the window's size.
 import game3d
 
 import ui_actions
@@ -17,6 +17,8 @@ director = None
 scenes = {}
 loose = None
 listeners = []
+# The window's size in pixels the UI last saw.
+window_size = None
 
 
 def make_scene(name):
@@ -121,10 +123,23 @@ def running():
     return scene.data['name'] if scene is not None else None
 
 
+def follow_window():
+    """The UI is laid out in the window's pixels: when the window's size changes, so does the design's,
+    unless a script chose a design of its own."""
+    global window_size
+    view = director.getOpenGLView()
+    frame = view.getFrameSize()
+    design = view.getDesignResolutionSize()
+    if window_size is not None and (design.width, design.height) == window_size != (frame.width, frame.height):
+        view.setDesignResolutionSize(frame.width, frame.height, view.getResolutionPolicy())
+    window_size = (frame.width, frame.height)
+
+
 def logic(frame):
     global loose
     if director is None:
         return
+    follow_window()
     ui_actions.logic(say)
     if frame == 8:
         ui_services.services(director)

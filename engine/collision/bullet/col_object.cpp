@@ -28,6 +28,14 @@ ColObject::ColObject(btCollisionShape* shape, float mass, int32_t type)
     setUserPointer(&userData);
 }
 
+ColObject::ColObject(std::unique_ptr<btCollisionShape> shape, const btRigidBody::btRigidBodyConstructionInfo& info,
+                     int32_t type)
+    : btRigidBody(info), ownedShape(std::move(shape)) {
+    userData.type = type;
+    userData.id = NextObjectId();
+    setUserPointer(&userData);
+}
+
 ColObject::~ColObject() { scriptWrapper.Detach(); }
 
 ColObject* ColObject::Of(const btCollisionObject* body) {

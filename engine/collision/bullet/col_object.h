@@ -65,6 +65,9 @@ public:
 protected:
     // A kind of its own (meshes, terrain bodies) with a shape it keeps itself, which may come later.
     ColObject(btCollisionShape* shape, float mass, int32_t type);
+    // A kind of its own over its own shape (owned) and the library's full construction data.
+    ColObject(std::unique_ptr<btCollisionShape> shape, const btRigidBody::btRigidBodyConstructionInfo& info,
+              int32_t type);
     ~ColObject() override;
 
 private:

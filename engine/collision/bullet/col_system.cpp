@@ -53,6 +53,11 @@ void ColSystem::WaitPhysics() {
     }
 }
 
+void ColSystem::UpdateScenes() {
+    for (SceneCol* scene : scenes)
+        scene->UpdateRagdolls();
+}
+
 void ColSystem::Update(float dt) {
     if (!worker.IsRunning())
         StepScenes();

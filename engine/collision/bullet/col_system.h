@@ -22,8 +22,8 @@ public:
     void WaitPhysics() override;
     void Update(float dt) override;
     void AfterStep() override {}
-    // Scene worlds need nothing each frame beyond their step.
-    void UpdateScenes() override {}
+    // Each world's per-frame pass over its ragdolls.
+    void UpdateScenes() override;
     bool KickPhysics() override;
     void CreateModelMeshes(world::ISpaceNode& node, std::vector<IColObject*>& out) override;
     void LoadSceneNodeCollision(world::SceneNode& node) override;

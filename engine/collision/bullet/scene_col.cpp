@@ -14,6 +14,7 @@
 #include "engine/collision/bullet/col_object.h"
 #include "engine/collision/bullet/col_system.h"
 #include "engine/collision/bullet/frame_conversion.h"
+#include "engine/collision/bullet/ragdoll.h"
 #include "engine/collision/bullet/scene_character.h"
 #include "engine/collision/bullet/script_scope.h"
 #include "engine/utils/log_front.h"
@@ -68,6 +69,9 @@ void SceneCol::Destroy() {
     RunCommands();
     for (BulletVehicle* vehicle : std::vector<BulletVehicle*>(boundVehicles))
         vehicle->OnWorldDestroyed();
+    // Their joints leave before their parts, which the object pass below would take with them.
+    for (Ragdoll* ragdoll : std::vector<Ragdoll*>(boundRagdolls))
+        ragdoll->OnWorldDestroyed();
     RemoveAllObjects();
     system.RemoveScene(this);
     delete this;
@@ -103,6 +107,33 @@ void SceneCol::RemoveVehicle(BulletVehicle* vehicle) {
         return;
     world->removeAction(vehicle->GetRaycastVehicle());
     vehicles.erase(found);
+}
+
+void SceneCol::AddRagdoll(Ragdoll* ragdoll) {
+    if (ragdoll != nullptr && std::find(ragdolls.begin(), ragdolls.end(), ragdoll) == ragdolls.end())
+        ragdolls.push_back(ragdoll);
+}
+
+void SceneCol::RemoveRagdoll(Ragdoll* ragdoll) {
+    ragdolls.erase(std::remove(ragdolls.begin(), ragdolls.end(), ragdoll), ragdolls.end());
+}
+
+void SceneCol::UpdateRagdolls() {
+    for (Ragdoll* ragdoll : ragdolls)
+        ragdoll->Update();
+}
+
+void SceneCol::BindRagdoll(Ragdoll* ragdoll) {
+    if (std::find(boundRagdolls.begin(), boundRagdolls.end(), ragdoll) == boundRagdolls.end())
+        boundRagdolls.push_back(ragdoll);
+}
+
+void SceneCol::UnbindRagdoll(Ragdoll* ragdoll) {
+    boundRagdolls.erase(std::remove(boundRagdolls.begin(), boundRagdolls.end(), ragdoll), boundRagdolls.end());
+}
+
+bool SceneCol::IsRagdollBound(const Ragdoll* ragdoll) const {
+    return std::find(boundRagdolls.begin(), boundRagdolls.end(), ragdoll) != boundRagdolls.end();
 }
 
 void SceneCol::BindVehicle(BulletVehicle* vehicle) {
@@ -156,6 +187,9 @@ bool SceneCol::RefusedWhileBusy(const char* message) const {
 
 void SceneCol::Step(float dt) {
     lastStepTime = dt;
+    // Ragdolls added since the last step are freed from what they were placed in, newest first.
+    for (auto it = ragdolls.rbegin(); it != ragdolls.rend() && (*it)->IsStuckCheckPending(); ++it)
+        (*it)->CheckStuck();
     RunCommands();
     simulating.store(true, std::memory_order_release);
     world->stepSimulation(dt, kMaxSubSteps, kFixedSubStep);
@@ -165,6 +199,8 @@ void SceneCol::Step(float dt) {
 void SceneCol::PostStep() {
     if (!interestIds.empty())
         RecordInterestContacts();
+    for (Ragdoll* ragdoll : std::vector<Ragdoll*>(ragdolls))
+        ragdoll->PostStep();
     // Scripts change vehicles under the interpreter lock, so their updates take it too.
     if (!vehicles.empty()) {
         RunInScriptScope([this] {
@@ -324,6 +360,7 @@ int32_t SceneCol::GetMemorySize() const {
         common::ScopedLock hold(&commandLock);
         bytes += kSlotBytes * commands.size();
     }
+    bytes += kSlotBytes * ragdolls.capacity();
     return static_cast<int32_t>(bytes);
 }
 

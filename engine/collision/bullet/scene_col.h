@@ -31,6 +31,7 @@ class ColObject;
 class BulletVehicle;
 class ColSystem;
 class SceneCharacter;
+class Ragdoll;
 
 // The physics world of one scene: a Bullet dynamics world with the collision objects placed in it,
 // queries into one reused result, impulse and explosion commands queued for the start of the next step,
@@ -112,6 +113,18 @@ public:
     // The listed vehicle whose chassis has that object id, or null.
     BulletVehicle* FindVehicleById(uint16_t id) const;
 
+    // Ragdolls: the enabled ones are listed and stepped; every one over this world is bound, told when
+    // the world goes.
+    void AddRagdoll(Ragdoll* ragdoll);
+    void RemoveRagdoll(Ragdoll* ragdoll);
+    void UpdateRagdolls();
+    int32_t GetRagdollCount() const { return static_cast<int32_t>(ragdolls.size()); }
+    void BindRagdoll(Ragdoll* ragdoll);
+    void UnbindRagdoll(Ragdoll* ragdoll);
+    bool IsRagdollBound(const Ragdoll* ragdoll) const;
+    // Inside the library's step only.
+    bool IsSimulating() const { return simulating.load(std::memory_order_acquire); }
+
     // Raw library bodies and constraints (ragdolls, vehicles), with the library's default filter.
     void AddRigidBody(btRigidBody* body);
     void RemoveRigidBody(btRigidBody* body);
@@ -145,6 +158,8 @@ private:
     ColSystem& system;
     std::vector<ColObject*> objects;
     std::vector<BulletVehicle*> vehicles;
+    std::vector<Ragdoll*> ragdolls;
+    std::vector<Ragdoll*> boundRagdolls;
     std::vector<BulletVehicle*> boundVehicles;
     std::vector<SceneCharacter*> characters;
     // Declared so that the world goes first and the pair cache and its ghost callback last.

@@ -4,6 +4,8 @@
 
 #include "engine/collision/bullet/col_mesh.h"
 #include "engine/collision/bullet/col_system.h"
+#include "engine/collision/bullet/ragdoll.h"
+#include "engine/world/model_objects/model_skeletal.h"
 
 namespace zubo::collision {
 
@@ -12,6 +14,7 @@ ColliderMesh::~ColliderMesh() { data.Release(); }
 void WorldCollisionSeams::Install() {
     world::SetModelCollision(this);
     world::SetCollisionMeshMaker(this);
+    world::SetModelPhysicsMaker(this);
 }
 
 void WorldCollisionSeams::Uninstall() {
@@ -19,6 +22,20 @@ void WorldCollisionSeams::Uninstall() {
         world::SetModelCollision(nullptr);
     if (world::GetCollisionMeshMaker() == this)
         world::SetCollisionMeshMaker(nullptr);
+    if (world::GetModelPhysicsMaker() == this)
+        world::SetModelPhysicsMaker(nullptr);
+}
+
+bool WorldCollisionSeams::MakesPhysical(world::IModelBase& model, const world::PhysicsDescription& description) {
+    return system.CreateRigidBodies(dynamic_cast<world::Model*>(&model), &description);
+}
+
+world::ISpaceObject::IPhysicsListener* WorldCollisionSeams::CreateListener(
+    world::IModelBase& model, const world::PhysicsDescription& description) {
+    auto* skinned = dynamic_cast<world::ModelSkeletal*>(&model);
+    if (skinned == nullptr || skinned->GetAnimation() == nullptr || skinned->GetBoneCount() == 0)
+        return nullptr;
+    return Ragdoll::Create(MakeRagdollModel(skinned), &description);
 }
 
 world::ICollisionBody* WorldCollisionSeams::CreateObject(world::ICollisionMesh& collider) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/world/space/i_model_collision.h"
+#include "engine/world/space/i_model_physics_maker.h"
 #include "engine/world/model/i_collision_mesh_maker.h"
 
 namespace zubo::collision {
@@ -28,9 +29,11 @@ private:
 };
 
 // What the world's models and mesh data ask of collision, answered by the collision system: collider
-// meshes, the static objects made from them, and the default filters and groups. Installed while the
-// module runs.
-class WorldCollisionSeams final : public world::IModelCollision, public world::ICollisionMeshMaker {
+// meshes, the static objects made from them, the default filters and groups, and models' rigid bodies
+// and ragdolls. Installed while the module runs.
+class WorldCollisionSeams final : public world::IModelCollision,
+                                  public world::ICollisionMeshMaker,
+                                  public world::IModelPhysicsMaker {
 public:
     explicit WorldCollisionSeams(ColSystem& system) : system(system) {}
 
@@ -48,6 +51,11 @@ public:
     // Warnings: triangles naming vertices beyond the count, left out.
     std::unique_ptr<world::ICollisionMesh> CreateMesh(const float* positions, uint32_t indexCount, uint32_t vertexCount,
                                                       const uint16_t* indices, const uint32_t* colours) override;
+
+    bool MakesPhysical(world::IModelBase& model, const world::PhysicsDescription& description) override;
+    // A ragdoll for a skinned model with bones; null for any other.
+    world::ISpaceObject::IPhysicsListener* CreateListener(world::IModelBase& model,
+                                                          const world::PhysicsDescription& description) override;
 
 private:
     ColSystem& system;

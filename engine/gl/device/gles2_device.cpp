@@ -289,7 +289,11 @@ void GLES2Device::Clear(unsigned flags, const math3d::Color32& color, float dept
         mask |= GL_STENCIL_BUFFER_BIT;
         GL.glClearStencil(static_cast<GLint>(stencil));
     }
+    const bool bounded = stateCache.BeginBoundedClear(width, height);
     GL.glClear(mask);
+    if (bounded) {
+        stateCache.EndBoundedClear(height);
+    }
 }
 
 image::PixelFormat GLES2Device::GetDefaultColorFormat(bool withAlpha) {

@@ -1,5 +1,6 @@
 #include "engine/gl/device/gles2_render_state_cache.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/device/render_states.h"
@@ -229,6 +230,45 @@ void GLES2RenderStateCache::FlushScissorAndViewport(int targetWidth, int targetH
         } else if (GL.glDepthRange != nullptr) {
             GL.glDepthRange(viewport.minDepth, viewport.maxDepth);
         }
+    }
+}
+
+bool GLES2RenderStateCache::BeginBoundedClear(int targetWidth, int targetHeight) {
+    math3d::_Rect<int> area{0, 0, targetWidth, targetHeight};
+    if (appliedViewport) {
+        area = {std::max(area.left, appliedViewport->left), std::max(area.top, appliedViewport->top),
+                std::min(area.right, appliedViewport->right), std::min(area.bottom, appliedViewport->bottom)};
+    }
+    const bool scissorTest = appliedSingles[kScissorTest].value_or(0) != 0;
+    if (scissorTest && appliedScissor) {
+        area = {std::max(area.left, appliedScissor->left), std::max(area.top, appliedScissor->top),
+                std::min(area.right, appliedScissor->right), std::min(area.bottom, appliedScissor->bottom)};
+    }
+    // Nothing of the target left: an empty scissor clears nothing.
+    area.right = std::max(area.right, area.left);
+    area.bottom = std::max(area.bottom, area.top);
+    const math3d::_Rect<int> whole{0, 0, targetWidth, targetHeight};
+    if (area == whole || (scissorTest && appliedScissor && area == *appliedScissor)) {
+        return false;
+    }
+    if (!scissorTest) {
+        GL.glEnable(GL_SCISSOR_TEST);
+    }
+    // A scene's step sets the scissor to its viewport already.
+    boundedScissorSent = !appliedScissor || area != *appliedScissor;
+    if (boundedScissorSent) {
+        GL.glScissor(area.left, targetHeight - area.bottom, area.Width(), area.Height());
+    }
+    return true;
+}
+
+void GLES2RenderStateCache::EndBoundedClear(int targetHeight) {
+    if (appliedSingles[kScissorTest].value_or(0) == 0) {
+        GL.glDisable(GL_SCISSOR_TEST);
+    }
+    if (boundedScissorSent && appliedScissor) {
+        GL.glScissor(appliedScissor->left, targetHeight - appliedScissor->bottom, appliedScissor->Width(),
+                     appliedScissor->Height());
     }
 }
 

@@ -40,6 +40,11 @@ public:
     // The groups a clear honours.
     void FlushScissorAndViewport(int targetWidth, int targetHeight);
     void FlushWriteMasks();
+    // A clear covers the viewport and, with the scissor test on, the scissor rectangle too, as the
+    // engine's devices clear; GL's clear ignores the viewport. Bounds it (after the flush) when that
+    // area is less than the whole target; EndBoundedClear gives GL back the applied scissor.
+    bool BeginBoundedClear(int targetWidth, int targetHeight);
+    void EndBoundedClear(int targetHeight);
     // Whether the blend enable GL last received is on.
     bool IsBlendApplied() const { return appliedSingles[kBlendEnable].value_or(0) != 0; }
 
@@ -85,6 +90,8 @@ private:
     std::array<std::optional<uint32_t>, kSingleCount> appliedSingles;
     math3d::_Rect<int> pendingScissor;
     std::optional<math3d::_Rect<int>> appliedScissor;
+    // Whether the clear being bounded sent GL a scissor of its own.
+    bool boundedScissorSent = false;
     Viewport pendingViewport;
     std::optional<Viewport> appliedViewport;
 };

@@ -3,6 +3,7 @@
 // the eases. Factories answer under the action's own registered type.
 #include <Python.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -795,6 +796,21 @@ const Row kEaseCircleActionInOutRows[] = {
         true, kEaseCircleActionInOut_create},
 };
 
+// The toolkit has no Bezier actions: the rows ask whatever action the wrapper holds, whose own
+// class answers, as every GetMemSize row does.
+size_t BezierMemSize(mirel2d::ActionInterval& action) { return action.GetMemSize(); }
+
+constexpr DeclaredOverload kBezierBy_GetMemSize[] = {{"size_t GetMemSize() const override;", ""}};
+const Row kBezierByRows[] = {
+    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_BezierBy_GetMemSize", &BezierMemSize>, false,
+        kBezierBy_GetMemSize},
+};
+constexpr DeclaredOverload kBezierTo_GetMemSize[] = {{"size_t GetMemSize() const override;", ""}};
+const Row kBezierToRows[] = {
+    Row{"GetMemSize", &pymirel_method<"pymirel_mirel2d_BezierTo_GetMemSize", &BezierMemSize>, false,
+        kBezierTo_GetMemSize},
+};
+
 constexpr DeclaredOverload kEaseBezierAction_setBezierParamer[] = {
     {"virtual void setBezierParamer(float p0, float p1, float p2, float p3);", ""}};
 constexpr DeclaredOverload kEaseBezierAction_create[] = {
@@ -880,6 +896,8 @@ const CcTypeMethods kActions[] = {
     {"EaseCircleActionOut", kEaseCircleActionOutRows, nullptr},
     {"EaseCircleActionInOut", kEaseCircleActionInOutRows, nullptr},
     {"EaseBezierAction", kEaseBezierActionRows, nullptr},
+    {"BezierBy", kBezierByRows, nullptr},
+    {"BezierTo", kBezierToRows, nullptr},
 };
 
 }  // namespace

@@ -576,7 +576,11 @@ const Row kGridBaseRows[] = {
 constexpr DeclaredOverload kCardinalSplineTo_getPoints[] = {{"PointArray* getPoints() const { return points; }", ""}};
 constexpr DeclaredOverload kCardinalSplineTo_initWithDuration[] = {
     {"bool initWithDuration(float duration, PointArray* points, float tension);", ""}};
+constexpr DeclaredOverload kCardinalSplineTo_updatePosition[] = {{"virtual void updatePosition(Vec2& newPos);", ""}};
 const Row kCardinalSplineToRows[] = {
+    Row{"updatePosition",
+        &pymirel_method<"pymirel_mirel2d_CardinalSplineTo_updatePosition", &mirel2d::CardinalSplineTo::updatePosition>,
+        false, kCardinalSplineTo_updatePosition},
     Row{"getPoints",
         &pymirel_method<"pymirel_mirel2d_CardinalSplineTo_getPoints", &mirel2d::CardinalSplineTo::getPoints>, false,
         kCardinalSplineTo_getPoints},

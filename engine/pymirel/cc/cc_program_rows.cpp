@@ -56,6 +56,7 @@ bool InitWithFiles(GLProgram& program, const std::string& vertex, const std::str
 }
 bool InitWithEffect(GLProgram& program, const std::string& effect) { return program.initWithEffectFile(effect); }
 
+constexpr DeclaredOverload kProgram_reset[] = {{"void reset();", "Does nothing."}};
 constexpr DeclaredOverload kProgram_usesModelViewMatrix[] = {
     {"bool usesModelView() const;", "The pair reads the model-view or the model-view-projection matrix."}};
 constexpr DeclaredOverload kProgram_use[] = {{"void use();", ""}};
@@ -100,6 +101,7 @@ constexpr DeclaredOverload kProgram_create[] = {{"static GLProgram* create();", 
     Row { #name, &pymirel_method < "pymirel_mirel2d_GLProgram_" #name "_static", fn>, true, kProgram_##name }
 
 const Row kProgramRows[] = {
+    PROGRAM_ROW(reset, &GLProgram::reset),
     PROGRAM_ROW(usesModelViewMatrix, &GLProgram::usesModelView),
     PROGRAM_ROW(use, &GLProgram::use),
     PROGRAM_ROW(setExtraDefinition, &SetExtraDefinition),

@@ -283,6 +283,7 @@ void Animator::Update(bool evaluate) {
     }
     // The walk runs nodes' callables, on this thread: the tree is not switched under it.
     const TreeWalk walk(this);
+    const bool overridden = DropOverridePose();
     eventRecords.clear();
     firedEvents.Clear();
     const bool rootActive = root->IsActive();
@@ -303,6 +304,8 @@ void Animator::Update(bool evaluate) {
         }
         RefreshMatrices();
     }
+    // The bone locks go with the overrides they came with.
+    hasOverrides = hasOverrides || overridden;
     ClearBoneOverrides();
 }
 

@@ -121,6 +121,11 @@ public:
     void MarkBonesUnder(const char* name);
     void SetBoneDisconnected(uint16_t bone, bool disconnected);
     bool IsBoneDisconnected(uint16_t bone) const;
+    // A bone the physics drives keeps the model matrix written to it; its children still follow it.
+    void SetBonePhysics(uint16_t bone, bool on);
+    bool IsBonePhysics(uint16_t bone) const;
+    bool HasPhysicsBones() const;
+    void SetBoneModelMatrix(uint16_t bone, const Matrix& matrix);
     void RenameSkeletonBone(uint16_t bone, const char* name);
 
     // Direct overrides: t in (0, 1] moves the bone's record that far, above 1 sets it; null parts
@@ -189,8 +194,12 @@ public:
     // locks are cleared.
     void RefreshPose(bool full) { SkeletalAnim::Update(full); }
     // The update entry: with a pose or without, then every sampled byte is cleared. The animator
-    // of an animation tree runs its tree here instead.
+    // of an animation tree runs its tree here instead. Direct bone overrides last until the next
+    // update, which skins the pose it evaluates: a bone control that runs every frame (the look-at)
+    // starts from the animated pose, not from its own last write.
     virtual void Update(bool wantPose);
+    // Drops the override pose for the next update; answers whether there was one.
+    bool DropOverridePose();
     void UpdatePose();
     void AdvanceWithoutPose();
 
@@ -268,6 +277,7 @@ public:
     std::map<uint16_t, std::unique_ptr<std::map<uint8_t, BoneOffset>>> boneOffsets;
 
     std::array<uint8_t, kMaxAnimBones> sampled{};
+    std::array<uint8_t, kMaxAnimBones> physicsBones{};
     // Bit 0 x, bit 1 y, bit 2 z.
     std::array<uint32_t, kMaxAnimBones> translationLocks{};
     Vector3 lockPosition;

@@ -99,6 +99,26 @@ bool SkeletalAnim::IsBoneDisconnected(uint16_t bone) const {
     return bone >= 1 && bone < BoneLimit() && (boneFlags[bone] & kBoneSkipWhole) != 0;
 }
 
+void SkeletalAnim::SetBonePhysics(uint16_t bone, bool on) {
+    if (bone < BoneLimit())
+        physicsBones[bone] = on ? 1 : 0;
+}
+
+bool SkeletalAnim::IsBonePhysics(uint16_t bone) const { return bone < BoneLimit() && physicsBones[bone] != 0; }
+
+bool SkeletalAnim::HasPhysicsBones() const {
+    return std::any_of(physicsBones.begin(), physicsBones.begin() + BoneLimit(), [](uint8_t on) { return on != 0; });
+}
+
+void SkeletalAnim::SetBoneModelMatrix(uint16_t bone, const Matrix& matrix) {
+    if (bone >= BoneLimit() || bone >= boneMatrices.size())
+        return;
+    boneMatrices[bone] = matrix;
+    if (!followPose && bone < parentMatrices.size())
+        parentMatrices[bone] = matrix;
+    boundingBoxStale = true;
+}
+
 void SkeletalAnim::RenameSkeletonBone(uint16_t bone, const char* name) {
     if (bone >= boneNames.size() || name == nullptr) {
         return;
@@ -133,7 +153,7 @@ void SkeletalAnim::UpdateBoneMatrices(uint16_t fromBone) {
         const uint8_t b = work[head++];
         const bool disconnected = (boneFlags[b] & kBoneSkipWhole) != 0;
         const bool filtered = model != nullptr && !model->AcceptsBone(b);
-        if (sampled[b] == 0 && !disconnected && !filtered) {
+        if (sampled[b] == 0 && !disconnected && !filtered && physicsBones[b] == 0) {
             Matrix local = pose->bones[b].ToMatrix();
             const uint8_t parent = boneParent[b];
             if (parent >= limit) {

@@ -31,7 +31,14 @@ void SkeletalAnim::EraseLayer(std::vector<AnimChannel>& layers, size_t position)
     }
 }
 
+bool SkeletalAnim::DropOverridePose() {
+    const bool had = hasOverrides;
+    hasOverrides = false;
+    return had;
+}
+
 void SkeletalAnim::Update(bool wantPose) {
+    DropOverridePose();
     if (wantPose) {
         UpdatePose();
     } else {

@@ -40,9 +40,9 @@ struct SceneViewport {
 class IScene {
 public:
     virtual void StopSounds() = 0;
-    // The scene's content drawn by a step of its own into the renderer's view (a target id) within
-    // the viewport, as Render draws the whole target; shadow and scale as Render takes them.
-    virtual void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) = 0;
+    // Draws the scene into the renderer step of the view within the viewport, after a clear of the
+    // viewport to the scene's background colour and, when clearDepth is set, of depth to the value.
+    virtual void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t clearDepth, float depth) = 0;
 
 protected:
     ~IScene() = default;

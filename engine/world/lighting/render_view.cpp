@@ -72,6 +72,9 @@ void RenderView::FilterInstanced() {
         switch (GetVisibleKind(i)) {
             case kModelObject: {
                 auto* model = InstancingModelOf(object);
+                // A model that stands in the camera's way leaves its batches and is drawn (not at all) alone.
+                if (model != nullptr)
+                    model->UpdateCameraOcclusion();
                 if (model == nullptr || !instanceRenderer->AddModel(model))
                     individualObjects.push_back(object);
                 else

@@ -27,6 +27,26 @@ namespace {
 
 namespace format = mesh_format;
 
+// A document of its own holding a copy of the element, its attributes and its children; null when the
+// element cannot be copied.
+std::unique_ptr<utils::XmlDocHandle> CopyElement(utils::IXmlDoc& element, const char* name) {
+    auto copy = std::make_unique<utils::XmlDocHandle>();
+    copy->CreateTextDoc();
+    utils::IXmlDoc* root = copy->Get();
+    if (root == nullptr || !root->NewDocument(name))
+        return nullptr;
+    for (int i = 0; i < element.GetAttrCount(); ++i) {
+        std::string key;
+        std::string value;
+        element.GetAttrNameByIndex(i, &key, "");
+        element.GetAttrString(nullptr, key.c_str(), &value, "");
+        root->SetAttrString(nullptr, key.c_str(), value.c_str());
+    }
+    if (element.GetChildCount(nullptr) > 0 && !root->CopyChildrenFrom(&element))
+        return nullptr;
+    return copy;
+}
+
 utils::ZuboConfigItem<bool> onDemandBoundObject("world", "OnDemandBoundObject", false, utils::kUndocumentedOption);
 
 std::atomic<int32_t> liveCount{0};
@@ -56,6 +76,8 @@ int32_t MeshData::FailLoad() {
     doc.reset();
     return -1;
 }
+
+utils::IXmlDoc* MeshData::GetPhysicsSound() const { return physicsSound != nullptr ? physicsSound->Get() : nullptr; }
 
 int32_t MeshData::Load() {
     halfPrecision = headerWord >> format::kHalfFlagShift;
@@ -95,6 +117,9 @@ int32_t MeshData::Load() {
     if (physicsNode != nullptr && physicsNode->GetChildCount(nullptr) > 0) {
         physics = std::make_unique<PhysicsDescription>();
         ReadPhysics(*physicsNode, *physics);
+        XmlView soundNode(doc->Get()->GetNode("PhysicsSound"));
+        if (soundNode != nullptr)
+            physicsSound = CopyElement(*soundNode, "PhysicsSound");
     }
     physicsNode.reset();
     const int32_t check = PostLoadCheck();
@@ -335,6 +360,7 @@ void MeshData::FreeContent() {
     sections.Clear();
     picker.reset();
     physics.reset();
+    physicsSound.reset();
 }
 
 bool MeshData::GetLogicProperty(const char* propertyName, LogicProperty& out) const {

@@ -96,6 +96,9 @@ public:
     const std::vector<std::string>& GetFileList() const { return fileList; }
     const std::string& GetBoundingInfo() const { return boundingInfo; }
     const PhysicsDescription* GetPhysics() const { return physics.get(); }
+    // The description's "PhysicsSound" element beside its physics, kept for the model's ragdoll; null
+    // without one.
+    utils::IXmlDoc* GetPhysicsSound() const;
     bool GetManagerLoadFlag() const { return managerLoadFlag; }
 
     // Live objects and the memory their accounting added, process-wide.
@@ -140,6 +143,7 @@ private:
     std::vector<std::unique_ptr<Socket>> sockets;
     std::vector<uint32_t> cutBones;
     std::unique_ptr<PhysicsDescription> physics;
+    std::unique_ptr<utils::XmlDocHandle> physicsSound;
     std::unique_ptr<IMeshPicker> picker;
     MeshSections sections;
     std::map<std::string, LogicProperty> logicProperties;

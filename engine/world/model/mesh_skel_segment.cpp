@@ -1,6 +1,7 @@
 #include "engine/world/model/mesh_skel_segment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/math3d/matrix4.h"
@@ -62,6 +63,8 @@ void MeshSkelSegment::ResetMeshData(uint32_t level, MeshVertexData* data) {
 
 void MeshSkelSegment::TakeSkeleton() {
     boneMatrices.clear();
+    morphedPositions.clear();
+    morphedNormals.clear();
     pendingSkin = false;
     if (vertexData == nullptr || !vertexData->IsSkinned())
         return;
@@ -109,7 +112,8 @@ void MeshSkelSegment::SkinOnProcessor(bool force) {
     const auto& skinned = static_cast<const MeshSkelVertexData&>(*vertexData);
     const std::vector<uint8_t>& boneIndices = skinned.GetBoneIndices();
     const std::vector<float>& weights = skinned.GetWeights();
-    const std::vector<float>& sourceNormals = skinned.GetNormals();
+    const std::vector<float>& sourcePositions = morphedPositions.empty() ? skinned.GetPositions() : morphedPositions;
+    const std::vector<float>& sourceNormals = morphedNormals.empty() ? skinned.GetNormals() : morphedNormals;
     const std::vector<float>& sourceTangents = skinned.GetTangents();
     const bool poseNormals = updateNormals && !ownNormals.empty();
     const bool poseTangents = poseNormals && updateTangents && !ownTangents.empty() && !sourceTangents.empty();
@@ -122,7 +126,7 @@ void MeshSkelSegment::SkinOnProcessor(bool force) {
         for (uint32_t v = ranges[s].firstVertex; v < end && v < skinned.GetVertexCount(); ++v) {
             if (!BlendBones(boneMatrices, boneIndices.data() + 4 * v, weights.data() + 4 * v, blended))
                 continue;
-            Apply(blended, skinned.GetPositions().data() + 3 * v, ownPositions.data() + 3 * v, 1.0f);
+            Apply(blended, sourcePositions.data() + 3 * v, ownPositions.data() + 3 * v, 1.0f);
             if (poseNormals)
                 Apply(blended, sourceNormals.data() + 3 * v, ownNormals.data() + 3 * v, 0.0f);
             if (poseTangents)
@@ -131,6 +135,71 @@ void MeshSkelSegment::SkinOnProcessor(bool force) {
     }
     dirty = true;
     copiesUpToDate = true;
+}
+
+bool MeshSkelSegment::ApplyFaceMorph(const zubo::Matrix* deltas, uint32_t deltaCount, uint16_t boneCount,
+                                     uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
+                                     uint32_t indexCount) {
+    if (vertexData == nullptr || !vertexData->IsSkinned() || deltas == nullptr) {
+        return false;
+    }
+    const auto& skinned = static_cast<const MeshSkelVertexData&>(*vertexData);
+    const char* name = meshData != nullptr ? meshData->GetName().c_str() : "";
+    const uint64_t vertices = skinned.GetPositions().size() / 3;
+    if (uint64_t{firstVertex} + vertexCount > vertices ||
+        uint64_t{firstIndex} + indexCount > skinned.GetIndices().size() || deltaCount < boneCount) {
+        common::LogError("face morph of %s: the template's ranges or bones do not fit it", name);
+        return false;
+    }
+    if (IsGpuSkinned()) {
+        common::LogError("face morph of %s: the mesh is skinned on the GPU", name);
+        return false;
+    }
+    if (morphedPositions.empty()) {
+        morphedPositions = skinned.GetPositions();
+        morphedNormals = skinned.GetNormals();
+    }
+    const std::vector<uint8_t>& bones = skinned.GetBoneIndices();
+    const std::vector<float>& weights = skinned.GetWeights();
+    const bool withNormals = morphedNormals.size() == morphedPositions.size();
+    for (uint64_t v = firstVertex; v < uint64_t{firstVertex} + vertexCount && 4 * v + 3 < bones.size(); ++v) {
+        MeshSegment::Matrix blended{};
+        float total = 0.0f;
+        for (uint64_t i = 4 * v; i < 4 * v + 4; ++i) {
+            if (bones[i] >= boneCount || !(weights[i] > 0.0f)) {
+                continue;
+            }
+            const float* d = &deltas[bones[i]].m[0][0];
+            for (size_t e = 0; e < blended.size(); ++e) {
+                blended[e] += weights[i] * d[e];
+            }
+            total += weights[i];
+        }
+        if (total <= 0.0f) {
+            continue;
+        }
+        for (float& e : blended) {
+            e /= total;
+        }
+        float* p = morphedPositions.data() + 3 * v;
+        const float place[3] = {p[0], p[1], p[2]};
+        Apply(blended, place, p, 1.0f);
+        if (withNormals) {
+            float* n = morphedNormals.data() + 3 * v;
+            const float direction[3] = {n[0], n[1], n[2]};
+            Apply(blended, direction, n, 0.0f);
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0.0f) {
+                n[0] /= length;
+                n[1] /= length;
+                n[2] /= length;
+            }
+        }
+    }
+    // The copies take the new rest under the current pose at once.
+    pendingSkin = true;
+    SkinOnProcessor(false);
+    return true;
 }
 
 }  // namespace zubo::world

@@ -37,11 +37,24 @@ public:
     // poses nothing: the transform or the vertex stays as it was.
     void UpdatePicker(const Matrix* parent);
 
+    // Reshapes the rest geometry of a vertex range by a template's bone delta matrices (row vectors,
+    // one per template bone): each vertex and normal by the weighted sum of its influences' deltas
+    // below the bone count, renormalised over them (a vertex with none stays). Skinning then starts
+    // from the reshaped rest, kept until the vertex data changes. False, nothing changed, when the
+    // ranges leave the vertex data, the deltas are fewer than the bones, or the segment is skinned on
+    // the GPU, which draws the data's own rest streams.
+    bool ApplyFaceMorph(const zubo::Matrix* deltas, uint32_t deltaCount, uint16_t boneCount, uint32_t firstVertex,
+                        uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount);
+    // The reshaped rest positions, three floats a vertex; empty before a face morph.
+    const std::vector<float>& GetMorphedPositions() const { return morphedPositions; }
+
 private:
     // One identity matrix per bone the vertex data names.
     void TakeSkeleton();
 
     std::vector<Matrix> boneMatrices;
+    std::vector<float> morphedPositions;
+    std::vector<float> morphedNormals;
     bool pendingSkin = false;
     bool updateNormals = true;
     bool updateTangents = true;

@@ -8,6 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_file_format.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/model_files.h"
 #include "engine/world/model/skel_anims_data.h"
@@ -210,6 +211,9 @@ bool MeshSkeletalData::ReadSkeletonSection(common::ByteCursor& cursor) {
 }
 
 int32_t MeshSkeletalData::PostLoadCheck() {
+    if (const auto* skinned = dynamic_cast<const MeshSkelVertexData*>(GetVertexData())) {
+        skeleton.ComputeBoneRecords(skinned->GetPositions(), skinned->GetBoneIndices(), skinned->GetWeights());
+    }
     LinkSocketsToBones();
     FinishPart();
     return 0;

@@ -1,8 +1,10 @@
 #include "engine/world/model/mesh_skeleton.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"
@@ -57,12 +59,12 @@ bool MeshSkeleton::Read(common::ByteCursor& cursor) {
     uint8_t hasPose = 0;
     ok = ok && cursor.ReadU8(hasPose);
     if (ok && hasPose != 0) {
-        bindPose.resize(size_t{count} * kPoseFloats);
-        for (float& value : bindPose) {
+        boneRecords.resize(size_t{count} * kPoseFloats);
+        for (float& value : boneRecords) {
             ok = ok && cursor.ReadF32LE(value);
         }
-        if (ok && std::isnan(bindPose[kPoseFloats - 1])) {
-            bindPose.clear();
+        if (ok && std::isnan(boneRecords[kPoseFloats - 1])) {
+            boneRecords.clear();
         }
     }
     matrices.resize(size_t{count} * 2);
@@ -197,9 +199,61 @@ bool MeshSkeleton::MatchSkeleton(const MeshSkeleton& other, BoneMap& out) const 
     return true;
 }
 
+bool MeshSkeleton::GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) const {
+    if (bone >= parents.size() || boneRecords.size() < parents.size() * kPoseFloats) {
+        return false;
+    }
+    const float* r = boneRecords.data() + size_t{bone} * kPoseFloats;
+    out = math3d::BoundingBox::FromCenter(Vector3(r[0], r[1], r[2]), Vector3(r[3], r[4], r[5]));
+    return true;
+}
+
+void MeshSkeleton::ComputeBoneRecords(const std::vector<float>& positions, const std::vector<uint8_t>& boneIndices,
+                                      const std::vector<float>& weights) {
+    const size_t count = parents.size();
+    if (count == 0 || !boneRecords.empty()) {
+        return;
+    }
+    constexpr float kFar = std::numeric_limits<float>::max();
+    std::vector<Vector3> low(count, Vector3(kFar, kFar, kFar));
+    std::vector<Vector3> high(count, Vector3(-kFar, -kFar, -kFar));
+    const Matrix* inverse = GetInverseBindMatrices();
+    const size_t vertices = std::min({positions.size() / 3, boneIndices.size() / 4, weights.size() / 4});
+    for (size_t v = 0; v < vertices; ++v) {
+        const Vector3 p(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]);
+        for (size_t i = 4 * v; i < 4 * v + 4; ++i) {
+            const uint8_t bone = boneIndices[i];
+            if (bone >= count || !(weights[i] > 0.0f)) {
+                continue;
+            }
+            const Vector3 local = p.TransformAffine(inverse[bone]);
+            low[bone] =
+                Vector3(std::min(low[bone].x, local.x), std::min(low[bone].y, local.y), std::min(low[bone].z, local.z));
+            high[bone] = Vector3(std::max(high[bone].x, local.x), std::max(high[bone].y, local.y),
+                                 std::max(high[bone].z, local.z));
+        }
+    }
+    boneRecords.assign(count * kPoseFloats, 0.0f);
+    for (size_t bone = 0; bone < count; ++bone) {
+        if (low[bone].x > high[bone].x) {
+            continue;
+        }
+        const Vector3 centre = (low[bone] + high[bone]) * 0.5f;
+        const Vector3 half = (high[bone] - low[bone]) * 0.5f;
+        float* r = boneRecords.data() + bone * kPoseFloats;
+        r[0] = centre.x;
+        r[1] = centre.y;
+        r[2] = centre.z;
+        r[3] = half.x;
+        r[4] = half.y;
+        r[5] = half.z;
+        r[6] = std::max({half.x, half.y, half.z});
+    }
+}
+
 size_t MeshSkeleton::GetMemorySize() const {
     const size_t count = parents.size();
-    return kNameSize * count + sizeof(float) * bindPose.size() + sizeof(Matrix) * matrices.size();
+    return kNameSize * count + sizeof(float) * boneRecords.size() + sizeof(Matrix) * matrices.size();
 }
 
 void MeshSkeleton::Clear() {
@@ -207,7 +261,7 @@ void MeshSkeleton::Clear() {
     names.clear();
     hashes.clear();
     rootBone = kNoBone;
-    bindPose.clear();
+    boneRecords.clear();
     matrices.clear();
     children.clear();
 }

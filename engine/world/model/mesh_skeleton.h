@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math3d/bounding_box.h"
 #include "engine/math3d/matrix4.h"
 
 namespace zubo::common {
@@ -13,7 +14,7 @@ class ByteCursor;
 namespace zubo::world {
 
 // The skeleton of a skinned mesh file: parents, lower-cased names and their hashes, the root,
-// the bind pose records and the bind matrices with their inverses. A skeleton whose parents
+// the bones' boxes and the bind matrices with their inverses. A skeleton whose parents
 // leave the bone range or form a cycle is refused, so every walk over it ends.
 class MeshSkeleton {
 public:
@@ -39,8 +40,17 @@ public:
     uint32_t GetBoneNameHash(uint16_t bone) const { return bone < hashes.size() ? hashes[bone] : 0; }
     // kNoBone when no bone has the name (compared lower-cased).
     uint8_t FindBone(const char* name) const;
-    // Seven floats per bone, or empty.
-    const std::vector<float>& GetBindPose() const { return bindPose; }
+    // Seven floats per bone, or empty: the centre and half extents of the bone's box in the bone's
+    // own space (under its bind matrix), then its radius, the largest half extent.
+    const std::vector<float>& GetBoneRecords() const { return boneRecords; }
+    // The bone's box from its record; false for a bone out of range or without records.
+    bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) const;
+    // A file without records gets them from its skinned vertices: each bone's box spans the
+    // vertices it weighs (four influences a vertex), brought into the bone's space by its inverse
+    // bind matrix; a bone that weighs none has an empty box at its origin. Records read from the
+    // file are kept.
+    void ComputeBoneRecords(const std::vector<float>& positions, const std::vector<uint8_t>& boneIndices,
+                            const std::vector<float>& weights);
     // Null without bones.
     const Matrix* GetBindMatrices() const { return matrices.empty() ? nullptr : matrices.data(); }
     const Matrix* GetInverseBindMatrices() const {
@@ -74,7 +84,7 @@ private:
     std::vector<BoneName> names;
     std::vector<uint32_t> hashes;
     uint16_t rootBone = kNoBone;
-    std::vector<float> bindPose;
+    std::vector<float> boneRecords;
     // N bind matrices, then their N inverses.
     std::vector<Matrix> matrices;
     std::vector<std::vector<uint8_t>> children;

@@ -98,7 +98,8 @@ void Model::SetInstanceType(uint32_t type) {
 
 bool Model::IsBatchable() const {
     const WorldSwitches& switches = GetWorldSwitches();
-    if (!instancingEnabled || effectModel || (stateWord & kMergedRenderMask) != kMergedRenderOn || meshDataWord == 0)
+    if (occludingCamera || !instancingEnabled || effectModel || (stateWord & kMergedRenderMask) != kMergedRenderOn ||
+        meshDataWord == 0)
         return false;
     if (IsAnimated())
         return (!transparent || switches.enableMergeAlpha) && canInstance && switches.skeletalMeshInstancing;

@@ -133,6 +133,9 @@ bool Model::IsDrawnSubMesh(uint32_t index) const {
 }
 
 void Model::Draw(render::ISceneContext& queue, bool batched) {
+    if (UpdateCameraOcclusion())
+        return;
+    MarkDrawn();
     if (instanceType != 0)
         SetInstanceType(0);
     if (!batched) {
@@ -156,6 +159,8 @@ void Model::Draw(render::ISceneContext& queue, bool batched) {
 }
 
 void Model::SubmitToQueue(render::ISceneContext& queue) {
+    if (UpdateCameraOcclusion())
+        return;
     RefreshSubMeshInstancing();
     if (!prepared)
         PrepareForDraw();
@@ -171,14 +176,17 @@ void Model::DrawAt(render::ISceneContext& queue, const Matrix& placement) {
         PrepareForDraw();
     SetDrawLights({});
     renderer.Update();
+    MarkDrawn();
     MeshRenderer::Matrix matrix;
     std::memcpy(matrix.data(), &placement.m[0][0], sizeof matrix);
     renderer.DrawAll(queue, matrix, GetDrawFlags());
 }
 
 void Model::SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool) {
-    if (IsDrawnSubMesh(index))
-        renderer.DrawSubMeshByIndex(queue, index, DrawMatrix(), GetDrawFlags());
+    if (!IsDrawnSubMesh(index))
+        return;
+    MarkDrawn();
+    renderer.DrawSubMeshByIndex(queue, index, DrawMatrix(), GetDrawFlags());
 }
 
 void Model::BakeMergeTransforms() {

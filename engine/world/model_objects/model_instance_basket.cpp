@@ -111,6 +111,7 @@ bool ModelInstanceBasket::FillInstanceData(render::IInstanceInfo& holder) {
     }
     auto* record = static_cast<uint8_t*>(data);
     for (IInstancingModel* member : members) {
+        member->MarkDrawn();
         float rows[12];
         WriteMatrixRows(member->GetWorldMatrix(), rows);
         float parameters[4] = {};

@@ -88,6 +88,7 @@ ModelLightNeeds Model::GetLightNeeds() {
     for (SubMesh* record : subMeshes) {
         const render::MaterialInstance* values = render::ValuesOf(record->GetMaterial());
         needs.dynamicGi = needs.dynamicGi || (values != nullptr && values->HasDynamicGi());
+        needs.probeLighting = needs.probeLighting || (values != nullptr && values->HasTodProbeGi());
     }
     return needs;
 }
@@ -111,12 +112,18 @@ render::RenderContext* Model::GetSubMeshRenderContext(uint32_t subMesh) {
     SubMesh* record = GetSubMesh(subMesh);
     if (record == nullptr || !IsDrawnSubMesh(subMesh))
         return nullptr;
+    // The baskets draw the members whose contexts they take.
+    MarkDrawn();
     return renderer.PrepareSubMesh(*record, DrawMatrix(), GetDrawFlags());
 }
 
 int32_t Model::GetSubMeshGeometry(uint32_t subMesh) {
     const SubMesh* record = GetSubMesh(subMesh);
-    return record != nullptr && IsDrawnSubMesh(subMesh) ? renderer.GetBlock(*record) : -1;
+    if (record == nullptr || !IsDrawnSubMesh(subMesh))
+        return -1;
+    // The merged baskets draw the geometry they take.
+    MarkDrawn();
+    return renderer.GetBlock(*record);
 }
 
 void Model::WriteLightmapRecord(float (&out)[4]) {
@@ -138,6 +145,7 @@ uint32_t Model::GetShaderInstancingBatchSize() {
 
 void Model::DrawInstanced(render::ISceneContext& queue, render::IInstanceInfo* holder) {
     SetInstanceType(holder != nullptr ? holder->GetInstancingType() : 0);
+    MarkDrawn();
     const MeshRenderer::Matrix matrix = DrawMatrix();
     const uint8_t drawFlags = GetDrawFlags();
     for (SubMesh* record : renderer.GetDrawables()) {

@@ -306,6 +306,44 @@ public:
     uint32_t GetDetourArea() const override { return detourArea; }
     void SetDetourArea(uint32_t area) override { detourArea = area; }
     void SetKeepPrivateVisible(bool on) override { keepPrivateVisible = on; }
+    void SetCamAutoOcclusion(bool on) { camAutoOcclusion = on; }
+    bool GetCamAutoOcclusion() const { return camAutoOcclusion; }
+
+    // Probe lighting (model_probe_lighting.cpp). While on, the light processor samples the scene's probes
+    // for the model when its materials read them ("TOD_PROBE_GI_ENABLE"), at the update rate in frames.
+    void SetProbeLightingEnable(bool on) { probeLighting = on; }
+    bool GetProbeLightingEnable() const { return probeLighting; }
+    void SetProbeLightingUpdateRate(int32_t rate) { probeUpdateRate = rate; }
+    int32_t GetProbeLightingUpdateRate() const { return probeUpdateRate; }
+    // The sample becomes the model's probe record and is blended into every sub-mesh's draw item.
+    void SetProbeLighting(const render::ProbeLighting& sample);
+    // Empty until a sample came.
+    const std::vector<render::ProbeLighting>& GetProbeRecords() const { return probeRecords; }
+    // The game's logic frames (the probe update rate and the skinned model's skipping count them) and
+    // its drawn frames (the model's draws, in any pass, mark theirs), unless a test sets them.
+    static void SetFrameCounter(uint32_t (*counter)());
+    static void SetRenderFrameCounter(uint32_t (*counter)());
+    static uint32_t FrameNumber();
+    // Drawn in the drawn frame before the current one, or in the current one.
+    bool WasRenderedLastFrame() const;
+    void MarkDrawn() override;
+    // Point lights sorted by distance for the model.
+    void UseNearestLight(bool on) { nearestLights = on; }
+    bool IsUseNearestLight() const { return nearestLights; }
+    // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden).
+    void EnablePostProcess(bool enable, bool inherit);
+    void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
+    bool IsPostProcessEnabled() const { return postProcess; }
+    void SetHidden(bool on);
+    bool GetHidden() const { return hidden; }
+    void SetPreDepthState(bool on) { preDepth = on; }
+    bool GetPreDepthState() const { return preDepth; }
+    // Kept for the shadow-map manager: drawn into the scene's static shadow map only, and the shadow
+    // following the camera.
+    void EnableStaticShadow(bool on) { staticShadow = on; }
+    bool IsStaticShadow() const { return staticShadow; }
+    void EnableShadowUpdateWithCamera(bool on) { shadowUpdateWithCamera = on; }
+    bool IsShadowUpdateWithCamera() const { return shadowUpdateWithCamera; }
     bool IsKeepPrivateVisible() const { return keepPrivateVisible; }
     float GetVolume() const override { return volume; }
     void SetVolume(float value) override { volume = value; }
@@ -372,11 +410,13 @@ public:
     void PrepareForDraw();
     // Whether sub-mesh i is drawn mirrored: the node is mirrored in the world.
     bool GetMirrorState(uint32_t index);
-    // Unbatched: every drawn sub-mesh at the node's world matrix (the identity without a node or
-    // while the bones carry the world placement). Batched: only the transparent ones, twice with
-    // the transparent pass 0 then 1 when the first mesh draws depth before blending.
+    // Nothing while the model stands in the camera's way. Unbatched: every drawn sub-mesh at the node's
+    // world matrix (the identity without a node or while the bones carry the world placement). Batched:
+    // only the transparent ones, twice with the transparent pass 0 then 1 when the first mesh draws depth
+    // before blending.
     void Draw(render::ISceneContext& queue, bool batched);
-    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update.
+    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update; nothing
+    // while the model stands in the camera's way (as for Draw).
     void SubmitToQueue(render::ISceneContext& queue);
     // Every drawn sub-mesh at the placement, for a model that no scene holds (a scene's sky box).
     void DrawAt(render::ISceneContext& queue, const Matrix& placement);
@@ -476,9 +516,9 @@ public:
     uint32_t GetInstanceType() const override { return instanceType; }
 
     // The rendering query, the light processor and the instance baskets. The world keeps no detail
-    // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block or probes (the
-    // dynamic GI cube alone, when a material's technique has "DYNAMIC_GI_ENABLE"), no
-    // model occludes the camera or waits for a deferred update, and the mesh renderer reports no
+    // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block (the dynamic GI
+    // cube when a material's technique has "DYNAMIC_GI_ENABLE", the probes when it has
+    // "TOD_PROBE_GI_ENABLE"), no model waits for a deferred update, and the mesh renderer reports no
     // instancing change: those answer no. A plain model is not skinned.
     IInstancingModel* AsInstancingModel() override { return this; }
     ISortKeyed* AsSortKeyed() override { return this; }
@@ -499,9 +539,10 @@ public:
     void SetLightBlock(const AmbientBlock& block) override;
     // Into every sub-mesh's draw inputs.
     void SetAmbientCube(const AmbientBlock& cube) override;
-    bool IsProbeLightingEnabled() override { return false; }
-    bool IsProbeUpdateDue() override { return false; }
-    void BlendProbeLighting(const render::ProbeLighting& sample) override { BlendProbeLighting(sample.data()); }
+    bool IsProbeLightingEnabled() override { return probeLighting; }
+    // Every frame at a rate of 1 or below; otherwise when (frame + unique id) modulo the rate is 0.
+    bool IsProbeUpdateDue() override;
+    void BlendProbeLighting(const render::ProbeLighting& sample) override { SetProbeLighting(sample); }
     bool IsStatic() override { return !IsAnimated(); }
     bool AllowsInstancing() override { return canInstance && instancingEnabled; }
     int32_t GetLightmapMode() override { return lightmapKind; }
@@ -511,7 +552,14 @@ public:
     bool HasPendingUpdate() override { return false; }
     // The merge baking when it is due.
     void RefreshSubMeshInstancing() override;
-    bool UpdateCameraOcclusion() override { return false; }
+    // Camera auto-occlusion: while on, the model stands in the camera's way when its parent's model does,
+    // or when the camera is within twice its local box's radius and the camera's near plane cuts its
+    // world box grown by 0.7 (1.0 while it already stands in the way). Such a model is not drawn.
+    bool UpdateCameraOcclusion() override;
+    bool IsOccludingCamera() const { return occludingCamera; }
+    // Out of the batches while it occludes the camera (its batch key is then 0). No scene asks to keep its
+    // script-made models out of them.
+    bool IsExcludedFromBatching() const { return occludingCamera; }
     // The sub-mesh's item made ready at the model's draw matrix; null when it is not drawn.
     render::RenderContext* GetSubMeshRenderContext(uint32_t subMesh) override;
     int32_t GetSubMeshGeometry(uint32_t subMesh) override;
@@ -968,6 +1016,20 @@ private:
     BasketRecord* lastRecord = nullptr;
     const IModelInstanceRenderer* lastFrontEnd = nullptr;
     bool visibleInFrame = false;
+    bool camAutoOcclusion = false;
+    bool occludingCamera = false;
+    // The hysteresis byte: set with the occluding byte by the near-plane test.
+    bool occludingHysteresis = false;
+    bool probeLighting = false;
+    int32_t probeUpdateRate = 1;
+    std::vector<render::ProbeLighting> probeRecords;
+    bool drawnOnce = false;
+    uint32_t drawnFrame = 0;
+    bool postProcess = true;
+    bool hidden = false;
+    bool preDepth = false;
+    bool staticShadow = true;
+    bool shadowUpdateWithCamera = false;
     int32_t lightChannel = -1;
     bool nearestLights = false;
     uint32_t renderWord = 0;

@@ -25,13 +25,20 @@ bool Model::SetupPhysics() {
     IModelPhysicsMaker* maker = GetModelPhysicsMaker();
     if (GetPhysicsListener() != nullptr || maker == nullptr || !HasPhysics())
         return false;
-    const PhysicsDescription& description = *segments.front()->GetMeshData()->GetPhysics();
+    const MeshData& data = *segments.front()->GetMeshData();
+    const PhysicsDescription& description = *data.GetPhysics();
     if (maker->MakesPhysical(*this, description))
         physicsCreated = true;
     ISpaceObject::IPhysicsListener* listener = maker->CreateListener(*this, description);
     if (listener == nullptr)
         return false;
     SetPhysicsListener(listener);
+    // Made disabled: the model's physics switch turns it on.
+    listener->SetEnabled(false);
+    // A ragdoll (a skinned model's) takes the sounds beside the description.
+    auto* ragdoll = dynamic_cast<IRagdoll*>(listener);
+    if (ragdoll != nullptr && data.GetPhysicsSound() != nullptr)
+        ragdoll->LoadSounds(*data.GetPhysicsSound());
     return true;
 }
 

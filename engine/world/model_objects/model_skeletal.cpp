@@ -35,18 +35,7 @@ constexpr uint32_t kVersionMask = 0xFFFFFF;
 // The material group's macro set that tells the shaders the skin cache skinned their geometry.
 constexpr uint32_t kSkinCacheMacroSet = 1;
 
-uint32_t GameFrameCounter() {
-    game::IGame* game = GetWorldServices().game;
-    return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
-}
-
-uint32_t (*g_frameCounter)() = GameFrameCounter;
-
 }  // namespace
-
-void ModelSkeletal::SetFrameCounter(uint32_t (*counter)()) {
-    g_frameCounter = counter != nullptr ? counter : GameFrameCounter;
-}
 
 ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(*this)) {
     RefreshOptions();
@@ -58,6 +47,11 @@ ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(
 
 ModelSkeletal::~ModelSkeletal() {
     utils::WaitForTask(pendingTask);
+    // A ragdoll hands its bones back as it goes: while the skeleton is still there.
+    if (ISpaceObject::IPhysicsListener* physics = GetPhysicsListener()) {
+        SetPhysicsListener(nullptr);
+        physics->Release();
+    }
     // The solver lets go of the model while the pose it reads is still there.
     ikSolver.Set(nullptr, nullptr);
     // The dispatch goes before the component it reads, and no event of its loads outlives it.
@@ -263,22 +257,14 @@ void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
     std::vector<uint8_t> parents(count);
     std::vector<std::string> names(count);
     std::vector<uint32_t> hashes(count);
-    // The bind pose records: position, then the rotation's x, y, z and w.
-    std::vector<math3d::TransInfo> pose;
-    const std::vector<float>& records = skeleton.GetBindPose();
     for (uint16_t bone = 0; bone < count; ++bone) {
         parents[bone] = skeleton.GetParent(bone);
         names[bone] = skeleton.GetBoneName(bone);
         hashes[bone] = skeleton.GetBoneNameHash(bone);
-        if (records.size() >= size_t{count} * MeshSkeleton::kPoseFloats) {
-            const float* r = records.data() + size_t{bone} * MeshSkeleton::kPoseFloats;
-            math3d::TransInfo prs;
-            prs.position = Vector3(r[0], r[1], r[2]);
-            prs.rotation = Quaternion(r[3], r[4], r[5], r[6]);
-            pose.push_back(prs);
-        }
     }
-    GetAnimation()->GetAnimator().SetSkeleton(parents.data(), names, hashes, pose, count, "");
+    // The skeleton's per-bone records are the bones' boxes, not a pose: the base pose stays the
+    // identity.
+    GetAnimation()->GetAnimator().SetSkeleton(parents.data(), names, hashes, {}, count, "");
 }
 
 bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
@@ -515,7 +501,7 @@ bool ModelSkeletal::DecideUpdate() {
     if (in.cacheOn && current != AnimationComponent::kNone) {
         in.allFramesCached = clipCache.IsClipCached(current, GetClipFrameCount(current));
     }
-    in.frame = g_frameCounter() + GetUniqueId();
+    in.frame = FrameNumber() + GetUniqueId();
     in.thresholds = WorldController::Instance().GetAnimSkipThresholds();
     ISpaceNode* node = GetSpaceNode();
     auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
@@ -552,6 +538,7 @@ void ModelSkeletal::Update() {
     }
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
+    UpdateShadowRound();
     // Last frame's pose is complete: bound collision objects follow its bones.
     UpdateBoundColObjects();
     RefreshOptions();
@@ -563,6 +550,7 @@ void ModelSkeletal::Update() {
     }
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
+        UpdateShadowRound();
         return;
     }
     PostUpdate(updatePose);

@@ -101,7 +101,19 @@ public:
                     const Vector3* scale) override;
     bool GetBoneMatrixInSpace(uint16_t bone, Matrix& out, int32_t space, float time) override;
     void SetBoneMatrix(uint16_t bone, const Matrix* matrix) override;
+    // The physics' side of the skeleton: a world matrix written to a bone it drives, which animation
+    // then leaves alone until the bone is handed back.
+    void SetBoneWorldMatrix(uint16_t bone, const Matrix& world);
+    void SetBonePhysics(uint16_t bone, bool on);
+    bool IsBonePhysics(uint16_t bone);
     bool GetBonesBounds(math3d::BoundingBox& out) override;
+    // The bone's box in its own space, from the skeleton of the first segment.
+    bool GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) override;
+    // The round shadow ("ShadowRound" under the node), when there is one, spans the bones' box across x and
+    // z and stands 0.4 above the node; the frame step runs it once the pose is complete.
+    void UpdateShadowRound();
+    // The same bone count and the same skeleton data.
+    bool IsSameSkeleton(ModelSkeletal& other);
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;
@@ -241,8 +253,6 @@ public:
     uint16_t GetClipFrameCount(uint16_t clip);
     void SetIgnoredTriggerKinds(const std::set<uint16_t>& kinds) { ignoredTriggerKinds = kinds; }
     const std::set<uint16_t>& GetIgnoredTriggerKinds() const { return ignoredTriggerKinds; }
-    // The frame the skipping rule counts: the game's frame counter unless a test fixes it.
-    static void SetFrameCounter(uint32_t (*counter)());
 
     // The component's host.
     const AnimModelOptions& GetAnimOptions() override;
@@ -273,7 +283,8 @@ public:
     void SetChildEffectRate(size_t, float) override {}
     // A physics listener that reports itself active drives the pose and the bounds.
     bool HasActivePhysics() override { return ActivePhysics() != nullptr; }
-    void SetPhysicsPlaying(bool) override {}
+    // While a clip plays over an active physics listener, the bodies animation drives follow it.
+    void SetPhysicsPlaying(bool playing) override;
     void RefreshBoundsFromBone() override {}
     // Skinning after the animation: the matrices go to the renderer (GPU) or the segments.
     void RunPostAnimation() override;
@@ -282,8 +293,10 @@ public:
     size_t GetSegmentCount() override { return 0; }
     IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
     IBonePaletteManager* GetPaletteManager() override { return nullptr; }
-    size_t GetMorphSegmentCount() override { return 0; }
-    IFaceMorphSegment* GetMorphSegment(size_t) override { return nullptr; }
+    size_t GetMorphSegmentCount() override { return links.size(); }
+    IFaceMorphSegment* GetMorphSegment(size_t index) override {
+        return index < links.size() ? links[index].get() : nullptr;
+    }
     void OnGeometryChanged() override { GetRenderer().MarkDirty(); }
     bool QualifiesForDynamicMerge() override { return false; }
     void SetWorldSpaceSkinning(bool) override {}

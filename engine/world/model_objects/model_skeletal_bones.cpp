@@ -6,6 +6,7 @@
 #include "engine/world/anim/animator.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/space/i_space_node.h"
 
 namespace zubo::world {
 
@@ -73,6 +74,27 @@ void ModelSkeletal::SetBoneMatrix(uint16_t bone, const Matrix* matrix) {
     GetAnimation()->GetAnimator().SetBonePRS(bone, AnimationComponent::kReplace, &position, &rotation, &scale);
 }
 
+void ModelSkeletal::SetBoneWorldMatrix(uint16_t bone, const Matrix& world) {
+    Matrix model = world;
+    if (ISpaceNode* node = GetSpaceNode())
+        model = world * node->GetInverseWorldMatrix();
+    utils::WaitForTask(pendingTask);
+    GetAnimation()->GetAnimator().SetBoneModelMatrix(bone, model);
+}
+
+void ModelSkeletal::SetBonePhysics(uint16_t bone, bool on) {
+    utils::WaitForTask(pendingTask);
+    GetAnimation()->GetAnimator().SetBonePhysics(bone, on);
+}
+
+bool ModelSkeletal::IsBonePhysics(uint16_t bone) { return GetAnimation()->GetAnimator().IsBonePhysics(bone); }
+
+void ModelSkeletal::SetPhysicsPlaying(bool playing) {
+    ISpaceObject::IPhysicsListener* physics = ActivePhysics();
+    if (playing && physics != nullptr)
+        physics->FollowAnimation(GetAnimation()->GetAnimator().HasPhysicsBones());
+}
+
 bool ModelSkeletal::GetBonesBounds(math3d::BoundingBox& out) {
     utils::WaitForTask(pendingTask);
     Animator& animator = GetAnimation()->GetAnimator();
@@ -81,6 +103,25 @@ bool ModelSkeletal::GetBonesBounds(math3d::BoundingBox& out) {
     const SkeletalAnim::BoundingBox& box = animator.GetBoundingBox();
     out = math3d::BoundingBox::FromCenter(box.centre, box.halfExtents);
     return true;
+}
+
+bool ModelSkeletal::GetBoneBounds(uint16_t bone, math3d::BoundingBox& out) {
+    return !links.empty() && links.front()->GetData().GetSkeleton().GetBoneBounds(bone, out);
+}
+
+void ModelSkeletal::UpdateShadowRound() {
+    ISpaceNode* node = GetSpaceNode();
+    ISpaceNode* shadow = node != nullptr ? node->FindChild("ShadowRound") : nullptr;
+    math3d::BoundingBox bones;
+    if (shadow == nullptr || !GetBonesBounds(bones))
+        return;
+    const Vector3 scale = shadow->GetScale();
+    shadow->SetScale({2.0f * bones.halfExtents.x, scale.y, 2.0f * bones.halfExtents.z});
+    shadow->SetPosition({0.0f, 0.4f, 0.0f});
+}
+
+bool ModelSkeletal::IsSameSkeleton(ModelSkeletal& other) {
+    return GetBoneCount() == other.GetBoneCount() && GetMainSkeletalData() == other.GetMainSkeletalData();
 }
 
 void ModelSkeletal::UpdateBones() {

@@ -1,13 +1,75 @@
 // The skinned model's bones bent over its animation: inverse kinematics, the look-at, the simple twist,
-// the face morph's offsets, and the custom solver with the view of the model it is given.
+// the face morph from a template, and the custom solver with the view of the model it is given.
 #include <algorithm>
+#include <vector>
 
 #include "engine/utils/task.h"
 #include "engine/world/anim/animator.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model_objects/model_skeletal.h"
 
 namespace zubo::world {
 namespace {
+
+// A skinned model as the template of a face morph: its sub-meshes by name with their ranges in their
+// segment's vertex data, and one delta matrix per bone while its face morph runs: the bone's face-morph
+// matrix (its offsets composed down the tree) taken in the bone's own space, inverse bind times it times
+// bind, so a vertex the bone weighs moves by the bone's offsets as the bone itself would carry it.
+class FaceMorphSource final : public IFaceMorphTemplate {
+public:
+    explicit FaceMorphSource(ModelSkeletal& model) : model(model) {}
+
+    bool IsSkinned() override { return true; }
+    size_t GetSubMeshCount() override { return model.GetSubMeshCount(); }
+    const char* GetSubMeshName(size_t index) override { return model.GetSubMeshName(static_cast<int32_t>(index)); }
+    FaceMorphRange GetSubMeshRange(size_t index) override {
+        FaceMorphRange out;
+        const Model& meshes = model;
+        for (uint32_t s = 0; s < meshes.GetSegmentCount(); ++s) {
+            MeshSegment* segment = meshes.GetSegment(s);
+            const uint32_t count = segment != nullptr ? segment->GetSubMeshCount() : 0;
+            if (index >= count) {
+                index -= count;
+                continue;
+            }
+            const MeshVertexData* data = segment->GetVertexData();
+            if (data != nullptr && index < data->GetRanges().size()) {
+                const SubMeshRange& range = data->GetRanges()[index];
+                out = {range.firstVertex, range.vertexCount, range.firstIndex, range.indexCount};
+            }
+            break;
+        }
+        return out;
+    }
+    const Matrix* GetDeltaMatrices(uint32_t& count) override {
+        count = 0;
+        Animator& animator = model.GetAnimation()->GetAnimator();
+        MeshSegment* first = static_cast<const Model&>(model).GetSegment(0);
+        const auto* data = first != nullptr ? dynamic_cast<const MeshSkeletalData*>(first->GetMeshData()) : nullptr;
+        if (animator.faceMorph == nullptr || data == nullptr || data->GetSkeleton().GetBindMatrices() == nullptr) {
+            return nullptr;
+        }
+        const uint16_t bones = std::min(animator.BoneLimit(), data->GetBoneCount());
+        for (uint16_t root : animator.rootBones) {
+            animator.RefreshFaceMorphMatrices(root);
+        }
+        const Matrix* bind = data->GetSkeleton().GetBindMatrices();
+        const Matrix* inverse = data->GetInverseBindMatrices();
+        deltas.assign(bones, Matrix::Identity());
+        for (uint16_t b = 0; b < bones && b < animator.faceMorph->matrices.size(); ++b) {
+            deltas[b] = inverse[b] * animator.faceMorph->matrices[b] * bind[b];
+        }
+        count = bones;
+        return deltas.empty() ? nullptr : deltas.data();
+    }
+    uint16_t GetBoneCount() override { return model.GetBoneCount(); }
+
+private:
+    ModelSkeletal& model;
+    std::vector<Matrix> deltas;
+};
 
 // The model as a custom solver reads and writes it.
 class SolverView final : public ICustomIKModel {
@@ -119,13 +181,19 @@ void ModelSkeletal::SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, 
     animator.SetFaceMorphBonePRS(bone, position, rotation, scale);
 }
 
-// The other model's face morph, when it can give one, onto this model's face mesh.
+// The other model's face morph onto this model's face mesh; a template that is not skinned is
+// refused by the component with its message.
 bool ModelSkeletal::ApplyFaceMorph(Model* other, const char* subMeshName, const char* faceMeshName) {
-    auto* source = dynamic_cast<IFaceMorphTemplate*>(other);
-    if (source == nullptr)
-        return false;
+    auto* skinned = dynamic_cast<ModelSkeletal*>(other);
     utils::WaitForTask(pendingTask);
-    return GetAnimation()->ApplyFaceMorph(source, subMeshName, faceMeshName);
+    if (skinned == nullptr) {
+        return GetAnimation()->ApplyFaceMorph(nullptr, subMeshName, faceMeshName);
+    }
+    if (skinned != this) {
+        utils::WaitForTask(skinned->pendingTask);
+    }
+    FaceMorphSource source(*skinned);
+    return GetAnimation()->ApplyFaceMorph(&source, subMeshName, faceMeshName);
 }
 
 ICustomIKModel& ModelSkeletal::GetIKView() {

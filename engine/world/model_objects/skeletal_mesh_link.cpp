@@ -74,6 +74,12 @@ uint16_t SkeletalMeshLink::GetBoneCount() { return data.GetBoneCount(); }
 
 const Matrix* SkeletalMeshLink::GetInverseBindMatrices() { return data.GetInverseBindMatrices(); }
 
+bool SkeletalMeshLink::ApplyFaceMorph(const Matrix* deltas, uint32_t deltaCount, uint16_t boneCount,
+                                      const FaceMorphRange& range) {
+    return segment.ApplyFaceMorph(deltas, deltaCount, boneCount, range.firstVertex, range.vertexCount, range.firstIndex,
+                                  range.indexCount);
+}
+
 // The model never skins in world space (it takes no part in dynamic merging), so there is nothing
 // to take back out.
 void SkeletalMeshLink::SetSkinInverseWorld(const Matrix*) {}

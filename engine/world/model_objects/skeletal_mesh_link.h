@@ -15,8 +15,9 @@ class MeshSkeletalData;
 
 // One skinned segment of a skeletal model as its animation component sees it: the mesh data's
 // skeleton, the bones the vertices use (with their ancestors) and the skinning matrices the
-// component writes, which the model then hands to the segment or the renderer.
-class SkeletalMeshLink final : public IAnimSkinnedMesh {
+// component writes, which the model then hands to the segment or the renderer. A face morph reaches
+// the segment through it too.
+class SkeletalMeshLink final : public IAnimSkinnedMesh, public IFaceMorphSegment {
 public:
     // `animatorBones` names the animator's bones in order; a mesh bone missing there keeps its index.
     SkeletalMeshLink(MeshSkelSegment& segment, MeshSkeletalData& data, const std::vector<std::string>& animatorBones);
@@ -39,6 +40,10 @@ public:
     const uint8_t* GetBoneRemap() override { return remap.empty() ? nullptr : remap.data(); }
     Matrix* GetSkinMatrices() override { return skinMatrices.empty() ? nullptr : skinMatrices.data(); }
     void SetSkinInverseWorld(const Matrix* inverseWorld) override;
+
+    const char* GetMeshName() override { return GetFileName(); }
+    bool ApplyFaceMorph(const Matrix* deltas, uint32_t deltaCount, uint16_t boneCount,
+                        const FaceMorphRange& range) override;
 
 private:
     MeshSkelSegment& segment;

@@ -1,5 +1,6 @@
-// world.model: the round shadow, alpha, stencil, fog, mirror reflection, light channels, instancing,
-// the extra techniques and the GPU skin cache.
+// world.model: the round shadow and shadow switches, alpha, stencil, fog, mirror reflection, camera
+// occlusion, probe lighting, light channels, instancing, post-processing, the extra techniques and the GPU
+// skin cache.
 #include <Python.h>
 
 #include "engine/math3d/vector2.h"
@@ -12,6 +13,8 @@
 #include "engine/render/i_material_group.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/space/i_model_scene_services.h"
+#include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_space_node.h"
 
 namespace zubo::world {
@@ -182,6 +185,51 @@ bool IsGpuSkinning(Model& model) {
     return skinned != nullptr && skinned->IsGpuSkinning();
 }
 
+void EnableShadowUpdateWithCamera(Model& model, unsigned char on) { model.EnableShadowUpdateWithCamera(on != 0); }
+void EnableStaticShadow(Model& model, unsigned char on) { model.EnableStaticShadow(on != 0); }
+
+bool GetCamAutoOcclusion(Model& model) { return model.GetCamAutoOcclusion(); }
+bool SetCamAutoOcclusion(Model& model, PyObject* value) {
+    bool on = false;
+    if (!StrictBool(value, on))
+        return false;
+    model.SetCamAutoOcclusion(on);
+    return true;
+}
+
+bool GetProbeLightingEnable(Model& model) { return model.GetProbeLightingEnable(); }
+bool SetProbeLightingEnable(Model& model, PyObject* value) {
+    model.SetProbeLightingEnable(value == Py_True);
+    return true;
+}
+
+bool SetProbeLightingUpdateRate(Model& model, int rate) {
+    model.SetProbeLightingUpdateRate(rate);
+    return true;
+}
+
+// The scene's probes at the centre of the model's world bounds; False, nothing changed, outside a scene.
+bool ForceUpdateProbeLight(Model& model) {
+    ISpaceNode* node = model.GetSpaceNode();
+    INodeScene* scene = node != nullptr ? node->GetScene() : nullptr;
+    IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
+    if (services == nullptr)
+        return false;
+    model.SetProbeLighting(services->GetLightProbes(model.GetWorldBox().GetCenter()));
+    return true;
+}
+
+void UseNearestLight(Model& model, unsigned char on) { model.UseNearestLight(on != 0); }
+bool IsUseNearestLight(Model& model) { return model.IsUseNearestLight(); }
+void EnablePostProcess(Model& model, unsigned char enable, unsigned char inherit) {
+    model.EnablePostProcess(enable != 0, inherit != 0);
+}
+bool SetPreDepthState(Model& model, unsigned char on) {
+    model.SetPreDepthState(on != 0);
+    return true;
+}
+bool IsVisibleInThisFrame(Model& model) { return model.WasRenderedLastFrame(); }
+
 PyObject* Render(Model&) {
     PyErr_SetString(PyExc_SystemError, "method removed...");
     return nullptr;
@@ -203,6 +251,22 @@ PyMethodDef g_methods[] = {
     TargetFunction<"enable_debugdraw", "bi", ModelOwner, &EnableDebugDraw>("enable_debugdraw(enable, type): None."),
     TargetFunction<"enable_gpu_skin_cache", "b", ModelOwner, &EnableGpuSkinCache>(
         "enable_gpu_skin_cache(enable): True for a skinned model, False for a static one."),
+    TargetFunction<"enable_shadow_update_with_camera", "b", ModelOwner, &EnableShadowUpdateWithCamera>(
+        "enable_shadow_update_with_camera(enable): the model's shadow follows the camera."),
+    TargetFunction<"enable_static_shadow", "b", ModelOwner, &EnableStaticShadow>(
+        "enable_static_shadow(enable): the model draws into the scene's static shadow map only."),
+    TargetFunction<"set_probe_lighting_update_rate", "i", ModelOwner, &SetProbeLightingUpdateRate>(
+        "set_probe_lighting_update_rate(update_rate) -> True: frames between probe samples; 1 or less every frame."),
+    UnparsedTargetFunction<"force_update_probe_light", ModelOwner, &ForceUpdateProbeLight>(
+        "force_update_probe_light() -> bool: samples the scene's probes now; False outside a scene."),
+    TargetFunction<"use_nearest_light", "b", ModelOwner, &UseNearestLight>(
+        "use_nearest_light(enable): point lights sorted by distance for the model."),
+    UnparsedTargetFunction<"is_use_nearest_light", ModelOwner, &IsUseNearestLight>("is_use_nearest_light() -> bool"),
+    TargetFunction<"enable_post_process", "b|b", ModelOwner, &EnablePostProcess, static_cast<unsigned char>(0)>(
+        "enable_post_process(enable, inherit=False): whether the model takes part in post-processing."),
+    TargetFunction<"set_pre_depth_state", "b", ModelOwner, &SetPreDepthState>("set_pre_depth_state(state) -> True"),
+    UnparsedTargetFunction<"is_visible_in_this_frame", ModelOwner, &IsVisibleInThisFrame>(
+        "is_visible_in_this_frame() -> bool: whether the model was drawn in the last frame, in any pass."),
     kEndOfTable,
 };
 
@@ -220,6 +284,10 @@ PyGetSetDef g_properties[] = {
     TargetProperty<"mirror_reflect", ModelOwner, &GetMirrorReflect, &SetMirrorReflect>(
         "mirror_reflect (bool): mirrors show the model; needs the scene."),
     TargetProperty<"is_gpu_skinning", ModelOwner, &IsGpuSkinning>("is_gpu_skinning (bool)"),
+    TargetProperty<"cam_auto_occlusion", ModelOwner, &GetCamAutoOcclusion, &SetCamAutoOcclusion>(
+        "cam_auto_occlusion (bool): the model hides while the camera stands in it."),
+    TargetProperty<"probe_lighting_enable", ModelOwner, &GetProbeLightingEnable, &SetProbeLightingEnable>(
+        "probe_lighting_enable (bool): the scene's light probes light the model; only True switches it on."),
     kEndOfProperties,
 };
 

@@ -157,7 +157,8 @@ PyObject* Render(Scene& scene, unsigned int target, PyObject* viewport, PyObject
         PyErr_SetString(PyExc_TypeError, "a (x, y, width, height, min_z, max_z) tuple is required!");
         return nullptr;
     }
-    scene.RenderCustomStep(static_cast<uint8_t>(target), rectangle, shadowFlag, 1.0f);
+    // Its viewport alone is cleared, depth to the far plane, as the UI's layers draw.
+    scene.RenderCustomStep(static_cast<uint8_t>(target), rectangle, 1, 1.0f);
     Py_RETURN_NONE;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/light_probe_grid.h"
 #include "engine/render/interface/i_render_operation.h"
 #include "engine/world/space/color_blend.h"
 #include "engine/world/space/convex_areas.h"
@@ -191,7 +192,7 @@ public:
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
     // Render into the view's target with the step's viewport and scissor set to the rectangle.
-    void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) override;
+    void RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t clearDepth, float depth) override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
@@ -374,6 +375,8 @@ public:
     }
     void SetLightProbeEnabled(bool on) { lightProbeEnabled = on; }
     bool IsLightProbeEnabled() const { return lightProbeEnabled; }
+    // The scene's probe set sampled at the point; neutral without one.
+    render::ProbeLighting GetLightProbes(const Vector3& point);
     DynamicGIMap* GetDynamicGIMap() override { return &dynamicGiMap; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -858,12 +861,20 @@ private:
     struct StepResources {
         ~StepResources();
         render::ISceneContext* context = nullptr;
-        render::RenderOperationList operations;
+        // One list per renderer step id (0 for the default target): a scene drawn into several
+        // steps in a frame, the world's and the UI's layers, keeps each step's viewport and clear.
+        // A map, so that the lists the renderer's entries point at stay where they are.
+        std::map<uint8_t, render::RenderOperationList> operations;
     };
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
-    // The viewport of the step being made by RenderCustomStep; none draws the whole target. A scene
-    // has one step a frame: drawn twice, the later call's view and viewport stand.
-    std::optional<SceneViewport> stepViewport;
+    // The step being made by RenderCustomStep: its viewport and whether it clears depth, to which
+    // value; none draws the whole target.
+    struct CustomStepArea {
+        SceneViewport viewport;
+        bool clearDepth = false;
+        float depth = 1.0f;
+    };
+    std::optional<CustomStepArea> stepArea;
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     std::unique_ptr<IrradianceVolumes> irradianceVolumes;

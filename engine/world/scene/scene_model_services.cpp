@@ -59,4 +59,6 @@ const SceneMacro* SceneModelServices::GetSceneMacros() {
 
 uint32_t SceneModelServices::GetSceneMacroCount() { return static_cast<uint32_t>(scene.GetSceneMacros().size()); }
 
+render::ProbeLighting SceneModelServices::GetLightProbes(const Vector3& point) { return scene.GetLightProbes(point); }
+
 }  // namespace zubo::world

@@ -28,6 +28,7 @@ public:
     ModelSceneSettings GetModelSceneSettings() override;
     const SceneMacro* GetSceneMacros() override;
     uint32_t GetSceneMacroCount() override;
+    render::ProbeLighting GetLightProbes(const Vector3& point) override;
 
     const std::vector<IModelBase*>& GetPhysicsModels() const { return physicsModels; }
 

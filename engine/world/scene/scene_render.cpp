@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/collision/interface/i_scene_col.h"
+#include "engine/device/device_records.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
@@ -265,20 +266,21 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         lights.Add(light);
 }
 
-void Scene::RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t shadow, float scale) {
-    stepViewport = viewport;
-    Render(view, 0, shadow, scale);
-    stepViewport.reset();
+void Scene::RenderCustomStep(uint8_t view, const SceneViewport& viewport, int32_t clearDepth, float depth) {
+    stepArea = CustomStepArea{viewport, clearDepth != 0, depth};
+    Render(view, 0, 0, 1.0f);
+    stepArea.reset();
 }
 
 void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
-    // Operations of a frame whose step did not run go back first.
+    // Operations of a frame whose step did not run go back first; another step's stay.
     render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
-    pool.ReleaseOps(step->operations.data(), step->operations.size());
-    step->operations.clear();
+    render::RenderOperationList& operations = step->operations[target];
+    pool.ReleaseOps(operations.data(), operations.size());
+    operations.clear();
     SceneViewport area;
-    if (stepViewport.has_value()) {
-        area = *stepViewport;
+    if (stepArea.has_value()) {
+        area = stepArea->viewport;
     } else {
         renderer.GetMainTargetSize(&area.width, &area.height);
     }
@@ -289,20 +291,29 @@ void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
         viewport->bottom = area.y + area.height;
         viewport->minDepth = area.minDepth;
         viewport->maxDepth = area.maxDepth;
-        step->operations.push_back(viewport);
+        operations.push_back(viewport);
     }
     if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
         scissor->left = area.x;
         scissor->top = area.y;
         scissor->right = area.x + area.width;
         scissor->bottom = area.y + area.height;
-        step->operations.push_back(scissor);
+        operations.push_back(scissor);
     }
-    // The step clears its target to the view's background colour; a clear of its own would leave the
-    // target to the next step's clear.
+    // A step of its own shares its target with the frame's other steps: it clears its viewport
+    // alone, to the background colour, after the viewport is set. The whole target's step leaves
+    // the clear to the renderer, which clears it to the view's background colour.
+    if (stepArea.has_value()) {
+        if (auto* clear = static_cast<render::ClearRenderTargetOp*>(pool.AcquireOp(render::kClearRenderTargetOp))) {
+            clear->flags = device::kClearColor;
+            clear->color = env.backgroundColor;
+            clear->SetDepthClear(stepArea->clearDepth, stepArea->depth);
+            operations.push_back(clear);
+        }
+    }
     mainView.SetBackgroundColor(env.backgroundColor);
     step->context->SetView(&mainView);
-    renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &step->operations);
+    renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &operations);
 }
 
 void Scene::FillFrameValues() {
@@ -345,7 +356,8 @@ void Scene::FillFrameValues() {
 }
 
 Scene::StepResources::~StepResources() {
-    render::RenderOperationPool::Instance().ReleaseOps(operations.data(), operations.size());
+    for (auto& [target, list] : operations)
+        render::RenderOperationPool::Instance().ReleaseOps(list.data(), list.size());
     if (context != nullptr)
         context->Release();
 }

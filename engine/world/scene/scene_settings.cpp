@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/light_probe_grid.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_object_mgr.h"
 #include "engine/world/space/i_space_object.h"
@@ -252,6 +253,12 @@ void Scene::SetViewRange(int32_t index, float range) {
 void Scene::SetTerrainRange(int32_t index, float range) {
     if (streaming != nullptr)
         streaming->SetTerrainRange(index, range);
+}
+
+render::ProbeLighting Scene::GetLightProbes(const Vector3& point) {
+    render::ProbeLighting sample = render::LightProbeGrid::Neutral();
+    render::LightProbeSystem::Instance().Sample({point.x, point.y, point.z}, &sample, GetProbeSetName());
+    return sample;
 }
 
 }  // namespace zubo::world

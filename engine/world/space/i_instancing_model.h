@@ -101,6 +101,8 @@ public:
     virtual bool UpdateCameraOcclusion() = 0;
 
     // Drawing.
+    // An instanced draw of its basket showed the model in this frame.
+    virtual void MarkDrawn() = 0;
     virtual uint32_t GetSubMeshCount() const = 0;
     // Null for an index without a drawn sub-mesh.
     virtual render::RenderContext* GetSubMeshRenderContext(uint32_t subMesh) = 0;

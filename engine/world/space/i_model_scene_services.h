@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
+#include "engine/render/light_probe_grid.h"
 
 namespace zubo::world {
 
@@ -49,6 +50,8 @@ public:
     // The scene's shader macro list; null when it has none.
     virtual const SceneMacro* GetSceneMacros() = 0;
     virtual uint32_t GetSceneMacroCount() = 0;
+    // The scene's light probes sampled at the point.
+    virtual render::ProbeLighting GetLightProbes(const Vector3& point) = 0;
 
 protected:
     ~IModelSceneServices() = default;

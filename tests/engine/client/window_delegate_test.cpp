@@ -63,6 +63,9 @@ TEST_F(WindowDelegateTest, AResizeChangesTheGamesModeAndTellsTheScripts) {
     delegate->OnWindowResize(window, 1024, 768);
     EXPECT_EQ(harness.journal, std::vector<std::string>{"game render mode 1024x768"}) << "no script host: no call";
     EXPECT_EQ(harness.game->GetRenderMode().width, 1024);
+    // The back buffer takes the size too: the game switches to the back buffer's size.
+    EXPECT_EQ(harness.game->GetRenderMode().backBufferWidth, 1024);
+    EXPECT_EQ(harness.game->GetRenderMode().backBufferHeight, 768);
     EXPECT_TRUE(harness.log.Contains("OnWindowResize - 1024, 768"));
 
     FakeScriptHost scripts(&harness.journal);

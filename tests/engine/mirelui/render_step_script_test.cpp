@@ -1,6 +1,7 @@
 // The script module "render_step" as a script calls it, over the UI host and a recording renderer:
 // indexes per list, the scene check through the world's script service, the parser's errors, -1
-// without a renderer or a view or for an inverted rectangle, and a layer that holds its scene
+// without a renderer or a view or for an inverted rectangle, the viewports of rectangles inside and
+// outside the frame, and a layer that holds its scene
 // object until it is detached and draws nothing once the engine scene is gone.
 #include <Python.h>
 #include <gtest/gtest.h>
@@ -126,6 +127,44 @@ TEST_F(RenderStepScriptTest, RefusalsAttachNothing) {
     EXPECT_TRUE(ui.GetRectLayers().empty());
     EXPECT_TRUE(ui.GetFullScreenLayers().empty());
     EXPECT_EQ(Evaluate("render_step.detach_last_render_step()"), "None");
+}
+
+// Rectangles as a script gives them, each drawn alone in a frame of the stage's 320 x 240 window: values
+// outside 0 to 1 reach outside the frame, and only rectangles without a pixel size (inverted, not finite,
+// or past 32 bits) are refused.
+TEST_F(RenderStepScriptTest, RectanglesGiveTheirViewportsInTheFrame) {
+    stage::JournalScene scene("world", &journal);
+    Scripts().scene = &scene;
+    Run("s = scene_type()");
+    const struct {
+        const char* rect;
+        const char* viewport;  // empty: refused
+    } cases[] = {
+        {"", "0,0 320x240"},
+        {", (0, 0, 1, 1)", "0,0 320x240"},
+        {", (0.5, 0.5, 1.0, 1.0)", "160,120 160x120"},
+        {", (-0.5, -0.5, 0.5, 0.5)", "-160,-120 320x240"},
+        {", (0.25, 0, 1.5, 2)", "80,0 400x480"},
+        {", (0.75, 0, 0.25, 1)", ""},
+        {", (0, 0.5, 1, 0.25)", ""},
+        {", (float('nan'), 0, 1, 1)", ""},
+        {", (0, 0, float('inf'), 1)", ""},
+        {", (0, float('-inf'), 1, 1)", ""},
+        {", (0, 0, 1e8, 1)", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string call = std::string("render_step.attach_render_step(s") + c.rect + ")";
+        journal.clear();
+        EXPECT_EQ(Evaluate(call), *c.viewport != '\0' ? "0" : "-1") << call;
+        Frame();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().find("world view") == 0 ? journal.back().substr(journal.back().find(' ', 11) + 1)
+                                                         : std::string(),
+                  *c.viewport != '\0' ? std::string(c.viewport) + " 0-1 1 1" : std::string())
+            << call;
+        Run("render_step.detach_all_render_steps()");
+    }
+    Scripts().scene = nullptr;
 }
 
 // The layer keeps the script's scene object until it is detached and reads the engine scene from it

@@ -263,6 +263,7 @@ TEST_F(UiModuleTest, OptionsAndMergedSpriteGroupsComeFromTheConfiguration) {
     EXPECT_FLOAT_EQ(switches.ttfFontScale, 1.5f);
     EXPECT_EQ(switches.ttfFontCacheHotFrames, 0);
     EXPECT_FLOAT_EQ(switches.ttfLetterCacheRatio, 0.35f);
+    EXPECT_FLOAT_EQ(switches.fixedFrameStep, 0.02f);
     EXPECT_EQ(ui.GetDeviceLayer()->getVertexBufferSize(), 4096);
     mirel2d::logWithLevel(29, "below the level");
     mirel2d::logWithLevel(30, "at the level");
@@ -324,6 +325,7 @@ TEST_F(UiModuleTest, WithoutAConfigurationTheOptionsKeepTheirDefaults) {
     EXPECT_EQ(switches.ttfFontMax, 48);
     EXPECT_EQ(switches.ttfFontCacheHotFrames, 200);
     EXPECT_FLOAT_EQ(switches.ttfLetterCacheRatio, 0.2f);
+    EXPECT_EQ(switches.fixedFrameStep, 0.0f);
     EXPECT_EQ(ui.GetDeviceLayer()->getVertexBufferSize(), 65536);
     EXPECT_TRUE(MergeSprites().groups.empty());
     EXPECT_FALSE(MergeSprites().enabled);

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
+#include "engine/mirel2d/mirel/actions/action_catmull_rom.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
+#include "engine/mirel2d/mirel/actions/action_move.h"
 #include "engine/mirel2d/mirel/editor-support/actions/action_frame.h"
 #include "engine/mirel2d/mirel/editor-support/actions/action_node.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
@@ -36,6 +38,7 @@
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/platform/user_default.h"
 #include "engine/pymirel/cc/cc_module.h"
 #include "engine/pymirel/ccext/ccext_module.h"
@@ -48,6 +51,12 @@
 #include "engine/pymirel/pymirel_types.h"
 #include "engine/pymirel/python_engine.h"
 #include "engine/pymirel/sp/sp_module.h"
+#include "engine/mirelui/engine_texture_bridge.h"
+#include "engine/pymirel/cc/cc_engine_textures.h"
+#include "engine/device/device_texture.h"
+#include "engine/python/binding/script_texture.h"
+#include "engine/render/texture/texture_kinds.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/python/bind/module.h"
 #include "platform/win32/win32_message_box.h"
 #include "tests/support/dialog_player/dialog_player.h"
@@ -187,6 +196,21 @@ mirel2d::Ref* NewActionNode() {
     auto* node = new mirelstudio::ActionNode();
     node->autorelease();
     return node;
+}
+// A spline action over two points (no row makes one), and an empty image.
+mirel2d::CardinalSplineTo* NewSpline() {
+    mirel2d::PointArray* points = mirel2d::PointArray::create();
+    points->addControlPoint(mirel2d::Vec2(0.0f, 0.0f));
+    points->addControlPoint(mirel2d::Vec2(10.0f, 20.0f));
+    auto* spline = new mirel2d::CatmullRomTo();
+    spline->initWithDuration(2.0f, points);
+    spline->autorelease();
+    return spline;
+}
+mirel2d::Image* NewImage() {
+    auto* image = new mirel2d::Image();
+    image->autorelease();
+    return image;
 }
 // The director's scheduler stepped by a fixed time, for what plays on it.
 void StepScheduler(float seconds) { mirel2d::Director::getInstance()->getScheduler()->update(seconds); }
@@ -446,6 +470,38 @@ PyObject* TypeMapSize(PyObject*, PyObject*) {
 
 PyObject* Unused(PyObject*, PyObject*) { Py_RETURN_NONE; }
 
+// Engine textures no script row makes: a cube (kind 2), or an ordinary texture of the given usage.
+// The manager and the textures stay for the process, each with a reference of its own.
+class UsageTexture final : public render::TextureNormal {
+public:
+    UsageTexture(render::TextureMgr& manager, int32_t given) : TextureNormal(manager) { usage = given; }
+};
+PyObject* EngineTexture(PyObject*, PyObject* args) {
+    int kind = 0;
+    int usage = 0;
+    if (!PyArg_ParseTuple(args, "ii", &kind, &usage)) {
+        return nullptr;
+    }
+    static auto* manager = new render::TextureMgr(render::TextureServices{});
+    static auto* kept = new std::vector<render::TextureBase*>();
+    render::TextureBase* texture = kind == static_cast<int>(render::kTextureTypeCube)
+                                       ? static_cast<render::TextureBase*>(new render::TextureCube(*manager))
+                                       : new UsageTexture(*manager, usage);
+    texture->AddRef();
+    kept->push_back(texture);
+    return python::NewScriptTexture(texture);
+}
+
+// A wrapper of the named Bezier type (no toolkit class of its own) over a new move action.
+PyObject* AsBezier(PyObject*, PyObject* args) {
+    const char* name = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &name)) {
+        return nullptr;
+    }
+    mirel2d::MoveBy* move = mirel2d::MoveBy::create(1.0f, mirel2d::Vec2(3.0f, 4.0f));
+    return python::bind::pymirel_wrap_object(move, CcType(name));
+}
+
 // A type whose method table the interpreter refuses: it is left out, and no error stays pending.
 PyObject* AddUnreadyType(PyObject*, PyObject*) {
     static PyTypeObject type{};
@@ -522,6 +578,8 @@ const Row kRows[] = {
     ROW(same_matrices, SameMatrices),
     ROW(write_vec3, WriteVec3),
     ROW(echo_node, EchoNode),
+    ROW(new_spline, NewSpline),
+    ROW(new_image, NewImage),
     ROW(blend_codes, BlendCodes),
     ROW(node_tags, NodeTags),
     ROW(points_x, PointsX),
@@ -577,6 +635,8 @@ const Row kRows[] = {
     ROW(caught_log, TakeCaughtLog),
     Row{"label_fade", &LabelFade, false, {}},
     Row{"type_map_size", &TypeMapSize, false, {}},
+    Row{"engine_texture", &EngineTexture, false, {}},
+    Row{"as_bezier", &AsBezier, false, {}},
     Row{"add_unready_type", &AddUnreadyType, false, {}},
 };
 
@@ -634,6 +694,8 @@ extern "C" void init_pymirel_test() {
     pymirel_init_ccs(module);
     pymirel_init_cc_loader(module);
     pymirel_init_sp(module);
+    // The UI module's bridge from engine textures, as the client installs it.
+    SetEngineTextureBridge(&zubo::mirelui::TextureOfScriptTexture);
     const char* name = RunTimeName(typeid(ProbeNode)).c_str();
     DeclareType(name, &g_probeType);
     zubo::python::bind::pymirel_add_type(module, g_probeType,

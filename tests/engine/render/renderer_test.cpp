@@ -465,6 +465,40 @@ TEST(Renderer, AClearOperationReplacesTheTargetsClear) {
     RenderOperationPool::Instance().ReleaseList(list);
 }
 
+// A scene step into a view of the frame that clears its own area runs though its scene holds nothing:
+// its viewport and clear reach the device, after the frame's own clear.
+TEST(Renderer, AnEmptyEntryThatClearsItsOwnAreaStillRuns) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    scene.empty = true;
+    const uint8_t view = fixture.renderer->CreateScreenView();
+    ASSERT_NE(view, 0);
+    RenderOperationPool& pool = RenderOperationPool::Instance();
+    RenderOperationList* list = pool.AcquireList();
+    auto* viewport = static_cast<ViewportOp*>(pool.AcquireOp(kViewportOp));
+    viewport->right = 32;
+    viewport->bottom = 16;
+    viewport->maxDepth = 1.0f;
+    auto* clear = static_cast<ClearRenderTargetOp*>(pool.AcquireOp(kClearRenderTargetOp));
+    clear->flags = 1;
+    clear->color = 0xFF00C800;
+    clear->SetDepthClear(true, 1.0f);
+    list->push_back(viewport);
+    list->push_back(clear);
+    RenderOperationList* plain = pool.AcquireList();
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0xFF, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kSceneStepKind, view, &scene, plain);
+    fixture.renderer->AddRenderStep(kSceneStepKind, view, &scene, list);
+    fixture.renderer->RenderSteps();
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
+                                                              "DoSetRenderTarget", "Clear(3, 4278241280, 1, 0)"}));
+    EXPECT_EQ(fixture.Device().log->CallsOf("SetViewPort").back().args.substr(0, 12), "0, 0, 32, 16");
+    EXPECT_TRUE(list->empty());
+    pool.ReleaseList(list);
+    pool.ReleaseList(plain);
+}
+
 TEST(Renderer, CustomStepsBindAndClearTheBackBuffer) {
     FrameFixture fixture;
     ASSERT_TRUE(fixture.renderer->BeginFrame());

@@ -83,11 +83,13 @@ public:
     ModelSceneSettings GetModelSceneSettings() override { return settings; }
     const SceneMacro* GetSceneMacros() override { return macros.empty() ? nullptr : macros.data(); }
     uint32_t GetSceneMacroCount() override { return static_cast<uint32_t>(macros.size()); }
+    render::ProbeLighting GetLightProbes(const Vector3&) override { return probes; }
 
     ISharedSceneObject* shared = nullptr;
     int32_t occludeId = -1;
     ModelSceneSettings settings;
     std::vector<SceneMacro> macros;
+    render::ProbeLighting probes{};
 };
 
 }  // namespace zubo::world::testing

@@ -102,6 +102,7 @@ public:
     }
     void RefreshSubMeshInstancing() override { journal.push_back(label + " shadow refresh"); }
     bool UpdateCameraOcclusion() override { return occludes; }
+    void MarkDrawn() override {}
     uint32_t GetSubMeshCount() const override { return static_cast<uint32_t>(contexts.size()); }
     render::RenderContext* GetSubMeshRenderContext(uint32_t subMesh) override {
         return subMesh < contexts.size() ? contexts[subMesh] : nullptr;

@@ -1,7 +1,10 @@
 // The real program on a copy of the sample game whose scene switches its time of day on and whose content
 // folder holds a two-probe set, and whose lamps give way to two glass panes over a black card: the log
 // reports the probe set with its count, and the window ImageMagick's import grabs shows the panes blended
-// back to front, the nearer one last, at the points the script has the camera project.
+// back to front, the nearer one last, at the points the script has the camera project. The hero, lit by
+// the probes, draws the probe set's sample at its box's centre as numpy interpolates it; a box whose
+// camera auto-occlusion is on is not drawn while the camera's near plane cuts it, and its twin without the
+// switch is.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -20,37 +24,68 @@
 namespace {
 
 // The sample's lamps give way to the panes: a black card at z 6, blended whole, and a red pane at z 2 and a
-// blue one at z 4, each blending half its colour. Sixty frames on, once the scene draws, the log says where three
-// points fall on the screen: on the red pane alone, on the red pane in front of the blue one, and on the blue one alone
-// (the sample's camera looks from (0, 6, -8)).
-constexpr char kPanesScript[] = R"(import math3d
+// blue one at z 4, each blending half its colour (all to the left of the sample's middle, clear of the hero). Once the
+// box's three looks are logged, the log says where the hero's centre and three points fall on the screen: on the red
+// pane alone, on the red pane in front of the blue one, and on the blue one alone (the sample's camera looks from
+// (0, 6, -8)).
+constexpr char kPanesScript[] = R"(import time
+
+import math3d
 
 import battle
 
-PANES = (('card', (0.0, 2.0, 6.0), (3.0, 3.0, 1.0)), ('pane_red', (0.0, 2.0, 2.0), (1.0, 1.0, 1.0)),
-         ('pane_blue', (1.5, 2.5, 4.0), (1.0, 1.0, 1.0)))
-POINTS = (('red', (-1.3, 2.0, 2.0)), ('both', (1.2, 2.5, 2.0)), ('blue', (0.5, 3.2, 4.0)))
+PANES = (('card', (-5.0, 2.0, 6.0), (3.0, 3.0, 1.0)), ('pane_red', (-5.0, 2.0, 2.0), (1.0, 1.0, 1.0)),
+         ('pane_blue', (-3.5, 2.5, 4.0), (1.0, 1.0, 1.0)))
+POINTS = (('red', (-6.3, 2.0, 2.0)), ('both', (-3.8, 2.5, 2.0)), ('blue', (-4.5, 3.2, 4.0)))
 
 models = []
 shown = None
+box = None
+twin = None
 frames = 0
-step_battle = battle.logic
+steps = 0
+since = 0.0
 
 
 def report():
-    global frames
-    step_battle()
+    global frames, steps, since
+    import hero
+    import view
+    # The battle stands still, and the hero with it.
     frames += 1
-    if frames != 60:
-        return
     camera = shown.active_camera
+    if frames == 1:
+        # Between the probes, unequally near them, in front of the wall.
+        hero.follow = lambda: None
+        hero.body.position = math3d.vector(6.8, 0.0, 8.5)
+        hero.body.probe_lighting_enable = True
+    # A few drawn frames apart (logic frames may come faster): the box from the sample's eye, with the camera
+    # inside it, and from the eye again.
+    if frames < 20 or steps == 3 or time.time() - since < 0.3:
+        return
+    print 'sample: box drawn %s %s, its twin %s' % (box.is_visible_in_this_frame(), ('before', 'inside', 'after')[steps],
+                                                  twin.is_visible_in_this_frame())
+    if steps == 0:
+        # The near plane, 1 ahead, through the box's middle: the far half stays in view.
+        eye = box.center_w
+        eye.z -= 1.0
+        camera.set_placement(eye, math3d.vector(0.0, 0.0, 1.0), math3d.vector(0.0, 1.0, 0.0))
+    elif steps == 1:
+        view.place(view.EYE)
+    steps += 1
+    since = time.time()
+    if steps != 3:
+        return
+    centre = hero.body.center_w
+    x, y = camera.world_to_screen(centre)
+    print 'sample: hero centre %f %f %d %d' % (centre.x, centre.z, x, y)
     for name, at in POINTS:
         x, y = camera.world_to_screen(math3d.vector(*at))
         print 'sample: pane point %s %d %d' % (name, x, y)
 
 
 def start(scene):
-    global shown
+    global shown, box, twin
     import world
     shown = scene
     for name, position, scale in PANES:
@@ -58,8 +93,39 @@ def start(scene):
         model.position = math3d.vector(*position)
         model.scale = math3d.vector(*scale)
         models.append(model)
+    box = world.model('props/crate.gim', scene)
+    box.position = math3d.vector(3.0, 0.0, 3.0)
+    box.cam_auto_occlusion = True
+    # In the same place without the switch, drawn while the camera stands in the box.
+    twin = world.model('props/crate.gim', scene)
+    twin.position = box.position
     battle.logic = report
 )";
+
+// The hero's body shows the first three values of its blended probe lighting (the +x, -x and +y faces
+// of the ambient cube) over 8, skinned as the sample's own skinned effect skins it.
+void LightTheHeroByTheProbes(const std::filesystem::path& res) {
+    const std::filesystem::path shaders = res / "common" / "shader";
+    std::string effect = zubo::testing::ReadTextFile((shaders / "skinned.zfx").string());
+    const size_t supported = effect.find("Supported GPU_SKIN_ENABLE");
+    ASSERT_NE(supported, std::string::npos);
+    effect.insert(supported, "Supported TOD_PROBE_GI_ENABLE Probe TRUE;");
+    const size_t bones = effect.find("float4 SkinBones");
+    ASSERT_NE(bones, std::string::npos);
+    effect.insert(bones, "float4 TodProbe[3] : TodProbeGI;\n");
+    const size_t pixel = effect.find("\"skinned.ps\"");
+    ASSERT_NE(pixel, std::string::npos);
+    effect.replace(pixel, 12, "\"probe_lit.ps\"");
+    std::ofstream(shaders / "probe_lit.zfx") << effect;
+    std::ofstream(shaders / "probe_lit_gl.ps")
+        << "precision highp float;\nuniform vec4 TodProbe[3];\n"
+           "void PSMain() { gl_FragColor = vec4(TodProbe[0].xyz / 8.0, 1.0); }\n";
+    std::ofstream(res / "character" / "walker.mtg")
+        << "<MaterialGroup Version='0,0,1,3' Name='walker' MaterialCount='1'><Material_0 Type='0' "
+           "Id='00000000-00000000-00000000-00000000'><Material Version='0,0,1,3' Name='Body'><ShaderMacro>"
+           "<Macro0 Key='TOD_PROBE_GI_ENABLE' Val='TRUE'/></ShaderMacro><Technique Type='Effect' "
+           "TechName='common/shader/probe_lit.zfx::Main'/><ParamTable/></Material></Material_0></MaterialGroup>";
+}
 
 struct PaneLook {
     const char* name;
@@ -111,7 +177,7 @@ void GiveTheSceneATimeOfDay(const std::filesystem::path& res) {
            "PX=\"6\" NX=\"5\" PY=\"4\" NY=\"3\" PZ=\"2\" NZ=\"1\"/></Global></LightProbes>";
 }
 
-TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackToFront) {
+TEST(SceneDrawingProgramTest, TheTimeOfDayLightsTheHeroByItsProbesAndGlassPanesBlendBackToFront) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-scene-drawing-test");
     ASSERT_FALSE(scratch.Path().empty());
@@ -126,6 +192,7 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
                                  PaneLook{"pane_blue", {0, 0, 255}, "0.5"}})
         WritePane(res, look);
     GiveTheSceneATimeOfDay(res);
+    LightTheHeroByTheProbes(res);
     std::ofstream(folder / "script" / "lamps.py") << kPanesScript;
 
     const zubo::testing::ClientRunningElsewhere elsewhere;
@@ -146,6 +213,34 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
 
     EXPECT_NE(log.find("sample_content loaded: 2 probes"), std::string::npos) << log;
     EXPECT_EQ(log.find("Time of day file"), std::string::npos) << log;
+    for (const char* line :
+         {"sample: box drawn True before, its twin True", "sample: box drawn False inside, its twin True",
+          "sample: box drawn True after, its twin True"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+    // numpy's interpolation of the probe document at the hero's centre, in the hero's pixel there.
+    const std::vector<float> hero = zubo::testing::LoggedNumbers(log, "sample: hero centre");
+    ASSERT_EQ(hero.size(), 4u) << log;
+    const std::string points = scratch.Path().string() + "/hero_point.txt";
+    std::ofstream(points) << hero[0] << ' ' << hero[1] << '\n';
+    std::istringstream sampled(zubo::testing::CommandOutput(
+        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_TOD_PROBE_REFERENCE + " " +
+        (res / "scene" / "sample_content" / "tod" / "tod_probe.xml").string() + " " + points));
+    std::array<float, 3> probe{-1.0f, -1.0f, -1.0f};
+    sampled >> probe[0] >> probe[1] >> probe[2];
+    ASSERT_TRUE(sampled) << hero[0] << " " << hero[1];
+    const auto pixelAt = [&pixels](int x, int y) {
+        return reinterpret_cast<const unsigned char*>(pixels.data()) +
+               size_t{3} * (size_t{1} * y * zubo::testing::kSampleWindowWidth + x);
+    };
+    const int heroX = static_cast<int>(hero[2]);
+    const int heroY = static_cast<int>(hero[3]);
+    ASSERT_EQ(pixels.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
+    ASSERT_TRUE(heroX >= 0 && heroX < zubo::testing::kSampleWindowWidth && heroY >= 0 &&
+                heroY < zubo::testing::kSampleWindowHeight)
+        << heroX << " " << heroY;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixelAt(heroX, heroY)[c], probe[static_cast<size_t>(c)] / 8.0f * 255.0f, 3.0f) << "channel " << c;
 
     // Over black: half the red alone, half the blue alone; where the red pane stands in front, half the
     // red over half of half the blue, where front to back would give the other mix.
@@ -153,7 +248,6 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
         const char* point;
         std::array<float, 3> colour;
     };
-    ASSERT_EQ(pixels.size(), size_t{3} * zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight);
     for (const Expected& e : {Expected{"red", {127.5f, 0.0f, 0.0f}}, Expected{"both", {127.5f, 0.0f, 63.75f}},
                               Expected{"blue", {0.0f, 0.0f, 127.5f}}}) {
         const std::vector<float> at = zubo::testing::LoggedNumbers(log, std::string("sample: pane point ") + e.point);
@@ -162,8 +256,7 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLoadsItsProbesAndGlassPanesBlendBackTo
         const int y = static_cast<int>(at[1]);
         ASSERT_TRUE(x >= 0 && x < zubo::testing::kSampleWindowWidth && y >= 0 && y < zubo::testing::kSampleWindowHeight)
             << e.point << " " << x << " " << y;
-        const auto* pixel = reinterpret_cast<const unsigned char*>(pixels.data()) +
-                            size_t{3} * (size_t{1} * y * zubo::testing::kSampleWindowWidth + x);
+        const unsigned char* pixel = pixelAt(x, y);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(pixel[c], e.colour[static_cast<size_t>(c)], 3.0f) << e.point << " channel " << c;
     }

@@ -18,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "tests/engine/collision/bullet/plain_ragdoll.h"
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -223,8 +224,9 @@ TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) 
 }
 
 // Appended to the sample's view module: the leg of skin_body.gim stands at the origin; once it has
-// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and a frame
-// later the script logs the foot's place and the records along the chain from the root down.
+// been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and the script
+// logs the foot's place and the records along the chain from the root down in the same call. The pull
+// lasts until the leg's next step: a frame later the foot is back at its rest.
 constexpr char kIKViewAddition[] = R"(
 
 import frame_counter
@@ -243,9 +245,11 @@ def start(scene):
     def logic():
         frame_counter.logic()
         frames[0] += 1
-        if frames[0] == 3:
+        if frames[0] == 4:
+            foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
+            print 'sample: later foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
+        elif frames[0] == 3:
             print 'sample: pulled %s' % leg.two_bone_ik('foot', math3d.vector(0.5, 0.5, 0.8), 1.0)
-        elif frames[0] == 4:
             foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
             chain = [leg.get_bone_prs(b) for b in ('root', 'hip', 'knee', 'foot')]
             print 'sample: foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
@@ -273,7 +277,7 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
     const std::string logFile = (folder / "log" / "log.txt").string();
-    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: chain ")) << zubo::testing::ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: later foot at ")) << zubo::testing::ReadTextFile(logFile);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -300,8 +304,134 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     EXPECT_NEAR(foot[0], x, 1e-3f);
     EXPECT_NEAR(foot[1], y, 1e-3f);
     EXPECT_NEAR(foot[2], z, 1e-3f);
-    // The pull moved the foot off its rest at the origin.
+    // The pull moved the foot off its rest at the origin, until the next step.
     EXPECT_GT(std::abs(foot[0]) + std::abs(foot[2]), 0.1f);
+    const std::vector<float> later = LoggedNumbers(log, "sample: later foot at ");
+    ASSERT_EQ(later.size(), 3u) << log;
+    EXPECT_LT(std::abs(later[0]) + std::abs(later[1]) + std::abs(later[2]), 1e-4f) << log;
+}
+
+// The leg's mesh with a "Physics" section: boxes on the knee and the hip, welded by a hinge whose limits
+// hold it shut; dropped onto a box floor away from the sample's stage, it lands flat and rests.
+constexpr char kFallingModel[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Model Mesh="skin_body.mesh"><SubMesh><Mesh0 Name="skin_fall0" MtlIdx="0"/></SubMesh><GisFiles><G0 value="skin_anims.gis"/></GisFiles>
+<Physics><RigidBodys>
+<B0 BoneName="knee" RBType="Box" Size="0.6 0.75 0.6" Mass="10"/>
+<B1 BoneName="hip" RBType="Box" Size="0.6 0.75 0.6" Mass="10"/>
+</RigidBodys><Constraints>
+<C0 ConstraintType="HingeConstraint" RigidBodyAIndex="1" RigidBodyBIndex="0" LocalPositionA="0 0 0.3" LocalPositionB="0 1.5 0" Limit="0 0 0"/>
+</Constraints></Physics>
+<PhysicsSound ActiveSound="sound/fall.fev:event/start"><RigidBodys><B0 Sound="thump"/></RigidBodys></PhysicsSound></Model>
+)";
+
+// Appended to the sample's view module: the model stands 2 m above the floor's top; a few frames on its
+// physics switch goes on, each second the script logs the ragdoll's centre of mass, after four seconds it
+// blows the ragdoll up from inside the floor below it and logs the centre half a second later.
+constexpr char kFallingViewAddition[] = R"(
+
+import time
+import frame_counter
+import render
+held = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import game3d
+    import world
+    game3d.load_plugin('collision.dll')
+    import collision
+    floor = collision.col_object(collision.BOX, math3d.vector(4.0, 1.0, 4.0), 0xFFFF, 0xFFFF)
+    floor.position = math3d.vector(20.0, -1.0, 8.0)
+    scene.scene_col.add_object(floor)
+    body = world.model('skin_fall.gim', scene)
+    body.position = math3d.vector(20.0, 2.0, 8.0)
+    print 'sample: has_physics %s' % body.has_physics
+    held.extend([floor, body])
+    state = {'frames': 0, 'since': None, 'logged': 0, 'exploded': None}
+
+    def centre(text):
+        c = body.get_center_of_mass()
+        print 'sample: %s %.6f %.6f %.6f' % (text, c.x, c.y, c.z)
+
+    def logic():
+        frame_counter.logic()
+        state['frames'] += 1
+        if state['frames'] == 5:
+            body.physics_enable = True
+            print 'sample: physics_enable %s' % body.physics_enable
+            state['since'] = time.time()
+        if state['since'] is None:
+            return
+        elapsed = time.time() - state['since']
+        if state['exploded'] is None:
+            if elapsed >= state['logged'] + 1:
+                state['logged'] += 1
+                centre('centre of mass at %d s' % state['logged'])
+            if state['logged'] == 4:
+                body.explode(math3d.vector(20.0, -0.5, 8.0), 3.0, 200.0)
+                state['exploded'] = time.time()
+        elif time.time() - state['exploded'] >= 0.5:
+            centre('centre of mass after the explosion')
+            state['exploded'] = float('inf')
+
+    render.logic = logic
+)";
+
+// The same two boxes and weld in plain Bullet, stepped 1/60 s at a time for five seconds: the centre of
+// mass at rest, engine frame.
+std::vector<double> PlainFallingRestCentre() {
+    zubo::testing::PlainRagdollWorld plain(btVector3(0, -10, 0));
+    // The floor keeps the module's default margin (1.0).
+    plain.AddFloor(btVector3(4, 1, 4), btVector3(20, -1, -8), 1);
+    zubo::world::PhysicsDescription description;
+    const btVector3 half(btScalar(0.6), btScalar(0.75), btScalar(0.6));
+    description.bodies = {zubo::testing::RagdollBody("Box", "knee", half, 10),
+                          zubo::testing::RagdollBody("Box", "hip", half, 10)};
+    description.constraints = {zubo::testing::RagdollJoint("HingeConstraint", 1, 0, btVector3(0, 0, 0),
+                                                           btVector3(0, 0, btScalar(0.3)), btVector3(0, 1.5, 0))};
+    const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    const size_t first = plain.AddRagdoll(
+        {btTransform(identity, btVector3(20, 3.5, btScalar(-8.3))), btTransform(identity, btVector3(20, 5, -8))},
+        description);
+    for (int step = 0; step < 300; ++step)
+        plain.Step();
+    const btVector3 centre =
+        (plain.Body(first).getWorldTransform().getOrigin() + plain.Body(first + 1).getWorldTransform().getOrigin()) / 2;
+    return {centre.x(), centre.y(), -centre.z()};
+}
+
+TEST(SkinnedModelProgramTest, ASkinnedModelsPhysicsSectionFallsAsARagdollOntoAFloor) {
+    ZUBO_REQUIRE_DISPLAY();
+    const zubo::testing::ScratchFolder scratch("zubo-ragdoll-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    for (const char* file : {"skin_body.mesh", "skin_anims.gis", "skin_anims.ags"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    std::ofstream(folder / "res" / "skin_fall.gim") << kFallingModel;
+    const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+    std::ofstream(folder / "script" / "view.py") << sampleView << kFallingViewAddition;
+
+    const std::string log =
+        zubo::testing::RunSampleToLine(folder, scratch, "sample: centre of mass after the explosion");
+    EXPECT_NE(log.find("sample: has_physics True"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: physics_enable True"), std::string::npos) << log;
+    const std::vector<float> first = LoggedNumbers(log, "sample: centre of mass at 1 s ");
+    const std::vector<float> rest = LoggedNumbers(log, "sample: centre of mass at 4 s ");
+    const std::vector<float> blown = LoggedNumbers(log, "sample: centre of mass after the explosion ");
+    ASSERT_EQ(first.size(), 3u) << log;
+    ASSERT_EQ(rest.size(), 3u) << log;
+    ASSERT_EQ(blown.size(), 3u) << log;
+    // Starting at 4.25 m up it falls (how far by the first second depends on the frames a loaded machine
+    // draws) and rests on the floor as plain Bullet's boxes do.
+    EXPECT_LE(first[1], 4.26f);
+    const std::vector<double> plain = PlainFallingRestCentre();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rest[i], plain[i], 0.02) << i << "\n" << log;
+    EXPECT_GT(blown[1], rest[1] + 0.5f) << log;
+    for (const char* line : {"Ragdoll", "BoneMotionState", "thread unsafe"})
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The real program on a copy of the sample game: the game's script steps a skinned leg itself each frame
 // while the scene does too, moves a model and reads where it and a model it carries stand in the same
 // call, and, with a slow
-// camera shake running, projects a marker's centre to the screen and picks the ray at that pixel. numpy
+// camera shake running, projects a marker's centre to the screen and picks the ray at that pixel. A bent
+// leg turns its head toward a point every frame, answers its bones' boxes, and gives its face-morph
+// offsets to another leg's mesh once it has some. numpy
 // (tests/engine/zbwin32/fixtures/world_steps_reference.py) checks the leg's root against one step a
-// frame and the pixel and the ray against the shaken view; the window ImageMagick's import grabs shows
-// the marker at the pixel.
+// frame, the pixel and the ray against the shaken view, the head's turn against the hold angle and the
+// boxes against the bent leg's corners; the window ImageMagick's import grabs shows the marker at the
+// pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,8 +42,11 @@ constexpr char kStepsViewAddition[] = R"(
 
 import frame_counter
 import game3d
+import math
 import render
 held = []
+# Ahead of the bent leg's head, a little over half a radian off its forward axis.
+LOOK_AT = (0.0, 6.0, 26.0)
 sample_start = start
 CENTRE = (0.5, 2.0, 7.0)
 
@@ -51,6 +57,15 @@ def numbers(matrix):
 
 def vector(v):
     return '%.9g %.9g %.9g' % (v.x, v.y, v.z)
+
+
+def head_angle(model, point):
+    m = model.get_bone_matrix('head', 1)
+    f = [m.get(2, c) for c in range(3)]
+    p = m.translation
+    d = [point.x - p.x, point.y - p.y, point.z - p.z]
+    dot = sum(a * b for a, b in zip(f, d))
+    return math.acos(dot / (sum(a * a for a in f) ** 0.5 * sum(a * a for a in d) ** 0.5))
 
 
 def start(scene):
@@ -70,7 +85,15 @@ def start(scene):
     marker.scale = math3d.vector(0.3, 0.3, 1.0)
     shake = world.sfx('fx/shake.sfx', scene=scene)
     shake.position = math3d.vector(0.0, 0.0, 10.0)
-    held.extend([body, mover, carried, marker, shake])
+    # A bent leg looks at a point; a second one takes its face-morph offsets on its own mesh.
+    looker = world.model('skin_bend.gim', scene)
+    looker.position = math3d.vector(-4.0, 0.0, 20.0)
+    looker.get_anim_ctrl(world.ANIM_TYPE_SKELETAL).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)
+    face = world.model('skin_bend.gim', scene)
+    face.position = math3d.vector(4.0, 0.0, 20.0)
+    target = math3d.vector(*LOOK_AT)
+    angles = []
+    held.extend([body, mover, carried, marker, shake, looker, face])
     frames = [0]
 
     def logic():
@@ -79,6 +102,9 @@ def start(scene):
         if frames[0] == 1:
             walk.play_animation('Walk', 0.0, world.TRANSIT_TYPE_NONE, 0.0, world.PLAY_FLAG_LOOP)
         body.update()
+        if frames[0] >= 5:
+            angles.append(head_angle(looker, target))
+            looker.look_at_camera('head', target, 0.3, 1.5)
         root = body.get_bone_matrix('root', world.SPACE_TYPE_WORLD)
         print 'sample: frame %d %.6f root %s' % (frames[0], game3d.get_frame_delta_time(), numbers(root))
         if frames[0] != 60:
@@ -98,6 +124,14 @@ def start(scene):
         print 'sample: ray origin %s' % vector(origin)
         print 'sample: ray direction %s' % vector(direction)
         print 'sample: centre on the screen at %d %d' % (x, y)
+        print 'sample: head %s' % ' '.join('%.6f' % a for a in angles)
+        for b in range(looker.get_bone_count()):
+            print 'sample: bone box %d %s' % (b, vector(looker.get_bone_bounding_box(b)))
+        mesh = face.get_segment_filename_by_idx(0)
+        idle = face.apply_face_morph(looker, 'skin_bend0', mesh)
+        looker.start_face_morph()
+        looker.set_face_morph_bone_prs('hip', math3d.vector(0.2, 0.0, 0.0))
+        print 'sample: face morph %s without offsets, %s with' % (idle, face.apply_face_morph(looker, 'skin_bend0', mesh))
 
     render.logic = logic
 )";
@@ -108,7 +142,8 @@ TEST(WorldStepsProgramTest, OneStepAFrameAReadAfterAWriteAndAPickUnderTheShake) 
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
     for (const char* file : {"head.gim", "head.mesh", "picked.gim", "picked.mesh", "skin_body.gim", "skin_body.mesh",
-                             "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags"})
+                             "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags", "skin_bend.gim",
+                             "skin_bend.mesh", "skin_bend.gis"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
     std::filesystem::create_directories(folder / "res" / "fx");
     std::ofstream(folder / "res" / "fx" / "shake.sfx") << kSlowShake;
@@ -137,6 +172,7 @@ TEST(WorldStepsProgramTest, OneStepAFrameAReadAfterAWriteAndAPickUnderTheShake) 
     ASSERT_GE(moved.size(), 3u) << log;
     EXPECT_NE(log.find("to 4 1 12, matrix at 4 1 12\n"), std::string::npos) << log;
     EXPECT_NE(log.find("sample: carried to 4 3 12\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: face morph False without offsets, True with\n"), std::string::npos) << log;
 
     const zubo::testing::CommandResult check = zubo::testing::RunShell(
         std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/world_steps_reference.py ") + logFile);

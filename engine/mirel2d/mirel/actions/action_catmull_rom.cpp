@@ -4,6 +4,7 @@
 
 #include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirel2d {
 
@@ -27,6 +28,12 @@ bool CardinalSplineTo::initWithDuration(float seconds, PointArray* controlPoints
 }
 
 void CardinalSplineTo::setPoints(PointArray* value) { replaceRetained(&points, value); }
+
+void CardinalSplineTo::updatePosition(Vec2& newPos) {
+    if (getTarget() != nullptr) {
+        getTarget()->setPosition(newPos);
+    }
+}
 
 bool CatmullRomTo::initWithDuration(float seconds, PointArray* controlPoints) {
     return CardinalSplineTo::initWithDuration(seconds, controlPoints, kCatmullRomTension);

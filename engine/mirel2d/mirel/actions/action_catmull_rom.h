@@ -24,7 +24,7 @@ private:
 };
 
 // Of the spline actions only the initialisers exist, for the script side to keep its meaning:
-// nothing moves along the points (an update only logs).
+// nothing moves along the points (an update only logs); updatePosition places the target.
 class CardinalSplineTo : public ActionInterval {
 public:
     CardinalSplineTo() = default;
@@ -34,6 +34,8 @@ public:
     PointArray* getPoints() const { return points; }
     void setPoints(PointArray* value);
     float getTension() const { return tension; }
+    // Places the target, when there is one, at the point.
+    virtual void updatePosition(Vec2& newPos);
 
 private:
     PointArray* points = nullptr;

@@ -21,6 +21,9 @@ struct UISwitches {
     float ttfLetterCacheRatio = 0.2f;
     // Font files are read through a mapping of the file rather than into memory.
     bool fontFileMapping = true;
+    // Above 0, every logic step advances the UI's clock by this many seconds, whatever the wall
+    // clock did: tests picture actions and transitions at chosen times with it.
+    float fixedFrameStep = 0.0f;
 };
 
 UISwitches& uiSwitches();

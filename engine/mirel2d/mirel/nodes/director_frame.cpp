@@ -45,6 +45,8 @@ void Director::measureDeltaTime() {
     if (nextDeltaTimeZero) {
         deltaTime = 0.0f;
         nextDeltaTimeZero = false;
+    } else if (const float step = uiSwitches().fixedFrameStep; step > 0.0f) {
+        deltaTime = step;
     } else {
         deltaTime =
             static_cast<float>((now.tv_sec - lastUpdate.tv_sec) + (now.tv_usec - lastUpdate.tv_usec) / 1000000.0f);

@@ -53,6 +53,8 @@ public:
     // Takes effect at the shaders' next compile.
     void addDefine(const std::string& name, const std::string& value);
     void use();
+    // Nothing to reset: the pair keeps its shaders and constants.
+    void reset() {}
     // Reads the pair's constants again: built-ins by index, the others by name (an array by the
     // name before its "[").
     void updateUniforms();

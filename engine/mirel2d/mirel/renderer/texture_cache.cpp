@@ -46,6 +46,20 @@ bool ValveOn() { return uiSwitches().lruCacheEnabled; }
 
 bool SeparateAlphaOn() { return uiSwitches().loadSeparateAlphaFile; }
 
+// An alpha file is optional: looking for one that is not there reports no missing file, which
+// would otherwise come at every load of every picture without one.
+class QuietSearch {
+public:
+    QuietSearch() : files(FileUtils::getInstance()), notify(files->isPopupNotify()) { files->setPopupNotify(false); }
+    ~QuietSearch() { files->setPopupNotify(notify); }
+    QuietSearch(const QuietSearch&) = delete;
+    QuietSearch& operator=(const QuietSearch&) = delete;
+
+private:
+    FileUtils* files;
+    bool notify;
+};
+
 }  // namespace
 
 TextureCache::TextureCache(Scheduler* owner) : scheduler(owner) {
@@ -179,6 +193,7 @@ Texture2D* TextureCache::addImageWithAlphaFile(const std::string& path, const st
         insert(fullPath, texture);
     }
     if (const std::string alphaName = separateAlphaNameOf(path); !alphaName.empty()) {
+        const QuietSearch quiet;
         if (Texture2D* alpha = addImage(alphaName, false)) {
             texture->setSeparateAlphaTexture(alpha);
         }
@@ -229,7 +244,10 @@ void TextureCache::addImageAsync(const std::string& path, const Callback& callba
     Callback onLoaded = callback;
     const std::string alphaName = SeparateAlphaOn() ? separateAlphaNameOf(path) : std::string();
     if (!alphaName.empty()) {
-        const std::string alphaPath = files->fullPathForFilename(alphaName);
+        const std::string alphaPath = [&] {
+            const QuietSearch quiet;
+            return files->fullPathForFilename(alphaName);
+        }();
         if (!alphaPath.empty()) {
             // Both files arrive (or fail) before the user hears of the main one.
             auto arrived = std::make_shared<int>(0);

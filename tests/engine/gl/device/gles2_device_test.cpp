@@ -173,6 +173,50 @@ TEST_F(GLDeviceTest, ClearHonoursViewportColourMaskAndDepthRange) {
     EXPECT_FLOAT_EQ(range[1], 0.75f);
 }
 
+// A clear covers the viewport alone, as the engine's devices clear (GL's own clear ignores it), also
+// a viewport that reaches outside the target, which is clipped; the scissor GL had comes back.
+TEST_F(GLDeviceTest, AClearStaysInsideTheViewport) {
+    RecordedScissor::scissors.clear();
+    RecordedScissor::real = GL.glScissor;
+    GL.glScissor = &RecordedScissor::Scissor;
+    device->Clear(kClearColor, math3d::Color32(0xFF000000u), 1.0f, 0);
+    device->SetViewPort(Viewport{100, 200, 300, 400, 0.0f, 1.0f});
+    device->Clear(kClearColor, math3d::Color32(0xFFFF0000u), 1.0f, 0);
+    device->SetViewPort(Viewport{-50, -40, 50, 60, 0.0f, 1.0f});
+    device->Clear(kClearColor, math3d::Color32(0xFF00FF00u), 1.0f, 0);
+    const struct {
+        int x, y;
+        uint32_t rgb;
+    } pixels[] = {
+        {100, 200, 0xFF0000u}, {299, 399, 0xFF0000u}, {99, 200, 0u}, {100, 400, 0u},
+        {0, 0, 0x00FF00u},     {49, 59, 0x00FF00u},   {50, 30, 0u},  {30, 60, 0u},
+    };
+    for (const auto& pixel : pixels) {
+        EXPECT_EQ(PixelFromTop(pixel.x, pixel.y), pixel.rgb) << pixel.x << "," << pixel.y;
+    }
+    // Each bounded clear gives GL the whole target's scissor back.
+    ASSERT_EQ(RecordedScissor::scissors.size(), 5u);
+    EXPECT_EQ(RecordedScissor::scissors[1], (std::array<int, 4>{100, kHeight - 400, 200, 200}));
+    EXPECT_EQ(RecordedScissor::scissors[3], (std::array<int, 4>{0, kHeight - 60, 50, 60}));
+    EXPECT_EQ(RecordedScissor::scissors[4], RecordedScissor::scissors[0]);
+    GLboolean scissorTest = 1;
+    GL.glGetBooleanv(GL_SCISSOR_TEST, &scissorTest);
+    EXPECT_FALSE(scissorTest);
+    // A scissor already on the viewport, as a scene's step sets it, is not sent again.
+    device->SetScissorRect({200, 100, 260, 140});
+    device->SetViewPort(Viewport{200, 100, 260, 140, 0.0f, 1.0f});
+    device->Clear(kClearColor, math3d::Color32(0xFFFFFF00u), 1.0f, 0);
+    EXPECT_EQ(PixelFromTop(200, 100), 0xFFFF00u);
+    EXPECT_EQ(PixelFromTop(260, 100), 0u);
+    EXPECT_EQ(RecordedScissor::scissors.size(), 6u);
+    device->SetViewPort(Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f});
+    device->Clear(kClearColor, math3d::Color32(0xFF0000FFu), 1.0f, 0);
+    EXPECT_EQ(PixelFromTop(0, 0), 0x0000FFu);
+    EXPECT_EQ(PixelFromTop(kWidth - 1, kHeight - 1), 0x0000FFu);
+    EXPECT_EQ(RecordedScissor::scissors.size(), 6u);
+    GL.glScissor = RecordedScissor::real;
+}
+
 TEST_F(GLDeviceTest, ClearReenablesDepthWrites) {
     device->ApplyRenderState(kRsDepthWrite, 0);
     device->FlushRenderStates();

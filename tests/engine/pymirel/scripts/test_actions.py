@@ -261,6 +261,30 @@ class FactoriesTest(unittest.TestCase):
         self.assertEqual(error_of(cc.Action), 'RuntimeError: Use Action::create() instead')
         self.assertEqual(error_of(cc.ReverseTime), 'RuntimeError: Use ActionInterval::create() instead')
 
+    def test_the_bezier_sizes_are_those_of_the_wrapped_action(self):
+        moved = cc.MoveBy.create(1.0, cc.Vec2(3, 4)).GetMemSize()
+        for name in ('BezierBy', 'BezierTo'):
+            bezier = probe.as_bezier(name)
+            self.assertIs(type(bezier), getattr(cc, name))
+            self.assertEqual((bezier.GetMemSize(), cc.BezierBy.GetMemSize(bezier), cc.Action.GetMemSize(bezier)),
+                             (moved, moved, moved))
+            self.assertEqual(error_of(bezier.GetMemSize, 1), 'TypeError: function takes exactly 0 arguments (1 given)')
+
+    def test_a_spline_places_its_target_at_a_position(self):
+        spline = probe.new_spline()
+        self.assertIsInstance(spline, cc.CardinalSplineTo)
+        point = cc.Vec2(7, 9)
+        self.assertIsNone(spline.updatePosition(point))
+        node = cc.Node.create()
+        spline.startWithTarget(node)
+        self.assertIsNone(spline.updatePosition(point))
+        position = node.getPosition()
+        self.assertEqual((position.x, position.y), (7.0, 9.0))
+        self.assertEqual((point.x, point.y), (7.0, 9.0))
+        self.assertIs(type(spline.getPoints()), cc.PointArray)
+        self.assertEqual(error_of(spline.updatePosition, (1, 2)),
+                         'RuntimeError: cannot convert argument 1 to mirel2d::Vec2')
+
     def test_a_destroyed_action_names_its_wrappers(self):
         action = cc.MoveBy.create(1.0, cc.Vec2(1, 2))
         speed = cc.Speed.create(action, 1)
@@ -470,16 +494,10 @@ class EffectsTest(unittest.TestCase):
         self.assertLess(doc.index('create ( float t , Scene * s ) ;'), doc.index('Orientation o'))
 
 
-# Rows whose toolkit operation does not exist yet: the toolkit has no Bezier actions and its splines
-# do not move.
-NOT_IN_THE_TOOLKIT = {('BezierBy', 'GetMemSize'), ('BezierTo', 'GetMemSize'), ('CardinalSplineTo', 'updatePosition')}
-
-
 class MethodTablesTest(unittest.TestCase):
     def test_each_type_has_its_own_methods(self):
         differing = []
         for name, methods in sorted(OWN_METHODS.items()):
-            methods = [method for method in methods if (name, method) not in NOT_IN_THE_TOOLKIT]
             have = sorted(attribute for attribute in vars(getattr(cc, name)) if not attribute.startswith('__'))
             if have != methods:
                 differing.append((name, sorted(set(have) - set(methods)), sorted(set(methods) - set(have))))

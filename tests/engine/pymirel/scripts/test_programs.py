@@ -41,6 +41,15 @@ class ProgramRowsTest(unittest.TestCase):
         self.assertIsNone(program.setUniformsForBuiltins(cc.Mat4()))
         self.assertIsNone(program.setUniformsForBuiltins())
 
+    def test_reset_changes_no_uniform(self):
+        program = cc.GLProgramCache.getInstance().getGLProgram('ShaderPositionTextureColor')
+        state = cc.GLProgramState.getOrCreateWithGLProgram(program)
+        before = (state.getUniformCount(), program.usesModelViewMatrix(), program.isTextureUseOnlyAlpha())
+        self.assertIsNone(program.reset())
+        self.assertEqual((state.getUniformCount(), program.usesModelViewMatrix(), program.isTextureUseOnlyAlpha()),
+                         before)
+        self.assertEqual(error_of(program.reset, 1), 'TypeError: function takes exactly 0 arguments (1 given)')
+
     def test_states_and_their_cache(self):
         program = cc.GLProgram.create()
         state = cc.GLProgramState.create(program)

@@ -5,6 +5,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -115,6 +116,50 @@ class TextureCacheRowsTest(unittest.TestCase):
         self.cache.setCachedFreeTextureMemValve(1.5)
         self.assertEqual(self.cache.getCachedFreeTextureMemValve(), 1.5)
         self.assertIsNone(self.cache.tick(0.0))
+
+
+CUBE = 2
+
+
+class EngineTextureRefusalsTest(unittest.TestCase):
+    def tearDown(self):
+        probe.drain()
+
+    def test_what_the_factories_refuse_makes_nothing_and_keeps_the_texture(self):
+        # This runner has no UI renderer over an engine device: a texture that passes every check
+        # still finds no device texture to share.
+        unshared = 'TypeError: convert to texture normal failed!'
+        cases = [
+            (CUBE, 0, cc.Texture2D.createWithITexture, 'TypeError: try to init mirel rt with non-normal texture!'),
+            (CUBE, 0, cc.RenderTexture.createWithITexture,
+             'TypeError: try to init mirel rt with non-normal texture!'),
+            (1, 2, cc.RenderTexture.createWithITexture, 'TypeError: texture usage error!'),
+            (1, 7, cc.RenderTexture.createWithITexture, 'TypeError: texture usage error!'),
+            (1, 2, cc.Texture2D.createWithITexture, unshared),
+            (1, 1, cc.RenderTexture.createWithITexture, unshared),
+        ]
+        for kind, usage, factory, text in cases:
+            texture = probe.engine_texture(kind, usage)
+            references = sys.getrefcount(texture)
+            self.assertEqual(error_of(factory, texture), text, (kind, usage, factory.__name__))
+            self.assertEqual(sys.getrefcount(texture), references, (kind, usage))
+        self.assertEqual(error_of(cc.RenderTexture.createWithITexture, 1), 'TypeError: a render.texture is required!')
+
+
+class ImageRowsTest(unittest.TestCase):
+    def test_save_image_to_png_writes_nothing(self):
+        folder = tempfile.mkdtemp()
+        try:
+            path = os.path.join(folder, 'image.png')
+            image = probe.new_image()
+            self.assertIs(image.saveImageToPNG(path, True), False)
+            self.assertIs(image.saveImageToPNG(path, False), False)
+            self.assertEqual(os.listdir(folder), [])
+            self.assertEqual(error_of(image.saveImageToPNG, path, 1), 'RuntimeError: cannot convert argument 2 to bool')
+            self.assertEqual(error_of(image.saveImageToPNG, 5, True)[:10], 'TypeError:')
+        finally:
+            shutil.rmtree(folder)
+            probe.drain()
 
 
 if __name__ == '__main__':

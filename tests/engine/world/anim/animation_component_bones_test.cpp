@@ -169,6 +169,7 @@ TEST_F(ComponentBoneControls, LookAtStepsEasesAndHolds) {
     Anim().ClearBoneOverrides();
     component->ResetLookAt();
     Frame();
+    const Vector3 animated = ModelRotation(kHead).GetForward();
     struct Hold {
         float angle;
         bool reached;
@@ -182,13 +183,12 @@ TEST_F(ComponentBoneControls, LookAtStepsEasesAndHolds) {
         EXPECT_EQ(component->IsLookAtReached(), h.reached) << h.angle;
         EXPECT_NEAR(Angle(before, ModelRotation(kHead).GetForward()), h.turned, 1e-4f) << h.angle;
     }
-    // A bone from 256 up or no target is no request.
+    // A bone from 256 up or no target is no request: the next step leaves the head as animated.
     const Vector3 target = targetAt(0.3f);
     component->SetLookAt(300, &target, 3.0f, 0.6f, false);
     component->SetLookAt(kHead, nullptr, 3.0f, 0.6f, false);
-    const Vector3 before = ModelRotation(kHead).GetForward();
     Frame();
-    EXPECT_NEAR(Angle(before, ModelRotation(kHead).GetForward()), 0.0f, 1e-6f);
+    EXPECT_NEAR(Angle(animated, ModelRotation(kHead).GetForward()), 0.0f, 1e-6f);
 }
 
 TEST_F(ComponentBoneControls, BoneMatricesInTheirSpacesAndAtFrames) {

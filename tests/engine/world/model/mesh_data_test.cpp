@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
 #include "engine/world/model/i_collision_mesh_maker.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_data_mgr.h"
@@ -178,6 +179,15 @@ TEST_F(MeshDataTest, PhysicsDescription) {
     EXPECT_FLOAT_EQ(physics->constraints[0].targetVelocity[2], 3.14159265f);
     EXPECT_FALSE(physics->constraints[1].complete);
     EXPECT_EQ(physics->constraints[1].limit[0], 0.0f);
+    // The sounds beside it are kept for the ragdoll, attributes and children.
+    utils::IXmlDoc* sounds = data->GetPhysicsSound();
+    ASSERT_NE(sounds, nullptr);
+    std::string text;
+    EXPECT_TRUE(sounds->GetAttrString(nullptr, "ActiveSound", &text, ""));
+    EXPECT_EQ(text, "sound/fall.fev:event/start");
+    EXPECT_EQ(sounds->GetChildCount("RigidBodys"), 2);
+    EXPECT_TRUE(sounds->GetChildAttrString("RigidBodys", 0, "Sound", &text, ""));
+    EXPECT_EQ(text, "thump");
     EXPECT_TRUE(files.log.Contains("CreateRagdoll failed! invalid constraint!"));
     EXPECT_TRUE(files.log.Contains("Invalid rigid body size!"));
     EXPECT_EQ(physics->activeSound, "thud");

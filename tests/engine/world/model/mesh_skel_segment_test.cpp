@@ -128,6 +128,70 @@ TEST_F(MeshSkelSegmentTest, GpuSkinnedSegmentsKeepTheirStreams) {
     data.SetFlag(MeshVertexData::kGpuSkin, false);
 }
 
+// A face morph is refused, nothing reshaped, when its ranges leave the vertex data, it has fewer deltas
+// than bones, or the segment skins on the GPU. Otherwise each vertex of the range moves by the mean of
+// its influences' translations weighted by their shares (bones past the count left out), vertices
+// outside the range stay, and the copies skinned under identity bones are posed from the new rest at once.
+TEST_F(MeshSkelSegmentTest, AFaceMorphReshapesTheRestOfItsRange) {
+    auto& data = static_cast<MeshSkelVertexData&>(*skinned);
+    const uint32_t vertices = data.GetVertexCount();
+    const uint32_t indices = static_cast<uint32_t>(data.GetIndices().size());
+    std::vector<zubo::Matrix> deltas(5);
+    for (uint16_t b = 0; b < 5; ++b) {
+        deltas[b] = zubo::Matrix::MakeTranslation(1.0f + b, 0.0f, -2.0f * b);
+    }
+    const struct {
+        uint32_t deltaCount, firstVertex, vertexCount, firstIndex, indexCount;
+        bool gpu;
+    } refused[] = {
+        {5, 1, vertices, 0, 0, false},
+        {5, 0, 1, indices, 1, false},
+        {3, 0, 1, 0, 0, false},
+        {5, 0, 1, 0, 0, true},
+    };
+    for (const auto& r : refused) {
+        data.SetFlag(MeshVertexData::kGpuSkin, r.gpu);
+        EXPECT_FALSE(segment->ApplyFaceMorph(deltas.data(), r.deltaCount, 4, r.firstVertex, r.vertexCount, r.firstIndex,
+                                             r.indexCount));
+        EXPECT_TRUE(segment->GetMorphedPositions().empty());
+    }
+    data.SetFlag(MeshVertexData::kGpuSkin, false);
+    segment->SetBoneMatrices(std::vector<MeshSegment::Matrix>(5, MeshSegment::kIdentity));
+    segment->UpdateVertices();
+    const uint32_t first = 1;
+    const uint32_t count = vertices - 2;
+    ASSERT_TRUE(segment->ApplyFaceMorph(deltas.data(), 5, 4, first, count, 0, indices));
+    const std::vector<float>& rest = segment->GetMorphedPositions();
+    ASSERT_EQ(rest.size(), data.GetPositions().size());
+    for (uint32_t v = 0; v < vertices; ++v) {
+        float shift[3] = {0.0f, 0.0f, 0.0f};
+        float total = 0.0f;
+        for (int i = 0; i < 4 && v >= first && v < first + count; ++i) {
+            const uint8_t bone = data.GetBoneIndices()[4 * v + i];
+            const float w = data.GetWeights()[4 * v + i];
+            if (bone < 4 && w > 0.0f) {
+                shift[0] += w * (1.0f + bone);
+                shift[2] += w * (-2.0f * bone);
+                total += w;
+            }
+        }
+        // Identity bones scale by the sum of the shares (the fixture's shares do not add up to 1).
+        float shares = 0.0f;
+        bool any = false;
+        for (int i = 0; i < 4; ++i) {
+            if (data.GetBoneIndices()[4 * v + i] < 5) {
+                shares += data.GetWeights()[4 * v + i];
+                any = true;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            const float want = data.GetPositions()[3 * v + c] + (total > 0.0f ? shift[c] / total : 0.0f);
+            EXPECT_NEAR(rest[3 * v + c], want, 1e-5f) << v;
+            EXPECT_NEAR(segment->GetPositions()[3 * v + c], any ? want * shares : want, 1e-4f) << v;
+        }
+    }
+}
+
 MeshSegment::Matrix Translation(float x, float y, float z) {
     MeshSegment::Matrix matrix = MeshSegment::kIdentity;
     matrix[12] = x;

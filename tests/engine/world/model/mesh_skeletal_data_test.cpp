@@ -73,6 +73,43 @@ TEST_F(MeshSkeletalDataTest, SkeletonOfTheMeshFile) {
     data->Release();
 }
 
+// The bones' boxes: made from the vertices when the file carries none (numpy's boxes of the vertices
+// each bone weighs, in the bone's space), kept as written when it does, made again when its first
+// record ends in NaN; a bone past the skeleton has none.
+TEST_F(MeshSkeletalDataTest, BoneBoxesFromTheFileOrFromTheVertices) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"skel_boxes.gim", "skel_boxes.boxes"},
+        {"skel_records.gim", "skel_records.boxes"},
+        {"skel_nan_records.gim", "skel_boxes.boxes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MeshSkeletalData* data = Load(c.file);
+        ASSERT_NE(data, nullptr);
+        const MeshSkeleton& skeleton = data->GetSkeleton();
+        const std::vector<float> want = ReadExpected<float>(c.expected);
+        ASSERT_EQ(want.size(), size_t{5} * MeshSkeleton::kPoseFloats);
+        ASSERT_EQ(skeleton.GetBoneRecords().size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(skeleton.GetBoneRecords()[i], want[i], 1e-5f * std::max(1.0f, std::fabs(want[i]))) << i;
+        }
+        for (uint16_t bone = 0; bone < 5; ++bone) {
+            math3d::BoundingBox box;
+            ASSERT_TRUE(skeleton.GetBoneBounds(bone, box));
+            const float* r = want.data() + bone * MeshSkeleton::kPoseFloats;
+            EXPECT_NEAR(box.halfExtents.y, r[4], 1e-5f);
+            EXPECT_NEAR(box.GetCenter().z, r[2], 1e-5f);
+            EXPECT_NEAR(box.max.x, r[0] + r[3], 1e-5f);
+        }
+        math3d::BoundingBox none;
+        EXPECT_FALSE(skeleton.GetBoneBounds(5, none));
+        data->Release();
+    }
+}
+
 // Two parentless bones leave no root, whose bind matrix is then the identity; a name that fills
 // all 32 bytes reads as its first 31 characters.
 TEST_F(MeshSkeletalDataTest, TwoRootsAndAFullName) {
@@ -213,8 +250,9 @@ TEST_F(MeshSkeletalDataTest, StatisticsCountTheSkeleton) {
     const std::string path = zubo::testing::TempPath("skeletal_statistics.xml");
     std::ofstream(path) << text;
     EXPECT_EQ(std::system((std::string(ZUBO_XMLLINT) + " --noout " + path).c_str()), 0) << text;
+    // The bones' boxes made from the vertices count as records held.
     const size_t skeletal =
-        1484 + 5 * 32 + 5 * 128 + (6 + 15) + (6 + 14) + (4 + 4 + 4 + 4) + (4 + 4 + 3 + 4) + (4 + 4 + 4);
+        1484 + 5 * 32 + 5 * 28 + 5 * 128 + (6 + 15) + (6 + 14) + (4 + 4 + 4 + 4) + (4 + 4 + 3 + 4) + (4 + 4 + 4);
     const std::string memory = std::to_string(data->GetLastMemorySize());
     EXPECT_NE(text.find("<MeshSkeletalData name=\"skel_tree.gim\" mem_size=\"" + memory + "\" sk_mem_size=\"" +
                         std::to_string(skeletal) + "\" ref_count=\"1\" sub_count=\"1\">"),

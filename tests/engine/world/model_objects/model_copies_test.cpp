@@ -23,7 +23,7 @@ public:
     }
     void OnEnterScene(INodeScene*) override {}
     void OnLeaveScene(INodeScene*) override {}
-    void SetEnabled(bool) override {}
+    void SetEnabled(bool on) override { journal.push_back(on ? "enabled" : "disabled"); }
     bool IsEnabled() const override { return false; }
     void GetBoundingBox(math3d::BoundingBox&) const override {}
 
@@ -109,10 +109,11 @@ TEST_F(ModelCopiesTest, APhysicsDescriptionGivesTheModelItsListener) {
     ASSERT_NE(rigid, nullptr);
     EXPECT_NE(rigid->GetPhysicsListener(), nullptr);
     EXPECT_TRUE(rigid->IsPhysicsCreated());
-    EXPECT_EQ(maker.journal, (std::vector<std::string>{"physical? rigid.gim", "listener for rigid.gim"}));
+    // Made disabled: the physics switch turns it on.
+    EXPECT_EQ(maker.journal, (std::vector<std::string>{"physical? rigid.gim", "listener for rigid.gim", "disabled"}));
     // A listener is made once: a further mesh asks nothing.
     ASSERT_TRUE(rigid->AddMeshFile("body.gim"));
-    EXPECT_EQ(maker.journal.size(), 2u);
+    EXPECT_EQ(maker.journal.size(), 3u);
     rigid->Release();
     EXPECT_EQ(maker.journal.back(), "listener released");
 

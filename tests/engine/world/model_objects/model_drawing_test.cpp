@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -201,8 +203,73 @@ TEST_F(ModelDrawingTest, ProbeLightingIsBlendedIntoEveryDrawItem) {
         const auto& lighting = model->GetSubMesh(s)->GetRenderContext().GetLighting();
         for (int i = 0; i < 11; ++i)
             EXPECT_NEAR(lighting[i], 0.7f * values[i] + 0.3f * before[i], 1e-5f) << s << " " << i;
+        // The shaders' "TodProbeGI" reads the blend.
+        const auto& probe = model->GetSubMesh(s)->GetRenderContext().GetDrawInputs().todProbe;
+        EXPECT_EQ(std::memcmp(probe.data(), lighting.data(), probe.size()), 0) << s;
     }
     model->BlendProbeLighting(nullptr);
+}
+
+uint32_t g_frame = 0;
+
+// The frame counter the models read, fixed by the test and given back after it.
+class FixedFrames {
+public:
+    FixedFrames() {
+        Model::SetFrameCounter([] { return g_frame; });
+        Model::SetRenderFrameCounter([] { return g_frame; });
+    }
+    ~FixedFrames() {
+        Model::SetFrameCounter(nullptr);
+        Model::SetRenderFrameCounter(nullptr);
+    }
+};
+
+// A sample becomes the model's one probe record; the update is due every frame at a rate of 1 or
+// below, else every rate-th frame counted from the model's unique id.
+TEST_F(ModelDrawingTest, ProbeRecordsAndTheUpdateRate) {
+    const FixedFrames frames;
+    Model* model = Place("head.gim");
+    EXPECT_TRUE(model->GetProbeRecords().empty());
+    render::ProbeLighting sample{};
+    sample[3] = 2.0f;
+    model->SetProbeLighting(sample);
+    model->SetProbeLighting(sample);
+    ASSERT_EQ(model->GetProbeRecords().size(), 1u);
+    EXPECT_EQ(model->GetProbeRecords()[0], sample);
+    EXPECT_NEAR(model->GetSubMesh(0)->GetRenderContext().GetLighting()[3], 0.7f * 2.0f + 0.3f * 1.4f, 1e-5f);
+
+    struct Case {
+        int32_t rate;
+        uint32_t frame;
+        bool due;
+    };
+    const uint32_t id = model->GetUniqueId();
+    for (const Case& c : {Case{1, 7, true}, Case{0, 7, true}, Case{-3, 7, true}, Case{3, 3 - id % 3, true},
+                          Case{3, 4 - id % 3, false}, Case{3, 5 - id % 3, false}, Case{3, 6 - id % 3, true}}) {
+        model->SetProbeLightingUpdateRate(c.rate);
+        g_frame = c.frame;
+        EXPECT_EQ(model->IsProbeUpdateDue(), c.due) << c.rate << " " << c.frame;
+    }
+}
+
+// Drawn in a frame, the model counts as drawn in it and the next one; a model whose camera occlusion is
+// on but which stands in no scene with a camera is drawn.
+TEST_F(ModelDrawingTest, DrawsMarkTheirFrame) {
+    const FixedFrames frames;
+    Model* model = Place("head.gim");
+    ASSERT_TRUE(model->RefreshVisibility());
+    PassQueue queue(*model);
+    g_frame = 10;
+    EXPECT_FALSE(model->WasRenderedLastFrame());
+    model->SetCamAutoOcclusion(true);
+    model->Draw(queue, false);
+    EXPECT_FALSE(queue.items.empty());
+    EXPECT_FALSE(model->IsOccludingCamera());
+    for (const auto& [frame, drawn] : {std::pair{10u, true}, std::pair{11u, true}, std::pair{12u, false}}) {
+        g_frame = frame;
+        EXPECT_EQ(model->WasRenderedLastFrame(), drawn) << frame;
+    }
 }
 
 // Levels outside −8 to 7 are not stored; the records take the stored level.

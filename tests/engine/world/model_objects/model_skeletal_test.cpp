@@ -4,13 +4,16 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/python/python_options.h"
 #include "engine/utils/frame_time_control.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/worker_thread_pool.h"
+#include "engine/world/space/i_model_physics_maker.h"
 #include "engine/world/space/i_scene_content_host.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/scene/scene_unserializer.h"
@@ -29,10 +32,12 @@
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model/physics_description.h"
 #include "engine/world/model/socket.h"
 #include "tests/engine/math3d/eigen_reference.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/engine/world/null_ragdoll.h"
 #include "tests/support/null_game.h"
 
 namespace zubo::world::testing {
@@ -99,6 +104,99 @@ TEST_F(ModelSkeletalTest, ASkinnedFileMakesASkeletalModelWithItsAnimation) {
     Model* plain = Create("head.gim");
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->IsSkeletal());
+}
+
+// The physics' side of the skeleton: a bone it drives keeps the world matrix written to it through the
+// animation's refresh, its children follow it from their own poses, and handed back it is animated again.
+TEST_F(ModelSkeletalTest, ABonePhysicsDrivesKeepsItsWorldMatrixAndLeadsItsChildren) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Stand");
+    model->Update();
+    const uint16_t hip = 1;
+    const uint16_t knee = 2;
+    Matrix animated;
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, animated, AnimationComponent::kSpaceWorld, -1.0f));
+    const Matrix placed = Matrix::MakeRotationZ(0.5f) * Matrix::MakeTranslation(2.0f, 5.0f, -1.0f);
+    model->SetBonePhysics(hip, true);
+    EXPECT_TRUE(model->IsBonePhysics(hip));
+    model->SetBoneWorldMatrix(hip, placed);
+    model->UpdateBones();
+    Matrix out;
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(placed));
+    // The knee stands (0, -1.5, 0.3) from the hip, now in the hip's turned frame.
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(knee, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(Matrix::MakeTranslation(0.0f, -1.5f, 0.3f) * placed));
+    model->SetBonePhysics(hip, false);
+    model->UpdateBones();
+    ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, out, AnimationComponent::kSpaceWorld, -1.0f));
+    EXPECT_TRUE(out.NearlyEquals(animated));
+}
+
+// A physics listener that asks its model for bones as it goes, as a ragdoll handing its bones back does.
+class BoneAskingListener final : public ISpaceObject::IPhysicsListener {
+public:
+    BoneAskingListener(ModelSkeletal& model, int& bones) : model(model), bones(bones) {}
+    void Release() override {
+        bones = model.GetBoneCount();
+        delete this;
+    }
+    void OnEnterScene(INodeScene*) override {}
+    void OnLeaveScene(INodeScene*) override {}
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return false; }
+    void GetBoundingBox(math3d::BoundingBox&) const override {}
+
+private:
+    ModelSkeletal& model;
+    int& bones;
+};
+
+TEST_F(ModelSkeletalTest, ItsPhysicsListenerGoesWhileTheSkeletonIsStillThere) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    int bones = -1;
+    model->SetPhysicsListener(new BoneAskingListener(*model, bones));
+    model->Release();
+    EXPECT_EQ(bones, 5);
+}
+
+// The collision module's side as the test sets it: a ragdoll that notes what it is handed.
+class SoundNotingRagdoll final : public NullRagdoll {
+public:
+    explicit SoundNotingRagdoll(std::vector<std::string>& journal) : journal(journal) {}
+    void SetEnabled(bool on) override { journal.push_back(on ? "enabled" : "disabled"); }
+    void LoadSounds(utils::IXmlDoc& section) override {
+        std::string active;
+        std::string first;
+        section.GetAttrString(nullptr, "ActiveSound", &active, "");
+        section.GetChildAttrString("RigidBodys", 0, "Sound", &first, "");
+        journal.push_back("sounds " + active + " " + first);
+    }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+class RagdollMaker final : public IModelPhysicsMaker {
+public:
+    RagdollMaker() { SetModelPhysicsMaker(this); }
+    ~RagdollMaker() override { SetModelPhysicsMaker(nullptr); }
+    bool MakesPhysical(IModelBase&, const PhysicsDescription&) override { return false; }
+    ISpaceObject::IPhysicsListener* CreateListener(IModelBase&, const PhysicsDescription&) override {
+        return new SoundNotingRagdoll(journal);
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(ModelSkeletalTest, ItsRagdollIsMadeDisabledAndTakesTheDescriptionsSounds) {
+    RagdollMaker maker;
+    ModelSkeletal* model = CreateSkinned("skin_ragdoll.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetRagdoll(), nullptr);
+    EXPECT_NE(model->Model::GetSegment(0)->GetMeshData()->GetPhysicsSound(), nullptr);
+    EXPECT_EQ(maker.journal, (std::vector<std::string>{"disabled", "sounds sound/fall.fev:event/start thump"}));
 }
 
 // Entering a scene plays the current clip, else the file's initial one ("Stand").

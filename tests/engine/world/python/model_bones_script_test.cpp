@@ -7,6 +7,7 @@
 #include "engine/world/anim/animator.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/python/py_model.h"
+#include "engine/world/space/space_node.h"
 #include "model_bone_expectations.inc"
 #include "tests/engine/world/python/skinned_model_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(ModelBonesScriptTest, TheSkeletonIsCountedAndNamedAndAStaticModelHasNone)
         {"plain.get_bone_matrix('hip')", "None"},
         {"plain.get_bone_prs('hip')", "<error: exceptions.TypeError: Invalid bone !>"},
         {"plain.bones_bounding_box", "<error: exceptions.TypeError: Invalid bone !>"},
-        {"skin.get_bone_bounding_box(0)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"plain.get_bone_bounding_box(0)", "<error: exceptions.ValueError: Bone index is out of range>"},
         {"(plain.update_bones_by_step_method(True), skin.update_bones_by_step_method(False))", "(False, True)"},
         {"(skin.set_partition_bone_name('knee'), plain.set_partition_bone_name('knee'))", "(True, True)"},
         {"skin.set_partition_bone_name(3)", "<error: exceptions.TypeError: need string>"},
@@ -90,6 +91,26 @@ TEST_F(ModelBonesScriptTest, PosesAndMatricesAreNumpysProductsOfTheBentRecords) 
     ASSERT_TRUE(
         Run("m = math3d.matrix()\nm.translation = math3d.vector(0, -1, 0)\nskin.set_bone_matrix('foot', 1.0, m)\n"));
     ExpectShown({{"close(vec(skin.get_bone_prs('foot')[0]), [0, -1, 0])", "True"}});
+    // Records set by a script last until the model's next step, which poses the clip again.
+    ASSERT_TRUE(Run("next_frame(); skin.update()\n"));
+    ExpectShown({
+        {"[close(vec(skin.get_bone_prs(b)[0]), BEND_PRS[b][0]) for b in (2, 3)]", "[True, True]"},
+        {"close(flat(skin.get_bone_matrix('foot', 2)), BEND_MODEL[3])", "True"},
+    });
+}
+
+// Each bone's box spans the corners it weighs in its own space (numpy's); the pose leaves it alone.
+TEST_F(ModelBonesScriptTest, EachBoneHasTheBoxOfTheVerticesItWeighs) {
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_bend.gim', scene)\n"
+            "skin.get_anim_ctrl(1).play_animation('Bend', 0.0, world.TRANSIT_TYPE_NONE)\nskin.update()\n"));
+    ExpectShown({
+        {"[close(vec(skin.get_bone_bounding_box(b)), BEND_BOX_HALVES[b]) for b in range(5)]",
+         "[True, True, True, True, True]"},
+        {"close(vec(skin.get_bone_bounding_box('Knee')), BEND_BOX_HALVES[2])", "True"},
+        {"skin.get_bone_bounding_box('tail')", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.get_bone_bounding_box(5)", "<error: exceptions.ValueError: Bone index is out of range>"},
+    });
 }
 
 TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
@@ -125,6 +146,34 @@ TEST_F(ModelBonesScriptTest, BonesAreCutLockedAndConnectedAgain) {
 
 // Sockets by name and index with the resolvers' warnings; objects bound to sockets listed in child order,
 // the socket's matrix numpy's product of the description's and the foot's.
+// Two models of one file share their skeleton; the bent leg's file has its own. The round shadow under a
+// skinned model spans the resting bones' box across x and z (0.4 by 0.7, the box the test above reads)
+// and stands 0.4 above the node after the frame step.
+TEST_F(ModelBonesScriptTest, SkeletonsCompareAndTheRoundShadowFollowsTheBones) {
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_body.gim', scene)\nsame = world.model('skin_body.gim', scene)\n"
+            "bent = world.model('skin_bend.gim', scene)\n"));
+    auto* skin = SkinnedNamed("skin");
+    auto* same = SkinnedNamed("same");
+    auto* bent = SkinnedNamed("bent");
+    ASSERT_TRUE(skin != nullptr && same != nullptr && bent != nullptr);
+    EXPECT_TRUE(skin->IsSameSkeleton(*same));
+    EXPECT_TRUE(skin->IsSameSkeleton(*skin));
+    EXPECT_FALSE(skin->IsSameSkeleton(*bent));
+
+    SpaceNode* shadow = SpaceNode::Create("ShadowRound");
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetScale({5.0f, 3.0f, 5.0f});
+    ASSERT_TRUE(skin->GetSpaceNode()->AddChild(shadow, false));
+    ASSERT_TRUE(Run("skin.update()\n"));
+    EXPECT_NEAR(shadow->GetScale().x, 0.4f, 1e-5f);
+    EXPECT_NEAR(shadow->GetScale().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(shadow->GetScale().z, 0.7f, 1e-5f);
+    EXPECT_EQ(shadow->GetPosition(), Vector3(0.0f, 0.4f, 0.0f));
+    shadow->RemoveFromParent();
+    shadow->Release();
+}
+
 TEST_F(ModelBonesScriptTest, SocketsListTheirObjectsAndGiveTheirMatrices) {
     ASSERT_TRUE(
         Run("skin = world.model('skin_body.gim', scene)\nskin.position = math3d.vector(*NODE)\n"

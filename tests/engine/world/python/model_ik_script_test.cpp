@@ -4,12 +4,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/anim/i_custom_ik_solver.h"
+#include "engine/world/model/mesh_skel_segment.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/python/py_model.h"
+#include "model_bone_expectations.inc"
 #include "tests/engine/world/python/skinned_model_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
@@ -144,9 +147,11 @@ TEST_F(ModelIKScriptTest, TheTwoBoneSolutionComesAsSixObjectsAndTheChainSolveAsT
     });
 }
 
-// The head turns toward a point in front of it by at most the hold angle a frame, until its forward
-// axis (its matrix's third row) points there; a point past the maximum angle leaves it looking ahead.
-// The angles are the arc cosines of the normalised dot products of the axis and the direction.
+// The head turns from its animated pose toward a point in front of it by at most the hold angle and
+// holds there however often the look-at is asked for again (each step eases a fraction of the way); with
+// the reset flag it eases back to the animated pose; a point past the maximum angle leaves it looking
+// ahead. The angles are the arc cosines of the normalised dot products of the axis (the head matrix's
+// third row) and the direction.
 TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
     ASSERT_TRUE(
         Run("import math\n"
@@ -157,20 +162,24 @@ TEST_F(ModelIKScriptTest, ALookAtTurnsTheBoneTowardThePointHeldByTheHoldAngle) {
             "    d = [point.x - p.x, point.y - p.y, point.z - p.z]\n"
             "    dot = sum(a * b for a, b in zip(f, d))\n"
             "    return math.acos(dot / (sum(a * a for a in f) ** 0.5 * sum(a * a for a in d) ** 0.5))\n"
-            "def watch(point, frames):\n"
+            "def watch(point, frames, reset=False):\n"
             "    seen = [angle(point)]\n"
             "    for i in range(frames):\n"
-            "        skin.look_at_camera('head', point, 0.3, 1.5)\n"
+            "        skin.look_at_camera('head', point, 0.3, 1.5, reset)\n"
             "        next_frame(); skin.update()\n"
             "        seen.append(angle(point))\n"
             "    return seen\n"
             "skin.get_anim_ctrl(1).play_animation('Stand')\nnext_frame(); skin.update()\n"
             "ahead = watch(v(3, 4, 3), 200)\n"
-            "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"));
+            "steps = [a - b for a, b in zip(ahead, ahead[1:])]\n"
+            "back = watch(v(3, 4, 3), 100, True)\n"));
     ExpectShown({
         {"round(ahead[0], 6)", "0.785398"},
         {"all(0.0 <= s <= 0.3 + 1e-6 for s in steps)", "True"},
-        {"ahead[-1] < 0.01", "True"},
+        {"abs(ahead[-1] - (ahead[0] - 0.3)) < 1e-4", "True"},
+        {"abs(steps[0] - 0.095 * 0.3) < 1e-3", "True"},
+        {"all(0.0 <= b - a <= 0.3 for a, b in zip(back, back[1:]))", "True"},
+        {"abs(back[-1] - ahead[0]) < 1e-3", "True"},
     });
     ASSERT_TRUE(
         Run("skin.reset_look_at_camera()\nskin.play_animation('Stand')\nnext_frame(); skin.update()\nbehind = "
@@ -204,6 +213,42 @@ TEST_F(ModelIKScriptTest, TwistLookAtAndFaceMorphRows) {
     Animator& animator = skin->GetAnimation()->GetAnimator();
     EXPECT_FLOAT_EQ(animator.twist.halfLife, 0.25f);
     ASSERT_NE(animator.faceMorph, nullptr) << "the knee's offset keeps the face morph on";
+}
+
+// A skin_bend template with face-morph offsets reshapes another skin_bend's face mesh: its rest corners
+// become numpy's (each corner by the weighted mean of its bones' deltas); the template's own mesh and a
+// model whose mesh has another name keep theirs. Without running offsets, or without the named
+// sub-mesh, nothing is applied.
+TEST_F(ModelIKScriptTest, AFaceMorphReshapesTheFaceMeshFromTheTemplatesOffsets) {
+    ASSERT_TRUE(Run(kModelBoneExpectations));
+    ASSERT_TRUE(
+        Run("template = world.model('skin_bend.gim', scene)\nface = world.model('skin_bend.gim', scene)\n"
+            "next_frame(); template.update(); face.update()\n"
+            "mesh = face.get_segment_filename_by_idx(0)\n"
+            "before = face.apply_face_morph(template, 'skin_bend0', mesh)\n"
+            "template.start_face_morph()\n"
+            "for b, (p, s) in FACE_OFFSETS.items():\n"
+            "    template.set_face_morph_bone_prs(b, v(*p), None, v(s, s, s))\n"));
+    ExpectShown({
+        {"before", "False"},
+        {"face.apply_face_morph(template, 'no_such_sub', mesh)", "False"},
+        {"skin.apply_face_morph(template, 'skin_bend0', mesh)", "True"},
+        {"face.apply_face_morph(template, 'skin_bend0', mesh)", "True"},
+    });
+    const auto rest = [&](const char* name) -> const std::vector<float>& {
+        auto* segment = dynamic_cast<MeshSkelSegment*>(static_cast<Model*>(SkinnedNamed(name))->GetSegment(0));
+        static const std::vector<float> none;
+        return segment != nullptr ? segment->GetMorphedPositions() : none;
+    };
+    EXPECT_TRUE(rest("template").empty());
+    EXPECT_TRUE(rest("skin").empty()) << "skin_body's mesh is not the face mesh";
+    PyObject* expected = PyDict_GetItemString(Globals(), "BEND_FACE");
+    ASSERT_NE(expected, nullptr);
+    const std::vector<float>& face = rest("face");
+    ASSERT_EQ(face.size(), static_cast<size_t>(PyList_Size(expected)));
+    for (size_t i = 0; i < face.size(); ++i) {
+        EXPECT_NEAR(face[i], PyFloat_AsDouble(PyList_GetItem(expected, static_cast<Py_ssize_t>(i))), 1e-5) << i;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/game/async_data.h"
 #include "engine/python/binding/math3d_module.h"
+#include "engine/render/light_probe_grid.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/anim/animation_component.h"
@@ -221,6 +222,95 @@ TEST_F(ModelScriptTest, RenderingSwitchesAndTheRoundShadow) {
     // The read truncates: a stored half is 127.
     model->SetAlpha(0.5f);
     EXPECT_EQ(python::testing::Eval("m.alpha"), "127");
+}
+
+// The shadow, occlusion, probe-lighting and pass switches: strict and identity writes, what the methods
+// return, and the probe update of a model outside a scene, which changes nothing.
+TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nout = world.model('head.gim', None)\n"));
+    Model* model = ModelNamed("m");
+    Model* outside = ModelNamed("out");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_TRUE(model->IsStaticShadow());
+    ExpectShown({
+        {"m.enable_shadow_update_with_camera(True), m.enable_static_shadow(False)", "(None, None)"},
+        {"m.enable_static_shadow('x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"m.cam_auto_occlusion", "False"},
+        {"setattr(m, 'cam_auto_occlusion', 1)", "<error: exceptions.TypeError: a bool is required!>"},
+        {"setattr(m, 'cam_auto_occlusion', True) or m.cam_auto_occlusion", "True"},
+        {"m.probe_lighting_enable", "False"},
+        {"setattr(m, 'probe_lighting_enable', 1) or m.probe_lighting_enable", "False"},
+        {"setattr(m, 'probe_lighting_enable', True) or m.probe_lighting_enable", "True"},
+        {"m.set_probe_lighting_update_rate(0), m.set_probe_lighting_update_rate(4)", "(True, True)"},
+        {"m.set_probe_lighting_update_rate(1.5)",
+         "<error: exceptions.TypeError: integer argument expected, got float>"},
+        {"out.force_update_probe_light()", "False"},
+        {"m.force_update_probe_light()", "True"},
+        {"m.is_use_nearest_light(), m.use_nearest_light(True), m.is_use_nearest_light()", "(False, None, True)"},
+        {"m.enable_post_process(False), m.enable_post_process(True, True)", "(None, None)"},
+        {"m.enable_post_process()", "<error: exceptions.TypeError: function takes at least 1 argument (0 given)>"},
+        {"m.set_pre_depth_state(True)", "True"},
+        {"m.is_visible_in_this_frame()", "False"},
+    });
+    EXPECT_TRUE(model->IsShadowUpdateWithCamera());
+    EXPECT_FALSE(model->IsStaticShadow());
+    EXPECT_TRUE(model->GetCamAutoOcclusion());
+    EXPECT_TRUE(model->IsProbeLightingEnabled());
+    EXPECT_EQ(model->GetProbeLightingUpdateRate(), 4);
+    EXPECT_TRUE(model->UsesNearestLights());
+    EXPECT_TRUE(model->IsPostProcessEnabled());
+    EXPECT_TRUE(model->GetPreDepthState());
+    // A scene without a probe set gives the neutral sample.
+    ASSERT_EQ(model->GetProbeRecords().size(), 1u);
+    EXPECT_EQ(model->GetProbeRecords()[0], render::LightProbeGrid::Neutral());
+    EXPECT_TRUE(outside->GetProbeRecords().empty());
+    ASSERT_TRUE(Run("m.enable_post_process(False)\n"));
+    EXPECT_FALSE(model->IsPostProcessEnabled());
+}
+
+// Camera auto-occlusion with the scene's camera looking along +z from points about head.gim's node at the
+// origin (its local box has a radius of 0.866): the camera must come within twice that of the node and
+// the near plane (0.5 ahead) must cut the world box grown by 0.7, or by 1.0 while the model already
+// stands in the way. A child model stands in the way with its parent, wherever the camera is.
+TEST_F(ModelScriptTest, TheCameraNearPlaneDecidesWhetherAModelStandsInItsWay) {
+    ASSERT_TRUE(
+        Run("m = world.model('head.gim', scene)\nchild = world.model('head.gim', None)\n"
+            "cam = world.camera(True, scene)\nscene.active_camera = cam\ncam.z_range = (0.5, 100.0)\n"));
+    Model* model = ModelNamed("m");
+    Model* child = ModelNamed("child");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(model->GetSpaceNode()->AddChild(child->GetSpaceNode(), false));
+    child->GetSpaceNode()->SetPosition({0.0f, 0.0f, 20.0f});
+    Place("m", {0.0f, 0.0f, 0.0f});
+    static_cast<SpaceNode*>(child->GetSpaceNode())->Flush();
+    struct Case {
+        float cameraZ;
+        float cameraX;
+        bool autoOcclusion;
+        bool occludes;
+    };
+    // In order: the hysteresis keeps the model in the way at -1.72, where it would not enter it.
+    for (const Case& c :
+         {Case{-1.0f, 0.0f, false, false}, Case{-3.0f, 0.0f, true, false}, Case{-1.72f, 0.0f, true, false},
+          Case{-1.0f, 0.0f, true, true}, Case{-1.6f, 0.0f, true, true}, Case{-1.72f, 0.0f, true, true},
+          Case{-1.8f, 0.0f, true, false}, Case{0.0f, 1.5f, true, true}}) {
+        ASSERT_TRUE(Run("cam.set_placement(math3d.vector(" + std::to_string(c.cameraX) + ", 0, " +
+                        std::to_string(c.cameraZ) +
+                        "), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"
+                        "m.cam_auto_occlusion = " +
+                        (c.autoOcclusion ? "True" : "False") + "\n"));
+        EXPECT_EQ(model->UpdateCameraOcclusion(), c.occludes) << c.cameraX << " " << c.cameraZ;
+        EXPECT_EQ(model->IsExcludedFromBatching(), c.occludes);
+        if (c.occludes)
+            EXPECT_EQ(model->GetBatchKey(-1), 0u);
+        // The child's own box is far from the camera: only its parent puts it in the way.
+        child->SetCamAutoOcclusion(true);
+        EXPECT_EQ(child->UpdateCameraOcclusion(), c.occludes) << c.cameraX << " " << c.cameraZ;
+        child->SetCamAutoOcclusion(false);
+        EXPECT_FALSE(child->UpdateCameraOcclusion());
+    }
 }
 
 // Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/device_records.h"
 #include "engine/render/light_usage.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -52,6 +53,8 @@ public:
         // Left, top, right and bottom of the viewport and of the scissor, and the depth range.
         std::vector<int32_t> viewport, scissor;
         std::vector<float> depths;
+        // The list itself, which the renderer reads when the step runs, later in the frame.
+        render::RenderOperationList* operations = nullptr;
     };
     render::ISceneContext* CreateSceneContext() override {
         ++contextsMade;
@@ -60,6 +63,7 @@ public:
     void AddRenderStep(uint32_t kind, uint8_t target, render::ISceneContext* context,
                        render::RenderOperationList* operations) override {
         Step step{kind, target, context, {}};
+        step.operations = operations;
         for (render::IRenderOperation* op : *operations) {
             step.operationKinds.push_back(op->GetKind());
             if (op->GetKind() == render::kViewportOp) {
@@ -174,22 +178,50 @@ TEST_F(SceneRenderTest, TheSceneStepClearsToTheBackgroundAndDrawsWhatTheCameraSe
 }
 
 // A step of its own into a view (the UI's layers): the view's target, the viewport and scissor of the
-// rectangle; the next plain frame covers the whole target again.
+// rectangle and a clear of that area alone, to the background colour and the depth asked for. Drawn
+// by the world and by a layer in one frame, the scene keeps each step's operations until the steps
+// run; the next plain frame covers the whole target again.
 TEST_F(SceneRenderTest, ACustomStepDrawsIntoItsViewWithinItsViewport) {
+    scene->GetEnvironment().backgroundColor = 0xFF00C800;
     Place("ahead", {0, 0, 10});
-    scene->Update();
-    scene->RenderCustomStep(7, SceneViewport{96, 60, 288, 180, 0.0f, 1.0f}, 1, 1.0f);
-    ASSERT_EQ(renderer.steps.size(), 1u);
-    EXPECT_EQ(renderer.steps[0].kind, 1u);
-    EXPECT_EQ(renderer.steps[0].target, 7u);
-    EXPECT_EQ(renderer.steps[0].viewport, (std::vector<int32_t>{96, 60, 384, 240}));
-    EXPECT_EQ(renderer.steps[0].scissor, (std::vector<int32_t>{96, 60, 384, 240}));
-    EXPECT_EQ(renderer.steps[0].depths, (std::vector<float>{0.0f, 1.0f}));
-    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead:0"}));
     Frame();
-    ASSERT_EQ(renderer.steps.size(), 2u);
-    EXPECT_EQ(renderer.steps[1].target, 0u);
-    EXPECT_EQ(renderer.steps[1].viewport, (std::vector<int32_t>{0, 0, 640, 480}));
+    scene->RenderCustomStep(7, SceneViewport{96, 60, 288, 180, 0.0f, 1.0f}, 1, 0.75f);
+    scene->RenderCustomStep(8, SceneViewport{-320, -240, 640, 480, 0.0f, 1.0f}, 0, 1.0f);
+    ASSERT_EQ(renderer.steps.size(), 3u);
+    EXPECT_EQ(renderer.steps[1].kind, 1u);
+    EXPECT_EQ(renderer.steps[1].target, 7u);
+    EXPECT_EQ(renderer.steps[1].viewport, (std::vector<int32_t>{96, 60, 384, 240}));
+    EXPECT_EQ(renderer.steps[1].scissor, (std::vector<int32_t>{96, 60, 384, 240}));
+    EXPECT_EQ(renderer.steps[1].depths, (std::vector<float>{0.0f, 1.0f}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead:0", "ahead:0", "ahead:0"}));
+    // What each step's list holds once all three are queued, as the renderer then runs them.
+    const auto kinds = [](const render::RenderOperationList& list) {
+        std::vector<uint32_t> out;
+        for (render::IRenderOperation* op : list)
+            out.push_back(op->GetKind());
+        return out;
+    };
+    const render::RenderOperationList& world = *renderer.steps[0].operations;
+    ASSERT_EQ(kinds(world), (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp}));
+    EXPECT_EQ(static_cast<render::ViewportOp*>(world[0])->right, 640);
+    EXPECT_EQ(static_cast<render::ViewportOp*>(world[0])->bottom, 480);
+    for (size_t step = 1; step < 3; ++step) {
+        const render::RenderOperationList& list = *renderer.steps[step].operations;
+        ASSERT_EQ(kinds(list),
+                  (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp, render::kClearRenderTargetOp}))
+            << step;
+        const auto* clear = static_cast<render::ClearRenderTargetOp*>(list[2]);
+        EXPECT_EQ(clear->color, 0xFF00C800u);
+        EXPECT_EQ(clear->flags, step == 1 ? device::kClearColor | device::kClearDepth : device::kClearColor);
+        EXPECT_EQ(clear->depth, step == 1 ? 0.75f : 0.0f);
+    }
+    EXPECT_EQ(static_cast<render::ViewportOp*>((*renderer.steps[2].operations)[0])->left, -320);
+    EXPECT_EQ(static_cast<render::ViewportOp*>((*renderer.steps[1].operations)[0])->left, 96);
+    Frame();
+    ASSERT_EQ(renderer.steps.size(), 4u);
+    EXPECT_EQ(renderer.steps[3].target, 0u);
+    EXPECT_EQ(renderer.steps[3].viewport, (std::vector<int32_t>{0, 0, 640, 480}));
+    EXPECT_EQ(renderer.steps[3].operationKinds, (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp}));
 }
 
 TEST_F(SceneRenderTest, TheScriptsLightmapWeatherGrassAndParticleSettingsReachTheFrameValues) {

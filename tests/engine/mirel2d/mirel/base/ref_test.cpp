@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
@@ -212,6 +213,24 @@ TEST(MirelRefTest, HolderOwnsItsOneEngine) {
     holder->removeScriptEngine();
     EXPECT_EQ(secondDeleted, 1);
     EXPECT_EQ(holder->getScriptEngine(), nullptr);
+}
+
+// Objects dropped on two threads at once, the holder not made yet: both find one holder.
+TEST(MirelRefThreadsTest, TheHolderIsMadeOnceWhicheverThreadAsksFirst) {
+    class Dropped final : public mirel2d::Ref {};
+    for (int round = 0; round < 20; ++round) {
+        mirel2d::ScriptEngineManager::destroyInstance();
+        mirel2d::ScriptEngineManager* seen[2] = {};
+        std::thread other([&] {
+            delete new Dropped();
+            seen[1] = mirel2d::ScriptEngineManager::getInstance();
+        });
+        delete new Dropped();
+        seen[0] = mirel2d::ScriptEngineManager::getInstance();
+        other.join();
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_NE(seen[0], nullptr);
+    }
 }
 
 }  // namespace

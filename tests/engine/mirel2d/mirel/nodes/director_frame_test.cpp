@@ -56,6 +56,19 @@ TEST(DirectorFrame, DeltaTimesOnTheInjectedClock) {
     director->updateLogic();
     EXPECT_NEAR(director->getDeltaTime(), 0.020f, 1e-6f);
 
+    // A fixed step stands in for the clock's, after a zero step as before.
+    mirel2d::uiSwitches().fixedFrameStep = 0.25f;
+    stage.now += 7;
+    director->updateLogic();
+    EXPECT_EQ(director->getDeltaTime(), 0.25f);
+    director->setNextDeltaTimeZero(true);
+    director->updateLogic();
+    EXPECT_EQ(director->getDeltaTime(), 0.0f);
+    stage.now -= 300;
+    director->updateLogic();
+    EXPECT_EQ(director->getDeltaTime(), 0.25f);
+    mirel2d::uiSwitches().fixedFrameStep = 0.0f;
+
     zubo::testing::CapturedMirelLog log;
     stage.clockWorks = false;
     director->updateLogic();

@@ -337,6 +337,26 @@ TEST_F(MirelTextureCacheLoadsTest, AlphaFilesJoinTheirTextures) {
     EXPECT_EQ(cache->getTextureCount(), 1u);
 }
 
+// A picture without an alpha file beside it is no missing file; a missing picture still is, and
+// the search's switch is as it was.
+TEST_F(MirelTextureCacheLoadsTest, AbsentAlphaFilesAreNotReportedMissing) {
+    mirel2d::uiSwitches().loadSeparateAlphaFile = true;
+    CapturedMirelLog log;
+    Texture2D* texture = cache->addImage("png32.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getSeparateAlphaTexture(), nullptr);
+    EXPECT_EQ(cache->addImage("png32.png"), texture);
+    Deliveries deliveries;
+    cache->addImageAsync("png24.png", deliveries.callback());
+    RunFramesUntil(deliveries, 1);
+    EXPECT_NE(deliveries.got[0], nullptr);
+    EXPECT_EQ(log.Count("No file found"), 0u);
+    EXPECT_TRUE(FileUtils::getInstance()->isPopupNotify());
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+    EXPECT_EQ(log.Count("No file found at missing.png."), 1u);
+    EXPECT_EQ(log.Count("No file found"), 1u);
+}
+
 Image* BlankImage(int32_t side) {
     const std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4);
     auto* image = new Image();

@@ -1,0 +1,61 @@
+// A model's probe lighting, the frames it is drawn in and its post-processing and pre-depth switches.
+#include "engine/game/i_game.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/world_services.h"
+
+namespace zubo::world {
+namespace {
+
+uint32_t GameFrameCounter() {
+    game::IGame* game = GetWorldServices().game;
+    return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
+}
+
+// Drawing counts the frames drawn; several logic frames may pass between two of them.
+uint32_t GameRenderFrameCounter() {
+    game::IGame* game = GetWorldServices().game;
+    return game != nullptr ? static_cast<uint32_t>(game->GetRenderFrameCount()) : 0;
+}
+
+uint32_t (*g_frameCounter)() = GameFrameCounter;
+uint32_t (*g_renderFrameCounter)() = GameRenderFrameCounter;
+
+}  // namespace
+
+void Model::SetFrameCounter(uint32_t (*counter)()) { g_frameCounter = counter != nullptr ? counter : GameFrameCounter; }
+
+void Model::SetRenderFrameCounter(uint32_t (*counter)()) {
+    g_renderFrameCounter = counter != nullptr ? counter : GameRenderFrameCounter;
+}
+
+uint32_t Model::FrameNumber() { return g_frameCounter(); }
+
+void Model::MarkDrawn() {
+    drawnOnce = true;
+    drawnFrame = g_renderFrameCounter();
+}
+
+bool Model::WasRenderedLastFrame() const { return drawnOnce && g_renderFrameCounter() - drawnFrame <= 1; }
+
+bool Model::IsProbeUpdateDue() {
+    if (probeUpdateRate <= 1)
+        return true;
+    return (FrameNumber() + GetUniqueId()) % static_cast<uint32_t>(probeUpdateRate) == 0;
+}
+
+void Model::SetProbeLighting(const render::ProbeLighting& sample) {
+    probeRecords.assign(1, sample);
+    for (MeshSegment* segment : segments)
+        segment->BlendLighting(sample.data());
+}
+
+void Model::EnablePostProcess(bool enable, bool) {
+    postProcess = enable;
+    SetHidden(enable);
+}
+
+// No draw reads the byte: drawing with it would hide every model that takes part in post-processing.
+void Model::SetHidden(bool on) { hidden = on; }
+
+}  // namespace zubo::world
