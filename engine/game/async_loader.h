@@ -80,6 +80,8 @@ public:
     bool GetFourthAndThreaded() override { return fourthFlag && threadedDeviceResources; }
     void SetResObjectCache(bool enabled) override { resObjectCache.store(enabled); }
     bool IsResObjectCacheEnabled() override { return resObjectCache.load(); }
+    void SetDirectCompileShader(bool on) override { directCompileShader.store(on); }
+    bool GetDirectCompileShader() override { return directCompileShader.load(); }
     void Lock() override { lock.lock(); }
     void Unlock() override { lock.unlock(); }
 
@@ -114,6 +116,7 @@ private:
     bool threadedDeviceResources = true;
     bool fourthFlag = true;
     std::atomic<bool> resObjectCache{true};
+    std::atomic<bool> directCompileShader{false};
     IEventRecorder* recorder = nullptr;
     int32_t recorderMode = 0;
 };

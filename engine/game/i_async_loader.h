@@ -88,6 +88,9 @@ public:
     // Whether the resource loaders may hand out one shared data object per name (on at start).
     virtual void SetResObjectCache(bool enabled) = 0;
     virtual bool IsResObjectCacheEnabled() = 0;
+    // Whether the loading threads compile the shaders of what they load themselves (off at start).
+    virtual void SetDirectCompileShader(bool on) = 0;
+    virtual bool GetDirectCompileShader() = 0;
     // The queue lock; the loader's own operations may be called while it is held, except the
     // waits.
     virtual void Lock() = 0;

@@ -146,11 +146,14 @@ void MaterialGroupDataMgr::DestroyAll() {
     }
 }
 
-void MaterialGroupDataMgr::OnRenderQualityChanged(char quality) {
+void MaterialGroupDataMgr::OnRenderQualityChanged(int32_t quality) {
     common::ScopedLock guard(&lock);
     for (MaterialGroupData* data : objects) {
-        data->OnRenderQualityChanged(quality);
+        data->OnRenderQualityChanged(static_cast<char>(quality));
     }
+    // The renderer's start sets its first quality before any group exists: nothing to tell then.
+    if (!objects.empty())
+        common::LogInfo("render quality %d: %zu material groups reload", static_cast<int>(quality), objects.size());
 }
 
 bool MaterialGroupDataMgr::ReloadChanged() {

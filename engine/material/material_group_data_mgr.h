@@ -8,6 +8,7 @@
 
 #include "engine/game/i_event_sink.h"
 #include "engine/game/i_res_loader.h"
+#include "engine/render/i_render_quality_listener.h"
 #include "engine/utils/critical_section.h"
 
 namespace zubo::utils {
@@ -21,7 +22,7 @@ class MaterialGroupData;
 // The one owner of material-group data: every object comes from its pool, is kept in its set while
 // it lives and goes back to the pool at its last release. Nothing is shared by path: each request
 // makes a new object. It makes the data of resource type 19 for the asynchronous loader.
-class MaterialGroupDataMgr final : public game::IResLoader {
+class MaterialGroupDataMgr final : public game::IResLoader, public IRenderQualityListener {
 public:
     static constexpr uint32_t kSlotsPerBlock = 2048;
 
@@ -42,7 +43,8 @@ public:
     // Shut-down: warns of every object still held and unfiles it (its last release destroys it, without the
     // renderer, which goes first); the others are destroyed.
     void DestroyAll();
-    void OnRenderQualityChanged(char quality);
+    // The renderer's quality changed: every object reloads its file for it.
+    void OnRenderQualityChanged(int32_t quality) override;
     // Where the groups' reload events go (the game, from the renderer's start); without one a
     // quality change reloads nothing.
     void SetEventSink(common::IEventSink* sink) { events.store(sink); }

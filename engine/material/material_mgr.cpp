@@ -302,13 +302,16 @@ void MaterialMgr::SetQualityLevel(int32_t level) { g_qualityLevel.store(level, s
 
 int32_t MaterialMgr::GetQualityLevel() { return g_qualityLevel.load(std::memory_order_relaxed); }
 
-void MaterialMgr::ApplyGlobalMacros() {
+uint32_t MaterialMgr::ApplyGlobalMacros() {
     common::ScopedLock guard(&lock);
-    ForEachObject([this](MaterialInstance& state) {
+    uint32_t rebuilt = 0;
+    ForEachObject([this, &rebuilt](MaterialInstance& state) {
         if (state.EditMacros([this](ShaderMacro& macros) { return LayGlobalMacros(&macros); })) {
             state.RebuildTech(false);
+            ++rebuilt;
         }
     });
+    return rebuilt;
 }
 
 void MaterialMgr::MarkAnimatedListStale() { animatedStale.store(true, std::memory_order_release); }

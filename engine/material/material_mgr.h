@@ -65,7 +65,7 @@ public:
     void SetGlobalMacro(const char* name, const char* value) override;
     // Every macro set that declares a global macro with another value takes the global value, and
     // its owner remakes its technique.
-    void ApplyGlobalMacros() override;
+    uint32_t ApplyGlobalMacros() override;
     // Process-wide, any thread; 2 until set.
     void SetQualityLevel(int32_t level) override;
     int32_t GetQualityLevel() override;

@@ -15,8 +15,9 @@ public:
     virtual IMaterial* LoadMaterialFile(const char* path) = 0;
     // A later value of a name replaces the earlier one.
     virtual void SetGlobalMacro(const char* name, const char* value) = 0;
-    // Materials whose macro sets declare a global macro take its value and remake their techniques.
-    virtual void ApplyGlobalMacros() = 0;
+    // Materials whose macro sets declare a global macro take its value and remake their techniques;
+    // how many did.
+    virtual uint32_t ApplyGlobalMacros() = 0;
     // The effect quality the next techniques and effects whose macros declare "SP_QUALITY_LEVEL" are
     // built at; materials built before keep theirs until the global macro is applied.
     virtual void SetQualityLevel(int32_t level) = 0;

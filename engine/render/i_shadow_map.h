@@ -46,6 +46,8 @@ public:
     virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
     // Whether maps are drawn, filtered soft and exponential: what models set their shadow macros from.
     virtual bool IsEnabled() const { return false; }
+    // Whether the device can draw shadow maps at all (depth textures).
+    virtual bool IsSupported() const { return false; }
     virtual bool IsSoft() const { return false; }
     virtual bool IsEsm() const { return false; }
 };

@@ -25,6 +25,14 @@ public:
     ScriptCallable* GetPostWorldRenderCallback() override { return frameCallbacks[kPostWorldRender]; }
     void SetPostWorldRenderCallback(ScriptCallable* callable) override { frameCallbacks[kPostWorldRender] = callable; }
     void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
+    void SetSunLightDirection(const std::array<float, 3>* direction) override {
+        hasSunLight = direction != nullptr;
+        if (hasSunLight) {
+            sunLightDirection = *direction;
+        }
+    }
+    // Null while no sun is set.
+    const std::array<float, 3>* GetSunLightDirection() const { return hasSunLight ? &sunLightDirection : nullptr; }
 
     void SetCaptureSeries(bool) override {}
     ISceneFramePasses* GetSceneFramePasses() override { return nullptr; }
@@ -104,6 +112,8 @@ private:
     IMaterialServices* materialServices = nullptr;
     enum FrameCallback { kLogic, kPostLogic, kEndOfFrame, kRender, kPostWorldRender, kFrameCallbackCount };
     std::array<ScriptCallable*, kFrameCallbackCount> frameCallbacks{};
+    std::array<float, 3> sunLightDirection{0.0f, -1.0f, 0.0f};
+    bool hasSunLight = false;
 };
 
 }  // namespace zubo::render

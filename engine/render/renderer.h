@@ -236,6 +236,7 @@ public:
     // operations that need them inert.
     void SetTextures(IRendererTextures* manager) { textures = manager; }
     void SetQualityListener(IRenderQualityListener* listener) { qualityListener = listener; }
+    IRenderQualityListener* GetQualityListener() const { return qualityListener; }
     void SetScreenshots(IScreenshots* service) { screenshots = service; }
     // Stores the quality and tells the listener when it or the boost changed since the last call.
     void SetRenderQuality(int32_t quality) override;

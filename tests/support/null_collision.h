@@ -36,6 +36,8 @@ public:
     void SetWriteMaskAndGroup(bool) override {}
     void EnableCollisionGroup(bool) override {}
     bool IsCollisionGroupEnabled() const override { return false; }
+    void EnableSimulation(bool on) override { simulation = on; }
+    bool IsSimulationEnabled() const override { return simulation; }
     void SetVisibleModelGroupAndFilter(uint16_t, uint16_t) override {}
     uint16_t GetInvisibleModelGroup() const override { return 0; }
     uint16_t GetInvisibleModelFilter() const override { return 0; }
@@ -45,6 +47,8 @@ public:
     void SetDefaultGroupAndFilter(uint16_t, uint16_t, uint32_t) override {}
     uint16_t GetDefaultGroup() const override { return 0; }
     uint16_t GetDefaultFilter() const override { return 0; }
+
+    bool simulation = true;
 };
 
 }  // namespace zubo::testing

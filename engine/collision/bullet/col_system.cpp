@@ -82,8 +82,10 @@ bool ColSystem::KickPhysics() {
 }
 
 void ColSystem::StepScenes() {
-    for (SceneCol* scene : scenes)
-        scene->Step(accumulatedTime);
+    if (simulationEnabled.load(kRelaxed)) {
+        for (SceneCol* scene : scenes)
+            scene->Step(accumulatedTime);
+    }
     accumulatedTime = 0.0f;
 }
 

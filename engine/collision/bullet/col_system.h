@@ -45,6 +45,8 @@ public:
     void SetWriteMaskAndGroup(bool on) override { writeMaskAndGroup.store(on, kRelaxed); }
     void EnableCollisionGroup(bool on) override { collisionGroupEnabled.store(on, kRelaxed); }
     bool IsCollisionGroupEnabled() const override { return collisionGroupEnabled.load(kRelaxed); }
+    void EnableSimulation(bool on) override { simulationEnabled.store(on, kRelaxed); }
+    bool IsSimulationEnabled() const override { return simulationEnabled.load(kRelaxed); }
     void SetVisibleModelGroupAndFilter(uint16_t group, uint16_t filter) override;
     uint16_t GetInvisibleModelGroup() const override { return invisibleGroup.load(kRelaxed); }
     uint16_t GetInvisibleModelFilter() const override { return invisibleFilter.load(kRelaxed); }
@@ -95,6 +97,7 @@ private:
     std::atomic<uint16_t> invisibleFilter{0};
     std::atomic<uint32_t> defaultColour{0};
     std::atomic<bool> stepInProgress{false};
+    std::atomic<bool> simulationEnabled{true};
     PhysicsWorker worker;
     // Written by Update on the main thread; read and reset only by the step between KickPhysics and
     // WaitPhysics.

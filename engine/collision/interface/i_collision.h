@@ -42,6 +42,9 @@ public:
     virtual void UpdateScenes() = 0;
     // With the physics thread, starts a step once 0.016 s have gathered; whether it did.
     virtual bool KickPhysics() = 0;
+    // While off, the worlds are not stepped: bodies keep their places and the gathered time is dropped.
+    virtual void EnableSimulation(bool on) = 0;
+    virtual bool IsSimulationEnabled() const = 0;
 
     // Static triangle-mesh objects of the node's child models that need collision, one a group and mask.
     virtual void CreateModelMeshes(world::ISpaceNode& node, std::vector<IColObject*>& out) = 0;

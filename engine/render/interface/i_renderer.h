@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -458,6 +459,8 @@ public:
     virtual void SetShadowMapRenderSkip(bool skip) = 0;
     // The shadow maps' switches and, with the rebuild, the materials' shadow macros.
     virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
+    // The direction of the sun the volumetric light and the sun's screen position follow; null for none.
+    virtual void SetSunLightDirection(const std::array<float, 3>* direction) = 0;
     virtual void SetFlushTransparentDrawCall(bool enable) = 0;
     virtual void EnableAlphaTestPreDepth(bool enable) = 0;
     virtual void ShowVideoTexture(bool show) = 0;

@@ -133,6 +133,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
                                              events);
     MaterialMgr::Instance().SetEventSink(events);
     MaterialGroupDataMgr::Instance().SetEventSink(events);
+    // A quality switch reloads every material group; the start's own quality below is the first.
+    renderer->SetQualityListener(&MaterialGroupDataMgr::Instance());
     // The OpenGL device gives the loader's thread a context of its own through a task there.
     InstallLoaderContextRunner(GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
     // Material and material-group files are made by their managers; texture groups are resource type 20.
@@ -282,6 +284,7 @@ void RenderModule::Release() {
     MaterialMgr::Instance().SetEventSink(nullptr);
     MaterialGroupDataMgr::Instance().SetEventSink(nullptr);
     if (renderer != nullptr) {
+        renderer->SetQualityListener(nullptr);
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         renderer->SetFogOfWar(nullptr);

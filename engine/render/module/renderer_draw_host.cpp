@@ -68,6 +68,11 @@ void RendererDrawHost::CountDrawCall() { renderer.CountGeometryDraw(); }
 
 const EnvironmentValues& RendererDrawHost::GetEnvironment() {
     environment.fogOfWar = FogOfWarMgr::Instance().GetFogTexture();
+    const std::array<float, 3>* sun = renderer.GetSunLightDirection();
+    environment.hasSunLight = sun != nullptr;
+    if (sun != nullptr) {
+        environment.sunLightDirection = *sun;
+    }
     return environment;
 }
 

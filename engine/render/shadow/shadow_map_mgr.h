@@ -81,6 +81,7 @@ public:
 
     void SetEnabled(bool on) { enabled = on; }
     bool IsEnabled() const override { return enabled; }
+    bool IsSupported() const override { return GetDeviceFacts().depthTextures; }
     void SetSoft(bool on) { soft = on; }
     bool IsSoft() const override { return soft; }
     void SetEsm(bool on) { esm = on; }

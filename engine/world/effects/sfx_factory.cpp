@@ -179,6 +179,11 @@ size_t SfxFactory::GetLiveCount() {
     return liveSet.size();
 }
 
+std::vector<SfxBase*> SfxFactory::GetLiveEffects() {
+    common::ScopedLock guard(&lock);
+    return {liveSet.begin(), liveSet.end()};
+}
+
 void SfxFactory::DestroyAll() {
     std::vector<SfxBase*> left;
     {

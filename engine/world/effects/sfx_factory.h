@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/utils/critical_section.h"
 #include "engine/world/interface/i_world_units.h"
@@ -61,6 +62,8 @@ public:
     void Unregister(SfxBase* effect);
     bool IsLive(SfxBase* effect);
     size_t GetLiveCount();
+    // A copy of the live effects in the set's order.
+    std::vector<SfxBase*> GetLiveEffects();
     // Logs the effects still alive and releases them, then gives the 2D camera back.
     void DestroyAll();
     // After the global effect render level changed: groups re-evaluate their members, then every live

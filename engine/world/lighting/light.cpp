@@ -26,7 +26,30 @@ render::LightVec4 ToLight(const ColorF& color) { return {color.r, color.g, color
 
 render::LightVec3 ToLight(const Vector3& v) { return {v.x, v.y, v.z}; }
 
+Light* g_sunLight = nullptr;
+
+render::IRenderer* EngineRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
+
 }  // namespace
+
+void Light::SetSunLight(Light* light) {
+    g_sunLight = light;
+    PublishSunLight();
+}
+
+Light* Light::GetSunLight() { return g_sunLight; }
+
+void Light::PublishSunLight() {
+    render::IRenderer* renderer = EngineRenderer();
+    if (renderer == nullptr)
+        return;
+    if (g_sunLight == nullptr) {
+        renderer->SetSunLightDirection(nullptr);
+        return;
+    }
+    const render::LightVec3 direction = g_sunLight->renderLight->GetDirection();
+    renderer->SetSunLightDirection(&direction);
+}
 
 Light::Light(render::ILightBase* renderLight) : renderLight(renderLight) {
     renderLight->SetDiffuse({1.0f, 1.0f, 1.0f, 1.0f});
@@ -36,6 +59,8 @@ Light::Light(render::ILightBase* renderLight) : renderLight(renderLight) {
 }
 
 Light::~Light() {
+    if (g_sunLight == this)
+        SetSunLight(nullptr);
     if (shadowCamera != nullptr)
         shadowCamera->Release();
     renderLight->SetEnable(false);

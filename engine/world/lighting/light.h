@@ -34,6 +34,11 @@ public:
     void NotifyMoved() override;
 
     render::ILightBase* GetRenderLight() override { return renderLight; }
+    // The light volumetric light follows; null for none. A light that goes stops being it. Main thread.
+    static void SetSunLight(Light* light);
+    static Light* GetSunLight();
+    // Once a frame: the renderer takes the sun's direction, or hears there is none.
+    static void PublishSunLight();
     void SetDirection(const Vector3& direction) override;
     Vector3 GetDirection() override;
     void GetWorldDir(Vector3& out) override;

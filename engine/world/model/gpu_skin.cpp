@@ -7,6 +7,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_file_format.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/model_factory_switches.h"
@@ -38,7 +39,7 @@ bool SubMeshAllowsGpuSkin(const MeshSkelVertexData& data, const SubMeshDesc& sub
 }  // namespace
 
 void DecideGpuSkin(MeshSkelVertexData& data) {
-    if (!GetModelFactorySwitches().gpuSkinning.load()) {
+    if (!GetModelFactorySwitches().gpuSkinning.load() || MeshDataMgr::Instance().IsGpuSkinForcedOff()) {
         data.SetFlag(MeshVertexData::kGpuSkin, false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <utility>
@@ -42,6 +43,9 @@ public:
     void ReadGimHeader(const char* path);
     bool FindGimType(uint32_t pathHash, GimType& out);
     void SetLoadFlag(bool flag) { loadFlag = flag; }
+    // While set, no mesh data decides for GPU skinning, whatever the model factory's switch says; any thread.
+    void SetForceDisableGpuSkin(bool on) { forceDisableGpuSkin.store(on, std::memory_order_relaxed); }
+    bool IsGpuSkinForcedOff() const { return forceDisableGpuSkin.load(std::memory_order_relaxed); }
     void SetSkeletalFactory(SkeletalFactory factory);
     // Shut-down: logs "meshdata leak: %s" for each mesh data left and frees its content.
     void ReportLeaks();
@@ -62,6 +66,7 @@ private:
     MeshData* MakeMeshData(uint32_t gimType);
 
     bool loadFlag = false;
+    std::atomic<bool> forceDisableGpuSkin{false};
     // Path hash to (gim type, header word); written by loader threads, under the lock.
     std::map<int32_t, GimType> gimTypes;
     SkeletalFactory skeletalFactory;

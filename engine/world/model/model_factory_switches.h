@@ -8,6 +8,8 @@ namespace zubo::world {
 // mesh code; process-wide, any thread may read them.
 struct ModelFactorySwitches {
     std::atomic<bool> gpuSkinning{false};
+    // Skinning poses the tangents with the normals.
+    std::atomic<bool> updateTangent{true};
     std::atomic<bool> fullMatrixSkinning{false};
     std::atomic<bool> furtherSwitch{true};
     // The device capability the factory keeps for its models; no device reports it yet, so it stays off.

@@ -18,6 +18,7 @@
 #include "engine/world/space/world_options.h"
 #include "engine/world/space/world_services.h"
 #include "engine/world/anim/animator.h"
+#include "engine/world/anim/audio_replacement.h"
 #include "engine/world/model/anim_trigger_sets.h"
 
 namespace zubo::world {
@@ -282,7 +283,8 @@ void SpeakerTrigger::PlayNew(ModelSkeletal& model, const char* event) {
         at = bone.GetTranslation();
     const float position[3] = {at.x, at.y, at.z};
     audio::IAudioEvent* played = nullptr;
-    if (!audio->PlayEvent(event, 1.0f, position, &played, nullptr, -1.0f) || played == nullptr)
+    const std::string replaced = AudioReplacement::Instance().Replace(model.GetSoundSettings().replaceIndex, event);
+    if (!audio->PlayEvent(replaced.c_str(), 1.0f, position, &played, nullptr, -1.0f) || played == nullptr)
         return;
     played->SetParameter("3rd", model.IsFirstPerson() ? 1.0f : 0.0f);
     ApplyParam(param, [played](const char* name, float value) { played->SetParameter(name, value); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/utils/critical_section.h"
+#include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_objects/mesh_block_layout.h"
 #include "engine/world/interface/i_world_units.h"
 #include "engine/world/space/unique_name_generator.h"
@@ -41,6 +42,8 @@ public:
     void SetGpuSkinning(bool on) override;
     void SetUpdateNormal(bool on) override { updateNormal = on; }
     bool GetUpdateNormal() const { return updateNormal; }
+    // For the skinned models made from now on.
+    void SetUpdateTangent(bool on) { GetModelFactorySwitches().updateTangent = on; }
     // An empty path gives an empty model; flags other than 0 load the bound objects.
     IModel* CreateModel(const char* path, uint32_t flags) override;
 

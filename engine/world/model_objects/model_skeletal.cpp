@@ -24,6 +24,7 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/mesh_skeleton.h"
 #include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/skel_anims_data.h"
 
@@ -277,7 +278,7 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
     // The skeleton, the clips and the pose a new mesh changes are the posted update's too.
     utils::WaitForTask(pendingTask);
     AnimationComponent& animation = *GetAnimation();
-    const bool wantGpu = GetModelFactorySwitches().gpuSkinning;
+    const bool wantGpu = GetModelFactorySwitches().gpuSkinning && !MeshDataMgr::Instance().IsGpuSkinForcedOff();
     if (links.empty()) {
         gpuSkinning = skinned->IsGpuSkinned() && wantGpu;
         GetRenderer().SetGpuSkinning(gpuSkinning);
@@ -298,6 +299,7 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
         return false;
     }
     skinned->SetUpdateNormals(GetNormalUpdate());
+    skinned->SetUpdateTangents(GetModelFactorySwitches().updateTangent);
     links.push_back(std::move(link));
     // The component asked for the tables while the mesh was not the model's yet.
     if (links.size() == 1)

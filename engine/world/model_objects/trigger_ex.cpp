@@ -5,6 +5,7 @@
 #include "engine/math3d/matrix3.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/audio_replacement.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_object_scene.h"
@@ -37,7 +38,9 @@ bool TriggerEx::Spawn() {
         if (auto* audio = GetEngineInterface<audio::IAudio>(EngineInterface::kAudio)) {
             const Vector3& at = node->GetWorldPosition();
             const float position[3] = {at.x, at.y, at.z};
-            audio->PlayEvent(name.c_str(), owner.GetVolume(), position, nullptr, nullptr, -1.0f);
+            const std::string event =
+                AudioReplacement::Instance().Replace(owner.GetSoundSettings().replaceIndex, name.c_str());
+            audio->PlayEvent(event.c_str(), owner.GetVolume(), position, nullptr, nullptr, -1.0f);
         }
         return false;
     }

@@ -5,10 +5,20 @@
 
 #include "engine/game/i_game.h"
 #include "engine/python/bind/module.h"
+#include "engine/utils/hashing.h"
+#include "engine/world/python/py_model.h"
 #include "engine/world/python/py_world_settings.h"
+#include "engine/world/python/scene_object_lists.h"
 #include "engine/world/python/script_values.h"
 #include "engine/world/anim/anim_loading.h"
+#include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animation_tree_loader.h"
+#include "engine/world/anim/animator.h"
+#include "engine/world/anim/audio_replacement.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/scene/scene.h"
+#include "engine/world/space/i_object_mgr.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_objects/model_factory.h"
@@ -127,6 +137,84 @@ PyObject* GetAnimationTreeLoader(PyObject*, PyObject*) {
 
 PyObject* SupportDebuggableAnimator(PyObject*, PyObject*) { Py_RETURN_FALSE; }
 
+PyObject* SetForceDisableGpuSkin(PyObject*, PyObject* args) {
+    unsigned char off = 0;
+    if (!PyArg_ParseTuple(args, "b", &off))
+        return nullptr;
+    MeshDataMgr::Instance().SetForceDisableGpuSkin(off != 0);
+    Py_RETURN_NONE;
+}
+
+PyObject* EnableUpdateTangent(PyObject* context, PyObject* args) {
+    bool on = true;
+    if (!ParseDefaultOn(context, args, on))
+        return nullptr;
+    ModelFactory::Instance().SetUpdateTangent(on);
+    Py_RETURN_NONE;
+}
+
+bool RunsAnimationTree(ISpaceObject* object) {
+    auto* skinned = dynamic_cast<ModelSkeletal*>(object);
+    AnimationComponent* animation = skinned != nullptr ? skinned->GetAnimation() : nullptr;
+    return animation != nullptr && animation->GetAnimator().HasAnimationTree();
+}
+
+PyObject* GetAnimationTrees(PyObject*, PyObject*) {
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    KindCollector collector(kModelObject, nullptr);
+    if (IObjectMgr* models = scene != nullptr ? scene->GetObjectMgr(kModelObject) : nullptr)
+        models->ForEach(collector, nullptr);
+    std::vector<Model*> running;
+    for (ISpaceObject* object : collector.found) {
+        if (RunsAnimationTree(object))
+            running.push_back(static_cast<ModelSkeletal*>(object));
+    }
+    return NewTupleOf(running.size(), [&running](size_t i) { return WrapModel(*running[i]); });
+}
+
+// A name of the pair, or none for a missing item (None); false with TypeError for anything else.
+bool ReplacementName(PyObject* item, const char*& name) {
+    name = nullptr;
+    if (item == Py_None)
+        return true;
+    if (!PyString_Check(item)) {
+        PyErr_SetString(PyExc_TypeError, "the audio names must be strings!");
+        return false;
+    }
+    name = PyString_AS_STRING(item);
+    return true;
+}
+
+// (idx, names to replace, replacement names): 0, or -1 when either is no list. The table changes only
+// once every pair has been read.
+PyObject* SetReplaceAudio(PyObject*, PyObject* args) {
+    int index = 0;
+    PyObject* originals = nullptr;
+    PyObject* replacements = nullptr;
+    if (!PyArg_ParseTuple(args, "iOO", &index, &originals, &replacements))
+        return nullptr;
+    if (!PyList_Check(originals) || !PyList_Check(replacements))
+        return PyInt_FromLong(-1);
+    const Py_ssize_t count = PyList_GET_SIZE(originals);
+    if (count != PyList_GET_SIZE(replacements))
+        return PyInt_FromLong(0);
+    std::vector<uint32_t> hashes;
+    std::vector<std::string> names;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        const char* original = nullptr;
+        const char* replacement = nullptr;
+        if (!ReplacementName(PyList_GET_ITEM(originals, i), original) ||
+            !ReplacementName(PyList_GET_ITEM(replacements, i), replacement))
+            return nullptr;
+        if (original == nullptr || replacement == nullptr)
+            continue;
+        hashes.push_back(common::HashString(original));
+        names.emplace_back(replacement);
+    }
+    AudioReplacement::Instance().Set(index, hashes, names);
+    return PyInt_FromLong(0);
+}
+
 PyMethodDef kAnimationFunctions[] = {
     {"enable_gpu_skin", EnableGpuSkin, METH_VARARGS, "enable_gpu_skin(on): new skinned models skin on the GPU."},
     {"is_gpu_skin_enable", IsGpuSkinEnabled, METH_NOARGS, "Whether new skinned models skin on the GPU."},
@@ -148,6 +236,15 @@ PyMethodDef kAnimationFunctions[] = {
     {"clear_anim_cache", ClearAnimCache, METH_NOARGS, "Empties the world's animation cache."},
     {"get_animation_tree_loader", GetAnimationTreeLoader, METH_NOARGS, "The process-wide AnimationTreeLoader."},
     {"support_debuggable_animator", SupportDebuggableAnimator, METH_NOARGS, "Always False."},
+    {"set_force_disable_gpu_skin", SetForceDisableGpuSkin, METH_VARARGS,
+     "set_force_disable_gpu_skin(off): no model skins on the GPU, whatever enable_gpu_skin says."},
+    {"enable_update_tangent", EnableUpdateTangent, METH_VARARGS,
+     "enable_update_tangent(on=1): skinning poses the tangents of new skinned models."},
+    {"get_animation_trees", GetAnimationTrees, METH_NOARGS,
+     "The current scene's models that run an animation tree; () without a scene."},
+    {"set_replace_audio", SetReplaceAudio, METH_VARARGS,
+     "set_replace_audio(idx, names, replacements) -> int: models of the index play each replacement in place "
+     "of its name; -1 unless both are lists."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -1,10 +1,22 @@
 #include <Python.h>
 
+#include <string>
+
+#include "engine/game/i_async_loader.h"
 #include "engine/python/bind/module.h"
+#include "engine/render/i_material_mgr.h"
+#include "engine/render/i_shadow_map.h"
+#include "engine/render/interface/i_renderer.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/lighting/light.h"
+#include "engine/world/python/py_light.h"
 #include "engine/world/python/py_world_settings.h"
+#include "engine/world/python/script_values.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/service/world.h"
+#include "engine/world/space/drawn_object_services.h"
 #include "engine/world/space/world_options.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -55,6 +67,97 @@ PyObject* SetTerrainLodVisibleValue(PyObject*, PyObject* args) {
 void SetUseDetailDistance(float distance) { GetWorldSwitches().convexHullDetailDistance = distance; }
 void SetSceneExplodeLowerLimit(float limit) { GetWorldSwitches().sceneExplodeLowerLimit = limit; }
 
+PyObject* SetDirectCompileShader(PyObject*, PyObject* args) {
+    unsigned char on = 0;
+    if (!PyArg_ParseTuple(args, "b", &on))
+        return nullptr;
+    if (game::IAsyncLoader* loader = GetWorldServices().asyncLoader)
+        loader->SetDirectCompileShader(on != 0);
+    Py_RETURN_NONE;
+}
+
+// Models take the shadow macros from the world's switch; it stays off while the maps are.
+PyObject* EnableShadowmapShader(PyObject*, PyObject* args) {
+    bool on = false;
+    if (!ParseStrictFlag(args, on))
+        return nullptr;
+    const render::IShadowMapMgr* shadows = render::GetShadowMapMgr();
+    if (shadows != nullptr && shadows->IsSupported())
+        GetWorldSwitches().shadowMap = on && shadows->IsEnabled();
+    Py_RETURN_NONE;
+}
+
+PyObject* EnableShadowmap(PyObject*, PyObject* args) {
+    PyObject* enable = nullptr;
+    unsigned char shaderRebuild = 1, softShadow = 0;
+    if (!PyArg_ParseTuple(args, "O|bb", &enable, &shaderRebuild, &softShadow))
+        return nullptr;
+    render::IShadowMapMgr* shadows = render::GetShadowMapMgr();
+    const bool on = enable == Py_True, soft = softShadow != 0;
+    if (shadows == nullptr || !shadows->IsSupported() || (on == shadows->IsEnabled() && soft == shadows->IsSoft()))
+        Py_RETURN_NONE;
+    shadows->EnableShadowMap(on, shaderRebuild != 0, soft);
+    if (shaderRebuild != 0)
+        GetWorldSwitches().shadowMap = on;
+    Py_RETURN_NONE;
+}
+
+// The level techniques declaring "SP_QUALITY_LEVEL" are built at; with the rebuild the live materials
+// take it at once.
+PyObject* SetEffectQuality(PyObject*, PyObject* args) {
+    int level = -1;
+    unsigned char shaderRebuild = 0;
+    if (!PyArg_ParseTuple(args, "|ib", &level, &shaderRebuild))
+        return nullptr;
+    render::IRenderer* renderer = EngineRenderer();
+    render::IMaterialMgr* materials = renderer != nullptr ? renderer->GetMaterialMgr() : nullptr;
+    if (materials != nullptr) {
+        materials->SetQualityLevel(level);
+        if (shaderRebuild != 0) {
+            materials->SetGlobalMacro("SP_QUALITY_LEVEL", std::to_string(level).c_str());
+            const uint32_t rebuilt = materials->ApplyGlobalMacros();
+            common::LogInfo("effect quality %d: %u materials rebuilt", level, rebuilt);
+        }
+    }
+    Py_RETURN_TRUE;
+}
+
+// SORT_CAMERA_DISTANCE (0) or SORT_CAMERA_Z_RANGE (any other).
+void SetPerspectCameraSort(unsigned int way) { GetWorldSwitches().perspectiveCameraSort = way != 0; }
+void SetOrthoCameraSort(unsigned int way) { GetWorldSwitches().orthoCameraSort = way != 0; }
+// A parse failure keeps the interpreter's error.
+PyObject* SetOccludeDebugRow(PyObject*, PyObject* args) {
+    unsigned char on = 0;
+    if (!PyArg_ParseTuple(args, "b", &on))
+        return nullptr;
+    GetWorldSwitches().occlusionDebug = on != 0;
+    Py_RETURN_NONE;
+}
+
+PyObject* SetSunLight(PyObject*, PyObject* args) {
+    PyObject* handle = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &handle))
+        return nullptr;
+    Light* light = nullptr;
+    if (handle != Py_None) {
+        light = IsLightScript(handle) ? LightOfScript(handle) : nullptr;
+        if (light == nullptr) {
+            PyErr_SetString(PyExc_TypeError, "a world.light is required!");
+            return nullptr;
+        }
+    }
+    Light::SetSunLight(light);
+    Py_RETURN_NONE;
+}
+
+PyObject* EnableMergeAlpha(PyObject*, PyObject* args) {
+    bool on = false;
+    if (!ParseStrictFlag(args, on))
+        return nullptr;
+    GetWorldSwitches().enableMergeAlpha = on;
+    Py_RETURN_NONE;
+}
+
 template <void (World::*Set)(bool), bool On>
 PyObject* Toggle(PyObject*, PyObject*) {
     (TheWorld().*Set)(On);
@@ -82,6 +185,23 @@ PyMethodDef kDisplayFunctions[] = {
      "Selected objects pass over level of detail 0."},
     {"disable_sel_objs_skip_lod0", Toggle<&World::SetSelObjsSkipLod0, false>, METH_NOARGS,
      "Selected objects take level of detail 0 too."},
+    {"set_enable_direct_compile_shader", SetDirectCompileShader, METH_VARARGS,
+     "set_enable_direct_compile_shader(on): the loading threads compile the shaders of what they load."},
+    {"enable_shadowmap_shader", EnableShadowmapShader, METH_VARARGS,
+     "enable_shadowmap_shader(on): models receive shadows, while the shadow maps are on."},
+    {"enable_shadowmap", EnableShadowmap, METH_VARARGS,
+     "enable_shadowmap(on, shader_rebuild=1, soft_shadow=0): the shadow maps, and with the rebuild the shaders."},
+    {"set_effect_quality", SetEffectQuality, METH_VARARGS,
+     "set_effect_quality(level=-1, shader_rebuild=0) -> True: the effect quality; the rebuild applies it at once."},
+    ParsedFunction<"set_perspect_camera_sort", "I", &SetPerspectCameraSort>(
+        "set_perspect_camera_sort(way): how perspective cameras sort translucent objects (SORT_CAMERA_*)."),
+    ParsedFunction<"set_ortho_camera_sort", "I", &SetOrthoCameraSort>(
+        "set_ortho_camera_sort(way): how orthographic cameras sort translucent objects (SORT_CAMERA_*)."),
+    {"set_occlude_debug", SetOccludeDebugRow, METH_VARARGS,
+     "set_occlude_debug(on): the occlusion culling's debug switch."},
+    {"set_sun_light", SetSunLight, METH_VARARGS, "set_sun_light(light): the light volumetric light follows; None."},
+    {"enable_merge_alpha", EnableMergeAlpha, METH_VARARGS,
+     "enable_merge_alpha(on): alpha-blended models merge into batches too."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -6,6 +6,8 @@
 #include "engine/world/python/py_world_settings.h"
 #include "engine/world/python/script_values.h"
 #include "engine/world/effects/sfx_cache.h"
+#include "engine/world/effects/sfx_factory.h"
+#include "engine/world/python/py_sfx.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
 #include "engine/world/space/world_options.h"
@@ -16,15 +18,6 @@ namespace {
 using python::bind::ParsedFunction;
 
 WorldSfxSettings& Effects() { return WorldSfxSettings::Instance(); }
-
-// Only True itself switches on.
-bool ParseStrictFlag(PyObject* args, bool& out) {
-    PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &value))
-        return false;
-    out = value == Py_True;
-    return true;
-}
 
 // A byte where any value but 0 is on.
 bool ParseByteFlag(PyObject* args, bool& out) {
@@ -95,6 +88,16 @@ PyObject* RecordSfxPath(PyObject*, PyObject* args) {
 
 PyObject* GetSfxPathPlayed(PyObject*, PyObject*) { return NewStringTuple(Effects().pathRecord.TakeNames()); }
 
+PyObject* GetSfxSet(PyObject*, PyObject*) {
+    const std::vector<SfxBase*> effects = SfxFactory::Instance().GetLiveEffects();
+    return NewTupleOf(effects.size(), [&effects](size_t i) { return WrapSfx(*effects[i]); });
+}
+
+PyObject* ReloadSfxTechnique(PyObject*, PyObject*) {
+    World::Instance().ReloadSfxTechnique();
+    Py_RETURN_NONE;
+}
+
 PyMethodDef kEffectSwitchFunctions[] = {
     {"enable_gpu_particle", Switch<ParseStrictFlag, SetGpuParticle>, METH_VARARGS,
      "enable_gpu_particle(on): new particle emitters run on the GPU."},
@@ -120,6 +123,9 @@ PyMethodDef kEffectSwitchFunctions[] = {
      "record_sfx_path(on): records the paths of played effects, from an empty record."},
     {"get_sfx_path_played", GetSfxPathPlayed, METH_NOARGS,
      "The recorded effect paths in playing order; the record is emptied."},
+    {"get_sfx_set", GetSfxSet, METH_NOARGS, "Every live effect of the effect factory as its world.sfx."},
+    {"reload_sfx_technique", ReloadSfxTechnique, METH_NOARGS,
+     "The effects' shared techniques are taken again (not while the effect cache keeps effects)."},
     {nullptr, nullptr, 0, nullptr},
 };
 

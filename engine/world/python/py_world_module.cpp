@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/collision/interface/i_collision.h"
 #include "engine/python/bind/module.h"
 #include "engine/world/python/py_anim_ctrl.h"
 #include "engine/world/python/py_camera.h"
@@ -25,12 +26,14 @@
 #include "engine/world/python/py_visible_object.h"
 #include "engine/world/python/py_world_async.h"
 #include "engine/world/python/py_world_settings.h"
+#include "engine/world/python/script_values.h"
 #include "engine/world/python/sfx_preload_task.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/animator.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/service/world.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -110,12 +113,24 @@ PyObject* GetAllModel(PyObject*, PyObject*) { return LiveModelTuple(); }
 
 PyObject* GetAllSfx(PyObject*, PyObject*) { return LiveSfxTuple(); }
 
+// The collision system the world holds; nothing without one.
+PyObject* EnablePhysxSimulation(PyObject*, PyObject* args) {
+    bool on = false;
+    if (!ParseStrictFlag(args, on))
+        return nullptr;
+    if (collision::ICollision* physics = GetWorldServices().collision)
+        physics->EnableSimulation(on);
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
     {"get_all_model", GetAllModel, METH_NOARGS, "get_all_model(): every live world.model, newest first."},
     {"get_all_sfx", GetAllSfx, METH_NOARGS, "get_all_sfx(): every live world.sfx, newest first."},
+    {"enable_physx_simulation", EnablePhysxSimulation, METH_VARARGS,
+     "enable_physx_simulation(on): the collision worlds step (only True); nothing without collision."},
     {nullptr, nullptr, 0, nullptr},
 };
 

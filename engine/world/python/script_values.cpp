@@ -62,4 +62,25 @@ PyObject* NewStringTuple(const std::vector<std::string>& items) {
     return tuple;
 }
 
+PyObject* NewTupleOf(size_t count, const std::function<PyObject*(size_t)>& make) {
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(count));
+    for (size_t i = 0; tuple != nullptr && i < count; ++i) {
+        PyObject* item = make(i);
+        if (item == nullptr) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), item);
+    }
+    return tuple;
+}
+
+bool ParseStrictFlag(PyObject* args, bool& out) {
+    PyObject* value = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &value))
+        return false;
+    out = value == Py_True;
+    return true;
+}
+
 }  // namespace zubo::world

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,10 @@ bool ScriptColorValue(PyObject* value, ColorF& out);
 bool ScriptFloatPair(PyObject* value, float& x, float& y);
 // A new tuple of the strings in order; null with the script error set.
 PyObject* NewStringTuple(const std::vector<std::string>& items);
+// A new tuple of count items, item i the new reference make(i) gives; null with the script error set when
+// one is null.
+PyObject* NewTupleOf(size_t count, const std::function<PyObject*(size_t)>& make);
+// The arguments' one object, on only when it is True itself; false with the parser's error.
+bool ParseStrictFlag(PyObject* args, bool& out);
 
 }  // namespace zubo::world

@@ -248,6 +248,8 @@ void World::Update(float deltaMs) {
 }
 
 void World::LateUpdate(float deltaMs) {
+    // The sun's direction as its node left it in the update.
+    Light::PublishSunLight();
     if (IWorldScene* scene = GetCurrentWorldScene()) {
         StepAutoMovingNodes(*scene, deltaMs);
         scene->Render(0, 0, 0, 1.0f);

@@ -121,6 +121,9 @@ public:
 
     // The quality for the current scene and the renderer.
     void SetRenderQuality(int32_t quality);
+    // The effects' shared techniques are taken again from their effect files; false, with nothing done,
+    // while the effect cache keeps effects, which hold the old ones.
+    bool ReloadSfxTechnique();
 
     // The module's shut-down of the world's services.
     void Prerelease();

@@ -9,7 +9,9 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/memory_usage_entry.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/effects/sfx_cache.h"
 #include "engine/world/interface/i_world_scene.h"
+#include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/service/world.h"
 #include "engine/world/service/world_sfx_settings.h"
@@ -128,6 +130,15 @@ void World::SetSelObjsSkipLod0(bool on) { GetWorldSwitches().selectedObjectsSkip
 bool World::GetSelObjsSkipLod0() { return GetWorldSwitches().selectedObjectsSkipLod0; }
 
 void World::SetIgnoreStaticLight(bool on) { GetWorldSwitches().ignoreStaticLight = on; }
+
+bool World::ReloadSfxTechnique() {
+    if (SfxCache::Instance().GetCount() > 0)
+        return false;
+    SfxRenderRes& shared = SfxRenderRes::Instance();
+    shared.ReleaseAll();
+    shared.Prepare();
+    return true;
+}
 
 void World::SetScriptShadowQuality(bool on) { GetWorldSwitches().scriptShadowQuality = on; }
 

@@ -98,6 +98,8 @@ struct WorldSwitches {
     // Set through the world's operations.
     bool showSceneDetail = false;
     bool selectedObjectsSkipLod0 = false;
+    // The occlusion culling's debug view (`set_occlude_debug`); nothing draws it yet.
+    bool occlusionDebug = false;
     // Level of detail measures from the player's position rather than the camera's (the `world` script
     // module's `set_lod_use_player_pos` sets both).
     bool lodUsePlayerPosition = false;

@@ -81,6 +81,8 @@ public:
     bool GetFourthFlag() override { return false; }
     void SetResObjectCache(bool enabled) override { resObjectCache = enabled; }
     bool IsResObjectCacheEnabled() override { return resObjectCache; }
+    void SetDirectCompileShader(bool on) override { directCompileShader = on; }
+    bool GetDirectCompileShader() override { return directCompileShader; }
     bool GetFourthAndThreaded() override { return false; }
     void Lock() override {}
     void Unlock() override {}
@@ -91,6 +93,7 @@ public:
     std::vector<common::AsyncData*> cancelled;
     common::AsyncData* nextTask = nullptr;
     bool resObjectCache = true;
+    bool directCompileShader = false;
 
 private:
     std::vector<std::string>* journal;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -223,15 +224,15 @@ TEST_F(MaterialMgrTest, GlobalMacrosRebuildOnlyDeclarersWhoseValueChanged) {
     MaterialInstance* instance = manager.CreateInstance(changing);
     manager.SetGlobalMacro("SHADOW_MAP_ENABLE", "FALSE");
     manager.SetGlobalMacro("SHADOW_MAP_ENABLE", "TRUE");
-    manager.ApplyGlobalMacros();
+    EXPECT_EQ(manager.ApplyGlobalMacros(), 2u) << "the material and its instance";
     EXPECT_EQ(renderer.Made(), (std::vector<std::string>{"fx\\a.fx::T SHADOW_MAP_ENABLE=TRUE FOG=TRUE",
                                                          "fx\\a.fx::T SHADOW_MAP_ENABLE=TRUE FOG=TRUE"}));
     EXPECT_STREQ(instance->GetMacros()->GetMacro("SHADOW_MAP_ENABLE"), "TRUE");
     EXPECT_EQ(undeclaring->GetMacros()->GetMacro("SHADOW_MAP_ENABLE"), nullptr);
-    manager.ApplyGlobalMacros();
+    EXPECT_EQ(manager.ApplyGlobalMacros(), 0u);
     EXPECT_EQ(renderer.Made().size(), 2u);
     manager.SetGlobalMacro("SHADOW_MAP_ENABLE", "FALSE");
-    manager.ApplyGlobalMacros();
+    EXPECT_EQ(manager.ApplyGlobalMacros(), 3u);
     std::vector<std::string> remade = renderer.Made();
     ASSERT_EQ(remade.size(), 5u);
     // Objects are visited in no fixed order.
@@ -243,6 +244,22 @@ TEST_F(MaterialMgrTest, GlobalMacrosRebuildOnlyDeclarersWhoseValueChanged) {
     for (IMaterial* object : std::initializer_list<IMaterial*>{instance, changing, undeclaring, unchanged}) {
         object->Release();
     }
+}
+
+// Two effect-quality switches before a frame is drawn: the materials end with the second level's technique.
+TEST_F(MaterialMgrTest, TheLastQualitySwitchOfAFrameHolds) {
+    ManagedTechnique& graded = renderer.Effect("fx\\q.fx::T", {{"SP_QUALITY_LEVEL", "2"}});
+    Material* material = manager.CreateMaterialFromTechnique(&graded);
+    for (const char* level : {"0", "2"}) {
+        manager.SetQualityLevel(std::atoi(level));
+        manager.SetGlobalMacro("SP_QUALITY_LEVEL", level);
+        EXPECT_EQ(manager.ApplyGlobalMacros(), 1u) << level;
+    }
+    EXPECT_EQ(renderer.Made(),
+              (std::vector<std::string>{"fx\\q.fx::T SP_QUALITY_LEVEL=0", "fx\\q.fx::T SP_QUALITY_LEVEL=2"}));
+    EXPECT_STREQ(material->GetMacros()->GetMacro("SP_QUALITY_LEVEL"), "2");
+    EXPECT_EQ(manager.GetQualityLevel(), 2);
+    material->Release();
 }
 
 TEST_F(MaterialMgrTest, TheNextUpdateIncludesAControllerSwitchedOn) {

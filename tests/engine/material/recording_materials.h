@@ -374,7 +374,10 @@ public:
     void SetGlobalMacro(const char* name, const char* value) override {
         journal.Add(std::string("global macro ") + name + "=" + value);
     }
-    void ApplyGlobalMacros() override { journal.Add("apply global macros"); }
+    uint32_t ApplyGlobalMacros() override {
+        journal.Add("apply global macros");
+        return 0;
+    }
     void SetQualityLevel(int32_t level) override { qualityLevel = level; }
     int32_t GetQualityLevel() override { return qualityLevel; }
     int32_t qualityLevel = 2;

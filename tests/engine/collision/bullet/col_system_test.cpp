@@ -22,6 +22,7 @@ protected:
     static void Settle() {
         ColSystem& system = ColSystem::Instance();
         system.StopPhysicsThread();
+        system.EnableSimulation(true);
         system.Update(0.0f);
     }
     void SetUp() override {
@@ -70,6 +71,20 @@ TEST_F(ColSystemTest, WithoutThePhysicsThreadTheFirstUpdateStepsNoTimeAndTheSeco
     system.Update(0.033f);
     EXPECT_FLOAT_EQ(world.scene.GetLastStepTime(), 0.033f);
     EXPECT_FALSE(system.KickPhysics()) << "no thread, no kick";
+}
+
+// While the simulation is off no world steps, and the time of those frames is dropped: the first step after
+// takes the last frame's time only.
+TEST_F(ColSystemTest, WithTheSimulationOffNoWorldSteps) {
+    SceneWorld world;
+    system.EnableSimulation(false);
+    for (int i = 0; i < 3; ++i)
+        system.Update(0.033f);
+    EXPECT_FLOAT_EQ(world.scene.GetLastStepTime(), 0.0f);
+    EXPECT_FALSE(system.IsSimulationEnabled());
+    system.EnableSimulation(true);
+    system.Update(0.02f);
+    EXPECT_FLOAT_EQ(world.scene.GetLastStepTime(), 0.033f);
 }
 
 TEST_F(ColSystemTest, KickPhysicsStartsAStepOnceSixteenMillisecondsHaveGathered) {

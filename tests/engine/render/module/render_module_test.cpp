@@ -140,7 +140,8 @@ public:
 };
 
 // Materials, material groups and sprites are handed the game's queue at the start and lose it at the
-// release, so that nothing posts into a game that may be gone.
+// release, so that nothing posts into a game that may be gone; in between the material groups hear the
+// renderer's quality switches.
 TEST(RenderModule, MaterialsGroupsAndSpritesPostToTheGameFromTheStartToTheRelease) {
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
@@ -149,6 +150,7 @@ TEST(RenderModule, MaterialsGroupsAndSpritesPostToTheGameFromTheStartToTheReleas
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(TextureMgr::Instance().GetEventSink(), &game);
     EXPECT_EQ(MaterialGroupDataMgr::Instance().GetEventSink(), &game);
+    EXPECT_EQ(module->GetRenderer()->GetQualityListener(), &MaterialGroupDataMgr::Instance());
     int ran = 0;
     MaterialMgr::Instance().PostEvent(new common::AsyncEvent(
         nullptr, [&ran] { ++ran; }, false));

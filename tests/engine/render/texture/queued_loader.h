@@ -75,6 +75,8 @@ public:
     bool GetFourthAndThreaded() override { return threadedDeviceResources; }
     void SetResObjectCache(bool) override {}
     bool IsResObjectCacheEnabled() override { return true; }
+    void SetDirectCompileShader(bool) override {}
+    bool GetDirectCompileShader() override { return false; }
     void Lock() override {}
     void Unlock() override {}
 };

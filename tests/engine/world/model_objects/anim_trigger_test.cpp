@@ -19,6 +19,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
+#include "engine/world/anim/audio_replacement.h"
 #include "engine/world/model_objects/anim_event_dispatch.h"
 #include "engine/world/model_objects/anim_trigger.h"
 #include "engine/world/space/i_model_object_maker.h"
@@ -526,6 +527,53 @@ TEST_F(AnimTriggerTest, TheDispatchFiresTheTriggersOfTheFramesEvents) {
     effect->Restart();
     model->GetAnimation()->LateUpdate();
     EXPECT_EQ(effect->GetState(), ISfxBase::kShutdown) << "again at the end";
+    model->GetSpaceNode()->Release();
+}
+
+// Under the model's replace index a trigger's sound plays the table's replacement; other indices, other
+// names and a model without an index play their own.
+TEST_F(AnimTriggerTest, TheReplaceIndexPlaysTheReplacementSound) {
+    ModelSkeletal* model = Make();
+    ASSERT_NE(model, nullptr);
+    // The table's keys are libmurmurhash's MurmurHash3 of the names with the engine's seed.
+    const auto hash = [](const char* text) {
+        uint32_t out[1] = {};
+        lmmh_x86_32(text, static_cast<unsigned>(std::strlen(text)), common::kNameHashSeed, out);
+        return out[0];
+    };
+    AudioReplacement& table = AudioReplacement::Instance();
+    table.Set(3, {hash("event/step"), hash("sound/steps.fev:event/hit")}, {"event/quiet", "sound/soft.fev:event/hit"});
+    table.Set(4, {hash("event/step")}, {"event/loud"});
+    AnimTriggerAction action;
+    action.type = AnimTrigger::kSpeaker;
+    action.socket = kVoice;
+    action.object = 0;
+    action.spark = AnimTrigger::kSparkStart;
+    auto speaker = CreateTrigger(action);
+    AnimEventDispatch& events = model->GetAnimEvents();
+    const uint16_t walk = model->GetAnimation()->FindAnimation("Walk");
+    ASSERT_TRUE(events.AddEventEffect("sound/steps.fev:event/hit", walk, "hit", 4, TriggerEx::kSound, 0));
+    TriggerEx* sound = events.FindEventEffect(walk, "hit", 4);
+    ASSERT_NE(sound, nullptr);
+    const auto played = [&]() {
+        audioJournal.clear();
+        speaker->Fire(*model);
+        sound->Spawn();
+        Journal plays;
+        for (const std::string& entry : audioJournal) {
+            if (entry.starts_with("PlayEvent "))
+                plays.push_back(entry.substr(0, entry.find(' ', 10)));
+        }
+        return plays;
+    };
+    EXPECT_EQ(played(), (Journal{"PlayEvent event/step", "PlayEvent sound\\steps.fev:event\\hit"})) << "no index";
+    model->SetAudioReplaceIndex(3, true);
+    EXPECT_EQ(played(), (Journal{"PlayEvent event/quiet", "PlayEvent sound/soft.fev:event/hit"}));
+    model->SetAudioReplaceIndex(4, true);
+    EXPECT_EQ(played(), (Journal{"PlayEvent event/loud", "PlayEvent sound\\steps.fev:event\\hit"}));
+    model->SetAudioReplaceIndex(4, false);
+    EXPECT_EQ(played(), (Journal{"PlayEvent event/step", "PlayEvent sound\\steps.fev:event\\hit"}));
+    table.Clear();
     model->GetSpaceNode()->Release();
 }
 

@@ -188,5 +188,26 @@ TEST_F(ModelAnimationScriptTest, BonesAtAFrameAreNumpysAndScipysEvaluationOfTheK
     });
 }
 
+// The current scene's models whose animator runs a tree, each as its own wrapper; a model of another scene,
+// or one whose tree went, is not among them.
+TEST_F(ModelAnimationScriptTest, AnimationTreesAreTheCurrentScenesModelsThatRunOne) {
+    ASSERT_TRUE(
+        Run("other = world.scene()\n"
+            "far = world.model('skin_events.gim', other)\n"
+            "for m in (skin, far):\n"
+            "    a = m.get_animator()\n"
+            "    a.SetAnimationTree(a.CreateNode('Dummy'), True)\n"
+            "world.set_active_scene(scene)\n"));
+    ExpectShown({
+        {"world.get_animation_trees() == (skin,)", "True"},
+        {"world.get_animation_trees()[0] is skin", "True"},
+        {"(skin.get_animator().SetAnimationTree(None), world.get_animation_trees())[1]", "()"},
+        {"world.set_active_scene(other)", "None"},
+        {"world.get_animation_trees()[0] is far", "True"},
+        {"world.set_active_scene(None)", "None"},
+        {"world.get_animation_trees()", "()"},
+    });
+}
+
 }  // namespace
 }  // namespace zubo::world

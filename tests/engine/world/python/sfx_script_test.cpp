@@ -98,6 +98,9 @@ TEST_F(SfxScriptTest, CreationFollowsItsKeywordsAndRefusesWhatItCannotMake) {
         {"scene.get_sfx(str(placed)) is placed", "True"},
         {"scene.get_sfx(str(made[0]))", "None"},
         {"(held in world.get_all_sfx(), placed in world.get_all_sfx())", "(True, True)"},
+        // The factory's live effects: the six made here and each one's own wrapper.
+        {"all(e in world.get_sfx_set() for e in made + [held, kept, placed])", "True"},
+        {"len(world.get_sfx_set())", "6"},
     });
     // Started shut down, it plays only once restarted.
     SfxBase* held = EffectNamed("held");

@@ -3,9 +3,16 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "engine/collision/interface/i_collision.h"
+#include "engine/render/i_material_mgr.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/world/anim/anim_loading.h"
+#include "engine/world/anim/audio_replacement.h"
+#include "engine/world/lighting/light.h"
 #include "engine/world/effects/world_controller.h"
 #include "engine/world/model/mesh_world_settings.h"
 #include "engine/world/model/model_factory_switches.h"
@@ -14,7 +21,9 @@
 #include "engine/world/service/world_sfx_settings.h"
 #include "engine/world/space/i_open_world_lod.h"
 #include "engine/world/space/world_options.h"
+#include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/world/python/world_module_fixture.h"
+#include "tests/support/null_collision.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
@@ -92,7 +101,8 @@ TEST_F(WorldFunctionsScriptTest, TheInvalidParameterRows) {
          {"set_scene_explode_lower_limit('x')", "set_sfx_texture_flip_gpu('x')", "enable_update_normal('x')",
           "set_model_fadein_when_load('x')", "set_lod_distance_percent(1, 2)", "skip_lod_level(3)",
           "skip_lod_level(-1)", "set_lod_use_player_pos('x')", "set_use_detail_distance('x')",
-          "use_script_shadow_quality('x')", "set_open_world_lod_enable('x')", "set_open_world_lod_enable()"}) {
+          "use_script_shadow_quality('x')", "set_open_world_lod_enable('x')", "set_open_world_lod_enable()",
+          "set_perspect_camera_sort('x')", "set_ortho_camera_sort()", "enable_update_tangent('x')"}) {
         EXPECT_EQ(python::testing::Eval(std::string("world.") + call),
                   "<error: exceptions.TypeError: invalid parameter!>")
             << call;
@@ -280,6 +290,244 @@ TEST_F(WorldFunctionsScriptTest, SceneAndResourceSettingsReachTheWorld) {
     EXPECT_TRUE(GetMeshWorldSettings().socketDebugLoading);
     ASSERT_TRUE(Run("world.enable_socket_debug_loading(1)"));
     EXPECT_FALSE(GetMeshWorldSettings().socketDebugLoading);
+}
+
+}  // namespace
+}  // namespace zubo::world::functions_script
+
+namespace zubo::world::functions_script {
+namespace {
+
+// A shadow-map manager whose device may lack depth textures: the rows' requests, as "enable rebuild soft".
+class RecordingShadowMaps final : public render::IShadowMapMgr {
+public:
+    RecordingShadowMaps() : previous(render::GetShadowMapMgr()) { render::SetShadowMapMgr(this); }
+    ~RecordingShadowMaps() override { render::SetShadowMapMgr(previous); }
+    void Start(bool, bool, bool) override {}
+    render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
+    void RenderShadowMaps() override {}
+    void SetRenderSkip(bool) override {}
+    void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) override {
+        requests.push_back(std::to_string(enable) + " " + std::to_string(shaderRebuild) + " " +
+                           std::to_string(softShadow));
+        enabled = enable;
+        soft = softShadow;
+    }
+    bool IsEnabled() const override { return enabled; }
+    bool IsSoft() const override { return soft; }
+    bool IsSupported() const override { return supported; }
+
+    bool supported = false;
+    bool enabled = true;
+    bool soft = false;
+    std::vector<std::string> requests;
+
+private:
+    render::IShadowMapMgr* previous;
+};
+
+// The material manager's side of the effect quality.
+class RecordingQuality final : public render::IMaterialMgr {
+public:
+    render::IMaterial* CreateMaterial() override { return nullptr; }
+    render::IMaterial* LoadMaterialFile(const char*) override { return nullptr; }
+    void SetGlobalMacro(const char* name, const char* value) override {
+        journal.push_back(std::string(name) + "=" + value);
+    }
+    uint32_t ApplyGlobalMacros() override {
+        journal.push_back("apply");
+        return 3;
+    }
+    void SetQualityLevel(int32_t value) override { level = value; }
+    int32_t GetQualityLevel() override { return level; }
+
+    int32_t level = 2;
+    std::vector<std::string> journal;
+};
+
+class QualityRenderer final : public testing::RenderStandIn {
+public:
+    render::IMaterialMgr* GetMaterialMgr() override { return &materials; }
+    RecordingQuality materials;
+};
+
+class WorldRowsScriptTest : public WorldFunctionsScriptTest {
+protected:
+    void TearDown() override {
+        Switches() = WorldSwitches{};
+        MeshDataMgr::Instance().SetForceDisableGpuSkin(false);
+        ModelFactory::Instance().SetUpdateTangent(true);
+        AudioReplacement::Instance().Clear();
+        Light::SetSunLight(nullptr);
+        GetWorldServices().asyncLoader = nullptr;
+        GetWorldServices().collision = nullptr;
+        WorldFunctionsScriptTest::TearDown();
+    }
+};
+
+// The quality reaches the material manager; with the rebuild the macro is laid over the live materials. No
+// renderer, nothing to tell, and still True.
+TEST_F(WorldRowsScriptTest, EffectQualitySetsTheLevelAndRebuildsOnRequest) {
+    {
+        QualityRenderer quality;
+        ExpectShown({
+            {"world.set_effect_quality()", "True"},
+            {"world.set_effect_quality(0, True)", "True"},
+            {"world.set_effect_quality(1, 0)", "True"},
+            {"world.set_effect_quality('x')", "<error: exceptions.TypeError: an integer is required>"},
+        });
+        EXPECT_EQ(quality.materials.level, 1);
+        EXPECT_EQ(quality.materials.journal, (std::vector<std::string>{"SP_QUALITY_LEVEL=0", "apply"}));
+        ASSERT_TRUE(Run("world.set_effect_quality()"));
+        EXPECT_EQ(quality.materials.level, -1) << "the default level";
+    }
+    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
+    EXPECT_EQ(python::testing::Eval("world.set_effect_quality(2, True)"), "True");
+}
+
+// Only a device with depth textures changes anything; a change of either flag reaches the manager, and the
+// rebuild switches the models' shadow macros too. The shader switch follows the manager.
+TEST_F(WorldRowsScriptTest, ShadowMapRowsFollowTheDeviceAndTheManager) {
+    RecordingShadowMaps shadows;
+    ASSERT_TRUE(Run("world.enable_shadowmap(False)\nworld.enable_shadowmap_shader(False)\n"));
+    EXPECT_TRUE(shadows.requests.empty()) << "no depth textures";
+    EXPECT_TRUE(Switches().shadowMap);
+    shadows.supported = true;
+    struct Case {
+        const char* call;
+        const char* request;
+        bool shaderSwitch;
+    };
+    for (const Case& item : {
+             Case{"enable_shadowmap(True)", nullptr, true},
+             Case{"enable_shadowmap(1)", "0 1 0", false},
+             Case{"enable_shadowmap(True, 0, 1)", "1 0 1", false},
+             Case{"enable_shadowmap_shader(True)", nullptr, true},
+             Case{"enable_shadowmap_shader(1)", nullptr, false},
+             Case{"enable_shadowmap(False, 1, 1)", "0 1 1", false},
+             Case{"enable_shadowmap_shader(True)", nullptr, false},
+             Case{"enable_shadowmap(True, 2)", "1 1 0", true},
+         }) {
+        const size_t before = shadows.requests.size();
+        ASSERT_TRUE(Run(std::string("world.") + item.call)) << item.call;
+        if (item.request == nullptr) {
+            EXPECT_EQ(shadows.requests.size(), before) << item.call;
+        } else {
+            ASSERT_EQ(shadows.requests.size(), before + 1) << item.call;
+            EXPECT_EQ(shadows.requests.back(), item.request) << item.call;
+        }
+        EXPECT_EQ(Switches().shadowMap, item.shaderSwitch) << item.call;
+    }
+    EXPECT_EQ(python::testing::Eval("world.enable_shadowmap()"),
+              "<error: exceptions.TypeError: function takes at least 1 argument (0 given)>");
+}
+
+// The switches of the rendering, model and scene rows, each where its reader looks.
+TEST_F(WorldRowsScriptTest, TheRenderingAndModelSwitchesReachTheirReaders) {
+    game::testing::RecordingAsyncLoader loader;
+    zubo::testing::NullCollision physics;
+    ASSERT_TRUE(
+        Run("world.set_enable_direct_compile_shader(1)\nworld.enable_physx_simulation(True)\n"
+            "world.set_perspect_camera_sort(world.SORT_CAMERA_Z_RANGE)\n"
+            "world.set_ortho_camera_sort(world.SORT_CAMERA_DISTANCE)\n"
+            "world.set_occlude_debug(2)\nworld.enable_merge_alpha(1)\n"
+            "world.set_force_disable_gpu_skin(1)\nworld.enable_update_tangent(0)\n"));
+    EXPECT_FALSE(loader.GetDirectCompileShader()) << "no loader in the world's services";
+    EXPECT_TRUE(physics.simulation);
+    EXPECT_TRUE(Switches().perspectiveCameraSort);
+    EXPECT_FALSE(Switches().orthoCameraSort);
+    EXPECT_TRUE(Switches().occlusionDebug);
+    EXPECT_FALSE(Switches().enableMergeAlpha) << "only True";
+    EXPECT_TRUE(MeshDataMgr::Instance().IsGpuSkinForcedOff());
+    EXPECT_FALSE(GetModelFactorySwitches().updateTangent);
+    GetWorldServices().asyncLoader = &loader;
+    GetWorldServices().collision = &physics;
+    ASSERT_TRUE(
+        Run("world.set_enable_direct_compile_shader(1)\nworld.enable_physx_simulation(1)\n"
+            "world.set_perspect_camera_sort(world.SORT_CAMERA_DISTANCE)\n"
+            "world.set_ortho_camera_sort(world.SORT_CAMERA_Z_RANGE)\n"
+            "world.set_occlude_debug(0)\nworld.enable_merge_alpha(True)\n"
+            "world.set_force_disable_gpu_skin(0)\nworld.enable_update_tangent()\n"));
+    EXPECT_TRUE(loader.GetDirectCompileShader());
+    EXPECT_FALSE(physics.simulation) << "only True";
+    EXPECT_FALSE(Switches().perspectiveCameraSort);
+    EXPECT_TRUE(Switches().orthoCameraSort);
+    EXPECT_FALSE(Switches().occlusionDebug);
+    EXPECT_TRUE(Switches().enableMergeAlpha);
+    EXPECT_FALSE(MeshDataMgr::Instance().IsGpuSkinForcedOff());
+    EXPECT_TRUE(GetModelFactorySwitches().updateTangent);
+    ExpectShown({
+        {"world.enable_physx_simulation(True)", "None"},
+        {"world.set_enable_direct_compile_shader('x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"world.set_occlude_debug('x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"world.set_force_disable_gpu_skin()",
+         "<error: exceptions.TypeError: function takes exactly 1 argument (0 given)>"},
+        {"world.enable_merge_alpha()", "<error: exceptions.TypeError: function takes exactly 1 argument (0 given)>"},
+        {"world.reload_sfx_technique()", "None"},
+        {"world.get_sfx_set()", "()"},
+    });
+    EXPECT_TRUE(physics.simulation);
+}
+
+// The sun is the light's render light: its direction reaches the renderer at once and once a frame; None,
+// or the light's end, clears it.
+TEST_F(WorldRowsScriptTest, TheSunLightIsALightsDirection) {
+    ASSERT_TRUE(
+        Run("sun = world.light(world.LIGHT_TYPE_DIRECTION, None)\n"
+            "sun.direction = math3d.vector(0.0, -0.6, 0.8)\nworld.set_sun_light(sun)\n"));
+    const std::array<float, 3>* direction = renderer.GetSunLightDirection();
+    ASSERT_NE(direction, nullptr);
+    ASSERT_NE(Light::GetSunLight(), nullptr);
+    EXPECT_EQ(*direction, Light::GetSunLight()->GetRenderLight()->GetDirection());
+    EXPECT_NEAR((*direction)[1], -0.6f, 1e-5f);
+    ExpectShown({
+        {"world.set_sun_light(3)", "<error: exceptions.TypeError: a world.light is required!>"},
+        {"world.set_sun_light(scene)", "<error: exceptions.TypeError: a world.light is required!>"},
+        {"world.set_sun_light(None)", "None"},
+    });
+    EXPECT_EQ(renderer.GetSunLightDirection(), nullptr);
+    ASSERT_TRUE(Run("world.set_sun_light(sun)\ndel sun\ngc.collect()\n"));
+    EXPECT_EQ(Light::GetSunLight(), nullptr) << "the light went";
+    EXPECT_EQ(renderer.GetSunLightDirection(), nullptr);
+}
+
+// Pairs in order, each with a missing item skipped; -1 unless both are lists, lists of two lengths
+// ignored; an item that is no string refuses the whole call and the table stays as it was.
+TEST_F(WorldRowsScriptTest, ReplaceAudioFillsTheIndexTable) {
+    const AudioReplacement& table = AudioReplacement::Instance();
+    ExpectShown({
+        {"world.set_replace_audio(1, ['event/a', None, 'event/c', 'event/d'], ['event/x', 'event/y', None, "
+         "'event/w'])",
+         "0"},
+        {"world.set_replace_audio(1, 'event/a', [])", "-1"},
+        {"world.set_replace_audio(1, [], ('event/x',))", "-1"},
+        {"world.set_replace_audio(1, ['event/a', 'event/d'], ['event/z'])", "0"},
+        {"world.set_replace_audio(1, ['event/a', 3], ['event/z', 'event/q'])",
+         "<error: exceptions.TypeError: the audio names must be strings!>"},
+        {"world.set_replace_audio(1, ['event/a'], [u'event/z'])",
+         "<error: exceptions.TypeError: the audio names must be strings!>"},
+        {"world.set_replace_audio('x', [], [])", "<error: exceptions.TypeError: an integer is required>"},
+        {"world.set_replace_audio(2, ['event/a'], ['event/b'])", "0"},
+    });
+    EXPECT_EQ(table.Replace(1, "event/a"), "event/x");
+    EXPECT_EQ(table.Replace(1, "event/c"), "event/c") << "its replacement was missing";
+    EXPECT_EQ(table.Replace(1, "event/d"), "event/w");
+    EXPECT_EQ(table.Replace(2, "event/a"), "event/b");
+    EXPECT_EQ(table.Replace(0, "event/a"), "event/a");
+    EXPECT_EQ(table.Replace(-1, "event/a"), "event/a");
+    ASSERT_TRUE(Run("world.set_replace_audio(1, [], [])"));
+    EXPECT_EQ(table.Replace(1, "event/a"), "event/a") << "an index's table is replaced whole";
+}
+
+// The current scene's models that run a tree: none without a scene, none among models without one.
+TEST_F(WorldRowsScriptTest, AnimationTreesAreTheCurrentScenes) {
+    ExpectShown({
+        {"world.set_active_scene(None)", "None"},
+        {"world.get_animation_trees()", "()"},
+        {"world.set_active_scene(scene)", "None"},
+        {"world.get_animation_trees()", "()"},
+    });
+    ASSERT_TRUE(Run("world.set_active_scene(None)"));
 }
 
 }  // namespace

@@ -14,9 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/shader_source.h"
+#include "engine/gl/device/gles2_program.h"
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/python/shared_object_type.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/shader_macro.h"
+#include "engine/world/model_objects/model_object.h"
+#include "engine/world/python/py_model.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/world/lighting/irradiance_volumes.h"
 #include "engine/world/scene/scene.h"
@@ -55,13 +62,14 @@ protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
         ServeSampleFiles(*res, "common/shader", {"lit.zfx", "lit_gl.vs", "lit_gl.ps", "macro_const.xml"});
-        for (const char* name : {"tint.zfx", "tint.vs", "tint.ps"}) {
+        for (const char* name : {"tint.zfx", "tint.vs", "tint.ps", "quality.zfx", "quality.ps"}) {
             std::string stored = std::string("fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))
                 stored.insert(stored.size() - 3, "_gl");
             res->Write(stored, Text(std::string(kFixtures) + "/" + name), 0);
         }
-        res->Write("props/tint.mtg", Text(std::string(kFixtures) + "/tint.mtg"), 0);
+        for (const char* name : {"tint.mtg", "quality.mtg"})
+            res->Write(std::string("props/") + name, Text(std::string(kFixtures) + "/" + name), 0);
     }
 
     // The world's step runs the pools' maintenance before each frame.
@@ -182,6 +190,55 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheCrateIsLitByTheScenesVolumeAndFogged) 
                                                                          depth + " 2 30 192 208 224 0.62 0.45 0.25"));
     ExpectNear(Middle(pixels), expected, "volume and fog");
     EXPECT_TRUE(python::testing::Exec("del crate, c, h\n"));
+}
+
+// A group whose one material's pixel shader writes one colour at effect quality 0 and another above it: each
+// set_effect_quality with the rebuild redraws the crate in numpy's colour of that branch; the technique it draws
+// with carries the level, and the text the device assembles of the shader with its macros defines it and passes
+// glslang.
+TEST_F(ScriptModelMaterialsPixelsTest, TheEffectQualityRebuildChoosesTheShadersBranch) {
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    render::MaterialGroupData* graded = render::MaterialGroupDataMgr::Instance().CreateRes("props/quality.mtg", true);
+    ASSERT_NE(graded, nullptr);
+    ASSERT_TRUE(SetMainGlobal("graded", python::NewSharedObject(&graded->AsResource())));
+    ASSERT_TRUE(python::testing::Exec(
+        "crate = world.model('props/crate.gim', scene)\n"
+        "c = crate.center\n"
+        "cam.set_ortho(4.0, 3.0, 1.0, 50.0)\n"
+        "cam.set_placement(math3d.vector(c.x, c.y, -10.0), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"
+        "crate.set_material_group_data(graded)\n"));
+    Model* crate = ModelOfScript(MainGlobal("crate"));
+    ASSERT_NE(crate, nullptr);
+    const std::string shader = res->folder.File("fx/quality_gl.ps");
+    WorldFrame();
+    ExpectNear(Middle(WorldFrame()), Bytes(MtgReference("quality " + shader + " 2")), "as loaded");
+    for (const char* level : {"0", "2", "0"}) {
+        ASSERT_EQ(python::testing::Eval(std::string("world.set_effect_quality(") + level + ", True)"), "True");
+        WorldFrame();
+        ExpectNear(Middle(WorldFrame()), Bytes(MtgReference(std::string("quality ") + shader + " " + level)), level);
+        render::IMaterial* material = crate->GetSubMaterial(0);
+        ASSERT_NE(material, nullptr);
+        render::ShaderMacro* macros = material->GetTechnique()->GetMacros();
+        ASSERT_NE(macros, nullptr);
+        EXPECT_STREQ(macros->GetMacro("SP_QUALITY_LEVEL"), level);
+        fx::ShaderSource source;
+        source.name = shader;
+        source.text = Text(shader);
+        source.entryPoint = "PSMain";
+        macros->GetMacroPairs(source.macros);
+        const std::vector<std::string> pieces = device::GLES2Program::AssembleSource(1, source);
+        std::string text;
+        for (const std::string& piece : pieces)
+            text += piece;
+        EXPECT_NE(text.find(std::string("#define SP_QUALITY_LEVEL ") + level), std::string::npos) << text;
+        const zubo::testing::ScratchFolder scratch("zubo-quality-stage");
+        const std::string path = (scratch.Path() / "quality.frag").string();
+        std::ofstream(path) << text;
+        EXPECT_EQ(std::system((std::string(ZUBO_GLSLANG_VALIDATOR) + " " + path + " > /dev/null").c_str()), 0)
+            << level << "\n"
+            << text;
+    }
+    ASSERT_TRUE(python::testing::Exec("world.set_effect_quality(2, True)\ndel crate, graded, c\n"));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ usage: mtg_reference.py names FILE.mtg
        mtg_reference.py albedo SHADER.ps
            the 8-bit RGB numpy makes of the albedo the crate's pixel entry (PSCrate) passes to Sunlit and the
            ambient share (kAmbient), as an unlit surface shows it
+       mtg_reference.py quality SHADER.ps LEVEL
+           the 8-bit RGB numpy makes of the colour the pixel shader writes when SP_QUALITY_LEVEL is LEVEL (its
+           "#if SP_QUALITY_LEVEL == N" branch, else the "#else" one)
 """
 import re
 import sys
@@ -35,6 +38,12 @@ def main(argv):
                   re.search(r'PSCrate\(\) \{ gl_FragColor = Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
         ambient = float(re.search(r'kAmbient = ([0-9.]+);', text).group(1))
         print(to_bytes(np.array(albedo) * ambient))
+    elif argv[1] == 'quality':
+        text = open(argv[2]).read()
+        branch = re.search(r'#if SP_QUALITY_LEVEL == (\d+)(.*?)#else(.*?)#endif', text, re.S)
+        chosen = branch.group(2) if int(argv[3]) == int(branch.group(1)) else branch.group(3)
+        colour = [float(v) for v in re.search(r'gl_FragColor = vec4\(([^)]*)\)', chosen).group(1).split(',')]
+        print(to_bytes(colour[:3]))
 
 
 if __name__ == '__main__':
