@@ -310,8 +310,8 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheShadowMapDarkensTheReceiverWhereNumpyP
                 for (int c = 0; c < 3; ++c)
                     off = off || std::abs(at[c] - want[c]) > 1.5f;
                 if (off && wrong++ < 5)
-                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << " kind " << int(k) << " is "
-                                  << int(at[0]) << " " << int(at[1]) << " " << int(at[2]);
+                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << " kind " << int(k) << " is " << int(at[0])
+                                  << " " << int(at[1]) << " " << int(at[2]);
             }
         EXPECT_EQ(wrong, 0) << what;
         EXPECT_GT(lit, 2000) << what;
@@ -340,9 +340,9 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheShadowMapDarkensTheReceiverWhereNumpyP
     EXPECT_GT(compare(shadowed, true, "world.enable_shadowmap(True)"), 1000);
     // Off without the rebuild the receiver still samples, but no longer the map the manager stopped drawing;
     // off with the rebuild its shader leaves the sampling out.
-    for (const auto& [call, shadows] : {std::pair{"world.enable_shadowmap(False, 0)", false},
-                                        std::pair{"world.enable_shadowmap(True, 0)", true},
-                                        std::pair{"world.enable_shadowmap(False)", false}}) {
+    for (const auto& [call, shadows] :
+         {std::pair{"world.enable_shadowmap(False, 0)", false}, std::pair{"world.enable_shadowmap(True, 0)", true},
+          std::pair{"world.enable_shadowmap(False)", false}}) {
         ASSERT_EQ(python::testing::Eval(call), "None");
         EXPECT_GT(compare(frames(), shadows, call), 1000);
     }
