@@ -60,7 +60,9 @@ TEST(DefaultLogProgramTest, AMinuteOfTheSampleLeavesAShortLogWithoutErrors) {
     const std::string log = zubo::testing::ReadTextFile(logFile);
     ASSERT_NE(log.find("sample: frame 3600"), std::string::npos) << log;
     const std::vector<std::string> lines = LinesOf(LogUpTo(log, "sample: frame 3600"));
-    EXPECT_LT(lines.size(), 200u) << log;
+    // A technique that takes longer than 10 ms to make is logged with its time: how many do depends on the
+    // machine's speed and load, not on the game, so they are not counted.
+    EXPECT_LT(lines.size() - CountContaining(lines, " *** time: "), 200u) << log;
     // Error lines, their banners and script errors.
     for (const char* error : {"[ERROR]", "ERROR ****", "SCRIPT ERROR"}) {
         EXPECT_EQ(CountContaining(lines, error), 0u) << error << "\n" << log;
