@@ -531,8 +531,8 @@ TEST_F(SoftParticleFixture, TheScenesFogOverSoftParticlesEqualsNumpysFogFormula)
         int32_t blendMode, composition, type;
         bool fogOn;
     } cases[] = {
-        {"linear", 0, 0, 4, true},      {"exponential", 0, 0, 2, true}, {"squared", 0, 0, 3, true},
-        {"switched off", 0, 0, 4, false}, {"additive", 2, 2, 4, true},   {"additive squared", 2, 2, 3, true},
+        {"linear", 0, 0, 4, true},        {"exponential", 0, 0, 2, true}, {"squared", 0, 0, 3, true},
+        {"switched off", 0, 0, 4, false}, {"additive", 2, 2, 4, true},    {"additive squared", 2, 2, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
