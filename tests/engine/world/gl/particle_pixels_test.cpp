@@ -141,6 +141,24 @@ protected:
         EffectPixelsTest::ExpectComposition(pixels, Compose({&effect}, mode));
     }
 
+    // The fog tables' scene fog: on, linear from 2 to 12 or of density 0.15 by its type, in 0xC0D0E0.
+    FogInfo& SceneFog() {
+        FogInfo& fog = scene->GetEnvironment().fog;
+        fog.mode = 2;
+        fog.SetColor(0xFFC0D0E0);
+        fog.SetStart(2.0f);
+        fog.end = 12.0f;
+        fog.density = 0.15f;
+        fog.exponent = 1.0f;
+        return fog;
+    }
+    // The reference's line for that fog of the type and end.
+    static std::string SceneFogLine(int32_t type, float end) {
+        std::ostringstream line;
+        line << "fog " << type << " 2 " << end << " 0.15 1 192 208 224\n";
+        return line.str();
+    }
+
     // The scene's fog as the reference reads it ("fog ..."), or nothing for none.
     std::string fogLine;
     ParticlePolyFxData data;
@@ -178,13 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
 // switch is on, none with it off, with the scene's fog mode 1 or with an empty linear band; an additive
 // system fades towards the background instead of glowing in the fog's colour.
 TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
-    FogInfo& fog = scene->GetEnvironment().fog;
-    fog.mode = 2;
-    fog.SetColor(0xFFC0D0E0);
-    fog.SetStart(2.0f);
-    fog.end = 12.0f;
-    fog.density = 0.15f;
-    fog.exponent = 1.0f;
+    FogInfo& fog = SceneFog();
     const struct {
         const char* name;
         int32_t blendMode, composition, type, mode;
@@ -210,10 +222,7 @@ TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
         Frame();
         const std::vector<uint8_t> pixels = Frame();
         ASSERT_EQ(effect->GetDrawnCount(), 3);
-        std::ostringstream line;
-        if (c.fogged)
-            line << "fog " << c.type << " 2 " << c.end << " 0.15 1 192 208 224\n";
-        fogLine = line.str();
+        fogLine = c.fogged ? SceneFogLine(c.type, c.end) : "";
         EffectPixelsTest::ExpectComposition(pixels, Compose({effect}, c.composition));
         // The scene keeps it to the end; the next case draws alone.
         effect->SetVisible(false, false, false);
@@ -519,13 +528,7 @@ TEST_P(SoftParticlePixelsTest, SoftParticlesFadeByTheirDepthGapToTheScene) {
 // while the effect's switch is on, none with it off; additive ones fade towards the wall behind them.
 TEST_F(SoftParticleFixture, TheScenesFogOverSoftParticlesEqualsNumpysFogFormula) {
     StartSoft();
-    FogInfo& fog = scene->GetEnvironment().fog;
-    fog.mode = 2;
-    fog.SetColor(0xFFC0D0E0);
-    fog.SetStart(2.0f);
-    fog.end = 12.0f;
-    fog.density = 0.15f;
-    fog.exponent = 1.0f;
+    FogInfo& fog = SceneFog();
     const struct {
         const char* name;
         int32_t blendMode, composition, type;
@@ -544,10 +547,7 @@ TEST_F(SoftParticleFixture, TheScenesFogOverSoftParticlesEqualsNumpysFogFormula)
         Frame();
         const std::vector<uint8_t> pixels = Frame();
         ASSERT_EQ(effect->GetDrawnCount(), 3);
-        std::ostringstream line;
-        if (c.fogOn)
-            line << "fog " << c.type << " 2 12 0.15 1 192 208 224\n";
-        fogLine = line.str();
+        fogLine = c.fogOn ? SceneFogLine(c.type, fog.end) : "";
         ExpectSoftComposition(pixels, *effect, c.composition);
         // The scene keeps it to the end; the next case draws alone.
         effect->SetVisible(false, false, false);
