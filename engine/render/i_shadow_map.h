@@ -6,6 +6,7 @@ namespace zubo::render {
 
 class ICameraBase;
 class ISceneContext;
+class ITexture;
 class LightBase;
 
 // A light's shadow map, as far as the light drives it.
@@ -23,6 +24,9 @@ public:
     // for a map that draws nothing.
     virtual ICameraBase* GetViewCamera() { return nullptr; }
     virtual ISceneContext* GetViewQueue() { return nullptr; }
+    // What receivers sample and its size; null (and 0 x 0) for a map without a texture.
+    virtual ITexture* GetSampledTexture() { return nullptr; }
+    virtual void GetSize(uint32_t* outWidth, uint32_t* outHeight) const { *outWidth = *outHeight = 0; }
 
 protected:
     virtual ~IShadowMap() = default;

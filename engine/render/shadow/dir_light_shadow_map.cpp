@@ -119,11 +119,15 @@ void DirLightShadowMap::Create() {
     }
 }
 
-device::DeviceTexture* DirLightShadowMap::GetTexture() {
-    ITexture* sampled = colorTexture;
+ITexture* DirLightShadowMap::GetSampledTexture() {
     if (manager.GetDeviceFacts().depthTextures && !manager.IsEsm()) {
-        sampled = smallDepthInUse ? smallDepthTexture : depthTexture;
+        return smallDepthInUse ? smallDepthTexture : depthTexture;
     }
+    return colorTexture;
+}
+
+device::DeviceTexture* DirLightShadowMap::GetTexture() {
+    ITexture* sampled = GetSampledTexture();
     return sampled != nullptr ? sampled->GetDeviceTexture() : nullptr;
 }
 

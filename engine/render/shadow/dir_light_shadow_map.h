@@ -20,6 +20,7 @@ public:
 
     void Create() override;
     device::DeviceTexture* GetTexture() override;
+    ITexture* GetSampledTexture() override;
     ITexture* GetDepthTexture() override { return depthTexture; }
     void DestroyTextures() override;
     void Render() override;

@@ -18,6 +18,7 @@ public:
 
     void Create() override;
     device::DeviceTexture* GetTexture() override;
+    ITexture* GetSampledTexture() override { return colorTexture; }
     void DestroyTextures() override;
     void Render() override;
 

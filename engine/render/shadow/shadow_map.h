@@ -41,7 +41,7 @@ public:
     virtual ITexture* GetDepthTexture() { return nullptr; }
     virtual void DestroyTextures() = 0;
     virtual void Render() = 0;
-    void GetSize(uint32_t* outWidth, uint32_t* outHeight) const;
+    void GetSize(uint32_t* outWidth, uint32_t* outHeight) const override;
     // Empties the casters' queues, keeping their storage.
     void ResetSceneContext() { sceneContext.Clear(); }
     CameraBase& GetCamera() { return *camera; }

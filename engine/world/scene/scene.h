@@ -73,6 +73,7 @@ class ISceneContext;
 class ITexture;
 class ITextureGroup;
 class ILightBase;
+struct ShadowLightValues;
 }  // namespace zubo::render
 
 namespace zubo::world {
@@ -861,6 +862,7 @@ private:
     void CreateRenderView();
     void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
     void FillFrameValues();
+    static void FillShadowLight(render::ILightBase& light, render::ShadowLightValues& shadow);
     void ReleaseSceneContext();
     bool LoadBackgroundTexture(size_t slot, const char* texture);
     void DrawBackground();

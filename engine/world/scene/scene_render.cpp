@@ -11,6 +11,8 @@
 #include "engine/render/i_material.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
+#include "engine/render/light_base.h"
 #include "engine/render/light_usage.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -389,14 +391,38 @@ void Scene::FillFrameValues() {
     bool found = false;
     for (render::ILightBase* light : frameLights) {
         if (light->IsShadowEnabled()) {
-            const render::LightVec3& direction = light->GetDirection();
-            shadow.direction = {direction[0], direction[1], direction[2]};
-            shadow.blendAll = light->GetShadowBlendAll();
+            FillShadowLight(*light, shadow);
             found = true;
             break;
         }
     }
     step->context->SetShadowLightValues(found ? &shadow : nullptr);
+}
+
+// What receivers sample: the light's map, its size and camera, and the matrices its fit set.
+void Scene::FillShadowLight(render::ILightBase& light, render::ShadowLightValues& shadow) {
+    const render::LightVec3& direction = light.GetDirection();
+    shadow.direction = {direction[0], direction[1], direction[2]};
+    shadow.directionValue = light.GetShadowAlpha();
+    shadow.blendAll = light.GetShadowBlendAll();
+    shadow.blendValue = light.GetShadowDepthBias();
+    if (auto* kept = dynamic_cast<render::LightBase*>(&light)) {
+        shadow.viewProjection = kept->GetLightViewProj();
+        shadow.inverseView = kept->GetInvLightView();
+    }
+    render::IShadowMap* map = light.GetShadowMap();
+    if (map == nullptr)
+        return;
+    shadow.shadowMap = map->GetSampledTexture();
+    uint32_t width = 0, height = 0;
+    map->GetSize(&width, &height);
+    shadow.mapWidth = static_cast<float>(width);
+    shadow.mapHeight = static_cast<float>(height);
+    if (render::ICameraBase* camera = map->GetViewCamera())
+        camera->GetNearFar(shadow.cameraValues[0], shadow.cameraValues[1]);
+    // A map the switched-off manager no longer draws holds an old frame's casters.
+    const render::IShadowMapMgr* shadows = render::GetShadowMapMgr();
+    shadow.usable = light.GetShadowActive() != 0 && shadows != nullptr && shadows->IsEnabled();
 }
 
 Scene::StepResources::~StepResources() {

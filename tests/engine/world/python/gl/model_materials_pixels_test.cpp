@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fx/shader_source.h"
@@ -62,13 +63,15 @@ protected:
     void ServeFiles() override {
         ServeSampleFiles(*res, "props", {"crate.gim", "crate.mesh", "crate.mtg"});
         ServeSampleFiles(*res, "common/shader", {"lit.zfx", "lit_gl.vs", "lit_gl.ps", "macro_const.xml"});
-        for (const char* name : {"tint.zfx", "tint.vs", "tint.ps", "quality.zfx", "quality.ps"}) {
-            std::string stored = std::string("fx/") + name;
+        for (const char* name : {"tint.zfx", "tint.vs", "tint.ps", "quality.zfx", "quality.ps", "receive.zfx",
+                                 "receive.vs", "receive.ps", "shadow.zfx", "shadow.vs", "shadow.ps"}) {
+            // The shadow maps draw their casters with the effect the renderer finds in "shader".
+            std::string stored = std::string(std::string_view(name).starts_with("shadow.") ? "shader/" : "fx/") + name;
             if (stored.ends_with(".vs") || stored.ends_with(".ps"))
                 stored.insert(stored.size() - 3, "_gl");
             res->Write(stored, Text(std::string(kFixtures) + "/" + name), 0);
         }
-        for (const char* name : {"tint.mtg", "quality.mtg"})
+        for (const char* name : {"tint.mtg", "quality.mtg", "receive.mtg"})
             res->Write(std::string("props/") + name, Text(std::string(kFixtures) + "/" + name), 0);
     }
 
@@ -239,6 +242,111 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheEffectQualityRebuildChoosesTheShadersB
             << text;
     }
     ASSERT_TRUE(python::testing::Exec("world.set_effect_quality(2, True)\ndel crate, graded, c\n"));
+}
+
+// A crate casting a shadow from the scene's shadow-casting sun onto a flat crate whose fixture material samples
+// the light's map through its matrices: seen from above, the receiver's top is dark exactly where numpy's way
+// from it towards the light meets the caster's box (shadow_reference.py), and after enable_shadowmap(False) it
+// is lit everywhere.
+TEST_F(ScriptModelMaterialsPixelsTest, TheShadowMapDarkensTheReceiverWhereNumpyProjectsTheBox) {
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    render::MaterialGroupData* receive = render::MaterialGroupDataMgr::Instance().CreateRes("props/receive.mtg", true);
+    ASSERT_NE(receive, nullptr);
+    ASSERT_TRUE(SetMainGlobal("receive", python::NewSharedObject(&receive->AsResource())));
+    ASSERT_TRUE(python::testing::Exec(
+        "ground = world.model('props/crate.gim', scene)\n"
+        "ground.scale = math3d.vector(6.0, 0.25, 6.0)\n"
+        "ground.set_material_group_data(receive)\n"
+        "ground.receive_shadow = True\n"
+        "box = world.model('props/crate.gim', scene)\n"
+        "box.position = math3d.vector(0.5, 2.5, 0.0)\n"
+        "box.cast_shadow = True\n"
+        "sun = world.light(world.LIGHT_TYPE_DIRECTION, scene)\n"
+        "sun.direction = math3d.vector(0.35, -1.0, 0.25)\n"
+        "sun.enable_shadow = True\n"
+        "sun.shadow_quality = world.SHADOWMAP_QUALITY_HIGH\n"
+        // Fitted to what the camera sees, not to the default box far ahead of it.
+        "sun.set_shadow_caster_info(0.0, 0.0, False)\n"
+        "c = ground.position + ground.center\n"
+        "cam.set_ortho(8.0, 6.0, 1.0, 50.0)\n"
+        "cam.set_placement(math3d.vector(c.x, 20.0, c.z), math3d.vector(0, -1, 0), math3d.vector(0, 0, 1))\n"));
+    const auto worldBox = [](const char* line, const char* name) {
+        Model* model = ModelOfScript(MainGlobal(name));
+        EXPECT_NE(model, nullptr);
+        const math3d::BoundingBox box =
+            model != nullptr ? model->GetSpaceNode()->GetBoundingBox(kWorldSpace) : math3d::BoundingBox{};
+        const float corners[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+        return Line(line, corners, 6);
+    };
+    const auto frames = [this] {
+        WorldFrame();
+        WorldFrame();
+        return WorldFrame();
+    };
+    std::vector<uint8_t> kind;
+    // Judged away from the shadow's and the boxes' outlines, which the map's texels and the pixels round.
+    const auto settled = [&kind](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int nx = std::clamp(x + dx, 0, kWidth - 1), ny = std::clamp(y + dy, 0, kHeight - 1);
+                if (kind[size_t(ny) * kWidth + nx] != kind[size_t(y) * kWidth + x])
+                    return false;
+            }
+        return true;
+    };
+    // The judged pixels of the shadow's inside; with shadows they are to be dark, without lit.
+    const auto compare = [&](const std::vector<uint8_t>& pixels, bool shadows, const char* what) {
+        int lit = 0, dark = 0, wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t k = kind[size_t(y) * kWidth + x];
+                if ((k != 2 && k != 3) || !settled(x, y))
+                    continue;
+                const float shade = k == 3 && shadows ? 0.25f : 1.0f;
+                (k == 3 ? dark : lit) += 1;
+                const uint8_t* at = &pixels[(size_t(y) * kWidth + x) * 4];
+                const float want[3] = {0.8f * shade * 255, 0.6f * shade * 255, 0.4f * shade * 255};
+                bool off = false;
+                for (int c = 0; c < 3; ++c)
+                    off = off || std::abs(at[c] - want[c]) > 1.5f;
+                if (off && wrong++ < 5)
+                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << " kind " << int(k) << " is " << int(at[0])
+                                  << " " << int(at[1]) << " " << int(at[2]);
+            }
+        EXPECT_EQ(wrong, 0) << what;
+        EXPECT_GT(lit, 2000) << what;
+        return dark;
+    };
+
+    ASSERT_EQ(python::testing::Eval("world.enable_shadowmap(True)"), "None");
+    const std::vector<uint8_t> shadowed = frames();
+    // The camera's matrices are those of the frames drawn.
+    const std::string inputs = zubo::testing::TempPath("shadow_inputs.txt");
+    const std::string kinds = zubo::testing::TempPath("shadow_kinds.bin");
+    render::ICameraBase& view = *camera->GetRenderCamera();
+    const float size[2] = {kWidth, kHeight};
+    const float light[3] = {0.35f, -1.0f, 0.25f};
+    std::ofstream(inputs) << Line("view", view.GetViewMatrix().Data(), 16)
+                          << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
+                          << Line("light", light, 3) << worldBox("caster", "box") << worldBox("receiver", "ground");
+    ASSERT_EQ(std::system((std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_WORLD_PYTHON_GL_TESTS "/shadow_reference.py " +
+                           inputs + " " + kinds)
+                              .c_str()),
+              0);
+    kind.resize(size_t{kWidth} * kHeight);
+    std::ifstream(kinds, std::ios::binary).read(reinterpret_cast<char*>(kind.data()), kind.size());
+    std::filesystem::remove(inputs);
+    std::filesystem::remove(kinds);
+    EXPECT_GT(compare(shadowed, true, "world.enable_shadowmap(True)"), 1000);
+    // Off without the rebuild the receiver still samples, but no longer the map the manager stopped drawing;
+    // off with the rebuild its shader leaves the sampling out.
+    for (const auto& [call, shadows] :
+         {std::pair{"world.enable_shadowmap(False, 0)", false}, std::pair{"world.enable_shadowmap(True, 0)", true},
+          std::pair{"world.enable_shadowmap(False)", false}}) {
+        ASSERT_EQ(python::testing::Eval(call), "None");
+        EXPECT_GT(compare(frames(), shadows, call), 1000);
+    }
+    EXPECT_TRUE(python::testing::Exec("del ground, box, sun, receive, c\n"));
 }
 
 }  // namespace
