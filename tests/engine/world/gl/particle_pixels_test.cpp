@@ -143,11 +143,7 @@ protected:
 
     // The fog tables' scene fog: on, linear from 2 to 12 or of density 0.15 by its type, in 0xC0D0E0.
     FogInfo& SceneFog() {
-        FogInfo& fog = scene->GetEnvironment().fog;
-        fog.mode = 2;
-        fog.SetColor(0xFFC0D0E0);
-        fog.SetStart(2.0f);
-        fog.end = 12.0f;
+        FogInfo& fog = SetSceneFog(*scene, 4, 0xFFC0D0E0, 2.0f, 12.0f);
         fog.density = 0.15f;
         fog.exponent = 1.0f;
         return fog;

@@ -137,12 +137,7 @@ TEST_F(PrimObjectPixelsTest, WorldAndScreenTrianglesEqualNumpysRasterisation) {
 
     // In the scene's linear fog with the material's fog switched on, the simple technique's fog variant
     // takes the quad towards the fog colour at its view depth.
-    FogInfo& fog = scene->GetEnvironment().fog;
-    fog.mode = 2;
-    fog.type = 4;
-    fog.SetColor(0xFFC0D0E0);
-    fog.SetStart(2.0f);
-    fog.end = 12.0f;
+    FogInfo& fog = SetSceneFog(*scene, 4, 0xFFC0D0E0, 2.0f, 12.0f);
     fog.exponent = 1.0f;
     // The technique asked for without macros declares the fog switch (its colour is white, no vertex
     // colour); the effects' fog switch sets it as it does on their own materials.
