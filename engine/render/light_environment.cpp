@@ -183,7 +183,9 @@ void LightEnvironment::Collect(LightListRecord& record) {
             if (record.hasDirLight == 0) {
                 record.hasDirLight = 1;
                 record.dirAttr = DirRecord(*light);
-            } else {
+            } else if (!extraDirLightReported) {
+                // The lights are collected again every frame: the scene's mistake is told once.
+                extraDirLightReported = true;
                 common::LogError("more than one realtime dir light in the scene");
             }
         }

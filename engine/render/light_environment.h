@@ -75,6 +75,7 @@ private:
     LightRecord shadowAttr{};
     uint16_t hasShadowLight = 0;
     bool dirty = true;
+    bool extraDirLightReported = false;
 };
 
 }  // namespace zubo::render

@@ -255,6 +255,7 @@ TEST_F(EnvironmentTest, SevenPointLightsGiveSix) {
     EXPECT_EQ(query.points[5], LightEnvironment::PointRecord(*owned[6].light));
 }
 
+// Once for the environment: its lights are set and collected again every frame.
 TEST_F(EnvironmentTest, TwoDirectionLightsLogOneErrorLine) {
     AddLights({kDirectionLight, kDirectionLight, kPointLight});
     const uint8_t ids[] = {0, 2, 1};
@@ -263,6 +264,12 @@ TEST_F(EnvironmentTest, TwoDirectionLightsLogOneErrorLine) {
     EXPECT_EQ(log.Count("more than one realtime dir light in the scene"), 1u);
     EXPECT_EQ(*query.dirAttr, LightEnvironment::DirRecord(*owned[0].light));
     EXPECT_EQ(query.pointCount, 1u);
+    for (int frame = 0; frame < 3; ++frame) {
+        environment.Reset();
+        AddLights({kDirectionLight, kDirectionLight, kPointLight});
+        ASSERT_TRUE(environment.Query(environment.RegisterList(ids, 3), &query));
+    }
+    EXPECT_EQ(log.Count("more than one realtime dir light in the scene"), 1u);
 }
 
 TEST_F(EnvironmentTest, AnUnlitLight0FillsRow3Only) {
