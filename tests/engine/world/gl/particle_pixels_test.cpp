@@ -141,6 +141,20 @@ protected:
         EffectPixelsTest::ExpectComposition(pixels, Compose({&effect}, mode));
     }
 
+    // The fog tables' scene fog: on, linear from 2 to 12 or of density 0.15 by its type, in 0xC0D0E0.
+    FogInfo& SceneFog() {
+        FogInfo& fog = SetSceneFog(*scene, 4, 0xFFC0D0E0, 2.0f, 12.0f);
+        fog.density = 0.15f;
+        fog.exponent = 1.0f;
+        return fog;
+    }
+    // The reference's line for that fog of the type and end.
+    static std::string SceneFogLine(int32_t type, float end) {
+        std::ostringstream line;
+        line << "fog " << type << " 2 " << end << " 0.15 1 192 208 224\n";
+        return line.str();
+    }
+
     // The scene's fog as the reference reads it ("fog ..."), or nothing for none.
     std::string fogLine;
     ParticlePolyFxData data;
@@ -178,13 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
 // switch is on, none with it off, with the scene's fog mode 1 or with an empty linear band; an additive
 // system fades towards the background instead of glowing in the fog's colour.
 TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
-    FogInfo& fog = scene->GetEnvironment().fog;
-    fog.mode = 2;
-    fog.SetColor(0xFFC0D0E0);
-    fog.SetStart(2.0f);
-    fog.end = 12.0f;
-    fog.density = 0.15f;
-    fog.exponent = 1.0f;
+    FogInfo& fog = SceneFog();
     const struct {
         const char* name;
         int32_t blendMode, composition, type, mode;
@@ -210,10 +218,7 @@ TEST_F(ParticlePixelsTest, TheScenesFogOverParticlesEqualsNumpysFogFormula) {
         Frame();
         const std::vector<uint8_t> pixels = Frame();
         ASSERT_EQ(effect->GetDrawnCount(), 3);
-        std::ostringstream line;
-        if (c.fogged)
-            line << "fog " << c.type << " 2 " << c.end << " 0.15 1 192 208 224\n";
-        fogLine = line.str();
+        fogLine = c.fogged ? SceneFogLine(c.type, c.end) : "";
         EffectPixelsTest::ExpectComposition(pixels, Compose({effect}, c.composition));
         // The scene keeps it to the end; the next case draws alone.
         effect->SetVisible(false, false, false);
@@ -430,8 +435,14 @@ public:
 };
 
 // The scene drawn into the pipeline's redirect over the scene depth texture and copied to the back buffer.
-class SoftParticlePixelsTest : public ParticlePixelsTest, public ::testing::WithParamInterface<BlendCase> {
+class SoftParticleFixture : public ParticlePixelsTest {
 protected:
+    void TearDown() override {
+        scene.reset();
+        if (wallTechnique != nullptr)
+            wallTechnique->Release();
+        ParticlePixelsTest::TearDown();
+    }
     void ServeFiles() override {
         ParticlePixelsTest::ServeFiles();
         ServeSampleFiles(*res, "common/shader", {"post_copy.zfx", "post_copy_gl.vs", "post_copy_gl.ps"});
@@ -446,54 +457,98 @@ protected:
         res->Write("fx/wall_gl.vs", kWallVertexShader, 0);
         res->Write("fx/wall_gl.ps", kWallPixelShader, 0);
     }
+
+    // The pipeline over scene depth, and a wall slanted away to the right, so a particle's gap to it
+    // grows from right to left; it covers the window.
+    void StartSoft() {
+        EXPECT_FALSE(renderer->SupportsSoftParticles()) << "no pipeline draws over scene depth yet";
+        renderer->SetDepthTextureEnabled(true);
+        renderer->ReloadPostProcessFromFile("fx/soft_pipeline.xml");
+        renderer->SetPostProcessActive("copy", true);
+        EXPECT_TRUE(renderer->IsPostProcessSupported("copy"));
+        std::vector<std::string> active;
+        renderer->GetActivePostProcesses(active);
+        EXPECT_EQ(active, std::vector<std::string>{"copy"});
+        ASSERT_TRUE(renderer->SupportsSoftParticles());
+        wallTechnique = renderer->CreateTechnique("fx/wall.zfx", "Main", nullptr, false, "");
+        ASSERT_NE(wallTechnique, nullptr);
+        const auto at = [](float x, float y) { return Vector3{x, y, 1.0f + 0.25f * x}; };
+        wall = new Wall(wallTechnique, {at(-8.0f, 7.0f), at(8.0f, 7.0f), at(8.0f, -6.0f), at(-8.0f, -6.0f)});
+        ASSERT_TRUE(scene->AddObject(wall));
+        data.softSprite = true;
+    }
+    // Across the wall (its right part behind it), near it, and well in front of it.
+    static void PlaceThree(ParticlePoly& effect) {
+        effect.liveCount = 0;
+        Place(effect, {0.2f, 0.3f, 0.95f}, 1.2f, 0.1f);
+        Place(effect, {-1.6f, -0.4f, 0.3f}, 1.0f, 0.5f);
+        Place(effect, {-2.2f, 1.6f, -1.0f}, 0.8f, 0.9f);
+    }
+    // The frame against numpy's composition over the wall, the quads faded by their gap to it.
+    void ExpectSoftComposition(const std::vector<uint8_t>& pixels, ParticlePoly& effect, int composition) {
+        const std::string inputs = zubo::testing::TempPath("soft_particle_inputs.txt");
+        const std::string expected = zubo::testing::TempPath("soft_particle_expected.bin");
+        std::ofstream out = BeginInputs(inputs);
+        std::vector<float> values;
+        for (const Vector3& corner : wall->corners)
+            values.insert(values.end(), {corner.x, corner.y, corner.z});
+        values.insert(values.end(), {153.0f, 102.0f, 51.0f});
+        // The soft technique's fade range.
+        const float range = 0.5f;
+        out << Line("wall", values.data(), values.size()) << Line("soft", &range, 1) << fogLine;
+        WriteQuads(out, effect, composition, 0xFFFFFFFFu);
+        out.close();
+        // Coverage counted against the wall's colour, not the background's.
+        EffectPixelsTest::ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected),
+                                            2000, {153.0f, 102.0f});
+    }
+
+    render::ITechnique* wallTechnique = nullptr;
+    Wall* wall = nullptr;
 };
 
+class SoftParticlePixelsTest : public SoftParticleFixture, public ::testing::WithParamInterface<BlendCase> {};
+
 TEST_P(SoftParticlePixelsTest, SoftParticlesFadeByTheirDepthGapToTheScene) {
-    EXPECT_FALSE(renderer->SupportsSoftParticles()) << "no pipeline draws over scene depth yet";
-    renderer->SetDepthTextureEnabled(true);
-    renderer->ReloadPostProcessFromFile("fx/soft_pipeline.xml");
-    renderer->SetPostProcessActive("copy", true);
-    EXPECT_TRUE(renderer->IsPostProcessSupported("copy"));
-    std::vector<std::string> active;
-    renderer->GetActivePostProcesses(active);
-    EXPECT_EQ(active, std::vector<std::string>{"copy"});
-    ASSERT_TRUE(renderer->SupportsSoftParticles());
-    render::ITechnique* technique = renderer->CreateTechnique("fx/wall.zfx", "Main", nullptr, false, "");
-    ASSERT_NE(technique, nullptr);
-    // A wall slanted away to the right, so a particle's gap to it grows from right to left; it covers
-    // the window.
-    const auto at = [](float x, float y) { return Vector3{x, y, 1.0f + 0.25f * x}; };
-    auto* wall = new Wall(technique, {at(-8.0f, 7.0f), at(8.0f, 7.0f), at(8.0f, -6.0f), at(-8.0f, -6.0f)});
-    ASSERT_TRUE(scene->AddObject(wall));
-    data.softSprite = true;
+    StartSoft();
     ParticlePoly* effect = Make(GetParam().blendMode);
     ASSERT_TRUE(effect->soft);
-    effect->liveCount = 0;
-    // Across the wall (its right part behind it), near it, and well in front of it.
-    Place(*effect, {0.2f, 0.3f, 0.95f}, 1.2f, 0.1f);
-    Place(*effect, {-1.6f, -0.4f, 0.3f}, 1.0f, 0.5f);
-    Place(*effect, {-2.2f, 1.6f, -1.0f}, 0.8f, 0.9f);
+    PlaceThree(*effect);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
     EXPECT_EQ(effect->GetDrawnCount(), 3);
+    ExpectSoftComposition(pixels, *effect, GetParam().composition);
+}
 
-    const std::string inputs = zubo::testing::TempPath("soft_particle_inputs.txt");
-    const std::string expected = zubo::testing::TempPath("soft_particle_expected.bin");
-    std::ofstream out = BeginInputs(inputs);
-    std::vector<float> values;
-    for (const Vector3& corner : wall->corners)
-        values.insert(values.end(), {corner.x, corner.y, corner.z});
-    values.insert(values.end(), {153.0f, 102.0f, 51.0f});
-    // The soft technique's fade range.
-    const float range = 0.5f;
-    out << Line("wall", values.data(), values.size()) << Line("soft", &range, 1);
-    WriteQuads(out, *effect, GetParam().composition, 0xFFFFFFFFu);
-    out.close();
-    // Coverage counted against the wall's colour, not the background's.
-    EffectPixelsTest::ExpectComposition(pixels, RunPictureReference("particle_reference.py", inputs, expected), 2000,
-                                        {153.0f, 102.0f});
-    scene.reset();
-    technique->Release();
+// Soft particles in the scene's fog: fogged at their view depth before the fade, linear and exponential
+// while the effect's switch is on, none with it off; additive ones fade towards the wall behind them.
+TEST_F(SoftParticleFixture, TheScenesFogOverSoftParticlesEqualsNumpysFogFormula) {
+    StartSoft();
+    FogInfo& fog = SceneFog();
+    const struct {
+        const char* name;
+        int32_t blendMode, composition, type;
+        bool fogOn;
+    } cases[] = {
+        {"linear", 0, 0, 4, true},        {"exponential", 0, 0, 2, true}, {"squared", 0, 0, 3, true},
+        {"switched off", 0, 0, 4, false}, {"additive", 2, 2, 4, true},    {"additive squared", 2, 2, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fog.type = c.type;
+        ParticlePoly* effect = Make(c.blendMode);
+        ASSERT_TRUE(effect->soft);
+        effect->SetFogSky(c.fogOn, false);
+        PlaceThree(*effect);
+        Frame();
+        const std::vector<uint8_t> pixels = Frame();
+        ASSERT_EQ(effect->GetDrawnCount(), 3);
+        fogLine = c.fogOn ? SceneFogLine(c.type, fog.end) : "";
+        ExpectSoftComposition(pixels, *effect, c.composition);
+        // The scene keeps it to the end; the next case draws alone.
+        effect->SetVisible(false, false, false);
+    }
+    fogLine.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SoftParticlePixelsTest,
@@ -549,8 +604,8 @@ TEST_F(ParticlePixelsTest, EverySoftTechniquePassesGlslangAndLoads) {
     }
 }
 
-// The fog variants of the sample's particle and model shaders, by each fog mode, and the models' volume
-// lighting.
+// The fog variants of the sample's particle, model and simple shaders, by each fog mode, and the models'
+// volume lighting.
 TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
     const std::pair<const char*, const char*> stages[][2] = {
         {{"common/shader/blendadd_gl.vs", "VSMain"}, {"common/shader/blendadd_gl.ps", "PSMain"}},
@@ -560,6 +615,7 @@ TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
         {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSGround"}},
         {{"common/shader/lit_gl.vs", "VSMain"}, {"common/shader/lit_gl.ps", "PSCrate"}},
         {{"common/shader/skinned_gl.vs", "VSMain"}, {"common/shader/skinned_gl.ps", "PSMain"}},
+        {{"common/shader/simpletech_gl.vs", "VSMain"}, {"common/shader/simpletech_gl.ps", "PSMain"}},
     };
     for (const auto& pair : stages) {
         for (const char* mode : {"FOG_MODE_LINEAR", "FOG_MODE_EXP", "FOG_MODE_EXP2"}) {

@@ -1,6 +1,7 @@
 // Primitive objects drawn by the scene's pass on llvmpipe with the renderer's built-in material of their
-// layout: a vertex-coloured quad in world positions at its node and a triangle already in screen positions
-// equal numpy's rasterisation of the same triangles (tests/engine/world/gl/triangle_reference.py).
+// layout: a vertex-coloured quad in world positions at its node, also in the scene's fog, and a triangle
+// already in screen positions equal numpy's rasterisation of the same triangles
+// (tests/engine/world/gl/triangle_reference.py).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,11 @@
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
+#include "engine/world/effects/sfx_own_material.h"
 #include "engine/world/objects/prim_object.h"
+#include "engine/world/space/scene_environment.h"
 #include "engine/world/space/space_node.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 
@@ -81,13 +86,14 @@ protected:
 
     // numpy's picture of the triangles through the view and projection given.
     std::vector<float> Compose(const float* view, const float* projection, const std::vector<Corner>& corners,
-                               const Vector3& offset, const std::string& name) {
+                               const Vector3& offset, const std::string& name, const std::string& fogLine = "") {
         const std::string inputs = zubo::testing::TempPath(name + "_inputs.txt");
         const std::string expected = zubo::testing::TempPath(name + "_expected.bin");
         const float size[2] = {kWidth, kHeight};
         std::ofstream out(inputs);
         out << Line("view", view, 16) << Line("projection", projection, 16) << Line("size", size, 2)
-            << Line("background", kBackground, 3) << "texture 1 1 " << white << "\n";
+            << Line("background", kBackground, 3) << "texture 1 1 " << white << "\n"
+            << fogLine;
         WriteTriangles(out, corners, offset);
         out.close();
         return RunPictureReference("triangle_reference.py", inputs, expected);
@@ -129,9 +135,34 @@ TEST_F(PrimObjectPixelsTest, WorldAndScreenTrianglesEqualNumpysRasterisation) {
         Compose(view.GetViewMatrix().Data(), view.GetProjection(false).Data(), quad, offset, "prim_world"));
     EXPECT_GT(worldCovered, 2000);
 
+    // In the scene's linear fog with the material's fog switched on, the simple technique's fog variant
+    // takes the quad towards the fog colour at its view depth.
+    FogInfo& fog = SetSceneFog(*scene, 4, 0xFFC0D0E0, 2.0f, 12.0f);
+    fog.exponent = 1.0f;
+    // The technique asked for without macros declares the fog switch (its colour is white, no vertex
+    // colour); the effects' fog switch sets it as it does on their own materials.
+    render::ITechnique* technique =
+        renderer->CreateTechnique("common/shader/simpletech.zfx", "TShader", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    render::IMaterial* material = renderer->CreateMaterialFromTechnique(technique);
+    technique->Release();
+    ASSERT_NE(material, nullptr);
+    ASSERT_TRUE(ApplyFogSkyMacros(true, false, fog.type, material));
+    world->SetMaterialSource(material);
+    Frame();
+    const std::vector<uint8_t> foggedPixels = Frame();
+    std::vector<Corner> whiteQuad = quad;
+    for (Corner& corner : whiteQuad)
+        corner.argb = 0xFFFFFFFFu;
+    EXPECT_GT(ExpectPicture(foggedPixels, Compose(view.GetViewMatrix().Data(), view.GetProjection(false).Data(),
+                                                  whiteQuad, offset, "prim_fogged", "fog 4 2 12 0 1 192 208 224\n")),
+              2000);
+    fog.mode = 1;
+
     // A triangle in pixel positions of the window, y down, drawn without depth over the quad's frame.
     scene->RemoveObject(world);
     world->Release();
+    material->Release();
     const std::vector<Corner> triangle = {
         {20.0f, 30.0f, 0.0f, 0xFFFF8000}, {200.0f, 50.0f, 0.0f, 0xFF00C0FF}, {90.0f, 170.0f, 0.0f, 0xFFFFFFFF}};
     PrimObject* screen = Make(render::kLayoutPositionT | render::kLayoutDiffuse, triangle);

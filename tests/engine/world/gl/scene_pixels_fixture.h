@@ -105,6 +105,18 @@ inline std::string SolidDds(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return bytes;
 }
 
+// The scene's fog switched on (mode 2) of the type (4 linear, 2 exponential, 3 squared) from start to end,
+// in the colour (ARGB).
+inline FogInfo& SetSceneFog(Scene& scene, int32_t type, uint32_t color, float start, float end) {
+    FogInfo& fog = scene.GetEnvironment().fog;
+    fog.type = type;
+    fog.mode = 2;
+    fog.SetColor(color);
+    fog.SetStart(start);
+    fog.end = end;
+    return fog;
+}
+
 // The sample's files of the names in a folder of its resources, served in the same folder, and the
 // game's macro values among them, which the render module reads before our files are served: every
 // switch of the simple technique reaches its shaders as 0 or 1.

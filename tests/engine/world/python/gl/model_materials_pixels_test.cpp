@@ -162,12 +162,7 @@ TEST_F(ScriptModelMaterialsPixelsTest, TheCrateIsLitByTheScenesVolumeAndFogged) 
     GetWorldServices().resFileSystem = nullptr;
     ASSERT_NE(scene->GetVolumeProbes(), nullptr);
     scene->GetEnvironment().backgroundColor = 0xFF000000;
-    FogInfo& fog = scene->GetEnvironment().fog;
-    fog.type = 4;
-    fog.mode = 2;
-    fog.SetColor(0xFFC0D0E0);
-    fog.SetStart(2.0f);
-    fog.end = 30.0f;
+    SetSceneFog(*scene, 4, 0xFFC0D0E0, 2.0f, 30.0f);
     // The crate's face lies between the cells of x 15 and 16, where the two probes meet.
     ASSERT_TRUE(python::testing::Exec(
         "crate = world.model('props/crate.gim', scene)\n"
