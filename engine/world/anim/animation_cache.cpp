@@ -173,6 +173,42 @@ void AnimationCache::ReleaseEntryChunks(Entry& entry) {
         entry.buffer->ReleaseChunks(entry.chunks);
     }
     entry.chunks.clear();
+    entry.completeFrames.clear();
+}
+
+bool AnimationCache::IsFrameComplete(const Entry& entry, uint32_t frame) {
+    std::lock_guard<std::mutex> guard(mutex);
+    return !entry.chunks.empty() && frame < entry.completeFrames.size() && entry.completeFrames[frame];
+}
+
+void AnimationCache::MarkFrameComplete(Entry& entry, uint32_t frame) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (entry.chunks.empty() || frame > 0xFFFF) {
+        return;
+    }
+    if (frame >= entry.completeFrames.size()) {
+        entry.completeFrames.resize(size_t{frame} + 1, false);
+    }
+    entry.completeFrames[frame] = true;
+}
+
+void AnimationCache::NoteHit(Entry& entry, bool firstOfModel) {
+    std::lock_guard<std::mutex> guard(mutex);
+    ++entry.hits;
+    entry.hitModels += firstOfModel ? 1 : 0;
+}
+
+void AnimationCache::LogStats() {
+    std::lock_guard<std::mutex> guard(mutex);
+    for (const auto& [key, entry] : entries) {
+        size_t complete = 0;
+        for (const bool frame : entry.completeFrames) {
+            complete += frame ? 1 : 0;
+        }
+        common::LogInfo("Animation cache entry %08x/%d: %d models, %d blocks, %d complete frames, %u hits by %u models",
+                        static_cast<uint32_t>(key >> 16), static_cast<int>(static_cast<int16_t>(key & 0xFFFF)),
+                        entry.references, entry.filledCount, static_cast<int>(complete), entry.hits, entry.hitModels);
+    }
 }
 
 void AnimationCache::ClearAll() {
