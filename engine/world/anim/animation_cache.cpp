@@ -201,6 +201,9 @@ void AnimationCache::NoteHit(Entry& entry, bool firstOfModel) {
 void AnimationCache::LogStats() {
     std::lock_guard<std::mutex> guard(mutex);
     for (const auto& [key, entry] : entries) {
+        if (entry.filledCount == 0 && entry.hits == 0) {
+            continue;
+        }
         size_t complete = 0;
         for (const bool frame : entry.completeFrames) {
             complete += frame ? 1 : 0;
