@@ -91,7 +91,8 @@ public:
     bool IsFrameComplete(const Entry& entry, uint32_t frame);
     void MarkFrameComplete(Entry& entry, uint32_t frame);
     void NoteHit(Entry& entry, bool firstOfModel);
-    // One line per entry that holds poses: its key, models, filled blocks, complete frames and hits; nothing when empty.
+    // One line per entry that holds poses: its key, models, filled blocks, complete frames and hits; nothing when
+    // empty.
     void LogStats();
     void ClearAll();
     void DumpMemStats(utils::IXmlDoc& parent);

@@ -491,6 +491,43 @@ TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
     }
 }
 
+// Cached poses with the animation thread on: six models of one mesh tick on the workers, reading the
+// shared entry while the main thread's late halves fill it, and skin as a model without the cache does.
+// Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, PostedUpdatesReadTheSharedPoseCache) {
+    FrameTimeControl::Instance().SetFixedFrameTime(100.0f);
+    GetWorldSwitches().cacheAnimation = true;
+    GetWorldSwitches().animationThread = true;
+    std::vector<ModelSkeletal*> models;
+    for (int i = 0; i < 7; ++i) {
+        models.push_back(CreateSkinned("skin_body.gim"));
+        ASSERT_NE(models.back(), nullptr);
+        if (i != 0) {
+            models.back()->SetUpdatedByStep(true);
+            models.back()->CacheAnimation(Clip(*models.back(), "Walk"));
+        }
+        Play(*models.back(), "Walk");
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (ModelSkeletal* model : models)
+            model->Update();
+        for (ModelSkeletal* model : models)
+            model->FinishPostedUpdate();
+        for (size_t m = 1; m < models.size(); ++m) {
+            for (uint16_t b = 0; b < models[0]->GetMesh(0)->GetBoneCount(); ++b) {
+                const Matrix& want = models[0]->GetMesh(0)->GetSkinMatrices()[b];
+                const Matrix& got = models[m]->GetMesh(0)->GetSkinMatrices()[b];
+                for (int i = 0; i < 16; ++i)
+                    ASSERT_NEAR(got.Data()[i], want.Data()[i], 1e-4f) << "step " << step << " model " << m;
+            }
+        }
+    }
+    const AnimationCache::Entry* entry =
+        AnimationCache::Instance().Find(models[1]->GetMeshResourceIdentity(), Clip(*models[1], "Walk"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->hitModels, 6u);
+}
+
 // A mesh added, or the current clip asked for, while the model's update is posted waits for the
 // worker: the new mesh changes the skeleton's packing and skins from the pose the worker writes.
 // Run under ThreadSanitizer too.
