@@ -6,8 +6,11 @@
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
 // turn played to its end calls its callable once; and a fade to a scene of one colour, on the UI clock
 // the game folder steps by a fixed 1/60 s, shows at a quarter, a half and three quarters of its time
-// the opacity of those times over the scene it should, and a slide from there to another colour its
-// scenes where the eased times put them, and the two colours either side of their edge.
+// the opacity of those times over the scene it should, a slide from there to another colour its
+// scenes where the eased times put them, and the two colours either side of their edge, and a flip
+// about the vertical axis of orientation 7 the scene turned the negative way as numpy projects it. The
+// engine texture the render texture draws into, read back through the render module, is what the
+// window shows of it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,8 +20,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
@@ -116,6 +121,20 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "board 0\nsprites seen\n");
+    // The engine texture the render texture drew into, read back through the render module's pixel reads:
+    // each texel as the window shows the sprite of it; read before the drawing it held none of that.
+    const std::string before = AfterText(text, "sample: board target texel before ");
+    EXPECT_FALSE(before.empty()) << text;
+    EXPECT_NE(before, "ff00ff") << text;
+    std::vector<std::string> texelCheck = {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py",
+                                           "texels", shot};
+    std::istringstream texels(AfterText(text, "sample: board target texels "));
+    for (std::string texel; texels >> texel;)
+        texelCheck.push_back(texel);
+    ASSERT_EQ(texelCheck.size(), 4u + 16 * 8) << text;
+    const std::string texelsChecked = ProgramOutput(texelCheck, &status);
+    EXPECT_EQ(status, 0) << texelsChecked;
+    EXPECT_EQ(texelsChecked, "texels 0 of 128\n");
 
     // The fade, stopped at a quarter, a half and three quarters of its four seconds: the opacity of
     // its black layer is the time's, and the window the scene shown under that layer.
@@ -168,6 +187,24 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
                           &status);
         EXPECT_EQ(status, 0) << slideChecked;
         EXPECT_EQ(slideChecked, "slide 0\n") << line;
+    }
+
+    // The flip of orientation 7 from there to a fourth colour: numpy's projection of the scene turned about
+    // the vertical axis through its centre, the out scene the negative way for the first half of the time,
+    // the in scene for the second; at half time both stand edge on.
+    for (const double share : {0.25, 0.5, 0.75}) {
+        char at[8] = {};
+        std::snprintf(at, sizeof(at), "%.2f", share);
+        const std::string head = std::string("sample: board flip at ") + at + " after ";
+        ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::string flipping = (scratch.Path() / (std::string("flip") + at + ".png")).string();
+        ProgramOutput({"import", "-window", std::to_string(window), flipping});
+        const std::string line = AfterText(ReadTextFile(log), head);
+        const std::string flipChecked = ProgramOutput(
+            {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "flip", flipping, at}, &status);
+        EXPECT_EQ(status, 0) << flipChecked;
+        EXPECT_EQ(flipChecked, "flip 0\n") << line;
     }
 
     zubo::testing::SendCloseRequest(window);
