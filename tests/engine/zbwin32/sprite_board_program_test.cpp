@@ -10,7 +10,8 @@
 // scenes where the eased times put them, and the two colours either side of their edge, and a flip
 // about the vertical axis of orientation 7 the scene turned the negative way as numpy projects it. The
 // engine texture the render texture draws into, read back through the render module, is what the
-// window shows of it.
+// window shows of it. Waves3D and PageTurn3D placed at three times over a node grid show numpy's
+// rasterization of their meshes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,6 +38,8 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
+
+constexpr int kSampleWindowPixels = zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight;
 
 // The rest of the line after the text, or empty.
 std::string AfterText(const std::string& log, const std::string& text) {
@@ -205,6 +208,29 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
             {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "flip", flipping, at}, &status);
         EXPECT_EQ(status, 0) << flipChecked;
         EXPECT_EQ(flipChecked, "flip 0\n") << line;
+    }
+
+    // Then grid effects the script places at a quarter, a half and three quarters of their time over a node
+    // grid of a full-window layer and two rectangles: the window is numpy's rasterization of each effect's
+    // mesh through the director's perspective wherever that gives one colour within a pixel.
+    for (const char* effect : {"Waves3D", "PageTurn3D"}) {
+        for (const char* at : {"0.25", "0.50", "0.75"}) {
+            const std::string head = std::string("sample: board grid ") + effect + " at " + at;
+            ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::string gridShot = (scratch.Path() / (std::string(effect) + at + ".png")).string();
+            ProgramOutput({"import", "-window", std::to_string(window), gridShot});
+            const std::string gridChecked = ProgramOutput(
+                {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "grid", gridShot, effect, at},
+                &status);
+            EXPECT_EQ(status, 0) << gridChecked;
+            int apart = -1;
+            int known = -1;
+            ASSERT_EQ(std::sscanf(gridChecked.c_str(), "grid %d of %d", &apart, &known), 2) << gridChecked;
+            EXPECT_EQ(apart, 0) << head;
+            // The turned page leaves most of the window to the sky at three quarters of its time.
+            EXPECT_GT(known, kSampleWindowPixels / 12) << head;
+        }
     }
 
     zubo::testing::SendCloseRequest(window);
