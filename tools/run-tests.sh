@@ -5,6 +5,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/phase-times.sh"
 phase setup
 bash "$root/tools/setup.sh"
+# The builds below write some 13 GB; a full disk shows as a compiler's write error, so say up front.
+free_kb=$(df -Pk "$root" | awk 'NR == 2 {print $4}')
+echo "== disk: $((free_kb / 1048576)) GB free under $root"
+[ "$free_kb" -ge $((16 * 1048576)) ] || echo "== disk: under 16 GB free; the builds may not fit" >&2
+# The tests' scratch files, and those of the programs they start, go in a folder of this run that goes
+# with it, whatever a killed or crashed test leaves behind.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zubo-tests-XXXXXX")
+export TMPDIR=$scratch
+# The phase report's trap (tools/phase-times.sh) runs after, with the run's status.
+trap 'status=$?; rm -rf "$scratch"; '"$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//" -e 's/\$?/$status/')" EXIT
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/sanitize"

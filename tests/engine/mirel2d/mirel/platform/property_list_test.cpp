@@ -105,9 +105,10 @@ ValueMap EveryWritableKind() {
 // XML by xmllint, and read back by our reader.
 TEST_F(PropertyListTest, WrittenPlistsReadBackElsewhere) {
     std::string path = zubo::testing::TempPath("written.plist");
+    const std::string binary = zubo::testing::TempPath("written.plist.bin");
     ASSERT_TRUE(files.writeToFile(EveryWritableKind(), path));
     EXPECT_TRUE(RunCommand("xmllint --noout " + path));
-    EXPECT_TRUE(RunCommand("plistutil -i " + path + " -o " + path + ".bin"));
+    EXPECT_TRUE(RunCommand("plistutil -i " + path + " -o " + binary));
     const std::string check =
         "import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -117,7 +118,7 @@ TEST_F(PropertyListTest, WrittenPlistsReadBackElsewhere) {
     std::string script = zubo::testing::TempPath("check.py");
     std::ofstream(script) << check;
     EXPECT_TRUE(RunCommand(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path));
-    EXPECT_TRUE(RunCommand(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path + ".bin"));
+    EXPECT_TRUE(RunCommand(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + binary));
 
     ValueMap back = files.getValueMapFromFile(path);
     EXPECT_EQ(back.at("text").asString(), "hero & co");

@@ -174,15 +174,18 @@ protected:
             json << "}}";
         }
         json << "]}";
-        const std::string base = zubo::testing::TempPath("ext_passes");
-        std::ofstream(base + ".json") << json.str();
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_STENCIL_MODEL " " + base + ".json " +
-                                    base + ".rgba " + base + ".stencil " + base + ".depth";
+        const std::string descriptionFile = zubo::testing::TempPath("ext_passes.json");
+        const std::string colourFile = zubo::testing::TempPath("ext_passes.rgba");
+        const std::string stencilFile = zubo::testing::TempPath("ext_passes.stencil");
+        const std::string depthFile = zubo::testing::TempPath("ext_passes.depth");
+        std::ofstream(descriptionFile) << json.str();
+        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_STENCIL_MODEL " " + descriptionFile +
+                                    " " + colourFile + " " + stencilFile + " " + depthFile;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         Frame frame;
-        frame.colour = ReadFile<uint8_t>(base + ".rgba");
-        frame.stencil = ReadFile<uint8_t>(base + ".stencil");
-        frame.depth = ReadFile<float>(base + ".depth");
+        frame.colour = ReadFile<uint8_t>(colourFile);
+        frame.stencil = ReadFile<uint8_t>(stencilFile);
+        frame.depth = ReadFile<float>(depthFile);
         return frame;
     }
     template <typename T>
