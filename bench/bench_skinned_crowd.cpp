@@ -2,12 +2,13 @@
 // without the shared pose cache (every model samples and skins its pose), with it (warmed by one lap of
 // the clip, so every frame is read whole from the one entry), and the plain computation of sampling each
 // pose once (one model evaluates, the others copy its skinning matrices). The model fixtures are the
-// world tests' own, written again here.
+// world tests' own, written again here, and the sample's walking figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/filesystem/zb_file_system.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
@@ -26,9 +27,10 @@ constexpr int kModels = 100;
 
 enum class Crowd { kUncached, kCached, kSampledOnce };
 
-void CrowdFrames(benchmark::State& state, Crowd kind) {
+void CrowdFrames(benchmark::State& state, Crowd kind, const char* file) {
     using namespace zubo;
-    game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}});
+    game::FileSystem::Res().Renew()->Init(
+        "", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}, {"os", "discrete", ZUBO_SAMPLE_RES, 0}});
     game::ResFileSystem files{game::FileSystem::Res()};
     files.SetCacheEnabled(false);
     SetEngineInterface(EngineInterface::kResFileSystem, &files);
@@ -38,10 +40,10 @@ void CrowdFrames(benchmark::State& state, Crowd kind) {
     world::GetWorldSwitches().cacheAnimation = kind == Crowd::kCached;
     std::vector<world::ModelSkeletal*> models;
     for (int i = 0; i < kModels; ++i) {
-        auto* model = dynamic_cast<world::ModelSkeletal*>(
-            world::ModelFactory::Instance().CreateModelFromFile("skin_body.gim", false));
+        auto* model =
+            dynamic_cast<world::ModelSkeletal*>(world::ModelFactory::Instance().CreateModelFromFile(file, false));
         if (model == nullptr) {
-            state.SkipWithError("skin_body.gim did not load");
+            state.SkipWithError("the mesh did not load");
             return;
         }
         world::AnimationComponent& animation = *model->GetAnimation();
@@ -72,6 +74,7 @@ void CrowdFrames(benchmark::State& state, Crowd kind) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kModels);
+    state.counters["bones"] = models[0]->GetMesh(0)->GetBoneCount();
     for (world::ModelSkeletal* model : models)
         model->Release();
     world::GetWorldSwitches().cacheAnimation = false;
@@ -83,12 +86,16 @@ void CrowdFrames(benchmark::State& state, Crowd kind) {
     game::FileSystem::Res().Renew();
 }
 
-void BM_CrowdWithoutPoseCache(benchmark::State& state) { CrowdFrames(state, Crowd::kUncached); }
-void BM_CrowdWithPoseCache(benchmark::State& state) { CrowdFrames(state, Crowd::kCached); }
-void BM_CrowdSampledOnce(benchmark::State& state) { CrowdFrames(state, Crowd::kSampledOnce); }
-BENCHMARK(BM_CrowdWithoutPoseCache)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdWithPoseCache)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdSampledOnce)->Unit(benchmark::kMicrosecond);
+void BM_CrowdWithoutPoseCache(benchmark::State& state, const char* file) { CrowdFrames(state, Crowd::kUncached, file); }
+void BM_CrowdWithPoseCache(benchmark::State& state, const char* file) { CrowdFrames(state, Crowd::kCached, file); }
+void BM_CrowdSampledOnce(benchmark::State& state, const char* file) { CrowdFrames(state, Crowd::kSampledOnce, file); }
+// The leg fixture's five bones, and the sample's walking figure.
+BENCHMARK_CAPTURE(BM_CrowdWithoutPoseCache, leg, "skin_body.gim")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdWithPoseCache, leg, "skin_body.gim")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdSampledOnce, leg, "skin_body.gim")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdWithoutPoseCache, walker, "character/walker.gim")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdWithPoseCache, walker, "character/walker.gim")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CrowdSampledOnce, walker, "character/walker.gim")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -154,6 +154,17 @@ bool AnimationCache::GetEntryBlock(const Entry& entry, uint32_t column, uint32_t
     return SlotOf(entry, column, row, rowLength, slot) && entry.buffer->GetBlock(slot, out);
 }
 
+bool AnimationCache::GetEntryRow(const Entry& entry, uint32_t row, uint32_t rowLength, PoseBlock* out) {
+    std::lock_guard<std::mutex> guard(mutex);
+    for (uint32_t column = 0; column < rowLength; ++column) {
+        uint32_t slot = 0;
+        if (!SlotOf(entry, column, row, rowLength, slot) || !entry.buffer->GetBlock(slot, out[column])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AnimationCache::SetEntryBlock(Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength,
                                    const Matrix& boneMatrix, const Vector3& position, uint32_t word) {
     std::lock_guard<std::mutex> guard(mutex);

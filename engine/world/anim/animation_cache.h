@@ -88,6 +88,8 @@ public:
     bool GetEntryBlock(const Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength, PoseBlock& out);
     bool SetEntryBlock(Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength, const Matrix& boneMatrix,
                        const Vector3& position, uint32_t word);
+    // A whole row of rowLength blocks under one lock; false when any is missing.
+    bool GetEntryRow(const Entry& entry, uint32_t row, uint32_t rowLength, PoseBlock* out);
     bool IsFrameComplete(const Entry& entry, uint32_t frame);
     void MarkFrameComplete(Entry& entry, uint32_t frame);
     void NoteHit(Entry& entry, bool firstOfModel);

@@ -377,6 +377,7 @@ private:
     // The first mesh's bind matrices (its inverse bind matrices inverted), for cached skinning.
     std::vector<Matrix> bindMatrices;
     const Matrix* bindSource = nullptr;
+    std::vector<PoseBlock> rowBlocks;
     // The clips this model has read a whole frame of.
     std::set<uint16_t> hitClips;
     std::shared_ptr<utils::Task> pendingTask;

@@ -39,7 +39,8 @@ void ModelSkeletal::RefreshPoseCacheView() {
     const uint16_t clip = animation.GetCurrentAnimation();
     if (clip == AnimationComponent::kNone || !animator.current.IsPlaying() || animator.fadeRemaining > 0.0f ||
         !animator.currentLayers.empty() || animator.partner != nullptr || animator.combineMode != 0 ||
-        !animator.adjustmentMatrices.empty() || !IsClipInCacheBuffer(clip) || !PrepareCache(clip))
+        !animator.adjustmentMatrices.empty() || !clipCache.HasEntry(clip) || cachedClips.count(clip) == 0 ||
+        GetClipFrameCount(clip) == 0)
         return;
     // Every bone the player samples must be rebuilt from the first mesh's matrices.
     SkeletalMeshLink& first = *links.front();
@@ -55,8 +56,10 @@ void ModelSkeletal::RefreshPoseCacheView() {
         if (!covered[b])
             return;
     }
-    AnimationCache::Entry* entry = AnimationCache::Instance().Find(cacheIdentity, clip);
-    if (entry != nullptr)
+    // Room for the clip is made on its first use.
+    AnimationCache& cache = AnimationCache::Instance();
+    AnimationCache::Entry* entry = cache.Find(cacheIdentity, clip);
+    if (entry != nullptr && (cache.HasChunks(*entry) || PrepareCache(clip)))
         view.Open(clip, entry, covered);
 }
 
@@ -80,13 +83,16 @@ bool ModelSkeletal::ReadCachedPose() {
     }
     const uint8_t* remap = first.GetBoneRemap();
     AnimationCache& cache = AnimationCache::Instance();
-    const uint32_t frame = view.ReadFrame();
+    rowBlocks.resize(count);
+    // The tick found the frame whole; should the row have gone since, the pose stays as last sampled.
+    if (!cache.GetEntryRow(*view.Entry(), view.ReadFrame(), count, rowBlocks.data()))
+        return false;
     std::vector<Matrix>& pose = animator.boneMatrices;
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t s = remap != nullptr ? remap[i] : i;
-        PoseBlock block;
-        if (s >= pose.size() || !cache.GetEntryBlock(*view.Entry(), i, frame, count, block))
+        if (s >= pose.size())
             continue;
+        const PoseBlock& block = rowBlocks[i];
         const float scale = std::bit_cast<float>(block.word);
         Matrix skin = Matrix::FromQuaternion(block.rotation);
         for (int r = 0; r < 3; ++r) {
