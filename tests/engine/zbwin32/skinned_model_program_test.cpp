@@ -456,14 +456,14 @@ def start(scene):
     corners = []
     for i in range(20):
         body = world.model('character/walker.gim', scene)
-        body.position = math3d.vector(-3.0 + 1.5 * (i % 5), 0.0, 8.5 + 1.2 * (i / 5))
+        body.position = math3d.vector(-5.0 + 1.5 * (i % 5), 0.0, 8.5 + 1.2 * (i / 5))
         body.update_bones_by_step_method(True)
         walk = body.get_anim_ctrl(world.ANIM_TYPE_SKELETAL)
         print 'sample: cache %s' % body.enable_cache_quaternion(walk.get_anim_index_by_name('Walk'))
         walk.play_animation('Walk', 0.0, world.TRANSIT_TYPE_NONE, 0.0, world.PLAY_FLAG_LOOP)
         walk.set_anim_rate(0.0, 'Walk')
         crowd.append((body, walk))
-    for x, z in ((-3.5, 8.0), (3.5, 8.0), (-3.5, 12.5), (3.5, 12.5)):
+    for x, z in ((-5.5, 8.0), (1.5, 8.0), (-5.5, 12.5), (1.5, 12.5)):
         for y in (0.0, 2.5):
             corners.append(scene.active_camera.world_to_screen(math3d.vector(x, y, z)))
     print 'sample: crowd box %d %d %d %d' % (min(c[0] for c in corners), min(c[1] for c in corners),
@@ -539,8 +539,11 @@ TEST(SkinnedModelProgramTest, ACrowdOfOneMeshSharesItsCachedPosesAndLooksTheSame
     ASSERT_TRUE(x0 < x1 && y0 < y1) << x0 << " " << y0 << " " << x1 << " " << y1;
     for (const std::string& shot : shots)
         ASSERT_EQ(shot.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
-    if (const char* keep = std::getenv("ZUBO_KEEP_CROWD_SHOT"))
+    // For a look at the two windows: the run with the cache, then ".off" without it.
+    if (const char* keep = std::getenv("ZUBO_KEEP_CROWD_SHOT")) {
         std::ofstream(keep, std::ios::binary) << shots[1];
+        std::ofstream(std::string(keep) + ".off", std::ios::binary) << shots[0];
+    }
     int differing = 0;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
