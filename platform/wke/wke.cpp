@@ -272,12 +272,14 @@ void WebView::destroy() {
 }
 
 void WebView::setTransparent(bool transparent) {
-    gtkhost::Call([state = state, transparent] {
-        if (state->view != nullptr) {
-            const GdkRGBA colour{1.0, 1.0, 1.0, transparent ? 0.0 : 1.0};
-            webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(state->view), &colour);
-        }
-    }, kViewCallBound);
+    gtkhost::Call(
+        [state = state, transparent] {
+            if (state->view != nullptr) {
+                const GdkRGBA colour{1.0, 1.0, 1.0, transparent ? 0.0 : 1.0};
+                webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(state->view), &colour);
+            }
+        },
+        kViewCallBound);
 }
 
 void WebView::loadFile(const char* path) {
@@ -285,22 +287,26 @@ void WebView::loadFile(const char* path) {
     if (uri.empty()) {
         return;
     }
-    gtkhost::Call([state = state, uri] {
-        if (state->view != nullptr) {
-            webkit_web_view_load_uri(WEBKIT_WEB_VIEW(state->view), uri.c_str());
-        }
-    }, kViewCallBound);
+    gtkhost::Call(
+        [state = state, uri] {
+            if (state->view != nullptr) {
+                webkit_web_view_load_uri(WEBKIT_WEB_VIEW(state->view), uri.c_str());
+            }
+        },
+        kViewCallBound);
 }
 
 void WebView::resize(int32_t width, int32_t height) {
     state->width = std::max(width, 1);
     state->height = std::max(height, 1);
-    gtkhost::Call([state = state, width = state->width, height = state->height] {
-        if (state->view != nullptr) {
-            gtk_widget_set_size_request(state->view, width, height);
-            gtk_window_resize(GTK_WINDOW(state->window), width, height);
-        }
-    }, kViewCallBound);
+    gtkhost::Call(
+        [state = state, width = state->width, height = state->height] {
+            if (state->view != nullptr) {
+                gtk_widget_set_size_request(state->view, width, height);
+                gtk_window_resize(GTK_WINDOW(state->window), width, height);
+            }
+        },
+        kViewCallBound);
 }
 
 bool WebView::paint(void* bits, int32_t pitch) {
@@ -308,15 +314,17 @@ bool WebView::paint(void* bits, int32_t pitch) {
         return false;
     }
     auto pending = std::make_shared<Pending<Picture>>();
-    const bool started = gtkhost::Call([state = state, pending] {
-        if (state->view == nullptr) {
-            pending->Give({});
-            return;
-        }
-        webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(state->view), WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                                     WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &Snapshotted,
-                                     new PendingRef<Picture>(pending));
-    }, kViewCallBound);
+    const bool started = gtkhost::Call(
+        [state = state, pending] {
+            if (state->view == nullptr) {
+                pending->Give({});
+                return;
+            }
+            webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(state->view), WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                         WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &Snapshotted,
+                                         new PendingRef<Picture>(pending));
+        },
+        kViewCallBound);
     if (!started || !pending->Wait(kViewCallBound)) {
         return false;
     }
@@ -336,31 +344,35 @@ bool WebView::paint(void* bits, int32_t pitch) {
 }
 
 void WebView::mouseEvent(uint32_t message, int32_t x, int32_t y, uint32_t flags) {
-    gtkhost::Call([state = state, message, x, y, flags] {
-        if (state->view != nullptr) {
-            SendMouse(state->view, message, x, y, flags);
-        }
-    }, kViewCallBound);
+    gtkhost::Call(
+        [state = state, message, x, y, flags] {
+            if (state->view != nullptr) {
+                SendMouse(state->view, message, x, y, flags);
+            }
+        },
+        kViewCallBound);
 }
 
 void WebView::mouseWheel(int32_t x, int32_t y, int32_t delta, uint32_t flags) {
     if (delta == 0) {
         return;
     }
-    gtkhost::Call([state = state, x, y, delta, flags] {
-        if (state->view == nullptr) {
-            return;
-        }
-        GdkEvent* event = NewPointerEvent(GDK_SCROLL, state->view);
-        if (event != nullptr) {
-            event->scroll.x = x;
-            event->scroll.y = y;
-            event->scroll.direction = delta > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
-            event->scroll.state = StateOf(flags);
-            event->scroll.time = GDK_CURRENT_TIME;
-        }
-        SendEvent(state->view, event);
-    }, kViewCallBound);
+    gtkhost::Call(
+        [state = state, x, y, delta, flags] {
+            if (state->view == nullptr) {
+                return;
+            }
+            GdkEvent* event = NewPointerEvent(GDK_SCROLL, state->view);
+            if (event != nullptr) {
+                event->scroll.x = x;
+                event->scroll.y = y;
+                event->scroll.direction = delta > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
+                event->scroll.state = StateOf(flags);
+                event->scroll.time = GDK_CURRENT_TIME;
+            }
+            SendEvent(state->view, event);
+        },
+        kViewCallBound);
 }
 
 jsValue WebView::runJS(const char* script) {
@@ -369,15 +381,17 @@ jsValue WebView::runJS(const char* script) {
         return nullptr;
     }
     auto pending = std::make_shared<Pending<jsValue>>();
-    const bool started = gtkhost::Call([state = state, pending, text = std::string(script)] {
-        if (state->view == nullptr) {
-            pending->Give(nullptr);
-            return;
-        }
-        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(state->view), text.c_str(),
-                                            static_cast<gssize>(text.size()), nullptr, nullptr, nullptr, &Evaluated,
-                                            new PendingRef<jsValue>(pending));
-    }, kViewCallBound);
+    const bool started = gtkhost::Call(
+        [state = state, pending, text = std::string(script)] {
+            if (state->view == nullptr) {
+                pending->Give(nullptr);
+                return;
+            }
+            webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(state->view), text.c_str(),
+                                                static_cast<gssize>(text.size()), nullptr, nullptr, nullptr, &Evaluated,
+                                                new PendingRef<jsValue>(pending));
+        },
+        kViewCallBound);
     if (!started || !pending->Wait(kViewCallBound)) {
         return nullptr;
     }

@@ -310,8 +310,7 @@ bool MapViewWin32::LocationToPixel(const GeoCoord& location, float* x, float* y)
 
 bool MapViewWin32::PixelToLocation(float x, float y, GeoCoord* location) {
     std::string text;
-    if (!RunForText<kShortCommand>(&text, "convertToLatLng(%f, %f);", static_cast<double>(x),
-                                   static_cast<double>(y)) ||
+    if (!RunForText<kShortCommand>(&text, "convertToLatLng(%f, %f);", static_cast<double>(x), static_cast<double>(y)) ||
         text.empty()) {
         return false;
     }

@@ -64,8 +64,8 @@ void ZBMapViewPlugin::OnIdle(const win32::AppDesc&, winapi::HWND handle) {
     }
 }
 
-bool ZBMapViewPlugin::WndProc(const win32::AppDesc&, winapi::HWND handle, winapi::UINT message,
-                              winapi::WPARAM wParam, winapi::LPARAM lParam) {
+bool ZBMapViewPlugin::WndProc(const win32::AppDesc&, winapi::HWND handle, winapi::UINT message, winapi::WPARAM wParam,
+                              winapi::LPARAM lParam) {
     if (handle != nullptr) {
         window = handle;
     }

@@ -131,8 +131,8 @@ void Deliver(const MapViewEvent& event) {
         const auto* coord = dynamic_cast<const CoordEventParam*>(event.payload.get());
         if (coord != nullptr) {
             plugins::CallScriptCallback(g_coordCallback,
-                                        Py_BuildValue("(Oddi)", coord->success ? Py_True : Py_False,
-                                                      coord->latitude, coord->longitude, coord->coordType));
+                                        Py_BuildValue("(Oddi)", coord->success ? Py_True : Py_False, coord->latitude,
+                                                      coord->longitude, coord->coordType));
         }
     } else if (event.kind == MAPVIEW_EVENT_GEO_SEARCH && g_geoSearchCallback != nullptr) {
         const auto* search = dynamic_cast<const GeoSearchEventParam*>(event.payload.get());
@@ -140,9 +140,8 @@ void Deliver(const MapViewEvent& event) {
             const std::string empty;
             const std::string& json = search->json != nullptr ? *search->json : empty;
             plugins::CallScriptCallback(g_geoSearchCallback,
-                                        Py_BuildValue("(Ois#)", search->success ? Py_True : Py_False,
-                                                      search->requestId, json.data(),
-                                                      static_cast<int>(json.size())));
+                                        Py_BuildValue("(Ois#)", search->success ? Py_True : Py_False, search->requestId,
+                                                      json.data(), static_cast<int>(json.size())));
         }
     }
 }

@@ -36,7 +36,7 @@ TEST(GeoCoordTest, PairsOfTypes) {
         bool converts;
     };
     const Case cases[] = {
-        {0, 0, true},  {1, 1, true},  {3, 3, true},  {7, 7, true},  {0, 1, false}, {1, 0, false},
+        {0, 0, true},  {1, 1, true},  {3, 3, true},  {7, 7, true},   {0, 1, false}, {1, 0, false},
         {3, 0, false}, {1, 4, false}, {4, 1, false}, {-1, 2, false}, {1, 2, true},  {1, 3, true},
         {2, 1, true},  {2, 3, true},  {3, 1, true},  {3, 2, true},
     };
@@ -78,9 +78,9 @@ TEST(GeoCoordTest, TheBoxEdgesAndNotANumberCountAsInside) {
         bool out;
     };
     const Case cases[] = {
-        {30.0, 72.004, false},   {30.0, 137.8347, false},  {0.8293, 100.0, false}, {55.8271, 100.0, false},
-        {30.0, 72.0039, true},   {30.0, 137.8348, true},   {0.8292, 100.0, true},  {55.8272, 100.0, true},
-        {kNaN, 100.0, false},    {30.0, kNaN, false},      {39.9, 116.4, false},   {48.85, 2.35, true},
+        {30.0, 72.004, false}, {30.0, 137.8347, false}, {0.8293, 100.0, false}, {55.8271, 100.0, false},
+        {30.0, 72.0039, true}, {30.0, 137.8348, true},  {0.8292, 100.0, true},  {55.8272, 100.0, true},
+        {kNaN, 100.0, false},  {30.0, kNaN, false},     {39.9, 116.4, false},   {48.85, 2.35, true},
         {-33.9, 151.2, true},
     };
     for (const Case& c : cases) {
@@ -92,8 +92,8 @@ TEST(GeoCoordTest, Distances) {
     EXPECT_DOUBLE_EQ(GeoDistance({0, 0, 0}, {0, 180, 0}), 20037508.342789244);
     EXPECT_EQ(GeoDistance({0, 0, 0}, {0, 180, 0}), 3.141592653589793 * 6378137.0);
     // Rounding puts the cosine a little above 1 for some points: still 0, never NaN.
-    for (const GeoCoord& point : {GeoCoord{39.9, 116.4, 0}, GeoCoord{23.132282, 113.379792, 0},
-                                  GeoCoord{0.1, 0.3, 0}, GeoCoord{-89.99, 12.5, 0}}) {
+    for (const GeoCoord& point : {GeoCoord{39.9, 116.4, 0}, GeoCoord{23.132282, 113.379792, 0}, GeoCoord{0.1, 0.3, 0},
+                                  GeoCoord{-89.99, 12.5, 0}}) {
         EXPECT_EQ(GeoDistance(point, point), 0.0) << point.latitude;
     }
     EXPECT_DOUBLE_EQ(GeoDistance({90, 0, 0}, {-90, 0, 0}), 3.141592653589793 * 6378137.0);

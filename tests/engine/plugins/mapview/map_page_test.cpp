@@ -51,8 +51,8 @@ TEST(MapPageTest, KeysAreEncodedAndOverlongOnesRefused) {
 TEST(MapPageTest, HtmlParserSeesTheDocumentsParts) {
     const std::string path = testing::TempPath("mapview-page.html");
     std::ofstream(path, std::ios::binary) << MakePage(kKey, kDefaultService);
-    const std::string report = testing::CommandOutput(std::string(ZUBO_MAPVIEW_PYTHON3) + " " +
-                                                      ZUBO_MAPVIEW_FIXTURES + "/check_page.py " + path);
+    const std::string report = testing::CommandOutput(std::string(ZUBO_MAPVIEW_PYTHON3) + " " + ZUBO_MAPVIEW_FIXTURES +
+                                                      "/check_page.py " + path);
     EXPECT_EQ(report,
               "doctype html\n"
               "meta content-type text/html; charset=utf-8\n"

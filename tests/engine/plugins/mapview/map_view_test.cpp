@@ -4,6 +4,7 @@
 // (paint_test_map.py), the mouse through the host plug-in, the providers, and the failures of a start.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/plugins/mapview/map_view_win32.h"
@@ -79,9 +81,10 @@ Step Zoom(double zoom) {
     return {[=](IMapView& v) { v.SetZoom(zoom); }, Format("setAltitude(%f, 1)", zoom, 0.0)};
 }
 Step Feature(int32_t feature, bool on) {
-    const std::string command = feature == ENABLE_SCROLL_FEATURE  ? (on ? "setScrollEnabled(1);" : "setScrollEnabled(0);")
+    const std::string command = feature == ENABLE_SCROLL_FEATURE
+                                    ? (on ? "setScrollEnabled(1);" : "setScrollEnabled(0);")
                                 : feature == ENABLE_ZOOM_FEATURE ? (on ? "setZoomEnabled(1);" : "setZoomEnabled(0);")
-                                                                  : "";
+                                                                 : "";
     return {[=](IMapView& v) { v.EnableFeature(feature, on); }, command};
 }
 Step Style(const std::string& id) {
@@ -145,9 +148,9 @@ TEST_F(MapViewTest, TheEnginesCallsAnswerAsThePagesOwnFunctionsDoUnderNode) {
     }
     const std::string casesPath = (scratch.Path() / "cases.txt").string();
     std::ofstream(casesPath, std::ios::binary) << cases;
-    const std::string node = zubo::testing::CommandOutput("node " ZUBO_MAPVIEW_FIXTURES "/run_page.js '" +
-                                                          (scratch.Path() / "page.html").string() +
-                                                          "' " ZUBO_MAPVIEW_FIXTURES "/test_map.js '" + casesPath + "'");
+    const std::string node = zubo::testing::CommandOutput(
+        "node " ZUBO_MAPVIEW_FIXTURES "/run_page.js '" + (scratch.Path() / "page.html").string() +
+        "' " ZUBO_MAPVIEW_FIXTURES "/test_map.js '" + casesPath + "'");
     EXPECT_EQ(viewAnswers, node);
     // The answers hold the states: a zoom past the map type's range is its largest, a style its text.
     EXPECT_NE(viewAnswers.find("T19\n"), std::string::npos);
@@ -250,12 +253,12 @@ TEST_F(MapViewTest, APaintedViewIsTheTestMapsPictureAsNumpyPaintsIt) {
     const std::vector<uint8_t> picture = SettledPicture(*view);
     ASSERT_EQ(picture.size(), size_t{512} * 512 * 4);
     const std::string path = (scratch.Path() / "view.bgra").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(picture.data()),
-                                                static_cast<std::streamsize>(picture.size()));
-    EXPECT_EQ(zubo::testing::CommandOutput(ZUBO_MAPVIEW_PYTHON3 " " ZUBO_MAPVIEW_FIXTURES
-                                           "/paint_test_map.py 30.5 120.25 12 512 512 '" +
-                                           path + "'"),
-              "0\n");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    EXPECT_EQ(
+        zubo::testing::CommandOutput(
+            ZUBO_MAPVIEW_PYTHON3 " " ZUBO_MAPVIEW_FIXTURES "/paint_test_map.py 30.5 120.25 12 512 512 '" + path + "'"),
+        "0\n");
 }
 
 TEST_F(MapViewTest, TheMainWindowsMouseReachesEveryViewAtItsOffset) {
@@ -396,6 +399,45 @@ TEST_F(MapViewTest, PagesAreNumberedAndStartsThatFailSayWhy) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->PagePath(), "mapview" + std::to_string(number + 2) + ".html");
     EXPECT_EQ(lines->Errors(), 3u);
+}
+
+}  // namespace
+}  // namespace zubo::mapview
+
+namespace zubo::mapview {
+namespace {
+
+// A texture's thread copies while the main thread paints, resizes and finally lets the view go.
+TEST_F(MapViewTest, ProviderThreadsCopyWhileTheViewPaintsAndResizes) {
+    std::shared_ptr<MapViewWin32> view = MakeView();
+    ASSERT_NE(view, nullptr);
+    view->Update();
+    std::shared_ptr<dyntex::IDataProvider> provider = view->GetDataProvider(dyntex::kProviderTypeDX9);
+    ASSERT_NE(provider, nullptr);
+    std::atomic<bool> done{false};
+    std::atomic<int> copies{0};
+    std::thread texture([&] {
+        std::vector<uint8_t> memory(512 * 512 * 4);
+        while (!done.load()) {
+            const uint32_t width = provider->GetWidth();
+            const uint32_t height = provider->GetHeight();
+            if (width * height * 4 <= memory.size()) {
+                static_cast<dyntex::IDataProviderDX9*>(provider.get())->Fill(memory.data(), width * 4, width, height);
+            }
+            copies.fetch_add(1);
+        }
+    });
+    for (int pass = 0; pass < 20; ++pass) {
+        view->SetSize(pass % 2 == 0 ? 256 : 512, 256);
+        view->Update();
+    }
+    view.reset();
+    while (copies.load() < 100) {
+        std::this_thread::yield();
+    }
+    done.store(true);
+    texture.join();
+    EXPECT_FALSE(provider->IsDirty());
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST_F(MapViewScriptTest, TheScriptModuleDrivesTheViewsAndHearsTheResults) {
     const zubo::testing::WorkingFolderScope folder(scratch.Path());
     python::testing::HostHarness harness{true};
     ASSERT_NO_FATAL_FAILURE(plugins::testing::StartModule(harness, ZUBO_MAPVIEW_SCRIPTS, ZUBO_SCRIPT_TEST_SUPPORT,
-                                                          "_mapview_test", g_testFunctions, &GetIntf,
-                                                          &InitPlugin));
+                                                          "_mapview_test", g_testFunctions, &GetIntf, &InitPlugin));
     // The module's own adapter, the engine log's, is the harness's capture.
     EXPECT_TRUE(python::testing::RunUnittestModule("test_mapview_module"));
     GetIntf()->Prerelease();

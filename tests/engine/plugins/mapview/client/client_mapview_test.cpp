@@ -69,8 +69,8 @@ TEST(ClientMapViewTest, TheSampleGameShowsDragsAndLocatesThroughTheMapView) {
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }));
     // The sample's own screen text and UI draw a few small spots over the window (under a thousandth of
     // it); away from them the window is the test map's picture to the bit.
-    const std::string compare = ZUBO_MAPVIEW_PYTHON3 " " ZUBO_MAPVIEW_FIXTURES
-                                "/paint_test_map.py 30.5 120.25 12 960 600 '" + shotPixels + "'";
+    const std::string compare =
+        ZUBO_MAPVIEW_PYTHON3 " " ZUBO_MAPVIEW_FIXTURES "/paint_test_map.py 30.5 120.25 12 960 600 '" + shotPixels + "'";
     EXPECT_EQ(CommandOutput(compare + " 200 150 900 480"), "0\n");
     EXPECT_LT(std::stoi(CommandOutput(compare)), kWidth * kHeight / 1000);
 
