@@ -205,7 +205,7 @@ void MapViewWin32::GetOffset(float* x, float* y) {
 }
 
 template <size_t Size, typename... Arguments>
-bool MapViewWin32::Run(const char* format, Arguments... arguments) {
+bool MapViewWin32::Run(wke::jsValue* value, const char* format, Arguments... arguments) {
     if (webView == nullptr) {
         return false;
     }
@@ -214,36 +214,27 @@ bool MapViewWin32::Run(const char* format, Arguments... arguments) {
     if (length < 0 || static_cast<size_t>(length) >= Size) {
         return false;
     }
-    webView->runJS(command);
+    *value = webView->runJS(command);
     return true;
 }
 
 template <size_t Size, typename... Arguments>
+bool MapViewWin32::Run(const char* format, Arguments... arguments) {
+    wke::jsValue value;
+    return Run<Size>(&value, format, arguments...);
+}
+
+template <size_t Size, typename... Arguments>
 double MapViewWin32::RunForNumber(const char* format, Arguments... arguments) {
-    if (webView == nullptr) {
-        return 0.0;
-    }
-    char command[Size];
-    const int length = std::snprintf(command, Size, format, arguments...);
-    if (length < 0 || static_cast<size_t>(length) >= Size) {
-        return 0.0;
-    }
-    const wke::jsValue value = webView->runJS(command);
-    return wke::jsToDouble(webView->globalExec(), value);
+    wke::jsValue value;
+    return Run<Size>(&value, format, arguments...) ? wke::jsToDouble(webView->globalExec(), value) : 0.0;
 }
 
 template <size_t Size, typename... Arguments>
 bool MapViewWin32::RunForText(std::string* text, const char* format, Arguments... arguments) {
-    if (webView == nullptr) {
-        return false;
-    }
-    char command[Size];
-    const int length = std::snprintf(command, Size, format, arguments...);
-    if (length < 0 || static_cast<size_t>(length) >= Size) {
-        return false;
-    }
-    const wke::jsValue value = webView->runJS(command);
-    const char* result = wke::jsToString(webView->globalExec(), value);
+    wke::jsValue value;
+    const char* result =
+        Run<Size>(&value, format, arguments...) ? wke::jsToString(webView->globalExec(), value) : nullptr;
     if (result == nullptr) {
         return false;
     }

@@ -15,10 +15,7 @@
 
 #include "engine/plugins/mapview/i_map_view.h"
 #include "engine/zbdyntex/frame_provider.h"
-
-namespace wke {
-class WebView;
-}
+#include "platform/wke/wke.h"
 
 namespace zubo::mapview {
 
@@ -84,7 +81,10 @@ public:
     void SetSkipFrame(int32_t) override {}
 
 private:
-    // A command formatted into a buffer of the size; one that does not fit is not run.
+    // A command formatted into a buffer of the size; one that does not fit is not run (false), nor is
+    // one of a view without a web view.
+    template <size_t Size, typename... Arguments>
+    bool Run(wke::jsValue* value, const char* format, Arguments... arguments);
     template <size_t Size, typename... Arguments>
     bool Run(const char* format, Arguments... arguments);
     template <size_t Size, typename... Arguments>

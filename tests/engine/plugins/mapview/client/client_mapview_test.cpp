@@ -57,16 +57,7 @@ TEST(ClientMapViewTest, TheSampleGameShowsDragsAndLocatesThroughTheMapView) {
     EXPECT_TRUE(WaitForLine(log, "mapview check: saving True")) << ReadTextFile(log);
     const std::filesystem::path shot = folder / "mapview_frame.png";
     const std::string shotPixels = (scratch.Path() / "shot.bgra").string();
-    // The stage's quad samples with GL's bottom-left origin: ffmpeg turns the picture back.
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return std::filesystem::exists(shot) &&
-                   RunShell("ffmpeg -nostdin -v error -y -i '" + shot.string() +
-                            "' -vf vflip,format=bgr24,format=bgra -f rawvideo '" + shotPixels + "'")
-                           .status == 0 &&
-                   std::filesystem::file_size(shotPixels) == static_cast<uintmax_t>(kWidth) * kHeight * 4;
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }));
+    EXPECT_TRUE(ReadSavedWindow(shot, shotPixels, kWidth, kHeight));
     // The sample's own screen text and UI draw a few small spots over the window (under a thousandth of
     // it); away from them the window is the test map's picture to the bit.
     const std::string compare =
