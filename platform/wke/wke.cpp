@@ -16,8 +16,19 @@ namespace wke {
 
 struct JsExecStateData {};
 
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
 struct ViewState {
     JsExecStateData exec;
+    // The newest picture the page gave, and whether the next one is asked for; under the mutex.
+    std::mutex mutex;
+    std::shared_ptr<const Picture> picture;
+    bool asked = false;
+    uint64_t pictures = 0;
     // The caller's thread.
     int32_t width = 1;
     int32_t height = 1;
@@ -50,12 +61,6 @@ struct Pending {
         std::unique_lock<std::mutex> lock(mutex);
         return answered.wait_for(lock, bound, [&] { return done; });
     }
-};
-
-struct Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;
 };
 
 template <typename Value>
@@ -111,35 +116,39 @@ void Evaluated(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void Snapshotted(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingRef<Picture>> pending(static_cast<PendingRef<Picture>*>(data));
+    std::unique_ptr<StateRef> state(static_cast<StateRef*>(data));
     GError* error = nullptr;
     cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    Picture picture;
+    auto picture = std::make_shared<Picture>();
     if (surface == nullptr) {
         g_clear_error(&error);
-        (*pending)->Give(std::move(picture));
-        return;
-    }
-    cairo_surface_flush(surface);
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    const unsigned char* data_ = cairo_image_surface_get_data(surface);
-    if (data_ != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-        picture.width = cairo_image_surface_get_width(surface);
-        picture.height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const size_t row = size_t(picture.width) * 4;
-        picture.pixels.resize(row * size_t(picture.height));
-        for (int32_t y = 0; y < picture.height; ++y) {
-            std::memcpy(picture.pixels.data() + row * size_t(y), data_ + size_t(stride) * size_t(y), row);
-        }
-        if (format == CAIRO_FORMAT_RGB24) {
-            for (size_t i = 3; i < picture.pixels.size(); i += 4) {
-                picture.pixels[i] = 0xff;
+    } else {
+        cairo_surface_flush(surface);
+        const cairo_format_t format = cairo_image_surface_get_format(surface);
+        const unsigned char* bytes = cairo_image_surface_get_data(surface);
+        if (bytes != nullptr && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+            picture->width = cairo_image_surface_get_width(surface);
+            picture->height = cairo_image_surface_get_height(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            const size_t row = size_t(picture->width) * 4;
+            picture->pixels.resize(row * size_t(picture->height));
+            for (int32_t y = 0; y < picture->height; ++y) {
+                std::memcpy(picture->pixels.data() + row * size_t(y), bytes + size_t(stride) * size_t(y), row);
+            }
+            if (format == CAIRO_FORMAT_RGB24) {
+                for (size_t i = 3; i < picture->pixels.size(); i += 4) {
+                    picture->pixels[i] = 0xff;
+                }
             }
         }
+        cairo_surface_destroy(surface);
     }
-    cairo_surface_destroy(surface);
-    (*pending)->Give(std::move(picture));
+    std::lock_guard<std::mutex> guard((*state)->mutex);
+    (*state)->asked = false;
+    if (!picture->pixels.empty()) {
+        (*state)->picture = std::move(picture);
+        ++(*state)->pictures;
+    }
 }
 
 GdkEvent* NewPointerEvent(GdkEventType type, GtkWidget* view) {
@@ -310,37 +319,48 @@ void WebView::resize(int32_t width, int32_t height) {
 }
 
 bool WebView::paint(void* bits, int32_t pitch) {
-    if (bits == nullptr || pitch < state->width * 4 || gtkhost::IsGtkThread()) {
+    if (bits == nullptr || pitch < state->width * 4) {
         return false;
     }
-    auto pending = std::make_shared<Pending<Picture>>();
-    const bool started = gtkhost::Call(
-        [state = state, pending] {
+    std::shared_ptr<const Picture> picture;
+    bool ask = false;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        picture = state->picture;
+        ask = !state->asked;
+        state->asked = true;
+    }
+    // The page paints on the GTK thread while the caller goes on: the next picture is asked for now and
+    // a later paint shows it.
+    if (ask && !gtkhost::Post([state = state] {
             if (state->view == nullptr) {
-                pending->Give({});
+                std::lock_guard<std::mutex> guard(state->mutex);
+                state->asked = false;
                 return;
             }
             webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(state->view), WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                                         WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &Snapshotted,
-                                         new PendingRef<Picture>(pending));
-        },
-        kViewCallBound);
-    if (!started || !pending->Wait(kViewCallBound)) {
-        return false;
+                                         WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &Snapshotted, new StateRef(state));
+        })) {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->asked = false;
     }
-    const Picture& picture = pending->value;
-    if (picture.pixels.empty()) {
+    if (picture == nullptr) {
         return false;
     }
     // A picture of another size (a resize not laid out yet) gives what the two share.
-    const int32_t width = std::min(picture.width, state->width);
-    const int32_t height = std::min(picture.height, state->height);
+    const int32_t width = std::min(picture->width, state->width);
+    const int32_t height = std::min(picture->height, state->height);
     auto* out = static_cast<uint8_t*>(bits);
     for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(out + size_t(pitch) * size_t(y), picture.pixels.data() + size_t(picture.width) * 4 * size_t(y),
+        std::memcpy(out + size_t(pitch) * size_t(y), picture->pixels.data() + size_t(picture->width) * 4 * size_t(y),
                     size_t(width) * 4);
     }
     return true;
+}
+
+uint64_t WebView::pictures() const {
+    std::lock_guard<std::mutex> guard(state->mutex);
+    return state->pictures;
 }
 
 void WebView::mouseEvent(uint32_t message, int32_t x, int32_t y, uint32_t flags) {

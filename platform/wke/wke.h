@@ -3,8 +3,8 @@
 // The off-screen web views the map view draws with, in the shape of the wke library's calls, over
 // WebKitGTK. Every view lives on the process's GTK thread (platform/gtk), a WebKitWebView in a window of
 // its own that never shows; the calls here hand their work to that thread and wait for it at most
-// kViewCallBound. A page call that did not answer in time answers nothing. Call from one thread at a
-// time per view (the map view's main thread).
+// kViewCallBound (a paint waits for nothing). A page call that did not answer in time answers nothing.
+// Call from one thread at a time per view (the map view's main thread).
 
 #include <chrono>
 #include <cstdint>
@@ -52,9 +52,13 @@ public:
     // Loads the page file (UTF-8 path, relative to the working folder or absolute); does not wait.
     void loadFile(const char* path);
     void resize(int32_t width, int32_t height);
-    // The page as it looks now, 32-bit pixels (bytes blue, green, red, alpha), rows top first pitch bytes
-    // apart; the view's size in pixels. Nothing is written when no picture came in time.
+    // The newest picture of the page, 32-bit pixels (bytes blue, green, red, alpha), rows top first pitch
+    // bytes apart, the view's size in pixels; and the next picture is asked for, unless one is on its way.
+    // Pictures are made on the GTK thread and never waited for: false, with nothing written, before the
+    // first one came.
     bool paint(void* bits, int32_t pitch);
+    // How many pictures the page gave so far.
+    uint64_t pictures() const;
     // A Win32 mouse message (0x200 to 0x209) at a point of the view, with its MK_ flags.
     void mouseEvent(uint32_t message, int32_t x, int32_t y, uint32_t flags);
     // A wheel turn of delta (120 a notch, positive away from the player) at a point of the view.

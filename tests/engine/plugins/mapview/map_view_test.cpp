@@ -222,27 +222,22 @@ TEST_F(MapViewTest, AnswersOfOnePieceNoneOrNoTextAreReadAsTheyCome) {
     EXPECT_EQ(x, -1.0f);
 }
 
-// The picture of a state once the page has painted it: two paints alike that are not the white of an
-// empty page.
+// The picture of a state once the page has painted it: pictures are made while the caller goes on, so a
+// paint shows one asked for before; the second asked for after the state changed shows it.
 std::vector<uint8_t> SettledPicture(MapViewWin32& view) {
-    std::vector<uint8_t> last;
-    for (int pass = 0; pass < 200; ++pass) {
-        view.Update();
-        dyntex::LockedFrame locked = view.LockPixels();
-        if (locked.frame.pixels == nullptr) {
-            continue;
-        }
-        const size_t size = size_t(locked.frame.width) * locked.frame.height * 4;
-        std::vector<uint8_t> now(locked.frame.pixels, locked.frame.pixels + size);
-        locked = {};
-        const bool white = now[0] == 0xff && now[1] == 0xff && now[2] == 0xff;
-        if (!white && now == last) {
-            return now;
-        }
-        last = std::move(now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64_t before = view.WebView()->pictures();
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            view.Update();
+            return view.WebView()->pictures() >= before + 2;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }));
+    view.Update();
+    dyntex::LockedFrame locked = view.LockPixels();
+    if (locked.frame.pixels == nullptr) {
+        return {};
     }
-    return last;
+    return {locked.frame.pixels, locked.frame.pixels + size_t(locked.frame.width) * locked.frame.height * 4};
 }
 
 TEST_F(MapViewTest, APaintedViewIsTheTestMapsPictureAsNumpyPaintsIt) {
@@ -315,7 +310,7 @@ TEST_F(MapViewTest, ProvidersShowThePixelsWhileTheViewLives) {
     std::shared_ptr<MapViewWin32> view = MakeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDataProvider(dyntex::kProviderTypePBO), nullptr) << "no pixels before the first pass";
-    view->Update();
+    SettledPicture(*view);
     std::shared_ptr<dyntex::IDataProvider> gl = view->GetDataProvider(dyntex::kProviderTypePBO);
     std::shared_ptr<dyntex::IDataProvider> d3d = view->GetDataProvider(dyntex::kProviderTypeDX9);
     ASSERT_NE(gl, nullptr);

@@ -9,7 +9,7 @@ import game3d
 import render
 
 KEY = '0123456789abcdefABCDEF0123456789'
-SHOWN_FRAMES = 10
+SHOWN_FRAMES = 30
 view = None
 texture = None
 moved_at = None
