@@ -437,3 +437,25 @@ TEST_F(MapViewTest, ProviderThreadsCopyWhileTheViewPaintsAndResizes) {
 
 }  // namespace
 }  // namespace zubo::mapview
+
+namespace zubo::mapview {
+namespace {
+
+class MapViewWithoutDisplayTest : public testing::ServedMapTest {};
+
+// No display: the web views never start, the view is refused and its page goes with it. The GTK thread
+// is not tried again in this process.
+TEST_F(MapViewWithoutDisplayTest, AViewNeedsTheWebViews) {
+    const zubo::testing::WorkingFolderScope folder(scratch.Path());
+    setenv("DISPLAY", ":2147483", 1);
+    ZBMapViewPlugin& plugin = *ZBMapViewPlugin::Instance();
+    plugin.SetKey(kViewKey);
+    EXPECT_EQ(plugin.CreateMapView(), nullptr);
+    EXPECT_EQ(lines->Count("E wkeCreateWebView create failed!"), 1u);
+    EXPECT_FALSE(std::filesystem::exists("mapview0.html")) << "the refused view's page is gone";
+    plugin.OnIdle(win32::AppDesc{}, nullptr);
+    plugin.OnQuit(win32::AppDesc{}, nullptr);
+}
+
+}  // namespace
+}  // namespace zubo::mapview

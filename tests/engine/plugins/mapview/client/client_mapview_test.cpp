@@ -1,8 +1,8 @@
 // The running client on a copy of the sample game whose script (client/mapview_check.py) drives the
 // script module mapview against the loopback stand-in of the web-map service
 // (tests/fixtures/mapview/map_server.py): the window showing the view's texture against numpy's painting
-// of the test map for the script's state (paint_test_map.py), a drag of the map with xdotool read back as
-// the view's centre, and the position request's result in the log.
+// of the test map for the script's state (paint_test_map.py), a drag of the map and a wheel turn with
+// xdotool read back as the view's centre and zoom, and the position request's result in the log.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,6 +79,9 @@ TEST(ClientMapViewTest, TheSampleGameShowsDragsAndLocatesThroughTheMapView) {
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }))
         << lastCentre();
+    // A wheel notch away over the map zooms in by one: its screen point reaches the view as its own.
+    RunShell("xdotool mousemove --window " + std::to_string(window) + " 480 300 click 4");
+    EXPECT_TRUE(WaitForLine(log, "mapview check: zoom 13.0")) << ReadTextFile(log);
     SendCloseRequest(window);
     EXPECT_EQ(WaitForProgram(program), 0);
     const std::string text = ReadTextFile(log);

@@ -2,8 +2,9 @@
 # web-map service the game's options name: at start it loads zbmapview.dll, sets a key, asks where the
 # player is and makes a view of the window's size; once the page answers it moves and zooms the view,
 # shows the texture of the view's data provider over the whole window through the post-process stage
-# "video" of the test's pipeline and saves the window a few frames later. It logs the view's centre
-# whenever it changes (the test drags the map) and the position request's result.
+# "video" of the test's pipeline and saves the window a few frames later. It logs the view's centre and
+# zoom whenever they change (the test drags the map and turns the wheel) and the position request's
+# result.
 import frame_counter
 import game3d
 import render
@@ -15,6 +16,7 @@ texture = None
 moved_at = None
 shown_at = None
 centre = None
+zoom = None
 frames = 0
 
 
@@ -36,7 +38,7 @@ def heard(is_success, lat, lng, coord_type):
 
 
 def logic():
-    global texture, moved_at, shown_at, centre, frames
+    global texture, moved_at, shown_at, centre, zoom, frames
     frames += 1
     frame_counter.logic()
     location = view.location
@@ -49,6 +51,9 @@ def logic():
     if moved_at is not None and location != centre:
         centre = location
         print 'mapview check: centre %r %r' % centre
+    if moved_at is not None and view.zoom != zoom:
+        zoom = view.zoom
+        print 'mapview check: zoom %r' % zoom
     if texture is None and moved_at is not None:
         provider = view.fetch_data_provider()
         if provider is not None:
