@@ -75,7 +75,7 @@ void DestroyWidgets(ViewState& state) {
     state.view = nullptr;
 }
 
-void MakeWidgets(const StateRef& state) {
+void MakeWidgets(const StateRef& state, int32_t width, int32_t height) {
     GtkWidget* window = gtk_offscreen_window_new();
     WebKitSettings* settings = webkit_settings_new();
     // A map page needs scripts and nothing else a browser brings.
@@ -83,7 +83,7 @@ void MakeWidgets(const StateRef& state) {
     GtkWidget* view = GTK_WIDGET(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", gtkhost::ProcessWebContext(), "settings", settings, nullptr));
     g_object_unref(settings);
-    gtk_widget_set_size_request(view, state->width, state->height);
+    gtk_widget_set_size_request(view, width, height);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);
     state->window = window;
@@ -250,16 +250,20 @@ wkeWebView wkeCreateWebView() {
         return nullptr;
     }
     auto state = std::make_shared<ViewState>();
-    bool made = false;
-    if (!gtkhost::Call([state, &made] {
-            MakeWidgets(state);
-            made = state->view != nullptr;
+    // Late work still runs: it writes only what it owns.
+    auto made = std::make_shared<bool>(false);
+    if (!gtkhost::Call([state, made, width = state->width, height = state->height] {
+            MakeWidgets(state, width, height);
+            *made = state->view != nullptr;
         })) {
         // A view that comes too late goes again.
-        gtkhost::Post([state] { DestroyWidgets(*state); });
+        gtkhost::Post([state] {
+            gtkhost::RemoveEndHook(state->endHook);
+            DestroyWidgets(*state);
+        });
         return nullptr;
     }
-    return made ? new WebView(state) : nullptr;
+    return *made ? new WebView(state) : nullptr;
 }
 
 double jsToDouble(jsExecState, const jsValue& value) { return value != nullptr ? value->number : 0.0; }
