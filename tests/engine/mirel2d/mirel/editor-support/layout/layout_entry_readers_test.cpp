@@ -130,7 +130,8 @@ TEST_F(LayoutEntryReadersTest, AudioEntries) {
         bool loop;
         size_t children;
     };
-    for (const Case& want : {Case{"sound", "bgm", "audio/theme.ogg", true, 1}, Case{"quiet", "click", "audio/click.ogg", false, 0}}) {
+    for (const Case& want :
+         {Case{"sound", "bgm", "audio/theme.ogg", true, 1}, Case{"quiet", "click", "audio/click.ogg", false, 0}}) {
         SCOPED_TRACE(want.node);
         Node* node = root->getChildByName(want.node);
         ASSERT_NE(node, nullptr);

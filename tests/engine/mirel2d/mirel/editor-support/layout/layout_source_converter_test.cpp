@@ -217,13 +217,14 @@ constexpr const char* kFlatcAnimation = R"({
 
 // The converted timeline tables read back by flatc's JSON dump (not our accessors) as written.
 TEST_F(LayoutSourceConverterTest, TimelinesConvertAsFlatcReadsThem) {
-    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
+    flatbuffers::FlatBufferBuilder* builder =
+        converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
     ASSERT_NE(csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()), nullptr);
     disk->write("animated.bin", {builder->GetBufferPointer(), builder->GetBufferPointer() + builder->GetSize()});
     converter->deleteFlatBufferBuilder();
-    const zubo::testing::CommandRun dump =
-        zubo::testing::RunCommand({ZUBO_FLATC, "--json", "--raw-binary", "--strict-json", "--defaults-json",
-                                   "--no-warnings", "-o", disk->root, ZUBO_LAYOUT_SCHEMA, "--", disk->root + "animated.bin"});
+    const zubo::testing::CommandRun dump = zubo::testing::RunCommand(
+        {ZUBO_FLATC, "--json", "--raw-binary", "--strict-json", "--defaults-json", "--no-warnings", "-o", disk->root,
+         ZUBO_LAYOUT_SCHEMA, "--", disk->root + "animated.bin"});
     ASSERT_EQ(dump.status, 0) << dump.err;
     rapidjson::Document read;
     read.Parse(fileText(disk->root + "animated.json").c_str());
@@ -240,7 +241,8 @@ TEST_F(LayoutSourceConverterTest, TimelinesConvertAsFlatcReadsThem) {
 
 // The audio entry's table: the loop flag, the volume's whole part, never enabled.
 TEST_F(LayoutSourceConverterTest, AnAudioEntryIsWrittenByItsReader) {
-    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
+    flatbuffers::FlatBufferBuilder* builder =
+        converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
     const csb::LayoutRoot* root = csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize());
     ASSERT_NE(root, nullptr);
     const csb::NodeTree* entry = root->nodeTree()->children()->Get(2);

@@ -186,7 +186,8 @@ TEST_F(TimelineCacheTest, APreviewedSourceGivesAnUncachedAction) {
         EXPECT_EQ(action->getTimelines().at(0)->getFrames().size(), 2u);
         EXPECT_TRUE(action->getTimelines().at(4)->getFrames().empty()) << "frames of other properties are skipped";
     }
-    ActionTimeline* still = cache->createActionWithFlatBuffersForSimulator(std::string(ZUBO_WIDGET_XML_DIR) + "/screen.csd");
+    ActionTimeline* still =
+        cache->createActionWithFlatBuffersForSimulator(std::string(ZUBO_WIDGET_XML_DIR) + "/screen.csd");
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->getDuration(), 0);
     EXPECT_TRUE(still->getTimelines().empty());
