@@ -6,11 +6,12 @@
 // background load's delivery; the window then shows, as numpy composes them, the timeline paused
 // at frames 0, 15 and 30, and the background load's tree paused at frame 15 in the place of the
 // first; a JSON layout is read, its editor's progress boxes answered with Return. Then a layout of a
-// tile map, a particle system and an audio entry (written by
+// tile map, a sprite, a particle system and an audio entry (written by
 // tests/fixtures/mirel2d/make_layout_entry_fixtures.py) and an editor's XML source previewed with its
 // timeline paused at a key frame stand alone on the board: the log shows their trees, the particles'
 // grouping, the audio component and the preview's nested timeline, and the window shows the map as
-// tmxrasterizer draws its file and the previewed square where numpy puts it. A background
+// tmxrasterizer draws its file, the sprite, the still particles' square and the previewed square
+// where numpy puts them. A background
 // load started as the game exits, never finished, lets go of its callback while the interpreter
 // still runs, and the program ends with 0 and no sanitizer report.
 #include <gtest/gtest.h>
@@ -166,17 +167,16 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
 
     // The layout entries and the previewed source, alone on the board.
     ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing the layout entries")) << ReadTextFile(log);
-    ExpectInOrder(
-        ReadTextFile(log),
-        {kLoaderLogged +
-             "entries Node root [Node map [Node  []], ParticleSystemQuad spark [], Node sound [Node under []]]",
-         kLoaderLogged + "particles ParticleSystemQuad positioned 2, at most 20",
-         kLoaderLogged + "tile map of 1 layers, the first 64.0 x 48.0",
-         kLoaderLogged + "audio ComAudio audio/theme.ogg loop True",
-         kLoaderLogged + "preview Node Node [Node mover [], Node part [Node inner []], Node sound []], 30 "
-                         "frames, 5 tracks, ranges walk True stop True",
-         kLoaderLogged + "nested timeline ActionTimeline of 8 frames, playing False",
-         preview.substr(0, preview.find('\n')), kLoaderLogged + "showing the layout entries"});
+    ExpectInOrder(ReadTextFile(log),
+                  {kLoaderLogged + "entries Node root [Node map [Node  []], Sprite picture [], ParticleSystemQuad "
+                                   "spark [], Node sound [Node under []]]",
+                   kLoaderLogged + "particles ParticleSystemQuad positioned 2, at most 20",
+                   kLoaderLogged + "tile map of 1 layers, the first 64.0 x 48.0",
+                   kLoaderLogged + "audio ComAudio audio/theme.ogg loop True",
+                   kLoaderLogged + "preview Node Node [Node mover [], Node part [Node inner []], Node sound []], 30 "
+                                   "frames, 5 tracks, ranges walk True stop True",
+                   kLoaderLogged + "nested timeline ActionTimeline of 8 frames, playing False",
+                   preview.substr(0, preview.find('\n')), kLoaderLogged + "showing the layout entries"});
     std::string differences;
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
