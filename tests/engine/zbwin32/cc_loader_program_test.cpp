@@ -167,16 +167,18 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
 
     // The layout entries and the previewed source, alone on the board.
     ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing the layout entries")) << ReadTextFile(log);
-    ExpectInOrder(ReadTextFile(log),
-                  {kLoaderLogged + "entries Node root [Node map [Node  []], Sprite picture [], ParticleSystemQuad "
-                                   "spark [], Node sound [Node under []]]",
-                   kLoaderLogged + "particles ParticleSystemQuad positioned 2, at most 20",
-                   kLoaderLogged + "tile map of 1 layers, the first 64.0 x 48.0",
-                   kLoaderLogged + "audio ComAudio audio/theme.ogg loop True",
-                   kLoaderLogged + "preview Node Node [Node mover [], Node part [Node inner []], Node sound []], 30 "
-                                   "frames, 5 tracks, ranges walk True stop True",
-                   kLoaderLogged + "nested timeline ActionTimeline of 8 frames, playing False",
-                   preview.substr(0, preview.find('\n')), kLoaderLogged + "showing the layout entries"});
+    ExpectInOrder(
+        ReadTextFile(log),
+        {kLoaderLogged + "entries Node root [Node map [Node  []], Sprite picture [], ParticleSystemQuad spark [], "
+                         "Node sound [Node under []], Button button [], CheckBox check box [], LoadingBar "
+                         "loading bar [], Slider slider [], TextAtlas text atlas []]",
+         kLoaderLogged + "particles ParticleSystemQuad positioned 2, at most 20",
+         kLoaderLogged + "tile map of 1 layers, the first 64.0 x 48.0",
+         kLoaderLogged + "audio ComAudio audio/theme.ogg loop True",
+         kLoaderLogged + "preview Node Node [Node mover [], Node part [Node inner []], Node sound []], 30 "
+                         "frames, 5 tracks, ranges walk True stop True",
+         kLoaderLogged + "nested timeline ActionTimeline of 8 frames, playing False",
+         preview.substr(0, preview.find('\n')), kLoaderLogged + "showing the layout entries"});
     std::string differences;
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
