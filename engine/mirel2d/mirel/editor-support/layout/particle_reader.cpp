@@ -24,29 +24,17 @@ mirel2d::Ref* ParticleReader::createInstance() { return getInstance(); }
 flatbuffers::Offset<flatbuffers::Table> ParticleReader::createOptionsWithFlatBuffers(
     const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
     const auto common = NodeReader::writeCommonOptions(objectData, builder, false);
-    xml::Resource file;
-    csb::BlendFunc blend(1, 771);
-    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
-        const std::string name = child->Name();
-        if (name == "FileData") {
-            // A particle file is always a file of its own.
-            file = xml::readFileResource(child);
-        } else if (name == "BlendFunc") {
-            blend = csb::BlendFunc(xml::toInt(child->Attribute("Src")), xml::toInt(child->Attribute("Dst")));
-        }
-    }
-    const auto fileData = xml::writeResource(builder, file, false);
-    return xml::asTable(csb::CreateParticleSystemOptions(builder, common, fileData, &blend));
+    // A particle file is always a file of its own, and no sheet.
+    const xml::FileAndBlend read = xml::readFileAndBlend(objectData, true);
+    const auto fileData = xml::writeResource(builder, read.file, false);
+    return xml::asTable(csb::CreateParticleSystemOptions(builder, common, fileData, &read.blend));
 }
 
 void ParticleReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* table) {
     const auto* options = reinterpret_cast<const csb::ParticleSystemOptions*>(table);
     const csb::BlendFunc* blend = options != nullptr ? options->blendFunc() : nullptr;
     if (auto* particles = dynamic_cast<mirel2d::ParticleSystem*>(node); particles != nullptr && blend != nullptr) {
-        particles->setBlendFunc(mirel2d::BlendFunc{
-            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->src()))),
-            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->dst())))});
+        particles->setBlendFunc(blendOf(*blend));
     }
     NodeReader::getInstance()->setPropsWithFlatBuffers(
         node, options != nullptr ? reinterpret_cast<const flatbuffers::Table*>(options->nodeOptions()) : nullptr);
