@@ -39,7 +39,7 @@ const tinyxml2::XMLElement* contentOf(const tinyxml2::XMLElement* element, std::
     return nullptr;
 }
 
-int innerActionType(const std::string& text) {
+int innerActionTypeOf(const std::string& text) {
     if (text == "NoLoopAction") {
         return 1;
     }
@@ -47,9 +47,9 @@ int innerActionType(const std::string& text) {
 }
 
 // One key frame of a track, in the slot of the track's property; none for other properties.
-std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrame(flatbuffers::FlatBufferBuilder& builder,
-                                                               const std::string& property,
-                                                               const tinyxml2::XMLElement* frame) {
+std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrameOf(flatbuffers::FlatBufferBuilder& builder,
+                                                                 const std::string& property,
+                                                                 const tinyxml2::XMLElement* frame) {
     const int index = xml::toInt(frame->Attribute("FrameIndex"));
     const char* tweenText = frame->Attribute("Tween");
     const bool tween = tweenText == nullptr || xml::isTrue(tweenText);
@@ -74,7 +74,9 @@ std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrame(flatbuffers::Flat
         return csb::CreateKeyFrameData(builder, 0, 0, csb::CreateColorFrameData(builder, index, tween, &color));
     }
     if (property == "FileData") {
-        const auto file = xml::writeResource(builder, xml::readResource(frame));
+        // The resource is the frame's child element, as a node's "FileData" is.
+        const tinyxml2::XMLElement* resource = frame->FirstChildElement();
+        const auto file = xml::writeResource(builder, xml::readResource(resource != nullptr ? resource : frame));
         return csb::CreateKeyFrameData(builder, 0, 0, 0, csb::CreateTextureFrameData(builder, index, tween, file));
     }
     if (property == "FrameEvent") {
@@ -88,7 +90,7 @@ std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrame(flatbuffers::Flat
     if (property == "ActionValue") {
         const auto name = builder.CreateString(xml::attribute(frame, "CurrentAniamtionName"));
         const auto data = csb::CreateInnerActionFrameData(builder, index, tween,
-                                                          innerActionType(xml::attribute(frame, "InnerActionType")),
+                                                          innerActionTypeOf(xml::attribute(frame, "InnerActionType")),
                                                           name, xml::toInt(frame->Attribute("SingleFrameIndex")));
         return csb::CreateKeyFrameData(builder, 0, 0, 0, 0, 0, 0, 0, data);
     }
@@ -96,8 +98,8 @@ std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrame(flatbuffers::Flat
 }
 
 // The layout's action: one track per child element, one key frame per grandchild.
-flatbuffers::Offset<csb::NodeAction> nodeAction(flatbuffers::FlatBufferBuilder& builder,
-                                                const tinyxml2::XMLElement* animation) {
+flatbuffers::Offset<csb::NodeAction> nodeActionOf(flatbuffers::FlatBufferBuilder& builder,
+                                                  const tinyxml2::XMLElement* animation) {
     std::vector<flatbuffers::Offset<csb::TimelineData>> timelines;
     for (const tinyxml2::XMLElement* timeline = animation->FirstChildElement(); timeline != nullptr;
          timeline = timeline->NextSiblingElement()) {
@@ -105,7 +107,7 @@ flatbuffers::Offset<csb::NodeAction> nodeAction(flatbuffers::FlatBufferBuilder& 
         std::vector<flatbuffers::Offset<csb::KeyFrameData>> frames;
         for (const tinyxml2::XMLElement* frame = timeline->FirstChildElement(); frame != nullptr;
              frame = frame->NextSiblingElement()) {
-            if (const auto made = keyFrame(builder, property, frame)) {
+            if (const auto made = keyFrameOf(builder, property, frame)) {
                 frames.push_back(*made);
             }
         }
@@ -119,7 +121,7 @@ flatbuffers::Offset<csb::NodeAction> nodeAction(flatbuffers::FlatBufferBuilder& 
                                  xml::toFloat(animation->Attribute("Speed")), timelineVector);
 }
 
-flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<csb::AnimationInfoData>>> animationList(
+flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<csb::AnimationInfoData>>> animationListOf(
     flatbuffers::FlatBufferBuilder& builder, const tinyxml2::XMLElement* list) {
     std::vector<flatbuffers::Offset<csb::AnimationInfoData>> infos;
     for (const tinyxml2::XMLElement* info = list->FirstChildElement(); info != nullptr;
@@ -176,11 +178,11 @@ flatbuffers::FlatBufferBuilder* LayoutSourceConverter::createFlatBuffersWithXMLF
          child = child->NextSiblingElement()) {
         const std::string name = child->Name();
         if (name == "Animation") {
-            action = nodeAction(builder, child);
+            action = nodeActionOf(builder, child);
         } else if (name == "ObjectData") {
             tree = createNodeTree(builder, child, "NodeObjectData");
         } else if (name == "AnimationList") {
-            animations = animationList(builder, child);
+            animations = animationListOf(builder, child);
         }
     }
     const auto version = builder.CreateString(_version);

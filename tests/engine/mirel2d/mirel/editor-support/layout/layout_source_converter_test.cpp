@@ -215,28 +215,81 @@ constexpr const char* kFlatcAnimation = R"({
   "animationList": [{"name": "walk", "startIndex": 0, "endIndex": 15},
                     {"name": "stop", "startIndex": 16, "endIndex": 30}]})";
 
-// The converted timeline tables read back by flatc's JSON dump (not our accessors) as written.
+// flatc's JSON dump of a converted buffer (its own decoder against the schema, not our accessors).
+rapidjson::Document flatcDump(const zubo::testing::LayoutDisk& disk, flatbuffers::FlatBufferBuilder& builder) {
+    disk.write("converted.bin", {builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize()});
+    const zubo::testing::CommandRun dump = zubo::testing::RunCommand(
+        {ZUBO_FLATC, "--json", "--raw-binary", "--strict-json", "--defaults-json", "--no-warnings", "-o", disk.root,
+         ZUBO_LAYOUT_SCHEMA, "--", disk.root + "converted.bin"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    rapidjson::Document read;
+    read.Parse(fileText(disk.root + "converted.json").c_str());
+    EXPECT_FALSE(read.HasParseError());
+    return read;
+}
+
+// The converted timeline tables read back by flatc as written.
 TEST_F(LayoutSourceConverterTest, TimelinesConvertAsFlatcReadsThem) {
     flatbuffers::FlatBufferBuilder* builder =
         converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
     ASSERT_NE(csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()), nullptr);
-    disk->write("animated.bin", {builder->GetBufferPointer(), builder->GetBufferPointer() + builder->GetSize()});
+    const rapidjson::Document read = flatcDump(*disk, *builder);
     converter->deleteFlatBufferBuilder();
-    const zubo::testing::CommandRun dump = zubo::testing::RunCommand(
-        {ZUBO_FLATC, "--json", "--raw-binary", "--strict-json", "--defaults-json", "--no-warnings", "-o", disk->root,
-         ZUBO_LAYOUT_SCHEMA, "--", disk->root + "animated.bin"});
-    ASSERT_EQ(dump.status, 0) << dump.err;
-    rapidjson::Document read;
-    read.Parse(fileText(disk->root + "animated.json").c_str());
-    ASSERT_FALSE(read.HasParseError());
     rapidjson::Document want;
     want.Parse(kFlatcAnimation);
     ASSERT_FALSE(want.HasParseError());
     for (const char* part : {"action", "animationList"}) {
         SCOPED_TRACE(part);
-        ASSERT_TRUE(read.HasMember(part));
+        ASSERT_TRUE(read.IsObject() && read.HasMember(part));
         EXPECT_TRUE(read[part] == want[part]);
     }
+}
+
+// The other frame kinds: skews and anchors as scale frames, a texture frame's resource (its sheet
+// joining the texture list), integer and inner-action frames; an unknown inner-action type is 0.
+TEST_F(LayoutSourceConverterTest, EveryFrameKindConvertsAsFlatcReadsIt) {
+    const std::string source = R"(<GameFile><Content ctype="GameProjectContent"><Content>
+      <Animation Duration="4" Speed="1.0">
+        <Timeline ActionTag="3" Property="RotationSkew"><ScaleFrame FrameIndex="1" X="30" Y="-15" /></Timeline>
+        <Timeline ActionTag="3" Property="AnchorPoint"><ScaleFrame FrameIndex="2" X="0.25" Y="1" /></Timeline>
+        <Timeline ActionTag="3" Property="FileData">
+          <TextureFrame FrameIndex="3" Tween="False"><TextureFile Type="PlistSubImage" Path="a.png" Plist="s.plist" /></TextureFrame>
+        </Timeline>
+        <Timeline ActionTag="3" Property="ZOrder"><IntFrame FrameIndex="4" Value="-2" /></Timeline>
+        <Timeline ActionTag="3" Property="ActionValue">
+          <InnerActionFrame FrameIndex="0" InnerActionType="SingleFrame" CurrentAniamtionName="run" SingleFrameIndex="5" />
+          <InnerActionFrame FrameIndex="1" InnerActionType="NoLoopAction" />
+          <InnerActionFrame FrameIndex="2" InnerActionType="Other" />
+        </Timeline>
+      </Animation>
+      <ObjectData Name="root" /></Content></Content></GameFile>)";
+    disk->write("ui/frames.csd", {source.begin(), source.end()});
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/frames.csd");
+    ASSERT_NE(csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()), nullptr);
+    const rapidjson::Document read = flatcDump(*disk, *builder);
+    converter->deleteFlatBufferBuilder();
+    rapidjson::Document want;
+    want.Parse(R"({"duration": 4, "speed": 1.0, "timelines": [
+      {"property": "RotationSkew", "actionTag": 3, "frames": [
+        {"scaleFrame": {"frameIndex": 1, "tween": true, "scale": {"scaleX": 30.0, "scaleY": -15.0}}}]},
+      {"property": "AnchorPoint", "actionTag": 3, "frames": [
+        {"scaleFrame": {"frameIndex": 2, "tween": true, "scale": {"scaleX": 0.25, "scaleY": 1.0}}}]},
+      {"property": "FileData", "actionTag": 3, "frames": [
+        {"textureFrame": {"frameIndex": 3, "tween": false,
+                          "textureFile": {"path": "a.png", "plistFile": "s.plist", "resourceType": 1}}}]},
+      {"property": "ZOrder", "actionTag": 3, "frames": [{"intFrame": {"frameIndex": 4, "tween": true, "value": -2}}]},
+      {"property": "ActionValue", "actionTag": 3, "frames": [
+        {"innerActionFrame": {"frameIndex": 0, "tween": true, "innerActionType": 2, "currentAniamtionName": "run",
+                              "singleFrameIndex": 5}},
+        {"innerActionFrame": {"frameIndex": 1, "tween": true, "innerActionType": 1, "currentAniamtionName": "",
+                              "singleFrameIndex": 0}},
+        {"innerActionFrame": {"frameIndex": 2, "tween": true, "innerActionType": 0, "currentAniamtionName": "",
+                              "singleFrameIndex": 0}}]}]})");
+    ASSERT_FALSE(want.HasParseError());
+    ASSERT_TRUE(read.IsObject() && read.HasMember("action"));
+    EXPECT_TRUE(read["action"] == want);
+    ASSERT_TRUE(read.HasMember("textures"));
+    EXPECT_EQ(std::string(read["textures"][0].GetString()), "s.plist");
 }
 
 // The audio entry's table: the loop flag, the volume's whole part, never enabled.
