@@ -14,6 +14,7 @@
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/world/anim/anim_key_loader.h"
+#include "engine/world/anim/animation_cache.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
@@ -260,6 +261,8 @@ void World::LateUpdate(float deltaMs) {
 }
 
 void World::Prerelease() {
+    // What the models shared of their cached poses, once at the end.
+    AnimationCache::Instance().LogStats();
     if (GetModelObjectMaker() == &objectMaker)
         SetModelObjectMaker(nullptr);
     Clear(units.effectCache);
