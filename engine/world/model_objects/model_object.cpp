@@ -21,6 +21,7 @@ Model::~Model() {
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    CancelSocketChildren();
     StopModelSound();
     ReleaseCollision();
     SetVegHitterEnable(false);
@@ -190,6 +191,7 @@ void Model::DestroySegments() {
 void Model::Reset() {
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    CancelSocketChildren();
     DestroySegments();
 }
 

@@ -64,6 +64,7 @@ class MeshSegment;
 class ModelFactory;
 class VegHitter;
 class Socket;
+class SpaceObjectCreationTask;
 class SubMesh;
 
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
@@ -398,6 +399,13 @@ public:
     void DestroySocketObject(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
     size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
+    // Natural child objects made in the background: one creation task per entry, whose event attaches
+    // the object here on the main thread. A model reset or destroyed meanwhile cancels them; their
+    // events find it gone through the handle and release what was made.
+    size_t GetPendingSocketChildCount() const { return socketChildTasks.size(); }
+    void AttachArrivedSocketChild(SpaceObjectCreationTask& task, uint16_t socket, uint16_t entry);
+    // Null once the model is reset or destroyed; a new handle after that.
+    std::shared_ptr<Model*> GetLifeHandle();
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -912,6 +920,14 @@ private:
     void LowerSocketChildren(uint16_t first, uint16_t count);
     // Logs "Failed to create natural child object ..." when the maker gives none.
     ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
+    // Posts the background creation of the entry's object; false when it must be made at once (off the
+    // game thread, without a game or loader, or a sound event).
+    bool PostSocketChild(const char* path, uint16_t socket, uint16_t entry);
+    // The pair's background creation, when one is pending, finished now: taken off the loader and run
+    // here, or waited for (with the interpreter lock released) while the worker runs it.
+    void FinishSocketChildNow(uint16_t socket, uint16_t entry);
+    // Cancels the pending creations and lets the handle go.
+    void CancelSocketChildren();
     void DropLightmapTextures();
     void ForgetWrapper();
     // The model scene services of the node's scene; null outside a scene.
@@ -984,6 +1000,14 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     SocketObjectMgr socketObjects;
+    struct SocketChildTask {
+        uint16_t socket;
+        uint16_t entry;
+        SpaceObjectCreationTask* task;
+    };
+    // One reference each.
+    std::vector<SocketChildTask> socketChildTasks;
+    std::shared_ptr<Model*> lifeHandle;
     bool forceSocketUpdate = false;
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;

@@ -4,9 +4,10 @@
 
 #include <cstring>
 
+#include "engine/utils/log_front.h"
 #include "engine/world/python/script_vector.h"
 #include "engine/world/python/sfx_members.h"
-#include "engine/world/python/space_object_creation_task.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/scene/scene.h"
@@ -102,9 +103,14 @@ bool SfxCreateOptions::Read(PyObject* dictionary) {
 }
 
 void SfxCreateOptions::ApplyTo(SpaceObjectCreationTask& task) const {
-    auto* effect = dynamic_cast<SfxBase*>(task.GetResult());
-    if (effect == nullptr)
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    if (scene == nullptr)
         return;
+    auto* effect = dynamic_cast<SfxBase*>(task.GetResult());
+    if (effect == nullptr) {
+        common::LogError("[ERROR]: Create sfx %s Failed!!", task.GetName().c_str());
+        return;
+    }
     effect->SetRenderLevelCap(renderLevel);
     effect->SetShakePercent(shakePercent);
     effect->SetVisible(visible, false, false);
@@ -118,19 +124,26 @@ void SfxCreateOptions::ApplyTo(SpaceObjectCreationTask& task) const {
     bool hung = false;
     if (caster != nullptr && !commonSocket.empty()) {
         const int32_t socket = caster->FindSocket(commonSocket.c_str());
+        if (socket < 0)
+            common::LogError("ERROR: no socket named %s with model %s", commonSocket.c_str(), caster->GetFilename().c_str());
         hung = socket >= 0 && caster->AttachToSocket(effect, static_cast<uint16_t>(socket), -1, 0);
-    } else if (auto* skinned = dynamic_cast<ModelSkeletal*>(caster); skinned != nullptr && !commonBone.empty()) {
-        const int32_t bone = skinned->FindBone(commonBone.c_str());
+    } else if (caster != nullptr && !commonBone.empty()) {
+        auto* skinned = dynamic_cast<ModelSkeletal*>(caster);
+        const int32_t bone = skinned != nullptr ? skinned->FindBone(commonBone.c_str()) : -1;
+        if (bone < 0)
+            common::LogError("ERROR: no bone named %s with model %s", commonBone.c_str(), caster->GetFilename().c_str());
         hung =
             bone >= 0 && skinned->AttachToBone(effect, static_cast<uint16_t>(bone), ModelSkeletal::kBindAll) != nullptr;
     }
-    if (!hung) {
-        if (auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene()))
-            scene->AddObject(effect);
-    }
+    if (!hung)
+        scene->AddObject(effect);
     if (Model* connect = SceneModel(connectModel)) {
         const int32_t socket = connectSocket.empty() ? -1 : connect->FindSocket(connectSocket.c_str());
         const int32_t bone = connectBone.empty() ? -1 : connect->FindBone(connectBone.c_str());
+        if (!connectSocket.empty() && socket < 0)
+            common::LogError("ERROR: no socket named %s with model %s", connectSocket.c_str(), connect->GetFilename().c_str());
+        else if (connectSocket.empty() && !connectBone.empty() && bone < 0)
+            common::LogError("ERROR: no bone named %s with model %s", connectBone.c_str(), connect->GetFilename().c_str());
         ForEachLeading(*effect, [&](LeadingFxBase& leading) {
             if (socket >= 0)
                 leading.EndPosAttach(connect, connect->GetSpaceNode(), socket, true);
