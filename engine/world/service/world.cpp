@@ -26,6 +26,11 @@
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/effects/environment_effect_mgr.h"
+#include "engine/world/effects/sfx_base.h"
+#include "engine/world/effects/sfx_factory.h"
+#include "engine/world/effects/weather_particle_effect.h"
+#include "engine/world/scene/effect_placement.h"
+#include "engine/world/scene/scene.h"
 #include "engine/world/effects/gpu_particle_quads.h"
 #include "engine/world/effects/gpu_polytube_meshes.h"
 #include "engine/world/space/i_model_object_maker.h"
@@ -67,6 +72,16 @@ constexpr int32_t kBackgroundMaterialVariant = 10;
 void Start(IWorldUnit* unit) {
     if (unit != nullptr)
         unit->Start();
+}
+
+// A weather particle effect's effect object, made by the effect factory, placed in the current scene.
+bool PlaceEnvEffectRecord(SfxBase*& effect, const std::string& name, const EffectPlacement& record) {
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    if (scene == nullptr)
+        return false;
+    if (effect == nullptr)
+        effect = SfxFactory::Instance().CreateSfx(name.c_str(), true, SfxBase::kFlagLoopFromData);
+    return PlaceEffect(effect, name.c_str(), record, *scene);
 }
 
 void Step(IWorldUnit* unit) {
@@ -174,6 +189,7 @@ void World::StartUnits() {
     Start(units.trackDataMgr);
     objectMaker.SetSpeakerFactory(units.speakerFactory);
     SetModelObjectMaker(&objectMaker);
+    SetEnvEffectPlacer(&PlaceEnvEffectRecord);
     objectFactories.clear();
     for (IObjectFactory* factory :
          {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
@@ -262,6 +278,7 @@ void World::LateUpdate(float deltaMs) {
 void World::Prerelease() {
     if (GetModelObjectMaker() == &objectMaker)
         SetModelObjectMaker(nullptr);
+    SetEnvEffectPlacer(nullptr);
     Clear(units.effectCache);
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)
