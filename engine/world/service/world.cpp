@@ -74,15 +74,6 @@ void Start(IWorldUnit* unit) {
         unit->Start();
 }
 
-// A weather particle effect's effect object, made by the effect factory, placed in the current scene.
-bool PlaceEnvEffectRecord(SfxBase*& effect, const std::string& name, const EffectPlacement& record) {
-    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
-    if (scene == nullptr)
-        return false;
-    if (effect == nullptr)
-        effect = SfxFactory::Instance().CreateSfx(name.c_str(), true, SfxBase::kFlagLoopFromData);
-    return PlaceEffect(effect, name.c_str(), record, *scene);
-}
 
 void Step(IWorldUnit* unit) {
     if (unit != nullptr)
@@ -110,6 +101,15 @@ void Shutdown(IWorldUnit* unit) {
 }
 
 }  // namespace
+
+bool PlaceEnvEffectRecord(SfxBase*& effect, const std::string& name, const EffectPlacement& record) {
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    if (scene == nullptr)
+        return false;
+    if (effect == nullptr)
+        effect = SfxFactory::Instance().CreateSfx(name.c_str(), true, SfxBase::kFlagLoopFromData);
+    return PlaceEffect(effect, name.c_str(), record, *scene);
+}
 
 World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
