@@ -178,6 +178,7 @@ void Model::SetStateWord(uint32_t word) {
 }
 
 void Model::DestroySegments() {
+    ReleaseSocketTracks();
     subMeshes.clear();
     renderer.Clear();
     for (MeshSegment* segment : segments)

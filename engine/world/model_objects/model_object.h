@@ -66,6 +66,7 @@ class VegHitter;
 class Socket;
 class SpaceObjectCreationTask;
 class SubMesh;
+class TrackBase;
 
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
@@ -143,7 +144,9 @@ public:
     std::string GetFilename() const override;
     void NotifyMoved() override;
     // The node updates the model each frame while its selected segment accumulates animation.
-    bool NeedsUpdate() const override { return IsAnimAccumEnabled(); }
+    bool NeedsUpdate() const override { return IsAnimAccumEnabled() || socketTrackCount != 0; }
+    // The sockets' tracks move on by the frame time.
+    void Update() override;
     bool IsAnimAccumEnabled() const;
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
@@ -403,6 +406,11 @@ public:
     // the object here on the main thread. A model reset or destroyed meanwhile cancels them; their
     // events find it gone through the handle and release what was made.
     size_t GetPendingSocketChildCount() const { return socketChildTasks.size(); }
+    // The socket's bound object, the sampled track playing the socket's track, which gives the socket its
+    // matrix; null without one. The flag, when asked, receives the socket's sync-to-morph byte.
+    TrackBase* GetSocketBoundObject(uint32_t index, bool* syncToMorph) const;
+    // The entry's loaded template, loaded again first when asked; null when the index does not split.
+    common::AsyncData* GetSocketObjTemplate(uint32_t index, uint16_t object, bool reload);
     void AttachArrivedSocketChild(SpaceObjectCreationTask& task, uint16_t socket, uint16_t entry);
     // Null once the model is reset or destroyed; a new handle after that.
     std::shared_ptr<Model*> GetLifeHandle();
@@ -928,6 +936,9 @@ private:
     void FinishSocketChildNow(uint16_t socket, uint16_t entry);
     // Cancels the pending creations and lets the handle go.
     void CancelSocketChildren();
+    // The table of socket tracks made again for the sockets there are now.
+    void RebuildSocketTracks();
+    void ReleaseSocketTracks();
     void DropLightmapTextures();
     void ForgetWrapper();
     // The model scene services of the node's scene; null outside a scene.
@@ -1007,6 +1018,9 @@ private:
     };
     // One reference each.
     std::vector<SocketChildTask> socketChildTasks;
+    // By global socket index; one reference each.
+    std::vector<TrackBase*> socketTracks;
+    uint32_t socketTrackCount = 0;
     std::shared_ptr<Model*> lifeHandle;
     bool forceSocketUpdate = false;
     // Set once the model is made: it makes its sockets' natural children.

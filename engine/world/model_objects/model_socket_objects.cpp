@@ -103,9 +103,8 @@ void Model::ReloadSockets() {
             const Socket::Entry* entry = socket->GetObjectEntry(e);
             if (entry == nullptr || entry->path[0] == '\0' || !entry->active)
                 continue;
-            socket->ReloadObject(e);
-            const Socket::Entry* reloaded = socket->GetObjectEntry(e);
-            ISpaceObject* object = MakeSocketObject(reloaded->path, reloaded->loaded, false);
+            common::AsyncData* reloaded = GetSocketObjTemplate(index, e, true);
+            ISpaceObject* object = MakeSocketObject(socket->GetObjectEntry(e)->path, reloaded, false);
             if (object == nullptr)
                 continue;
             // The old object stays with its node.
