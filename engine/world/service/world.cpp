@@ -63,6 +63,8 @@ constexpr uint32_t kSceneFileResource = 32;
 constexpr uint32_t kMeshResource = 33;
 constexpr uint32_t kSkelAnimResource = 34;
 constexpr uint32_t kEffectDataResource = 35;
+// A name of the kind of model files, whose extension the loader keys kinds by.
+constexpr const char* kModelFileKind = "model.gim";
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The renderer's built-in material of the scene background: screen positions, two textures blended.
@@ -220,6 +222,9 @@ void World::RegisterResourceFactories() {
         if (factory != nullptr)
             loader->RegisterResLoader(type, factory);
     }
+    // Socket entries load their templates by the file's kind: a model file's is its mesh data.
+    if (units.meshLoader != nullptr)
+        loader->RegisterResLoader(loader->GetResType(kModelFileKind), units.meshLoader);
 }
 
 void World::ApplyConfiguredOptions() {
