@@ -32,9 +32,7 @@ ISpaceObject* LoadBoundObjectTask::Make() {
     return nullptr;
 }
 
-bool LoadBoundObjectTask::SucceededWithoutObject() const {
-    return HasResult() || path.find(':') != std::string::npos;
-}
+bool LoadBoundObjectTask::SucceededWithoutObject() const { return HasResult() || path.find(':') != std::string::npos; }
 
 void LoadBoundObjectTask::Cancel(bool droppedUnrun) {
     SetCancelled();

@@ -162,10 +162,9 @@ void Model::AttachArrivedSocketChild(SpaceObjectCreationTask& task, uint16_t soc
 }
 
 void Model::FinishSocketChildNow(uint16_t socket, uint16_t entry) {
-    const auto found = std::find_if(socketChildTasks.begin(), socketChildTasks.end(),
-                                    [&](const SocketChildTask& pending) {
-                                        return pending.socket == socket && pending.entry == entry;
-                                    });
+    const auto found = std::find_if(
+        socketChildTasks.begin(), socketChildTasks.end(),
+        [&](const SocketChildTask& pending) { return pending.socket == socket && pending.entry == entry; });
     if (found == socketChildTasks.end())
         return;
     SpaceObjectCreationTask* task = found->task;

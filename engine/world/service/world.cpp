@@ -76,7 +76,6 @@ void Start(IWorldUnit* unit) {
         unit->Start();
 }
 
-
 void Step(IWorldUnit* unit) {
     if (unit != nullptr)
         unit->Step();

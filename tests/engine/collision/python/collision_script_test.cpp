@@ -313,12 +313,13 @@ TEST_F(CollisionScriptTest, TheFootIKFindsTheSlopeThroughTheWorld) {
         Exec("import world, collision\nscene = world.scene()\nworld.set_active_scene(scene)\n"
              "slope = collision.col_object(collision.MESH, world.model('models/slope.gim', scene), 0xFFFF, 0xFFFF)\n"
              "scene.scene_col.add_object(slope)\n"));
-    for (const Vector3& point : {Vector3(-2.0f, 1.0f, -1.0f), Vector3(3.0f, -2.0f, -4.5f),
-                                        Vector3(-4.5f, 5.0f, 4.0f), Vector3(0.25f, 0.5f, -3.75f)}) {
+    for (const Vector3& point : {Vector3(-2.0f, 1.0f, -1.0f), Vector3(3.0f, -2.0f, -4.5f), Vector3(-4.5f, 5.0f, 4.0f),
+                                 Vector3(0.25f, 0.5f, -3.75f)}) {
         char arguments[96];
         std::snprintf(arguments, sizeof(arguments), " %.9g %.9g %.9g", point.x, point.y, point.z);
-        std::istringstream expected(zubo::testing::CommandOutput(
-            ZUBO_NUMPY_PYTHON " " ZUBO_COLLISION_FIXTURE_SCRIPTS "/ray_triangle_reference.py" + std::string(arguments)));
+        std::istringstream expected(zubo::testing::CommandOutput(ZUBO_NUMPY_PYTHON " " ZUBO_COLLISION_FIXTURE_SCRIPTS
+                                                                                   "/ray_triangle_reference.py" +
+                                                                 std::string(arguments)));
         float x = 0.0f, y = 0.0f, z = 0.0f;
         ASSERT_TRUE(expected >> x >> y >> z) << arguments;
         ASSERT_TRUE(foot.GroundBelow(point, hit)) << arguments;
