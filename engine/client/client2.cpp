@@ -360,6 +360,8 @@ void Client2::Tick() {
 
 void Client2::Shutdown() {
     PreShutdown();
+    // The X server keeps a changed mode after the program: every way out puts the desktop's back.
+    RestoreDisplayMode();
     if (window == nullptr) {
         return;
     }
@@ -394,11 +396,22 @@ void Client2::OnSizeChanged(int32_t width, int32_t height, bool fullScreen) {
 
 void Client2::CrashCallback(CrashFileList& files) {
     Client2* client = Current();
-    if (client == nullptr || client->crashFiles == nullptr) {
+    if (client == nullptr) {
         return;
     }
-    auto* python = static_cast<python::IPython*>(client->registry.GetInterface(python::kPythonInterfaceName));
-    client::CollectCrashFiles(*client->crashFiles, python, files);
+    if (client->crashFiles != nullptr) {
+        auto* python = static_cast<python::IPython*>(client->registry.GetInterface(python::kPythonInterfaceName));
+        client::CollectCrashFiles(*client->crashFiles, python, files);
+    }
+    // The crash path's last step: the process ends next, and the X server would keep the game's mode.
+    client->RestoreDisplayMode();
+}
+
+void Client2::RestoreDisplayMode() {
+    if (fullScreen) {
+        displaySettings.Restore();
+        fullScreen = false;
+    }
 }
 
 void Client2::UpdateDisplayMode() { displaySettings.ReadCurrent(&display); }
