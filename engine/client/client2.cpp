@@ -1,3 +1,4 @@
+#include "engine/client/log_window_view.h"
 #include "engine/client/client2.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "engine/game/game_paths.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_mgr.h"
+#include "engine/log/console_command.h"
 #include "engine/log/log_cache.h"
 #include "engine/python/i_python.h"
 #include "engine/render/interface/i_renderer.h"
@@ -228,6 +230,8 @@ bool Client2::Init() {
     }
     InstallLogModule();
     common::ILog* log = common::GetEngineLog();
+    // Whoever attaches the log window (this setting or the scripts' set_log_window) gets it drawn.
+    InstallLogWindowView();
     if (common::IsInstalledLogNotCache() && options.showLogWindow.value) {
         log->AddOutput(log->GetOutput(kWindowOutput));
     }
@@ -301,6 +305,12 @@ void Client2::InitGame(toolkit::WindowSize size) {
     params.onModeCheck = &Client2::OnModeCheck;
     params.onSizeChanged = &Client2::OnSizeChanged;
     game->Init(params);
+    // Lines typed into the log window or sent by a log viewer reach the game's console-command entry.
+    common::SetConsoleCommandHandler([](const common::SharedString& command) {
+        if (Client2* client = Current(); client != nullptr && client->game != nullptr) {
+            client->game->OnConsoleCommand(command);
+        }
+    });
 
     render::RenderMode mode = game->GetRenderMode();
     mode.width = size.width;

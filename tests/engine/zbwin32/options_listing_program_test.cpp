@@ -1,11 +1,15 @@
 // The options the running client lists to its scripts (game3d.get_all_config_include_default): every
-// option the engine declares is there, as often as it is declared, and one whose key the loaded
-// configuration lacks has its declared default. The expected list, fixtures/declared_options.tsv, is
-// the table of declared options.
+// option the engine declares is there, once for each declaration at least, and one whose key the loaded
+// configuration lacks has its declared default. The run shows the log window by its setting too. The expected list,
+// fixtures/declared_options.tsv, is the table of declared options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <map>
 #include <sstream>
 #include <string>
@@ -39,7 +43,35 @@ TEST(OptionsListingProgramTest, EveryDeclaredOptionIsListedWithItsDefault) {
     const fs::path fixtures(ZUBO_ZBWIN32_FIXTURES);
     const fs::path folder = zubo::testing::CopySampleWithScripts(scratch, fixtures / "options_listing", {"ui.py"});
     ASSERT_FALSE(folder.empty());
-    zubo::testing::RunSampleToLine(folder, scratch, "sample: options listed");
+    // The log window by its setting: it shows with the game, and its close box hides it.
+    const fs::path config = folder / "zubo.xml";
+    const std::string text = zubo::testing::ReadTextFile(config.string());
+    std::ofstream(config) << std::regex_replace(text, std::regex("<client\\b"), "<client ShowLogWindow='True'");
+    {
+        const zubo::testing::ClientRunningElsewhere elsewhere;
+        ASSERT_TRUE(elsewhere.Holds());
+        const pid_t program =
+            zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+        ASSERT_GT(program, 0);
+        const zubo::testing::ProgramGuard guard{program};
+        const std::string logFile = (folder / "log" / "log.txt").string();
+        ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: options listed"))
+            << zubo::testing::ReadTextFile(logFile);
+        const unsigned long logWindow = zubo::testing::FindWindowByTitle("Run-time Debug");
+        ASSERT_NE(logWindow, 0u);
+        const auto info = [&] { return zubo::testing::ProgramOutput({"xwininfo", "-id", std::to_string(logWindow)}); };
+        EXPECT_NE(info().find("Width: 640\n"), std::string::npos) << info();
+        EXPECT_NE(info().find("Map State: IsViewable"), std::string::npos) << info();
+        zubo::testing::SendCloseRequest(logWindow);
+        EXPECT_TRUE(zubo::testing::WaitFor([&] { return info().find("Map State: IsUnMapped") != std::string::npos; },
+                                           [] { usleep(50000); }))
+            << info();
+        zubo::testing::SendCloseRequest(zubo::testing::FindWindowByTitle("Zubo Sample"));
+        const int status = zubo::testing::WaitForProgram(program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string log = zubo::testing::ReadTextFile(logFile);
+        EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
+    }
 
     // section and key -> the listed values, and whether the configuration sets the key.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> listed;
