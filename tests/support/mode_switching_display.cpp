@@ -1,9 +1,6 @@
 #include "tests/support/mode_switching_display.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +8,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <vector>
 
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
@@ -62,44 +58,11 @@ ModeSwitchingDisplay::ModeSwitchingDisplay() : folder(TempPath("mode-switching-d
         problem = "no X server of the dummy driver: /usr/lib/xorg/Xorg is missing (xserver-xorg-core)";
         return;
     }
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        problem = "no pipe";
-        return;
-    }
-    const pid_t parent = getpid();
-    server = fork();
-    if (server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) {
-            _exit(1);
-        }
-        const int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, 0);
-        dup2(nothing, 1);
-        dup2(nothing, 2);
-        dup2(pipeEnds[1], 3);
-        std::vector<std::string> arguments = {"Xorg",       "-displayfd", "3",           "-config",  config,
-                                              "-configdir", noConfigDir,  "-logfile",    log,        "-noreset",
-                                              "-nolisten",  "tcp",        "-novtswitch", "-sharevts"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        execv("/usr/lib/xorg/Xorg", argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
     std::string number;
-    if (server > 0) {
-        pollfd ready{pipeEnds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-    }
-    close(pipeEnds[0]);
+    server = StartReportingXServer("/usr/lib/xorg/Xorg",
+                                   {"Xorg", "-displayfd", "3", "-config", config, "-configdir", noConfigDir, "-logfile",
+                                    log, "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"},
+                                   &number);
     if (number.empty()) {
         std::ifstream in(log);
         std::stringstream text;
