@@ -73,9 +73,8 @@ private:
 
 template <typename Visit>
 void ModelControlSfx::ForEachAttachedModel(ISfxHostModel& model, bool throughEffects, Visit visit) {
-    ISpaceNode* node = dynamic_cast<ISpaceObject*>(&model) != nullptr
-                           ? dynamic_cast<ISpaceObject*>(&model)->GetSpaceNode()
-                           : nullptr;
+    ISpaceNode* node =
+        dynamic_cast<ISpaceObject*>(&model) != nullptr ? dynamic_cast<ISpaceObject*>(&model)->GetSpaceNode() : nullptr;
     if (node == nullptr)
         return;
     VisitBelow(

@@ -193,8 +193,7 @@ void ShaderCtrlSfx::RestoreTarget() {
 
 uint32_t ShaderCtrlSfx::GetMemSize() const {
     return SfxBase::GetMemSize() + static_cast<uint32_t>(sizeof(ShaderCtrlSfx) - sizeof(SfxBase)) +
-           shader.GetMemSize() + postProcess.GetMemSize() + shaderSmooth.GetMemSize() +
-           postProcessSmooth.GetMemSize();
+           shader.GetMemSize() + postProcess.GetMemSize() + shaderSmooth.GetMemSize() + postProcessSmooth.GetMemSize();
 }
 
 }  // namespace zubo::world

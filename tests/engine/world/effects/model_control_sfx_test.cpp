@@ -32,9 +32,7 @@ public:
         return changed;
     }
     bool HasMacro(const char* name) override { return macros.count(name) != 0; }
-    const char* GetMacro(const char* name) override {
-        return macros.count(name) != 0 ? macros[name].c_str() : nullptr;
-    }
+    const char* GetMacro(const char* name) override { return macros.count(name) != 0 ? macros[name].c_str() : nullptr; }
     void SetMacro(const char* name, const char* value) override { macros[name] = value; }
     void SetTransparentMode(uint8_t mode) override { transparentMode = mode; }
     uint8_t GetTransparentMode() override { return transparentMode; }
@@ -166,7 +164,9 @@ public:
     void SetAnimRate(float, uint16_t, int32_t) override {}
     render::IMaterialGroup* GetMaterialGroup() const override { return &group; }
     void ShowExtTechnique(uint32_t kind, bool show) override { shown[kind] = show; }
-    ISfxPassTarget* GetExtTechniqueTarget(uint32_t kind) override { return shown.count(kind) != 0 ? &passes[kind] : nullptr; }
+    ISfxPassTarget* GetExtTechniqueTarget(uint32_t kind) override {
+        return shown.count(kind) != 0 ? &passes[kind] : nullptr;
+    }
     void EnableSelfPostProcess(bool on) override { selfPostProcess.push_back(on); }
     void RefreshMaterials() override { ++refreshes; }
 
@@ -368,7 +368,7 @@ TEST(MtlCtrlFxDataTest, ATechniqueNameThatDoesNotFitIsRefusedNeverCut) {
                 data = std::make_unique<ShaderCtrlFxData>();
             data->Read(*doc.Get());
             const char* read = std::string(element) == "MtlCtrl" ? static_cast<MtlCtrlFxData&>(*data).decalTech
-                                                                  : static_cast<ShaderCtrlFxData&>(*data).decalTech;
+                                                                 : static_cast<ShaderCtrlFxData&>(*data).decalTech;
             EXPECT_EQ(std::string(read), length < 256 ? name : "");
         }
     }
@@ -420,7 +420,9 @@ TEST_F(ModelControlTest, ShaderControlEdgeCases) {
     const Case cases[] = {
         {"without a smooth shutdown it ends at its life span", "", true, {}},
         {"IsParamRestore false leaves the last values", "IsParamRestore=\"false\"", false, {}},
-        {"PostProcessEnable 2 switches the model's own post-processing off, then on", "PostProcessEnable=\"2\"", true,
+        {"PostProcessEnable 2 switches the model's own post-processing off, then on",
+         "PostProcessEnable=\"2\"",
+         true,
          {false, false, true}},
         {"PostProcessEnable 1 switches it on and leaves it on", "PostProcessEnable=\"1\"", true, {true, true, true}},
     };
