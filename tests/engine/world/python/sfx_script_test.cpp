@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game/i_event_query.h"
@@ -11,6 +13,7 @@
 #include "engine/world/python/sfx_end_event.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/leading_fx_base.h"
+#include "engine/world/effects/mtl_ctrl_sfx.h"
 #include "engine/world/effects/sfx_factory.h"
 #include "engine/world/sfx/sfx_data_mgr.h"
 #include "tests/engine/world/python/skinned_model_fixture.h"
@@ -212,6 +215,21 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
          {"m.cur_time", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
          {"m.register_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
          {"m.unregister_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"}});
+}
+
+// enable_glow reaches the material control members: only True turns their glow on.
+TEST_F(SfxScriptTest, EnableGlowSwitchesTheMaterialControlsGlow) {
+    std::ofstream(folder.Path() / "fx" / "glow.sfx")
+        << "<Effect FxLifeSpan=\"2\"><MtlCtrl Name=\"tint\" FxLifeSpan=\"2\" EnableGlowCtrl=\"true\"/></Effect>";
+    ASSERT_TRUE(Run("g = world.sfx('fx/glow.sfx')\n"));
+    ASSERT_EQ(Eval("g.get_sub_type('tint')"), "17");
+    auto* tint = dynamic_cast<MtlCtrlSfx*>(Member("g", "tint"));
+    ASSERT_NE(tint, nullptr);
+    EXPECT_TRUE(tint->IsGlowOn());
+    for (const auto& [value, on] : {std::pair{"False", false}, std::pair{"True", true}, std::pair{"1", false}}) {
+        ASSERT_TRUE(Run((std::string("g.enable_glow = ") + value + "\n").c_str()));
+        EXPECT_EQ(tint->IsGlowOn(), on) << value;
+    }
 }
 
 // A run-once callback runs on the first pass after the shutdown; a multiple one on every pass while the
