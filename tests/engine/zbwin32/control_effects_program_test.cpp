@@ -1,7 +1,9 @@
 // The real program on a copy of the sample game whose hero plays a power-up effect of a material control
-// member (a magenta tint on the hero's materials), a shader control member and a dummy, and then a
-// post-process effect naming a stage that inverts the picture, added to the copy's pipeline: the window
-// ImageMagick's import grabs shows the hero in its own colour, tinted while the power-up plays and in its own
+// member (a magenta tint on the hero's materials and a blue glow), a shader control member and a dummy,
+// and then a post-process effect naming a stage that inverts the picture. The copy's pipeline gains the
+// inverting stage, and a glow target with a stage that adds it over the picture (the glow pass draws the
+// glowing models' triangles into it in their glow colour times their strength). The window ImageMagick's
+// import grabs shows the hero in its own colour, tinted and glowing while the power-up plays and in its own
 // colour again after it, then the picture inverted while the post-process plays and as it was after it.
 // The members the program reports are those lxml reads from the effect files.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
@@ -27,6 +30,8 @@ using zubo::testing::SamplePixelAt;
 // Appended to the sample's view module. The script moves on when the test leaves "fx/NAME.now".
 constexpr char kControlViewAddition[] = R"(
 
+import time
+
 import C_file
 import frame_counter
 import hero
@@ -38,7 +43,8 @@ sample_start = start
 def start(scene):
     sample_start(scene)
     import world
-    state = {'step': 'own', 'frames': 0, 'fx': None}
+    state = {'step': 'own', 'frames': 0, 'fx': None, 'since': time.time()}
+    render.set_post_process_active('glow', True)
 
     # The hero stands still beside the fountain, so that a grab finds it where the script saw it.
     def stay():
@@ -62,6 +68,11 @@ def start(scene):
     def later(step):
         state['step'] = step
         state['frames'] = 0
+        state['since'] = time.time()
+
+    # Drawn for a while: frames may come faster than the window shows them.
+    def settled():
+        return state['frames'] >= 15 and time.time() - state['since'] >= 0.5
 
     def logic():
         frame_counter.logic()
@@ -73,25 +84,25 @@ def start(scene):
         elif step == 'wait tint' and C_file.find_res_file('fx/tint.now', ''):
             state['fx'] = play('fx/power.sfx')
             later('tinting')
-        elif step == 'tinting' and state['frames'] == 15:
+        elif step == 'tinting' and settled():
             hero_at('tinted')
             later('wait stop')
         elif step == 'wait stop' and C_file.find_res_file('fx/stop.now', ''):
             state['fx'].shutdown(True)
             later('stopped')
-        elif step == 'stopped' and state['frames'] == 15:
+        elif step == 'stopped' and settled():
             hero_at('after')
             later('wait invert')
         elif step == 'wait invert' and C_file.find_res_file('fx/invert.now', ''):
             state['fx'] = play('fx/flip.sfx')
             later('inverting')
-        elif step == 'inverting' and state['frames'] == 15:
+        elif step == 'inverting' and settled():
             print 'sample: inverted'
             later('wait restore')
         elif step == 'wait restore' and C_file.find_res_file('fx/restore.now', ''):
             state['fx'].shutdown(True)
             later('restoring')
-        elif step == 'restoring' and state['frames'] == 15:
+        elif step == 'restoring' and settled():
             print 'sample: restored'
             later('done')
 
@@ -101,8 +112,10 @@ def start(scene):
 // A long life: the test ends both effects itself.
 constexpr char kPowerUpEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Effect FxLifeSpan="60">
-  <MtlCtrl Name="tint" FxLifeSpan="60">
+  <MtlCtrl Name="tint" FxLifeSpan="60" EnableGlowCtrl="true">
     <ColorFrame><Key Time="0" Value="255,255,0,255"/><Key Time="1" Value="255,255,0,255"/></ColorFrame>
+    <GlowColorFrame><Key Time="0" Value="255,0,0,255"/></GlowColorFrame>
+    <GlownessFrame><Key Time="0" Value="0.5"/></GlownessFrame>
   </MtlCtrl>
   <ShaderCtrl Name="shade" FxLifeSpan="60"/>
   <Dummy Name="anchor" FxLifeSpan="60"/>
@@ -118,7 +131,19 @@ constexpr char kFlipEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </Effect>
 )";
 
-constexpr char kInvertStage[] = R"(		<Stage id="invert" class="Base">
+constexpr char kGlowTarget[] = R"(<Setup>
+		<Target id="GlowTarget1" format="ARGB8" scale="1"/>
+	</Setup>)";
+
+constexpr char kAddedStages[] = R"(		<Stage id="glow" class="Base">
+			<Command command="DrawQuadVP" target="[StageOutput]" technique="common\shader\glow_add.zfx">
+				<Textures>
+					<Texture source="[StageInput]" sampler="0"/>
+					<Texture source="GlowTarget1" sampler="1"/>
+				</Textures>
+			</Command>
+		</Stage>
+		<Stage id="invert" class="Base">
 			<Command command="DrawQuadVP" target="[StageOutput]" technique="common\shader\invert.zfx">
 				<Textures>
 					<Texture source="[StageInput]" sampler="0"/>
@@ -127,7 +152,7 @@ constexpr char kInvertStage[] = R"(		<Stage id="invert" class="Base">
 		</Stage>
 )";
 
-std::string InvertFixtureText(const std::string& path) {
+std::string ControlFixtureText(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
@@ -156,6 +181,18 @@ std::string ReportedMembers(const std::string& log) {
     return out;
 }
 
+// The pixels of the square whose blue, added by the glow, stands over their red, without green.
+int CountGlowing(const std::string& pixels, int x, int y) {
+    int count = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const std::vector<int> rgb = SamplePixelAt(pixels, x + dx, y + dy);
+            count += rgb[2] > rgb[0] + 10 && rgb[1] < 20 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // The kinds of each file's members, in order of kind: the group keeps its members in an order of its own.
 std::multiset<std::string> MemberKinds(std::istream& lines) {
     std::multiset<std::string> kinds;
@@ -179,18 +216,31 @@ TEST(ControlEffectsProgramTest, TheHeroIsTintedWhileItsPowerUpPlaysAndAPostProce
     std::ofstream(res / "fx" / "power.sfx") << kPowerUpEffect;
     std::ofstream(res / "fx" / "flip.sfx") << kFlipEffect;
     const std::string fixtures = std::string(ZUBO_INVERT_FIXTURES) + "/";
-    std::ofstream(res / "common" / "shader" / "invert.zfx") << InvertFixtureText(fixtures + "invert.zfx");
+    std::ofstream(res / "common" / "shader" / "invert.zfx") << ControlFixtureText(fixtures + "invert.zfx");
     for (const char* name : {"invert.vs", "invert.ps"}) {
         std::string gl = name;
         gl.insert(gl.size() - 3, "_gl");
-        std::ofstream(res / "common" / "shader" / name) << InvertFixtureText(fixtures + name);
-        std::ofstream(res / "common" / "shader" / gl) << InvertFixtureText(fixtures + name);
+        std::ofstream(res / "common" / "shader" / name) << ControlFixtureText(fixtures + name);
+        std::ofstream(res / "common" / "shader" / gl) << ControlFixtureText(fixtures + name);
+    }
+    const std::string ownFixtures = std::string(ZUBO_ZBWIN32_FIXTURES) + "/";
+    std::ofstream(res / "common" / "pipeline" / "glow.zfx") << ControlFixtureText(ownFixtures + "glow.zfx");
+    std::ofstream(res / "common" / "shader" / "glow_add.zfx") << ControlFixtureText(ownFixtures + "glow_add.zfx");
+    for (const auto& [name, folderName] : {std::pair{"glow_mask.vs", "pipeline"}, std::pair{"glow_mask.ps", "pipeline"},
+                                           std::pair{"glow_add.ps", "shader"}}) {
+        std::string gl = name;
+        gl.insert(gl.size() - 3, "_gl");
+        std::ofstream(res / "common" / folderName / name) << ControlFixtureText(ownFixtures + name);
+        std::ofstream(res / "common" / folderName / gl) << ControlFixtureText(ownFixtures + name);
     }
     const std::filesystem::path pipelineFile = res / "common" / "pipeline" / "pipeline.xml";
     std::string pipeline = zubo::testing::ReadTextFile(pipelineFile.string());
+    const size_t setup = pipeline.find("<Setup/>");
+    ASSERT_NE(setup, std::string::npos);
+    pipeline.replace(setup, std::string("<Setup/>").size(), kGlowTarget);
     const size_t queueEnd = pipeline.find("\t</CommandQueue>");
     ASSERT_NE(queueEnd, std::string::npos);
-    pipeline.insert(queueEnd, kInvertStage);
+    pipeline.insert(queueEnd, kAddedStages);
     std::ofstream(pipelineFile) << pipeline;
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kControlViewAddition;
@@ -243,10 +293,13 @@ TEST(ControlEffectsProgramTest, TheHeroIsTintedWhileItsPowerUpPlaysAndAPostProce
         ASSERT_EQ(at.size(), 2u) << step;
         ASSERT_TRUE(at[0] >= 4 && at[1] >= 4 && at[0] < kSampleWindowWidth - 4 && at[1] < kSampleWindowHeight - 4);
         const std::string& grab = std::string(step) == "own" ? own : std::string(step) == "tinted" ? tinted : after;
-        if (std::string(step) == "tinted")
+        if (std::string(step) == "tinted") {
             EXPECT_GE(CountTinted(grab, at[0], at[1]), 30) << "the hero tinted";
-        else
+            EXPECT_GE(CountGlowing(grab, at[0], at[1]), 30) << "the hero glowing";
+        } else {
             EXPECT_LE(CountTinted(grab, at[0], at[1]), 2) << step << ": the hero in its own colour";
+            EXPECT_LE(CountGlowing(grab, at[0], at[1]), 2) << step << ": the hero without glow";
+        }
     }
     // The sky above the field: the post-process turns it to its negative, and back.
     for (const std::vector<int>& spot : {std::vector<int>{700, 40}, std::vector<int>{300, 60}}) {
