@@ -8,7 +8,10 @@ MAP_CENTRE_Z = 10.0
 # The wall of the map, tiles 4 to 33 of row 20: x from -16 to 14, z from 10 to 11.
 WALL = ((-1.0, 0.0, 10.5), (30.0, 1.2, 1.0))
 CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.0))
-GROUND = 1
+# Collision groups: 0x20 is the group a ragdoll's parts collide with, so that one lands on the ground, the
+# wall and the crates.
+GROUND = 0x21
+SOLID = 0x22
 
 held = []
 ground = None
@@ -43,14 +46,16 @@ def start(scene):
     global ground
     import collision
     place(scene, 'ground', (0.0, -0.02, 0.0))
-    ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
+    # Two metres thick, its top at the floor's: a box keeps the collision module's margin (a metre by
+    # default) inside it, which a thinner one would not hold, and a falling body would pass through.
+    ground = solid(scene, collision, (0.0, -1.02, 10.0), (40.0, 2.0, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
-    solid(scene, collision, (x, h / 2.0, z), (w, h, d), 2)
+    solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID)
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
-        solid(scene, collision, (x, 0.5, z), (1.0, 1.0, 1.0), 2)
+        solid(scene, collision, (x, 0.5, z), (1.0, 1.0, 1.0), SOLID)
     outline(crates[0])
     loaded, layer = scene.load('scene/fountain.scn')
     print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')

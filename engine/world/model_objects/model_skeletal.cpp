@@ -494,8 +494,10 @@ bool ModelSkeletal::DecideUpdate() {
     in.follower = follower;
     in.visible = IsVisible();
     const uint16_t current = animation.GetCurrentAnimation();
+    // A ragdoll moves the bones without a clip: its pose is skinned too.
     in.animating =
-        current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal);
+        (current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal)) ||
+        ActivePhysics() != nullptr;
     in.frameSkipping = IsFrameSkippingEnabled();
     in.cacheOn = IsAnimationCacheOn();
     if (in.cacheOn && current != AnimationComponent::kNone) {
