@@ -5,7 +5,7 @@ import math3d
 
 import events
 
-DROP_AT = (-2.0, 6.0, 5.0)
+DROP_AT = (1.0, 6.0, 4.0)
 # At rest once the centre of mass has moved less than a millimetre a frame for half a second.
 STILL = 0.001
 STILL_FRAMES = 30
