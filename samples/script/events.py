@@ -1,5 +1,5 @@
-# The game's recent events (clicks, arrivals, pings), newest first, which the HUD's table lists. The
-# first event of each kind is logged once; the rest only reach the table.
+# The game's recent events (clicks, arrivals, pings, pushed crates, the ragdoll's rest), newest first,
+# which the HUD's table lists. The first event of each kind is logged once; the rest only reach the table.
 KEEP = 30
 
 rows = []

@@ -61,6 +61,7 @@ def logic():
     if body is None:
         return
     follow()
+    stage.logic(last)
     # The clip follows the unit when it sets off or stops; in between the space key may swap it.
     if battle.walking != was_walking:
         was_walking = battle.walking

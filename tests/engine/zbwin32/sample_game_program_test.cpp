@@ -2,8 +2,9 @@
 // the battle, the spark fountain and the HUD with its video panel and its table of events show where numpy
 // projects them from the starting camera; the HUD's button plays the chime, a click on the ground sends the hero
 // there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
-// finds the fallen figure, the table lists each kind of event, and closing the window ends the game with code 0,
-// no error line in the log and no sanitizer report.
+// finds the fallen figure, the crates rest as rigid bodies and the hero sent through one pushes it, the table
+// lists each kind of event, and closing the window ends the game with code 0, no error line in the log and no
+// sanitizer report.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,6 +96,14 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     } else {
         ADD_FAILURE() << ReadTextFile(logFile);
     }
+    // Back where the click sent him, the hero is sent on through the outlined crate, which he pushes.
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] { return zubo::testing::CountLines(ReadTextFile(logFile), "sample: unit 1 arrived at") >= 2; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+        << ReadTextFile(logFile);
+    Click(window, 107, 350);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the events table lists its first push"))
+        << ReadTextFile(logFile);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -108,11 +117,13 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
               "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
               "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: exit after"});
+    EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
     // The table fills as the events come: each kind is logged once, the first row once.
     zubo::testing::ExpectInOrder(log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
                                        "sample: the events table lists its first arrival",
                                        "sample: the events table lists its first click",
-                                       "sample: the events table lists its first ragdoll"});
+                                       "sample: the events table lists its first ragdoll",
+                                       "sample: the events table lists its first push"});
     EXPECT_EQ(zubo::testing::CountLines(log, "sample: the events table lists its first ping"), 1u) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
