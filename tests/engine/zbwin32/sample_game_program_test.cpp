@@ -90,8 +90,8 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, rests)) << ReadTextFile(logFile);
     float x = 0.0f, z = 0.0f;
     if (LoggedGroundPlace(ReadTextFile(logFile), rests, &x, &z)) {
-        const zubo::testing::CommandResult fallen =
-            GrabAndCheck(window, shot, rgb, std::string(kHeroAtGoal) + " " + std::to_string(x) + " " + std::to_string(z));
+        const zubo::testing::CommandResult fallen = GrabAndCheck(
+            window, shot, rgb, std::string(kHeroAtGoal) + " " + std::to_string(x) + " " + std::to_string(z));
         EXPECT_EQ(fallen.status, 0) << fallen.output;
     } else {
         ADD_FAILURE() << ReadTextFile(logFile);
@@ -119,11 +119,10 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
               "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: exit after"});
     EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
     // The table fills as the events come: each kind is logged once, the first row once.
-    zubo::testing::ExpectInOrder(log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
-                                       "sample: the events table lists its first arrival",
-                                       "sample: the events table lists its first click",
-                                       "sample: the events table lists its first ragdoll",
-                                       "sample: the events table lists its first push"});
+    zubo::testing::ExpectInOrder(
+        log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
+              "sample: the events table lists its first arrival", "sample: the events table lists its first click",
+              "sample: the events table lists its first ragdoll", "sample: the events table lists its first push"});
     EXPECT_EQ(zubo::testing::CountLines(log, "sample: the events table lists its first ping"), 1u) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
