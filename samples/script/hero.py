@@ -37,7 +37,8 @@ def play(name):
 
 
 def swap():
-    if not battle.walking:
+    # Before the game has started (or without it) there is no figure to step.
+    if body is not None and not battle.walking:
         play('Walk' if playing == 'Idle' else 'Idle')
 
 

@@ -27,6 +27,8 @@ def drop():
     """Drops the figure again from the top, a new one the first time."""
     global body, falling, still, last, drops
     import world
+    if scene is None:
+        return
     if body is None:
         body = world.model('character/faller.gim', scene)
     body.physics_enable = False

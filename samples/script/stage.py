@@ -63,15 +63,15 @@ def start(scene):
     global ground
     import collision
     place(scene, 'ground', (0.0, -0.02, 0.0))
-    # Two metres thick, its top at the floor's: a box keeps the collision module's margin (a metre by
-    # default) inside it, which a thinner one would not hold, and a falling body would pass through.
-    ground = solid(scene, collision, (0.0, -1.02, 10.0), (40.0, 2.0, 40.0), GROUND)
+    # A small margin for the ground and the crates: a box keeps the collision module's margin (a metre by
+    # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
+    # the ground's edges.
+    collision.set_default_margin(0.04)
+    ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
     solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID)
     crates = []
-    # A small margin for the bodies that move: the default metre would swallow a crate.
-    collision.set_default_margin(0.04)
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
         body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
