@@ -30,6 +30,7 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/sfx/effect_component.h"
 #include "engine/world/sfx/model_fx_data.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
@@ -367,6 +368,41 @@ TEST_F(SceneSfxModelsTest, AModelEffectsShaderComponentDrivesItsMaterialControll
     }
     parent->Release();
     parent = nullptr;
+}
+
+// The animated texture comes from the effect's running variables before the model's own "Tex0": a
+// description that names another sheet is the one stepped; without one, or without a technique bound,
+// the model's answer.
+TEST_F(SceneSfxModelsTest, TheAnimatedTextureIsTheRunningVariablesSheetFirst) {
+    constexpr const char* kComponent = R"(<Model><ShaderComponent><Uniforms><Variables>
+  <Var Type="String" Name="Tex0" Value="fx/tex/switched.dds"/></Variables></Uniforms></ShaderComponent></Model>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(kComponent, std::strlen(kComponent)));
+    EffectComponent switched;
+    ASSERT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", switched));
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    auto* first = static_cast<render::material_test::RecordingMaterial*>(made->GetFirstMaterial());
+    first->SetTextureFile(common::HashString("Tex0"), "fx/tex/own.dds", "Tex0");
+    SfxMtlVariables running;
+    running.Assign(switched);
+    SfxMtlVariables plain;
+    plain.Assign(EffectComponent{});
+
+    EXPECT_EQ(model->GetAnimatedTexture(running), nullptr) << "no technique bound";
+    render::material_test::RecordingTechnique technique("fx");
+    first->SetTechnique(&technique, 0);
+    render::ITexture* texture = model->GetAnimatedTexture(running);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "fx/tex/switched.dds");
+    texture = model->GetAnimatedTexture(plain);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "fx/tex/own.dds");
+    first->SetTechnique(nullptr, 0);
+    model->Release();
 }
 
 // The effect's audio tag, its description's transparent mode on channel 2, and its restarts and loops
