@@ -103,6 +103,40 @@ TEST_F(MirelLabelAtlasTest, ColoursReachEveryQuad) {
     EXPECT_EQ(label->getColor(), Color3B(255, 128, 0));
 }
 
+// An atlas label of a straight picture keeps its colours whole, so it draws with straight alpha: under
+// premultiplied blending a translucent label would add its whole colour. Its premultiplied colours,
+// or premultiplied texels, keep the blend as set; what the label reports does not change.
+TEST_F(MirelLabelAtlasTest, TheDrawnBlendIsStraightOnlyWhereNothingIsPremultiplied) {
+    struct Case {
+        bool premultipliedTexels;
+        bool opacityModifiesColour;
+        BlendFunc drawn;
+    };
+    const Case cases[] = {
+        {false, false, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+        {false, true, BlendFunc::ALPHA_PREMULTIPLIED},
+        {true, false, BlendFunc::ALPHA_PREMULTIPLIED},
+    };
+    for (const Case& c : cases) {
+        charMap->setHasPremultipliedAlpha(c.premultipliedTexels);
+        LabelAtlas* label = LabelAtlas::create();
+        ASSERT_TRUE(label->initWithString("12", charMap, 10, 10, 48));
+        label->setOpacityModifyRGB(c.opacityModifiesColour);
+        label->setOpacity(128);
+        label->draw(&renderer, Mat4::IDENTITY, 0);
+        EXPECT_EQ(label->getQuadCommand().getBlendType(), c.drawn) << c.premultipliedTexels << c.opacityModifiesColour;
+        EXPECT_EQ(label->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+        EXPECT_EQ(label->isOpacityModifyRGB(), c.opacityModifiesColour);
+    }
+    // Another blend function draws as set.
+    charMap->setHasPremultipliedAlpha(false);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("1", charMap, 10, 10, 48));
+    label->setBlendFunc(BlendFunc::ADDITIVE);
+    label->draw(&renderer, Mat4::IDENTITY, 0);
+    EXPECT_EQ(label->getQuadCommand().getBlendType(), BlendFunc::ADDITIVE);
+}
+
 // Cell sizes in the map are pixels: at scale 2 an 8 x 16 cell is 4 x 8 points. A cell that
 // becomes 0 wide gives no cells and nothing is drawn.
 TEST_F(MirelLabelAtlasTest, CharacterMapsFromPropertyLists) {
