@@ -369,20 +369,26 @@ std::shared_ptr<image::Surface> TextureBase::ReadSourceLevel0() {
     return file.DecodeLevel0Argb();
 }
 
-// A texture made in memory has no file to re-read: its texels are the device's.
+// A texture made in memory has no file to re-read: its texels are the device's. Another 32-bit format
+// (a render target of the device's own colour format) is read in its layout and converted.
 std::shared_ptr<image::Surface> TextureBase::ReadCurrentLevel0() {
-    if (format != image::PixelFormat::A8R8G8B8 || width == 0 || height == 0) {
+    if (width == 0 || height == 0 || BitsPerTexel(format) != 32) {
         return nullptr;
     }
     auto surface = std::make_shared<image::Surface>(width, height, format, 0);
     if (surface->GetData() == nullptr || !FillFromCurrentTexels(*surface, 0, nullptr)) {
         return nullptr;
     }
-    return surface;
+    if (format == image::PixelFormat::A8R8G8B8) {
+        return surface;
+    }
+    std::shared_ptr<image::Mipmap> converted = surface->Convert(image::PixelFormat::A8R8G8B8);
+    return converted != nullptr ? converted->GetSurface(0) : nullptr;
 }
 
 uint32_t TextureBase::GetPixelColor(int32_t x, int32_t y) {
-    if (!cachedImageRead) {
+    // A render target's texels change by drawing, which no lock sees: it is read afresh.
+    if (!cachedImageRead || (usage == kUsageRenderTarget && filePath.empty())) {
         cachedImageRead = true;
         cachedImage = filePath.empty() ? ReadCurrentLevel0() : ReadSourceLevel0();
     }
@@ -421,13 +427,15 @@ bool TextureBase::HitTest(float u, float v) {
     return MaskHit(alphaMask, width, height, u, v);
 }
 
-// Only the OpenGL device reads textures back, in the driver's layout: the engine's for A8R8G8B8 alone.
+// Only the OpenGL device reads textures back, in the layout they were uploaded in: the engine's for a
+// 32-bit format the device texture kept.
 bool TextureBase::ReadBack(void* target) {
     device::DeviceTexture* texture = DeviceSlot().Get();
     device::ZuboDevice* device = manager.GetDevice();
     if (texture == nullptr || target == nullptr || device == nullptr ||
         device->GetDeviceType() != device::kDeviceTypeOpenGLES ||
-        texture->GetKind() != device::TextureKind::Texture2D || texture->GetFormat() != image::PixelFormat::A8R8G8B8) {
+        texture->GetKind() != device::TextureKind::Texture2D || texture->GetFormat() != format ||
+        BitsPerTexel(format) != 32) {
         return false;
     }
     texture->GetPixelsData(target);

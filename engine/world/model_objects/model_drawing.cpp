@@ -235,6 +235,11 @@ void Model::SetRenderLevel(int8_t level) {
     renderer.MarkDirty();
 }
 
+void Model::SetAffectByCamera(bool on) {
+    VisibleObject::SetAffectByCamera(on);
+    renderer.SetRenderContextFlag(on ? 0 : 1);
+}
+
 void Model::SetAlpha(float value) {
     static const uint32_t alphaHash = common::HashString("AlphaMtl");
     alpha = value;

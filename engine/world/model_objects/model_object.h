@@ -453,6 +453,8 @@ public:
     void SetVisible(bool show, bool keepOwn, bool fromParent) override;
     // Levels −8 to 7 reach every sub-mesh record.
     void SetRenderLevel(int8_t level) override;
+    // Also every sub-mesh's draw item: a model the camera does not move is placed in camera space.
+    void SetAffectByCamera(bool on) override;
     // Below 0.99 every sub-material draws blended with "AlphaMtl" the alpha; at 0.99 and above the
     // materials take back their modes and "AlphaMtl" is 1.
     void SetAlpha(float alpha);

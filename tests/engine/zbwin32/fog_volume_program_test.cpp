@@ -2,7 +2,8 @@
 // holds an irradiance volume ("scene/vol_gi/vol_gi.iv", one probe everywhere): the hero, held where it
 // starts, shows in the window ImageMagick's import grabs lit by the volume and fogged at its view depth as
 // numpy reckons it (fixtures/fog_volume_check.py), a colour neither the unlit nor the unfogged hero has;
-// the spark fountain still draws in the fog.
+// a fixture particle effect of one opaque colour, placed beside and beyond the hero, shows fogged at its
+// own view depth by numpy's linear formula; the spark fountain still draws in the fog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,13 +25,16 @@ constexpr char kFog[] = R"(<AmbientLight Color="255,255,255,255"/>
 		</Global>)";
 
 // Appended to the sample's hero: it stays where it starts, and the log says how far ahead of the camera it
-// stands (its middle, 0.9 above the ground).
+// stands (its middle, 0.9 above the ground); the fixture effect stands 2.5 to its side and 3 beyond it,
+// and the log says its view depth too.
 constexpr char kHeroAddition[] = R"(
 
 sample_hero_start = start
+fog_effects = []
 
 
 def start(scene):
+    import world
     sample_hero_start(scene)
     eye = scene.active_camera.position
     point = scene.active_camera.look_at
@@ -39,6 +43,15 @@ def start(scene):
     here = body.position
     depth = (here.x - eye.x) * ahead.x + (here.y + 0.9 - eye.y) * ahead.y + (here.z - eye.z) * ahead.z
     print 'sample: the hero stands %.6f ahead' % depth
+    side = math3d.vector(ahead.z, 0.0, -ahead.x)
+    side.normalize()
+    place = math3d.vector(here.x + side.x * 2.5 + ahead.x * 3.0, here.y + 0.9 + ahead.y * 3.0,
+                          here.z + side.z * 2.5 + ahead.z * 3.0)
+    effect = world.sfx('fx/fogcheck.sfx', scene=scene)
+    effect.position = place
+    fog_effects.append(effect)
+    depth = (place.x - eye.x) * ahead.x + (place.y - eye.y) * ahead.y + (place.z - eye.z) * ahead.z
+    print 'sample: the effect stands %.6f ahead' % depth
 
 
 def logic():
@@ -69,6 +82,9 @@ TEST(FogVolumeProgramTest, TheHeroShowsLitByTheScenesVolumeAndFoggedAsNumpyRecko
     zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_ZBWIN32_FIXTURES "/fog_volume_check.py", "volume",
                                   (folder / "res" / "scene" / "vol_gi" / "vol_gi.iv").string()});
     ASSERT_TRUE(std::filesystem::exists(folder / "res" / "scene" / "vol_gi" / "vol_gi.iv"));
+    zubo::testing::ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, ZUBO_ZBWIN32_FIXTURES "/fog_volume_check.py", "effect", (folder / "res" / "fx").string()});
+    ASSERT_TRUE(std::filesystem::exists(folder / "res" / "fx" / "fogcheck.sfx"));
     const std::string hero = zubo::testing::ReadTextFile((folder / "script" / "hero.py").string());
     std::ofstream(folder / "script" / "hero.py") << hero << kHeroAddition;
 
@@ -99,6 +115,17 @@ TEST(FogVolumeProgramTest, TheHeroShowsLitByTheScenesVolumeAndFoggedAsNumpyRecko
     EXPECT_GT(counts[0], 2000) << "lit by the volume and fogged";
     EXPECT_LT(counts[1], 100) << "as the hero without the volume";
     EXPECT_LT(counts[2], 100) << "as the hero without the fog";
+
+    const std::vector<float> effectDepth = zubo::testing::LoggedNumbers(log, "sample: the effect stands ");
+    ASSERT_EQ(effectDepth.size(), 1u) << log;
+    const std::vector<int> effect = Counts(
+        zubo::testing::ProgramOutput({ZUBO_NUMPY_PYTHON, ZUBO_ZBWIN32_FIXTURES "/fog_volume_check.py", "particles",
+                                      pixels, std::to_string(kSampleWindowWidth), std::to_string(kSampleWindowHeight),
+                                      std::to_string(effectDepth[0]), "5", "45", "192", "208", "224"}));
+    ASSERT_EQ(effect.size(), 2u);
+    // The stacked particles cover a square of some hundreds of pixels.
+    EXPECT_GT(effect[0], 200) << "the effect fogged at its depth";
+    EXPECT_LT(effect[1], 20) << "the effect without the fog";
 }
 
 }  // namespace

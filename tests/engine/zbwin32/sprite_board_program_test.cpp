@@ -6,8 +6,12 @@
 // textures, one of them drawn into through a render texture; the batch holds its sprites; a page
 // turn played to its end calls its callable once; and a fade to a scene of one colour, on the UI clock
 // the game folder steps by a fixed 1/60 s, shows at a quarter, a half and three quarters of its time
-// the opacity of those times over the scene it should, and a slide from there to another colour its
-// scenes where the eased times put them, and the two colours either side of their edge.
+// the opacity of those times over the scene it should, a slide from there to another colour its
+// scenes where the eased times put them, and the two colours either side of their edge, and a flip
+// about the vertical axis of orientation 7 the scene turned the negative way as numpy projects it. The
+// engine texture the render texture draws into, read back through the render module, is what the
+// window shows of it. Waves3D and PageTurn3D placed at three times over a node grid show numpy's
+// rasterization of their meshes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,8 +21,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/zbwin32/sample_client.h"
 #include "tests/support/command_output.h"
@@ -32,6 +38,8 @@ using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
+
+constexpr int kSampleWindowPixels = zubo::testing::kSampleWindowWidth * zubo::testing::kSampleWindowHeight;
 
 // The rest of the line after the text, or empty.
 std::string AfterText(const std::string& log, const std::string& text) {
@@ -116,6 +124,20 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         &status);
     EXPECT_EQ(status, 0) << checked;
     EXPECT_EQ(checked, "board 0\nsprites seen\n");
+    // The engine texture the render texture drew into, read back through the render module's pixel reads:
+    // each texel as the window shows the sprite of it; read before the drawing it held none of that.
+    const std::string before = AfterText(text, "sample: board target texel before ");
+    EXPECT_FALSE(before.empty()) << text;
+    EXPECT_NE(before, "ff00ff") << text;
+    std::vector<std::string> texelCheck = {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py",
+                                           "texels", shot};
+    std::istringstream texels(AfterText(text, "sample: board target texels "));
+    for (std::string texel; texels >> texel;)
+        texelCheck.push_back(texel);
+    ASSERT_EQ(texelCheck.size(), 4u + 16 * 8) << text;
+    const std::string texelsChecked = ProgramOutput(texelCheck, &status);
+    EXPECT_EQ(status, 0) << texelsChecked;
+    EXPECT_EQ(texelsChecked, "texels 0 of 128\n");
 
     // The fade, stopped at a quarter, a half and three quarters of its four seconds: the opacity of
     // its black layer is the time's, and the window the scene shown under that layer.
@@ -168,6 +190,47 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
                           &status);
         EXPECT_EQ(status, 0) << slideChecked;
         EXPECT_EQ(slideChecked, "slide 0\n") << line;
+    }
+
+    // The flip of orientation 7 from there to a fourth colour: numpy's projection of the scene turned about
+    // the vertical axis through its centre, the out scene the negative way for the first half of the time,
+    // the in scene for the second; at half time both stand edge on.
+    for (const double share : {0.25, 0.5, 0.75}) {
+        char at[8] = {};
+        std::snprintf(at, sizeof(at), "%.2f", share);
+        const std::string head = std::string("sample: board flip at ") + at + " after ";
+        ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::string flipping = (scratch.Path() / (std::string("flip") + at + ".png")).string();
+        ProgramOutput({"import", "-window", std::to_string(window), flipping});
+        const std::string line = AfterText(ReadTextFile(log), head);
+        const std::string flipChecked = ProgramOutput(
+            {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "flip", flipping, at}, &status);
+        EXPECT_EQ(status, 0) << flipChecked;
+        EXPECT_EQ(flipChecked, "flip 0\n") << line;
+    }
+
+    // Then grid effects the script places at a quarter, a half and three quarters of their time over a node
+    // grid of a full-window layer and two rectangles: the window is numpy's rasterization of each effect's
+    // mesh through the director's perspective wherever that gives one colour within a pixel.
+    for (const char* effect : {"Waves3D", "PageTurn3D"}) {
+        for (const char* at : {"0.25", "0.50", "0.75"}) {
+            const std::string head = std::string("sample: board grid ") + effect + " at " + at;
+            ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::string gridShot = (scratch.Path() / (std::string(effect) + at + ".png")).string();
+            ProgramOutput({"import", "-window", std::to_string(window), gridShot});
+            const std::string gridChecked = ProgramOutput(
+                {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "grid", gridShot, effect, at},
+                &status);
+            EXPECT_EQ(status, 0) << gridChecked;
+            int apart = -1;
+            int known = -1;
+            ASSERT_EQ(std::sscanf(gridChecked.c_str(), "grid %d of %d", &apart, &known), 2) << gridChecked;
+            EXPECT_EQ(apart, 0) << head;
+            // The turned page leaves most of the window to the sky at three quarters of its time.
+            EXPECT_GT(known, kSampleWindowPixels / 12) << head;
+        }
     }
 
     zubo::testing::SendCloseRequest(window);

@@ -2,7 +2,8 @@
 // copied over the UI script of a copy of the sample whose zubo.xml packs two pictures into two merged-sprite
 // groups) shows the two packed sprites and a text field, and logs the texture cache's report and the debug
 // console's answer to "texture". Both list one page of each group before the total, which counts them; the
-// window shows each sprite as ImageMagick decodes its picture. Typed "é€😀" (one of them in no GBK
+// window shows each sprite as ImageMagick decodes its picture, and each page, shown whole, the picture in
+// the region its sprite shows. Typed "é€😀" (one of them in no GBK
 // table) reaches the field whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -120,6 +121,28 @@ TEST(UiTextureReportProgramTest, ReportsListTheMergedPagesAndTypedTextReachesThe
         compare +=
             " " + (folder / "res" / picture).string() + " " + std::to_string(box[0]) + " " + std::to_string(box[1]);
     }
+    // Each page, shown whole, holds the picture in the region its sprite shows (the region's y runs down
+    // the page, the window's up).
+    const std::map<std::string, std::vector<int>> pages = {{"ui_merged/icon_a.png", {640, 320}},
+                                                           {"ui_merged/big_b.png", {640, 100}}};
+    int regions = 0;
+    for (const std::string& line : LinesAfter(ReadTextFile(log), kReport + "page ")) {
+        char name[64] = {};
+        char rotated[8] = {};
+        int x = 0, y = 0, width = 0, height = 0, pageWidth = 0, pageHeight = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%63s %d %d %d %d %d %d rotated %7s", name, &x, &y, &width, &height,
+                              &pageWidth, &pageHeight, rotated),
+                  8)
+            << line;
+        EXPECT_STREQ(rotated, "False") << line;
+        ASSERT_EQ(pages.count(name), 1u) << line;
+        EXPECT_EQ(std::vector<int>({width, height}), std::vector<int>(boxes[name].begin() + 2, boxes[name].end()))
+            << line;
+        compare += " " + (folder / "res" / name).string() + " " + std::to_string(pages.at(name)[0] + x) + " " +
+                   std::to_string(pages.at(name)[1] + pageHeight - y - height);
+        ++regions;
+    }
+    EXPECT_EQ(regions, 2) << ReadTextFile(log);
     const zubo::testing::CommandResult pixels = zubo::testing::RunShell(compare);
     EXPECT_EQ(pixels.status, 0) << pixels.output;
     RecordProperty("pixels", pixels.output);

@@ -167,8 +167,24 @@ TEST_F(TextureGLTest, SubstitutesAndDefaultsHoldTheirTexels) {
         written->Unlock(0, 0);
         EXPECT_EQ(written->GetPixelColor(3, 2), value) << "written at the rectangle's corner";
     }
-    for (ITexture* texture :
-         {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red), static_cast<ITexture*>(colour), written}) {
+    // A render target of the device's own colour format (red first in memory here) reads back as A8R8G8B8,
+    // also after a second write.
+    ITexture* target = manager->CreateEmptyTexture("target", 4, 4, image::PixelFormat(0), 1, 1, 0, 0);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(static_cast<TextureBase*>(target)->GetFormat(), image::PixelFormat::A8B8G8R8);
+    for (const uint32_t value : {0x11223344u, 0xFF8040C0u}) {
+        ASSERT_TRUE(target->Lock(&data, &pitch, false, 0, 0, &corner, 0));
+        for (uint32_t row = 0; row < 2; ++row) {
+            for (uint32_t col = 0; col < 2; ++col)
+                std::memcpy(static_cast<uint8_t*>(data) + row * pitch + col * 4, &value, 4);
+        }
+        target->Unlock(0, 0);
+        const uint32_t argb = (value & 0xFF00FF00u) | (value >> 16 & 0xFFu) | (value & 0xFFu) << 16;
+        EXPECT_EQ(target->GetPixelColor(3, 2), argb) << "written at the rectangle's corner";
+        EXPECT_EQ(target->GetPixelColor(0, 0) & 0x00FFFFFFu, 0u) << "not written";
+    }
+    for (ITexture* texture : {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red),
+                              static_cast<ITexture*>(colour), written, target}) {
         texture->Release();
     }
 }

@@ -1,6 +1,6 @@
 // The scene's drawing order on llvmpipe: transparent panes blended back to front from either side and a
-// billboard card facing the camera, against numpy's composition (panes_reference.py), and the batch view's
-// macro on the visible models' materials.
+// billboard card facing the camera, a card the camera backs into left out with auto-occlusion, against
+// numpy's composition (panes_reference.py), and the batch view's macro on the visible models' materials.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,6 +187,37 @@ TEST_F(SceneDrawingPixelsTest, ABillboardCardFacesTheCamera) {
         Compare(pixels, Inputs() + PaneLine(Matrix::Identity(), kCard), {kCard.red, kCard.green, kCard.blue});
     EXPECT_GT(unturned.wrong, 100);
     ASSERT_TRUE(scene->RemoveObject(card));
+}
+
+// Camera auto-occlusion: the camera backed up to an opaque card, its near plane cutting the card's grown
+// box, leaves the card out of the picture, and the blended pane beyond it beside shows over black as numpy
+// composes it alone; without the switch the card fills the view.
+TEST_F(SceneDrawingPixelsTest, ACardTheCameraBacksIntoIsNotDrawnWithAutoOcclusion) {
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    camera->SetPerspective(40.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 100.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())->SetPlacement({0.0f, 0.0f, -1.5f}, {0, 0, 1}, {0, 1, 0});
+    Model* card = AddPane(kCard, {0.0f, 0.0f, 0.0f});
+    Model* beside = AddPane(kBlue, {3.5f, 0.0f, 8.0f});
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(beside, nullptr);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        card->SetCamAutoOcclusion(on);
+        WorldFrame();
+        // The camera's matrices as the frames left them.
+        const std::string alone = Inputs() + PaneLine(beside->GetSpaceNode()->GetWorldMatrix(), kBlue);
+        const Comparison result = Compare(WorldFrame(), alone, {0.0f, 0.0f, 127.5f});
+        EXPECT_EQ(card->IsOccludingCamera(), on);
+        EXPECT_GT(result.compared, kWidth * kHeight / 2);
+        if (on) {
+            EXPECT_GT(result.ofColour, 200) << "the pane beside";
+            EXPECT_EQ(result.wrong, 0);
+        } else {
+            EXPECT_GT(result.wrong, kWidth * kHeight / 2) << "the card in front";
+        }
+    }
+    for (Model* model : {card, beside})
+        ASSERT_TRUE(scene->RemoveObject(model));
 }
 
 // In the batch view every material of every visible model takes "ZUBO_DEBUG_BATCH", rebuilt once: the

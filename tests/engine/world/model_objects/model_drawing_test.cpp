@@ -210,6 +210,21 @@ TEST_F(ModelDrawingTest, ProbeLightingIsBlendedIntoEveryDrawItem) {
     model->BlendProbeLighting(nullptr);
 }
 
+// Affect-by-camera reaches every sub-mesh's draw item, of a mesh added after it too: off places the items
+// in camera space, on in the world again.
+TEST_F(ModelDrawingTest, AffectByCameraSetsEveryDrawItemsViewSpaceFlag) {
+    Model* model = Place("body.gim");
+    model->SetAffectByCamera(false);
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    ASSERT_GT(model->GetSubMeshCount(), 1u);
+    for (const bool on : {false, true, false}) {
+        model->SetAffectByCamera(on);
+        EXPECT_EQ(model->IsAffectedByCamera(), on);
+        for (uint32_t s = 0; s < model->GetSubMeshCount(); ++s)
+            EXPECT_EQ(model->GetSubMesh(s)->GetRenderContext().GetDrawInputs().viewSpace, on ? 0 : 1) << s << on;
+    }
+}
+
 uint32_t g_frame = 0;
 
 // The frame counter the models read, fixed by the test and given back after it.
