@@ -1,8 +1,8 @@
 // UI pictures in the running client against numpy: a game script (tests/fixtures/pymirel/ui_pixels,
 // copied over the UI script of a copy of the sample) shows the director's statistics, a sprite
-// batch, an atlas label and a sprite of a premultiplied picture at opacities 255, 128 and 0 over a
-// coloured layer, a text atlas at scales 1 and 1.5, and a TrueType text on glyph pages made small
-// enough that its letters fill several. ui_pixels_scene.py composes what the window must show: the
+// batch and an atlas label of a straight picture and a sprite and an atlas label of a premultiplied
+// one at opacities 255, 128 and 0 over a coloured layer, a text atlas at scales 1 and 1.5, and a TrueType text on glyph
+// pages made small enough that its letters fill several. ui_pixels_scene.py composes what the window must show: the
 // statistics within a pixel of numpy's glyph composition, the blends, the cells with the device's
 // filter, and the text as python3-freetype's glyphs laid out by tests/fixtures/mirel2d/ttf_text.py.
 // A click purges the director's cached data: the text's listeners hear the font atlas's purge and

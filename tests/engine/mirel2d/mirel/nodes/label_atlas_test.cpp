@@ -137,6 +137,34 @@ TEST_F(MirelLabelAtlasTest, TheDrawnBlendIsStraightOnlyWhereNothingIsPremultipli
     EXPECT_EQ(label->getQuadCommand().getBlendType(), BlendFunc::ADDITIVE);
 }
 
+// A label of premultiplied texels carries its displayed opacity in its colours once: its own opacity
+// and a parent's alike, however they were set.
+TEST_F(MirelLabelAtlasTest, PremultipliedColoursTakeTheDisplayedOpacityOnce) {
+    charMap->setHasPremultipliedAlpha(true);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("12", charMap, 10, 10, 48));
+    ASSERT_TRUE(label->isOpacityModifyRGB());
+    label->setOpacity(128);
+    EXPECT_EQ(Quad(label, 0).tl.colors, Color4B(128, 128, 128, 128));
+    label->setColor(Color3B(255, 0, 200));
+    EXPECT_EQ(Quad(label, 1).br.colors, Color4B(128, 0, 100, 128));
+    EXPECT_EQ(label->getColor(), Color3B(255, 0, 200));
+    label->setOpacity(0);
+    EXPECT_EQ(Quad(label, 0).tl.colors, Color4B(0, 0, 0, 0));
+
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    LabelAtlas* child = LabelAtlas::create();
+    ASSERT_TRUE(child->initWithString("1", charMap, 10, 10, 48));
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(Quad(child, 0).tl.colors, Color4B(128, 128, 128, 128));
+    child->setOpacity(128);
+    EXPECT_EQ(Quad(child, 0).tl.colors.a, 64);
+    EXPECT_EQ(Quad(child, 0).tl.colors.r, 64);
+    charMap->setHasPremultipliedAlpha(false);
+}
+
 // Cell sizes in the map are pixels: at scale 2 an 8 x 16 cell is 4 x 8 points. A cell that
 // becomes 0 wide gives no cells and nothing is drawn.
 TEST_F(MirelLabelAtlasTest, CharacterMapsFromPropertyLists) {
