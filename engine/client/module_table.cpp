@@ -35,7 +35,7 @@ constinit ModuleTableEntry g_moduleTable[] = {
     {"voice.dll", &voice::GetIntf, &voice::InitPlugin},
     {"mirelui.dll", &mirelui::GetMirelUIModule, &mirelui::InitMirelUIPlugin},
     {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},   // entered
-    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // stand-in
+    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},  // entered
     {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},     // entered
     {"collision_2d.dll", &collision_2d::GetIntf, &collision_2d::InitPlugin},
     {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},  // entered

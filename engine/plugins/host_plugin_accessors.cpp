@@ -10,12 +10,3 @@ std::shared_ptr<win32::IPlugin>& ZBQLLivePlugin() {
 }
 
 }  // namespace zubo::qllive
-
-namespace zubo::mapview {
-
-std::shared_ptr<win32::IPlugin>& ZBMapViewPlugin() {
-    static std::shared_ptr<win32::IPlugin> plugin = std::make_shared<plugins::ModuleHostPlugin>("mapview");
-    return plugin;
-}
-
-}  // namespace zubo::mapview

@@ -7,8 +7,7 @@
 namespace zubo::plugins {
 
 // The host side of a platform-service module whose work needs nothing of the main loop: every hook
-// does nothing, a queued message's data is dropped. The live-stream player's plug-in is one; the
-// map view, whose module is not in the program yet, has one too.
+// does nothing, a queued message's data is dropped. The live-stream player's plug-in is one.
 class ModuleHostPlugin final : public win32::IPlugin {
 public:
     explicit ModuleHostPlugin(const char* name) : name(name) {}

@@ -5,10 +5,12 @@
 
 #include "engine/utils/transfer/http_transfer.h"
 #include "engine/voice/recognition/recognition_options.h"
-#include "engine/voice/recognition/url_encode.h"
+#include "engine/utils/transfer/url_encode.h"
 
 namespace zubo::voice {
 namespace {
+
+using common::UrlEncode;
 
 constexpr long kConnectTimeoutMs = 15000;
 

@@ -7,6 +7,7 @@
 #include "engine/client/client2.h"
 #include "engine/client/zubo_plugin.h"
 #include "engine/plugins/host_plugin_accessors.h"
+#include "engine/plugins/mapview/mapview_plugin.h"
 #include "engine/plugins/zbapp/zbapp_plugin.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/exception_handlers.h"
@@ -65,7 +66,7 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
     win32::PluginManager& manager = win32::PluginManager::Instance();
     manager.RegisterPlugin(engine->GetName(), engine, false);
     const std::shared_ptr<win32::IPlugin> hosts[] = {app::ZBAppPlugin::Instance(), qllive::ZBQLLivePlugin(),
-                                                     mapview::ZBMapViewPlugin()};
+                                                     mapview::ZBMapViewPlugin::Instance()};
     for (const std::shared_ptr<win32::IPlugin>& plugin : hosts) {
         manager.RegisterPlugin(plugin->GetName(), plugin, false);
     }

@@ -5,7 +5,13 @@
 // values numpy's float32 arithmetic gives for the paused frames, the last-frame callback and the
 // background load's delivery; the window then shows, as numpy composes them, the timeline paused
 // at frames 0, 15 and 30, and the background load's tree paused at frame 15 in the place of the
-// first; a JSON layout is read, its editor's progress boxes answered with Return. A background
+// first; a JSON layout is read, its editor's progress boxes answered with Return. Then a layout of a
+// tile map, a sprite, a particle system and an audio entry (written by
+// tests/fixtures/mirel2d/make_layout_entry_fixtures.py) and an editor's XML source previewed with its
+// timeline paused at a key frame stand alone on the board: the log shows their trees, the particles'
+// grouping, the audio component and the preview's nested timeline, and the window shows the map as
+// tmxrasterizer draws its file, the sprite, the still particles' square and the previewed square
+// where numpy puts them. A background
 // load started as the game exits, never finished, lets go of its callback while the interpreter
 // still runs, and the program ends with 0 and no sanitizer report.
 #include <gtest/gtest.h>
@@ -13,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,6 +52,21 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
         std::filesystem::copy_file(kLoaderFixtures / "loader" / file, folder / "res" / "ui" / "loader" / file);
     }
     int status = -1;
+    const std::filesystem::path sources = kLoaderFixtures / ".." / "mirel2d";
+    const std::string entries = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, (sources / "make_layout_entry_fixtures.py").string(), ZUBO_FLATC, ZUBO_LAYOUT_SCHEMA,
+         (folder / "res" / "ui" / "loader" / "entries").string(), "ui/loader/entries/"},
+        &status);
+    ASSERT_EQ(status, 0) << entries;
+    // The preview resolves its nested source against the resource root, not the source's folder.
+    std::string previewed = ReadTextFile((sources / "widget_readers" / "animated.csd").string());
+    previewed.replace(previewed.find("Path=\"animated_part.csd\""), 24, "Path=\"ui/loader/animated_part.csd\"");
+    std::ofstream((folder / "res" / "ui" / "loader" / "animated.csd").string(), std::ios::binary) << previewed;
+    std::filesystem::copy_file(sources / "widget_readers" / "animated_part.csd",
+                               folder / "res" / "ui" / "loader" / "animated_part.csd");
+    const std::string preview = ProgramOutput(
+        {ZUBO_NUMPY_PYTHON, (kLoaderFixtures / "loader_scene" / "loader_pictures.py").string(), "preview"}, &status);
+    ASSERT_EQ(status, 0) << preview;
     const std::string pictures = (kLoaderFixtures / "loader_scene" / "loader_pictures.py").string();
     const std::string folderOfPictures = (folder / "res" / "ui" / "loader").string();
     const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "pictures", folderOfPictures}, &status);
@@ -142,6 +164,31 @@ TEST(CcLoaderProgramTest, AScriptLoadsALayoutAndPlaysItsTimelineInTheRunningScen
                                                "its folder ui/loader/"),
         std::string::npos)
         << ReadTextFile(log);
+
+    // The layout entries and the previewed source, alone on the board.
+    ASSERT_TRUE(WaitForLine(log, kLoaderLogged + "showing the layout entries")) << ReadTextFile(log);
+    ExpectInOrder(
+        ReadTextFile(log),
+        {kLoaderLogged + "entries Node root [Node map [Node  []], Sprite picture [], ParticleSystemQuad spark [], "
+                         "Node sound [Node under []], Button button [], CheckBox check box [], LoadingBar "
+                         "loading bar [], Slider slider [], TextAtlas text atlas []]",
+         kLoaderLogged + "particles ParticleSystemQuad positioned 2, at most 20",
+         kLoaderLogged + "tile map of 1 layers, the first 64.0 x 48.0",
+         kLoaderLogged + "audio ComAudio audio/theme.ogg loop True",
+         kLoaderLogged + "preview Node Node [Node mover [], Node part [Node inner []], Node sound []], 30 "
+                         "frames, 5 tracks, ranges walk True stop True",
+         kLoaderLogged + "nested timeline ActionTimeline of 8 frames, playing False",
+         preview.substr(0, preview.find('\n')), kLoaderLogged + "showing the layout entries"});
+    std::string differences;
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            ProgramOutput({"import", "-window", std::to_string(window), shot});
+            differences = ProgramOutput({ZUBO_NUMPY_PYTHON, pictures, "entries", shot,
+                                         (folder / "res" / "ui" / "loader" / "entries").string()});
+            return differences.empty();
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }))
+        << differences;
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);

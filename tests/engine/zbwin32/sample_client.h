@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
@@ -251,6 +252,22 @@ inline void WriteEffectScene(const std::filesystem::path& folder, const std::str
            "      <AllFiles><File Path=\""
         << effectFile << "\"/></AllFiles>\n      <Fxes><Fx FilePathIndex=\"0\" Flag=\"32\" Name=\"" << name
         << "\" Position=\"" << position << "\"/></Fxes>\n    </Entities>\n  </Scene>\n</Root>\n";
+}
+
+// The window the renderer saved to the picture file `shot`, as raw 32-bit pixels (bytes blue, green, red,
+// alpha) in the file `pixels`, rows top first: the renderer writes the picture on a worker, so this waits
+// until ffmpeg reads all of it. A post-process quad samples with GL's bottom-left origin, as it does the
+// pipeline's render targets, so a texture of top-first rows shows upside down: ffmpeg turns it back.
+inline bool ReadSavedWindow(const std::filesystem::path& shot, const std::string& pixels, int width, int height) {
+    return WaitFor(
+        [&] {
+            return std::filesystem::exists(shot) &&
+                   RunShell("ffmpeg -nostdin -v error -y -i '" + shot.string() +
+                            "' -vf vflip,format=bgr24,format=bgra -f rawvideo '" + pixels + "'")
+                           .status == 0 &&
+                   std::filesystem::file_size(pixels) == static_cast<uintmax_t>(width) * height * 4;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
 }
 
 // A copy of the sample game's folder inside the scratch folder, without a log of earlier runs.

@@ -8,12 +8,13 @@
 
 #include "engine/utils/transfer/http_transfer.h"
 #include "engine/voice/recognition/speech_service_recognizer.h"
-#include "engine/voice/recognition/url_encode.h"
+#include "engine/utils/transfer/url_encode.h"
 
 namespace zubo::voice {
 namespace {
 
 using Texts = std::vector<std::string>;
+using common::UrlEncode;
 
 TEST(RecognizeReplyTest, MembersAreReadInDocumentOrderAndResultsMakeASuccess) {
     struct Case {

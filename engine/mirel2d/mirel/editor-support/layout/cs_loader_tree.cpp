@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
+#include "engine/mirel2d/mirel/editor-support/layout/com_audio_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
@@ -86,6 +87,16 @@ Node* CSLoader::nodeWithFlatBuffers(const mirelstudio::csb::NodeTree* entry) {
         if (node != nullptr && action != nullptr) {
             node->runAction(action);
             action->gotoFrameAndPause(0);
+        }
+    } else if (classname == "SimpleAudio") {
+        const auto* options = reinterpret_cast<const mirelstudio::csb::ComAudioOptions*>(optionsOf(entry));
+        node = Node::create();
+        if (node != nullptr) {
+            if (Component* audio = mirelstudio::ComAudioReader::createComAudioWithFlatBuffers(options)) {
+                node->addComponent(audio);
+                mirelstudio::ComAudioReader::getInstance()->setPropsWithFlatBuffers(
+                    node, reinterpret_cast<const flatbuffers::Table*>(options));
+            }
         }
     } else {
         const std::string custom = text(entry->customClassName());

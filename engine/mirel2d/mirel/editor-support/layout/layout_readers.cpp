@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/game_map_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
+#include "engine/mirel2d/mirel/editor-support/layout/particle_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/single_node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/sprite_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/widget_readers.h"
@@ -30,6 +32,8 @@ void registerLayoutReaders() {
         {"WidgetReader", &WidgetReader::createInstance},
         {"SingleNodeReader", &SingleNodeReader::createInstance},
         {"SpriteReader", &SpriteReader::createInstance},
+        {"ParticleReader", &ParticleReader::createInstance},
+        {"GameMapReader", &GameMapReader::createInstance},
         {"ButtonReader", &ButtonReader::createInstance},
         {"CheckBoxReader", &CheckBoxReader::createInstance},
         {"ImageViewReader", &ImageViewReader::createInstance},

@@ -9,8 +9,8 @@ class Widget;
 namespace mirelstudio {
 
 // Registers the readers of a layout's node kinds with the object factory, in the loader's order
-// (the loader and the editor-source converter both register them; kinds whose readers are not
-// built yet are entries that yield no node).
+// (the loader and the editor-source converter both register them). The nested-layout and audio
+// readers are not among them: the loader calls them itself.
 void registerLayoutReaders();
 
 // The kind a layout's class name stands for: "Panel" is "Layout", "TextArea" and "Label" are

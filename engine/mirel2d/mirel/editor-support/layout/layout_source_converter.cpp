@@ -2,8 +2,13 @@
 
 #include <tinyxml2.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
+#include "engine/mirel2d/mirel/editor-support/layout/com_audio_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_readers.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/node_reader_protocol.h"
@@ -32,6 +37,100 @@ const tinyxml2::XMLElement* contentOf(const tinyxml2::XMLElement* element, std::
         element = child != nullptr ? child : element->NextSiblingElement();
     }
     return nullptr;
+}
+
+int innerActionTypeOf(const std::string& text) {
+    if (text == "NoLoopAction") {
+        return 1;
+    }
+    return text == "SingleFrame" ? 2 : 0;
+}
+
+// One key frame of a track, in the slot of the track's property; none for other properties.
+std::optional<flatbuffers::Offset<csb::KeyFrameData>> keyFrameOf(flatbuffers::FlatBufferBuilder& builder,
+                                                                 const std::string& property,
+                                                                 const tinyxml2::XMLElement* frame) {
+    const int index = xml::toInt(frame->Attribute("FrameIndex"));
+    const char* tweenText = frame->Attribute("Tween");
+    const bool tween = tweenText == nullptr || xml::isTrue(tweenText);
+    const auto x = xml::toFloat(frame->Attribute("X"));
+    const auto y = xml::toFloat(frame->Attribute("Y"));
+    if (property == "VisibleForFrame") {
+        const auto data = csb::CreateBoolFrameData(builder, index, tween, xml::isTrue(frame->Attribute("Value")));
+        return csb::CreateKeyFrameData(builder, 0, 0, 0, 0, 0, 0, data);
+    }
+    if (property == "Position") {
+        const csb::Position position(x, y);
+        return csb::CreateKeyFrameData(builder, csb::CreatePointFrameData(builder, index, tween, &position));
+    }
+    if (property == "Scale" || property == "RotationSkew" || property == "AnchorPoint") {
+        const csb::Scale scale(x, y);
+        return csb::CreateKeyFrameData(builder, 0, csb::CreateScaleFrameData(builder, index, tween, &scale));
+    }
+    if (property == "CColor") {
+        const tinyxml2::XMLElement* value = frame->FirstChildElement();
+        const csb::Color white(255, 255, 255, 255);
+        const csb::Color color = value != nullptr ? xml::readColor(value, white, false) : white;
+        return csb::CreateKeyFrameData(builder, 0, 0, csb::CreateColorFrameData(builder, index, tween, &color));
+    }
+    if (property == "FileData") {
+        // The resource is the frame's child element, as a node's "FileData" is.
+        const tinyxml2::XMLElement* resource = frame->FirstChildElement();
+        const auto file = xml::writeResource(builder, xml::readResource(resource != nullptr ? resource : frame));
+        return csb::CreateKeyFrameData(builder, 0, 0, 0, csb::CreateTextureFrameData(builder, index, tween, file));
+    }
+    if (property == "FrameEvent") {
+        const auto value = builder.CreateString(xml::attribute(frame, "Value"));
+        return csb::CreateKeyFrameData(builder, 0, 0, 0, 0, csb::CreateEventFrameData(builder, index, tween, value));
+    }
+    if (property == "Alpha" || property == "ZOrder") {
+        const auto data = csb::CreateIntFrameData(builder, index, tween, xml::toInt(frame->Attribute("Value")));
+        return csb::CreateKeyFrameData(builder, 0, 0, 0, 0, 0, data);
+    }
+    if (property == "ActionValue") {
+        const auto name = builder.CreateString(xml::attribute(frame, "CurrentAniamtionName"));
+        const auto data = csb::CreateInnerActionFrameData(builder, index, tween,
+                                                          innerActionTypeOf(xml::attribute(frame, "InnerActionType")),
+                                                          name, xml::toInt(frame->Attribute("SingleFrameIndex")));
+        return csb::CreateKeyFrameData(builder, 0, 0, 0, 0, 0, 0, 0, data);
+    }
+    return std::nullopt;
+}
+
+// The layout's action: one track per child element, one key frame per grandchild.
+flatbuffers::Offset<csb::NodeAction> nodeActionOf(flatbuffers::FlatBufferBuilder& builder,
+                                                  const tinyxml2::XMLElement* animation) {
+    std::vector<flatbuffers::Offset<csb::TimelineData>> timelines;
+    for (const tinyxml2::XMLElement* timeline = animation->FirstChildElement(); timeline != nullptr;
+         timeline = timeline->NextSiblingElement()) {
+        const std::string property = xml::attribute(timeline, "Property");
+        std::vector<flatbuffers::Offset<csb::KeyFrameData>> frames;
+        for (const tinyxml2::XMLElement* frame = timeline->FirstChildElement(); frame != nullptr;
+             frame = frame->NextSiblingElement()) {
+            if (const auto made = keyFrameOf(builder, property, frame)) {
+                frames.push_back(*made);
+            }
+        }
+        const auto name = builder.CreateString(property);
+        const auto frameVector = builder.CreateVector(frames);
+        timelines.push_back(
+            csb::CreateTimelineData(builder, name, xml::toInt(timeline->Attribute("ActionTag")), frameVector));
+    }
+    const auto timelineVector = builder.CreateVector(timelines);
+    return csb::CreateNodeAction(builder, xml::toInt(animation->Attribute("Duration")),
+                                 xml::toFloat(animation->Attribute("Speed")), timelineVector);
+}
+
+flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<csb::AnimationInfoData>>> animationListOf(
+    flatbuffers::FlatBufferBuilder& builder, const tinyxml2::XMLElement* list) {
+    std::vector<flatbuffers::Offset<csb::AnimationInfoData>> infos;
+    for (const tinyxml2::XMLElement* info = list->FirstChildElement(); info != nullptr;
+         info = info->NextSiblingElement()) {
+        const auto name = builder.CreateString(xml::attribute(info, "Name"));
+        infos.push_back(csb::CreateAnimationInfoData(builder, name, xml::toInt(info->Attribute("StartIndex")),
+                                                     xml::toInt(info->Attribute("EndIndex"))));
+    }
+    return builder.CreateVector(infos);
 }
 
 }  // namespace
@@ -73,16 +172,23 @@ flatbuffers::FlatBufferBuilder* LayoutSourceConverter::createFlatBuffersWithXMLF
         return &builder;
     }
     flatbuffers::Offset<csb::NodeTree> tree;
+    flatbuffers::Offset<csb::NodeAction> action;
+    flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<csb::AnimationInfoData>>> animations;
     for (const tinyxml2::XMLElement* child = content->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (std::string(child->Name()) == "ObjectData") {
+        const std::string name = child->Name();
+        if (name == "Animation") {
+            action = nodeActionOf(builder, child);
+        } else if (name == "ObjectData") {
             tree = createNodeTree(builder, child, "NodeObjectData");
+        } else if (name == "AnimationList") {
+            animations = animationListOf(builder, child);
         }
     }
     const auto version = builder.CreateString(_version);
     const auto textures = builder.CreateVector(_textures);
     const auto texturePngs = builder.CreateVector(std::vector<flatbuffers::Offset<flatbuffers::String>>());
-    builder.Finish(csb::CreateLayoutRoot(builder, version, textures, texturePngs, tree));
+    builder.Finish(csb::CreateLayoutRoot(builder, version, textures, texturePngs, tree, action, animations));
     _textures.clear();
     return &builder;
 }
@@ -109,6 +215,8 @@ flatbuffers::Offset<csb::NodeTree> LayoutSourceConverter::createNodeTree(flatbuf
         const tinyxml2::XMLElement* file = objectData->FirstChildElement("FileData");
         options = xml::asTable(
             csb::CreateProjectNodeOptions(builder, common, builder.CreateString(xml::attribute(file, "Path")), 1.0f));
+    } else if (classname == "SimpleAudio") {
+        options = ComAudioReader::getInstance()->createOptionsWithFlatBuffers(objectData, builder);
     } else {
         mirel2d::Ref* object =
             mirel2d::ObjectFactory::getInstance()->createObject(toGUIClassName(classname) + "Reader");

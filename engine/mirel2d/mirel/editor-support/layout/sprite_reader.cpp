@@ -23,20 +23,9 @@ mirel2d::Ref* SpriteReader::createInstance() { return getInstance(); }
 flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsWithFlatBuffers(
     const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder& builder) {
     const auto common = NodeReader::writeCommonOptions(objectData, builder, false);
-    xml::Resource file;
-    // Premultiplied alpha unless the element says otherwise; the numbers stay as written.
-    csb::BlendFunc blend(1, 771);
-    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
-        const std::string name = child->Name();
-        if (name == "FileData") {
-            file = xml::readResource(child);
-        } else if (name == "BlendFunc") {
-            blend = csb::BlendFunc(xml::toInt(child->Attribute("Src")), xml::toInt(child->Attribute("Dst")));
-        }
-    }
-    const auto fileData = xml::writeResource(builder, file);
-    return xml::asTable(csb::CreateSpriteOptions(builder, common, fileData, &blend));
+    const xml::FileAndBlend read = xml::readFileAndBlend(objectData, false);
+    const auto fileData = xml::writeResource(builder, read.file);
+    return xml::asTable(csb::CreateSpriteOptions(builder, common, fileData, &read.blend));
 }
 
 void SpriteReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffers::Table* table) {
@@ -57,9 +46,7 @@ void SpriteReader::setPropsWithFlatBuffers(mirel2d::Node* node, const flatbuffer
         },
         false);
     if (const csb::BlendFunc* blend = options->blendFunc()) {
-        sprite->setBlendFunc(mirel2d::BlendFunc{
-            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->src()))),
-            static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend->dst())))});
+        sprite->setBlendFunc(blendOf(*blend));
     }
     const csb::WidgetOptions* common = options->nodeOptions();
     NodeReader::getInstance()->setPropsWithFlatBuffers(sprite, reinterpret_cast<const flatbuffers::Table*>(common));

@@ -126,6 +126,11 @@ std::string guiFontPath(const std::string& name) {
     return FileUtils::getInstance()->isFileExist(path) ? path : name;
 }
 
+mirel2d::BlendFunc blendOf(const csb::BlendFunc& blend) {
+    return mirel2d::BlendFunc{static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend.src()))),
+                              static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(static_cast<uint32_t>(blend.dst())))};
+}
+
 void addMissedLabel(mirel2d::Node* parent, const std::string& name) {
     if (mirel2d::Label* label = mirel2d::Label::create()) {
         label->setString(mirel2d::formatText("%s missed", name.c_str()));

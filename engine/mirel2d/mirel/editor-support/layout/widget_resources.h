@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/editor-support/layout/csb_layout_generated.h"
 #include "engine/mirel2d/mirel/ui/widget.h"
 
@@ -44,6 +45,9 @@ void loadOrDefer(ResourceRef resource, const TextureLoad& load, const TextureLoa
 // A font named in an older layout: the file under the GUI reader's folder when it exists, else the
 // name itself.
 std::string guiFontPath(const std::string& name);
+
+// A layout's blend pair (graphics-library factor numbers) in the device's codes.
+mirel2d::BlendFunc blendOf(const csb::BlendFunc& blend);
 
 // A child label reading "<name> missed".
 void addMissedLabel(mirel2d::Node* parent, const std::string& name);

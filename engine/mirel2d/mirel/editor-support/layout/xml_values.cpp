@@ -52,6 +52,20 @@ Resource readFileResource(const tinyxml2::XMLElement* child) {
     return resource;
 }
 
+FileAndBlend readFileAndBlend(const tinyxml2::XMLElement* objectData, bool localFile) {
+    FileAndBlend read;
+    for (const tinyxml2::XMLElement* child = objectData->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const std::string name = child->Name();
+        if (name == "FileData") {
+            read.file = localFile ? readFileResource(child) : readResource(child);
+        } else if (name == "BlendFunc") {
+            read.blend = csb::BlendFunc(toInt(child->Attribute("Src")), toInt(child->Attribute("Dst")));
+        }
+    }
+    return read;
+}
+
 flatbuffers::Offset<csb::ResourceData> writeResource(flatbuffers::FlatBufferBuilder& builder, const Resource& resource,
                                                      bool listsSheet) {
     if (listsSheet && resource.type == 1) {

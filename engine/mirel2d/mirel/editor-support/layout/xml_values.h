@@ -30,6 +30,14 @@ struct Resource {
 Resource readResource(const tinyxml2::XMLElement* child);
 // A text widget's font or char map: "Path" and "Plist" only, always a local file.
 Resource readFileResource(const tinyxml2::XMLElement* child);
+
+// An element's "FileData" child and its "BlendFunc" child ("Src", "Dst", as written; premultiplied
+// alpha, 1 and 771, without it). With `localFile` the file is always a local one.
+struct FileAndBlend {
+    Resource file;
+    csb::BlendFunc blend{1, 771};
+};
+FileAndBlend readFileAndBlend(const tinyxml2::XMLElement* objectData, bool localFile);
 // The resource as a table; a sprite-frame list's name joins the converter's texture list when
 // `listsSheet`.
 flatbuffers::Offset<csb::ResourceData> writeResource(flatbuffers::FlatBufferBuilder& builder, const Resource& resource,

@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/editor-support/scene/com_audio.h"
 
+#include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_entry.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int kAudioFileData = 4;
 constexpr int kAudioLoop = 5;
+
+// Layout files make their audio components by this name before any scene file is read.
+const mirel2d::ObjectFactory::TInfo kRegistration("ComAudio", &ComAudio::createInstance);
 
 }  // namespace
 

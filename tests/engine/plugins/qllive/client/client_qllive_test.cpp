@@ -44,18 +44,7 @@ TEST(ClientQLLiveTest, TheSampleGameShowsAClipThroughTheLiveStreamPlayer) {
     EXPECT_TRUE(WaitForLine(log, "qllive check: saving True")) << ReadTextFile(log);
     const std::filesystem::path shot = folder / "qllive_frame.png";
     const std::string shotPixels = (scratch.Path() / "shot.bgra").string();
-    // The renderer writes the picture on a worker: it is whole once ffmpeg reads all of it. The stage's quad
-    // samples with GL's bottom-left origin, as it does the pipeline's render targets, so a texture of
-    // top-first rows (the player's pictures, as every file texture) shows upside down: ffmpeg turns it back.
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return std::filesystem::exists(shot) &&
-                   RunShell("ffmpeg -nostdin -v error -y -i '" + shot.string() +
-                            "' -vf vflip,format=bgr24,format=bgra -f rawvideo '" + shotPixels + "'")
-                           .status == 0 &&
-                   std::filesystem::file_size(shotPixels) == static_cast<uintmax_t>(kWidth) * kHeight * 4;
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }));
+    EXPECT_TRUE(ReadSavedWindow(shot, shotPixels, kWidth, kHeight));
     SendCloseRequest(window);
     EXPECT_EQ(WaitForProgram(program), 0);
     const std::string text = ReadTextFile(log);

@@ -11,9 +11,9 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/object_factory.h"
-#include "engine/mirel2d/mirel/editor-support/layout/audio_component_protocol.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
 #include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
+#include "engine/mirel2d/mirel/editor-support/scene/com_audio.h"
 #include "engine/mirel2d/mirel/editor-support/timeline/action_timeline_data.h"
 #include "engine/mirel2d/mirel/nodes/component.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -35,18 +35,6 @@ std::vector<std::string>& jsonLog() {
     static std::vector<std::string> lines;
     return lines;
 }
-
-// The audio component of the scene files, as the loader sees it through the object factory.
-class RecordingAudio : public Component, public mirelstudio::AudioComponentProtocol {
-public:
-    static Ref* createInstance() { return (new RecordingAudio())->autorelease(); }
-    void setAudioFile(const char* value) override { file = value; }
-    void setAudioLoop(bool value) override { loop = value; }
-    std::string file;
-    bool loop = false;
-};
-// Registered at start, before any layout asks the factory for it.
-const ObjectFactory::TInfo kRecordingAudio("ComAudio", &RecordingAudio::createInstance);
 
 // JSON layouts read on a widget stage, each progress box answered by the hook and noted.
 class CSLoaderJsonTest : public ::testing::Test {
@@ -155,15 +143,16 @@ TEST_F(CSLoaderJsonTest, AudioComponentsReadTheirKeys) {
     Node* root = CSLoader::createNode(fixture("screen.json"));
     ASSERT_NE(root, nullptr);
     Node* holder = root->getChildByTag(40);
-    auto* music = dynamic_cast<RecordingAudio*>(holder->getComponent("music"));
-    auto* loop = dynamic_cast<RecordingAudio*>(holder->getComponent("loop"));
+    // The scene files' audio component, which registers itself with the object factory.
+    auto* music = dynamic_cast<mirelstudio::ComAudio*>(holder->getComponent("music"));
+    auto* loop = dynamic_cast<mirelstudio::ComAudio*>(holder->getComponent("loop"));
     ASSERT_NE(music, nullptr);
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(music->isEnabled());
-    EXPECT_EQ(music->file, "sounds/theme.ogg");
-    EXPECT_FALSE(music->loop);
+    EXPECT_STREQ(music->getFile(), "sounds/theme.ogg");
+    EXPECT_FALSE(music->isLoop());
     EXPECT_FALSE(loop->isEnabled());
-    EXPECT_TRUE(loop->loop);
+    EXPECT_TRUE(loop->isLoop());
 }
 
 // The four progress boxes in order, the file's UTF-8 text as it is.

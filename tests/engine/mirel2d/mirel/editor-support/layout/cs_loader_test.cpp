@@ -121,7 +121,8 @@ TEST_F(CSLoaderTest, AMissingNestedFileGivesAnEmptyNode) {
     EXPECT_EQ(childNames(loaded), (std::vector<std::string>{"gone", "unnamed"}));
 }
 
-// Entries whose kind has no node reader yield no node; their siblings are still built.
+// Entries of a kind the object factory knows no reader for yield no node; their siblings are
+// still built.
 TEST_F(CSLoaderTest, EntriesWithoutAReaderAreSkipped) {
     disk->write(
         "a.csb", layout("a", [](auto& b) {

@@ -1,11 +1,17 @@
 #include "engine/mirel2d/mirel/editor-support/layout/layout_source_converter.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/mirel2d/mirel/editor-support/layout/action_timeline_cache.h"
 #include "engine/mirel2d/mirel/editor-support/layout/cs_loader.h"
+#include "engine/mirel2d/mirel/editor-support/scene/com_audio.h"
+#include "engine/mirel2d/mirel/editor-support/timeline/action_timeline.h"
 #include "engine/mirel2d/mirel/editor-support/layout/layout_verifier.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/ui/button.h"
@@ -13,6 +19,7 @@
 #include "engine/mirel2d/mirel/ui/text.h"
 #include "tests/engine/mirel2d/mirel/editor-support/layout/layout_disk.h"
 #include "tests/engine/mirel2d/mirel/ui/widget_stage.h"
+#include "tests/support/command_run.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 
 namespace mirelstudio {
@@ -181,6 +188,175 @@ TEST_F(LayoutSourceConverterTest, ACrowdedElementGivesNoRoot) {
     EXPECT_TRUE(log.Contains(
         "layout file ui/crowded.csd: An element holds more attributes than the documents may row 2 col 1"));
     converter->deleteFlatBufferBuilder();
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What flatc's own decoder reads from the converted buffer, against the schema: the timeline
+// tracks in order, each frame in its kind's slot with its index and tween flag, frames of other
+// properties skipped; then the named ranges.
+constexpr const char* kFlatcAnimation = R"({
+  "action": {"duration": 30, "speed": 0.5, "timelines": [
+    {"property": "Position", "actionTag": 11, "frames": [
+      {"pointFrame": {"frameIndex": 0, "tween": true, "position": {"x": 10.0, "y": 20.0}}},
+      {"pointFrame": {"frameIndex": 30, "tween": false, "position": {"x": 70.0, "y": -20.0}}}]},
+    {"property": "Scale", "actionTag": 11, "frames": [
+      {"scaleFrame": {"frameIndex": 0, "tween": true, "scale": {"scaleX": 1.0, "scaleY": 1.0}}},
+      {"scaleFrame": {"frameIndex": 15, "tween": true, "scale": {"scaleX": 2.5, "scaleY": 0.5}}}]},
+    {"property": "CColor", "actionTag": 11, "frames": [
+      {"colorFrame": {"frameIndex": 0, "tween": true, "color": {"a": 255, "r": 255, "g": 128, "b": 0}}},
+      {"colorFrame": {"frameIndex": 30, "tween": true, "color": {"a": 255, "r": 0, "g": 64, "b": 255}}}]},
+    {"property": "FrameEvent", "actionTag": 11, "frames": [
+      {"eventFrame": {"frameIndex": 10, "tween": false, "value": "step"}}]},
+    {"property": "BlendFunc", "actionTag": 11, "frames": []}]},
+  "animationList": [{"name": "walk", "startIndex": 0, "endIndex": 15},
+                    {"name": "stop", "startIndex": 16, "endIndex": 30}]})";
+
+// flatc's JSON dump of a converted buffer (its own decoder against the schema, not our accessors).
+rapidjson::Document flatcDump(const zubo::testing::LayoutDisk& disk, flatbuffers::FlatBufferBuilder& builder) {
+    disk.write("converted.bin", {builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize()});
+    const zubo::testing::CommandRun dump = zubo::testing::RunCommand(
+        {ZUBO_FLATC, "--json", "--raw-binary", "--strict-json", "--defaults-json", "--no-warnings", "-o", disk.root,
+         ZUBO_LAYOUT_SCHEMA, "--", disk.root + "converted.bin"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    rapidjson::Document read;
+    read.Parse(fileText(disk.root + "converted.json").c_str());
+    EXPECT_FALSE(read.HasParseError());
+    return read;
+}
+
+// The converted timeline tables read back by flatc as written.
+TEST_F(LayoutSourceConverterTest, TimelinesConvertAsFlatcReadsThem) {
+    flatbuffers::FlatBufferBuilder* builder =
+        converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
+    ASSERT_NE(csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()), nullptr);
+    const rapidjson::Document read = flatcDump(*disk, *builder);
+    converter->deleteFlatBufferBuilder();
+    rapidjson::Document want;
+    want.Parse(kFlatcAnimation);
+    ASSERT_FALSE(want.HasParseError());
+    for (const char* part : {"action", "animationList"}) {
+        SCOPED_TRACE(part);
+        ASSERT_TRUE(read.IsObject() && read.HasMember(part));
+        EXPECT_TRUE(read[part] == want[part]);
+    }
+}
+
+// The other frame kinds: skews and anchors as scale frames, a texture frame's resource (its sheet
+// joining the texture list), integer and inner-action frames; an unknown inner-action type is 0.
+TEST_F(LayoutSourceConverterTest, EveryFrameKindConvertsAsFlatcReadsIt) {
+    const std::string source = R"(<GameFile><Content ctype="GameProjectContent"><Content>
+      <Animation Duration="4" Speed="1.0">
+        <Timeline ActionTag="3" Property="RotationSkew"><ScaleFrame FrameIndex="1" X="30" Y="-15" /></Timeline>
+        <Timeline ActionTag="3" Property="AnchorPoint"><ScaleFrame FrameIndex="2" X="0.25" Y="1" /></Timeline>
+        <Timeline ActionTag="3" Property="FileData">
+          <TextureFrame FrameIndex="3" Tween="False"><TextureFile Type="PlistSubImage" Path="a.png" Plist="s.plist" /></TextureFrame>
+        </Timeline>
+        <Timeline ActionTag="3" Property="ZOrder"><IntFrame FrameIndex="4" Value="-2" /></Timeline>
+        <Timeline ActionTag="3" Property="ActionValue">
+          <InnerActionFrame FrameIndex="0" InnerActionType="SingleFrame" CurrentAniamtionName="run" SingleFrameIndex="5" />
+          <InnerActionFrame FrameIndex="1" InnerActionType="NoLoopAction" />
+          <InnerActionFrame FrameIndex="2" InnerActionType="Other" />
+        </Timeline>
+      </Animation>
+      <ObjectData Name="root" /></Content></Content></GameFile>)";
+    disk->write("ui/frames.csd", {source.begin(), source.end()});
+    flatbuffers::FlatBufferBuilder* builder = converter->createFlatBuffersWithXMLFileForSimulator("ui/frames.csd");
+    ASSERT_NE(csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize()), nullptr);
+    const rapidjson::Document read = flatcDump(*disk, *builder);
+    converter->deleteFlatBufferBuilder();
+    rapidjson::Document want;
+    want.Parse(R"({"duration": 4, "speed": 1.0, "timelines": [
+      {"property": "RotationSkew", "actionTag": 3, "frames": [
+        {"scaleFrame": {"frameIndex": 1, "tween": true, "scale": {"scaleX": 30.0, "scaleY": -15.0}}}]},
+      {"property": "AnchorPoint", "actionTag": 3, "frames": [
+        {"scaleFrame": {"frameIndex": 2, "tween": true, "scale": {"scaleX": 0.25, "scaleY": 1.0}}}]},
+      {"property": "FileData", "actionTag": 3, "frames": [
+        {"textureFrame": {"frameIndex": 3, "tween": false,
+                          "textureFile": {"path": "a.png", "plistFile": "s.plist", "resourceType": 1}}}]},
+      {"property": "ZOrder", "actionTag": 3, "frames": [{"intFrame": {"frameIndex": 4, "tween": true, "value": -2}}]},
+      {"property": "ActionValue", "actionTag": 3, "frames": [
+        {"innerActionFrame": {"frameIndex": 0, "tween": true, "innerActionType": 2, "currentAniamtionName": "run",
+                              "singleFrameIndex": 5}},
+        {"innerActionFrame": {"frameIndex": 1, "tween": true, "innerActionType": 1, "currentAniamtionName": "",
+                              "singleFrameIndex": 0}},
+        {"innerActionFrame": {"frameIndex": 2, "tween": true, "innerActionType": 0, "currentAniamtionName": "",
+                              "singleFrameIndex": 0}}]}]})");
+    ASSERT_FALSE(want.HasParseError());
+    ASSERT_TRUE(read.IsObject() && read.HasMember("action"));
+    EXPECT_TRUE(read["action"] == want);
+    ASSERT_TRUE(read.HasMember("textures"));
+    EXPECT_EQ(std::string(read["textures"][0].GetString()), "s.plist");
+}
+
+// The audio entry's table: the loop flag, the volume's whole part, never enabled.
+TEST_F(LayoutSourceConverterTest, AnAudioEntryIsWrittenByItsReader) {
+    flatbuffers::FlatBufferBuilder* builder =
+        converter->createFlatBuffersWithXMLFileForSimulator(fixture("animated.csd"));
+    const csb::LayoutRoot* root = csb::verifiedLayoutRoot(builder->GetBufferPointer(), builder->GetSize());
+    ASSERT_NE(root, nullptr);
+    const csb::NodeTree* entry = root->nodeTree()->children()->Get(2);
+    EXPECT_EQ(text(entry->classname()), "SimpleAudio");
+    const auto* audio = reinterpret_cast<const csb::ComAudioOptions*>(entry->options()->data());
+    EXPECT_EQ(text(audio->name()), "sound");
+    EXPECT_TRUE(audio->loop());
+    EXPECT_FALSE(audio->enabled());
+    EXPECT_EQ(audio->volume(), 40);
+    EXPECT_EQ(text(audio->fileNameData()->path()), "audio/theme.ogg");
+    EXPECT_EQ(text(audio->nodeOptions()->name()), "sound");
+    converter->deleteFlatBufferBuilder();
+}
+
+// The previewed source plays its timeline to a key frame; its nested source runs its own, paused
+// at frame 0 under the entry's tag; the audio entry carries its component.
+TEST_F(LayoutSourceConverterTest, ThePreviewPlaysItsTimelineAndTheNestedOne) {
+    for (const char* name : {"animated.csd", "animated_part.csd"}) {
+        const std::string bytes = fileText(fixture(name));
+        disk->write(name, {bytes.begin(), bytes.end()});
+    }
+    mirel2d::Node* node = mirel2d::CSLoader::getInstance()->createNodeWithFlatBuffersForSimulator("animated.csd");
+    ASSERT_NE(node, nullptr);
+    timeline::ActionTimeline* action =
+        timeline::ActionTimelineCache::getInstance()->createActionWithFlatBuffersForSimulator("animated.csd");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->getDuration(), 30);
+    EXPECT_EQ(action->getTimeSpeed(), 0.5f);
+    EXPECT_EQ(action->getTimelines().size(), 5u);
+    EXPECT_EQ(action->getAnimationInfo("stop").endIndex, 30);
+    node->runAction(action);
+    mirel2d::Node* mover = node->getChildByName("mover");
+    ASSERT_NE(mover, nullptr);
+    action->gotoFrameAndPause(15);
+    EXPECT_EQ(mover->getPosition(), mirel2d::Vec2(40, 0));  // halfway from (10, 20) to (70, -20)
+    EXPECT_EQ(mover->getScaleX(), 2.5f);
+    EXPECT_EQ(mover->getScaleY(), 0.5f);
+    action->gotoFrameAndPause(30);
+    EXPECT_EQ(mover->getColor(), mirel2d::Color3B(0, 64, 255));
+
+    mirel2d::Node* part = node->getChildByName("part");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getPosition(), mirel2d::Vec2(5, 6));
+    auto* nested = dynamic_cast<timeline::ActionTimeline*>(part->getActionByTag(7));
+    ASSERT_NE(nested, nullptr);
+    EXPECT_FALSE(nested->isPlaying());
+    EXPECT_EQ(nested->getDuration(), 8);
+    mirel2d::Node* inner = part->getChildByName("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getOpacity(), 255);
+    EXPECT_TRUE(inner->isVisible());
+    nested->gotoFrameAndPause(8);
+    EXPECT_EQ(inner->getOpacity(), 0);
+    EXPECT_FALSE(inner->isVisible());
+
+    mirel2d::Node* sound = node->getChildByName("sound");
+    ASSERT_NE(sound, nullptr);
+    auto* audio = dynamic_cast<ComAudio*>(sound->getComponent("sound"));
+    ASSERT_NE(audio, nullptr);
+    EXPECT_STREQ(audio->getFile(), "audio/theme.ogg");
+    EXPECT_TRUE(audio->isLoop());
 }
 
 }  // namespace

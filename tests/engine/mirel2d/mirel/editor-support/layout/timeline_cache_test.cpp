@@ -171,14 +171,26 @@ TEST_F(TimelineCacheTest, JsonActionsCarryDurationAndSpeedOnly) {
     EXPECT_EQ(mirel2d::CSLoader::createTimeline("missing.csb"), nullptr);
 }
 
-// The editor's preview converts the source each time and keeps nothing.
+// The editor's preview converts the source each time and keeps nothing: each call gives a new
+// action with the source's timelines.
 TEST_F(TimelineCacheTest, APreviewedSourceGivesAnUncachedAction) {
-    const std::string source = std::string(ZUBO_WIDGET_XML_DIR) + "/screen.csd";
+    const std::string source = std::string(ZUBO_WIDGET_XML_DIR) + "/animated.csd";
     ActionTimeline* first = cache->createActionWithFlatBuffersForSimulator(source);
     ActionTimeline* second = cache->createActionWithFlatBuffersForSimulator(source);
     ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->getDuration(), 0) << "the converter writes no timeline tables";
+    for (ActionTimeline* action : {first, second}) {
+        EXPECT_EQ(action->getDuration(), 30);
+        ASSERT_EQ(action->getTimelines().size(), 5u);
+        EXPECT_EQ(action->getTimelines().at(0)->getFrames().size(), 2u);
+        EXPECT_TRUE(action->getTimelines().at(4)->getFrames().empty()) << "frames of other properties are skipped";
+    }
+    ActionTimeline* still =
+        cache->createActionWithFlatBuffersForSimulator(std::string(ZUBO_WIDGET_XML_DIR) + "/screen.csd");
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->getDuration(), 0);
+    EXPECT_TRUE(still->getTimelines().empty());
     EXPECT_EQ(cache->createActionWithFlatBuffersForSimulator("ui/none.csd"), nullptr);
 }
 

@@ -1,6 +1,6 @@
-#include "engine/voice/recognition/url_encode.h"
+#include "engine/utils/transfer/url_encode.h"
 
-namespace zubo::voice {
+namespace zubo::common {
 namespace {
 
 constexpr size_t kLongest = 1023;
@@ -30,4 +30,4 @@ std::string UrlEncode(std::string_view text) {
     return encoded;
 }
 
-}  // namespace zubo::voice
+}  // namespace zubo::common
