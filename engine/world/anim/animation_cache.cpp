@@ -154,6 +154,17 @@ bool AnimationCache::GetEntryBlock(const Entry& entry, uint32_t column, uint32_t
     return SlotOf(entry, column, row, rowLength, slot) && entry.buffer->GetBlock(slot, out);
 }
 
+bool AnimationCache::GetEntryRow(const Entry& entry, uint32_t row, uint32_t rowLength, PoseBlock* out) {
+    std::lock_guard<std::mutex> guard(mutex);
+    for (uint32_t column = 0; column < rowLength; ++column) {
+        uint32_t slot = 0;
+        if (!SlotOf(entry, column, row, rowLength, slot) || !entry.buffer->GetBlock(slot, out[column])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AnimationCache::SetEntryBlock(Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength,
                                    const Matrix& boneMatrix, const Vector3& position, uint32_t word) {
     std::lock_guard<std::mutex> guard(mutex);
@@ -173,6 +184,45 @@ void AnimationCache::ReleaseEntryChunks(Entry& entry) {
         entry.buffer->ReleaseChunks(entry.chunks);
     }
     entry.chunks.clear();
+    entry.completeFrames.clear();
+}
+
+bool AnimationCache::IsFrameComplete(const Entry& entry, uint32_t frame) {
+    std::lock_guard<std::mutex> guard(mutex);
+    return !entry.chunks.empty() && frame < entry.completeFrames.size() && entry.completeFrames[frame];
+}
+
+void AnimationCache::MarkFrameComplete(Entry& entry, uint32_t frame) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (entry.chunks.empty() || frame > 0xFFFF) {
+        return;
+    }
+    if (frame >= entry.completeFrames.size()) {
+        entry.completeFrames.resize(size_t{frame} + 1, false);
+    }
+    entry.completeFrames[frame] = true;
+}
+
+void AnimationCache::NoteHit(Entry& entry, bool firstOfModel) {
+    std::lock_guard<std::mutex> guard(mutex);
+    ++entry.hits;
+    entry.hitModels += firstOfModel ? 1 : 0;
+}
+
+void AnimationCache::LogStats() {
+    std::lock_guard<std::mutex> guard(mutex);
+    for (const auto& [key, entry] : entries) {
+        if (entry.filledCount == 0 && entry.hits == 0) {
+            continue;
+        }
+        size_t complete = 0;
+        for (const bool frame : entry.completeFrames) {
+            complete += frame ? 1 : 0;
+        }
+        common::LogInfo("Animation cache entry %08x/%d: %d models, %d blocks, %d complete frames, %u hits by %u models",
+                        static_cast<uint32_t>(key >> 16), static_cast<int>(static_cast<int16_t>(key & 0xFFFF)),
+                        entry.references, entry.filledCount, static_cast<int>(complete), entry.hits, entry.hitModels);
+    }
 }
 
 void AnimationCache::ClearAll() {

@@ -70,6 +70,11 @@ public:
         uint16_t filledCount = 0;
         uint8_t flag = 0;
         int32_t references = 0;
+        // Frames whose every bone a processor-skinned model stored: those are read, not sampled.
+        std::vector<bool> completeFrames;
+        // Frames read back whole, and the models that read at least one.
+        uint32_t hits = 0;
+        uint32_t hitModels = 0;
     };
 
     static AnimationCache& Instance();
@@ -83,6 +88,14 @@ public:
     bool GetEntryBlock(const Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength, PoseBlock& out);
     bool SetEntryBlock(Entry& entry, uint32_t column, uint32_t row, uint32_t rowLength, const Matrix& boneMatrix,
                        const Vector3& position, uint32_t word);
+    // A whole row of rowLength blocks under one lock; false when any is missing.
+    bool GetEntryRow(const Entry& entry, uint32_t row, uint32_t rowLength, PoseBlock* out);
+    bool IsFrameComplete(const Entry& entry, uint32_t frame);
+    void MarkFrameComplete(Entry& entry, uint32_t frame);
+    void NoteHit(Entry& entry, bool firstOfModel);
+    // One line per entry that holds poses: its key, models, filled blocks, complete frames and hits; nothing when
+    // empty.
+    void LogStats();
     void ClearAll();
     void DumpMemStats(utils::IXmlDoc& parent);
 

@@ -173,6 +173,8 @@ public:
     void FillPalettes();
     void RemoveFromPalettes(IAnimSkinnedMesh& mesh);
     void SetPackBones(bool on) { packBones = on; }
+    // When the skinning last ran (engine clock, ms).
+    double GetLastSkinTime() const { return lastSkinTime; }
     // Per palette: per slot the rotation (x, y, z, w), translation and uniform scale.
     const std::vector<std::vector<float>>& GetPaletteBuffers() const { return paletteBuffers; }
     const std::vector<uint32_t>& GetPaletteSizes() const { return paletteSizes; }

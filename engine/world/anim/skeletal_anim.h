@@ -86,6 +86,9 @@ public:
     bool PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
                        float speedRate, int32_t addWord, const AnimPose* addPose, bool asyncKeys);
     void SetupTransit(AnimChannel& channel, AnimChannel* from, float fade, int32_t type, float startTime);
+    // A current pose whose bones the model's cache supplied holds the last sampled values: it is sampled
+    // again before it becomes the fade's source.
+    void ResampleCachedPose();
     // Moves a to the place of b's morph triggers; the ratio of their trigger distances.
     float SyncByTriggers(AnimChannel& a, AnimChannel& b);
     bool PlayAnimGroup(uint16_t groupIndex, float fadeTime, int32_t type, float speedRate);
@@ -312,6 +315,8 @@ public:
     AnimChannel* destination = nullptr;
     const AnimPose* outputPose = nullptr;
     uint8_t poseStale = 0;
+    // The last pass over the current channel left bones to the model's pose cache.
+    bool poseFromCache = false;
     uint8_t posePending = 0;
     uint8_t postSampleHook = 0;
 

@@ -134,6 +134,7 @@ void SkeletalAnim::PlayChannels(std::vector<GroupChannel>& channels, float fade,
     EmptyHistory();
     const bool hadMembers = !currentLayers.empty();
     if (!firstPlay) {
+        ResampleCachedPose();
         previous = current;
         previousCombineMode = combineMode;
         previousCombinePose = combinePose;
@@ -289,6 +290,7 @@ bool SkeletalAnim::PlayAnimSegment(const AnimSegment& segment, float fadeTime, i
         return false;
     }
     if (!firstPlay) {
+        ResampleCachedPose();
         previous = current;
         previousCombineMode = combineMode;
         previousCombinePose = combinePose;

@@ -102,6 +102,7 @@ bool SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, 
         return true;
     }
     if (!firstPlay) {
+        ResampleCachedPose();
         previous = current;
         previousCombineMode = combineMode;
         previousCombinePose = combinePose;

@@ -192,10 +192,16 @@ void SkeletalAnim::SampleChannelPass(AnimChannel& channel, int32_t partMode, con
     const void* cacheEntry = nullptr;
     uint16_t cachedClip = kNoClip;
     uint32_t cachedFrame = 0;
-    if (model != nullptr && model->IsAnimationCacheOn() && model->IsAnimationCacheReady()) {
+    // Only the current clip's own pass reads the cache, and not while a hook reads the sampled pose.
+    const bool ownPass = &channel == &current && postSampleHook == 0;
+    if (ownPass && model != nullptr && model->IsAnimationCacheOn() && model->IsAnimationCacheReady() &&
+        model->GetCachedClip() == GlobalClipId(channel)) {
         cachedClip = model->GetCachedClip();
         cachedFrame = model->GetCachedFrame();
         cacheEntry = model->GetCacheEntry(cachedClip);
+    }
+    if (&channel == &current) {
+        poseFromCache = false;
     }
     IAnimClipSet* set = GetSet(channel.setNumber);
     channel.EnsurePose();
@@ -229,6 +235,7 @@ void SkeletalAnim::SampleChannelPass(AnimChannel& channel, int32_t partMode, con
             continue;
         }
         if (cacheEntry != nullptr && model->IsBonePoseCached(cachedClip, cachedFrame, cacheEntry, bone)) {
+            poseFromCache = true;
             continue;
         }
         if (SampleBone(channel, bone) && accumulate) {
@@ -236,6 +243,17 @@ void SkeletalAnim::SampleChannelPass(AnimChannel& channel, int32_t partMode, con
         }
     }
     channel.offsetSet = 0;
+}
+
+void SkeletalAnim::ResampleCachedPose() {
+    if (!poseFromCache) {
+        return;
+    }
+    ISkeletalAnimModel* saved = model;
+    model = nullptr;
+    SampleChannel(current, 0, nullptr);
+    model = saved;
+    poseFromCache = false;
 }
 
 }  // namespace zubo::world

@@ -9,6 +9,7 @@
 #include "engine/utils/task.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/model_objects/anim_event_dispatch.h"
+#include "engine/world/model_objects/model_skeletal_pose_cache.h"
 #include "engine/world/space/camera.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_object_scene.h"
@@ -37,7 +38,8 @@ constexpr uint32_t kSkinCacheMacroSet = 1;
 
 }  // namespace
 
-ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(*this)) {
+ModelSkeletal::ModelSkeletal()
+    : animEvents(std::make_unique<AnimEventDispatch>(*this)), poseCacheView(std::make_unique<PoseCacheView>(*this)) {
     RefreshOptions();
     AddComponent(new ModelAnimation(*this));
     GetAnimation()->SetEventHooks(animEvents.get());
@@ -334,13 +336,17 @@ void ModelSkeletal::OnSegmentRemoved(uint32_t index) {
     if (index < links.size()) {
         links.erase(links.begin() + index);
     }
+    // Poses stored under the old first mesh do not fit the new one.
+    if (index == 0) {
+        ForgetCachedPoses();
+    }
     PointRendererAtBones();
 }
 
 void ModelSkeletal::Reset() {
     utils::WaitForTask(pendingTask);
     animEvents->ResetAll();
-    ReleaseCachedClips();
+    ForgetCachedPoses();
     links.clear();
     PointRendererAtBones();
     Model::Reset();
@@ -357,7 +363,12 @@ void ModelSkeletal::RunPostAnimation() {
         solver->Update();
         solver->Solve();
     }
+    const bool fromCache = ReadCachedPose();
+    const double skinnedAt = animation.GetLastSkinTime();
     animation.UpdateSkinning();
+    if (!fromCache && animation.GetLastSkinTime() != skinnedAt) {
+        StoreComputedPose();
+    }
     if (gpuSkinning) {
         GetRenderer().MarkDirty();
         return;
@@ -498,7 +509,8 @@ bool ModelSkeletal::DecideUpdate() {
         current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal);
     in.frameSkipping = IsFrameSkippingEnabled();
     in.cacheOn = IsAnimationCacheOn();
-    if (in.cacheOn && current != AnimationComponent::kNone) {
+    // A processor-skinned model reads its cached frames in its own update, so it never stops.
+    if (in.cacheOn && gpuSkinning && current != AnimationComponent::kNone) {
         in.allFramesCached = clipCache.IsClipCached(current, GetClipFrameCount(current));
     }
     in.frame = FrameNumber() + GetUniqueId();
@@ -542,6 +554,7 @@ void ModelSkeletal::Update() {
     // Last frame's pose is complete: bound collision objects follow its bones.
     UpdateBoundColObjects();
     RefreshOptions();
+    RefreshPoseCacheView();
     const bool updatePose = DecideUpdate();
     poseEvaluated = updatePose;
     // Face-to-world twists turn against the model's world transform: read here, on the main thread.

@@ -259,7 +259,8 @@ public:
     double Now() override;
     float GetFrameTime() override;
     void ClearStalePose() override {}
-    ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+    // What the clip player asks of the pose cache (model_skeletal_pose_cache.cpp).
+    ISkeletalAnimModel* GetPlayerModel() override;
     // The worker pool takes no task back: the posted tick is waited for (with the interpreter lock let
     // go), and its late half still runs.
     void CancelPendingTask() override;
@@ -345,6 +346,16 @@ private:
                          PoseBlock& out) override;
     void MarkFrameCached(uint16_t clip, uint16_t frame) override { clipCache.MarkFrameCached(clip, frame); }
     void SetSkinCacheMacro(bool on);
+    // Processor skinning over the shared pose cache (model_skeletal_pose_cache.cpp). Before the tick, on
+    // the main thread: whether this frame's pass may read the current clip from the cache.
+    void RefreshPoseCacheView();
+    // A pass that left its bones to the cache: the model-space pose is made again from the cached
+    // skinning matrices; false when nothing was read.
+    bool ReadCachedPose();
+    // The frame's skinning matrices go into the cache where it lacks them.
+    void StoreComputedPose();
+    // The first mesh went: its entries and records go, and the next request takes the new mesh.
+    void ForgetCachedPoses();
 
     std::vector<std::unique_ptr<SkeletalMeshLink>> links;
     std::unique_ptr<AnimEventDispatch> animEvents;
@@ -361,6 +372,14 @@ private:
     // The clips registered with the shared pose cache.
     std::set<uint16_t> cachedClips;
     uint32_t cacheIdentity = 0;
+    class PoseCacheView;
+    std::unique_ptr<PoseCacheView> poseCacheView;
+    // The first mesh's bind matrices (its inverse bind matrices inverted), for cached skinning.
+    std::vector<Matrix> bindMatrices;
+    const Matrix* bindSource = nullptr;
+    std::vector<PoseBlock> rowBlocks;
+    // The clips this model has read a whole frame of.
+    std::set<uint16_t> hitClips;
     std::shared_ptr<utils::Task> pendingTask;
     bool taskPosted = false;
     // This frame's update evaluates the pose; read by the late half on the main thread.

@@ -247,6 +247,8 @@ void ModelSkeletal::ClearLoadedAnimations() {
 }
 
 bool ModelSkeletal::ReleaseCachedAnimation(uint16_t clip) {
+    // A posted tick may be reading the entry.
+    utils::WaitForTask(pendingTask);
     if (cachedClips.erase(clip) == 0)
         return false;
     AnimationCache::Instance().Release(cacheIdentity, clip);

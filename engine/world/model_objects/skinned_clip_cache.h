@@ -22,6 +22,8 @@ public:
     // last frame.
     bool IsClipCached(uint16_t clip, uint16_t frameCount) const;
     bool Empty() const { return entries.empty(); }
+    // Every clip's entry goes: the model caches nothing until it asks again.
+    void Clear() { entries.clear(); }
 
 private:
     struct Entry {

@@ -7,7 +7,9 @@
 // there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -435,3 +437,125 @@ TEST(SkinnedModelProgramTest, ASkinnedModelsPhysicsSectionFallsAsARagdollOntoAFl
 }
 
 }  // namespace
+
+// Appended to the sample's view module: 20 copies of the hero's figure in a grid, each updated by steps
+// with its "Walk" poses cached; the clips hold still and the script moves them all to the same times,
+// three of them over 90 frames, then keeps the last. The log gives the grid's box on the screen.
+constexpr char kCrowdViewAddition[] = R"(
+
+import frame_counter
+import hero
+import render
+crowd = []
+sample_start = start
+
+
+def start(scene):
+    sample_start(scene)
+    import world
+    corners = []
+    for i in range(20):
+        body = world.model('character/walker.gim', scene)
+        body.position = math3d.vector(-5.0 + 1.5 * (i % 5), 0.0, 8.5 + 1.2 * (i / 5))
+        body.update_bones_by_step_method(True)
+        walk = body.get_anim_ctrl(world.ANIM_TYPE_SKELETAL)
+        print 'sample: cache %s' % body.enable_cache_quaternion(walk.get_anim_index_by_name('Walk'))
+        walk.play_animation('Walk', 0.0, world.TRANSIT_TYPE_NONE, 0.0, world.PLAY_FLAG_LOOP)
+        walk.set_anim_rate(0.0, 'Walk')
+        crowd.append((body, walk))
+    for x, z in ((-5.5, 8.0), (1.5, 8.0), (-5.5, 12.5), (1.5, 12.5)):
+        for y in (0.0, 2.5):
+            corners.append(scene.active_camera.world_to_screen(math3d.vector(x, y, z)))
+    print 'sample: crowd box %d %d %d %d' % (min(c[0] for c in corners), min(c[1] for c in corners),
+                                             max(c[0] for c in corners), max(c[1] for c in corners))
+    frames = [0]
+
+    def logic():
+        frame_counter.logic()
+        frames[0] += 1
+        if hero.body is not None:
+            hero.body.visible = False
+        step = min(frames[0] / 30, 2)
+        for body, walk in crowd:
+            walk.set_anim_time(walk.get_anim_length('Walk') * (0.2 + 0.25 * step), 'Walk')
+        if frames[0] == 120:
+            print 'sample: crowd still'
+
+    render.logic = logic
+)";
+
+// The crowd with the world's "CacheAnimation" on and off: on, the log's closing counts show one entry of
+// "Walk" that all 20 models hold, three whole frames and hits by every model;
+// the grid's box in the grabbed window is the same picture either way.
+TEST(SkinnedModelProgramTest, ACrowdOfOneMeshSharesItsCachedPosesAndLooksTheSame) {
+    ZUBO_REQUIRE_DISPLAY();
+    std::string shots[2];
+    std::string logs[2];
+    for (int cached = 0; cached < 2; ++cached) {
+        const zubo::testing::ScratchFolder scratch("zubo-crowd-cache-test");
+        ASSERT_FALSE(scratch.Path().empty());
+        const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+        const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
+        std::ofstream(folder / "script" / "view.py") << sampleView << kCrowdViewAddition;
+        std::string config = zubo::testing::ReadTextFile((folder / "zubo.xml").string());
+        const size_t end = config.rfind("</lmq3d>");
+        ASSERT_NE(end, std::string::npos);
+        config.insert(end, cached != 0 ? "\t<world CacheAnimation='True'/>\n" : "\t<world CacheAnimation='False'/>\n");
+        std::ofstream(folder / "zubo.xml") << config;
+
+        const zubo::testing::ClientRunningElsewhere elsewhere;
+        ASSERT_TRUE(elsewhere.Holds());
+        const pid_t program =
+            zubo::testing::LaunchSample(folder, scratch, {"XDG_DATA_HOME=" + scratch.Path().string()});
+        ASSERT_GT(program, 0);
+        const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+        ASSERT_NE(window, 0u);
+        const std::string logFile = (folder / "log" / "log.txt").string();
+        ASSERT_TRUE(zubo::testing::WaitForLine(logFile, "sample: crowd still")) << zubo::testing::ReadTextFile(logFile);
+        shots[cached] = zubo::testing::GrabWindowPixels(window, scratch);
+        zubo::testing::SendCloseRequest(window);
+        const int status = zubo::testing::WaitForProgram(program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        logs[cached] = zubo::testing::ReadTextFile(logFile);
+        EXPECT_EQ(logs[cached].find("SCRIPT ERROR"), std::string::npos) << logs[cached];
+        EXPECT_NE(logs[cached].find("sample: cache True"), std::string::npos) << logs[cached];
+    }
+    EXPECT_EQ(logs[0].find("Animation cache entry"), std::string::npos) << logs[0];
+    const std::string& log = logs[1];
+    const size_t first = log.find("Animation cache entry");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("Animation cache entry", first + 1), std::string::npos) << log;
+    const std::string line = log.substr(first, log.find('\n', first) - first);
+    EXPECT_NE(line.find(": 20 models,"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 3 complete frames,"), std::string::npos) << line;
+    // Every model reads the frames, the one that stored them too once the time comes round again.
+    EXPECT_NE(line.find(" by 20 models"), std::string::npos) << line;
+
+    const std::vector<float> box = LoggedNumbers(log, "sample: crowd box ");
+    ASSERT_EQ(box.size(), 4u) << log;
+    const int x0 = std::max(0, static_cast<int>(box[0])), y0 = std::max(0, static_cast<int>(box[1]));
+    const int x1 = std::min(kSampleWindowWidth - 1, static_cast<int>(box[2]));
+    const int y1 = std::min(kSampleWindowHeight - 1, static_cast<int>(box[3]));
+    ASSERT_TRUE(x0 < x1 && y0 < y1) << x0 << " " << y0 << " " << x1 << " " << y1;
+    for (const std::string& shot : shots)
+        ASSERT_EQ(shot.size(), size_t{3} * kSampleWindowWidth * kSampleWindowHeight);
+    // For a look at the two windows: the run with the cache, then ".off" without it.
+    if (const char* keep = std::getenv("ZUBO_KEEP_CROWD_SHOT")) {
+        std::ofstream(keep, std::ios::binary) << shots[1];
+        std::ofstream(std::string(keep) + ".off", std::ios::binary) << shots[0];
+    }
+    int differing = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const size_t at = (size_t{static_cast<size_t>(y)} * kSampleWindowWidth + static_cast<size_t>(x)) * 3;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(static_cast<int>(static_cast<unsigned char>(shots[0][at + c])) -
+                             static_cast<int>(static_cast<unsigned char>(shots[1][at + c]))) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << (x1 - x0 + 1) * (y1 - y0 + 1) << " pixels in the crowd's box";
+}

@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -368,6 +369,104 @@ TEST_F(ModelSkeletalTest, ModelsOfOneMeshShareCachedPoses) {
     EXPECT_FALSE(first->GetCachedBone(walk, 3, 9, elsewhere));
 }
 
+// Processor skinning over the shared pose cache, stepped one 100 ms key per update so every update lands
+// on a key: a model of its own and two cached models of one mesh. The first stores each key's pose as it
+// computes it, the second reads every frame whole from the one entry they share (and so does the first
+// on its second lap); all three give the same skinning matrices at every frame, and after two frames the
+// cached reader's vertices are numpy's. A fade out of the cached clip starts from the true pose.
+TEST_F(ModelSkeletalTest, ProcessorSkinnedModelsReadTheSharedPoseCache) {
+    FrameTimeControl::Instance().SetFixedFrameTime(100.0f);
+    GetWorldSwitches().cacheAnimation = true;
+    ModelSkeletal* plain = CreateSkinned("skin_body.gim");
+    ModelSkeletal* first = CreateSkinned("skin_body.gim");
+    ModelSkeletal* second = CreateSkinned("skin_body.gim");
+    ASSERT_TRUE(plain != nullptr && first != nullptr && second != nullptr);
+    const uint16_t walk = Clip(*first, "Walk");
+    const uint16_t frames = first->GetClipFrameCount(walk);
+    ASSERT_GT(frames, 2);
+    for (ModelSkeletal* model : {first, second}) {
+        model->SetUpdatedByStep(true);
+        model->CacheAnimation(walk);
+    }
+    second->Model::GetSegment(0)->PrepareVertexArrays();
+    for (ModelSkeletal* model : {plain, first, second})
+        Play(*model, "Walk");
+    AnimationCache& cache = AnimationCache::Instance();
+    const uint32_t identity = first->GetMeshResourceIdentity();
+    AnimationCache::Entry* entry = cache.Find(identity, walk);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->references, 2);
+    const uint16_t bones = first->GetMesh(0)->GetBoneCount();
+    auto expectSame = [&](ModelSkeletal& model, int step) {
+        for (uint16_t b = 0; b < bones; ++b) {
+            const Matrix& want = plain->GetMesh(0)->GetSkinMatrices()[b];
+            const Matrix& got = model.GetMesh(0)->GetSkinMatrices()[b];
+            for (int i = 0; i < 16; ++i)
+                ASSERT_NEAR(got.Data()[i], want.Data()[i], 1e-4f) << "step " << step << " bone " << b << " at " << i;
+        }
+    };
+    for (int step = 0; step < 2 * frames; ++step) {
+        for (ModelSkeletal* model : {plain, first, second})
+            model->Update();
+        expectSame(*first, step);
+        expectSame(*second, step);
+        if (step == 1) {
+            const std::vector<float> expected = ReadModelExpectation<float>("skin_body.walk200");
+            MeshSegment* segment = second->Model::GetSegment(0);
+            ASSERT_EQ(expected.size(), size_t{segment->GetVertexCount()} * 3);
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_NEAR(segment->GetPositions()[i], expected[i], 1e-4f) << i;
+        }
+    }
+    // One entry filled once: every bone of every key the loop lands on (all but the last, which is the
+    // loop's end), each key whole; the second reads from its first frame on, the first on its second lap.
+    EXPECT_EQ(std::count(entry->completeFrames.begin(), entry->completeFrames.end(), true), frames - 1);
+    EXPECT_EQ(entry->filledCount, uint32_t{frames - 1u} * bones);
+    EXPECT_TRUE(first->GetClipCache().IsClipCached(walk, frames));
+    EXPECT_GE(entry->hits, uint32_t{3} * (frames - 1u) - 1u);
+    EXPECT_EQ(entry->hitModels, 2u);
+    EXPECT_TRUE(second->GetAnimation()->GetAnimator().poseFromCache);
+    // A fade into "Stand" over three keys starts from the pose the cached model shows, as the plain one does.
+    for (ModelSkeletal* model : {plain, first, second})
+        ASSERT_TRUE(model->GetAnimation()->PlayAnimation(Clip(*model, "Stand"), 300.0f, 1, 0.0f, 4, 1.0f, 1));
+    for (int step = 0; step < 4; ++step) {
+        for (ModelSkeletal* model : {plain, first, second})
+            model->Update();
+        expectSame(*second, 100 + step);
+    }
+}
+
+// A model whose first mesh goes lets go of the entries it took under that mesh and of its frame
+// records; asked again, it caches under the identity of the mesh that is first now.
+TEST_F(ModelSkeletalTest, LosingTheFirstMeshReleasesItsCachedPoses) {
+    GetWorldSwitches().cacheAnimation = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AddMeshFile("skin_cape.gim"));
+    const uint16_t walk = Clip(*model, "Walk");
+    model->SetUpdatedByStep(true);
+    model->CacheAnimation(walk);
+    const uint32_t before = model->GetMeshResourceIdentity();
+    Play(*model, "Walk");
+    for (int i = 0; i < 30; ++i)
+        model->Update();
+    ASSERT_NE(AnimationCache::Instance().Find(before, walk), nullptr);
+    ASSERT_GT(model->GetClipCache().GetCachedCount(walk), 0);
+    ASSERT_TRUE(model->RemoveMesh("skin_body.gim", false));
+    EXPECT_EQ(AnimationCache::Instance().Find(before, walk), nullptr);
+    EXPECT_FALSE(model->IsAnimationCacheOn());
+    EXPECT_FALSE(model->IsClipInCacheBuffer(walk));
+    const uint32_t after = model->GetMeshResourceIdentity();
+    ASSERT_NE(after, before);
+    model->CacheAnimation(walk);
+    EXPECT_TRUE(model->IsAnimationCacheOn());
+    EXPECT_NE(AnimationCache::Instance().Find(after, walk), nullptr);
+    for (int i = 0; i < 30; ++i)
+        model->Update();
+    EXPECT_GT(model->GetClipCache().GetCachedCount(walk), 0);
+    EXPECT_EQ(AnimationCache::Instance().Find(before, walk), nullptr);
+}
+
 // With the animation thread on, each model's update runs as a worker task; a model has at most one
 // posted at a time (its next frame finishes the last first) and its late half runs on the main
 // thread. Run under ThreadSanitizer too.
@@ -390,6 +489,43 @@ TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
         EXPECT_FALSE(model->IsTaskPosted());
         EXPECT_GT(RootSkinTranslation(*model).x, 0.5f);
     }
+}
+
+// Cached poses with the animation thread on: six models of one mesh tick on the workers, reading the
+// shared entry while the main thread's late halves fill it, and skin as a model without the cache does.
+// Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, PostedUpdatesReadTheSharedPoseCache) {
+    FrameTimeControl::Instance().SetFixedFrameTime(100.0f);
+    GetWorldSwitches().cacheAnimation = true;
+    GetWorldSwitches().animationThread = true;
+    std::vector<ModelSkeletal*> models;
+    for (int i = 0; i < 7; ++i) {
+        models.push_back(CreateSkinned("skin_body.gim"));
+        ASSERT_NE(models.back(), nullptr);
+        if (i != 0) {
+            models.back()->SetUpdatedByStep(true);
+            models.back()->CacheAnimation(Clip(*models.back(), "Walk"));
+        }
+        Play(*models.back(), "Walk");
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (ModelSkeletal* model : models)
+            model->Update();
+        for (ModelSkeletal* model : models)
+            model->FinishPostedUpdate();
+        for (size_t m = 1; m < models.size(); ++m) {
+            for (uint16_t b = 0; b < models[0]->GetMesh(0)->GetBoneCount(); ++b) {
+                const Matrix& want = models[0]->GetMesh(0)->GetSkinMatrices()[b];
+                const Matrix& got = models[m]->GetMesh(0)->GetSkinMatrices()[b];
+                for (int i = 0; i < 16; ++i)
+                    ASSERT_NEAR(got.Data()[i], want.Data()[i], 1e-4f) << "step " << step << " model " << m;
+            }
+        }
+    }
+    const AnimationCache::Entry* entry =
+        AnimationCache::Instance().Find(models[1]->GetMeshResourceIdentity(), Clip(*models[1], "Walk"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->hitModels, 6u);
 }
 
 // A mesh added, or the current clip asked for, while the model's update is posted waits for the
