@@ -789,6 +789,11 @@ public:
     // Whether skinning rewrites the normals; starts as the engine's "EnableUpdateNormal".
     virtual void SetEnableNormalUpdate(bool on) { normalUpdate = on; }
     bool GetNormalUpdate() const { return normalUpdate; }
+    // The display flag word, flag 2 set at the start; an effect's particle models clear it. Nothing
+    // else reads it on this platform.
+    static constexpr uint32_t kDefaultDisplayFlags = 2;
+    void ClearDisplayFlag(uint32_t flag) { displayFlags &= ~flag; }
+    uint32_t GetDisplayFlags() const { return displayFlags; }
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
     // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
     // are removed.
@@ -980,6 +985,7 @@ private:
     math3d::BoundingBox storedLocalBox;
     bool ownBoundingBox = false;
     bool normalUpdate = true;
+    uint32_t displayFlags = kDefaultDisplayFlags;
     uint32_t uniqueId = 0;
     uint32_t optionWord = 0;
     uint32_t stateWord = 2;
