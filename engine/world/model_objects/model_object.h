@@ -338,6 +338,8 @@ public:
     // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden).
     void EnablePostProcess(bool enable, bool inherit);
     void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
+    // The model's own part of the switch above, which the shader control effects drive.
+    void EnableSelfPostProcess(bool on) override { postProcess = on; }
     bool IsPostProcessEnabled() const { return postProcess; }
     void SetHidden(bool on);
     bool GetHidden() const { return hidden; }
@@ -441,10 +443,11 @@ public:
     virtual void SubmitSkinCache(render::ISceneContext&) {}
 
     // Extra techniques (glow, outline, x-ray, ...) shown on the drawn sub-meshes; the renderer's kinds.
-    void ShowExtTechnique(uint32_t kind, bool show);
+    void ShowExtTechnique(uint32_t kind, bool show) override;
     bool IsExtTechniqueShown(uint32_t kind) const { return renderer.IsPassEnabled(kind); }
     // The model's variables of an extra technique it has been shown with; null otherwise.
     ModelExtTechnique* GetExtTechnique(uint32_t kind) { return renderer.GetPassVariables(kind); }
+    ISfxPassTarget* GetExtTechniqueTarget(uint32_t kind) override;
     // The items of the shown techniques, placed as the model draws; nothing while the model is hidden.
     void DrawExtraPasses(render::ISceneContext& queue);
     // The same for a model its instancing basket drew, with items of its own drawn without instancing.
@@ -806,7 +809,9 @@ public:
 
     // Materials (model_materials.cpp). The group every sub-mesh draws from, the material a sub-mesh draws
     // with now (null out of range or without one) and the group data a mesh draws from (null out of range).
-    render::IMaterialGroup* GetMaterialGroup() const { return renderer.GetMaterialGroup(); }
+    render::IMaterialGroup* GetMaterialGroup() const override { return renderer.GetMaterialGroup(); }
+    // The drawn items are made again with the group's current values.
+    void RefreshMaterials() override;
     render::IMaterial* GetSubMaterial(uint32_t subMesh) const;
     render::IMaterialGroupData* GetMaterialGroupData(uint32_t segment) const;
     // The material group data of a mesh (null: the vertex data's own); on a change the material

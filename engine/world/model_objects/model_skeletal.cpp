@@ -505,8 +505,10 @@ bool ModelSkeletal::DecideUpdate() {
     in.follower = follower;
     in.visible = IsVisible();
     const uint16_t current = animation.GetCurrentAnimation();
+    // A ragdoll moves the bones without a clip: its pose is skinned too.
     in.animating =
-        current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal);
+        (current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal)) ||
+        ActivePhysics() != nullptr;
     in.frameSkipping = IsFrameSkippingEnabled();
     in.cacheOn = IsAnimationCacheOn();
     // A processor-skinned model reads its cached frames in its own update, so it never stops.

@@ -135,6 +135,30 @@ TEST_F(ModelSkeletalTest, ABonePhysicsDrivesKeepsItsWorldMatrixAndLeadsItsChildr
     EXPECT_TRUE(out.NearlyEquals(animated));
 }
 
+// A ragdoll moves the bones of a model that plays no clip: each update skins the pose it wrote, so that the
+// drawn figure falls with its bodies.
+TEST_F(ModelSkeletalTest, AnActiveRagdollsBonesAreSkinnedWithoutAClip) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
+    model->Update();
+    const Vector3 rest = RootSkinTranslation(*model);
+    auto* physics = new RecordingPhysicsListener;
+    model->SetPhysicsListener(physics);
+    model->SetPhysicsEnable(true);
+    ASSERT_TRUE(model->HasActivePhysics());
+    const uint16_t root = 0;
+    model->SetBonePhysics(root, true);
+    model->SetBoneWorldMatrix(root, Matrix::MakeTranslation(0.0f, -3.0f, 0.0f));
+    model->Update();
+    EXPECT_NEAR(RootSkinTranslation(*model).y, rest.y - 3.0f, 1e-4f);
+    // Switched off, the still model is left as it stands.
+    model->SetPhysicsEnable(false);
+    model->SetBoneWorldMatrix(root, Matrix::MakeTranslation(0.0f, 2.0f, 0.0f));
+    model->Update();
+    EXPECT_NEAR(RootSkinTranslation(*model).y, rest.y - 3.0f, 1e-4f);
+}
+
 // A physics listener that asks its model for bones as it goes, as a ragdoll handing its bones back does.
 class BoneAskingListener final : public ISpaceObject::IPhysicsListener {
 public:
