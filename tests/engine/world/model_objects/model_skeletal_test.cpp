@@ -539,6 +539,34 @@ TEST_F(ModelSkeletalTest, PackedPalettesSkinAsTheUnpackedBones) {
     GetModelFactorySwitches().packBonePalettes = true;
 }
 
+// A packed model that loses a mesh lays its palettes out again from the mesh that stays, which keeps
+// drawing with them; a reset lets the manager go.
+TEST_F(ModelSkeletalTest, APackedModelRepacksWhenItLosesAMesh) {
+    GetModelFactorySwitches().gpuSkinning = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->IsPackingBones());
+    ASSERT_TRUE(model->AddMeshFile("skin_trig.gim"));
+    const void* skeleton = model->GetAnimation()->GetAnimator().animSets[0];
+    EXPECT_EQ(model->GetSegmentCount(), 2u);
+    EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 1u);
+    ASSERT_TRUE(model->RemoveMesh("skin_body.gim", false));
+    EXPECT_EQ(model->GetSegmentCount(), 1u);
+    EXPECT_EQ(model->GetAnimation()->GetPaletteBuffers().size(), 1u);
+    EXPECT_EQ(model->Model::GetSegment(0)->GetSubMesh(0)->GetPaletteIndex(), 0u);
+    Play(*model, "Walk");
+    for (int i = 0; i < 5; ++i) {
+        ++frame;
+        model->Update();
+    }
+    const std::vector<float>& palette = model->GetAnimation()->GetPaletteBuffers()[0];
+    ASSERT_GE(palette.size(), 8u);
+    EXPECT_NEAR(palette[7], 1.0f, 1e-4f);
+    model->Reset();
+    EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 0u);
+    EXPECT_TRUE(model->GetAnimation()->GetPaletteBuffers().empty());
+}
+
 // With the animation thread on, each model's update runs as a worker task; a model has at most one
 // posted at a time (its next frame finishes the last first) and its late half runs on the main
 // thread. Run under ThreadSanitizer too.
