@@ -74,7 +74,8 @@ uint32_t BonePaletteManager::AddSegment(const void* key, IBonePaletteSegment& se
     if (!set->CopyPack(subMesh->GetKey(), pack, bones)) {
         return 0;
     }
-    const auto setNumber = static_cast<uint32_t>(std::find(numbered.begin(), numbered.end(), set.get()) - numbered.begin());
+    const auto setNumber =
+        static_cast<uint32_t>(std::find(numbered.begin(), numbered.end(), set.get()) - numbered.begin());
     const uint32_t id = ((setNumber + 1) << 16) | (pack + 1);
     subMesh->SetBones(bones.data(), static_cast<uint32_t>(bones.size()));
     slotCount = static_cast<uint32_t>(bones.size());

@@ -287,8 +287,8 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
         gpuSkinning = skinned->IsGpuSkinned() && wantGpu;
         GetRenderer().SetGpuSkinning(gpuSkinning);
         // Packed palettes need the rotation, translation and scale upload, not whole matrices.
-        packingBones = gpuSkinning && GetModelFactorySwitches().packBonePalettes &&
-                       !GetModelFactorySwitches().fullMatrixSkinning;
+        packingBones =
+            gpuSkinning && GetModelFactorySwitches().packBonePalettes && !GetModelFactorySwitches().fullMatrixSkinning;
         animation.SetPackBones(packingBones);
         GetRenderer().SetPackedPalettes(packingBones ? &animation.GetPaletteBuffers() : nullptr,
                                         packingBones ? &animation.GetPaletteSizes() : nullptr);

@@ -90,8 +90,8 @@ protected:
 TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
     enum class Skinning { Processor, Gpu, Unpacked, Cache };
     for (const Skinning way : {Skinning::Processor, Skinning::Gpu, Skinning::Unpacked, Skinning::Cache}) {
-        SCOPED_TRACE(way == Skinning::Processor ? "processor"
-                     : way == Skinning::Gpu     ? "GPU"
+        SCOPED_TRACE(way == Skinning::Processor  ? "processor"
+                     : way == Skinning::Gpu      ? "GPU"
                      : way == Skinning::Unpacked ? "GPU unpacked"
                                                  : "skin cache");
         GetModelFactorySwitches().gpuSkinning = way != Skinning::Processor;
