@@ -16,9 +16,13 @@ public:
     explicit AsyncRecordTask(const SharedString& name) : AsyncData(name) {}
 
     // 0 once Load has run: an event waiting for the task is ready then.
-    int32_t GetProgress() override { return busy.load(std::memory_order_acquire); }
+    int32_t GetProgress() override { return TraceProgress(busy.load(std::memory_order_acquire)); }
     // Hands the task, with a reference for it, to the asynchronous loader's worker.
     void Start() override;
+    // The game's switch "client"/"AsyncTaskDebug", read once: progress questions are logged at level -10.
+    static bool IsProgressTraced();
+    // Tests set it; -1 reads the option again on the next question.
+    static void SetProgressTraced(int32_t traced);
     void AddRef() { references.fetch_add(1, std::memory_order_relaxed); }
     // The last release deletes the task.
     void Release() override;
@@ -38,6 +42,10 @@ protected:
     // The last step of Load: clears the busy word, then sets the completion flag.
     void Finish();
     void SetRecordDataType(uint32_t type) { recordDataType = type; }
+    // The line of a start, at level -10; Start calls it before it submits the task.
+    void LogStart();
+    // Logs the progress a question answers when the switch is on; answers it.
+    int32_t TraceProgress(int32_t progress);
 
 private:
     std::atomic<int32_t> references{1};

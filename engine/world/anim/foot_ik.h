@@ -63,9 +63,11 @@ public:
     float GetRootSpeed() const { return rootSpeed; }
     float GetFrameTime() const { return frameTime; }
 
+    // The ground under p: the ray query's hit from 15 above p to 15 below it; false without ground.
+    bool GroundBelow(const Vector3& p, Vector3& hit) const;
+
 private:
     float Ease(float current, float target) const;
-    bool GroundBelow(const Vector3& p, Vector3& hit) const;
     bool ResolveBones();
     // The standing steps; false when one fails and the legs relax instead.
     bool Bend(const Vector3& root);

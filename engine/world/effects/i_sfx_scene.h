@@ -12,6 +12,7 @@ namespace zubo::world {
 class CameraShakeController;
 class ILight;
 class IVegHitterHost;
+class ISpaceObject;
 class IWorldRayQuery;
 class SfxBase;
 
@@ -43,6 +44,8 @@ public:
     virtual ILight* CreateLight(int32_t kind) = 0;
     // Rays against the scene's collision world; null when the scene has none.
     virtual IWorldRayQuery* GetGroundQuery() = 0;
+    // Turns the object's node to the camera by its billboard type, as the scene does when it draws it.
+    virtual void OrientBillboard(ISpaceObject& object) {}
 
 protected:
     ~ISfxSceneServices() = default;

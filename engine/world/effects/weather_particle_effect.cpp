@@ -6,7 +6,9 @@
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/instance_info.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/effects/sfx_base.h"
 #include "engine/world/interface/i_world_units.h"
+#include "engine/world/space/i_space_node.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_space_object.h"
 #include "engine/world/space/i_visible_object.h"
@@ -20,9 +22,43 @@ void Show(ISpaceObject* model) {
         shown->SetVisible(true, true, false);
 }
 
+EnvEffectPlacer g_placer = nullptr;
+
 }  // namespace
 
-WeatherParticleEffect::~WeatherParticleEffect() { SetTemplateModel(nullptr); }
+void SetEnvEffectPlacer(EnvEffectPlacer placer) { g_placer = placer; }
+
+WeatherParticleEffect::~WeatherParticleEffect() {
+    ReleaseEffectObject();
+    SetTemplateModel(nullptr);
+}
+
+void WeatherParticleEffect::SetEffectRecord(const char* name, const EffectPlacement& placement) {
+    ReleaseEffectObject();
+    effectName = name != nullptr ? name : "";
+    record = std::make_unique<EffectPlacement>(placement);
+    if (IsEnabled())
+        Enable(true);
+}
+
+void WeatherParticleEffect::Enable(bool on) {
+    EnvironmentEffect::Enable(on);
+    if (on && record != nullptr && !effectPlaced && g_placer != nullptr)
+        effectPlaced = g_placer(effectObject, effectName, *record);
+}
+
+void WeatherParticleEffect::ReleaseEffectObject() {
+    SfxBase* effect = effectObject;
+    effectObject = nullptr;
+    effectPlaced = false;
+    if (effect == nullptr)
+        return;
+    // Its node takes it out of the scene, or off the model it hangs on.
+    if (ISpaceNode* node = effect->GetSpaceNode())
+        node->Release();
+    else
+        effect->Release();
+}
 
 void WeatherParticleEffect::SetTemplateModel(ISpaceObject* model) {
     if (ownsTemplate && templateModel != nullptr && templateModel != model)
@@ -123,8 +159,8 @@ device::DeviceVertexBuffer* WeatherParticleEffectHWInstancing::GetBuffer() const
 }
 
 void WeatherParticleEffectHWInstancing::SetModel(IModel* model, uint32_t count, uint32_t formatIndex) {
-    TakeModel(model);
-    PrepareInstanceInfo(count, formatIndex);
+    Prepare(dynamic_cast<ISpaceObject*>(model), count, formatIndex);
+    ownsTemplate = templateModel != nullptr;
 }
 
 void WeatherParticleEffectHWInstancing::SetInstanceData(const float* values, size_t count) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/world/effects/effect_placement.h"
 #include "engine/world/effects/env_effect.h"
 #include "engine/world/interface/i_weather_particle_effect.h"
 
@@ -17,9 +19,17 @@ class DeviceVertexBuffer;
 namespace zubo::world {
 
 class ISpaceObject;
+class SfxBase;
+
+// Places the effect object of a particle effect's record in the current scene, making it of the record's
+// effect name first when the effect has none (null when that fails); false when it was not placed. The
+// world installs it; without one nothing is placed.
+using EnvEffectPlacer = bool (*)(SfxBase*& effect, const std::string& effectName, const EffectPlacement& record);
+void SetEnvEffectPlacer(EnvEffectPlacer placer);
 
 // A weather effect that draws one template model, a scene object. A model the loaders hand over
-// through SetModel belongs to the effect, which releases it; SetTemplateModel only borrows. Main
+// through SetModel belongs to the effect, which releases it; SetTemplateModel only borrows. It may carry
+// an effect object of its record, placed once the effect is enabled and released with it. Main
 // thread.
 class WeatherParticleEffect : public EnvironmentEffect<IEnvironmentRenderEffect>, public IWeatherParticleEffect {
 public:
@@ -34,6 +44,13 @@ public:
     void FinishInstanceData() override {}
     uint64_t GetSerial() const override { return GetEffectSerial(); }
 
+    // The effect object to carry: its effect file and where it goes.
+    void SetEffectRecord(const char* effectName, const EffectPlacement& record);
+    // Places the record's effect object when it is not placed yet.
+    void Enable(bool on) override;
+    SfxBase* GetEffectObject() const { return effectObject; }
+    bool IsEffectObjectPlaced() const { return effectPlaced; }
+
 protected:
     // Takes the model as its own.
     void TakeModel(IModel* model);
@@ -42,6 +59,15 @@ protected:
 
     ISpaceObject* templateModel = nullptr;
     bool ownsTemplate = false;
+
+private:
+    void ReleaseEffectObject();
+
+    std::unique_ptr<EffectPlacement> record;
+    std::string effectName;
+    // Owned: out of the scene and released with the effect.
+    SfxBase* effectObject = nullptr;
+    bool effectPlaced = false;
 };
 
 // The template model drawn once an instance, each instance one to four 4-float vectors of data that

@@ -1,5 +1,6 @@
 #include "engine/world/model_objects/load_bound_object_task.h"
 
+#include "engine/game/async_data.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/world/space/i_model_object_maker.h"
 #include "engine/world/space/world_services.h"
@@ -8,7 +9,7 @@ namespace zubo::world {
 
 void LoadBoundObjectTask::Fill(const char* file, uint16_t socketIndex, uint16_t objectIndex) {
     path = file != nullptr ? file : "";
-    name = common::SharedString(path.c_str());
+    Init(path.c_str(), kWorldPriority, ResourceTypeOfPath(path.c_str()));
     socket = socketIndex;
     object = objectIndex;
 }
@@ -16,49 +17,42 @@ void LoadBoundObjectTask::Fill(const char* file, uint16_t socketIndex, uint16_t 
 void LoadBoundObjectTask::Start() {
     game::IAsyncLoader* loader = GetWorldServices().asyncLoader;
     if (loader == nullptr) {
-        progress.store(-1, std::memory_order_release);
+        SetProgress(-1);
         return;
     }
+    LogStart();
     AddRef();
-    loader->Submit(this, kPriority);
+    loader->Submit(this, GetPriority());
 }
 
-int32_t LoadBoundObjectTask::Load() {
+ISpaceObject* LoadBoundObjectTask::Make() {
     IModelObjectMaker* maker = GetModelObjectMaker();
-    common::AsyncData* loaded = nullptr;
-    if (!IsCancelled() && maker != nullptr && !path.empty())
-        loaded = maker->LoadTemplate(path.c_str());
-    result.store(loaded, std::memory_order_release);
-    // A sound event needs no data: it is made on the main thread all the same.
-    const bool failed = loaded == nullptr && !IsCancelled() && path.find(':') == std::string::npos;
-    progress.store(failed ? -1 : 0, std::memory_order_release);
-    return failed ? -1 : 0;
+    if (maker != nullptr && !path.empty())
+        loaded.store(maker->LoadTemplate(path.c_str()), std::memory_order_release);
+    return nullptr;
 }
+
+bool LoadBoundObjectTask::SucceededWithoutObject() const { return HasResult() || path.find(':') != std::string::npos; }
 
 void LoadBoundObjectTask::Cancel(bool droppedUnrun) {
-    cancelled.store(true, std::memory_order_release);
+    SetCancelled();
     if (droppedUnrun)
-        progress.store(0, std::memory_order_release);
+        SetProgress(0);
 }
 
 ISpaceObject* LoadBoundObjectTask::MakeObject() {
-    common::AsyncData* loaded = result.exchange(nullptr, std::memory_order_acq_rel);
+    common::AsyncData* data = loaded.exchange(nullptr, std::memory_order_acq_rel);
     IModelObjectMaker* maker = GetModelObjectMaker();
     ISpaceObject* made = nullptr;
-    if (!IsCancelled() && progress.load(std::memory_order_acquire) == 0 && maker != nullptr)
-        made = maker->CreateObject(path.c_str(), loaded, false);
-    if (loaded != nullptr)
-        loaded->Release();
+    if (!IsCancelled() && GetProgress() == 0 && maker != nullptr)
+        made = maker->CreateObject(path.c_str(), data, false);
+    if (data != nullptr)
+        data->Release();
     return made;
 }
 
-void LoadBoundObjectTask::Release() {
-    if (references.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete this;
-}
-
 void LoadBoundObjectTask::DropResult() {
-    if (common::AsyncData* left = result.exchange(nullptr, std::memory_order_acq_rel))
+    if (common::AsyncData* left = loaded.exchange(nullptr, std::memory_order_acq_rel))
         left->Release();
 }
 

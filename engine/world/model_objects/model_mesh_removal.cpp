@@ -6,6 +6,7 @@
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/socket.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 
 namespace zubo::world {
 
@@ -48,6 +49,18 @@ bool Model::RemoveMesh(const char* gimFile, bool keepOne) {
     if (removed + 1 < segments.size() && sockets != 0)
         LowerSocketChildren(static_cast<uint16_t>(base + sockets), sockets);
     socketObjects.RemoveSockets(base, sockets);
+    // Background creations follow their sockets; those of the mesh's sockets go with it.
+    std::erase_if(socketChildTasks, [&](SocketChildTask& pending) {
+        if (pending.socket >= base + sockets) {
+            pending.socket = static_cast<uint16_t>(pending.socket - sockets);
+            return false;
+        }
+        if (pending.socket < base)
+            return false;
+        pending.task->SetCancelled();
+        pending.task->Release();
+        return true;
+    });
     for (uint32_t i = removed + 1; i < socketBases.size(); ++i)
         socketBases[i] = static_cast<uint16_t>(socketBases[i] - sockets);
     socketBases.erase(socketBases.begin() + removed);
@@ -55,6 +68,7 @@ bool Model::RemoveMesh(const char* gimFile, bool keepOne) {
     segmentWords.erase(segmentWords.begin() + removed);
     OnSegmentRemoved(removed);
     segment->Destroy();
+    RebuildSocketTracks();
     currentSegment = selected >= removed && selected > 0 ? selected - 1 : selected;
     if (currentSegment >= segments.size())
         currentSegment = segments.empty() ? 0 : static_cast<uint32_t>(segments.size() - 1);

@@ -127,6 +127,7 @@ bool Model::AddMeshData(MeshData* data, bool) {
         return false;
     }
     segmentWords.push_back(-1);
+    RebuildSocketTracks();
     SetupPhysics();
     return true;
 }

@@ -21,6 +21,7 @@ Model::~Model() {
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    CancelSocketChildren();
     StopModelSound();
     ReleaseCollision();
     SetVegHitterEnable(false);
@@ -177,6 +178,7 @@ void Model::SetStateWord(uint32_t word) {
 }
 
 void Model::DestroySegments() {
+    ReleaseSocketTracks();
     subMeshes.clear();
     renderer.Clear();
     for (MeshSegment* segment : segments)
@@ -190,6 +192,7 @@ void Model::DestroySegments() {
 void Model::Reset() {
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    CancelSocketChildren();
     DestroySegments();
 }
 

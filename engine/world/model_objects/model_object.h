@@ -64,7 +64,9 @@ class MeshSegment;
 class ModelFactory;
 class VegHitter;
 class Socket;
+class SpaceObjectCreationTask;
 class SubMesh;
+class TrackBase;
 
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
@@ -142,7 +144,9 @@ public:
     std::string GetFilename() const override;
     void NotifyMoved() override;
     // The node updates the model each frame while its selected segment accumulates animation.
-    bool NeedsUpdate() const override { return IsAnimAccumEnabled(); }
+    bool NeedsUpdate() const override { return IsAnimAccumEnabled() || socketTrackCount != 0; }
+    // The sockets' tracks move on by the frame time.
+    void Update() override;
     bool IsAnimAccumEnabled() const;
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
@@ -398,6 +402,18 @@ public:
     void DestroySocketObject(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
     size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
+    // Natural child objects made in the background: one creation task per entry, whose event attaches
+    // the object here on the main thread. A model reset or destroyed meanwhile cancels them; their
+    // events find it gone through the handle and release what was made.
+    size_t GetPendingSocketChildCount() const { return socketChildTasks.size(); }
+    // The socket's bound object, the sampled track playing the socket's track, which gives the socket its
+    // matrix; null without one. The flag, when asked, receives the socket's sync-to-morph byte.
+    TrackBase* GetSocketBoundObject(uint32_t index, bool* syncToMorph) const;
+    // The entry's loaded template, loaded again first when asked; null when the index does not split.
+    common::AsyncData* GetSocketObjTemplate(uint32_t index, uint16_t object, bool reload);
+    void AttachArrivedSocketChild(SpaceObjectCreationTask& task, uint16_t socket, uint16_t entry);
+    // Null once the model is reset or destroyed; a new handle after that.
+    std::shared_ptr<Model*> GetLifeHandle();
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -773,6 +789,11 @@ public:
     // Whether skinning rewrites the normals; starts as the engine's "EnableUpdateNormal".
     virtual void SetEnableNormalUpdate(bool on) { normalUpdate = on; }
     bool GetNormalUpdate() const { return normalUpdate; }
+    // The display flag word, flag 2 set at the start; an effect's particle models clear it. Nothing
+    // else reads it on this platform.
+    static constexpr uint32_t kDefaultDisplayFlags = 2;
+    void ClearDisplayFlag(uint32_t flag) { displayFlags &= ~flag; }
+    uint32_t GetDisplayFlags() const { return displayFlags; }
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
     // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
     // are removed.
@@ -914,6 +935,17 @@ private:
     void LowerSocketChildren(uint16_t first, uint16_t count);
     // Logs "Failed to create natural child object ..." when the maker gives none.
     ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
+    // Posts the background creation of the entry's object; false when it must be made at once (off the
+    // game thread, without a game or loader, or a sound event).
+    bool PostSocketChild(const char* path, uint16_t socket, uint16_t entry);
+    // The pair's background creation, when one is pending, finished now: taken off the loader and run
+    // here, or waited for (with the interpreter lock released) while the worker runs it.
+    void FinishSocketChildNow(uint16_t socket, uint16_t entry);
+    // Cancels the pending creations and lets the handle go.
+    void CancelSocketChildren();
+    // The table of socket tracks made again for the sockets there are now.
+    void RebuildSocketTracks();
+    void ReleaseSocketTracks();
     void DropLightmapTextures();
     void ForgetWrapper();
     // The model scene services of the node's scene; null outside a scene.
@@ -953,6 +985,7 @@ private:
     math3d::BoundingBox storedLocalBox;
     bool ownBoundingBox = false;
     bool normalUpdate = true;
+    uint32_t displayFlags = kDefaultDisplayFlags;
     uint32_t uniqueId = 0;
     uint32_t optionWord = 0;
     uint32_t stateWord = 2;
@@ -986,6 +1019,17 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     SocketObjectMgr socketObjects;
+    struct SocketChildTask {
+        uint16_t socket;
+        uint16_t entry;
+        SpaceObjectCreationTask* task;
+    };
+    // One reference each.
+    std::vector<SocketChildTask> socketChildTasks;
+    // By global socket index; one reference each.
+    std::vector<TrackBase*> socketTracks;
+    uint32_t socketTrackCount = 0;
+    std::shared_ptr<Model*> lifeHandle;
     bool forceSocketUpdate = false;
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;

@@ -1,14 +1,24 @@
 // The objects a model makes of its sockets' bound-object entries: natural child objects, reloaded
 // sockets and entries switched on and off.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
+#include "engine/game/async_event.h"
+#include "engine/game/i_async_loader.h"
+#include "engine/game/i_game.h"
+#include "engine/game/script_lock_release.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_model_object_maker.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/socket.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 #include "engine/world/space/world_options.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 namespace {
@@ -18,6 +28,28 @@ std::atomic<IModelObjectMaker*> g_objectMaker{nullptr};
 
 // Entries that name a file: a non-empty path with an extension.
 bool NamesAFile(const Socket::Entry& entry) { return entry.path[0] != '\0' && std::strchr(entry.path, '.') != nullptr; }
+
+// Brings a natural child object made in the background to its model on the main thread. The event
+// holds a reference to the task and the model's handle, never the model itself: a model gone
+// meanwhile leaves the handle null, and what the worker made is released here.
+struct SocketChildArrival {
+    std::shared_ptr<Model*> model;
+    uint16_t socket;
+    uint16_t entry;
+
+    void operator()(SpaceObjectCreationTask* task) const {
+        if (task == nullptr)
+            return;
+        Model* owner = *model;
+        if (owner == nullptr || task->IsCancelled()) {
+            task->DropResult();
+            return;
+        }
+        owner->AttachArrivedSocketChild(*task, socket, entry);
+    }
+};
+
+bool OnGameThread() { return GetWorldServices().gameThread == std::this_thread::get_id(); }
 
 }  // namespace
 
@@ -47,6 +79,8 @@ void Model::CreateSegmentChildObjects(uint32_t segmentIndex) {
             const Socket::Entry* entry = socket->GetObjectEntry(e);
             if (entry == nullptr || !NamesAFile(*entry) || !entry->active)
                 continue;
+            if (PostSocketChild(entry->path, index, e))
+                continue;
             ISpaceObject* object = MakeSocketObject(entry->path, entry->loaded, true);
             if (object == nullptr)
                 continue;
@@ -69,9 +103,8 @@ void Model::ReloadSockets() {
             const Socket::Entry* entry = socket->GetObjectEntry(e);
             if (entry == nullptr || entry->path[0] == '\0' || !entry->active)
                 continue;
-            socket->ReloadObject(e);
-            const Socket::Entry* reloaded = socket->GetObjectEntry(e);
-            ISpaceObject* object = MakeSocketObject(reloaded->path, reloaded->loaded, false);
+            common::AsyncData* reloaded = GetSocketObjTemplate(index, e, true);
+            ISpaceObject* object = MakeSocketObject(socket->GetObjectEntry(e)->path, reloaded, false);
             if (object == nullptr)
                 continue;
             // The old object stays with its node.
@@ -82,11 +115,92 @@ void Model::ReloadSockets() {
     }
 }
 
+std::shared_ptr<Model*> Model::GetLifeHandle() {
+    if (lifeHandle == nullptr)
+        lifeHandle = std::make_shared<Model*>(this);
+    return lifeHandle;
+}
+
+bool Model::PostSocketChild(const char* path, uint16_t socket, uint16_t entry) {
+    const WorldServices& services = GetWorldServices();
+    if (services.game == nullptr || services.asyncLoader == nullptr || !OnGameThread() ||
+        SpaceObjectCreationTask::ResourceTypeOfPath(path) == 0) {
+        return false;
+    }
+    auto* task = new SpaceObjectCreationTask;
+    task->Init(path, SpaceObjectCreationTask::kWorldPriority, SpaceObjectCreationTask::ResourceTypeOfPath(path));
+    socketChildTasks.push_back({socket, entry, task});
+    services.game->PostEvent(new common::AsyncEventForRefTask<SocketChildArrival, SpaceObjectCreationTask>(
+        task, SocketChildArrival{GetLifeHandle(), socket, entry}, false));
+    task->Start();
+    return true;
+}
+
+void Model::AttachArrivedSocketChild(SpaceObjectCreationTask& task, uint16_t socket, uint16_t entry) {
+    const auto found = std::find_if(socketChildTasks.begin(), socketChildTasks.end(),
+                                    [&](const SocketChildTask& pending) { return pending.task == &task; });
+    if (found == socketChildTasks.end()) {
+        task.DropResult();
+        return;
+    }
+    socketChildTasks.erase(found);
+    ISpaceObject* object = task.TakeResult();
+    if (object == nullptr) {
+        common::LogError("Failed to create natural child object %s on model %s!", task.GetName().c_str(),
+                         GetFilename().c_str());
+    } else if (socket >= GetSocketCount() || FindSocketChild(socket, entry) != nullptr ||
+               !AttachToSocket(object, socket, static_cast<int16_t>(entry), 0)) {
+        // Its socket went with a mesh, or it was made at once meanwhile.
+        if (ISpaceNode* node = object->GetSpaceNode())
+            node->Release();
+        else
+            object->Release();
+    } else if (IVisibleObject* shown = object->AsVisibleObject()) {
+        shown->SetVisible(true, false, false);
+    }
+    task.Release();
+}
+
+void Model::FinishSocketChildNow(uint16_t socket, uint16_t entry) {
+    const auto found = std::find_if(
+        socketChildTasks.begin(), socketChildTasks.end(),
+        [&](const SocketChildTask& pending) { return pending.socket == socket && pending.entry == entry; });
+    if (found == socketChildTasks.end())
+        return;
+    SpaceObjectCreationTask* task = found->task;
+    game::IAsyncLoader* loader = GetWorldServices().asyncLoader;
+    if (task->GetProgress() > 0 && loader != nullptr && loader->RemoveTask(task)) {
+        task->Load();
+    } else {
+        // The worker runs it and may call a script, which needs the interpreter lock.
+        game::WaitWithoutScriptLock([task] {
+            while (task->GetProgress() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+    // Its event, still queued, finds the task no longer pending here and drops nothing more.
+    AttachArrivedSocketChild(*task, socket, entry);
+}
+
+void Model::CancelSocketChildren() {
+    for (const SocketChildTask& pending : socketChildTasks) {
+        pending.task->SetCancelled();
+        pending.task->Release();
+    }
+    socketChildTasks.clear();
+    if (lifeHandle != nullptr) {
+        *lifeHandle = nullptr;
+        lifeHandle.reset();
+    }
+}
+
 ISpaceObject* Model::GetSocketObj(uint16_t socketIndex, uint16_t entryIndex, bool create, common::AsyncData** task) {
     if (task != nullptr)
         *task = nullptr;
     if (socketIndex >= GetSocketCount())
         return nullptr;
+    if (create)
+        FinishSocketChildNow(socketIndex, entryIndex);
     if (ISpaceNode* child = FindSocketChild(socketIndex, entryIndex)) {
         if (ISpaceObject* object = child->GetObject())
             return object;

@@ -1,8 +1,12 @@
 // The sockets of all a model's meshes as one numbered list, and objects attached to them.
+#include "engine/utils/frame_time_control.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/socket.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/sfx/track_factory.h"
+#include "engine/world/sfx/track_reader.h"
+#include "engine/world/sfx/track_sampled.h"
 #include "engine/world/space/space_node.h"
 
 namespace zubo::world {
@@ -90,10 +94,66 @@ bool Model::GetSocketLocalMatrix(uint32_t index, Matrix& out) const {
 
 bool Model::GetSocketMatrix(uint16_t socket, Matrix& out) { return GetSocketMatrix(socket, out, kWorldSpace); }
 
+void Model::ReleaseSocketTracks() {
+    for (TrackBase* track : socketTracks) {
+        if (track != nullptr)
+            track->Release();
+    }
+    socketTracks.clear();
+    socketTrackCount = 0;
+}
+
+void Model::RebuildSocketTracks() {
+    ReleaseSocketTracks();
+    socketTracks.assign(GetSocketCount(), nullptr);
+    for (uint32_t index = 0; index < socketTracks.size(); ++index) {
+        const Socket* socket = SplitSocket(index);
+        TrackData* data = socket != nullptr ? TrackReader::DataOf(socket->GetTrack()) : nullptr;
+        if (data == nullptr)
+            continue;
+        auto* track = static_cast<TrackSampled*>(TrackFactory::Instance().CreateSampled());
+        if (track == nullptr)
+            continue;
+        track->Init(data, 0);
+        track->Play();
+        socketTracks[index] = track;
+        ++socketTrackCount;
+    }
+}
+
+void Model::Update() {
+    if (socketTrackCount == 0)
+        return;
+    const auto frameMs = static_cast<float>(FrameTimeControl::Instance().GetFrameTime());
+    for (TrackBase* track : socketTracks) {
+        if (track != nullptr)
+            track->Advance(frameMs);
+    }
+}
+
+TrackBase* Model::GetSocketBoundObject(uint32_t index, bool* syncToMorph) const {
+    const Socket* socket = SplitSocket(index);
+    if (syncToMorph != nullptr)
+        *syncToMorph = socket != nullptr && socket->GetSyncToMorph();
+    return index < socketTracks.size() ? socketTracks[index] : nullptr;
+}
+
+common::AsyncData* Model::GetSocketObjTemplate(uint32_t index, uint16_t object, bool reload) {
+    Socket* socket = SplitSocket(index);
+    if (socket == nullptr)
+        return nullptr;
+    if (reload)
+        socket->ReloadObject(object);
+    return socket->GetSocketObject(object, false);
+}
+
 bool Model::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
     Matrix local;
     if (!GetSocketLocalMatrix(socket, local))
         return false;
+    // A socket that plays a track stands where the track is now.
+    if (const TrackBase* track = GetSocketBoundObject(socket, nullptr))
+        track->GetTransform(local, true);
     matrix = local;
     const uint16_t bone = GetSocketBoneIndex(socket);
     Matrix pose;

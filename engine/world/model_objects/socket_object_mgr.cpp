@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game/async_data.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 #include "engine/world/space/i_model_object_maker.h"
 #include "engine/world/space/i_space_object.h"
 #include "engine/world/space/space_node.h"
@@ -12,11 +13,22 @@ namespace {
 
 uint32_t Key(uint16_t socket, uint16_t entry) { return static_cast<uint32_t>(socket) << 16 | entry; }
 
+// A load given back before it was claimed: a creation task is cancelled, and what it made already goes
+// here, on the main thread, rather than with the worker's last reference.
+void GiveBack(common::AsyncData* task) {
+    if (auto* creation = dynamic_cast<SpaceObjectCreationTask*>(task)) {
+        creation->SetCancelled();
+        if (creation->GetProgress() <= 0)
+            creation->DropResult();
+    }
+    task->Release();
+}
+
 }  // namespace
 
 SocketObjectMgr::~SocketObjectMgr() {
     for (const Loading& record : loading)
-        record.task->Release();
+        GiveBack(record.task);
     if (parking != nullptr)
         parking->Release();
 }
@@ -94,7 +106,7 @@ void SocketObjectMgr::RemoveSockets(uint16_t first, uint16_t count) {
     std::erase_if(loading, [&](const Loading& record) {
         if (!gone(record.socket))
             return false;
-        record.task->Release();
+        GiveBack(record.task);
         return true;
     });
     for (Loading& record : loading)

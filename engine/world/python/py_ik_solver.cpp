@@ -8,6 +8,7 @@
 #include "engine/world/python/py_model.h"
 #include "engine/world/anim/foot_ik.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/service/world.h"
 
 namespace zubo::world {
 namespace ik_solver_script {
@@ -39,7 +40,7 @@ int InitFoot(PyObject* self, PyObject* args, PyObject*) {
         return -1;
     ReleaseSolver(self);
     // No collision scene answers the ground query yet: the legs stand relaxed.
-    AsEngineInstance(self)->native = static_cast<ICustomIKSolver*>(new FootIK(nullptr));
+    AsEngineInstance(self)->native = static_cast<ICustomIKSolver*>(new FootIK(&World::Instance()));
     return 0;
 }
 

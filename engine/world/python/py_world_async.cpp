@@ -17,7 +17,7 @@
 #include "engine/python/shared_object_type.h"
 #include "engine/world/python/py_world_async.h"
 #include "engine/world/python/sfx_create_options.h"
-#include "engine/world/python/space_object_creation_task.h"
+#include "engine/world/python/script_creation_task.h"
 #include "engine/render/interface/i_renderer.h"
 #include "engine/world/effects/sfx_async_event.h"
 #include "engine/world/service/world.h"
@@ -58,7 +58,7 @@ public:
         Py_XINCREF(data);
     }
 
-    void operator()(SpaceObjectCreationTask* task) {
+    void operator()(ScriptCreationTask* task) {
         python::DetachAsyncTask(script->handle);
         if (task == nullptr || task->IsCancelled())
             return;
@@ -80,8 +80,8 @@ private:
     std::shared_ptr<CreationScript> script;
 };
 
-using CreationEvent = common::AsyncEventForRefTask<PySpaceObjectLoadingCallback, SpaceObjectCreationTask>;
-using OptionsEvent = SfxAsyncEvent<PySpaceObjectLoadingCallback, SpaceObjectCreationTask, SfxCreateOptions>;
+using CreationEvent = common::AsyncEventForRefTask<PySpaceObjectLoadingCallback, ScriptCreationTask>;
+using OptionsEvent = SfxAsyncEvent<PySpaceObjectLoadingCallback, ScriptCreationTask, SfxCreateOptions>;
 
 // A quality change waits for its turn on the loader, so that what was queued before it loads at the old
 // quality; its one piece of work is to be done.
@@ -142,7 +142,7 @@ PyObject* StartCreation(uint32_t resourceType, const char* name, PyObject* calla
         if (!options->Read(params))
             return nullptr;
     }
-    auto* task = new SpaceObjectCreationTask;
+    auto* task = new ScriptCreationTask;
     task->Init(name, priority, resourceType);
     PyObject* handle = python::NewAsyncTask(task);
     if (handle == nullptr) {

@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "engine/world/python/script_vector.h"
-#include "engine/world/python/sfx_members.h"
-#include "engine/world/python/space_object_creation_task.h"
-#include "engine/world/model_objects/model_object.h"
-#include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
+#include "engine/world/effects/sfx_base.h"
+#include "engine/world/scene/effect_placement.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/service/world.h"
-#include "engine/world/space/i_space_node.h"
 
 namespace zubo::world {
 namespace sfx_create_options {
@@ -41,19 +39,12 @@ bool ReadVector(PyObject* value, Vector3& out) {
     return true;
 }
 
-// The model of that name in the current scene; null without one.
-Model* SceneModel(const std::string& name) {
-    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
-    return scene != nullptr && !name.empty() ? dynamic_cast<Model*>(scene->FindModel(name.c_str())) : nullptr;
-}
-
 }  // namespace
 }  // namespace sfx_create_options
 
 using sfx_create_options::ReadLong;
 using sfx_create_options::ReadText;
 using sfx_create_options::ReadVector;
-using sfx_create_options::SceneModel;
 
 bool SfxCreateOptions::Read(PyObject* dictionary) {
     PyObject* key = nullptr;
@@ -70,30 +61,30 @@ bool SfxCreateOptions::Read(PyObject* dictionary) {
         if (std::strcmp(name, "shake_percent") == 0) {
             const double percent = PyFloat_AsDouble(value);
             read = !(percent == -1.0 && PyErr_Occurred());
-            shakePercent = static_cast<float>(percent);
+            placement.shakePercent = static_cast<float>(percent);
         } else if (std::strcmp(name, "visible") == 0) {
             read = ReadLong(value, number);
-            visible = number != 0;
+            placement.visible = number != 0;
         } else if (std::strcmp(name, "render_level") == 0) {
             read = ReadLong(value, number);
-            renderLevel = static_cast<int>(number);
+            placement.renderLevel = static_cast<int32_t>(number);
         } else if (std::strcmp(name, "position") == 0) {
-            read = ReadVector(value, position);
+            read = ReadVector(value, placement.position);
         } else if (std::strcmp(name, "scale") == 0) {
-            read = ReadVector(value, scale);
+            read = ReadVector(value, placement.scale);
         } else if (std::strcmp(name, "caster_model") == 0) {
-            read = ReadText(value, casterModel);
-            casterModelGiven = true;
+            read = ReadText(value, placement.model);
+            placement.attach = true;
         } else if (std::strcmp(name, "common_socket") == 0) {
-            read = ReadText(value, commonSocket);
+            read = ReadText(value, placement.socket);
         } else if (std::strcmp(name, "common_bone") == 0) {
-            read = ReadText(value, commonBone);
+            read = ReadText(value, placement.bone);
         } else if (std::strcmp(name, "connect_model") == 0) {
-            read = ReadText(value, connectModel);
+            read = ReadText(value, placement.linkModel);
         } else if (std::strcmp(name, "connect_socket") == 0) {
-            read = ReadText(value, connectSocket);
+            read = ReadText(value, placement.linkSocket);
         } else if (std::strcmp(name, "connect_bone") == 0) {
-            read = ReadText(value, connectBone);
+            read = ReadText(value, placement.linkBone);
         }
         if (!read)
             return false;
@@ -102,42 +93,8 @@ bool SfxCreateOptions::Read(PyObject* dictionary) {
 }
 
 void SfxCreateOptions::ApplyTo(SpaceObjectCreationTask& task) const {
-    auto* effect = dynamic_cast<SfxBase*>(task.GetResult());
-    if (effect == nullptr)
-        return;
-    effect->SetRenderLevelCap(renderLevel);
-    effect->SetShakePercent(shakePercent);
-    effect->SetVisible(visible, false, false);
-    if (ISpaceNode* node = effect->GetSpaceNode()) {
-        if (!position.IsZero())
-            node->SetPosition(position);
-        if (!scale.IsZero())
-            node->SetScale(scale);
-    }
-    Model* caster = casterModelGiven ? SceneModel(casterModel) : nullptr;
-    bool hung = false;
-    if (caster != nullptr && !commonSocket.empty()) {
-        const int32_t socket = caster->FindSocket(commonSocket.c_str());
-        hung = socket >= 0 && caster->AttachToSocket(effect, static_cast<uint16_t>(socket), -1, 0);
-    } else if (auto* skinned = dynamic_cast<ModelSkeletal*>(caster); skinned != nullptr && !commonBone.empty()) {
-        const int32_t bone = skinned->FindBone(commonBone.c_str());
-        hung =
-            bone >= 0 && skinned->AttachToBone(effect, static_cast<uint16_t>(bone), ModelSkeletal::kBindAll) != nullptr;
-    }
-    if (!hung) {
-        if (auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene()))
-            scene->AddObject(effect);
-    }
-    if (Model* connect = SceneModel(connectModel)) {
-        const int32_t socket = connectSocket.empty() ? -1 : connect->FindSocket(connectSocket.c_str());
-        const int32_t bone = connectBone.empty() ? -1 : connect->FindBone(connectBone.c_str());
-        ForEachLeading(*effect, [&](LeadingFxBase& leading) {
-            if (socket >= 0)
-                leading.EndPosAttach(connect, connect->GetSpaceNode(), socket, true);
-            else if (bone >= 0)
-                leading.EndPosBoneAttach(connect, connect->GetSpaceNode(), bone, true);
-        });
-    }
+    if (auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene()))
+        PlaceEffect(dynamic_cast<SfxBase*>(task.GetResult()), task.GetName().c_str(), placement, *scene);
 }
 
 }  // namespace zubo::world

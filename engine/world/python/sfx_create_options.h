@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/math3d/vector3.h"
+#include "engine/world/effects/effect_placement.h"
 
 typedef struct _object PyObject;
 
@@ -11,23 +11,12 @@ namespace zubo::world {
 class SpaceObjectCreationTask;
 
 // The settings `create_sfx_async` takes in a dictionary, applied to the new effect right before the
-// script's callback sees it: render level, shake percent and visibility; position and scale when not
-// zero; the effect hangs on the caster model's socket or bone when those are named and found, else it
-// joins the current scene; then its leading members' end point goes to the connect model's socket or
-// bone. Main thread.
+// script's callback sees it, in the current scene (nothing without one): render level, shake percent and
+// visibility; position and scale when not zero; the effect hangs on the caster model's socket or bone when
+// those are named and found, else it joins the current scene; then its leading members' end point goes to
+// the connect model's socket or bone. Main thread.
 struct SfxCreateOptions {
-    float shakePercent = 1.0f;
-    bool visible = true;
-    Vector3 position;
-    Vector3 scale;
-    int renderLevel = 4;
-    std::string casterModel;
-    std::string commonSocket;
-    std::string commonBone;
-    bool casterModelGiven = false;
-    std::string connectModel;
-    std::string connectSocket;
-    std::string connectBone;
+    EffectPlacement placement;
 
     // Reads the keys it knows (others are left alone); false with TypeError raised for a key that is
     // not a string or a value of the wrong type.

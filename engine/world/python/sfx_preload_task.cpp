@@ -1,6 +1,6 @@
 #include "engine/world/python/sfx_preload_task.h"
 
-#include "engine/world/python/space_object_creation_task.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 #include "engine/world/effects/sfx_base.h"
 
 namespace zubo::world {

@@ -27,6 +27,11 @@
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/effects/environment_effect_mgr.h"
+#include "engine/world/effects/sfx_base.h"
+#include "engine/world/effects/sfx_factory.h"
+#include "engine/world/effects/weather_particle_effect.h"
+#include "engine/world/scene/effect_placement.h"
+#include "engine/world/scene/scene.h"
 #include "engine/world/effects/gpu_particle_quads.h"
 #include "engine/world/effects/gpu_polytube_meshes.h"
 #include "engine/world/space/i_model_object_maker.h"
@@ -59,6 +64,8 @@ constexpr uint32_t kSceneFileResource = 32;
 constexpr uint32_t kMeshResource = 33;
 constexpr uint32_t kSkelAnimResource = 34;
 constexpr uint32_t kEffectDataResource = 35;
+// A name of the kind of model files, whose extension the loader keys kinds by.
+constexpr const char* kModelFileKind = "model.gim";
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The renderer's built-in material of the scene background: screen positions, two textures blended.
@@ -96,6 +103,15 @@ void Shutdown(IWorldUnit* unit) {
 }
 
 }  // namespace
+
+bool PlaceEnvEffectRecord(SfxBase*& effect, const std::string& name, const EffectPlacement& record) {
+    auto* scene = dynamic_cast<Scene*>(World::Instance().GetCurrentWorldScene());
+    if (scene == nullptr)
+        return false;
+    if (effect == nullptr)
+        effect = SfxFactory::Instance().CreateSfx(name.c_str(), true, SfxBase::kFlagLoopFromData);
+    return PlaceEffect(effect, name.c_str(), record, *scene);
+}
 
 World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
@@ -175,6 +191,7 @@ void World::StartUnits() {
     Start(units.trackDataMgr);
     objectMaker.SetSpeakerFactory(units.speakerFactory);
     SetModelObjectMaker(&objectMaker);
+    SetEnvEffectPlacer(&PlaceEnvEffectRecord);
     objectFactories.clear();
     for (IObjectFactory* factory :
          {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
@@ -205,6 +222,9 @@ void World::RegisterResourceFactories() {
         if (factory != nullptr)
             loader->RegisterResLoader(type, factory);
     }
+    // Socket entries load their templates by the file's kind: a model file's is its mesh data.
+    if (units.meshLoader != nullptr)
+        loader->RegisterResLoader(loader->GetResType(kModelFileKind), units.meshLoader);
 }
 
 void World::ApplyConfiguredOptions() {
@@ -265,6 +285,7 @@ void World::Prerelease() {
     AnimationCache::Instance().LogStats();
     if (GetModelObjectMaker() == &objectMaker)
         SetModelObjectMaker(nullptr);
+    SetEnvEffectPlacer(nullptr);
     Clear(units.effectCache);
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)

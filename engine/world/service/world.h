@@ -44,6 +44,13 @@ namespace zubo::world {
 
 class IWorldScene;
 class RenderView;
+class SfxBase;
+struct EffectPlacement;
+
+// The world's placer of weather particle effects' effect objects (installed as the world starts): the
+// effect made by the effect factory of the record's effect name when there is none, placed in the current
+// scene; false without a current scene.
+bool PlaceEnvEffectRecord(SfxBase*& effect, const std::string& effectName, const EffectPlacement& record);
 
 // The world service ("IWorld_1.51"): it owns no scene itself but drives the units that do, runs the
 // per-frame update and the render of the current scene, and keeps the world-wide switches and the

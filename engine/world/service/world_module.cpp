@@ -51,6 +51,7 @@ bool Module::Start(IInterfaceMgr* registry) {
     WorldServices& services = GetWorldServices();
     services.asyncLoader = static_cast<game::IAsyncLoader*>(registry->GetInterface("IAsyncLoader_1.2"));
     services.game = static_cast<game::IGame*>(registry->GetInterface("IGame_1.31"));
+    services.gameThread = std::this_thread::get_id();
     services.resFileSystem = static_cast<game::IResFileSystem*>(registry->GetInterface("IResFileSystem_1.3"));
     if (services.asyncLoader == nullptr || services.game == nullptr || services.resFileSystem == nullptr)
         return false;

@@ -4,6 +4,8 @@
 #include <strings.h>
 
 #include "engine/game/async_data.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
+#include "engine/world/space/world_services.h"
 #include "engine/world/space/i_speaker.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
@@ -64,6 +66,26 @@ common::AsyncData* WorldObjectMaker::LoadTemplate(const char* path) {
         return nullptr;
     }
     return data;
+}
+
+common::AsyncData* WorldObjectMaker::StartObject(const char* path, common::AsyncData*, bool) {
+    const uint32_t type = SpaceObjectCreationTask::ResourceTypeOfPath(path);
+    if (path == nullptr || path[0] == '\0' || type == 0 || GetWorldServices().asyncLoader == nullptr)
+        return nullptr;
+    auto* task = new SpaceObjectCreationTask;
+    task->Init(path, SpaceObjectCreationTask::kWorldPriority, type);
+    task->Start();
+    return task;
+}
+
+ISpaceObject* WorldObjectMaker::TakeObject(common::AsyncData& task) {
+    auto* creation = dynamic_cast<SpaceObjectCreationTask*>(&task);
+    ISpaceObject* made = creation != nullptr ? creation->TakeResult() : nullptr;
+    if (made != nullptr) {
+        if (IVisibleObject* shown = made->AsVisibleObject())
+            shown->SetVisible(true, false, false);
+    }
+    return made;
 }
 
 void WorldObjectMaker::PlaySpeaker(ISpaceObject& speaker, bool play) {

@@ -33,6 +33,11 @@ std::unique_ptr<ITrackData> TrackReader::ReadSubMeshTrack(common::ByteCursor& cu
     return track;
 }
 
+TrackData* TrackReader::DataOf(ITrackData* track) {
+    auto* owned = dynamic_cast<OwnedTrackData*>(track);
+    return owned != nullptr ? &owned->data : nullptr;
+}
+
 std::unique_ptr<ITrackData> TrackReader::ReadSocketTrack(utils::IXmlDoc& trackKeys, const std::vector<float>& times,
                                                          bool loop) {
     if (times.size() > 0xFFFF) {

@@ -9,9 +9,14 @@ namespace zubo::world {
 
 // Reads the tracks that mesh files and socket descriptions carry into track data of their own (not
 // shared through the data manager). The track data manager installs it while the world runs.
+class TrackData;
+
 class TrackReader final : public ITrackReader {
 public:
     static TrackReader& Instance();
+
+    // The track data of a track this reader read; null for another one.
+    static TrackData* DataOf(ITrackData* track);
 
     // A whole embedded track; null, the cursor where it was, when the bytes hold none.
     std::unique_ptr<ITrackData> ReadSubMeshTrack(common::ByteCursor& cursor) override;

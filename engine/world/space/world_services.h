@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 namespace zubo {
 class IInterfaceMgr;
 }
@@ -50,6 +52,8 @@ struct WorldServices {
     void* detourPython = nullptr;
     // Set once Start found the three services the world cannot do without.
     bool started = false;
+    // The thread the game's queue runs on, set with the game: what is posted to the queue is posted here.
+    std::thread::id gameThread;
 };
 
 WorldServices& GetWorldServices();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -24,7 +25,9 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/bind/engine_instance.h"
 #include "engine/python/binding/math3d_module.h"
+#include "engine/world/anim/foot_ik.h"
 #include "engine/world/python/py_world_module.h"
+#include "engine/world/service/world.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
@@ -36,6 +39,7 @@
 #include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "model_bone_expectations.inc"
+#include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
 
 namespace zubo::collision {
@@ -296,6 +300,36 @@ TEST_F(CollisionScriptTest, TheScenesCollisionWorldGoesWithTheScene) {
     ASSERT_TRUE(
         Exec("try:\n    kept.update()\n    raised = None\nexcept RuntimeError as error:\n    raised = str(error)\n"));
     EXPECT_EQ(Eval("raised"), "'Invalid collision scene which has been destroyed!'");
+}
+
+// A script foot IK's ground is the world's: over the slope fixture in the current scene's collision world
+// the probe from 15 above a point to 15 below it finds numpy's intersection with the slope's first
+// triangle (tests/fixtures/collision/ray_triangle_reference.py); without a current scene there is none.
+TEST_F(CollisionScriptTest, TheFootIKFindsTheSlopeThroughTheWorld) {
+    world::FootIK foot(&world::World::Instance());
+    Vector3 hit;
+    EXPECT_FALSE(foot.GroundBelow(Vector3(-2.0f, 1.0f, -1.0f), hit)) << "no current scene";
+    ASSERT_TRUE(
+        Exec("import world, collision\nscene = world.scene()\nworld.set_active_scene(scene)\n"
+             "slope = collision.col_object(collision.MESH, world.model('models/slope.gim', scene), 0xFFFF, 0xFFFF)\n"
+             "scene.scene_col.add_object(slope)\n"));
+    for (const Vector3& point : {Vector3(-2.0f, 1.0f, -1.0f), Vector3(3.0f, -2.0f, -4.5f), Vector3(-4.5f, 5.0f, 4.0f),
+                                 Vector3(0.25f, 0.5f, -3.75f)}) {
+        char arguments[96];
+        std::snprintf(arguments, sizeof(arguments), " %.9g %.9g %.9g", point.x, point.y, point.z);
+        std::istringstream expected(zubo::testing::CommandOutput(ZUBO_NUMPY_PYTHON " " ZUBO_COLLISION_FIXTURE_SCRIPTS
+                                                                                   "/ray_triangle_reference.py" +
+                                                                 std::string(arguments)));
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        ASSERT_TRUE(expected >> x >> y >> z) << arguments;
+        ASSERT_TRUE(foot.GroundBelow(point, hit)) << arguments;
+        EXPECT_NEAR(hit.x, x, 1e-4f) << arguments;
+        EXPECT_NEAR(hit.y, y, 1e-4f) << arguments;
+        EXPECT_NEAR(hit.z, z, 1e-4f) << arguments;
+    }
+    EXPECT_FALSE(foot.GroundBelow(Vector3(20.0f, 0.0f, 0.0f), hit)) << "off the slope";
+    ASSERT_TRUE(Exec("world.set_active_scene(None)\n"));
+    EXPECT_FALSE(foot.GroundBelow(Vector3(-2.0f, 1.0f, -1.0f), hit));
 }
 
 // A box bound to the bent leg's foot stands where numpy's product of its offset and the foot's world matrix

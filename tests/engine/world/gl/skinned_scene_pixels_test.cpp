@@ -18,11 +18,21 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/service/world_object_maker.h"
 #include "tests/engine/world/gl/model_scene_fixture.h"
 #include "tests/engine/world/model_test_support.h"
 
 namespace zubo::world {
 namespace {
+
+// A skinned model's material group: one material in the flat skinning technique.
+std::string SkinnedMaterials(const std::string& name) {
+    return "<MaterialGroup Version='0,0,1,3' Name='" + name +
+           "' MaterialCount='1'><Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+           "<Material Version='0,0,1,3' Name='Skinned'>"
+           "<Technique Type='Effect' TechName='fx/skin_flat.zfx::Main'/><ParamTable/></Material>"
+           "</Material_0></MaterialGroup>";
+}
 
 class SkinnedScenePixelsTest : public ModelScenePixelsTest {
 protected:
@@ -35,13 +45,7 @@ protected:
         ServeFixtureFiles(*res, "fx", {"skin_flat.zfx", "skin_flat.vs", "flat.ps"});
         ServeSampleFiles(*res, "shader", {"gpu_skin_cache.zfx", "gpu_skin_cache_gl.vs", "gpu_skin_cache_gl.ps"});
         ServeSampleFiles(*res, "common/shader", {"macro_const.xml"});
-        res->Write("skin_bend_cache.mtg",
-                   "<MaterialGroup Version='0,0,1,3' Name='skin_bend_cache' MaterialCount='1'>"
-                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
-                   "<Material Version='0,0,1,3' Name='Skinned'>"
-                   "<Technique Type='Effect' TechName='fx/skin_flat.zfx::Main'/><ParamTable/></Material>"
-                   "</Material_0></MaterialGroup>",
-                   0);
+        res->Write("skin_bend_cache.mtg", SkinnedMaterials("skin_bend_cache").c_str(), 0);
         RegisterSkelAnimsData();
         RegisterSkeletalMeshData();
         FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
@@ -67,8 +71,9 @@ protected:
         return model;
     }
 
-    // numpy's rasterisation of the bent corners, projected by the camera, in the flat colour.
-    void ExpectTheBentLeg(const std::vector<uint8_t>& pixels, const Model& model) {
+    // numpy's rasterisation of the bent corners, projected by the camera, in the flat colour, with the
+    // further triangles given (screen corners and colour each).
+    void ExpectTheBentLeg(const std::vector<uint8_t>& pixels, const Model& model, const std::vector<float>& more = {}) {
         const std::vector<float> corners = testing::ReadModelExpectation<float>("skin_bend.corners");
         ASSERT_EQ(corners.size(), 36u);
         const std::vector<float> screen =
@@ -79,6 +84,7 @@ protected:
             inputs.insert(inputs.end(), screen.begin() + 6 * t, screen.begin() + 6 * t + 6);
             inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
         }
+        inputs.insert(inputs.end(), more.begin(), more.end());
         const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 0);
         EXPECT_GT(compared, kWidth * kHeight / 2);
         EXPECT_GT(coloured, 1000);
@@ -119,6 +125,43 @@ TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
         ModelFactory::Instance().Clear();
         MeshDataMgr::Instance().ClearAll();
     }
+}
+
+// A sword on a socket of the bent leg's head (skin_sword.gim carries the half triangle there) is drawn where
+// numpy's socket matrix in the pose (skin_sword.socket) times the model's world matrix puts its corners,
+// beside numpy's bent leg.
+TEST_F(SkinnedScenePixelsTest, ASwordOnASocketIsDrawnWhereNumpyPlacesTheSocket) {
+    std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/skin_sword.gim",
+                               res->folder.File("skin_sword.gim"));
+    res->Write("skin_sword.mtg", SkinnedMaterials("skin_sword").c_str(), 0);
+    WorldObjectMaker maker;
+    SetModelObjectMaker(&maker);
+    auto* model = dynamic_cast<ModelSkeletal*>(ModelFactory::Instance().CreateModelFromFile("skin_sword.gim", true));
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    AnimationComponent& animation = *model->GetAnimation();
+    ASSERT_TRUE(animation.PlayAnimation(animation.FindAnimation("Bend"), 0.0f, 0, 0.0f, 4, 1.0f, 1));
+    auto* sword = dynamic_cast<Model*>(model->GetSocketObj(0, 0, false, nullptr));
+    ASSERT_NE(sword, nullptr) << "made with the model";
+    for (int i = 0; i < 3; ++i) {
+        model->Update();
+        WorldFrame();
+    }
+    model->Update();
+    const std::vector<uint8_t> pixels = WorldFrame();
+    const std::vector<float> socket = testing::ReadModelExpectation<float>("skin_sword.socket");
+    ASSERT_EQ(socket.size(), 16u);
+    Matrix placed;
+    std::copy(socket.begin(), socket.end(), &placed.m[0][0]);
+    const std::vector<float> screen =
+        ProjectedPoints(placed * model->GetSpaceNode()->GetWorldMatrix(), *camera->GetRenderCamera(),
+                        sword->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+    ASSERT_EQ(screen.size(), 6u);
+    std::vector<float> triangle(screen.begin(), screen.end());
+    triangle.insert(triangle.end(), {200.0f, 100.0f, 50.0f});
+    ExpectTheBentLeg(pixels, *model, triangle);
+    EXPECT_TRUE(scene->RemoveObject(model));
+    SetModelObjectMaker(nullptr);
 }
 
 // Skinned on the processor, a pose that comes after the blocks were made still reaches the pool: the posed

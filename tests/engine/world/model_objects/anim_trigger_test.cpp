@@ -25,6 +25,7 @@
 #include "engine/world/space/i_model_object_maker.h"
 #include "engine/world/space/i_speaker.h"
 #include "engine/world/model_objects/load_bound_object_task.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/effects/sfx_cache.h"
 #include "engine/world/scene/scene.h"
@@ -916,6 +917,161 @@ TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     EXPECT_EQ(maker.loaded.load(), 2) << "the queued load never ran";
     EXPECT_EQ(maker.made, 0);
     EXPECT_EQ(maker.released.load(), 2);
+    model->GetSpaceNode()->Release();
+}
+
+// Holds the loader's worker until the test opens it, so that what is submitted after it stays queued.
+class WorkerGate final : public common::AsyncData {
+public:
+    int32_t GetProgress() override { return done.load() ? 0 : 1; }
+    void Start() override {}
+    int32_t Load() override {
+        std::unique_lock<std::mutex> hold(lock);
+        running = true;
+        changed.notify_all();
+        changed.wait(hold, [this] { return open; });
+        done.store(true);
+        return 0;
+    }
+    void Release() override {}
+    void WaitUntilRunning() {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return running; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> hold(lock);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool running = false;
+    bool open = false;
+    std::atomic<bool> done{false};
+};
+
+// The world's maker with the game's queue on this thread: a model made with its bound objects posts
+// one creation task per socket entry, and the loader's worker makes them; their events attach them on
+// the main thread in socket order.
+class SocketChildTaskTest : public BoundObjectTest {
+protected:
+    void SetUp() override {
+        BoundObjectTest::SetUp();
+        GetWorldSwitches().onDemandBoundObject = false;
+        GetWorldServices().gameThread = std::this_thread::get_id();
+        SetModelObjectMaker(&world);
+    }
+    void TearDown() override {
+        gate.Open();
+        Drain();
+        SetModelObjectMaker(&maker);
+        GetWorldServices().gameThread = std::thread::id();
+        common::AsyncRecordTask::SetProgressTraced(-1);
+        BoundObjectTest::TearDown();
+    }
+    Model* MakeGeared() {
+        Model* model = ModelFactory::Instance().CreateModelFromFile("geared.gim", true);
+        EXPECT_NE(model, nullptr);
+        if (model != nullptr)
+            SpaceNode::Create("geared")->AttachObject(model);
+        return model;
+    }
+    static std::string FileOf(Model& model, uint16_t socket) {
+        ISpaceNode* child = model.FindSocketChild(socket, 0);
+        auto* made = child != nullptr ? dynamic_cast<Model*>(child->GetObject()) : nullptr;
+        return made != nullptr ? made->GetFilename() : "";
+    }
+
+    WorldObjectMaker world;
+    WorkerGate gate;
+};
+
+TEST_F(SocketChildTaskTest, SocketObjectsArriveThroughTasksInSocketOrder) {
+    common::AsyncRecordTask::SetProgressTraced(1);
+    Model* model = MakeGeared();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetPendingSocketChildCount(), 2u);
+    EXPECT_EQ(model->FindSocketChild(0, 0), nullptr) << "nothing made on the main thread";
+    EXPECT_TRUE(files.log.Has(-10, "Start Execute. record_async_id:-1, m_record_data_type:1 jobname:head.gim"));
+    EXPECT_TRUE(files.log.Has(-10, "Start Execute. record_async_id:-1, m_record_data_type:1 jobname:labelled.gim"));
+    Drain();
+    EXPECT_EQ(model->GetPendingSocketChildCount(), 0u);
+    EXPECT_EQ(FileOf(*model, 0), "head.gim");
+    EXPECT_EQ(FileOf(*model, 1), "labelled.gim");
+    ISpaceNode* node = model->GetSpaceNode();
+    ASSERT_EQ(node->GetChildCount(), 2);
+    uint16_t first = 0xFFFF;
+    uint16_t second = 0xFFFF;
+    node->GetChild(0)->GetBindInfo(&first, nullptr, nullptr, nullptr);
+    node->GetChild(1)->GetBindInfo(&second, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::make_pair(first, second), std::make_pair(uint16_t{0}, uint16_t{1})) << "attached in socket order";
+    EXPECT_TRUE(files.log.Has(-10, "GetProgress: Name: head.gim Progress:0"));
+    node->Release();
+}
+
+// Gone before the events ran: tasks still queued are cancelled and make nothing; objects the worker
+// made already are released by their events, never attached. No model outlives the test's.
+TEST_F(SocketChildTaskTest, AModelDestroyedWithTasksPendingReleasesThem) {
+    const int32_t before = ModelFactory::Instance().GetLiveCount();
+    loader.Submit(&gate, 10);
+    gate.WaitUntilRunning();
+    Model* queued = MakeGeared();
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->GetPendingSocketChildCount(), 2u);
+    queued->GetSpaceNode()->Release();
+    gate.Open();
+    Drain();
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), before);
+
+    Model* made = MakeGeared();
+    ASSERT_NE(made, nullptr);
+    for (int i = 0; i < 2000 && loader.GetQueueSize() + (loader.GetRunningTask() != nullptr ? 1 : 0) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && ModelFactory::Instance().GetLiveCount() < before + 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), before + 3) << "the two socket models are made";
+    made->GetSpaceNode()->Release();
+    Drain();
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), before) << "released by their events";
+}
+
+// A caller that needs a socket object at once takes its creation off the loader's queue and makes it.
+TEST_F(SocketChildTaskTest, AskingForAPendingSocketObjectMakesItAtOnce) {
+    loader.Submit(&gate, 10);
+    gate.WaitUntilRunning();
+    Model* model = MakeGeared();
+    ASSERT_NE(model, nullptr);
+    auto* sword = dynamic_cast<Model*>(model->GetSocketObj(0, 0, true, nullptr));
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->GetFilename(), "head.gim");
+    EXPECT_EQ(model->GetPendingSocketChildCount(), 1u);
+    gate.Open();
+    Drain();
+    EXPECT_EQ(FileOf(*model, 0), "head.gim");
+    EXPECT_EQ(FileOf(*model, 1), "labelled.gim");
+    EXPECT_EQ(model->GetSpaceNode()->GetChildCount(), 2) << "the dropped task's event attaches nothing more";
+    model->GetSpaceNode()->Release();
+}
+
+// A model trigger whose socket object is not there starts its creation on the loader's worker through
+// the world's maker, waits, and fires once the object is in: the skinned gear plays.
+TEST_F(SocketChildTaskTest, ATriggerWaitingForALoadingObjectFiresOnceItIsIn) {
+    ModelSkeletal* model = Make();
+    ASSERT_NE(model, nullptr);
+    // Kept while its waiting event lives, as the model's tables keep theirs.
+    auto trigger = Trigger(AnimTrigger::kModel, kGear, AnimTrigger::kSparkStart);
+    trigger->Fire(*model);
+    EXPECT_EQ(model->GetSocketObj(kGear, 0, false, nullptr), nullptr);
+    common::AsyncData* task = nullptr;
+    model->GetSocketObj(kGear, 0, false, &task);
+    ASSERT_NE(dynamic_cast<SpaceObjectCreationTask*>(task), nullptr) << "the world's creation task";
+    Drain();
+    auto* gear = dynamic_cast<ModelSkeletal*>(model->GetSocketObj(kGear, 0, false, nullptr));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(model->GetLoadingSocketObjectCount(), 0u);
+    EXPECT_TRUE(gear->GetAnimation()->GetAnimator().current.IsPlaying()) << "the trigger fired on arrival";
     model->GetSpaceNode()->Release();
 }
 

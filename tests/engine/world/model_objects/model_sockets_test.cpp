@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/game/async_data.h"
+#include "engine/utils/frame_time_control.h"
+#include "engine/world/model/i_track_reader.h"
+#include "engine/world/sfx/track_reader.h"
 #include "engine/world/space/i_model_object_maker.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_objects/socket_object_mgr.h"
@@ -113,6 +116,37 @@ TEST_F(ModelSocketsTest, SocketsOverTwoMeshes) {
     EXPECT_EQ(model->SetSocketObjectValue(2, 0, 9), 7u);
     EXPECT_EQ(model->TakeSocketObjectValue(2, 0), 9u);
     EXPECT_EQ(model->TakeSocketObjectValue(2, 0), 0u);
+    model->Release();
+}
+
+// A socket's track is its bound object: the socket's matrix follows the track, linearly between its keys
+// and held at its end, as the model updates; a socket without one keeps its matrix to the bone.
+TEST_F(ModelSocketsTest, ASocketTrackPlacesItsSocketMatrix) {
+    SetTrackReader(&TrackReader::Instance());
+    FrameTimeControl::Instance().SetFixedFrameTime(250.0f);
+    Model* model = Create("tracked.gim");
+    SetTrackReader(nullptr);
+    ASSERT_NE(model, nullptr);
+    bool sync = true;
+    EXPECT_NE(model->GetSocketBoundObject(0, &sync), nullptr);
+    EXPECT_FALSE(sync);
+    EXPECT_EQ(model->GetSocketBoundObject(1, nullptr), nullptr);
+    EXPECT_EQ(model->GetSocketBoundObject(2, nullptr), nullptr);
+    EXPECT_TRUE(model->NeedsUpdate()) << "its tracks move on";
+    for (const float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}) {
+        Matrix matrix;
+        ASSERT_TRUE(model->GetSocketMatrix(0, matrix, Model::kModelSpace));
+        EXPECT_NEAR(matrix.GetTranslation().x, 4.0f * t, 1e-5f) << t;
+        EXPECT_NEAR(matrix.GetTranslation().y, 0.0f, 1e-5f) << t;
+        EXPECT_NEAR(matrix.GetTranslation().z, 2.0f * t, 1e-5f) << t;
+        model->Update();
+    }
+    Matrix still;
+    ASSERT_TRUE(model->GetSocketMatrix(1, still, Model::kModelSpace));
+    const float toBone[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(still.m[i / 4][i % 4], toBone[i]) << i;
+    FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
     model->Release();
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
@@ -17,12 +20,16 @@
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/sfx_cache.h"
 #include "engine/world/effects/leading_fx_base.h"
+#include "engine/world/effects/weather_particle_effect.h"
+#include "engine/world/service/world.h"
+#include "engine/world/space/i_space_node.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/effects/sfx_factory.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/sfx/sfx_data_mgr.h"
 #include "engine/world/sfx/sfx_file_data.h"
 #include "tests/engine/world/python/skinned_model_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
@@ -174,6 +181,123 @@ TEST_F(AsyncCreationScriptTest, ParamsPlaceTheNewEffect) {
     ASSERT_NE(lead, nullptr);
     EXPECT_EQ(lead->GetFollowedModel(), static_cast<ISfxHostModel*>(ModelNamed("skin")));
     EXPECT_EQ(lead->GetSocketIndex(), 1);
+    ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
+}
+
+// One table for the two ways an effect is placed: create_sfx_async's params and a weather particle
+// effect's record, placed when the effect is enabled. On a socket or a bone of the skinned leg, a missing
+// socket or bone (logged, the effect left in the scene), a missing effect (logged, nothing placed). On the
+// bone the effect's world matrix is numpy's product of its offset and the bone's world matrix
+// (tests/fixtures/world/effect_offset_reference.py); the record's offset also turns it.
+TEST_F(AsyncCreationScriptTest, EffectsArePlacedByParamsAndByRecordsAlike) {
+    loader.Start(nullptr);
+    SetEnvEffectPlacer(&PlaceEnvEffectRecord);
+    ASSERT_TRUE(
+        Run("world.set_active_scene(scene)\nskin = world.model('skin_body.gim', None)\nskin.name = 'skin'\n"
+            "scene.add_object(skin)\nfoot = flat(skin.get_bone_matrix('foot', world.SPACE_TYPE_WORLD))\n"));
+    Model* skin = ModelNamed("skin");
+    ASSERT_NE(skin, nullptr);
+    const struct {
+        const char* name;
+        const char* file;
+        const char* params;
+        EffectPlacement record;
+        const char* logged;
+        // 0 in the scene, 1 on the toe socket, 2 on the foot bone, -1 nothing placed.
+        int place;
+    } cases[] = {
+        {"socket",
+         "fx/script.sfx",
+         "{'caster_model': 'skin', 'common_socket': 'toe'}",
+         {.attach = true, .model = "skin", .socket = "toe"},
+         nullptr,
+         1},
+        {"bone",
+         "fx/script.sfx",
+         "{'caster_model': 'skin', 'common_bone': 'foot', 'position': math3d.vector(0.5, 0.25, -1)}",
+         {.position = Vector3(0.5f, 0.25f, -1.0f),
+          .rotation = Vector3(0.3f, -0.6f, 1.1f),
+          .attach = true,
+          .model = "skin",
+          .bone = "foot"},
+         nullptr,
+         2},
+        {"no socket",
+         "fx/script.sfx",
+         "{'caster_model': 'skin', 'common_socket': 'wing'}",
+         {.attach = true, .model = "skin", .socket = "wing"},
+         "ERROR: no socket named wing with model skin_body.gim",
+         0},
+        {"no bone",
+         "fx/script.sfx",
+         "{'caster_model': 'skin', 'common_bone': 'wing'}",
+         {.attach = true, .model = "skin", .bone = "wing"},
+         "ERROR: no bone named wing with model skin_body.gim",
+         0},
+        {"no effect",
+         "fx/none.sfx",
+         "{'caster_model': 'skin', 'common_socket': 'toe'}",
+         {.attach = true, .model = "skin", .socket = "toe"},
+         "[ERROR]: Create sfx fx/none.sfx Failed!!",
+         -1},
+    };
+    const int toe = skin->FindSocket("toe");
+    auto expectPlaced = [&](SfxBase* effect, int place, const Vector3& rotation, const Vector3& position,
+                            const std::string& label) {
+        if (place < 0) {
+            EXPECT_EQ(effect, nullptr) << label;
+            return;
+        }
+        ASSERT_NE(effect, nullptr) << label;
+        ISpaceNode* node = effect->GetSpaceNode();
+        ASSERT_NE(node, nullptr) << label;
+        if (place == 0) {
+            EXPECT_NE(node->GetParent(), skin->GetSpaceNode()) << label;
+            return;
+        }
+        EXPECT_EQ(node->GetParent(), skin->GetSpaceNode()) << label;
+        if (place == 1) {
+            uint16_t socket = 0xFFFF;
+            node->GetBindInfo(&socket, nullptr, nullptr, nullptr);
+            EXPECT_EQ(socket, toe) << label;
+            return;
+        }
+        std::string foot = python::testing::Eval("' '.join('%.9g' % v for v in foot)");
+        char offset[128];
+        std::snprintf(offset, sizeof(offset), " %.9g %.9g %.9g %.9g %.9g %.9g", position.x, position.y, position.z,
+                      rotation.x, rotation.y, rotation.z);
+        std::istringstream expected(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                                 ZUBO_EFFECT_OFFSET_REFERENCE + " " +
+                                                                 foot.substr(1, foot.size() - 2) + offset));
+        const Matrix& world = node->GetWorldMatrix();
+        for (int i = 0; i < 16; ++i) {
+            float value = 0.0f;
+            ASSERT_TRUE(expected >> value) << label;
+            EXPECT_NEAR(world.m[i / 4][i % 4], value, 1e-4f) << label << " " << i;
+        }
+    };
+    for (const auto& c : cases) {
+        own->log.Clear();
+        ASSERT_TRUE(Run(std::string("heard = []\nkept = []\nworld.create_sfx_async('") + c.file + "', hear, '" +
+                        c.name + "', 2, " + c.params + ")\n"));
+        PassUntilHeard(1);
+        SfxBase* made = SfxOfScript(PyList_GetItem(PyDict_GetItemString(Globals(), "kept"), 0));
+        expectPlaced(made, c.place, Vector3(), c.record.position, std::string("params ") + c.name);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(own->log.Contains(c.logged)) << c.name;
+
+        own->log.Clear();
+        WeatherParticleEffectUniqueModel weather(c.name);
+        weather.SetEffectRecord(c.file, c.record);
+        EXPECT_EQ(weather.GetEffectObject(), nullptr) << "placed once enabled";
+        weather.Enable(true);
+        EXPECT_EQ(weather.IsEffectObjectPlaced(), c.place >= 0) << c.name;
+        expectPlaced(weather.GetEffectObject(), c.place, c.record.rotation, c.record.position,
+                     std::string("record ") + c.name);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(own->log.Contains(c.logged)) << c.name;
+    }
+    SetEnvEffectPlacer(nullptr);
     ASSERT_TRUE(Run("world.set_active_scene(None)\n"));
 }
 

@@ -1,11 +1,10 @@
-#include "engine/world/python/space_object_creation_task.h"
+#include "engine/world/model_objects/space_object_creation_task.h"
 
-#include <Python.h>
+#include <cstring>
+#include <strings.h>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
-#include "engine/world/python/py_model.h"
-#include "engine/world/python/py_sfx.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/sfx_base.h"
 #include "engine/world/effects/sfx_factory.h"
@@ -15,6 +14,7 @@
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/space_node.h"
+#include "engine/world/space/world_services.h"
 
 namespace zubo::world {
 
@@ -24,10 +24,27 @@ void SpaceObjectCreationTask::Init(const char* resourceName, int32_t loaderPrior
     resourceType = type;
 }
 
+uint32_t SpaceObjectCreationTask::ResourceTypeOfPath(const char* path) {
+    if (path == nullptr || std::strchr(path, ':') != nullptr)
+        return 0;
+    const char* extension = std::strrchr(path, '.');
+    return extension != nullptr && strcasecmp(extension, ".sfx") == 0 ? kEffectResource : kModelResource;
+}
+
+int32_t SpaceObjectCreationTask::GetProgress() { return TraceProgress(progress.load(std::memory_order_acquire)); }
+
 void SpaceObjectCreationTask::Start() {
     auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
     if (loader == nullptr)
+        loader = GetWorldServices().asyncLoader;
+    if (loader == nullptr) {
+        // Nothing would ever run it: its waiting event must not wait for good.
+        SetState(kFailed);
+        progress.store(-1, std::memory_order_release);
+        Finish();
         return;
+    }
+    LogStart();
     AddRef();
     loader->Submit(this, priority);
 }
@@ -44,6 +61,12 @@ ISpaceObject* SpaceObjectCreationTask::MakeModel() {
         if (node != nullptr && !node->AttachObject(model))
             node->Release();
     }
+    // The loader's reference is ours to give back; a count of one beside a made model means the model
+    // kept none, and freeing the data under it would leave it dangling: kept, with the line.
+    if (model != nullptr && data->GetState() == kLoaded && data->GetReferenceCount() == 1) {
+        common::LogMessage(0, "ModelCreationTask::Execute release Error!!!");
+        return model;
+    }
     data->Release();
     return model;
 }
@@ -55,49 +78,38 @@ ISpaceObject* SpaceObjectCreationTask::MakeEffect() {
     return effect;
 }
 
-int32_t SpaceObjectCreationTask::Load() {
-    if (!IsCancelled()) {
-        if (resourceType == 0) {
-            if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader))
-                resourceType = loader->GetResType(name.c_str());
-        }
-        if (resourceType == kModelResource)
-            result.store(MakeModel(), std::memory_order_release);
-        else if (resourceType == kEffectResource)
-            result.store(MakeEffect(), std::memory_order_release);
-        else
-            common::LogError("Invalid object loading %s", name.c_str());
+ISpaceObject* SpaceObjectCreationTask::Make() {
+    if (resourceType == 0) {
+        if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader))
+            resourceType = loader->GetResType(name.c_str());
     }
-    const bool made = result.load(std::memory_order_acquire) != nullptr;
+    if (resourceType == kModelResource)
+        return MakeModel();
+    if (resourceType == kEffectResource)
+        return MakeEffect();
+    common::LogError("Invalid object loading %s", name.c_str());
+    return nullptr;
+}
+
+int32_t SpaceObjectCreationTask::Load() {
+    if (!IsCancelled())
+        result.store(Make(), std::memory_order_release);
+    const bool made = result.load(std::memory_order_acquire) != nullptr || (!IsCancelled() && SucceededWithoutObject());
+    SetState(made ? kLoaded : kFailed);
     progress.store(made || IsCancelled() ? 0 : -1, std::memory_order_release);
     Finish();
     return made ? 0 : -1;
 }
 
-PyObject* SpaceObjectCreationTask::GetScriptResult() {
-    ISpaceObject* object = GetResult();
-    PyObject* wrapped = nullptr;
-    if (auto* model = dynamic_cast<Model*>(object)) {
-        model->SetScriptCreated(true);
-        wrapped = WrapModel(*model);
-    } else if (auto* effect = dynamic_cast<SfxBase*>(object)) {
-        effect->SetScriptCreated(true);
-        wrapped = WrapSfx(*effect);
-    } else {
-        Py_INCREF(Py_None);
-        return Py_None;
-    }
-    ClearResult();
-    return wrapped;
-}
-
-SpaceObjectCreationTask::~SpaceObjectCreationTask() {
-    if (ISpaceObject* object = result.exchange(nullptr)) {
+void SpaceObjectCreationTask::DropResult() {
+    if (ISpaceObject* object = TakeResult()) {
         if (ISpaceNode* node = object->GetSpaceNode())
             node->Release();
         else
             object->Release();
     }
 }
+
+SpaceObjectCreationTask::~SpaceObjectCreationTask() { DropResult(); }
 
 }  // namespace zubo::world
