@@ -101,9 +101,14 @@ bool BonePaletteManager::KnowsMesh(IAnimSkinnedMesh& mesh) {
 }
 
 const std::vector<uint8_t>* BonePaletteManager::GetPaletteBones(uint32_t id) {
+    // Another thread may pack into the same palette meanwhile: the caller reads its own copy.
+    thread_local std::vector<uint8_t> copy;
     std::lock_guard<std::mutex> guard(lock);
     const auto found = answered.find(id);
-    return found != answered.end() ? &found->second : nullptr;
+    if (found == answered.end())
+        return nullptr;
+    copy = found->second;
+    return &copy;
 }
 
 size_t BonePaletteManager::GetPackCount(const void* key) {

@@ -51,6 +51,7 @@ public:
     uint32_t AddSegment(const void* key, IBonePaletteSegment& segment, uint32_t& slotCount) override;
     void RemoveSegments(IAnimSkinnedMesh& mesh) override;
     bool KnowsMesh(IAnimSkinnedMesh& mesh) override;
+    // The calling thread's copy, valid until its next call.
     const std::vector<uint8_t>* GetPaletteBones(uint32_t id) override;
 
     // The packs of a skeleton's set; 0 for a skeleton none of whose sub-meshes is held.
@@ -67,7 +68,7 @@ private:
     // A palette id is the set's number (from 1) in the high half and the pack (from 1) in the low.
     std::vector<BonePackSet*> numbered;
     std::map<IAnimSkinnedMesh*, std::vector<Held>> held;
-    // The bones each id answered last; a node stays where it is while the map grows.
+    // The bones each id answered last.
     std::map<uint32_t, std::vector<uint8_t>> answered;
 };
 
