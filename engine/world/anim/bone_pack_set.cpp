@@ -54,7 +54,8 @@ bool BonePackSet::AddSegmentBones(std::span<const BonePackSubMesh> subMeshes) {
     for (const BonePackSubMesh& subMesh : subMeshes) {
         auto found = assignments.find(subMesh.key);
         if (found != assignments.end()) {
-            Rewrite(subMesh, packs[found->second.pack]);
+            // Its indices and palette live in the mesh data the first model wrote them into; another model's
+            // renderer may be reading them now, so they are not written again.
             ++found->second.references;
             continue;
         }
