@@ -54,7 +54,8 @@ bool BonePackSet::AddSegmentBones(std::span<const BonePackSubMesh> subMeshes) {
     for (const BonePackSubMesh& subMesh : subMeshes) {
         auto found = assignments.find(subMesh.key);
         if (found != assignments.end()) {
-            Rewrite(subMesh, packs[found->second.pack]);
+            // Its indices and palette live in the mesh data the first model wrote them into; another model's
+            // renderer may be reading them now, so they are not written again.
             ++found->second.references;
             continue;
         }
@@ -103,6 +104,17 @@ const uint8_t* BonePackSet::GetPack(const void* key, uint32_t& count) {
     const Pack& pack = packs[found->second.pack];
     count = static_cast<uint32_t>(pack.bones.size());
     return pack.bones.data();
+}
+
+bool BonePackSet::CopyPack(const void* key, uint32_t& pack, std::vector<uint8_t>& bones) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = assignments.find(key);
+    if (found == assignments.end()) {
+        return false;
+    }
+    pack = found->second.pack;
+    bones = packs[pack].bones;
+    return true;
 }
 
 size_t BonePackSet::GetPackCount() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <numeric>
 #include <thread>
@@ -124,6 +125,33 @@ TEST(BonePackSet, ReleasesCountAndTheLastOneRestartsThePacks) {
     EXPECT_EQ(set.GetPackCount(), 1u);
     EXPECT_EQ(high.packed[0], 0);
     common::SetEngineLog(nullptr);
+}
+
+// A second model of the same mesh data joins the pack while the first one's renderer reads the indices and
+// the palette in that data: nothing is written under it.
+TEST(BonePackSetThreads, ASecondModelOfTheMeshLeavesTheDataItsRendererReads) {
+    BonePackSet set;
+    SubMesh mesh(Key(0x42), Range(0, 30));
+    const BonePackSubMesh record = mesh.Record();
+    set.AddSegmentBones({&record, 1});
+    const std::vector<uint8_t> packed = mesh.packed;
+    const std::vector<uint8_t> palette = mesh.palette;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int round = 0; round < 200; ++round) {
+            set.AddSegmentBones({&record, 1});
+            set.ReleaseSegmentBones({&record, 1});
+        }
+        done = true;
+    });
+    size_t reads = 0;
+    while (!done || reads == 0) {
+        EXPECT_EQ(mesh.packed, packed);
+        EXPECT_EQ(mesh.palette, palette);
+        ++reads;
+    }
+    loader.join();
+    EXPECT_EQ(PackSize(set, mesh.key), palette.size());
 }
 
 TEST(BonePackSetThreads, LoadersAndTheMainThreadShareTheSet) {
