@@ -262,7 +262,7 @@ bool ModelFx::ApplyCurveLooks(float u) {
 }
 
 void ModelFx::StepSpriteTexture(float u) {
-    render::ITexture* texture = shader != nullptr ? model->GetAnimatedTexture(*shader) : nullptr;
+    render::ITexture* texture = shader != nullptr ? model->GetAnimatedTexture(shaderVariables) : nullptr;
     if (texture == nullptr || texture->GetTextureType() != render::kTextureTypeSprite)
         return;
     const float length = texture->GetDuration();

@@ -11,6 +11,7 @@
 #include "engine/world/space/space_node.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/sfx/model_fx_data.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 
 namespace zubo::world {
 namespace {
@@ -142,10 +143,13 @@ public:
                 material != nullptr ? material->FindTexTransController() : nullptr)
             transforms->Restart();
     }
-    render::ITexture* GetAnimatedTexture(const EffectComponent&) override {
+    render::ITexture* GetAnimatedTexture(SfxMtlVariables& shader) override {
         render::IMaterial* material = model != nullptr ? model->GetFirstMaterial() : nullptr;
         if (material == nullptr || material->GetTechnique() == nullptr)
             return nullptr;
+        render::ITexture* running = nullptr;
+        if (shader.GetTexture(kFirstTexture, running) && running != nullptr)
+            return running;
         return material->GetTexture(common::HashString(kFirstTexture));
     }
     void SetFirstMaterialMatrix(const char* name, const float* values) override {

@@ -67,9 +67,10 @@ public:
     virtual void SetChannelVector(int32_t channel, const char* name, const float* values) = 0;
     virtual void RebuildMaterials() = 0;
     virtual void ResetTextureTransforms() = 0;
-    // The first material's animated sprite texture (the shader component's "Tex0" override first) when
-    // the material has a shader effect bound; null otherwise. Its 16-float parameter.
-    virtual render::ITexture* GetAnimatedTexture(const EffectComponent& shader) = 0;
+    // The first material's animated sprite texture (the running shader variables' "Tex0" first, as the
+    // effect may switch it) when the material has a shader effect bound; null otherwise. Its 16-float
+    // parameter.
+    virtual render::ITexture* GetAnimatedTexture(SfxMtlVariables& shader) = 0;
     virtual void SetFirstMaterialMatrix(const char* name, const float* values) = 0;
 
     // The effect's running shader variables: bound to the material set (its textures and alpha curve),

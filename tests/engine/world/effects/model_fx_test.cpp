@@ -82,7 +82,7 @@ public:
     }
     void RebuildMaterials() override {}
     void ResetTextureTransforms() override { ++textureResets; }
-    render::ITexture* GetAnimatedTexture(const EffectComponent&) override { return sheet; }
+    render::ITexture* GetAnimatedTexture(SfxMtlVariables&) override { return sheet; }
     void SetFirstMaterialMatrix(const char* name, const float* values) override {
         vectors[name].assign(values, values + 16);
     }

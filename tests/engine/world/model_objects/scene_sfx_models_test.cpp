@@ -30,6 +30,8 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/sfx/effect_component.h"
 #include "engine/world/sfx/model_fx_data.h"
+#include "engine/world/sfx/sfx_material_params.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
@@ -367,6 +369,170 @@ TEST_F(SceneSfxModelsTest, AModelEffectsShaderComponentDrivesItsMaterialControll
     }
     parent->Release();
     parent = nullptr;
+}
+
+// The animated texture comes from the effect's running variables before the model's own "Tex0": a
+// description that names another sheet is the one stepped; without one, or without a technique bound,
+// the model's answer.
+TEST_F(SceneSfxModelsTest, TheAnimatedTextureIsTheRunningVariablesSheetFirst) {
+    constexpr const char* kComponent = R"(<Model><ShaderComponent><Uniforms><Variables>
+  <Var Type="String" Name="Tex0" Value="fx/tex/switched.dds"/></Variables></Uniforms></ShaderComponent></Model>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(kComponent, std::strlen(kComponent)));
+    EffectComponent switched;
+    ASSERT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", switched));
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    auto* first = static_cast<render::material_test::RecordingMaterial*>(made->GetFirstMaterial());
+    first->SetTextureFile(common::HashString("Tex0"), "fx/tex/own.dds", "Tex0");
+    SfxMtlVariables running;
+    running.Assign(switched);
+    SfxMtlVariables plain;
+    plain.Assign(EffectComponent{});
+
+    EXPECT_EQ(model->GetAnimatedTexture(running), nullptr) << "no technique bound";
+    render::material_test::RecordingTechnique technique("fx");
+    first->SetTechnique(&technique, 0);
+    render::ITexture* texture = model->GetAnimatedTexture(running);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "fx/tex/switched.dds");
+    texture = model->GetAnimatedTexture(plain);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "fx/tex/own.dds");
+    first->SetTechnique(nullptr, 0);
+    model->Release();
+}
+
+// One description over the three targets of the uniform rules, read back from what each target holds:
+// the model's material set (controller 2 of its group, material rules: no vectors), a post-process
+// stage's material (every uniform) and a model's pass variables (by id, only what its table has).
+TEST_F(SceneSfxModelsTest, OneDescriptionOverEveryTargetOfTheUniformRules) {
+    constexpr const char* kComponent = R"(<Model><ShaderComponent><Uniforms><Variables>
+  <Var Type="ColorKeyFrame" Name="Tint" Value="RedToBlue"/><Var Type="FloatKeyFrame" Name="Glow" Value="Ramp"/>
+  <Var Type="BoolKeyFrame" Name="Blink" Value="Blink"/><Var Type="Vector" Name="Offset" Value="1,2,3"/>
+  <Var Type="String" Name="Tex0" Value="fx/tex/sheet.dds"/></Variables>
+  <RedToBlue><Key Time="0" Value="255,255,0,0"/><Key Time="1" Value="255,0,0,255"/></RedToBlue>
+  <Ramp><Key Time="0" Value="0"/><Key Time="1" Value="10"/></Ramp>
+  <Blink><Key Time="0" Value="false"/><Key Time="0.5" Value="true"/></Blink>
+</Uniforms></ShaderComponent></Model>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(kComponent, std::strlen(kComponent)));
+    EffectComponent component;
+    ASSERT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", component));
+    SfxMtlVariables variables;
+    variables.Assign(component);
+    constexpr float kTime = 0.75f;
+    const auto floats = [](const char* tag, const float* values, size_t count) {
+        std::string text = tag;
+        for (size_t i = 0; i < count; ++i) {
+            char value[16];
+            std::snprintf(value, sizeof value, " %.3f", values[i]);
+            text += value;
+        }
+        return text;
+    };
+
+    // The model's material set.
+    ISfxModel* model = models.CreateModel(data);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AttachTo(*parent));
+    Model* made = ChildModel();
+    ASSERT_NE(made, nullptr);
+    render::IMaterialGroup* materials = made->GetMeshRenderer().GetMaterialGroup();
+    ASSERT_NE(materials, nullptr);
+    for (uint32_t i = 0; i < materials->GetMaterialCount(); ++i)
+        static_cast<render::material_test::RecordingMaterial*>(materials->GetMaterial(i))
+            ->vars[common::HashString("Tint")]
+            .type = render::IMaterial::kVarVector4;
+    model->BindShaderComponent(variables);
+    model->ApplyShaderComponent(variables, kTime, 1.0f);
+    render::IMaterialController* controller = materials->GetController(2);
+    ASSERT_NE(controller, nullptr);
+    const auto readSet = [&](const char* name) -> std::string {
+        auto* param =
+            static_cast<render::material_test::RecordingShaderParam*>(controller->GetParam(common::HashString(name)));
+        if (param == nullptr)
+            return "-";
+        if (param->texture != nullptr)
+            return std::string("t ") + param->texture->GetName();
+        return floats("", param->values.data(), param->values.size()).substr(1);
+    };
+
+    // A post-process stage's material.
+    render::material_test::RecordingMaterial& stageMaterial = published.renderer.NewMaterial("stage");
+    stageMaterial.vars[common::HashString("Tint")].type = render::IMaterial::kVarVector4;
+    SfxMaterialParams stage(stageMaterial);
+    variables.BindTextures(stage);
+    variables.ApplyTo(kTime, stage);
+    const auto readStage = [&](const char* name) -> std::string {
+        std::string last = "-";
+        const std::string suffix = std::string(" ") + name;
+        for (const std::string& call : published.CallsOf("stage")) {
+            if (call.size() > suffix.size() && call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0)
+                last = call.substr(0, call.size() - suffix.size());
+        }
+        const size_t space = last.find(' ');
+        if (space == std::string::npos)
+            return last;
+        const std::string verb = last.substr(0, space);
+        std::string rest = last.substr(last.find(' ', space + 1) + 1);  // past the id
+        if (verb == "SetTexture")
+            return "t " + rest;
+        if (verb == "SetVarBool" || verb == "SetVarFloat")
+            return floats("", std::vector<float>{std::stof(rest)}.data(), 1).substr(1);
+        std::vector<float> values;
+        for (size_t at = 0, comma; (comma = rest.find(',', at)) != std::string::npos; at = comma + 1)
+            values.push_back(std::stof(rest.substr(at, comma - at)));
+        return floats("", values.data(), values.size()).substr(1);
+    };
+
+    // A model's pass variables, whose table lacks the bool.
+    render::ParamTable* table = render::ParamTable::Create();
+    table->AddParam("Tint", 0, render::kParamFloat4, 1);
+    table->AddParam("Glow", 0, render::kParamFloat, 1);
+    table->AddParam("Offset", 0, render::kParamFloat3, 1);
+    ModelExtTechnique pass(*table);
+    variables.BindTextures(pass);
+    variables.ApplyTo(kTime, pass);
+    const auto readPass = [&](const char* name) -> std::string {
+        const uint32_t id = common::HashString(name);
+        float values[4] = {};
+        bool on = false;
+        if (table->GetVector4(id, values))
+            return floats("", values, 4).substr(1);
+        if (table->GetVector3(id, values))
+            return floats("", values, 3).substr(1);
+        if (table->GetFloat(id, values[0]))
+            return floats("", values, 1).substr(1);
+        if (table->GetBool(id, on))
+            return on ? "1.000" : "0.000";
+        return "-";
+    };
+
+    // The colour at 0.75 is 0.25 red, 0.75 blue on the 0..255 scale of its keys, each channel cut to a byte.
+    const std::string tint = floats("", std::vector<float>{63.0f / 255.0f, 0.0f, 191.0f / 255.0f, 1.0f}.data(), 4);
+    struct Row {
+        const char* name;
+        std::string set, stage, pass;
+    };
+    const Row rows[] = {
+        {"Tint", tint.substr(1), tint.substr(1), tint.substr(1)},
+        {"Glow", "7.500", "7.500", "7.500"},
+        {"Blink", "1.000", "1.000", "-"},
+        {"Offset", "-", "1.000 2.000 3.000", "1.000 2.000 3.000"},
+        {"Tex0", "t fx/tex/sheet.dds", "t fx/tex/sheet.dds", "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(readSet(row.name), row.set) << "the model's material set";
+        EXPECT_EQ(readStage(row.name), row.stage) << "the post-process stage";
+        EXPECT_EQ(readPass(row.name), row.pass) << "the model's pass variables";
+    }
+    model->ReleaseShaderComponent(variables);
+    model->Release();
 }
 
 // The effect's audio tag, its description's transparent mode on channel 2, and its restarts and loops
