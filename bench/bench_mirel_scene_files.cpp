@@ -53,8 +53,8 @@ std::string sceneText(bool audio) {
 struct SceneFile {
     SceneFile(bool audio, int entries)
         : text(sceneText(audio)),
-          folder((std::filesystem::temp_directory_path() /
-                  ("zubo-bench-scene-" + std::to_string(getpid()) + (audio ? "-audio-" : "-") + std::to_string(entries)))
+          folder((std::filesystem::temp_directory_path() / ("zubo-bench-scene-" + std::to_string(getpid()) +
+                                                            (audio ? "-audio-" : "-") + std::to_string(entries)))
                      .string()),
           path(folder + "/scene.json") {
         std::filesystem::create_directories(folder);
@@ -97,9 +97,7 @@ void BM_ReadSceneOf5000Objects(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
 }
-BENCHMARK(BM_ReadSceneOf5000Objects)
-    ->ArgsProduct({{0, 1}, {0, 25, 150}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSceneOf5000Objects)->ArgsProduct({{0, 1}, {0, 25, 150}})->Unit(benchmark::kMillisecond);
 
 void BM_RapidJsonParseAlone(benchmark::State& state) {
     const SceneFile& file = scene(state.range(0) != 0, 0);

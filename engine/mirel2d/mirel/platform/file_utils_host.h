@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -39,9 +40,12 @@ private:
     struct FolderListing {
         dev_t device = 0;
         ino_t inode = 0;
-        timespec modified {};
+        timespec modified{};
         bool trusted = false;
         std::unordered_map<std::string, std::string> byLoweredName;
+        // Names as spelled; a link among them is asked of the disk, which follows it.
+        std::unordered_set<std::string> names;
+        std::unordered_set<std::string> links;
     };
     const FolderListing* listingOf(const std::string& folder);
     std::string findIgnoringCase(const std::string& path);
