@@ -1,3 +1,4 @@
+#include "engine/client/log_window_view.h"
 #include "engine/client/client2.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "engine/game/game_paths.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_mgr.h"
+#include "engine/log/console_command.h"
 #include "engine/log/log_cache.h"
 #include "engine/python/i_python.h"
 #include "engine/render/interface/i_renderer.h"
@@ -228,6 +230,8 @@ bool Client2::Init() {
     }
     InstallLogModule();
     common::ILog* log = common::GetEngineLog();
+    // Whoever attaches the log window (this setting or the scripts' set_log_window) gets it drawn.
+    InstallLogWindowView();
     if (common::IsInstalledLogNotCache() && options.showLogWindow.value) {
         log->AddOutput(log->GetOutput(kWindowOutput));
     }
@@ -301,6 +305,12 @@ void Client2::InitGame(toolkit::WindowSize size) {
     params.onModeCheck = &Client2::OnModeCheck;
     params.onSizeChanged = &Client2::OnSizeChanged;
     game->Init(params);
+    // Lines typed into the log window or sent by a log viewer reach the game's console-command entry.
+    common::SetConsoleCommandHandler([](const common::SharedString& command) {
+        if (Client2* client = Current(); client != nullptr && client->game != nullptr) {
+            client->game->OnConsoleCommand(command);
+        }
+    });
 
     render::RenderMode mode = game->GetRenderMode();
     mode.width = size.width;
@@ -360,6 +370,8 @@ void Client2::Tick() {
 
 void Client2::Shutdown() {
     PreShutdown();
+    // The X server keeps a changed mode after the program: every way out puts the desktop's back.
+    RestoreDisplayMode();
     if (window == nullptr) {
         return;
     }
@@ -394,11 +406,22 @@ void Client2::OnSizeChanged(int32_t width, int32_t height, bool fullScreen) {
 
 void Client2::CrashCallback(CrashFileList& files) {
     Client2* client = Current();
-    if (client == nullptr || client->crashFiles == nullptr) {
+    if (client == nullptr) {
         return;
     }
-    auto* python = static_cast<python::IPython*>(client->registry.GetInterface(python::kPythonInterfaceName));
-    client::CollectCrashFiles(*client->crashFiles, python, files);
+    if (client->crashFiles != nullptr) {
+        auto* python = static_cast<python::IPython*>(client->registry.GetInterface(python::kPythonInterfaceName));
+        client::CollectCrashFiles(*client->crashFiles, python, files);
+    }
+    // The crash path's last step: the process ends next, and the X server would keep the game's mode.
+    client->RestoreDisplayMode();
+}
+
+void Client2::RestoreDisplayMode() {
+    if (fullScreen) {
+        displaySettings.Restore();
+        fullScreen = false;
+    }
 }
 
 void Client2::UpdateDisplayMode() { displaySettings.ReadCurrent(&display); }

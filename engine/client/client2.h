@@ -190,6 +190,8 @@ public:
     bool SetWindowSize(int32_t width, int32_t height, bool centre) override;
     void UpdateDisplayMode() override;
     bool SetFullScreen(int32_t width, int32_t height, bool enable) override;
+    // The desktop's display mode back when full screen changed it.
+    void RestoreDisplayMode();
     bool Init() override;
     void PreShutdown() override {}
 

@@ -7,6 +7,7 @@ using utils::ZuboConfigItem;
 
 constexpr const char* kNoDoc = utils::kUndocumentedOption;
 
+ZuboConfigItem<bool> g_copyXml("client", "CopyXml", false, kNoDoc);
 ZuboConfigItem<bool> g_enableLogFile("client", "EnableLogFile", true, kNoDoc);
 ZuboConfigItem<bool> g_enableMaxSize("client", "EnableMaxSize", false, kNoDoc);
 ZuboConfigItem<bool> g_enableResize("client", "EnableResize", false, kNoDoc);
@@ -21,9 +22,12 @@ ZuboConfigItem<int> g_windowClientMinHeight("client", "WindowClientMinHeight", 5
 ZuboConfigItem<float> g_windowClientMinRatio("client", "WindowClientMinRatio", 1.2f, "指定windows下窗口最小长宽比");
 ZuboConfigItem<int> g_windowClientWidth("client", "WindowClientWidth", 800, "指定windows下窗口宽度");
 ZuboConfigItem<int> g_windowLimitCount("client", "WindowLimitcount", -1, kNoDoc);
+ZuboConfigItem<std::string> g_world("client", "World", "3d", kNoDoc);
+ZuboConfigItem<std::string> g_logDeviceSyncSpan("log", "DeviceSyncSpan", "1000", kNoDoc);
 ZuboConfigItem<std::string> g_logFileName("log", "FileName", "", kNoDoc);
 ZuboConfigItem<int> g_logLevel("log", "Level", 0, kNoDoc);
 ZuboConfigItem<std::string> g_logOldFileName("log", "OldFileName", "", kNoDoc);
+ZuboConfigItem<std::string> g_logPort("log", "Port", "", kNoDoc);
 ZuboConfigItem<std::string> g_crashReportAppKey("crashreport", "AppKey", "5a1f09c2b7e4d3a8f60b9c1e2d7a4f53",
                                                 "崩溃上报服务的应用标识");
 ZuboConfigItem<std::string> g_crashReportUploadUrl("crashreport", "UploadUrl", "", "崩溃上报的上传地址");

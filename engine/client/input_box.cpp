@@ -49,14 +49,17 @@ struct OpenRequest {
     winapi::HWND parent;
     std::string initialText;
     uint8_t flag;
+    std::string hint;
 };
 
 void RunDialog(const OpenRequest& request) {
     const std::string ansi = Convert(foundation::kEncodingUtf8, foundation::kEncodingGbk, request.initialText,
                                      2 * request.initialText.size() + 1);
     SetText(ansi);
+    const std::string hint =
+        Convert(foundation::kEncodingUtf8, foundation::kEncodingGbk, request.hint, 2 * request.hint.size() + 1);
     std::string typed;
-    if (winapi::TextInputBoxA(request.parent, ansi.c_str(), &typed) == winapi::IDOK) {
+    if (winapi::TextInputBoxA(request.parent, ansi.c_str(), &typed, hint.c_str()) == winapi::IDOK) {
         SetText(Convert(foundation::kEncodingGbk, foundation::kEncodingUtf8, typed, 2 * (typed.size() + 1) - 1));
         winapi::PostMessageA(request.parent, InputBox::kFinishedMessage, 1, 0);
     } else {
@@ -77,11 +80,11 @@ bool InputBox::SetParent(winapi::HWND window) {
     return parent != nullptr;
 }
 
-void InputBox::Open(const char* initialText, uint8_t flag) {
+void InputBox::Open(const char* initialText, uint8_t flag, const char* hint) {
     if (parent == nullptr) {
         return;
     }
-    OpenRequest request{parent, initialText != nullptr ? initialText : "", flag};
+    OpenRequest request{parent, initialText != nullptr ? initialText : "", flag, hint != nullptr ? hint : ""};
     std::lock_guard<std::mutex> guard(mutex);
     dialogs.Start([request] { RunDialog(request); });
 }

@@ -27,8 +27,9 @@ public:
     // Replaces any parent; whether the handle is not null.
     bool SetParent(winapi::HWND window);
     winapi::HWND Parent() const { return parent; }
-    // Nothing without a parent. The initial text is UTF-8; the flag is carried and not used.
-    void Open(const char* initialText, uint8_t flag);
+    // Nothing without a parent. The texts are UTF-8, the hint shown as the line's prompt; the flag is
+    // carried and not used.
+    void Open(const char* initialText, uint8_t flag, const char* hint = nullptr);
     // The parent window is going: cancels the dialogs still showing, waits for their threads (none
     // posts to it afterwards) and forgets it.
     void CloseAll();

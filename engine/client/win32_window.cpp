@@ -649,13 +649,18 @@ bool Win32Window::PickImage(int32_t pickMode, const char* filterDescription, con
 }
 
 bool Win32Window::OpenInputBox(const char* text, int32_t maxLength, int32_t mode,
-                               std::shared_ptr<InputFinishCallback> callback) {
+                               std::shared_ptr<InputFinishCallback> callback, bool isHint) {
     InputBox& box = InputBox::Instance();
     if (box.Parent() == nullptr && !box.SetParent(window)) {
         return false;
     }
     inputCallback = std::move(callback);
-    box.Open(text != nullptr ? text : "", 0);
+    const char* given = text != nullptr ? text : "";
+    if (isHint) {
+        box.Open("", 0, given);
+    } else {
+        box.Open(given, 0);
+    }
     return true;
 }
 

@@ -91,7 +91,9 @@ public:
                    int32_t cropAspectY, uint32_t cropSaveMode, const char* cropSaveName, int32_t cropSaveWidth,
                    int32_t cropSaveHeight, std::shared_ptr<PickImageCallback> callback);
     // The text is UTF-8; the other parameters have no use on this platform.
-    bool OpenInputBox(const char* text, int32_t maxLength, int32_t mode, std::shared_ptr<InputFinishCallback> callback);
+    // The text is the line's hint (its prompt, the line starting empty) or its initial text.
+    bool OpenInputBox(const char* text, int32_t maxLength, int32_t mode, std::shared_ptr<InputFinishCallback> callback,
+                      bool isHint = false);
 
     // The desktop has no device volume state to report: the switch is only kept.
     void SetVolumeStateReporting(bool report) { volumeStateReporting = report; }

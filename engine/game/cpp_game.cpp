@@ -107,6 +107,10 @@ void CppGame::Init(const GameParams& params) {
     captureInterval = options.captureInterval.value;
     capturesWanted = options.captureCount.value;
     maxSoundCount = options.maxSoundCount.value;
+    windowAddStyle = options.windowAddStyle.value;
+    windowRemoveStyle = options.windowRemoveStyle.value;
+    resourceRoot = options.resourceRoot.value;
+    fileSystemOption = options.fileSystem.value;
     currentMode = requestedMode;
     currentMode.width = 0;
     currentMode.height = 0;

@@ -77,6 +77,11 @@ public:
     void SetDeviceCallback(render::IDeviceCallback* callback) { deviceCallback = callback; }
 
     int32_t GetMaxSoundCount() const { return maxSoundCount; }
+    // Copied at initialisation; the window's styles and the file systems take theirs elsewhere.
+    int32_t GetWindowAddStyle() const { return windowAddStyle; }
+    int32_t GetWindowRemoveStyle() const { return windowRemoveStyle; }
+    const std::string& GetResourceRoot() const { return resourceRoot; }
+    int32_t GetFileSystemOption() const { return fileSystemOption; }
 
 protected:
     // The script host's start; false fails start-up.
@@ -112,6 +117,10 @@ private:
     render::IDeviceCallback* deviceCallback = nullptr;
     utils::IPerfSystem* perfSystem = nullptr;
     int32_t maxSoundCount = 32;
+    int32_t windowAddStyle = 0;
+    int32_t windowRemoveStyle = 0;
+    std::string resourceRoot;
+    int32_t fileSystemOption = 0;
     int32_t logicFramesCounted = 0;
     int32_t renderFramesCounted = 0;
     int32_t lastRenderCount = 0;

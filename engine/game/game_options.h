@@ -28,6 +28,11 @@ struct GameOptions {
     utils::ZuboConfigItem<bool>& enableThreadedGpuRes;
     // profiling
     utils::ZuboConfigItem<int>& threadBlockingTime;
+    // client, copied by the game object and read by nothing else on this platform
+    utils::ZuboConfigItem<int>& fileSystem;
+    utils::ZuboConfigItem<std::string>& resourceRoot;
+    utils::ZuboConfigItem<int>& windowAddStyle;
+    utils::ZuboConfigItem<int>& windowRemoveStyle;
 };
 
 const GameOptions& GetGameOptions();

@@ -40,12 +40,33 @@ void LogWindow::Write(int32_t channel, const char* prefix, const char* line) {
 
 int32_t LogWindow::Open() {
     visible.store(true, std::memory_order_release);
+    TellShown(true);
     return 0;
 }
 
 int32_t LogWindow::Close() {
     visible.store(false, std::memory_order_release);
+    TellShown(false);
     return 0;
+}
+
+void LogWindow::SetShowHook(ShowHook hook, void* context) {
+    ScopedLock guard(&lock);
+    showHook = hook;
+    showContext = context;
+}
+
+void LogWindow::TellShown(bool shown) {
+    ShowHook hook = nullptr;
+    void* context = nullptr;
+    {
+        ScopedLock guard(&lock);
+        hook = showHook;
+        context = showContext;
+    }
+    if (hook != nullptr) {
+        hook(shown, context);
+    }
 }
 
 void LogWindow::SetTransferPoster(TransferPoster newPoster, void* context) {

@@ -27,6 +27,8 @@ public:
 
     // Asked to post one transfer to the window's thread when text starts waiting.
     using TransferPoster = void (*)(void* context);
+    // Told when the window is to show or hide; never waits for the window's thread.
+    using ShowHook = void (*)(bool shown, void* context);
 
     static LogWindow& Instance();
 
@@ -45,6 +47,7 @@ public:
     const char* GetPath() override { return nullptr; }
 
     void SetTransferPoster(TransferPoster poster, void* context);
+    void SetShowHook(ShowHook hook, void* context);
     // On the window's thread: moves the waiting text into the shown text, appending, or
     // when that would pass 65,536 characters keeping only the last 32,768.
     Transfer TransferPending();
@@ -67,16 +70,20 @@ public:
 
 private:
     void AppendText(const std::string& added);
+    void TellShown(bool shown);
     bool EntryAt(int32_t index, std::string* entry) const;
 
     std::atomic<bool> visible{false};
-    int32_t fontSize = kDefaultFontSize;
+    // Changed on the window's thread, read where the window is shown.
+    std::atomic<int32_t> fontSize{kDefaultFontSize};
     std::string text;
     // Guards pending, the poster and the filter against writers on other threads.
     CriticalSection lock;
     std::string pending;
     TransferPoster poster = nullptr;
     void* posterContext = nullptr;
+    ShowHook showHook = nullptr;
+    void* showContext = nullptr;
     bool filterOn = false;
     std::string filterText;
     std::deque<SharedString> history;

@@ -36,6 +36,9 @@ utils::ZuboConfigItem<int> g_ttfFontCacheHotFrames(
     kSection, "TtfFontCacheHotFrames", 200, "the frames a shared font texture stays hot; 0 or less skips their step");
 utils::ZuboConfigItem<float> g_ttfLetterCacheRatio(kSection, "TtfLetterCacheRatio", 0.2f,
                                                    "the share of a font atlas's letters that may stay idle");
+// The UI draws its clipping with scissors on this platform whatever this says.
+utils::ZuboConfigItem<bool> g_useScissorOverStencil(kSection, "UseScissorOverStencil", false,
+                                                    "the UI clips with scissor rectangles rather than the stencil");
 utils::ZuboConfigItem<float> g_fixedFrameStep(kSection, "FixedFrameStep", 0.0f,
                                               "above 0, the seconds each UI logic step advances its clock by, for "
                                               "tests; 0 follows the wall clock");

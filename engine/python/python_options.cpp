@@ -3,6 +3,9 @@
 namespace zubo::python {
 namespace {
 
+// Listed for the scripts' options listing; nothing on this platform reads them.
+utils::ZuboConfigItem<int> g_countFreq("python", "CountFreq", 0, utils::kUndocumentedOption);
+utils::ZuboConfigItem<int> g_deadLoopBoundTime("python", "DeadLoopBoundTime", 0, utils::kUndocumentedOption);
 utils::ZuboConfigItem<int> g_qnewFlag("python", "QnewFlag", 0, "new-division flag of the interpreter (-Qnew)");
 utils::ZuboConfigItem<bool> g_threadEnable(
     "python", "ThreadEnable", false,

@@ -8,6 +8,19 @@ using utils::ZuboConfigItem;
 constexpr const char* kNoDoc = utils::kUndocumentedOption;
 
 ZuboConfigItem<bool> g_enableRenderThread("render", "EnableRenderThread", false, kNoDoc);
+// Listed for the scripts' options listing; no effect cache reads it.
+ZuboConfigItem<bool> g_effectCacheEnable("render", "EffectCacheEnable", false, "");
+// The render module reads these keys from the configuration document itself, with the same defaults;
+// declared so that the scripts' listing holds them, the shared keys once for each declaring unit.
+ZuboConfigItem<int> g_effectCacheBehavior("render", "EffectCacheBehavior", 0, "");
+ZuboConfigItem<std::string> g_effectCachePath("render", "EffectCachePath", "_effect_cache", "");
+ZuboConfigItem<std::string> g_effectPreloadList("render", "EffectPreloadList", "", "");
+ZuboConfigItem<std::string> g_macroDefIni("render", "MacroDefIni", "", "");
+ZuboConfigItem<bool> g_useShaderCache("render", "UseShaderCache", false, "");
+ZuboConfigItem<bool> g_useShaderCacheListed("render", "UseShaderCache", false, kNoDoc);
+ZuboConfigItem<bool> g_enableRenderThreadListed("render", "EnableRenderThread", false, kNoDoc);
+ZuboConfigItem<bool> g_enableThreadedGpuResListed("render", "EnableThreadedGPURes", true, kNoDoc);
+ZuboConfigItem<int> g_multiSampleOfRenderer("render", "MultiSample", 0, "");
 ZuboConfigItem<bool> g_useD3D9("render", "UseD3D9", false, kNoDoc);
 ZuboConfigItem<bool> g_enableStereo("render", "EnableStereo", false, kNoDoc);
 ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);

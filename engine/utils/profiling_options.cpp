@@ -14,4 +14,16 @@ ZuboConfigItem<bool> memoryMonitorOption("profiling", "MemoryMonitor", false, kW
 ZuboConfigItem<int> memoryProfilerOption("profiling", "MemoryProfiler", 0, kHeightDoc);
 ZuboConfigItem<bool> objectMemoryOption("profiling", "ObjectMemory", false, kPlaceholderDoc);
 
+namespace {
+
+// Listed for the scripts' options listing; nothing on this platform reads them.
+ZuboConfigItem<int> g_debugPort("profiling", "DebugPort", 0, kPlaceholderDoc);
+ZuboConfigItem<bool> g_perfSystem("profiling", "PerfSystem", false, kPlaceholderDoc);
+ZuboConfigItem<int> g_timingOutput("profiling", "TimingOutput", 0, kPlaceholderDoc);
+ZuboConfigItem<int> g_vTuneStart("profiling", "VTuneStart", 0, kPlaceholderDoc);
+ZuboConfigItem<int> g_vTuneStop("profiling", "VTuneStop", 0, kPlaceholderDoc);
+ZuboConfigItem<bool> g_xPerfEvent("profiling", "XPerfEvent", false, kPlaceholderDoc);
+
+}  // namespace
+
 }  // namespace zubo::utils

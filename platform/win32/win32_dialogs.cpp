@@ -84,6 +84,32 @@ std::string WithoutLineEnd(std::string text) {
     return text;
 }
 
+std::string EscapeMarkup(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&apos;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // zenity's file filter: "Name | *.png *.jpg".
 std::string ZenityFilter(const DialogRequest& request) {
     std::string patterns = request.filterPattern;
@@ -105,6 +131,10 @@ DialogAnswer AskZenity(const DialogRequest& request) {
     } else {
         arguments.push_back("--entry");
         arguments.push_back("--entry-text=" + request.initialText);
+        if (!request.hint.empty()) {
+            // zenity reads its prompt as markup: the hint stays plain text.
+            arguments.push_back("--text=" + EscapeMarkup(request.hint));
+        }
     }
     std::string output;
     int exitCode = -1;
@@ -159,9 +189,12 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     return 1;
 }
 
-INT_PTR TextInputBoxA(HWND /*parent*/, const char* initialText, std::string* text) {
-    const DialogAnswer answer = Ask(
-        DialogRequest{DialogRequest::Kind::kTextInput, {}, {}, AnsiToUtf8(initialText != nullptr ? initialText : "")});
+INT_PTR TextInputBoxA(HWND /*parent*/, const char* initialText, std::string* text, const char* hint) {
+    const DialogAnswer answer = Ask(DialogRequest{DialogRequest::Kind::kTextInput,
+                                                  {},
+                                                  {},
+                                                  AnsiToUtf8(initialText != nullptr ? initialText : ""),
+                                                  AnsiToUtf8(hint != nullptr ? hint : "")});
     if (text != nullptr) {
         *text = answer.accepted ? Utf8ToAnsi(answer.text) : std::string();
     }

@@ -25,8 +25,9 @@ struct OPENFILENAMEA {
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 
 // The text-input box: an edit line with OK and Cancel over the top
-// of the parent. Texts in the ANSI code page. IDOK with the typed text, else IDCANCEL.
-INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text);
+// of the parent, and the hint above the line when there is one. Texts in the ANSI code page. IDOK
+// with the typed text, else IDCANCEL.
+INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text, const char* hint = nullptr);
 
 struct DialogRequest {
     enum class Kind { kOpenFile, kTextInput };
@@ -34,6 +35,7 @@ struct DialogRequest {
     std::string filterDescription;  // UTF-8; open-file only
     std::string filterPattern;
     std::string initialText;  // UTF-8; text input only
+    std::string hint;         // UTF-8; text input only, shown as the line's prompt
 };
 
 struct DialogAnswer {

@@ -2,13 +2,11 @@
 
 #include "platform/win32/win32_types.h"
 
-// Display modes of the primary display, over the modes SDL2 lists for it.
-//
-// The desktop's own mode is never switched: an X server keeps a changed resolution after a
-// program ends or crashes, where Windows puts the desktop back. A full-screen change that the
-// display offers is recorded as the mode in force instead, reported as the current mode until
-// it is restored; a full-screen window made in that mode gets it from SDL2 for as long as the
-// window is full screen, and SDL2 puts the desktop back when it goes.
+// Display modes of the primary display: the modes XRandR lists for the X screen's primary output
+// (else its first connected one), with the desktop's mode saved at the first change and put back by
+// a restore, by the program's exit, and by the client on every other way out. An X server keeps a
+// changed resolution after its program has gone, unlike Windows: whoever changes it must restore it.
+// Without RandR the screen's one size is the only mode.
 namespace winapi {
 
 inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
@@ -37,11 +35,13 @@ struct DEVMODEA {
 };
 
 // Only the primary display (a null device name). modeNumber is ENUM_CURRENT_SETTINGS (the
-// mode in force), ENUM_REGISTRY_SETTINGS (the desktop's) or an index into the listed modes.
+// mode in force), ENUM_REGISTRY_SETTINGS (the desktop's, saved before the first change) or an
+// index into the listed modes.
 // Colours of four bytes per pixel count as 32 bits.
 BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNumber, DEVMODEA* mode);
 // A null mode restores the desktop's mode. A mode the display does not list gives
-// DISP_CHANGE_BADMODE and changes nothing; CDS_TEST only checks.
+// DISP_CHANGE_BADMODE and changes nothing; CDS_TEST only checks. A change the server refuses
+// gives DISP_CHANGE_FAILED with the desktop's mode back.
 LONG ChangeDisplaySettingsA(const DEVMODEA* mode, DWORD flags);
 
 }  // namespace winapi

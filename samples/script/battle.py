@@ -3,6 +3,8 @@
 # again. The log says where it goes and when it arrives.
 import game3d
 
+import events
+
 FRAME_MS = 1000.0 / 60
 UNIT = 1
 GOAL = (480.0, 480.0)
@@ -49,3 +51,4 @@ def logic():
         walking = False
         x, z = position()
         print 'sample: unit %d arrived at (%.0f, %.0f)' % (UNIT, x, z)
+        events.note('arrival', '(%.0f, %.0f)' % (x, z))

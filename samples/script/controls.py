@@ -1,8 +1,10 @@
 # The player's controls: dragging turns the camera about the middle of the field, a click on the ground
 # sends the hero there (a ray from the camera onto the scene's collision world), and the space key makes
-# the standing hero step on the spot.
+# the standing hero step on the spot; R drops the ragdoll.
 import battle
+import events
 import hero
+import ragdoll
 import stage
 import view
 
@@ -53,8 +55,10 @@ def ended(touch, event):
     point = stage.ground_under(scene, origin, direction)
     if point is None:
         print 'sample: the click at (%d, %d) found no ground' % (at.x, at.y)
+        events.note('click', 'no ground')
         return
     print 'sample: the click found the ground at (%.1f, %.1f)' % (point.x, point.z)
+    events.note('click', 'ground (%.1f, %.1f)' % (point.x, point.z))
     battle.walk_to(*stage.to_map(point.x, point.z))
 
 
@@ -62,3 +66,5 @@ def key(code, event):
     import cc
     if code == cc.EVENTKEYBOARD_KEYCODE_KEY_SPACE:
         hero.swap()
+    elif code in (cc.EVENTKEYBOARD_KEYCODE_KEY_R, cc.EVENTKEYBOARD_KEYCODE_KEY_CAPITAL_R):
+        ragdoll.drop()

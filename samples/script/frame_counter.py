@@ -6,6 +6,7 @@ import hero
 import hud
 import physics
 import ping
+import ragdoll
 import ui
 
 frames = 0
@@ -19,6 +20,7 @@ def logic():
     battle.logic()
     hero.logic()
     physics.logic()
+    ragdoll.logic()
     ping.logic()
     ui.logic(frames)
     hud.logic()

@@ -37,7 +37,8 @@ def play(name):
 
 
 def swap():
-    if not battle.walking:
+    # Before the game has started (or without it) there is no figure to step.
+    if body is not None and not battle.walking:
         play('Walk' if playing == 'Idle' else 'Idle')
 
 
@@ -61,6 +62,7 @@ def logic():
     if body is None:
         return
     follow()
+    stage.logic(last)
     # The clip follows the unit when it sets off or stops; in between the space key may swap it.
     if battle.walking != was_walking:
         was_walking = battle.walking

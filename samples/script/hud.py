@@ -1,5 +1,6 @@
 # The HUD over the scene, nodes of the UI's running scene: the frame time, what the hero is doing and
-# the gate's round trip in the top-left corner, a button in the bottom-right one that plays the chime
+# the gate's round trip in the top-left corner, below them a scrolling table of the last events (a
+# ccext table fed by a script data source), a button in the bottom-right one that plays the chime
 # through the audio module, and a panel in the top-right one where the video module plays a looping
 # clip. Letting go of the button over it plays the sound. The HUD's nodes hang under one root the
 # HUD holds, which follows the director to each new running scene, and keep to their corners when the
@@ -10,6 +11,7 @@ import game3d
 import render
 
 import battle
+import events
 import ping
 
 # In the UI's points from the window's corners: the button's left from the right edge, its bottom from
@@ -21,12 +23,18 @@ PANEL = (148.0, 96.0)
 LINES_AT = (16.0, 16.0)
 LINE_HEIGHT = 18.0
 FONT = ('DejaVu Sans', 13)
+# The events table: its left and top from the top-left corner, its width, height and row height.
+TABLE = (16.0, 100.0, 220.0, 108.0, 18.0)
+TABLE_BACKGROUND = (0, 0, 0, 140)
 
 lines = []
 root = None
 button = None
 player = None
 panel = None
+table = None
+backdrop = None
+table_shown = False
 placed_for = None
 frame_times = []
 last_frame = None
@@ -49,6 +57,7 @@ def start(scene):
     scene.addChild(root, 10)
     root.addChild(chime_button(cc))
     show_video(cc)
+    show_events(cc)
     # The lines change their text as the game runs: drawn after the rest.
     for row in range(3):
         line = text(cc, '')
@@ -79,6 +88,7 @@ def place(cc):
     for row, line in enumerate(lines):
         line.setPosition(left + LINES_AT[0], top - LINES_AT[1] - row * LINE_HEIGHT)
     button.setPosition(right - BUTTON[0], bottom + BUTTON[1])
+    backdrop.setPosition(left + TABLE[0], top - TABLE[1] - TABLE[3])
     if panel is not None:
         panel.setPosition(right - PANEL[0], top - PANEL[1])
 
@@ -106,6 +116,46 @@ def chime_button(cc):
 
 def text(cc, words):
     return cc.Label.createWithSystemFont(words, FONT[0], FONT[1])
+
+
+def show_events(cc):
+    """The last events, newest on top, in a table over a dim backdrop; it reloads with each event and
+    scrolls by dragging."""
+    global table, backdrop
+    import ccext
+    width, height, row = TABLE[2:]
+    source = ccext.TableViewDataSourceEx.create()
+    source.setNumberOfCellsInTableViewCB(lambda view: len(events.rows))
+    source.setTableCellSizeForIndexCB(lambda view, index: cc.Size(width, row))
+    source.setTableCellAtIndexCB(event_cell)
+    backdrop = cc.LayerColor.create(cc.Color4B(*TABLE_BACKGROUND), width, height)
+    table = ccext.TableView.create(source, cc.Size(width, height))
+    table.setDirection(ccext.SCROLLVIEW_DIRECTION_VERTICAL)
+    table.setVerticalFillOrder(ccext.TABLEVIEW_VERTICALFILLORDER_TOP_DOWN)
+    backdrop.addChild(table)
+    root.addChild(backdrop, 1)
+    events.listeners.append(table.reloadData)
+    table.reloadData()
+
+
+def event_cell(view, index):
+    global table_shown
+    import cc
+    import ccext
+    cell = view.dequeueCell()
+    if cell is None:
+        cell = ccext.TableViewCell.create()
+        label = text(cc, '')
+        label.setAnchorPoint(cc.Vec2(0, 0))
+        label.setPosition(6, 2)
+        label.setTag(1)
+        cell.addChild(label)
+    words = events.rows[index] if index < len(events.rows) else ''
+    cell.getChildByTag(1).setString(words)
+    if not table_shown:
+        table_shown = True
+        print 'sample: the HUD table shows "%s"' % words
+    return cell
 
 
 def show_video(cc):

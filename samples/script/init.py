@@ -11,6 +11,7 @@ import hud
 import lamps
 import physics
 import ping
+import ragdoll
 import platform_services
 import render
 import stage
@@ -54,6 +55,7 @@ def start():
     physics.start(scene)
     stage.start(scene)
     hero.start(scene)
+    ragdoll.start(scene)
     # After the UI's scene switches of the first frames: the HUD joins the scene that stays.
     hud.show_from(8)
     terrain_land.start(scene)

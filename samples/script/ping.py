@@ -5,6 +5,8 @@ import time
 
 import zorodero
 
+import events
+
 PING_SECONDS = 1.0
 # A port another program holds refuses the connection: the gate moves to another, a few times.
 GATE_TRIES = 5
@@ -42,6 +44,9 @@ class GateClient(zorodero.rpc_handler):
             return
         round_trip_ms = (time.time() - started) * 1000.0
         answers += 1
+        # Every fifth answer reaches the HUD's events, so that clicks and arrivals stay in view.
+        if answers % 5 == 1:
+            events.note('ping', '%.1f ms' % round_trip_ms)
         if answers == 1:
             print 'sample: the gate answered the ping'
 

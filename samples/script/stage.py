@@ -1,6 +1,9 @@
 # The sample's stage: the ground, the battle map's wall, a few crates and the spark fountain, with the
-# ground and the crates in the scene's collision world so that a click can find the ground.
+# ground and the crates in the scene's collision world so that a click can find the ground. The crates are
+# rigid bodies the hero pushes: a kinematic box follows him, and each crate's model follows its body.
 import math3d
+
+import events
 
 # The battle map lies over the ground: a map unit is 1/32 of a world unit, its centre at (0, 0, 10).
 MAP_SCALE = 32.0
@@ -8,10 +11,27 @@ MAP_CENTRE_Z = 10.0
 # The wall of the map, tiles 4 to 33 of row 20: x from -16 to 14, z from 10 to 11.
 WALL = ((-1.0, 0.0, 10.5), (30.0, 1.2, 1.0))
 CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.0))
-GROUND = 1
+# Collision groups: 0x20 is the group a ragdoll's parts collide with, so that one lands on the ground, the
+# wall and the crates.
+GROUND = 0x21
+SOLID = 0x22
+
+# A crate's mass (kg) and the hero's box (half sizes); a crate turns not at all (its angular damping is
+# whole), so that its model only slides.
+CRATE_MASS = 20.0
+HERO_BOX = (0.35, 1.0, 0.35)
+# The crates rest once none has moved a millimetre a frame for half a second.
+STILL = 0.001
+STILL_FRAMES = 30
 
 held = []
 ground = None
+crate_bodies = []
+# Frames each crate has been still.
+crate_still = []
+pusher = None
+still = 0
+rested = False
 
 
 def to_world(x, z):
@@ -43,17 +63,61 @@ def start(scene):
     global ground
     import collision
     place(scene, 'ground', (0.0, -0.02, 0.0))
+    # A small margin for the ground and the crates: a box keeps the collision module's margin (a metre by
+    # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
+    # the ground's edges.
+    collision.set_default_margin(0.04)
     ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
-    solid(scene, collision, (x, h / 2.0, z), (w, h, d), 2)
+    solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID)
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
-        solid(scene, collision, (x, 0.5, z), (1.0, 1.0, 1.0), 2)
+        body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
+        body.position = math3d.vector(x, 0.5, z)
+        body.set_damping(0.3, 1.0)
+        body.activation_state = collision.DISABLE_DEACTIVATION
+        scene.scene_col.add_object(body)
+        crate_bodies.append((crates[-1], body))
+        crate_still.append(0)
+    make_pusher(scene, collision)
+    collision.set_default_margin(1.0)
     outline(crates[0])
     loaded, layer = scene.load('scene/fountain.scn')
     print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')
+
+
+def make_pusher(scene, collision):
+    global pusher
+    pusher = collision.col_object(collision.BOX, math3d.vector(*HERO_BOX), 0xFFFF, SOLID)
+    pusher.flag = collision.KINEMATIC_OBJECT
+    pusher.activation_state = collision.DISABLE_DEACTIVATION
+    pusher.position = math3d.vector(0.0, -10.0, 0.0)
+    scene.scene_col.add_object(pusher)
+
+
+def logic(hero_at):
+    """The hero's box goes where he stands (hero_at: x and z); each crate's model follows its body, and a
+    crate that sets off after resting is a push among the HUD's events."""
+    global still, rested
+    if pusher is None:
+        return
+    pusher.position = math3d.vector(hero_at[0], HERO_BOX[1], hero_at[1])
+    moved = 0.0
+    for index, (model, body) in enumerate(crate_bodies):
+        at = body.position
+        before = model.position
+        step = max(abs(at.x - before.x), abs(at.y - 0.5 - before.y), abs(at.z - before.z))
+        model.position = math3d.vector(at.x, at.y - 0.5, at.z)
+        if step >= STILL and crate_still[index] >= STILL_FRAMES:
+            events.note('push', 'crate at (%.1f, %.1f)' % (at.x, at.z))
+        crate_still[index] = crate_still[index] + 1 if step < STILL else 0
+        moved = max(moved, step)
+    still = still + 1 if moved < STILL else 0
+    if still == STILL_FRAMES and not rested:
+        rested = True
+        print 'sample: %d crates rest on the ground as bodies of %.0f kg' % (len(crate_bodies), CRATE_MASS)
 
 
 def outline(model):

@@ -41,21 +41,17 @@ std::string DisplayName() {
 
 }  // namespace
 
-std::string DisplayProblem() {
-    const std::string name = DisplayName();
-    return name.empty() ? "no X display (DISPLAY unset)" : "X display \"" + name + "\" does not answer";
-}
-
-namespace {
-
-// Starts an X server of this process's own (Xvfb picks a free number and reports it on a pipe: -displayfd)
-// and points DISPLAY at it, for this process and what it starts. The server goes with the process, however
-// it ends, and what the tests leave on it (a clipboard's xclip) with the server.
-bool StartOwnServer() {
+pid_t StartReportingXServer(const char* program, std::vector<std::string> arguments, std::string* number) {
+    number->clear();
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return false;
+        return -1;
     }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t server = fork();
     if (server == 0) {
@@ -71,28 +67,43 @@ bool StartOwnServer() {
         dup2(nothing, 1);
         dup2(nothing, 2);
         dup2(pipeEnds[1], 3);
-        char* const argv[] = {
-            const_cast<char*>("Xvfb"),      const_cast<char*>("-displayfd"),   const_cast<char*>("3"),
-            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),          const_cast<char*>("-screen"),
-            const_cast<char*>("0"),         const_cast<char*>("1280x1024x24"), nullptr};
-        execv("/usr/bin/Xvfb", argv);
+        execv(program, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);
-    std::string number;
     if (server > 0) {
         pollfd ready{pipeEnds[0], POLLIN, 0};
         char c = 0;
         while (poll(&ready, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
+            *number += c;
         }
     }
     close(pipeEnds[0]);
-    if (number.empty()) {
+    if (number->empty()) {
         if (server > 0) {
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
         }
+        return -1;
+    }
+    return server;
+}
+
+std::string DisplayProblem() {
+    const std::string name = DisplayName();
+    return name.empty() ? "no X display (DISPLAY unset)" : "X display \"" + name + "\" does not answer";
+}
+
+namespace {
+
+// Starts an X server of this process's own (Xvfb picks a free number and reports it on a pipe: -displayfd)
+// and points DISPLAY at it, for this process and what it starts. The server goes with the process, however
+// it ends, and what the tests leave on it (a clipboard's xclip) with the server.
+bool StartOwnServer() {
+    std::string number;
+    const pid_t server = StartReportingXServer(
+        "/usr/bin/Xvfb", {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, &number);
+    if (server <= 0) {
         return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);

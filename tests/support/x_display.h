@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +18,10 @@ namespace zubo::testing {
 // process the display's only test user until it ends: windows of other test processes would
 // take the keyboard focus, the pointer or the screen from under it.
 bool AcquireDisplay();
+// Starts an X server program whose arguments ask it to report its display number on descriptor 3
+// (-displayfd 3), ending with the thread that started it; its process, with the number in `number`, or
+// -1 (the server stopped) when it reports none within thirty seconds.
+pid_t StartReportingXServer(const char* program, std::vector<std::string> arguments, std::string* number);
 // Why AcquireDisplay answers false: DISPLAY unset, or the display it names does not answer.
 std::string DisplayProblem();
 

@@ -6,7 +6,8 @@
 // H unsigned short (no range check), I unsigned int and k unsigned long (no overflow check), s const
 // char*, z const char* (null for None), O a borrowed object; those after
 // "|" are optional and start from the entry's defaults. An argument list that does not match
-// keeps the parser's own exception unless the entry names its own. The owner says where the
+// keeps the parser's own exception unless the entry names its own, or a text it logs before
+// answering None. The owner says where the
 // target comes from and whether it is looked for before the arguments are read; a function that
 // answers a null object fails with the exception it set, or with none.
 #include <Python.h>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "engine/python/bind/call.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::python::bind {
 
@@ -124,6 +126,17 @@ struct RaiseOnMismatch {
     }
 };
 
+// A mismatch is no script error: the parser's exception is dropped, the entry's text logged, and the
+// call answers None.
+template <Name Text>
+struct LogOnMismatch {
+    static PyObject* Answer() {
+        PyErr_Clear();
+        common::LogError("%s", Text.value);
+        Py_RETURN_NONE;
+    }
+};
+
 // The owner of module functions that act on no engine object: Fn's first parameter is this tag.
 struct NoTarget {
     using Native = NoTarget;
@@ -151,8 +164,12 @@ PyObject* TargetTrampoline(PyObject* self, PyObject* args) {
     const bool parsed =
         std::apply([&](auto&... value) { return PyArg_ParseTuple(args, Format.value, &value...) != 0; }, values);
     if (!parsed) {
-        Mismatch::Raise();
-        return nullptr;
+        if constexpr (requires { Mismatch::Answer(); }) {
+            return Mismatch::Answer();
+        } else {
+            Mismatch::Raise();
+            return nullptr;
+        }
     }
     if constexpr (!Owner::kFindFirst) {
         native = Owner::Find(self);

@@ -173,6 +173,8 @@ public:
     void FillPalettes();
     void RemoveFromPalettes(IAnimSkinnedMesh& mesh);
     void SetPackBones(bool on) { packBones = on; }
+    // The palettes go, as when the model lets its meshes go.
+    void FreePalettes();
     // When the skinning last ran (engine clock, ms).
     double GetLastSkinTime() const { return lastSkinTime; }
     // Per palette: per slot the rotation (x, y, z, w), translation and uniform scale.

@@ -289,6 +289,14 @@ void AnimationComponent::FillPalettes() {
     batch.Flush();
 }
 
+void AnimationComponent::FreePalettes() {
+    paletteBuffers.clear();
+    paletteSizes.clear();
+    paletteSegments.clear();
+    paletteBones.clear();
+    paletteSuppliers.clear();
+}
+
 void AnimationComponent::RemoveFromPalettes(IAnimSkinnedMesh& mesh) {
     if (!packBones) {
         return;

@@ -105,6 +105,17 @@ const uint8_t* BonePackSet::GetPack(const void* key, uint32_t& count) {
     return pack.bones.data();
 }
 
+bool BonePackSet::CopyPack(const void* key, uint32_t& pack, std::vector<uint8_t>& bones) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = assignments.find(key);
+    if (found == assignments.end()) {
+        return false;
+    }
+    pack = found->second.pack;
+    bones = packs[pack].bones;
+    return true;
+}
+
 size_t BonePackSet::GetPackCount() {
     std::lock_guard<std::mutex> guard(lock);
     return packs.size();

@@ -51,6 +51,8 @@ public:
     // The pack's bones, or null with count 0 when the key has no assignment. The bones stay valid
     // until the set next changes.
     const uint8_t* GetPack(const void* key, uint32_t& count);
+    // The key's pack and a copy of its bones; false when the key has no assignment.
+    bool CopyPack(const void* key, uint32_t& pack, std::vector<uint8_t>& bones);
 
     size_t GetPackCount();
 

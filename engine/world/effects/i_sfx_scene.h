@@ -5,13 +5,19 @@
 #include "engine/math3d/matrix3.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/math3d/vector3.h"
+#include "engine/world/sfx/sfx_mtl_variables.h"
 #include "engine/world/space/scene_macro.h"
+
+namespace zubo::render {
+class IMaterialGroup;
+}
 
 namespace zubo::world {
 
 class CameraShakeController;
 class ILight;
 class IVegHitterHost;
+class ISpaceObject;
 class IWorldRayQuery;
 class SfxBase;
 
@@ -43,6 +49,8 @@ public:
     virtual ILight* CreateLight(int32_t kind) = 0;
     // Rays against the scene's collision world; null when the scene has none.
     virtual IWorldRayQuery* GetGroundQuery() = 0;
+    // Turns the object's node to the camera by its billboard type, as the scene does when it draws it.
+    virtual void OrientBillboard(ISpaceObject& object) {}
 
 protected:
     ~ISfxSceneServices() = default;
@@ -65,6 +73,18 @@ public:
     // The rate of the animation (0xFFFF: the current one) of the kind; a model without animation
     // ignores it.
     virtual void SetAnimRate(float rate, uint16_t animation, int32_t kind) = 0;
+
+    // What the material and shader control effects drive; a host without materials has none of it.
+    // The group whose controller 2 the effects own; null without materials.
+    virtual render::IMaterialGroup* GetMaterialGroup() const { return nullptr; }
+    // Extra techniques by kind (1 glow, 2 halo, others the model's post-process passes).
+    virtual void ShowExtTechnique(uint32_t, bool) {}
+    // The model's own variables of a technique it has been shown with; null otherwise.
+    virtual ISfxPassTarget* GetExtTechniqueTarget(uint32_t) { return nullptr; }
+    // Whether the model itself takes part in post-processing.
+    virtual void EnableSelfPostProcess(bool) {}
+    // After a binding of textures or a technique.
+    virtual void RefreshMaterials() {}
 
 protected:
     ~ISfxHostModel() = default;

@@ -14,6 +14,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_text_values.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/interface/i_py_world.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/effects/i_sfx_scene.h"
 #include "engine/world/effects/particle_res.h"
@@ -452,6 +453,11 @@ bool SfxBase::CanDrawInScene() {
     if (services == nullptr || services->IsObjectDisplayOn())
         return IsLevelVisible();
     return !IsScriptCreated() && IsLevelVisible();
+}
+
+bool SfxBase::IsDisplayPriorityAllowed() const {
+    IPyWorld* scripts = GetWorldServices().pyWorld;
+    return displayPriority <= (scripts != nullptr ? scripts->GetSfxPriorityThreshold() : 255);
 }
 
 ISfxHostModel* SfxBase::FindHostModel() const {

@@ -150,6 +150,11 @@ public:
     void SetForceUpdate(bool on) override { forceUpdate = on; }
     uint32_t GetNameHash() const override { return nameHash; }
 
+    // 0 unless set; an effect is allowed while its priority is at most the world script module's threshold
+    // (255 without the module).
+    uint8_t GetDisplayPriority() const { return displayPriority; }
+    void SetDisplayPriority(uint8_t priority) { displayPriority = priority; }
+    bool IsDisplayPriorityAllowed() const;
     virtual void SetAlphaPercent(float percent) { alphaPercent = percent; }
     float GetAlphaPercent() const { return alphaPercent; }
     // Kinds that sound play at the volume; the others have nothing to turn down.
@@ -334,6 +339,7 @@ protected:
     int32_t renderLevelCap = 4;
     int32_t level = 0;
     int32_t distanceLevelCap = 4;
+    uint8_t displayPriority = 0;
     float alphaPercent = 1.0f;
     bool scriptCreated = false;
     bool inheritPrsOnce = false;

@@ -13,6 +13,7 @@
 #include "engine/world/effects/leading_fx.h"
 #include "engine/world/effects/lighting_fx.h"
 #include "engine/world/effects/model_fx.h"
+#include "engine/world/effects/mtl_ctrl_sfx.h"
 #include "engine/world/effects/particle_model.h"
 #include "engine/world/effects/particle_poly.h"
 #include "engine/world/effects/particle_force.h"
@@ -22,6 +23,7 @@
 #include "engine/world/effects/particle_res.h"
 #include "engine/world/effects/poly_tube_ex_fx.h"
 #include "engine/world/effects/post_process_sfx.h"
+#include "engine/world/effects/shader_ctrl_sfx.h"
 #include "engine/world/effects/veg_collision_sfx.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/sfx/sfx_base_data.h"
@@ -60,6 +62,8 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kSoundFmod, [] { return static_cast<SfxBase*>(new FxSoundFmod); }},
         {SfxBaseData::kLighting, [] { return static_cast<SfxBase*>(new LightingFx); }},
         {SfxBaseData::kSpeedRate, [] { return static_cast<SfxBase*>(new SpeedRateFx); }},
+        {SfxBaseData::kMtlCtrl, [] { return static_cast<SfxBase*>(new MtlCtrlSfx); }},
+        {SfxBaseData::kShaderCtrl, [] { return static_cast<SfxBase*>(new ShaderCtrlSfx); }},
         {SfxBaseData::kCameraShake, [] { return static_cast<SfxBase*>(new CameraShakeSfx); }},
         {SfxBaseData::kPostProcess, [] { return static_cast<SfxBase*>(new PostProcessSfx); }},
         {SfxBaseData::kForceMagnet, [] { return static_cast<SfxBase*>(new ParticleForceMagnet); }},

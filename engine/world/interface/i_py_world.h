@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
@@ -19,6 +21,8 @@ public:
     virtual PyTypeObject* GetPrimitivesType() = 0;
     // The engine scene of a world.scene object; null once that scene is gone.
     virtual IScene* GetSceneOfScript(PyObject* scene) = 0;
+    // The highest display priority of the effects shown; 255 while nothing lowers it.
+    virtual uint8_t GetSfxPriorityThreshold() = 0;
 };
 
 }  // namespace zubo::world

@@ -11,6 +11,8 @@ struct ModelFactorySwitches {
     // Skinning poses the tangents with the normals.
     std::atomic<bool> updateTangent{true};
     std::atomic<bool> fullMatrixSkinning{false};
+    // GPU-skinned sub-meshes of one skeleton share packed bone palettes; off, each uploads its own.
+    std::atomic<bool> packBonePalettes{true};
     std::atomic<bool> furtherSwitch{true};
     // The device capability the factory keeps for its models; no device reports it yet, so it stays off.
     std::atomic<bool> capability{false};

@@ -119,6 +119,10 @@ public:
         materialSlot = slot;
         materialKey = key;
     }
+    // The shared bone palette of its model that the record draws with, kNoPalette for its own.
+    static constexpr uint16_t kNoPalette = 0xFFFF;
+    uint16_t GetPaletteIndex() const { return paletteIndex; }
+    void SetPaletteIndex(uint16_t index) { paletteIndex = index; }
 
 private:
     void SwitchMacros(const char* value);
@@ -129,6 +133,7 @@ private:
     int16_t modelIndex = -1;
     uint16_t drawIndex = kNotDrawn;
     uint16_t materialSlot = kNoSlot;
+    uint16_t paletteIndex = kNoPalette;
     render::MaterialId materialKey = render::kUnsetMaterialId;
     const SubMeshDesc* description = nullptr;
     std::string name;

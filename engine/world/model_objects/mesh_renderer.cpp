@@ -182,15 +182,28 @@ const BoneData* MeshRenderer::FillRecordBones(SubMesh& record, uint32_t& count) 
     MeshVertexData* data = record.GetSegment()->GetVertexData();
     if (!gpuSkinning || boneMatrices == nullptr || !data->IsSkinned() || record.GetDrawIndex() >= boneData.size())
         return nullptr;
-    const auto& palettes = static_cast<MeshSkelVertexData*>(data)->GetPalettes();
+    auto& skinned = *static_cast<MeshSkelVertexData*>(data);
+    const auto& palettes = skinned.GetPalettes();
+    const auto& packs = skinned.GetSecondPalettes();
     if (record.GetNumber() >= palettes.size())
         return nullptr;
-    const std::vector<uint8_t>& palette = palettes[record.GetNumber()];
+    // Once the data's sub-meshes are packed, their vertices name slots of their pack.
+    const std::vector<uint8_t>& palette = record.GetNumber() < packs.size() && !packs[record.GetNumber()].empty()
+                                              ? packs[record.GetNumber()]
+                                              : palettes[record.GetNumber()];
+    uint16_t clip = 0, frame = 0;
+    const bool cached = poseCache != nullptr && poseCache->BeginCachedFrame(clip, frame);
+    const uint16_t shared = record.GetPaletteIndex();
+    if (!cached && packedBuffers != nullptr && shared < packedBuffers->size() && shared < packedSizes->size()) {
+        // The model's palette that every sub-mesh of its pack shares, filled once per skinning.
+        const std::vector<float>& buffer = (*packedBuffers)[shared];
+        count = std::min<uint32_t>((*packedSizes)[shared], static_cast<uint32_t>(buffer.size() / 8));
+        return reinterpret_cast<const BoneData*>(buffer.data());
+    }
     std::vector<BoneData>& out = boneData[record.GetDrawIndex()];
     out.resize(palette.size());
     count = static_cast<uint32_t>(palette.size());
-    uint16_t clip = 0, frame = 0;
-    if (poseCache == nullptr || !poseCache->BeginCachedFrame(clip, frame)) {
+    if (!cached) {
         FillBoneData(palette.data(), count, boneMatrices, boneMatrixCount, out.data());
         return out.data();
     }

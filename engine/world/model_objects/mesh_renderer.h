@@ -106,6 +106,11 @@ public:
     // While skinning on the GPU: the record's palette as rotation, translation and scale per bone,
     // handed to its skin constants (two per bone); none while the skin cache skins the record this frame.
     void UploadBoneData(SubMesh& record);
+    // The model's shared palettes (8 floats a slot) while it packs its bones; null while it does not.
+    void SetPackedPalettes(const std::vector<std::vector<float>>* buffers, const std::vector<uint32_t>* sizes) {
+        packedBuffers = buffers;
+        packedSizes = sizes;
+    }
     // Where the bones of the current clip's frame come from while the model caches poses; null for none.
     void SetPoseCache(ISkinPoseCache* cache) { poseCache = cache; }
 
@@ -208,6 +213,8 @@ private:
     // One list per drawn record: the skin constants point into it until the next draw.
     std::vector<std::vector<BoneData>> boneData;
     ISkinPoseCache* poseCache = nullptr;
+    const std::vector<std::vector<float>>* packedBuffers = nullptr;
+    const std::vector<uint32_t>* packedSizes = nullptr;
     // The record's bones into its list; null when the record takes none.
     const BoneData* FillRecordBones(SubMesh& record, uint32_t& count);
     // The frame (the skin cache's count) whose draws read the cache; none before the first.

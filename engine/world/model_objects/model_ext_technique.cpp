@@ -21,4 +21,14 @@ bool ModelExtTechnique::SetFloatArray(uint32_t id, const float* values, uint32_t
     return table.SetFloats(id, values, count);
 }
 
+void ModelExtTechnique::SetVector(uint32_t id, const Vector3& value, const char*) {
+    const float values[3] = {value.x, value.y, value.z};
+    SetFloatArray(id, values, 3);
+}
+
+void ModelExtTechnique::SetTexture(uint32_t id, render::ITexture* texture, const char*) {
+    if (texture != nullptr)
+        table.SetTexture(id, texture);
+}
+
 }  // namespace zubo::world

@@ -338,6 +338,8 @@ public:
     // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden).
     void EnablePostProcess(bool enable, bool inherit);
     void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
+    // The model's own part of the switch above, which the shader control effects drive.
+    void EnableSelfPostProcess(bool on) override { postProcess = on; }
     bool IsPostProcessEnabled() const { return postProcess; }
     void SetHidden(bool on);
     bool GetHidden() const { return hidden; }
@@ -441,10 +443,11 @@ public:
     virtual void SubmitSkinCache(render::ISceneContext&) {}
 
     // Extra techniques (glow, outline, x-ray, ...) shown on the drawn sub-meshes; the renderer's kinds.
-    void ShowExtTechnique(uint32_t kind, bool show);
+    void ShowExtTechnique(uint32_t kind, bool show) override;
     bool IsExtTechniqueShown(uint32_t kind) const { return renderer.IsPassEnabled(kind); }
     // The model's variables of an extra technique it has been shown with; null otherwise.
     ModelExtTechnique* GetExtTechnique(uint32_t kind) { return renderer.GetPassVariables(kind); }
+    ISfxPassTarget* GetExtTechniqueTarget(uint32_t kind) override;
     // The items of the shown techniques, placed as the model draws; nothing while the model is hidden.
     void DrawExtraPasses(render::ISceneContext& queue);
     // The same for a model its instancing basket drew, with items of its own drawn without instancing.
@@ -789,6 +792,11 @@ public:
     // Whether skinning rewrites the normals; starts as the engine's "EnableUpdateNormal".
     virtual void SetEnableNormalUpdate(bool on) { normalUpdate = on; }
     bool GetNormalUpdate() const { return normalUpdate; }
+    // The display flag word, flag 2 set at the start; an effect's particle models clear it. Nothing
+    // else reads it on this platform.
+    static constexpr uint32_t kDefaultDisplayFlags = 2;
+    void ClearDisplayFlag(uint32_t flag) { displayFlags &= ~flag; }
+    uint32_t GetDisplayFlags() const { return displayFlags; }
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
     // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
     // are removed.
@@ -801,7 +809,9 @@ public:
 
     // Materials (model_materials.cpp). The group every sub-mesh draws from, the material a sub-mesh draws
     // with now (null out of range or without one) and the group data a mesh draws from (null out of range).
-    render::IMaterialGroup* GetMaterialGroup() const { return renderer.GetMaterialGroup(); }
+    render::IMaterialGroup* GetMaterialGroup() const override { return renderer.GetMaterialGroup(); }
+    // The drawn items are made again with the group's current values.
+    void RefreshMaterials() override;
     render::IMaterial* GetSubMaterial(uint32_t subMesh) const;
     render::IMaterialGroupData* GetMaterialGroupData(uint32_t segment) const;
     // The material group data of a mesh (null: the vertex data's own); on a change the material
@@ -980,6 +990,7 @@ private:
     math3d::BoundingBox storedLocalBox;
     bool ownBoundingBox = false;
     bool normalUpdate = true;
+    uint32_t displayFlags = kDefaultDisplayFlags;
     uint32_t uniqueId = 0;
     uint32_t optionWord = 0;
     uint32_t stateWord = 2;

@@ -1,6 +1,7 @@
 // A model's extra techniques and the material side of its fades.
 #include "engine/render/i_material.h"
 #include "engine/world/model/sub_mesh.h"
+#include "engine/world/model_objects/model_ext_technique.h"
 #include "engine/world/model_objects/model_object.h"
 
 namespace zubo::world {
@@ -22,6 +23,11 @@ void Model::ShowExtTechnique(uint32_t kind, bool show) {
     if (extTechniqueFlags != before)
         Refresh();
 }
+
+ISfxPassTarget* Model::GetExtTechniqueTarget(uint32_t kind) { return GetExtTechnique(kind); }
+
+// The controllers hand their values to the instances themselves; the drawn items take them again.
+void Model::RefreshMaterials() { Refresh(); }
 
 void Model::DrawExtraPasses(render::ISceneContext& queue) {
     if (!IsVisible() || !renderer.HasEnabledPass())

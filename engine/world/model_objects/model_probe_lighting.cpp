@@ -51,7 +51,7 @@ void Model::SetProbeLighting(const render::ProbeLighting& sample) {
 }
 
 void Model::EnablePostProcess(bool enable, bool) {
-    postProcess = enable;
+    EnableSelfPostProcess(enable);
     SetHidden(enable);
 }
 

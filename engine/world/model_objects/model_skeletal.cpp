@@ -25,6 +25,7 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/mesh_skeleton.h"
 #include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/skel_anims_data.h"
@@ -49,6 +50,7 @@ ModelSkeletal::ModelSkeletal()
 
 ModelSkeletal::~ModelSkeletal() {
     utils::WaitForTask(pendingTask);
+    ReleasePalettes();
     // A ragdoll hands its bones back as it goes: while the skeleton is still there.
     if (ISpaceObject::IPhysicsListener* physics = GetPhysicsListener()) {
         SetPhysicsListener(nullptr);
@@ -284,6 +286,12 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
     if (links.empty()) {
         gpuSkinning = skinned->IsGpuSkinned() && wantGpu;
         GetRenderer().SetGpuSkinning(gpuSkinning);
+        // Packed palettes need the rotation, translation and scale upload, not whole matrices.
+        packingBones =
+            gpuSkinning && GetModelFactorySwitches().packBonePalettes && !GetModelFactorySwitches().fullMatrixSkinning;
+        animation.SetPackBones(packingBones);
+        GetRenderer().SetPackedPalettes(packingBones ? &animation.GetPaletteBuffers() : nullptr,
+                                        packingBones ? &animation.GetPaletteSizes() : nullptr);
         TakeSkeleton(*data);
         for (SkelAnimsData* file : data->GetAnimData()) {
             animation.AddSkelAnimsData(dynamic_cast<GisData*>(file), data->GetHeaderWord() & kVersionMask);
@@ -320,9 +328,40 @@ bool ModelSkeletal::SetupNewSegment() {
         links.pop_back();
         return false;
     }
+    if (packingBones)
+        AddPaletteSegments(*links.back());
     GetAnimation()->OnMeshAdded(links.size() - 1);
+    if (packingBones) {
+        // Palettes hold the bind pose until the first skinning.
+        GetAnimation()->FillPalettes();
+        GetRenderer().MarkSkinnedStreamsDirty();
+    }
     PointRendererAtBones();
     return true;
+}
+
+IBonePaletteManager* ModelSkeletal::GetPaletteManager() {
+    return packingBones ? &BonePaletteManager::Instance() : nullptr;
+}
+
+void ModelSkeletal::AddPaletteSegments(SkeletalMeshLink& link) {
+    MeshSkelSegment& segment = link.GetSegment();
+    auto* data = dynamic_cast<MeshSkelVertexData*>(segment.GetVertexData());
+    if (data == nullptr || !data->IsSkinned())
+        return;
+    for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i) {
+        if (SubMesh* record = segment.GetSubMesh(i))
+            paletteSegments.push_back(std::make_unique<SubMeshPaletteSegment>(link, *data, *record));
+    }
+}
+
+void ModelSkeletal::ReleasePalettes() {
+    if (!packingBones)
+        return;
+    for (const std::unique_ptr<SkeletalMeshLink>& link : links)
+        GetAnimation()->RemoveFromPalettes(*link);
+    paletteSegments.clear();
+    GetAnimation()->FreePalettes();
 }
 
 void ModelSkeletal::PointRendererAtBones() {
@@ -334,7 +373,18 @@ void ModelSkeletal::PointRendererAtBones() {
 void ModelSkeletal::OnSegmentRemoved(uint32_t index) {
     utils::WaitForTask(pendingTask);
     if (index < links.size()) {
+        SkeletalMeshLink& gone = *links[index];
+        if (packingBones) {
+            GetAnimation()->RemoveFromPalettes(gone);
+            std::erase_if(paletteSegments, [&](const auto& segment) { return segment->GetMesh() == &gone; });
+        }
         links.erase(links.begin() + index);
+        // The palettes the mesh defined are laid out again from the meshes that stay.
+        if (packingBones && !links.empty()) {
+            GetAnimation()->PackBones();
+            GetAnimation()->FillPalettes();
+            GetRenderer().MarkSkinnedStreamsDirty();
+        }
     }
     // Poses stored under the old first mesh do not fit the new one.
     if (index == 0) {
@@ -347,6 +397,7 @@ void ModelSkeletal::Reset() {
     utils::WaitForTask(pendingTask);
     animEvents->ResetAll();
     ForgetCachedPoses();
+    ReleasePalettes();
     links.clear();
     PointRendererAtBones();
     Model::Reset();
@@ -505,8 +556,10 @@ bool ModelSkeletal::DecideUpdate() {
     in.follower = follower;
     in.visible = IsVisible();
     const uint16_t current = animation.GetCurrentAnimation();
+    // A ragdoll moves the bones without a clip: its pose is skinned too.
     in.animating =
-        current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal);
+        (current != AnimationComponent::kNone && animation.IsPlaying(current, AnimationComponent::kKindSkeletal)) ||
+        ActivePhysics() != nullptr;
     in.frameSkipping = IsFrameSkippingEnabled();
     in.cacheOn = IsAnimationCacheOn();
     // A processor-skinned model reads its cached frames in its own update, so it never stops.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world/space/component_update_registry.h"
+#include "engine/world/model_objects/bone_palette_manager.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/skeletal_mesh_link.h"
 #include "engine/world/model_objects/skinned_clip_cache.h"
@@ -291,9 +292,14 @@ public:
     void RunPostAnimation() override;
     size_t GetMeshCount() override { return links.size(); }
     IAnimSkinnedMesh* GetMesh(size_t index) override { return index < links.size() ? links[index].get() : nullptr; }
-    size_t GetSegmentCount() override { return 0; }
-    IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
-    IBonePaletteManager* GetPaletteManager() override { return nullptr; }
+    size_t GetSegmentCount() override { return paletteSegments.size(); }
+    IBonePaletteSegment* GetSegment(size_t index) override {
+        return index < paletteSegments.size() ? paletteSegments[index].get() : nullptr;
+    }
+    // The process-wide manager while the model packs its bones, else null.
+    IBonePaletteManager* GetPaletteManager() override;
+    // Whether the GPU-skinned sub-meshes draw with the component's shared palettes.
+    bool IsPackingBones() const { return packingBones; }
     size_t GetMorphSegmentCount() override { return links.size(); }
     IFaceMorphSegment* GetMorphSegment(size_t index) override {
         return index < links.size() ? links[index].get() : nullptr;
@@ -340,6 +346,10 @@ private:
     void PostUpdate(bool updatePose);
     // The renderer draws a GPU-skinned model with the first mesh's skinning matrices.
     void PointRendererAtBones();
+    // The palette records of a mesh's GPU-skinned sub-meshes, appended for the shared palettes.
+    void AddPaletteSegments(SkeletalMeshLink& link);
+    // Every mesh let go of by the palette manager and the palettes freed.
+    void ReleasePalettes();
     // The poses the renderer takes from the shared cache.
     bool BeginCachedFrame(uint16_t& clip, uint16_t& frame) override;
     bool StoreCachedBone(uint16_t clip, uint16_t frame, uint16_t bone, const Matrix& boneMatrix, float scale,
@@ -358,6 +368,8 @@ private:
     void ForgetCachedPoses();
 
     std::vector<std::unique_ptr<SkeletalMeshLink>> links;
+    bool packingBones = false;
+    std::vector<std::unique_ptr<SubMeshPaletteSegment>> paletteSegments;
     std::unique_ptr<AnimEventDispatch> animEvents;
     AnimModelOptions options;
     bool follower = false;

@@ -4,7 +4,9 @@
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/effects/i_sfx_scene.h"
 #include "engine/world/model_objects/sfx_model_channels.h"
+#include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/animator.h"
@@ -59,6 +61,7 @@ public:
             return nullptr;
         for (uint32_t i = 0; i < model->GetSegmentCount() && i < copy->GetSegmentCount(); ++i)
             copy->SetMaterialGroupData(i, model->GetSegment(i)->GetMaterialGroup());
+        copy->SetEnableNormalUpdate(model->GetNormalUpdate());
         return new SceneSfxParticleModel(*copy);
     }
 
@@ -68,7 +71,10 @@ public:
     }
     bool IsVisible() override { return model != nullptr && model->IsVisible(); }
     // A model keeps no display flags.
-    void ClearDisplayFlag(uint32_t) override {}
+    void ClearDisplayFlag(uint32_t flag) override {
+        if (model != nullptr)
+            model->ClearDisplayFlag(flag);
+    }
     void SetSegmentParams(uint32_t first, uint32_t second) override {
         if (model != nullptr)
             model->SetSegmentParams(first, second);
@@ -77,8 +83,13 @@ public:
         if (ISpaceNode* node = GetNode())
             node->SetTransform(transform);
     }
-    // The scene turns no billboard nodes of its own: the placement stands as set.
-    void ApplyBillboard() override {}
+    // The node's billboard type turns it to the camera now, as the scene would when it draws it.
+    void ApplyBillboard() override {
+        ISpaceNode* node = GetNode();
+        INodeScene* scene = node != nullptr ? node->GetScene() : nullptr;
+        if (ISfxSceneServices* services = scene != nullptr ? scene->GetSfxSceneServices() : nullptr)
+            services->OrientBillboard(*model);
+    }
 
     void SetChannelTransparentMode(int32_t channel, uint8_t mode) override {
         SetModelChannelTransparentMode(model, channel, mode);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/python/bind/call.h"
+#include "engine/python/bind/parsed_call.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/type_object_init.h"
 #include "engine/render/per_frame_semantic_mgr.h"
@@ -21,6 +23,11 @@
 
 namespace zubo::world {
 namespace {
+
+using python::bind::LogOnMismatch;
+using python::bind::NoTarget;
+using python::bind::TargetFunction;
+using python::bind::TargetFunctionRaising;
 
 // The effect's id, its kind (a drawing and a shader-value effect may share a name) and its serial (a
 // later effect of the name is another).
@@ -189,15 +196,7 @@ PyMethodDef g_envEffectMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyObject* CreateWeatherParamsEffect(PyObject*, PyObject* args) {
-    const char* name = nullptr;
-    const char* parameter = nullptr;
-    PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(args, "ssO", &name, &parameter, &value)) {
-        PyErr_Clear();
-        common::LogError("CreateWeatherParamsEffect: params incorrect");
-        Py_RETURN_NONE;
-    }
+PyObject* CreateWeatherParamsEffect(NoTarget&, const char* name, const char* parameter, PyObject* value) {
     // The parameter's per-frame id, held by the effect from here on.
     const uint32_t id = render::PerFrameSemanticMgr::Instance().AcquireNamedId(parameter);
     if (id == 0) {
@@ -223,34 +222,21 @@ PyObject* CreateWeatherParamsEffect(PyObject*, PyObject* args) {
     return WrapEnvEffect(made);
 }
 
-PyObject* GetEnvEffect(PyObject*, PyObject* args) {
-    unsigned int id = 0;
-    if (!PyArg_ParseTuple(args, "I", &id)) {
-        PyErr_Clear();
-        common::LogError("GetEnvEffect: hash id is needed.");
-        Py_RETURN_NONE;
-    }
+PyObject* GetEnvEffect(NoTarget&, unsigned int id) {
     EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
     if (IEnvEffect* drawing = registry.FindRenderEffect(id))
         return WrapEnvEffect(drawing);
     return WrapEnvEffect(registry.FindApplyEffect(id));
 }
 
-PyObject* RemoveEnvEffect(PyObject*, PyObject* args) {
-    unsigned int id = 0;
-    if (!PyArg_ParseTuple(args, "I", &id)) {
-        PyErr_Clear();
-        common::LogError("RemoveWeatherRenderEffect: hash id is needed.");
-        Py_RETURN_NONE;
-    }
+void RemoveEnvEffect(NoTarget&, unsigned int id) {
     EnvironmentEffectMgr& registry = EnvironmentEffectMgr::Instance();
     if (!registry.RemoveRenderEffect(id) && !registry.RemoveApplyEffect(id))
         common::LogError("RemoveWeatherRenderEffect: effect not found.");
-    Py_RETURN_NONE;
 }
 
 // Box models in a column, each instance's second float its height.
-PyObject* TestWeatherParticle(PyObject*, PyObject*) {
+void TestWeatherParticle(NoTarget&) {
     auto effect = std::make_unique<WeatherParticleEffectHWInstancing>(kTestEffectName);
     effect->SetModel(World::Instance().CreateModel(kTestModel, 0), kTestInstances, kTestFormat);
     for (uint32_t i = 0; i < kTestInstances; ++i) {
@@ -261,17 +247,22 @@ PyObject* TestWeatherParticle(PyObject*, PyObject*) {
     effect->CommitInstanceData();
     effect->Enable(true);
     EnvironmentEffectMgr::Instance().AddRenderEffect(std::move(effect));
-    Py_RETURN_NONE;
 }
 
+// Bad arguments are logged and answer None, as the weather functions all do.
 const PyMethodDef kEnvEffectFunctions[] = {
-    {"create_weather_params_effect", CreateWeatherParamsEffect, METH_VARARGS,
-     "create_weather_params_effect(name, param_name, default_var): an effect feeding a shader value or texture."},
-    {"get_env_effect", GetEnvEffect, METH_VARARGS, "get_env_effect(id): the environment effect of the id, or None."},
-    {"remove_env_effect", RemoveEnvEffect, METH_VARARGS, "remove_env_effect(id): removes the environment effect."},
-    {"test_weather_particle", TestWeatherParticle, METH_NOARGS,
-     "test_weather_particle(): adds the instanced weather test effect \"Test particle\"."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunctionRaising<"create_weather_params_effect", "ssO", NoTarget, &CreateWeatherParamsEffect,
+                          LogOnMismatch<"CreateWeatherParamsEffect: params incorrect">>(
+        "create_weather_params_effect(name, param_name, default_var): an effect feeding a shader value or texture."),
+    TargetFunctionRaising<"get_env_effect", "I", NoTarget, &GetEnvEffect,
+                          LogOnMismatch<"GetEnvEffect: hash id is needed.">>(
+        "get_env_effect(id): the environment effect of the id, or None."),
+    TargetFunctionRaising<"remove_env_effect", "I", NoTarget, &RemoveEnvEffect,
+                          LogOnMismatch<"RemoveWeatherRenderEffect: hash id is needed.">>(
+        "remove_env_effect(id): removes the environment effect."),
+    TargetFunction<"test_weather_particle", "", NoTarget, &TestWeatherParticle>(
+        "test_weather_particle(): adds the instanced weather test effect \"Test particle\"."),
+    python::bind::kEndOfTable,
 };
 
 }  // namespace

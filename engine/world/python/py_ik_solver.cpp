@@ -39,7 +39,7 @@ int InitFoot(PyObject* self, PyObject* args, PyObject*) {
     if (!PyArg_ParseTuple(args, ""))
         return -1;
     ReleaseSolver(self);
-    // No collision scene answers the ground query yet: the legs stand relaxed.
+    // The world answers the ground query from the current scene; without one the legs stand relaxed.
     AsEngineInstance(self)->native = static_cast<ICustomIKSolver*>(new FootIK(&World::Instance()));
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include "engine/game/async_event.h"
 #include "engine/game/i_game.h"
+#include "engine/python/bind/call.h"
+#include "engine/python/bind/parsed_call.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/effects/environment_effect_mgr.h"
 #include "engine/world/python/py_env_effect.h"
@@ -15,6 +17,10 @@
 
 namespace zubo::world {
 namespace {
+
+using python::bind::LogOnMismatch;
+using python::bind::NoTarget;
+using python::bind::TargetFunctionRaising;
 
 // Registers the effect and answers its serial; 0 (logged, the effect deleted) when its name is taken.
 template <typename Effect>
@@ -39,18 +45,8 @@ void PostLoad(Task* task, PyObject* callback) {
     task->Start();
 }
 
-PyObject* CreateWeatherParticleEffect(PyObject*, PyObject* args) {
-    PyObject* name = nullptr;
-    PyObject* model = nullptr;
-    PyObject* values = nullptr;
-    PyObject* callback = nullptr;
-    int count = 0;
-    int format = 0;
-    if (!PyArg_ParseTuple(args, "OOiiOO", &name, &model, &count, &format, &values, &callback)) {
-        PyErr_Clear();
-        common::LogError("CreateWeatherParticleEffect: incorrect params.");
-        Py_RETURN_NONE;
-    }
+PyObject* CreateWeatherParticleEffect(NoTarget&, PyObject* name, PyObject* model, int count, int format,
+                                      PyObject* values, PyObject* callback) {
     if (!PyString_Check(name)) {
         common::LogError("CreateWeatherParticleEffect: incorrect params for effect name.");
         Py_RETURN_NONE;
@@ -92,15 +88,7 @@ PyObject* CreateWeatherParticleEffect(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* CreateWeatherUniqueModel(PyObject*, PyObject* args) {
-    const char* name = nullptr;
-    const char* model = nullptr;
-    PyObject* callback = nullptr;
-    if (!PyArg_ParseTuple(args, "ssO", &name, &model, &callback)) {
-        PyErr_Clear();
-        common::LogError("CreateWeatherParticleEffect: incorrect params.");
-        Py_RETURN_NONE;
-    }
+PyObject* CreateWeatherUniqueModel(NoTarget&, const char* name, const char* model, PyObject* callback) {
     if (name[0] == '\0') {
         common::LogError("CreateWeatherParticleEffect: incorrect effect name for instance data.");
         Py_RETURN_NONE;
@@ -113,14 +101,19 @@ PyObject* CreateWeatherUniqueModel(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+using BadLoadArguments = LogOnMismatch<"CreateWeatherParticleEffect: incorrect params.">;
+
+// Bad arguments are logged and answer None; only a callback that cannot be called raises.
 const PyMethodDef kWeatherLoadFunctions[] = {
-    {"create_weather_particle_effect_asyn", CreateWeatherParticleEffect, METH_VARARGS,
-     "create_weather_particle_effect_asyn(name, template_model, particle_num, instance_data_format, "
-     "instance_data, callback): an instanced weather effect; the callback gets it once its model loaded."},
-    {"create_weather_particle_unique_model_asyn", CreateWeatherUniqueModel, METH_VARARGS,
-     "create_weather_particle_unique_model_asyn(name, template_model, callback): a weather effect drawing "
-     "one model; the callback gets it once the model loaded."},
-    {nullptr, nullptr, 0, nullptr},
+    TargetFunctionRaising<"create_weather_particle_effect_asyn", "OOiiOO", NoTarget, &CreateWeatherParticleEffect,
+                          BadLoadArguments>(
+        "create_weather_particle_effect_asyn(name, template_model, particle_num, instance_data_format, "
+        "instance_data, callback): an instanced weather effect; the callback gets it once its model loaded."),
+    TargetFunctionRaising<"create_weather_particle_unique_model_asyn", "ssO", NoTarget, &CreateWeatherUniqueModel,
+                          BadLoadArguments>(
+        "create_weather_particle_unique_model_asyn(name, template_model, callback): a weather effect drawing "
+        "one model; the callback gets it once the model loaded."),
+    python::bind::kEndOfTable,
 };
 
 }  // namespace

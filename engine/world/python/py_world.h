@@ -16,6 +16,12 @@ public:
     PyTypeObject* GetModelType() override;
     PyTypeObject* GetPrimitivesType() override { return nullptr; }
     IScene* GetSceneOfScript(PyObject* scene) override;
+    uint8_t GetSfxPriorityThreshold() override { return sfxPriorityThreshold; }
+    // No script sets it; the module's native side does.
+    void SetSfxPriorityThreshold(uint8_t threshold) { sfxPriorityThreshold = threshold; }
+
+private:
+    uint8_t sfxPriorityThreshold = 255;
 };
 
 }  // namespace zubo::world

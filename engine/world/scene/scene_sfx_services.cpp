@@ -101,4 +101,6 @@ bool SceneSfxServices::RayQuery(const Vector3& from, const Vector3& to, uint32_t
 
 bool SceneSfxServices::IsObjectDisplayOn() { return scene.AreScriptObjectsVisible(); }
 
+void SceneSfxServices::OrientBillboard(ISpaceObject& object) { scene.OrientBillboard(object); }
+
 }  // namespace zubo::world

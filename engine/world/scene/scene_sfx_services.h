@@ -30,6 +30,7 @@ public:
     ILight* CreateLight(int32_t kind) override;
     // Itself while the scene has a collision world.
     IWorldRayQuery* GetGroundQuery() override;
+    void OrientBillboard(ISpaceObject& object) override;
     bool RayQuery(const Vector3& from, const Vector3& to, uint32_t colour, uint16_t mask, uint16_t group,
                   int32_t filter, Vector3& hit) override;
 

@@ -6,6 +6,7 @@
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_utils.h"
+#include "engine/world/interface/i_py_world.h"
 #include "engine/world/service/world.h"
 #include "engine/world/space/world_options.h"
 #include "engine/world/space/world_services.h"
@@ -57,6 +58,7 @@ bool Module::Start(IInterfaceMgr* registry) {
         return false;
     services.python = static_cast<python::IPython*>(registry->GetInterface("IPython_1.15"));
     services.audio = registry->GetInterface("IAudio_1.16");
+    services.pyWorld = static_cast<IPyWorld*>(registry->GetInterface("IWorldPython_1_0"));
     services.collision = static_cast<collision::ICollision*>(registry->GetInterface("ICollision_1_9"));
     services.terrain = static_cast<ITerrainModule*>(registry->GetInterface("Terrain_2.5"));
     services.landscape = static_cast<ILandscapeModule*>(registry->GetInterface("Landscape_0.1"));

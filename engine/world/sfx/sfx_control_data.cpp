@@ -1,8 +1,11 @@
 #include "engine/world/sfx/sfx_control_data.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/sfx/sfx_read_helpers.h"
 
 namespace zubo::world {
@@ -19,6 +22,19 @@ void ReadColorCurveOr(utils::IXmlDoc& node, const char* element, uint32_t fallba
         curve.AddKey(0.0f, fallback);
 }
 
+// A technique name that does not fit the field is refused whole: cut, it could name another technique.
+void ReadDecalTech(utils::IXmlDoc& node, const char* effect, char* out, size_t size) {
+    std::string text;
+    node.GetAttrString("", "DecalTech", &text, "");
+    out[0] = '\0';
+    if (text.size() >= size) {
+        common::LogError("sfx %s: the DecalTech name is longer than %d characters, no technique is switched", effect,
+                         static_cast<int32_t>(size - 1));
+        return;
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
+}
+
 }  // namespace
 
 void MtlCtrlFxData::Read(utils::IXmlDoc& node) {
@@ -27,7 +43,7 @@ void MtlCtrlFxData::Read(utils::IXmlDoc& node) {
     node.GetAttrBool("", "EnableGlowCtrl", &enableGlowCtrl, false);
     node.GetAttrBool("", "EnableHaloCtrl", &enableHaloCtrl, false);
     node.GetAttrBool("", "SwitchEffect", &switchEffect, false);
-    node.GetAttrString("", "DecalTech", decalTech, sizeof decalTech, "");
+    ReadDecalTech(node, name, decalTech, sizeof decalTech);
     node.GetAttrBool("", "UseSrcColor", &useSrcColor, false);
     transparentMode = ReadTransparentMode(node);
     node.GetAttrBool("", "AffectChildSfx", &affectChildSfx, true);
@@ -51,7 +67,7 @@ void ShaderCtrlFxData::Read(utils::IXmlDoc& node) {
     node.GetAttrBool("", "PostProcessAffectChild", &postProcessAffectChild, false);
     node.GetAttrBool("", "AlphaAffectSubsfx", &alphaAffectSubsfx, false);
     node.GetAttrUInt("", "PostProcessEnable", &postProcessEnable, 0);
-    node.GetAttrString("", "DecalTech", decalTech, sizeof decalTech, "");
+    ReadDecalTech(node, name, decalTech, sizeof decalTech);
     ReadEffectComponent(node, "ShaderComponent", shader);
     ReadEffectComponent(node, "ModelPostProcessComponent", modelPostProcess);
     node.GetAttrFloat("", "SmoothShutdownTime", &smoothShutdownTime, 0.0f);

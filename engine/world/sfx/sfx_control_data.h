@@ -14,7 +14,8 @@ namespace zubo::world {
 // "MtlCtrl": colours and glow over time for the materials of the models an effect sits on.
 class MtlCtrlFxData final : public SfxBaseData {
 public:
-    static constexpr size_t kDecalTechField = 64;
+    // A longer name is refused at read, never cut.
+    static constexpr size_t kDecalTechField = 256;
 
     MtlCtrlFxData() : SfxBaseData(kMtlCtrl) {}
     void Read(utils::IXmlDoc& node) override;

@@ -29,6 +29,15 @@ protected:
     ~ISfxParamTarget() = default;
 };
 
+// An extra technique's variables as a model holds them: the target above with integers as well.
+class ISfxPassTarget : public ISfxParamTarget {
+public:
+    virtual void SetInt(uint32_t id, int32_t value, const char* name) = 0;
+
+protected:
+    ~ISfxPassTarget() = default;
+};
+
 // A material's parameter set: the target above with its macros and its alpha as well.
 class ISfxMaterialParams : public ISfxParamTarget {
 public:

@@ -28,6 +28,7 @@ class ICollision;
 namespace zubo::world {
 
 class IDetourSystem;
+class IPyWorld;
 class ILandscapeModule;
 class ITerrainModule;
 
@@ -50,6 +51,8 @@ struct WorldServices {
     void* terrainPython = nullptr;
     void* landscapePython = nullptr;
     void* detourPython = nullptr;
+    // The world script module's interface ("IWorldPython_1_0"); null before the module published it.
+    IPyWorld* pyWorld = nullptr;
     // Set once Start found the three services the world cannot do without.
     bool started = false;
     // The thread the game's queue runs on, set with the game: what is posted to the queue is posted here.

@@ -295,6 +295,17 @@ TEST_F(Client2InterfaceTest, FullScreenChangesTheDisplayModeAndComesBack) {
     EXPECT_EQ(size(), "1920x1080");
 }
 
+// The X server keeps a mode after its program: the shut-down of every way out (exit, a failed start)
+// puts the desktop's back, once.
+TEST_F(Client2InterfaceTest, ShutdownRestoresTheDesktopsModeLeftInFullScreen) {
+    harness.display.offered = {{1280, 720, 32}};
+    ASSERT_TRUE(harness.client->SetFullScreen(1280, 720, true));
+    EXPECT_EQ(EntriesOf([&] { harness.client->Shutdown(); }).front(), "display restore");
+    EXPECT_FALSE(harness.client->IsFullScreen());
+    const std::vector<std::string> again = EntriesOf([&] { harness.client->Shutdown(); });
+    EXPECT_EQ(std::count(again.begin(), again.end(), "display restore"), 0) << "nothing left to restore";
+}
+
 TEST_F(Client2InterfaceTest, TheGamesModeCheckIsTheFullScreenSwitch) {
     harness.display.offered = {{1280, 720, 32}};
     const game::GameParams& params = harness.game->received;

@@ -41,9 +41,11 @@ TEST(InputBoxTest, WithoutAParentNothingOpens) {
 TEST(InputBoxTest, TheTypedTextReachesTheWindowsCallback) {
     ZUBO_REQUIRE_DISPLAY();
     std::string initial;
+    std::string hint;
     bool accept = true;
     winapi::SetDialogHook([&](const winapi::DialogRequest& request) {
         initial = request.initialText;
+        hint = request.hint;
         return winapi::DialogAnswer{accept, "\xE4\xB8\x96\xE7\x95\x8C abc"};
     });
     WindowDesc desc;
@@ -57,13 +59,21 @@ TEST(InputBoxTest, TheTypedTextReachesTheWindowsCallback) {
     EXPECT_EQ(initial, "\xE4\xBD\xA0\xE5\xA5\xBD") << "through GBK and back";
     EXPECT_EQ(texts, std::vector<std::string>{"\xE4\xB8\x96\xE7\x95\x8C abc"});
     EXPECT_EQ(InputBox::Text(), "\xE4\xB8\x96\xE7\x95\x8C abc");
+    EXPECT_EQ(hint, "");
+
+    // As a hint the text is the line's prompt and the line starts empty.
+    ASSERT_TRUE(
+        host.Game().OpenInputBox("\xE4\xBD\xA0\xE5\xA5\xBD", 0, 0, std::make_shared<RecordingInput>(&texts), true));
+    ASSERT_TRUE(host.PumpUntil([&] { return texts.size() == 2; }));
+    EXPECT_EQ(initial, "");
+    EXPECT_EQ(hint, "\xE4\xBD\xA0\xE5\xA5\xBD");
 
     accept = false;
     ASSERT_TRUE(host.Game().OpenInputBox(nullptr, 0, 0, std::make_shared<RecordingInput>(&texts)));
     EXPECT_TRUE(host.Game().IsInputOpen());
     ASSERT_TRUE(host.PumpUntil([&] { return !host.Game().IsInputOpen(); }));
     EXPECT_EQ(InputBox::Text(), "");
-    EXPECT_EQ(texts.size(), 1u) << "a cancelled box calls nothing";
+    EXPECT_EQ(texts.size(), 2u) << "a cancelled box calls nothing";
     winapi::SetDialogHook(nullptr);
 }
 

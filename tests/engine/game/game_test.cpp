@@ -10,12 +10,14 @@
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/game_options.h"
 #include "engine/game/gesture_mgr.h"
 #include "engine/game/gesture_taps.h"
 #include "engine/game/i_service.h"
 #include "engine/game/input_handler2.h"
 #include "engine/utils/i_frame_time_control.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/zubo_config_item_registry.h"
 #include "game_fixture.h"
 #include "tests/support/source_place.h"
 
@@ -341,6 +343,23 @@ TEST_F(GameTest, SixtyLogicFramesInHalfASecondShowAsOneHundredTwentyPerSecond) {
     EXPECT_FLOAT_EQ(stats.x, 10.0f);
     EXPECT_FLOAT_EQ(stats.y, 20.0f);
     EXPECT_FALSE(renderer.texts[1].visible);
+}
+
+TEST_F(GameTest, InitCopiesTheWindowStylesResourceRootAndFileSystemOptions) {
+    const GameOptions& options = GetGameOptions();
+    EXPECT_EQ(options.resourceRoot.value, ".\\");
+    EXPECT_EQ(options.fileSystem.value, 0);
+    LoadConfig(
+        "<lmq3d><client WindowAddStyle='3' WindowRemoveStyle='-5' ResourceRoot='res\\' FileSystem='2'/></lmq3d>");
+    utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
+    InitGame();
+    EXPECT_EQ(game->GetWindowAddStyle(), 3);
+    EXPECT_EQ(game->GetWindowRemoveStyle(), -5);
+    EXPECT_EQ(game->GetResourceRoot(), "res\\");
+    EXPECT_EQ(game->GetFileSystemOption(), 2);
+    // Back to the declared values for the other tests of this process.
+    LoadConfig("<lmq3d><client WindowAddStyle='0' WindowRemoveStyle='0' ResourceRoot='.\\' FileSystem='0'/></lmq3d>");
+    utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
 }
 
 TEST_F(GameTest, RenderModesBeforeStartUpAreOnlyRequested) {

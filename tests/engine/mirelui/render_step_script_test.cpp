@@ -35,6 +35,7 @@ public:
     world::IScene* GetSceneOfScript(PyObject* object) override {
         return PyObject_TypeCheck(object, &type) != 0 ? scene : nullptr;
     }
+    uint8_t GetSfxPriorityThreshold() override { return 255; }
 
     PyTypeObject type{PyVarObject_HEAD_INIT(nullptr, 0)};
     world::IScene* scene = nullptr;

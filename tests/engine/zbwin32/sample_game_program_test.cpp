@@ -1,10 +1,14 @@
 // The real program on the sample game as a player meets it: the stage with its outlined crate, the hero led by
-// the battle, the spark fountain and the HUD with its video panel show where numpy projects them from the starting
-// camera; the HUD's button plays the chime, a click on the ground sends the hero there, the gate answers the loopback
-// ping, and closing the window ends the game with code 0, no error line in the log and no sanitizer report.
+// the battle, the spark fountain and the HUD with its video panel and its table of events show where numpy
+// projects them from the starting camera; the HUD's button plays the chime, a click on the ground sends the hero
+// there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
+// finds the fallen figure, the crates rest as rigid bodies and the hero sent through one pushes it, the table
+// lists each kind of event, and closing the window ends the game with code 0, no error line in the log and no
+// sanitizer report.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -29,6 +33,31 @@ void Click(unsigned long window, int x, int y) {
                                   std::to_string(y), "click", "1"});
 }
 
+// The two numbers (x and z) the line with the prefix logs after it, as "(x, y, z)".
+bool LoggedGroundPlace(const std::string& log, const std::string& prefix, float* x, float* z) {
+    const size_t at = log.find(prefix);
+    float y = 0.0f;
+    return at != std::string::npos && std::sscanf(log.c_str() + at + prefix.size(), "(%f, %f, %f)", x, &y, z) == 3;
+}
+
+// One grab of the window checked by numpy's regions with the arguments given; the grab is taken again until they
+// pass or the wait ends.
+zubo::testing::CommandResult GrabAndCheck(unsigned long window, const std::string& shot, const std::string& rgb,
+                                          const std::string& arguments) {
+    zubo::testing::CommandResult regions;
+    zubo::testing::WaitFor(
+        [&] {
+            zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
+            zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+            regions = zubo::testing::RunShell(
+                std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " " +
+                arguments);
+            return regions.status == 0;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    return regions;
+}
+
 TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndTheGround) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-sample-game");
@@ -47,19 +76,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the gate answered the ping")) << ReadTextFile(logFile);
     const std::string shot = (scratch.Path() / "shot.png").string();
     const std::string rgb = (scratch.Path() / "shot.rgb").string();
-    // A frame in which a label takes a new text is drawn only up to that label (the toolkit's scene
-    // replay stops there), so the HUD's lines may miss from one grab: a later grab shows them.
-    zubo::testing::CommandResult regions;
-    zubo::testing::WaitFor(
-        [&] {
-            zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
-            zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
-            regions = zubo::testing::RunShell(
-                std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " " +
-                kHeroAtGoal);
-            return regions.status == 0;
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    zubo::testing::CommandResult regions = GrabAndCheck(window, shot, rgb, kHeroAtGoal);
     EXPECT_EQ(regions.status, 0) << regions.output;
     RecordProperty("regions", regions.output);
 
@@ -68,6 +85,25 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the chime plays True")) << ReadTextFile(logFile);
     Click(window, 300, 450);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the click found the ground at")) << ReadTextFile(logFile);
+    zubo::testing::ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "r"});
+    const std::string rests = "sample: the ragdoll rests, its centre at ";
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, rests)) << ReadTextFile(logFile);
+    float x = 0.0f, z = 0.0f;
+    if (LoggedGroundPlace(ReadTextFile(logFile), rests, &x, &z)) {
+        const zubo::testing::CommandResult fallen = GrabAndCheck(
+            window, shot, rgb, std::string(kHeroAtGoal) + " " + std::to_string(x) + " " + std::to_string(z));
+        EXPECT_EQ(fallen.status, 0) << fallen.output;
+    } else {
+        ADD_FAILURE() << ReadTextFile(logFile);
+    }
+    // Back where the click sent him, the hero is sent on through the outlined crate, which he pushes.
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] { return zubo::testing::CountLines(ReadTextFile(logFile), "sample: unit 1 arrived at") >= 2; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+        << ReadTextFile(logFile);
+    Click(window, 107, 350);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the events table lists its first push"))
+        << ReadTextFile(logFile);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -80,7 +116,14 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
               "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
               "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
-              "sample: exit after"});
+              "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: exit after"});
+    EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
+    // The table fills as the events come: each kind is logged once, the first row once.
+    zubo::testing::ExpectInOrder(
+        log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
+              "sample: the events table lists its first arrival", "sample: the events table lists its first click",
+              "sample: the events table lists its first ragdoll", "sample: the events table lists its first push"});
+    EXPECT_EQ(zubo::testing::CountLines(log, "sample: the events table lists its first ping"), 1u) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());

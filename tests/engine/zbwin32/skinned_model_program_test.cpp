@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -228,7 +229,9 @@ TEST(SkinnedModelProgramTest, KeyAndEndCallbacksRunOnTheFramesTheClipTimesGive) 
 // Appended to the sample's view module: the leg of skin_body.gim stands at the origin; once it has
 // been posed (the third logic frame) its foot is pulled toward a point by two-bone IK, and the script
 // logs the foot's place and the records along the chain from the root down in the same call. The pull
-// lasts until the leg's next step: a frame later the foot is back at its rest.
+// lasts until the leg's next step: a frame later the foot is back at its rest. Beside it the biped
+// fixture stands on the collision fixtures' slope (rising along x; its feet over the first triangle) with
+// a script foot IK: once its legs have settled the script logs both feet.
 constexpr char kIKViewAddition[] = R"(
 
 import frame_counter
@@ -242,12 +245,27 @@ def start(scene):
     import world
     leg = world.model('skin_body.gim', scene)
     held.append(leg)
+    import game3d
+    game3d.load_plugin('collision.dll')
+    import collision
+    slope = collision.col_object(collision.MESH, world.model('models/slope.gim', scene), 0xFFFF, 0xFFFF)
+    scene.scene_col.add_object(slope)
+    biped = world.model('biped.gim', scene)
+    # A little above the higher foot's ground: the pelvis comes down to the lower foot's.
+    biped.position = math3d.vector(-1.0, 1.35, -1.5)
+    feet = world.footik()
+    print 'sample: foot ik set %s' % biped.set_custom_ik_solver(feet)
+    held.extend([slope, biped, feet])
     frames = [0]
 
     def logic():
         frame_counter.logic()
         frames[0] += 1
-        if frames[0] == 4:
+        if frames[0] == 90:
+            at = [biped.get_bone_matrix('bip001 %s foot' % side, world.SPACE_TYPE_WORLD).translation
+                  for side in 'lr']
+            print 'sample: biped feet at %s' % ' '.join('%.6f %.6f %.6f' % (p.x, p.y, p.z) for p in at)
+        elif frames[0] == 4:
             foot = leg.get_bone_matrix('foot', world.SPACE_TYPE_WORLD).translation
             print 'sample: later foot at %.6f %.6f %.6f' % (foot.x, foot.y, foot.z)
         elif frames[0] == 3:
@@ -266,9 +284,16 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     const zubo::testing::ScratchFolder scratch("zubo-model-ik-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
-    for (const char* file :
-         {"skin_body.gim", "skin_body.mesh", "skin_body_music.ags", "skin_anims.gis", "skin_anims.ags"})
+    for (const char* file : {"skin_body.gim", "skin_body.mesh", "skin_body_music.ags", "skin_anims.gis",
+                             "skin_anims.ags", "biped.gim", "biped.mesh", "biped_anims.gis", "biped_anims.ags"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
+    // The collision fixtures' writer makes the slope; only its model joins the copy.
+    const std::filesystem::path collisionModels = scratch.Path() / "collision";
+    zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_COLLISION_FIXTURE_SCRIPTS +
+                                 "/make_collision_models.py " + collisionModels.string());
+    std::filesystem::create_directories(folder / "res" / "models");
+    for (const char* file : {"slope.gim", "slope.mesh"})
+        std::filesystem::copy_file(collisionModels / "models" / file, folder / "res" / "models" / file);
     const std::string sampleView = zubo::testing::ReadTextFile((folder / "script" / "view.py").string());
     std::ofstream(folder / "script" / "view.py") << sampleView << kIKViewAddition;
 
@@ -279,7 +304,7 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
     const std::string logFile = (folder / "log" / "log.txt").string();
-    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: later foot at ")) << zubo::testing::ReadTextFile(logFile);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: biped feet at ")) << zubo::testing::ReadTextFile(logFile);
     zubo::testing::SendCloseRequest(window);
     const int status = zubo::testing::WaitForProgram(program);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -311,6 +336,25 @@ TEST(SkinnedModelProgramTest, TwoBoneIKPutsTheFootWhereNumpysForwardKinematicsOf
     const std::vector<float> later = LoggedNumbers(log, "sample: later foot at ");
     ASSERT_EQ(later.size(), 3u) << log;
     EXPECT_LT(std::abs(later[0]) + std::abs(later[1]) + std::abs(later[2]), 1e-4f) << log;
+
+    // Each foot stands where numpy's ray from above it meets the slope: the left on the lower ground,
+    // the right lifted onto the higher.
+    EXPECT_NE(log.find("sample: foot ik set True"), std::string::npos) << log;
+    const std::vector<float> feet = LoggedNumbers(log, "sample: biped feet at ");
+    ASSERT_EQ(feet.size(), 6u) << log;
+    float ground[2] = {0.0f, 0.0f};
+    for (int side = 0; side < 2; ++side) {
+        char arguments[96];
+        std::snprintf(arguments, sizeof(arguments), " %.9g %.9g %.9g", feet[3 * side], feet[3 * side + 1],
+                      feet[3 * side + 2]);
+        std::istringstream hit(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                            ZUBO_COLLISION_FIXTURE_SCRIPTS +
+                                                            "/ray_triangle_reference.py" + arguments));
+        float hx = 0.0f, hz = 0.0f;
+        ASSERT_TRUE(hit >> hx >> ground[side] >> hz) << arguments;
+        EXPECT_NEAR(feet[3 * side + 1], ground[side], 1e-3f) << arguments;
+    }
+    EXPECT_GT(ground[1] - ground[0], 0.1f) << "the feet stand on different heights";
 }
 
 // The leg's mesh with a "Physics" section: boxes on the knee and the hip, welded by a hinge whose limits

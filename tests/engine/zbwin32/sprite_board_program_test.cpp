@@ -33,6 +33,12 @@
 
 namespace {
 
+// The script holds each picture still until the test says it has grabbed it: "grabbed-N" in the game
+// folder answers the N-th.
+void TellGrabbed(const std::filesystem::path& folder, int number) {
+    std::ofstream(folder / ("grabbed-" + std::to_string(number)));
+}
+
 using zubo::testing::ExpectInOrder;
 using zubo::testing::ProgramGuard;
 using zubo::testing::ProgramOutput;
@@ -105,8 +111,10 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, "sample: board shown")) << ReadTextFile(log);
+    int grabs = 0;
     const std::string shot = (scratch.Path() / "shot.png").string();
     ProgramOutput({"import", "-window", std::to_string(window), shot});
+    TellGrabbed(folder, ++grabs);
 
     const std::string text = ReadTextFile(log);
     ExpectInOrder(text, {"sample: board veil alpha Texture2D of veil.alpha.png",
@@ -152,6 +160,7 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const std::string fading = (scratch.Path() / (std::string("fade") + stop.at + ".png")).string();
         ProgramOutput({"import", "-window", std::to_string(window), fading});
+        TellGrabbed(folder, ++grabs);
         const std::string line = AfterText(ReadTextFile(log), head);
         int steps = -1;
         int opacity = -1;
@@ -176,6 +185,7 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const std::string sliding = (scratch.Path() / (std::string("slide") + at + ".png")).string();
         ProgramOutput({"import", "-window", std::to_string(window), sliding});
+        TellGrabbed(folder, ++grabs);
         const std::string line = AfterText(ReadTextFile(log), head);
         int steps = -1;
         double out = -1;
@@ -203,6 +213,7 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         const std::string flipping = (scratch.Path() / (std::string("flip") + at + ".png")).string();
         ProgramOutput({"import", "-window", std::to_string(window), flipping});
+        TellGrabbed(folder, ++grabs);
         const std::string line = AfterText(ReadTextFile(log), head);
         const std::string flipChecked = ProgramOutput(
             {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "flip", flipping, at}, &status);
@@ -220,6 +231,7 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             const std::string gridShot = (scratch.Path() / (std::string(effect) + at + ".png")).string();
             ProgramOutput({"import", "-window", std::to_string(window), gridShot});
+            TellGrabbed(folder, ++grabs);
             const std::string gridChecked = ProgramOutput(
                 {ZUBO_NUMPY_PYTHON, ZUBO_PYMIREL_FIXTURES "check_sprite_board_window.py", "grid", gridShot, effect, at},
                 &status);

@@ -82,14 +82,19 @@ TEST_F(DialogsTest, ZenityShowsTheText) {
     const char* path = std::getenv("PATH");
     const std::string previousPath = path != nullptr ? path : "";
     setenv("PATH", (folder + ":" + previousPath).c_str(), 1);
+    const auto arguments = [&] {
+        std::ifstream in(folder + "/arguments");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
     std::string typed;
     const INT_PTR answer = TextInputBoxA(nullptr, "old", &typed);
-    setenv("PATH", previousPath.c_str(), 1);
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(typed, "\xCA\xC0\xBD\xE7") << "the answer in the code page";
-    std::ifstream arguments(folder + "/arguments");
-    const std::string written((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, "--entry\n--entry-text=old\n");
+    EXPECT_EQ(arguments(), "--entry\n--entry-text=old\n");
+    // The hint is zenity's prompt, which it reads as markup: it shows as the plain text given.
+    EXPECT_EQ(TextInputBoxA(nullptr, "", &typed, "<b>&'\xC4\xE3\"</b>"), IDOK);
+    EXPECT_EQ(arguments(), "--entry\n--entry-text=\n--text=&lt;b&gt;&amp;&apos;\xE4\xBD\xA0&quot;&lt;/b&gt;\n");
+    setenv("PATH", previousPath.c_str(), 1);
     std::filesystem::remove_all(folder);
 }
 

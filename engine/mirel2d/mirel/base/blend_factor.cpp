@@ -25,4 +25,11 @@ int32_t ConvertGLBlendFactor(uint32_t glFactor) {
     return kDeviceOne;
 }
 
+BlendFunc DrawnBlendFunc(const BlendFunc& asked, bool coloursPremultiplied, bool texelsPremultiplied) {
+    if (asked == BlendFunc::ALPHA_PREMULTIPLIED && !coloursPremultiplied && !texelsPremultiplied) {
+        return BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
+    return asked;
+}
+
 }  // namespace mirel2d

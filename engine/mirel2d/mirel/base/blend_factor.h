@@ -27,3 +27,12 @@ struct BlendFunc {
 };
 
 }  // namespace mirel2d
+
+namespace mirel2d {
+
+// The blend function a node draws with: premultiplied blending adds the whole colour over what lies
+// below, so with neither the texels nor the vertex colours premultiplied a translucent node would
+// draw opaque; it takes straight alpha then.
+BlendFunc DrawnBlendFunc(const BlendFunc& asked, bool coloursPremultiplied, bool texelsPremultiplied);
+
+}  // namespace mirel2d

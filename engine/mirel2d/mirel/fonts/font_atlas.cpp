@@ -241,7 +241,10 @@ void FontAtlas::purgeIdleLetters(float ratio) {
 void FontAtlas::purgeTexturesAtlas() {
     // A label told of the purge gives its reference back: the last one must not end this call.
     retain();
-    if (dynamic_cast<FontFreeType*>(font) != nullptr && textures.size() >= 2) {
+    // A FreeType atlas draws on the shared glyph pages, so those are its textures.
+    const SharedFontTexture* pages = getSharedTexture();
+    const size_t textureCount = pages != nullptr ? pages->getPages().size() : textures.size();
+    if (dynamic_cast<FontFreeType*>(font) != nullptr && textureCount >= 2) {
         if (EventDispatcher* events = Director::getInstance()->getEventDispatcher(); events != nullptr) {
             events->dispatchCustomEvent("__cc_PURGE_FONTATLAS", this);
             events->dispatchCustomEvent("__cc_RESET_FONTATLAS", this);

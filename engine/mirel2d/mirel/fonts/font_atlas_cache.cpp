@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "engine/mirel2d/mirel/fonts/font_atlas.h"
 #include "engine/mirel2d/mirel/fonts/font_char_map.h"
@@ -124,8 +125,17 @@ void FontAtlasCache::purgeIdleLettersOfAll(float ratio) {
 }
 
 void FontAtlasCache::purgeCachedData() {
+    // The labels told of a purge give their atlases back and take them again: the map may change
+    // under the loop, so it runs over a held copy.
+    std::vector<FontAtlas*> atlases;
+    atlases.reserve(atlasMap().size());
     for (auto& [name, atlas] : atlasMap()) {
+        atlas->retain();
+        atlases.push_back(atlas);
+    }
+    for (FontAtlas* atlas : atlases) {
         atlas->purgeTexturesAtlas();
+        atlas->release();
     }
 }
 

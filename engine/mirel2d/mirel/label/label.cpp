@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/fonts/font.h"
@@ -795,6 +796,7 @@ Sprite* Label::getLetter(int32_t index) {
 }
 
 void Label::onAtlasPurged() {
+    logWithLevel(20, "Label %p: font atlas purged, its letters given back", static_cast<void*>(this));
     removeAllChildrenWithCleanup(true);
     clearQuads();
     // Remembered, not held, so that the reset that follows is known as this label's.
@@ -807,6 +809,8 @@ void Label::onAtlasReset() {
     fontAtlas = nullptr;
     setTTFConfig(requestedConfig);
     updateContent();
+    logWithLevel(20, "Label %p: font atlas reset, %d letters laid out again", static_cast<void*>(this),
+                 static_cast<int>(letterCount));
 }
 
 size_t Label::GetMemSize() const {

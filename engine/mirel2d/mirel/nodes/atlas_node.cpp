@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_state.h"
@@ -89,7 +90,10 @@ void AtlasNode::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags)
     if (itemsPerRow == 0 || itemsPerColumn == 0) {
         return;
     }
-    quadCommand.init(globalZOrder, textureAtlas->getTexture(), getGLProgramState(), blendFunc, textureAtlas->getQuads(),
+    Texture2D* texture = textureAtlas->getTexture();
+    const BlendFunc drawn =
+        DrawnBlendFunc(blendFunc, opacityModifyRGB, texture != nullptr && texture->hasPremultipliedAlpha());
+    quadCommand.init(globalZOrder, texture, getGLProgramState(), drawn, textureAtlas->getQuads(),
                      static_cast<size_t>(std::max(quadsToDraw, 0)), transform, flags);
     renderer->addCommand(&quadCommand);
 }

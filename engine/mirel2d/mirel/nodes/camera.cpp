@@ -17,7 +17,6 @@ namespace mirel2d {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kCameraFieldOfView = 60.0f;
 constexpr float kCameraNear = 10.0f;
 constexpr float kCameraDepth = 1024.0f;
 
@@ -58,7 +57,7 @@ bool Camera::initDefault() {
             break;
         case Director::Projection::_3D: {
             float eye = director->getZEye();
-            initPerspective(kCameraFieldOfView, size.width / size.height, kCameraNear, eye + size.height / 2.0f);
+            initPerspective(Director::uiFieldOfView(), size.width / size.height, kCameraNear, eye + size.height / 2.0f);
             Vec3 centre(size.width / 2.0f, size.height / 2.0f, 0.0f);
             setPosition3D(Vec3(centre.x, centre.y, eye));
             lookAt(centre, Vec3(0.0f, 1.0f, 0.0f));

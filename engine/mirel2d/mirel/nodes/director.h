@@ -149,6 +149,10 @@ public:
     Vec2 getVisibleOrigin() const;
     Projection getProjection() const { return projection; }
     float getZEye() const { return winSize.height / 1.1566f; }
+    // The perspective's field of view, in degrees, at which the plane z = 0 seen from the eye
+    // distance fills the window: a UI point then lands on its own pixel, where 60 degrees would draw
+    // everything 0.16% larger about the centre, blurred and shifted off the pixel grid.
+    static float uiFieldOfView();
     const Size& getWinSize() const { return winSize; }
     Size getWinSizeInPixels() const { return winSize * contentScaleFactor; }
     void setWinSize(const Size& size) { winSize = size; }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kProjectionEyeDivisor = 1.1566f;
 constexpr float kProjectionDepth = 1024.0f;
-constexpr float kProjectionFieldOfView = 60.0f;
 constexpr float kProjectionNear = 10.0f;
 constexpr uint32_t kBlendOne = 2;
 constexpr uint32_t kBlendOneMinusSourceAlpha = 6;
@@ -168,6 +168,11 @@ void Director::setAlphaBlending(bool on) {
     states->setBlendState(&blend);
 }
 
+float Director::uiFieldOfView() {
+    constexpr double kDegreesPerRadian = 57.29577951308232;
+    return static_cast<float>(2.0 * std::atan(kProjectionEyeDivisor / 2.0) * kDegreesPerRadian);
+}
+
 void Director::setProjection(Projection value) {
     const Size& size = winSize;
     Size frame = frameSize();
@@ -189,7 +194,7 @@ void Director::setProjection(Projection value) {
             float eye = design.height / kProjectionEyeDivisor;
             loadIdentityMatrix(MATRIX_STACK_TYPE::PROJECTION);
             Mat4 perspective;
-            Mat4::createPerspective(kProjectionFieldOfView, frame.width / frame.height, kProjectionNear,
+            Mat4::createPerspective(uiFieldOfView(), frame.width / frame.height, kProjectionNear,
                                     eye + size.height / 2.0f, &perspective);
             multiplyMatrix(MATRIX_STACK_TYPE::PROJECTION, perspective);
             Mat4 lookAt;

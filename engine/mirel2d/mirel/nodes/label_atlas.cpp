@@ -134,7 +134,20 @@ void LabelAtlas::updateColor() {
     if (textureAtlas == nullptr) {
         return;
     }
-    const Color4B color = displayedColor4B(opacityModifyRGB);
+    Color4B color = displayedColor4B(false);
+    if (opacityModifyRGB) {
+        // AtlasNode::setColor keeps the base colour premultiplied by the opacity displayed when it
+        // ran: scaled again, a translucent label drew too dark. The base colour, tinted as a parent
+        // tints it, takes the opacity displayed now once.
+        Color3B tint = Color3B::WHITE;
+        if (const Node* above = getParent(); above != nullptr && above->isCascadeColorEnabled()) {
+            tint = above->getDisplayedColor();
+        }
+        const double opacity = getDisplayedOpacity() / 255.0;
+        color.r = static_cast<uint8_t>(colorUnmodified.r * tint.r / 255 * opacity);
+        color.g = static_cast<uint8_t>(colorUnmodified.g * tint.g / 255 * opacity);
+        color.b = static_cast<uint8_t>(colorUnmodified.b * tint.b / 255 * opacity);
+    }
     const ssize_t count = std::min<ssize_t>(static_cast<ssize_t>(text.size()), textureAtlas->getCapacity());
     V3F_C4B_T2F_Quad* quads = textureAtlas->getQuads();
     for (ssize_t i = 0; i < count; ++i) {

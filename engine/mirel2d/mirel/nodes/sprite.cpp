@@ -240,6 +240,8 @@ void Sprite::setTexture(Texture2D* value) {
         }
         texture = value;
         applyTextureBlend();
+        // Whether the colour is premultiplied follows the texture.
+        updateColor();
     }
     dropMergedListener();
 }
@@ -446,10 +448,18 @@ void Sprite::setOpacityModifyRGB(bool value) {
     }
 }
 
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+    const bool premultiplied = premultipliesColour();
+    blendFunc = blend;
+    if (premultipliesColour() != premultiplied) {
+        updateColor();
+    }
+}
+
 void Sprite::resetGLProgram() { setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(kSpriteProgram)); }
 
 void Sprite::updateColor() {
-    const Color4B color = displayedColor4B(opacityModifyRGB);
+    const Color4B color = displayedColor4B(premultipliesColour());
     quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
     const TrianglesCommand::Triangles& mesh = polygon.getTriangles();
     for (size_t i = 0; i < mesh.vertCount; ++i) {
@@ -466,7 +476,7 @@ void Sprite::updateColor() {
 
 void Sprite::setPolygonMesh(const PolygonInfo& mesh) {
     polygon = mesh;
-    const Color4B color = displayedColor4B(false);
+    const Color4B color = displayedColor4B(premultipliesColour());
     const TrianglesCommand::Triangles& triangles = polygon.getTriangles();
     for (size_t i = 0; i < triangles.vertCount; ++i) {
         triangles.verts[i].colors = color;
@@ -495,13 +505,15 @@ void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
 }
 
 BlendFunc Sprite::drawnBlendFunc() const {
-    // Premultiplied blending adds the whole colour over what lies below: with neither the texels nor
-    // the vertex colours premultiplied, a translucent sprite would draw opaque.
-    if (blendFunc == BlendFunc::ALPHA_PREMULTIPLIED && !opacityModifyRGB && texture != nullptr &&
-        !texture->hasPremultipliedAlpha()) {
-        return BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    }
-    return blendFunc;
+    return texture == nullptr ? blendFunc
+                              : DrawnBlendFunc(blendFunc, opacityModifyRGB, texture->hasPremultipliedAlpha());
+}
+
+bool Sprite::premultipliesColour() const {
+    // Premultiplied texels under premultiplied blending need their vertex colour scaled by the
+    // opacity too, or a translucent sprite adds its whole colour; the flag itself stays as set.
+    return opacityModifyRGB || (texture != nullptr && texture->hasPremultipliedAlpha() &&
+                                blendFunc.src == BlendFunc::ALPHA_PREMULTIPLIED.src);
 }
 
 size_t Sprite::GetMemSize() const {

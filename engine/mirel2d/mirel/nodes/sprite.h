@@ -74,7 +74,7 @@ public:
     // A null texture shows the 2x2 white texture.
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return texture; }
-    void setBlendFunc(const BlendFunc& blend) override { blendFunc = blend; }
+    void setBlendFunc(const BlendFunc& blend) override;
     const BlendFunc& getBlendFunc() const override { return blendFunc; }
 
     SpriteBatchNode* getBatchNode() const { return batchNode; }
@@ -113,6 +113,9 @@ public:
     // The blend function the sprite draws with: straight alpha in place of premultiplied alpha when
     // nothing premultiplied its colours.
     BlendFunc drawnBlendFunc() const;
+    // Whether the vertex colours carry the opacity: when opacity modifies RGB, or for premultiplied
+    // texels under premultiplied blending.
+    bool premultipliesColour() const;
     void markReorderDirtyUpToBatch();
     void setDirtyRecursive(bool value);
 

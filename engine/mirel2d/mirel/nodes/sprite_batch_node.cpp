@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -360,7 +361,11 @@ void SpriteBatchNode::draw(IRenderer* renderer, const Mat4& transform, uint32_t 
     for (Node* child : children) {
         child->updateTransform();
     }
-    batchCommand.init(globalZOrder, getGLProgramState(), blendFunc, textureAtlas, transform, flags);
+    // The sprites' colours are premultiplied only with their texels (Sprite::premultipliesColour).
+    const Texture2D* texture = textureAtlas->getTexture();
+    const bool premultiplied = texture != nullptr && texture->hasPremultipliedAlpha();
+    batchCommand.init(globalZOrder, getGLProgramState(), DrawnBlendFunc(blendFunc, premultiplied, premultiplied),
+                      textureAtlas, transform, flags);
     renderer->addCommand(&batchCommand);
 }
 

@@ -429,7 +429,7 @@ PyObject* ShowInputview(PyObject*, PyObject* args) {
         Py_RETURN_FALSE;
     }
     auto holder = std::make_shared<MyInputFinishCallback>(finish);
-    return PyBool_FromLong(window->OpenInputBox(text, 0, inputType, holder));
+    return PyBool_FromLong(window->OpenInputBox(text, 0, inputType, holder, isHint != 0));
 }
 
 PyMethodDef kWindowFunctions[] = {

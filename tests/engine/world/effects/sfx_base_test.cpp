@@ -283,8 +283,8 @@ TEST(SfxBase, ChildrenAreMadeFromTheDescription) {
     EXPECT_TRUE(ignoredAll.Build(R"(<Effect><Dummy FxIgnore="true"/><Dummy FxIgnore="true"/></Effect>)"));
     EXPECT_EQ(ignoredAll.group->GetSubFxCount(), 0u);
 
-    for (const char* failing :
-         {R"(<Effect><Dummy/><Failing/><SpeedRate/></Effect>)", R"(<Effect><Dummy/><SpeedRate/><MtlCtrl/></Effect>)"}) {
+    for (const char* failing : {R"(<Effect><Dummy/><Failing/><SpeedRate/></Effect>)",
+                                R"(<Effect><Dummy/><SpeedRate/><GpuParticle/></Effect>)"}) {
         SfxStage broken;
         EXPECT_FALSE(broken.Build(failing)) << failing;
         EXPECT_EQ(broken.group->GetSubFxCount(), 0u) << failing;

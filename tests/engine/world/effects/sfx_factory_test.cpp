@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
-    RegisterSfxKind(17, [] { return static_cast<SfxBase*>(new DrawnDummy); });
+    RegisterSfxKind(24, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
     EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleModel,
                                                              SfxBaseData::kParticleRes,  SfxBaseData::kParticlePolyTube,
@@ -65,12 +65,19 @@ TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
                                                              SfxBaseData::kSoundWav,     SfxBaseData::kSoundFmod,
                                                              SfxBaseData::kPolyTube,     SfxBaseData::kPolyTubeEx,
                                                              SfxBaseData::kDummy,        SfxBaseData::kGroup,
-                                                             SfxBaseData::kSpeedRate,    SfxBaseData::kCameraShake,
+                                                             SfxBaseData::kSpeedRate,    SfxBaseData::kMtlCtrl,
+                                                             SfxBaseData::kShaderCtrl,   SfxBaseData::kCameraShake,
                                                              SfxBaseData::kPostProcess,  SfxBaseData::kForceMagnet,
                                                              SfxBaseData::kForceVortex}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
-    EXPECT_EQ(CreateSfxByKind(17), nullptr);
+    EXPECT_EQ(CreateSfxByKind(24), nullptr);
+    for (int32_t kind : {SfxBaseData::kMtlCtrl, SfxBaseData::kShaderCtrl}) {
+        SfxBase* made = CreateSfxByKind(kind);
+        ASSERT_NE(made, nullptr) << kind;
+        EXPECT_EQ(made->GetSfxType(), kind);
+        made->Release();
+    }
     SfxBase* dummy = CreateSfxByKind(SfxBaseData::kDummy);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->GetSfxType(), SfxBaseData::kDummy);

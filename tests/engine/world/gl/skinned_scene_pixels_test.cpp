@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override {
         GetModelFactorySwitches().gpuSkinning = false;
+        GetModelFactorySwitches().packBonePalettes = true;
         FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
         MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
         ModelScenePixelsTest::TearDown();
@@ -91,14 +92,21 @@ protected:
     }
 };
 
+// GPU skinning draws with the shared packed palette by default; unpacked, each sub-mesh with its own.
 TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
-    enum class Skinning { Processor, Gpu, Cache };
-    for (const Skinning way : {Skinning::Processor, Skinning::Gpu, Skinning::Cache}) {
-        SCOPED_TRACE(way == Skinning::Processor ? "processor" : way == Skinning::Gpu ? "GPU" : "skin cache");
+    enum class Skinning { Processor, Gpu, Unpacked, Cache };
+    for (const Skinning way : {Skinning::Processor, Skinning::Gpu, Skinning::Unpacked, Skinning::Cache}) {
+        SCOPED_TRACE(way == Skinning::Processor  ? "processor"
+                     : way == Skinning::Gpu      ? "GPU"
+                     : way == Skinning::Unpacked ? "GPU unpacked"
+                                                 : "skin cache");
         GetModelFactorySwitches().gpuSkinning = way != Skinning::Processor;
+        GetModelFactorySwitches().packBonePalettes = way != Skinning::Unpacked;
         ModelSkeletal* model = PlaceBentLeg();
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(model->IsGpuSkinning(), way != Skinning::Processor);
+        EXPECT_EQ(model->IsPackingBones(), way == Skinning::Gpu || way == Skinning::Cache);
+        EXPECT_EQ(model->GetSubMesh(0)->GetPaletteIndex() == 0, way == Skinning::Gpu || way == Skinning::Cache);
         model->EnableGpuSkinCache(way == Skinning::Cache);
         // The world's update steps the model before each frame.
         for (int i = 0; i < 3; ++i) {
@@ -111,7 +119,7 @@ TEST_F(SkinnedScenePixelsTest, ProcessorGpuAndSkinCacheSkinningDrawNumpysPose) {
         // Skinned by the cache, the item reads its vertices there and carries no bones of its own.
         EXPECT_EQ(item.GetDrawInputs().geometryRenderer == &render::GPUSkinCacheRender::Instance(),
                   way == Skinning::Cache);
-        EXPECT_EQ(item.GetDrawInputs().bones != nullptr, way == Skinning::Gpu);
+        EXPECT_EQ(item.GetDrawInputs().bones != nullptr, way == Skinning::Gpu || way == Skinning::Unpacked);
         ExpectTheBentLeg(pixels, *model);
         ASSERT_TRUE(scene->RemoveObject(model));
         ModelFactory::Instance().Clear();

@@ -16,7 +16,11 @@
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world/space/i_model_physics_maker.h"
 #include "engine/world/space/i_scene_content_host.h"
+#include "engine/world/model_objects/bone_data.h"
+#include "engine/world/model_objects/bone_palette_manager.h"
 #include "engine/world/model_objects/model_skeletal.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/scene/scene_unserializer.h"
 #include "engine/world/space/space_node.h"
 #include "engine/world/scene/world_content_makers.h"
@@ -133,6 +137,30 @@ TEST_F(ModelSkeletalTest, ABonePhysicsDrivesKeepsItsWorldMatrixAndLeadsItsChildr
     model->UpdateBones();
     ASSERT_TRUE(model->GetBoneMatrixInSpace(hip, out, AnimationComponent::kSpaceWorld, -1.0f));
     EXPECT_TRUE(out.NearlyEquals(animated));
+}
+
+// A ragdoll moves the bones of a model that plays no clip: each update skins the pose it wrote, so that the
+// drawn figure falls with its bodies.
+TEST_F(ModelSkeletalTest, AnActiveRagdollsBonesAreSkinnedWithoutAClip) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
+    model->Update();
+    const Vector3 rest = RootSkinTranslation(*model);
+    auto* physics = new RecordingPhysicsListener;
+    model->SetPhysicsListener(physics);
+    model->SetPhysicsEnable(true);
+    ASSERT_TRUE(model->HasActivePhysics());
+    const uint16_t root = 0;
+    model->SetBonePhysics(root, true);
+    model->SetBoneWorldMatrix(root, Matrix::MakeTranslation(0.0f, -3.0f, 0.0f));
+    model->Update();
+    EXPECT_NEAR(RootSkinTranslation(*model).y, rest.y - 3.0f, 1e-4f);
+    // Switched off, the still model is left as it stands.
+    model->SetPhysicsEnable(false);
+    model->SetBoneWorldMatrix(root, Matrix::MakeTranslation(0.0f, 2.0f, 0.0f));
+    model->Update();
+    EXPECT_NEAR(RootSkinTranslation(*model).y, rest.y - 3.0f, 1e-4f);
 }
 
 // A physics listener that asks its model for bones as it goes, as a ragdoll handing its bones back does.
@@ -465,6 +493,102 @@ TEST_F(ModelSkeletalTest, LosingTheFirstMeshReleasesItsCachedPoses) {
         model->Update();
     EXPECT_GT(model->GetClipCache().GetCachedCount(walk), 0);
     EXPECT_EQ(AnimationCache::Instance().Find(before, walk), nullptr);
+}
+
+// GPU-skinned models pack their sub-meshes' bones into the shared palettes: every influence of every
+// vertex reads, through its packed slot, the rotation, translation and scale of the bone it names in
+// the unpacked upload, and the rotation is Eigen's of the skinning matrix. Two models of one mesh hold
+// one pack; the last to go empties it. With packing off, records keep their own palettes.
+TEST_F(ModelSkeletalTest, PackedPalettesSkinAsTheUnpackedBones) {
+    GetModelFactorySwitches().gpuSkinning = true;
+    for (const bool packing : {false, true}) {
+        GetModelFactorySwitches().packBonePalettes = packing;
+        ModelSkeletal* model = CreateSkinned("skin_body.gim");
+        ModelSkeletal* second = CreateSkinned("skin_body.gim");
+        ASSERT_TRUE(model != nullptr && second != nullptr);
+        ASSERT_TRUE(model->IsGpuSkinning());
+        EXPECT_EQ(model->IsPackingBones(), packing);
+        Play(*model, "Walk");
+        for (int i = 0; i < 12; ++i) {
+            ++frame;
+            model->Update();
+        }
+        SubMesh* record = model->Model::GetSegment(0)->GetSubMesh(0);
+        ASSERT_NE(record, nullptr);
+        const void* skeleton = model->GetAnimation()->GetAnimator().animSets[0];
+        if (!packing) {
+            EXPECT_EQ(record->GetPaletteIndex(), SubMesh::kNoPalette);
+            EXPECT_TRUE(model->GetAnimation()->GetPaletteBuffers().empty());
+            model->Release();
+            second->Release();
+            continue;
+        }
+        EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 1u);
+        ASSERT_EQ(record->GetPaletteIndex(), 0u);
+        ASSERT_EQ(second->Model::GetSegment(0)->GetSubMesh(0)->GetPaletteIndex(), 0u);
+        auto& data = static_cast<MeshSkelVertexData&>(*model->Model::GetSegment(0)->GetVertexData());
+        const std::vector<float>& palette = model->GetAnimation()->GetPaletteBuffers()[0];
+        const std::vector<uint8_t>& pack = data.GetSecondPalettes()[0];
+        IAnimSkinnedMesh& mesh = *model->GetMesh(0);
+        ASSERT_EQ(palette.size(), pack.size() * 8);
+        int influences = 0;
+        for (size_t i = 0; i < data.GetBoneIndices().size(); ++i) {
+            const uint8_t bone = data.GetBoneIndices()[i];
+            const uint8_t slot = data.GetPaletteMap()[i];
+            if (bone == 255) {
+                EXPECT_EQ(slot, 255);
+                continue;
+            }
+            ASSERT_LT(slot, pack.size());
+            EXPECT_EQ(pack[slot], bone);
+            BoneData unpacked;
+            FillBoneData(&bone, 1, mesh.GetSkinMatrices(), mesh.GetBoneCount(), &unpacked);
+            const float* packed = &palette[slot * 8];
+            for (int k = 0; k < 8; ++k)
+                EXPECT_NEAR(packed[k], reinterpret_cast<const float*>(&unpacked)[k], 1e-5f) << int(bone) << " " << k;
+            const Eigen::Matrix4f skin = math3d::testing::ToEigen(mesh.GetSkinMatrices()[bone]);
+            const float scale = skin.block<1, 3>(0, 0).norm();
+            EXPECT_NEAR(packed[7], scale, 1e-5f);
+            const Eigen::Quaternionf q(packed[3], packed[0], packed[1], packed[2]);
+            const Eigen::Matrix3f rotation = skin.block<3, 3>(0, 0) / scale;
+            EXPECT_TRUE(q.toRotationMatrix().transpose().isApprox(rotation, 1e-4f)) << int(bone);
+            ++influences;
+        }
+        EXPECT_GT(influences, 0);
+        model->Release();
+        EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 1u);
+        second->Release();
+        EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 0u);
+    }
+    GetModelFactorySwitches().packBonePalettes = true;
+}
+
+// A packed model that loses a mesh lays its palettes out again from the mesh that stays, which keeps
+// drawing with them; a reset lets the manager go.
+TEST_F(ModelSkeletalTest, APackedModelRepacksWhenItLosesAMesh) {
+    GetModelFactorySwitches().gpuSkinning = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->IsPackingBones());
+    ASSERT_TRUE(model->AddMeshFile("skin_trig.gim"));
+    const void* skeleton = model->GetAnimation()->GetAnimator().animSets[0];
+    EXPECT_EQ(model->GetSegmentCount(), 2u);
+    EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 1u);
+    ASSERT_TRUE(model->RemoveMesh("skin_body.gim", false));
+    EXPECT_EQ(model->GetSegmentCount(), 1u);
+    EXPECT_EQ(model->GetAnimation()->GetPaletteBuffers().size(), 1u);
+    EXPECT_EQ(model->Model::GetSegment(0)->GetSubMesh(0)->GetPaletteIndex(), 0u);
+    Play(*model, "Walk");
+    for (int i = 0; i < 5; ++i) {
+        ++frame;
+        model->Update();
+    }
+    const std::vector<float>& palette = model->GetAnimation()->GetPaletteBuffers()[0];
+    ASSERT_GE(palette.size(), 8u);
+    EXPECT_NEAR(palette[7], 1.0f, 1e-4f);
+    model->Reset();
+    EXPECT_EQ(BonePaletteManager::Instance().GetPackCount(skeleton), 0u);
+    EXPECT_TRUE(model->GetAnimation()->GetPaletteBuffers().empty());
 }
 
 // With the animation thread on, each model's update runs as a worker task; a model has at most one

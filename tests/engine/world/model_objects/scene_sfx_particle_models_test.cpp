@@ -218,6 +218,26 @@ TEST_F(HookParticleModelsTest, ClonesOfTheHostPlayItsClipOnTheirParticlesClocks)
     EXPECT_EQ(node->GetChildCount(), 0);
 }
 
+// Each clone takes the host's normal-update setting (off here: a fresh model's is on) and has display
+// flag 2 cleared; the host keeps its own flags.
+TEST_F(HookParticleModelsTest, ClonesTakeTheHostsNormalUpdateAndClearDisplayFlagTwo) {
+    EXPECT_EQ(host->GetDisplayFlags(), Model::kDefaultDisplayFlags);
+    Model* blank = ModelFactory::Instance().CreateEmptyModel();
+    EXPECT_TRUE(blank->GetNormalUpdate()) << "what a copy would have";
+    blank->Release();
+    host->SetEnableNormalUpdate(false);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    Frame(0.0f);
+    ASSERT_EQ(effect->GetModels().size(), 3u);
+    for (ISfxParticleModel* handle : effect->GetModels()) {
+        Model* clone = ModelOn(*handle->GetNode());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_FALSE(clone->GetNormalUpdate());
+        EXPECT_EQ(clone->GetDisplayFlags() & 2u, 0u);
+    }
+    EXPECT_EQ(host->GetDisplayFlags(), Model::kDefaultDisplayFlags);
+}
+
 TEST_F(HookParticleModelsTest, NoMeshDataOrNoModelHostMakesNoModel) {
     ParticleModelFxData empty;
     EXPECT_EQ(SceneSfxParticleModels::Instance().CreateModel(empty), nullptr);

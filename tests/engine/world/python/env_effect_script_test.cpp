@@ -211,6 +211,45 @@ TEST_F(EnvEffectScriptTest, HandlesFindTheirEffectAgainAndOutliveItSafely) {
     EXPECT_TRUE(log.Contains("RemoveWeatherRenderEffect: hash id is needed."));
 }
 
+// Arguments that do not parse are no script error for the weather functions: each call logs its own
+// line once, answers None and registers nothing; only test_weather_particle keeps the parser's error.
+TEST_F(EnvEffectScriptTest, BadArgumentsAreLoggedAndAnswerNone) {
+    const struct {
+        const char* call;
+        const char* message;
+    } rows[] = {
+        {"create_weather_params_effect()", "CreateWeatherParamsEffect: params incorrect"},
+        {"create_weather_params_effect('wet', 'WetFactor')", "CreateWeatherParamsEffect: params incorrect"},
+        {"create_weather_params_effect(1, 'WetFactor', 0.5)", "CreateWeatherParamsEffect: params incorrect"},
+        {"create_weather_params_effect('wet', None, 0.5)", "CreateWeatherParamsEffect: params incorrect"},
+        {"create_weather_params_effect('wet', 'WetFactor', 0.5, 1)", "CreateWeatherParamsEffect: params incorrect"},
+        {"get_env_effect()", "GetEnvEffect: hash id is needed."},
+        {"get_env_effect(1.5)", "GetEnvEffect: hash id is needed."},
+        {"get_env_effect(1, 2)", "GetEnvEffect: hash id is needed."},
+        {"remove_env_effect()", "RemoveWeatherRenderEffect: hash id is needed."},
+        {"remove_env_effect('wet')", "RemoveWeatherRenderEffect: hash id is needed."},
+        {"create_weather_particle_effect_asyn('rain', 'rain.gim', 5, 2, values)",
+         "CreateWeatherParticleEffect: incorrect params."},
+        {"create_weather_particle_effect_asyn('rain', 'rain.gim', '5', 2, values, calls.append)",
+         "CreateWeatherParticleEffect: incorrect params."},
+        {"create_weather_particle_unique_model_asyn(1, 'rain.gim', calls.append)",
+         "CreateWeatherParticleEffect: incorrect params."},
+        {"create_weather_particle_unique_model_asyn('fog', None, calls.append)",
+         "CreateWeatherParticleEffect: incorrect params."},
+    };
+    ASSERT_TRUE(Run("calls = []\nvalues = [1.0] * 40\n"));
+    for (const auto& row : rows) {
+        const size_t before = log.Count(row.message);
+        EXPECT_EQ(Eval(std::string("world.") + row.call), "None") << row.call;
+        EXPECT_EQ(log.Count(row.message), before + 1) << row.call;
+        EXPECT_EQ(EnvironmentEffectMgr::Instance().GetCount(), 0u) << row.call;
+    }
+    EXPECT_TRUE(game.events.empty());
+    EXPECT_EQ(Eval("calls"), "[]");
+    EXPECT_NE(Eval("world.test_weather_particle(1)").find("TypeError"), std::string::npos);
+    EXPECT_EQ(EnvironmentEffectMgr::Instance().GetCount(), 0u);
+}
+
 TEST_F(EnvEffectScriptTest, TheTestParticleIsAThousandCommittedInstancedBoxes) {
     ASSERT_TRUE(Run("world.test_weather_particle()\n"));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "ModelFactory create model 'editor\\models\\box.gim'"),

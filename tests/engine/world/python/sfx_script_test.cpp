@@ -2,17 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game/i_event_query.h"
 #include "engine/world/python/py_sfx.h"
+#include "engine/world/python/py_world.h"
 #include "engine/world/python/sfx_end_event.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/leading_fx_base.h"
+#include "engine/world/effects/mtl_ctrl_sfx.h"
 #include "engine/world/effects/sfx_factory.h"
 #include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world/space/world_services.h"
 #include "tests/engine/world/python/skinned_model_fixture.h"
 #include "tests/support/temp_path.h"
 
@@ -212,6 +217,43 @@ TEST_F(SfxScriptTest, RowsReachTheGroupAndItsMembers) {
          {"m.cur_time", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
          {"m.register_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"},
          {"m.unregister_event(hear)", "<error: exceptions.RuntimeError: Invalid sfx which has been destroyed!>"}});
+}
+
+// enable_glow reaches the material control members: only True turns their glow on.
+TEST_F(SfxScriptTest, EnableGlowSwitchesTheMaterialControlsGlow) {
+    std::ofstream(folder.Path() / "fx" / "glow.sfx")
+        << "<Effect FxLifeSpan=\"2\"><MtlCtrl Name=\"tint\" FxLifeSpan=\"2\" EnableGlowCtrl=\"true\"/></Effect>";
+    ASSERT_TRUE(Run("g = world.sfx('fx/glow.sfx')\n"));
+    ASSERT_EQ(Eval("g.get_sub_type('tint')"), "17");
+    auto* tint = dynamic_cast<MtlCtrlSfx*>(Member("g", "tint"));
+    ASSERT_NE(tint, nullptr);
+    EXPECT_TRUE(tint->IsGlowOn());
+    for (const auto& [value, on] : {std::pair{"False", false}, std::pair{"True", true}, std::pair{"1", false}}) {
+        ASSERT_TRUE(Run((std::string("g.enable_glow = ") + value + "\n").c_str()));
+        EXPECT_EQ(tint->IsGlowOn(), on) << value;
+    }
+}
+
+// An effect is allowed while its display priority is at most the threshold the world script module reports.
+TEST_F(SfxScriptTest, TheDisplayPriorityIsAllowedUpToTheScriptModulesThreshold) {
+    ASSERT_TRUE(Run("p = world.sfx('fx/script.sfx')\n"));
+    SfxBase* effect = EffectNamed("p");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetDisplayPriority(), 0);
+    EXPECT_TRUE(effect->IsDisplayPriorityAllowed()) << "without the module every effect is allowed";
+    IPyWorld* before = GetWorldServices().pyWorld;
+    GetWorldServices().pyWorld = &PyWorld::Instance();
+    EXPECT_EQ(PyWorld::Instance().GetSfxPriorityThreshold(), 255);
+    for (uint8_t threshold : {0, 3, 255}) {
+        PyWorld::Instance().SetSfxPriorityThreshold(threshold);
+        for (uint8_t priority : {0, 3, 4}) {
+            effect->SetDisplayPriority(priority);
+            EXPECT_EQ(effect->IsDisplayPriorityAllowed(), priority <= threshold)
+                << int{threshold} << " " << int{priority};
+        }
+    }
+    PyWorld::Instance().SetSfxPriorityThreshold(255);
+    GetWorldServices().pyWorld = before;
 }
 
 // A run-once callback runs on the first pass after the shutdown; a multiple one on every pass while the

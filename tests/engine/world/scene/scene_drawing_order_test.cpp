@@ -18,6 +18,7 @@
 #include "engine/world/lighting/scene_rendering_query.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/model_objects/scene_sfx_particle_models.h"
 #include "engine/world/scene/billboard_basis.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/scene/scene_camera_sort.h"
@@ -236,6 +237,42 @@ TEST_F(SceneDrawingOrderTest, TheFrameTurnsBillboardNodesToTheCamera) {
         for (int k = 0; k < 9; ++k)
             EXPECT_NEAR(got.m[k / 3][k % 3], expected.m[k / 3][k % 3], 1e-5f) << "type " << type;
         EXPECT_TRUE(node.GetWorldPosition().NearlyEquals(places[i])) << "type " << type;
+    }
+}
+
+// A particle model placed by its effect turns to the camera as it is placed, by its node's billboard type,
+// with the orientation numpy's basis gives (the cases above); the scene's frame then leaves it so. A type-0
+// node keeps the placement's rotation.
+TEST_F(SceneDrawingOrderTest, AParticleModelIsTurnedToTheCameraAsItsEffectPlacesIt) {
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({-3.0f, 4.0f, -5.0f}, Vector3{0.2f, -0.4f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    SortedObject* effect = Place("effect", {0, 0, 5}, false);
+    effect->GetSpaceNode()->SetRotation(math3d::Matrix3::FromMatrix4(Matrix::MakeRotationZ(0.4f)));
+    BillboardBasis basis;
+    basis.Prepare(camera->GetRenderCamera()->GetWorldMatrix());
+    for (int32_t type : {0, 1, 2}) {
+        Model* model = ModelFactory::Instance().CreateEmptyModel();
+        ISfxParticleModel* handle = SceneSfxParticleModels::Instance().GetHookModel(*model);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_TRUE(handle->AttachTo(*effect->GetSpaceNode()));
+        ISpaceNode& node = *handle->GetNode();
+        node.SetBillboardType(type);
+        math3d::Transform placed;
+        placed.translation = {1.0f, 2.0f, 0.5f};
+        placed.SetRotation(math3d::Matrix3::FromMatrix4(Matrix::MakeRotationX(1.1f)));
+        handle->SetLocalTransform(placed);
+        const math3d::Matrix3 unturned = node.GetWorldRotation();
+        const Vector3 at = node.GetWorldPosition();
+        handle->ApplyBillboard();
+        math3d::Matrix3 expected = unturned;
+        basis.Orient(type, at, expected);
+        const math3d::Matrix3& got = node.GetWorldRotation();
+        for (int k = 0; k < 9; ++k)
+            EXPECT_NEAR(got.m[k / 3][k % 3], expected.m[k / 3][k % 3], 1e-5f) << "type " << type << " element " << k;
+        EXPECT_TRUE(node.GetWorldPosition().NearlyEquals(at)) << "type " << type;
+        if (type == 0)
+            EXPECT_TRUE(got == unturned);
+        handle->Forget();
     }
 }
 

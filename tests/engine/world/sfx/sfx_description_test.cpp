@@ -364,7 +364,7 @@ TEST_P(SfxDescriptionTest, MaterialShaderLightingAndForceKinds) {
     const auto& material = As<MtlCtrlFxData>(Child(root, 5));
     EXPECT_FALSE(material.enableModelCtrl || material.affectChildSfx);
     EXPECT_TRUE(material.enableGlowCtrl && material.enableHaloCtrl && material.switchEffect && material.useSrcColor);
-    EXPECT_EQ(std::string(material.decalTech), std::string(MtlCtrlFxData::kDecalTechField - 1, 'D'));
+    EXPECT_EQ(std::string(material.decalTech), std::string(80, 'D')) << "read whole, not cut to another name";
     EXPECT_EQ(material.transparentMode, 300 & 0xFF);
     EXPECT_EQ(material.color.Evaluate(0), 0xFFFF0000u);
     EXPECT_EQ(material.glowness.GetKeyCount(), 0u);

@@ -40,8 +40,8 @@ private:
     bool Seed() {
         Write("fx/plain.sfx", "<Effect Name=\"root\"><Dummy Name=\"a\"/><Dummy Name=\"b\"/></Effect>");
         Write("fx/fallback.sfx", "<Effect Name=\"root\" Loop=\"true\"><Dummy Name=\"fallback member\"/></Effect>");
-        Write("fx/refused.sfx", "<Effect Name=\"root\"><MtlCtrl Name=\"light\"/></Effect>");
-        Write("fx/refused_too.sfx", "<Effect Name=\"root\"><MtlCtrl Name=\"light\"/></Effect>");
+        Write("fx/refused.sfx", "<Effect Name=\"root\"><GpuParticle Name=\"light\"/></Effect>");
+        Write("fx/refused_too.sfx", "<Effect Name=\"root\"><GpuParticle Name=\"light\"/></Effect>");
         Write("fx/bad.sfx", "not a document <");
         return true;
     }

@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/label/label_new.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas.h"
+#include "engine/mirel2d/mirel/fonts/font_atlas_cache.h"
 #include "engine/mirel2d/mirel/fonts/shared_font_texture.h"
+#include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/renderer/quad_command.h"
@@ -308,6 +313,69 @@ TEST_F(MirelLabelDrawingTest, APurgedAndResetAtlasShowsTheSameText) {
         EXPECT_FLOAT_EQ(commands[0]->getQuads()[q].br.vertices.y, shown[q].br.vertices.y);
     }
     stage.director->setRunningScene(nullptr);
+}
+
+// The cache's purge tells the labels of an atlas on two or more glyph pages, itself the events' data:
+// the label in the running scene gives its letters back and lays the same text out again at the same
+// size, taking them anew before the idle ones are evicted. An atlas on one page sends none.
+TEST_F(MirelLabelDrawingTest, TheCachesPurgeReachesALabelWhoseAtlasHasTwoPages) {
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    stage.director->runWithScene(scene);
+    stage.director->drawScene();
+    std::vector<std::pair<std::string, void*>> heard;
+    mirel2d::EventDispatcher* events = stage.director->getEventDispatcher();
+    // As the running client has it.
+    events->setEnabled(true);
+    std::vector<mirel2d::EventListenerCustom*> listeners;
+    for (const char* name : {"__cc_PURGE_FONTATLAS", "__cc_RESET_FONTATLAS"}) {
+        listeners.push_back(events->addCustomEventListener(
+            name, [&heard, name](mirel2d::EventCustom* event) { heard.emplace_back(name, event->getUserData()); }));
+    }
+    // Sizes of their own: the first label's atlas may outlive its pages in the cache.
+    for (const auto [page, size] : {std::pair{64, 31}, std::pair{1024, 30}}) {
+        SCOPED_TRACE(page);
+        mirel2d::uiSwitches().sharedTextureSize = page;
+        mirel2d::SharedFontTexture::destroyAll();
+        Label* label = Label::createWithTTF("ABCDEFGH", kDejaVu, static_cast<float>(size));
+        ASSERT_NE(label, nullptr);
+        scene->addChild(label);
+        const mirel2d::Size before = label->getContentSize();
+        std::vector<float> placed;
+        for (const auto& letter : label->getLetterQuads()) {
+            placed.insert(placed.end(), {letter.quad.tl.vertices.x, letter.quad.tl.vertices.y});
+        }
+        mirel2d::FontAtlas* atlas = label->getFontAtlas();
+        ASSERT_NE(atlas, nullptr);
+        const bool twoPages = atlas->getSharedTexture()->getPages().size() >= 2;
+        EXPECT_EQ(twoPages, page == 64);
+        const int32_t renders = atlas->getRenderCount();
+        heard.clear();
+        mirel2d::FontAtlasCache::purgeCachedData();
+        if (twoPages) {
+            const std::vector<std::pair<std::string, void*>> expected = {{"__cc_PURGE_FONTATLAS", atlas},
+                                                                         {"__cc_RESET_FONTATLAS", atlas}};
+            EXPECT_EQ(heard, expected);
+            EXPECT_EQ(label->getFontAtlas(), atlas) << "the cache hands the same atlas back";
+        } else {
+            EXPECT_TRUE(heard.empty());
+        }
+        EXPECT_EQ(atlas->getRenderCount(), renders) << "no letter was evicted under the label";
+        EXPECT_TRUE(atlas->getIdleLetters().empty());
+        EXPECT_EQ(atlas->getLetters().at(u'A').refCount, 1);
+        EXPECT_EQ(label->getContentSize(), before);
+        std::vector<float> again;
+        for (const auto& letter : label->getLetterQuads()) {
+            again.insert(again.end(), {letter.quad.tl.vertices.x, letter.quad.tl.vertices.y});
+        }
+        EXPECT_EQ(again, placed);
+        EXPECT_FALSE(frame(label).empty());
+        label->removeFromParent();
+    }
+    for (mirel2d::EventListenerCustom* listener : listeners) {
+        events->removeEventListener(listener);
+    }
+    stage.director->setRunningScene(nullptr);
+    mirel2d::SharedFontTexture::destroyAll();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
@@ -31,10 +33,12 @@ void expectNear(const Mat4& actual, const glm::mat4& expected, float tolerance =
     }
 }
 
+// The eye sits at height / 1.1566; the field of view is the one at which the plane z = 0 spans the
+// window's height from there (a little over 60 degrees).
 glm::mat4 glmPerspective3D(float width, float height) {
     float eye = height / 1.1566f;
     glm::vec3 centre(width / 2, height / 2, 0);
-    return glm::perspective(glm::radians(60.0f), width / height, 10.0f, eye + height / 2) *
+    return glm::perspective(2.0f * std::atan(height / 2 / eye), width / height, 10.0f, eye + height / 2) *
            glm::lookAt(glm::vec3(centre.x, centre.y, eye), centre, glm::vec3(0, 1, 0));
 }
 
@@ -73,6 +77,25 @@ TEST(DirectorProjection, TwoAndThreeDimensionsAgainstGlm) {
     glm::vec3 window = glm::project(glm::vec3(gl.x, gl.y, 0), glm::mat4(1.0f), toClip, viewport);
     EXPECT_NEAR(back.x, window.x, 1e-2);
     EXPECT_NEAR(back.y, 720 - window.y, 1e-2);
+}
+
+// Under either projection a point of the UI's plane lands on its own window pixel, the window's
+// corners and its centre alike: a picture drawn at whole points meets the pixel grid.
+TEST(DirectorProjection, UiPointsLandOnTheirOwnPixels) {
+    DirectorStage stage;
+    Director* director = stage.director;
+    const float width = 960, height = 600;
+    director->setWinSize(Size(width, height));
+    for (const auto projection : {Director::Projection::_2D, Director::Projection::_3D}) {
+        director->setProjection(projection);
+        const Mat4& toClip = director->getMatrix(Stack::PROJECTION);
+        for (const Vec2 point : {Vec2(0, 0), Vec2(80, 0), Vec2(width, height), Vec2(100, 452), Vec2(480, 300)}) {
+            glm::vec4 clip = glm::make_mat4(toClip.m) * glm::vec4(point.x, point.y, 0, 1);
+            EXPECT_NEAR((clip.x / clip.w + 1) / 2 * width, point.x, 2e-3f) << static_cast<int>(projection);
+            EXPECT_NEAR((clip.y / clip.w + 1) / 2 * height, point.y, 2e-3f) << static_cast<int>(projection);
+        }
+    }
+    EXPECT_FLOAT_EQ(director->getZEye(), height / 1.1566f);
 }
 
 TEST(DirectorProjection, CustomAndUnrecognisedLeaveTheMatrices) {

@@ -103,6 +103,68 @@ TEST_F(MirelLabelAtlasTest, ColoursReachEveryQuad) {
     EXPECT_EQ(label->getColor(), Color3B(255, 128, 0));
 }
 
+// An atlas label of a straight picture keeps its colours whole, so it draws with straight alpha: under
+// premultiplied blending a translucent label would add its whole colour. Its premultiplied colours,
+// or premultiplied texels, keep the blend as set; what the label reports does not change.
+TEST_F(MirelLabelAtlasTest, TheDrawnBlendIsStraightOnlyWhereNothingIsPremultiplied) {
+    struct Case {
+        bool premultipliedTexels;
+        bool opacityModifiesColour;
+        BlendFunc drawn;
+    };
+    const Case cases[] = {
+        {false, false, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+        {false, true, BlendFunc::ALPHA_PREMULTIPLIED},
+        {true, false, BlendFunc::ALPHA_PREMULTIPLIED},
+    };
+    for (const Case& c : cases) {
+        charMap->setHasPremultipliedAlpha(c.premultipliedTexels);
+        LabelAtlas* label = LabelAtlas::create();
+        ASSERT_TRUE(label->initWithString("12", charMap, 10, 10, 48));
+        label->setOpacityModifyRGB(c.opacityModifiesColour);
+        label->setOpacity(128);
+        label->draw(&renderer, Mat4::IDENTITY, 0);
+        EXPECT_EQ(label->getQuadCommand().getBlendType(), c.drawn) << c.premultipliedTexels << c.opacityModifiesColour;
+        EXPECT_EQ(label->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+        EXPECT_EQ(label->isOpacityModifyRGB(), c.opacityModifiesColour);
+    }
+    // Another blend function draws as set.
+    charMap->setHasPremultipliedAlpha(false);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("1", charMap, 10, 10, 48));
+    label->setBlendFunc(BlendFunc::ADDITIVE);
+    label->draw(&renderer, Mat4::IDENTITY, 0);
+    EXPECT_EQ(label->getQuadCommand().getBlendType(), BlendFunc::ADDITIVE);
+}
+
+// A label of premultiplied texels carries its displayed opacity in its colours once: its own opacity
+// and a parent's alike, however they were set.
+TEST_F(MirelLabelAtlasTest, PremultipliedColoursTakeTheDisplayedOpacityOnce) {
+    charMap->setHasPremultipliedAlpha(true);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("12", charMap, 10, 10, 48));
+    ASSERT_TRUE(label->isOpacityModifyRGB());
+    label->setOpacity(128);
+    EXPECT_EQ(Quad(label, 0).tl.colors, Color4B(128, 128, 128, 128));
+    label->setColor(Color3B(255, 0, 200));
+    EXPECT_EQ(Quad(label, 1).br.colors, Color4B(128, 0, 100, 128));
+    EXPECT_EQ(label->getColor(), Color3B(255, 0, 200));
+    label->setOpacity(0);
+    EXPECT_EQ(Quad(label, 0).tl.colors, Color4B(0, 0, 0, 0));
+
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    LabelAtlas* child = LabelAtlas::create();
+    ASSERT_TRUE(child->initWithString("1", charMap, 10, 10, 48));
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(Quad(child, 0).tl.colors, Color4B(128, 128, 128, 128));
+    child->setOpacity(128);
+    EXPECT_EQ(Quad(child, 0).tl.colors.a, 64);
+    EXPECT_EQ(Quad(child, 0).tl.colors.r, 64);
+    charMap->setHasPremultipliedAlpha(false);
+}
+
 // Cell sizes in the map are pixels: at scale 2 an 8 x 16 cell is 4 x 8 points. A cell that
 // becomes 0 wide gives no cells and nothing is drawn.
 TEST_F(MirelLabelAtlasTest, CharacterMapsFromPropertyLists) {

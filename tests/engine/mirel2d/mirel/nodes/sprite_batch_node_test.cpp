@@ -207,6 +207,37 @@ TEST_F(MirelSpriteBatchNodeTest, ColourChangesReachTheAtlasAtOnce) {
     unplaced->setBatchNode(nullptr);
 }
 
+// A batch of a straight picture draws with straight alpha, its sprites' colours whole; with
+// premultiplied texels it keeps premultiplied blending and its sprites' colours carry their opacity.
+TEST_F(MirelSpriteBatchNodeTest, TranslucentSpritesBlendAsTheirTexelsAre) {
+    struct Case {
+        bool premultipliedTexels;
+        BlendFunc drawn;
+        uint8_t red;
+    };
+    for (const Case& c :
+         {Case{false, BlendFunc::ALPHA_NON_PREMULTIPLIED, 255}, Case{true, BlendFunc::ALPHA_PREMULTIPLIED, 128}}) {
+        texture->setHasPremultipliedAlpha(c.premultipliedTexels);
+        SpriteBatchNode* drawn = SpriteBatchNode::createWithTexture(texture, 0);
+        Sprite* sprite = Tagged(1);
+        drawn->addChild(sprite);
+        sprite->setOpacity(128);
+        renderer.drawn.clear();
+        drawn->draw(&renderer, Mat4::IDENTITY, 0);
+        renderer.render();
+        ASSERT_EQ(renderer.drawn.size(), 1u);
+        const auto* command = dynamic_cast<const BatchCommand*>(renderer.drawn[0]);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->getBlendType(), c.drawn) << c.premultipliedTexels;
+        EXPECT_EQ(drawn->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+        const V3F_C4B_T2F_Quad& quad = drawn->getTextureAtlas()->getQuads()[0];
+        EXPECT_EQ(quad.tl.colors.r, c.red) << c.premultipliedTexels;
+        EXPECT_EQ(quad.br.colors.a, 128);
+        EXPECT_FALSE(sprite->isOpacityModifyRGB());
+    }
+    texture->setHasPremultipliedAlpha(false);
+}
+
 // A sprite kept after its batch is gone draws alone and writes to no atlas.
 TEST_F(MirelSpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawAlone) {
     Sprite* kept = Tagged(1);

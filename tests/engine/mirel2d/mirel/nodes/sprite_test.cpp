@@ -208,6 +208,46 @@ TEST_F(MirelSpriteTest, TheDrawnBlendIsStraightOnlyWhereNothingIsPremultiplied) 
     texture->setHasPremultipliedAlpha(false);
 }
 
+// A translucent sprite's vertex colours carry its opacity when opacity modifies them, and for
+// premultiplied texels under premultiplied blending, whose whole colour would otherwise be added over
+// what lies below; the flag and the blend function stay as set.
+TEST_F(MirelSpriteTest, PremultipliedTexelsTakeTheOpacityInTheirColour) {
+    struct Case {
+        bool premultipliedTexels;
+        BlendFunc set;
+        bool opacityModifiesColour;
+        uint8_t red;
+    };
+    const Case cases[] = {
+        {false, BlendFunc::ALPHA_PREMULTIPLIED, false, 255},
+        {true, BlendFunc::ALPHA_PREMULTIPLIED, false, 128},
+        {false, BlendFunc::ALPHA_PREMULTIPLIED, true, 128},
+        {true, BlendFunc::ALPHA_NON_PREMULTIPLIED, false, 255},
+        {true, BlendFunc::ADDITIVE, false, 255},
+    };
+    for (const Case& c : cases) {
+        texture->setHasPremultipliedAlpha(c.premultipliedTexels);
+        Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, 8, 8));
+        sprite->setOpacity(128);
+        sprite->setBlendFunc(c.set);
+        sprite->setOpacityModifyRGB(c.opacityModifiesColour);
+        EXPECT_EQ(sprite->getQuad().tl.colors.r, c.red)
+            << c.premultipliedTexels << " " << c.set.src << " " << c.opacityModifiesColour;
+        EXPECT_EQ(sprite->getQuad().br.colors.a, 128);
+        EXPECT_EQ(sprite->getBlendFunc(), c.set);
+        EXPECT_EQ(sprite->isOpacityModifyRGB(), c.opacityModifiesColour);
+    }
+    // A sprite given a premultiplied texture later takes the rule from it.
+    texture->setHasPremultipliedAlpha(false);
+    Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, 8, 8));
+    sprite->setOpacity(64);
+    EXPECT_EQ(sprite->getQuad().tl.colors.r, 255);
+    Texture2D* premultiplied = scope.makeTexture(38, 8, 8);
+    premultiplied->setHasPremultipliedAlpha(true);
+    sprite->setTexture(premultiplied);
+    EXPECT_EQ(sprite->getQuad().tl.colors.r, 64);
+}
+
 TEST_F(MirelSpriteTest, MeshFramesDrawTriangles) {
     FileUtils::getInstance()->addSearchPath(kSheets);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("format3.plist");
