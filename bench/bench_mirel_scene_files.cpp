@@ -1,6 +1,6 @@
 // Reading a scene editor file of 5,000 game objects (50 groups of 99, each object with a
 // controller component, and with an audio component whose file the file service looks up, or
-// without) against RapidJSON's parse of its text alone.
+// without), in a folder of 0, 25 or 150 other entries, against RapidJSON's parse of its text alone.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
