@@ -1,9 +1,12 @@
 // The stand-in's mixer on 32 and 256 channels of one 60-second sound (60 s of output, mixed without
 // a device) against sox mixing the same file as many times over ("sox -m"), which reads and
-// decodes each input as it mixes.
+// decodes each input as it mixes; and against plain loops over the same frames in memory, one
+// straight (the rates agree) and one interpolating at a double-precision position.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,6 +63,52 @@ void SoxMix(benchmark::State& state) {
     }
 }
 
+// Argument 2: 0 straight, 1 interpolating.
+void PlainLoopMix(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const bool interpolate = state.range(1) != 0;
+    const size_t count = kSeconds * fmodstandin::kMixRate;
+    std::vector<float> tone(count);
+    for (size_t i = 0; i < count; ++i)
+        tone[i] = 0.01f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * i / fmodstandin::kMixRate));
+    const size_t frames = fmodstandin::kDspBlockFrames;
+    std::vector<float> block(frames * 2);
+    const float left = 0.7f;
+    const float right = 0.7f;
+    for (auto _ : state) {
+        std::vector<double> positions(channels, 0.0);
+        for (size_t done = 0; done < count; done += frames) {
+            std::fill(block.begin(), block.end(), 0.0f);
+            for (int v = 0; v < channels; ++v) {
+                double& position = positions[v];
+                if (!interpolate) {
+                    const size_t at = static_cast<size_t>(position);
+                    const size_t run = std::min(frames, count - at);
+                    const float* in = tone.data() + at;
+                    for (size_t k = 0; k < run; ++k) {
+                        block[k * 2] += left * in[k];
+                        block[k * 2 + 1] += right * in[k];
+                    }
+                    position += static_cast<double>(run);
+                    continue;
+                }
+                for (size_t k = 0; k < frames && position < static_cast<double>(count); ++k) {
+                    const size_t index = static_cast<size_t>(position);
+                    const float fraction = static_cast<float>(position - index);
+                    const float a = tone[index];
+                    const float b = tone[std::min(index + 1, count - 1)];
+                    const float value = a + (b - a) * fraction;
+                    block[k * 2] += left * value;
+                    block[k * 2 + 1] += right * value;
+                    position += 1.0;
+                }
+            }
+            benchmark::DoNotOptimize(block.data());
+        }
+    }
+}
+
+BENCHMARK(PlainLoopMix)->ArgsProduct({{32, 256}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StandInMix)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SoxMix)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 

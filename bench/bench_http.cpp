@@ -1,8 +1,10 @@
 // The HTTP reply parser against libhttp-parser 2.9.4 on one reply fed in 128- and 1024-byte
 // pieces; then 1 and 10 MiB HTTPS downloads from `openssl s_server` by the library's client
-// against curl, with a test CA the openssl command makes.
+// against libcurl in the same process and the curl command, with a test CA the openssl command
+// makes.
 #include <benchmark/benchmark.h>
 
+#include <curl/curl.h>
 #include <http_parser.h>
 
 #include <atomic>
@@ -163,6 +165,34 @@ void BM_HttpsDownload(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
 }
 BENCHMARK(BM_HttpsDownload)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::size_t gather_body(char* bytes, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(bytes, size * count);
+    return size * count;
+}
+
+// A fresh handle for each download, as the library's client makes a connection for each.
+void BM_LibcurlDownload(benchmark::State& state) {
+    https_fixture& https = fixture();
+    const std::string url = "https://localhost:" + std::to_string(https.port()) + "/" + std::to_string(state.range(0));
+    const std::string ca = (https.folder() / "ca.pem").string();
+    for (auto _ : state) {
+        std::string body;
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, gather_body);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK || body.size() != static_cast<std::size_t>(state.range(0)) << 20) {
+            state.SkipWithError("libcurl failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
+}
+BENCHMARK(BM_LibcurlDownload)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CurlDownload(benchmark::State& state) {
     https_fixture& https = fixture();

@@ -1,14 +1,17 @@
 // Reading a scene editor file of 5,000 game objects (50 groups of 99, each object with a
 // controller component, and with an audio component whose file the file service looks up, or
-// without) against RapidJSON's parse of its text alone.
+// without), in a folder of 0, 25 or 150 other entries, against RapidJSON's parse of its text alone.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/scene/scene_reader.h"
@@ -45,30 +48,44 @@ std::string sceneText(bool audio) {
     return root + R"(, "CanvasSize": {"_width": 960, "_height": 640}, "Triggers": []})";
 }
 
-// A scene's text and its file, written once and removed at exit: the benchmark runs its functions
-// more than once.
+// A scene's text and its file in a folder of its own beside other entries, written once and
+// removed at exit: the benchmark runs its functions more than once.
 struct SceneFile {
-    explicit SceneFile(bool audio)
+    SceneFile(bool audio, int entries)
         : text(sceneText(audio)),
-          path("/tmp/zubo-bench-scene-" + std::to_string(getpid()) + (audio ? "-audio" : "") + ".json") {
+          folder((std::filesystem::temp_directory_path() / ("zubo-bench-scene-" + std::to_string(getpid()) +
+                                                            (audio ? "-audio-" : "-") + std::to_string(entries)))
+                     .string()),
+          path(folder + "/scene.json") {
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < entries; ++i) {
+            std::ofstream(folder + "/entry" + std::to_string(i) + ".png", std::ios::binary) << i;
+        }
         std::ofstream(path, std::ios::binary) << text;
     }
-    ~SceneFile() { std::remove(path.c_str()); }
+    ~SceneFile() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
     const std::string text;
+    const std::string folder;
     const std::string path;
 };
 
-const SceneFile& scene(bool audio) {
-    static const SceneFile withAudio(true);
-    static const SceneFile without(false);
-    return audio ? withAudio : without;
+const SceneFile& scene(bool audio, int entries) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<SceneFile>> scenes;
+    std::unique_ptr<SceneFile>& file = scenes[{audio, entries}];
+    if (!file) {
+        file = std::make_unique<SceneFile>(audio, entries);
+    }
+    return *file;
 }
 
 void drain() { mirel2d::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-// Argument 1: with the audio components.
+// Argument 1: with the audio components; argument 2: the other entries in the scene's folder.
 void BM_ReadSceneOf5000Objects(benchmark::State& state) {
-    const SceneFile& file = scene(state.range(0) != 0);
+    const SceneFile& file = scene(state.range(0) != 0, static_cast<int>(state.range(1)));
     for (auto _ : state) {
         mirel2d::Node* root = mirelstudio::SceneReader::getInstance()->createNodeWithSceneFile(file.path);
         if (root == nullptr || root->getChildren().size() != kGroups) {
@@ -80,10 +97,10 @@ void BM_ReadSceneOf5000Objects(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
 }
-BENCHMARK(BM_ReadSceneOf5000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSceneOf5000Objects)->ArgsProduct({{0, 1}, {0, 25, 150}})->Unit(benchmark::kMillisecond);
 
 void BM_RapidJsonParseAlone(benchmark::State& state) {
-    const SceneFile& file = scene(state.range(0) != 0);
+    const SceneFile& file = scene(state.range(0) != 0, 0);
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse(file.text.c_str(), file.text.size());

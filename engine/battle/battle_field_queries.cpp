@@ -303,7 +303,7 @@ bool BattleField::AggregateAround(const Vector2& centre, float p3, float p4, flo
     unitHash->Collect(
         centre, searchRadius,
         [&](const ISpatialObject& object) {
-            const auto* unit = dynamic_cast<const Unit*>(&object);
+            const auto* unit = object.AsUnit();
             return unit != nullptr && passes(*unit, unit->Priority());
         },
         found, kAggregateUnits);

@@ -67,7 +67,7 @@ std::set<int32_t> Trigger::UnitsInside() const {
         centre, half, [&](const ISpatialObject& unit) { return InBox(unit.Position(), unit.Radius(), centre, half); },
         candidates, kTriggerCandidates);
     for (const ISpatialObject* candidate : candidates) {
-        const auto* unit = dynamic_cast<const Unit*>(candidate);
+        const auto* unit = candidate->AsUnit();
         if (unit == nullptr || (faction != -1 && faction != unit->Faction())) {
             continue;
         }

@@ -11,6 +11,7 @@
 namespace zubo::game {
 
 class StateDigest;
+class Unit;
 
 // What the spatial hash reads of the units, buildings and trees it holds.
 class ISpatialObject {
@@ -21,6 +22,9 @@ public:
     // Units only: the movement state number and the flag word (bit 0x1 flying).
     virtual int32_t MovementStateNumber() const { return 0; }
     virtual uint32_t FlagWord() const { return 0; }
+    // The unit this object is, or null: cheaper than a cast for walks that meet every neighbour.
+    virtual Unit* AsUnit() { return nullptr; }
+    virtual const Unit* AsUnit() const { return nullptr; }
 
 protected:
     ~ISpatialObject() = default;

@@ -83,6 +83,8 @@ public:
     bool OnDebugOptions(int32_t kind, const std::vector<DebugOption>& options) override;
     IShapeQuery& GetShapeQuery() override;
     int32_t MovementStateNumber() const override { return state; }
+    Unit* AsUnit() override { return this; }
+    const Unit* AsUnit() const override { return this; }
 
     // Properties.
     bool SetDynamicObstacleGroup(int32_t group);

@@ -36,7 +36,7 @@ bool Unit::TryMoveTo(const Vector2& point, Unit** blocker) {
         if (answer == 2) {
             ISpatialObject* found =
                 battlefield.UnitHash()->FindMovingUnitAt(this, grid.SnapToCellCenter(point), radius);
-            *blocker = dynamic_cast<Unit*>(found);
+            *blocker = found != nullptr ? found->AsUnit() : nullptr;
         }
     }
     return false;
@@ -116,7 +116,7 @@ bool Unit::BlockAhead() {
     battlefield.UnitHash()->Collect(
         position, reach,
         [&](const ISpatialObject& object) {
-            const Unit* o = dynamic_cast<const Unit*>(&object);
+            const Unit* o = object.AsUnit();
             if (o == nullptr || o == this || o->priority != 0) {
                 return false;
             }
@@ -142,7 +142,7 @@ bool Unit::BlockAhead() {
     if (found.empty()) {
         return false;
     }
-    const Unit& oncoming = *dynamic_cast<const Unit*>(found.back());
+    const Unit& oncoming = *found.back()->AsUnit();
     const Vector2 middle = (position + oncoming.position) * 0.5f;
     if (std::sqrt((middle - position).LengthSquared()) > radius + kLookAheadMargin) {
         GadgetTemplate obstacle;

@@ -19,7 +19,7 @@ struct Frame {
 // One frame of a sound as stereo: mono feeds both sides, more channels fold even ones left and
 // odd ones right.
 template <typename Sample>
-Frame ReadFrame(const Sample& sample, int channels, size_t frame) {
+[[gnu::always_inline]] inline Frame ReadFrame(const Sample& sample, int channels, size_t frame) {
     if (channels == 1) {
         const float value = sample(frame * 1);
         return {value, value};
@@ -36,8 +36,69 @@ Frame ReadFrame(const Sample& sample, int channels, size_t frame) {
 // Renders from whole samples, wrapping at the end when looping; false once a one-shot has ended.
 template <typename Sample>
 bool RenderSamples(Voice& voice, const Sample& sample, int channels, size_t frames, double step, StereoGains gains,
+                   float* out);
+
+// Frames from index on, each with its successor at a fraction of 0, for a channel count known
+// here (or given when Channels is 0).
+template <int Channels, typename Sample>
+void AddWholeFrames(const Sample& sample, size_t index, size_t run, StereoGains gains, float* target,
+                    int channels = Channels) {
+    constexpr float fraction = 0.0f;
+    for (size_t k = 0; k < run; ++k) {
+        const Frame a = ReadFrame(sample, Channels != 0 ? Channels : channels, index + k);
+        const Frame b = ReadFrame(sample, Channels != 0 ? Channels : channels, index + k + 1);
+        target[k * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
+        target[k * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
+    }
+}
+
+// The same at a step of 1.0 from a whole frame: the position stays whole, so the fraction is 0 and
+// each frame but the last is read with its successor, in a loop the compiler can vectorise. The
+// sums are the interpolating loop's, so the output is the same to the bit.
+template <typename Sample>
+bool RenderWholeSteps(Voice& voice, const Sample& sample, int channels, size_t frames, StereoGains gains, float* out) {
+    const size_t count = voice.sound->samples->Frames();
+    size_t index = static_cast<size_t>(voice.position);
+    constexpr float fraction = 0.0f;
+    for (size_t i = 0; i < frames;) {
+        const size_t run = std::min(frames - i, count - 1 - index);
+        if (out != nullptr) {
+            if (channels == 1)
+                AddWholeFrames<1>(sample, index, run, gains, out + i * 2);
+            else if (channels == 2)
+                AddWholeFrames<2>(sample, index, run, gains, out + i * 2);
+            else
+                AddWholeFrames<0>(sample, index, run, gains, out + i * 2, channels);
+        }
+        i += run;
+        index += run;
+        if (i == frames)
+            break;
+        // The last frame: its successor is the first when looping, itself otherwise.
+        if (out != nullptr) {
+            const Frame a = ReadFrame(sample, channels, index);
+            const Frame b = ReadFrame(sample, channels, voice.loop ? 0 : index);
+            out[i * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
+            out[i * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
+        }
+        ++i;
+        if (!voice.loop) {
+            voice.position = static_cast<double>(count);
+            return false;
+        }
+        index = 0;
+    }
+    voice.position = static_cast<double>(index);
+    return true;
+}
+
+template <typename Sample>
+bool RenderSamples(Voice& voice, const Sample& sample, int channels, size_t frames, double step, StereoGains gains,
                    float* out) {
     const size_t count = voice.sound->samples->Frames();
+    if (step == 1.0 && count > 0 && voice.position >= 0.0 && voice.position < static_cast<double>(count) &&
+        voice.position == std::floor(voice.position))
+        return RenderWholeSteps(voice, sample, channels, frames, gains, out);
     for (size_t i = 0; i < frames; ++i) {
         const size_t index = static_cast<size_t>(voice.position);
         const float fraction = static_cast<float>(voice.position - index);

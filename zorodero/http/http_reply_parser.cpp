@@ -112,6 +112,12 @@ std::size_t http_reply_parser::take_body(http_reply& reply, const char* begin, c
         // One byte past the cap is enough to fail the reply.
         count = std::min<std::size_t>(count, max_body + 1 - reply.content.size());
     }
+    if (state == content_fixed_length && reply.content.size() + count > reply.content.capacity()) {
+        const std::size_t needed = reply.content.size() + count;
+        const std::size_t doubled = std::max(needed, 2 * reply.content.capacity());
+        reply.content.reserve(2 * doubled >= reply.content_length ? std::max<std::size_t>(needed, reply.content_length)
+                                                                  : doubled);
+    }
     reply.content.append(begin, count);
     bytes_received += static_cast<uint32_t>(count);
     if (state == chunk_data && bytes_received == chunk_size) {
@@ -321,6 +327,7 @@ boost::tribool http_reply_parser::end_of_headers(http_reply& reply) {
         }
         state = content_fixed_length;
         bytes_received = 0;
+        reply.content.reserve(std::min<std::size_t>(reply.content_length, max_reserved_body));
         return boost::indeterminate;
     }
     if (reply.keep_alive == 1) {

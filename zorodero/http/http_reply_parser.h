@@ -21,6 +21,10 @@ public:
     static constexpr uint32_t max_header_section = 64 * 1024;
     // A Content-Length, the sum of the chunks, or a body that runs until the close.
     static constexpr uint32_t max_body = 256 * 1024 * 1024;
+    // What a Content-Length reserves before its bytes arrive; the whole length is reserved once
+    // the bytes come near enough to it (a quarter), so the body is stored without regrowing at
+    // the end and a length claimed but not sent costs little.
+    static constexpr uint32_t max_reserved_body = 512 * 1024;
     // Eight hexadecimal digits already reach past max_body.
     static constexpr uint32_t max_chunk_size_digits = 8;
 

@@ -188,6 +188,32 @@ TEST(HttpReplyParserTest, BodyGrowsWithTheBytesNotWithTheAnnouncedLength) {
     EXPECT_LT(reply.content.capacity(), 1u << 20);
 }
 
+// A stated length is reserved up to a bound, then whole once a quarter of it has come, so the
+// store stays within a few times what arrived and ends at the stated length.
+TEST(HttpReplyParserTest, StatedLengthIsReservedAsTheBytesCome) {
+    for (const uint32_t length : {100u, 3u << 20, 10u << 20}) {
+        SCOPED_TRACE(length);
+        http_reply reply;
+        http_reply_parser parser;
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+        ASSERT_TRUE(boost::indeterminate(parser.parse(reply, head.data(), head.data() + head.size())));
+        EXPECT_GE(reply.content.capacity(), std::min(length, http_reply_parser::max_reserved_body));
+        EXPECT_LE(reply.content.capacity(), std::max<std::size_t>(length, 15));
+        std::string body;
+        boost::tribool result = boost::indeterminate;
+        for (uint32_t fed = 0; fed < length; fed += 16384) {
+            const std::string piece(std::min(16384u, length - fed), static_cast<char>('a' + fed / 16384 % 26));
+            body += piece;
+            result = parser.parse(reply, piece.data(), piece.data() + piece.size());
+            EXPECT_LE(reply.content.capacity(),
+                      std::max<std::size_t>(4 * body.size(), http_reply_parser::max_reserved_body));
+        }
+        EXPECT_TRUE(result);
+        EXPECT_EQ(reply.content, body);
+        EXPECT_EQ(reply.content.capacity(), length);
+    }
+}
+
 TEST(HttpReplyParserTest, EverySplitParsesTheSame) {
     for (const parser_case& c : cases()) {
         // The cap cases are long; their splits teach nothing new.

@@ -1,9 +1,11 @@
 #include "engine/mirel2d/mirel/platform/file_utils_host.h"
 
-#include <strings.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,10 +23,78 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && fs::exists(path, error) && !fs::is_directory(path, error);
 }
 
+std::string foldedCase(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+// A folder changed since its listing when its inode or modification time moved. A listing made
+// soon after the folder's last change is not trusted: the disk stamps times by the clock's tick,
+// so a file added in the same tick would leave the time as it was.
+const FileUtilsWin32::FolderListing* FileUtilsWin32::listingOf(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        folderListings.erase(folder);
+        return nullptr;
+    }
+    auto cached = folderListings.find(folder);
+    if (cached != folderListings.end() && cached->second.trusted && cached->second.device == info.st_dev &&
+        cached->second.inode == info.st_ino && sameTime(cached->second.modified, info.st_mtim)) {
+        return &cached->second;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    FolderListing listing;
+    listing.device = info.st_dev;
+    listing.inode = info.st_ino;
+    listing.modified = info.st_mtim;
+    constexpr int64_t settledNanoseconds = 100'000'000;
+    const int64_t sinceChange =
+        (int64_t{now.tv_sec} - info.st_mtim.tv_sec) * 1'000'000'000 + (int64_t{now.tv_nsec} - info.st_mtim.tv_nsec);
+    listing.trusted = sinceChange > settledNanoseconds;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        // The first entry in listing order wins among names that differ only in case.
+        std::string name = entry->path().filename().string();
+        std::error_code typeError;
+        if (entry->is_symlink(typeError) || typeError) {
+            listing.links.insert(name);
+        }
+        listing.names.insert(name);
+        listing.byLoweredName.emplace(foldedCase(name), name);
+    }
+    return &(folderListings[folder] = std::move(listing));
+}
+
 // The existing path that matches every component ignoring case, or empty. Components that exist
-// as spelled are taken without listing their folder.
-std::string findIgnoringCase(const std::string& path) {
+// as spelled are taken as they are.
+std::string FileUtilsWin32::findIgnoringCase(const std::string& path) {
     fs::path wanted(path);
+    fs::path spelled = wanted.root_path();
+    for (const fs::path& component : wanted.relative_path()) {
+        spelled /= component;
+    }
+    // Most names are asked for in a folder that exists as spelled: then only that folder's
+    // listing is looked at, not every folder from the root.
+    if (spelled.has_filename() && spelled.has_parent_path()) {
+        const std::string name = spelled.filename().string();
+        if (const FolderListing* listing = listingOf(spelled.parent_path().string())) {
+            std::error_code error;
+            if (listing->names.count(name) != 0 && (listing->links.count(name) == 0 || fs::exists(spelled, error))) {
+                return spelled.string();
+            }
+            auto match = listing->byLoweredName.find(foldedCase(name));
+            return match == listing->byLoweredName.end() ? std::string()
+                                                         : (spelled.parent_path() / match->second).string();
+        }
+    }
     fs::path found = wanted.root_path();
     for (const fs::path& component : wanted.relative_path()) {
         std::error_code error;
@@ -33,23 +103,18 @@ std::string findIgnoringCase(const std::string& path) {
             found = exact;
             continue;
         }
-        bool matched = false;
-        for (fs::directory_iterator entry(found.empty() ? fs::path(".") : found, error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (strcasecmp(entry->path().filename().c_str(), component.c_str()) == 0) {
-                found /= entry->path().filename();
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
+        const FolderListing* listing = listingOf(found.empty() ? std::string(".") : found.string());
+        if (listing == nullptr) {
             return {};
         }
+        auto match = listing->byLoweredName.find(foldedCase(component.string()));
+        if (match == listing->byLoweredName.end()) {
+            return {};
+        }
+        found /= match->second;
     }
     return found.string();
 }
-
-}  // namespace
 
 std::string convertPathFormatToUnixStyle(const std::string& path) {
     std::string converted = path;
@@ -83,6 +148,11 @@ std::string perUserWritableFolder() {
     std::error_code error;
     fs::create_directories(folder, error);
     return fs::is_directory(folder, error) ? folder : std::string();
+}
+
+void FileUtilsWin32::purgeCachedEntries() {
+    FileUtils::purgeCachedEntries();
+    folderListings.clear();
 }
 
 std::string FileUtilsWin32::getWritablePath() const {

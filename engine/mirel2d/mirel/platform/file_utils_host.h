@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
@@ -20,6 +25,8 @@ public:
     bool getFontPathByName(const std::string& name, std::string& path) override;
     // A drive-letter path ("c:/a") as the scripts write them, or one from the root.
     bool isAbsolutePath(const std::string& path) const override;
+    // Also forgets the folder listings kept for lookups ignoring case.
+    void purgeCachedEntries() override;
 
 protected:
     void logReadFailure(const std::string& filename, int error) const override;
@@ -29,7 +36,22 @@ protected:
     std::string joinExistingPath(const std::string& directory, const std::string& filename) override;
 
 private:
+    // A folder's entries by their lowered names, with what tells whether the folder changed since.
+    struct FolderListing {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified{};
+        bool trusted = false;
+        std::unordered_map<std::string, std::string> byLoweredName;
+        // Names as spelled; a link among them is asked of the disk, which follows it.
+        std::unordered_set<std::string> names;
+        std::unordered_set<std::string> links;
+    };
+    const FolderListing* listingOf(const std::string& folder);
+    std::string findIgnoringCase(const std::string& path);
+
     std::map<std::string, std::string> fontPaths;
+    std::unordered_map<std::string, FolderListing> folderListings;
 };
 
 // The path with every backslash turned into "/".

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,41 @@ TEST_F(HostFilesTest, MixedCaseFilesOnACaseSensitiveDisk) {
     zubo::testing::CapturedMirelLog log;
     EXPECT_FALSE(files.isFileExist("ui/icon.png"));
     EXPECT_FALSE(files.isFileExist("ui/panel"));
+}
+
+// Folder listings are kept for lookups ignoring case; a file made, renamed or removed later is
+// seen, whether the folder's last change is old or fresh, and a purge forgets what the disk hid.
+TEST_F(HostFilesTest, KeptListingsSeeLaterFiles) {
+    const std::string folder = root + "Sounds";
+    fs::create_directories(folder);
+    files.setSearchPaths({root});
+    zubo::testing::CapturedMirelLog log;
+    const auto aged = fs::last_write_time(folder) - std::chrono::hours(1);
+    for (bool old : {true, false}) {
+        SCOPED_TRACE(old ? "an old folder" : "a fresh folder");
+        files.purgeCachedEntries();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (old) {
+            fs::last_write_time(folder, aged);
+        }
+        EXPECT_EQ(files.fullPathForFilename("sounds/hit.wav"), "");
+        EXPECT_EQ(files.fullPathForFilename("sounds/hit.wav"), "");
+        WriteFile(folder + "/HIT.wav", "hit");
+        EXPECT_EQ(files.fullPathForFilename("sounds/hit.wav"), folder + "/HIT.wav");
+        fs::rename(folder + "/HIT.wav", folder + "/Miss.WAV");
+        EXPECT_EQ(files.fullPathForFilename("sounds/miss.wav"), folder + "/Miss.WAV");
+        fs::remove(folder + "/Miss.WAV");
+        files.purgeCachedEntries();  // found paths are remembered apart from the listings
+        EXPECT_FALSE(files.isFileExist("sounds/miss.wav"));
+    }
+    fs::last_write_time(folder, aged);
+    EXPECT_FALSE(files.isFileExist("sounds/late.wav"));
+    WriteFile(folder + "/Late.wav", "late");
+    fs::last_write_time(folder, aged);
+    EXPECT_FALSE(files.isFileExist("sounds/late.wav")) << "the folder's time hides the change";
+    files.purgeCachedEntries();
+    EXPECT_EQ(files.fullPathForFilename("sounds/late.wav"), folder + "/Late.wav");
 }
 
 TEST_F(HostFilesTest, ReadsWholeFiles) {

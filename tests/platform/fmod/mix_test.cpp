@@ -1,0 +1,96 @@
+// A voice at its own rate is mixed frame for frame: what it adds is its gain times each frame,
+// exactly, across the sound's end when looping and stopping there when not, from any start.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/fmod/fmod_channel.h"
+#include "platform/fmod/fmod_sound.h"
+#include "platform/fmod/fmod_system.h"
+#include "platform/fmod/system_core.h"
+#include "tests/platform/fmod/sound_test_support.h"
+
+namespace {
+
+using zubo::testing::RenderFrames;
+using zubo::testing::StartSystem;
+
+constexpr unsigned kFrames = 1500;
+
+// Frame 0 is 1.0 on every channel, so the first output frame is the gain; the rest are multiples
+// of 1/1024, so folding four channels to two is exact.
+std::vector<float> SoundValues(int channels) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> steps(-900, 900);
+    std::vector<float> values(kFrames * channels, 1.0f);
+    for (size_t i = channels; i < values.size(); ++i)
+        values[i] = static_cast<float>(steps(random)) / 1024.0f;
+    return values;
+}
+
+float Side(const std::vector<float>& values, int channels, size_t frame, int side) {
+    if (channels == 1)
+        return values[frame];
+    if (channels == 2)
+        return values[frame * 2 + side];
+    return (values[frame * 4 + side] + values[frame * 4 + side + 2]) * 0.5f;
+}
+
+TEST(FmodMixTest, AVoiceAtItsOwnRateAddsEachFrameTimesItsGain) {
+    for (int channels : {1, 2, 4}) {
+        for (bool loop : {true, false}) {
+            for (unsigned start : {0u, 700u, kFrames - 1}) {
+                SCOPED_TRACE(testing::Message() << channels << " channels, loop " << loop << ", from " << start);
+                FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+                const std::vector<float> values = SoundValues(channels);
+                FMOD_CREATESOUNDEXINFO info{};
+                info.cbsize = sizeof(info);
+                info.length = static_cast<unsigned>(values.size() * sizeof(float));
+                info.numchannels = channels;
+                info.defaultfrequency = fmodstandin::kMixRate;
+                info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+                FMOD::Sound* sound = nullptr;
+                ASSERT_EQ(
+                    system->createSound(reinterpret_cast<const char*>(values.data()),
+                                        FMOD_OPENMEMORY | FMOD_OPENRAW | (loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF),
+                                        &info, &sound),
+                    FMOD_OK);
+                FMOD::Channel* channel = nullptr;
+                ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+                const std::vector<float> first = RenderFrames(*system, 1);
+                const float gains[2] = {first[0], first[1]};
+                ASSERT_GT(gains[0], 0.0f);
+                channel->setPosition(start, FMOD_TIMEUNIT_PCM);
+                // Pieces that end inside and across the sound's end and the mixer's blocks.
+                std::vector<float> out;
+                for (size_t piece : {333u, 1024u, 700u, 1500u, 443u}) {
+                    const std::vector<float> mixed = RenderFrames(*system, piece);
+                    out.insert(out.end(), mixed.begin(), mixed.end());
+                }
+                const size_t total = out.size() / 2;
+                size_t wrong = 0;
+                for (size_t i = 0; i < total; ++i) {
+                    const bool sounding = loop || start + i < kFrames;
+                    for (int side = 0; side < 2; ++side) {
+                        const float want =
+                            sounding ? gains[side] * Side(values, channels, (start + i) % kFrames, side) : 0.0f;
+                        wrong += out[i * 2 + side] != want;
+                    }
+                }
+                EXPECT_EQ(wrong, 0u);
+                bool playing = false;
+                channel->isPlaying(&playing);
+                EXPECT_EQ(playing, loop);
+                if (loop) {
+                    unsigned position = 0;
+                    channel->getPosition(&position, FMOD_TIMEUNIT_PCM);
+                    EXPECT_EQ(position, (start + total) % kFrames);
+                }
+                system->release();
+            }
+        }
+    }
+}
+
+}  // namespace
