@@ -31,7 +31,7 @@ using zubo::testing::ProgramOutput;
 using zubo::testing::ReadTextFile;
 using zubo::testing::WaitForLine;
 
-const fs::path kScene = fs::path(ZUBO_PYMIREL_FIXTURES) / "ui_pixels";
+const fs::path kUiPixelsScene = fs::path(ZUBO_PYMIREL_FIXTURES) / "ui_pixels";
 const std::string kSaid = "sample: ui pixels ";
 
 size_t CountOf(const std::string& text, const std::string& part) {
@@ -48,10 +48,10 @@ TEST(UiPixelsProgramTest, StatisticsBlendsTextAtlasesAndAPurgedTextShowNumpysPic
     ASSERT_FALSE(scratch.Path().empty());
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
-    const fs::path folder = zubo::testing::CopySampleWithScripts(scratch, kScene, {"ui.py"});
+    const fs::path folder = zubo::testing::CopySampleWithScripts(scratch, kUiPixelsScene, {"ui.py"});
     ASSERT_FALSE(folder.empty());
     const std::string pictures = (folder / "res" / "ui" / "pixels").string();
-    const std::string checker = (kScene / "ui_pixels_scene.py").string();
+    const std::string checker = (kUiPixelsScene / "ui_pixels_scene.py").string();
     int status = -1;
     const std::string made = ProgramOutput({ZUBO_NUMPY_PYTHON, checker, "pictures", pictures}, &status);
     ASSERT_EQ(status, 0) << made;
