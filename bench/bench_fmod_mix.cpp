@@ -21,15 +21,20 @@ namespace {
 
 constexpr size_t kSeconds = 60;
 
-const std::string& ToneFile() {
-    static const std::string path = [] {
-        std::string file = "/tmp/bench_fmod_mix_" + std::to_string(getpid()) + ".wav";
-        const std::string command = "sox -n -r 48000 -b 16 -c 1 " + file + " synth 60 sine 440 vol 0.01";
+// A minute of tone made by sox for the run, removed when the program ends.
+struct Tone {
+    Tone() : path("/tmp/bench_fmod_mix_" + std::to_string(getpid()) + ".wav") {
+        const std::string command = "sox -n -r 48000 -b 16 -c 1 " + path + " synth 60 sine 440 vol 0.01";
         if (std::system(command.c_str()) != 0)
             std::abort();
-        return file;
-    }();
-    return path;
+    }
+    ~Tone() { std::remove(path.c_str()); }
+    const std::string path;
+};
+
+const std::string& ToneFile() {
+    static const Tone tone;
+    return tone.path;
 }
 
 void StandInMix(benchmark::State& state) {

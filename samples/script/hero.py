@@ -62,7 +62,9 @@ def logic():
     if body is None:
         return
     follow()
-    stage.logic(last)
+    # Where the figure stands, whoever placed it (a game may replace follow).
+    feet = body.position
+    stage.logic((feet.x, feet.z))
     # The clip follows the unit when it sets off or stops; in between the space key may swap it.
     if battle.walking != was_walking:
         was_walking = battle.walking
