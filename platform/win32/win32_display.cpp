@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace winapi {
@@ -41,7 +42,7 @@ struct SavedConfig {
 
 struct DisplayState {
     // Timed: the crash path must not wait for ever on a thread that crashed holding it.
-    std::timed_mutex mutex;
+    std::mutex mutex;
     bool opened = false;
     // The connection of this layer alone; kept to the process's end, for the restore at exit.
     Display* display = nullptr;
@@ -357,7 +358,7 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNumber, DEVMODEA* mo
         return 0;
     }
     DisplayState& state = SharedDisplayState();
-    std::lock_guard<std::timed_mutex> guard(state.mutex);
+    std::lock_guard<std::mutex> guard(state.mutex);
     if (!Open(state)) {
         return 0;
     }
@@ -380,10 +381,15 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNumber, DEVMODEA* mo
 
 LONG ChangeDisplaySettingsA(const DEVMODEA* mode, DWORD flags) {
     DisplayState& state = SharedDisplayState();
-    // At a crash the lock may be held by the thread that crashed: the restore is then given up.
-    std::unique_lock<std::timed_mutex> guard(state.mutex, std::chrono::seconds(2));
-    if (!guard.owns_lock()) {
-        return DISP_CHANGE_FAILED;
+    // At a crash the lock may be held by the thread that crashed: the restore is then given up. Tried
+    // rather than waited for with a time-out, whose clock lock ThreadSanitizer does not follow.
+    std::unique_lock<std::mutex> guard(state.mutex, std::defer_lock);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!guard.try_lock()) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return DISP_CHANGE_FAILED;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (mode == nullptr) {
         return RestoreLocked(state) ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_FAILED;
