@@ -8,16 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/filesystem/zb_file_system.h"
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/file_system.h"
-#include "engine/game/res_file_system.h"
+#include "bench/skinned_model_world.h"
 #include "engine/world/python/model_events.h"
-#include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/fired_key.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_skeletal.h"
@@ -31,13 +24,6 @@ struct Models {
         using namespace zubo;
         if (!Py_IsInitialized())
             Py_Initialize();
-        game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}});
-        files = std::make_unique<game::ResFileSystem>(game::FileSystem::Res());
-        files->SetCacheEnabled(false);
-        SetEngineInterface(EngineInterface::kResFileSystem, files.get());
-        world::RegisterSkelAnimsData();
-        world::RegisterSkeletalMeshData();
-        FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
         PyObject* callable =
             PyRun_String("lambda *args: None", Py_eval_input, PyEval_GetBuiltins(), PyEval_GetBuiltins());
         for (int i = 0; i < kModels; ++i) {
@@ -71,14 +57,8 @@ struct Models {
         events.clear();
         for (world::ModelSkeletal* model : models)
             model->Release();
-        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        world::ModelFactory::Instance().Clear();
-        world::MeshDataMgr::Instance().ClearAll();
-        world::MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
-        SetEngineInterface(EngineInterface::kResFileSystem, nullptr);
-        game::FileSystem::Res().Renew();
     }
-    std::unique_ptr<zubo::game::ResFileSystem> files;
+    const zubo::bench::SkinnedModelWorld modelWorld{ZUBO_MODEL_FIXTURES};
     std::vector<zubo::world::ModelSkeletal*> models;
     std::vector<std::unique_ptr<zubo::world::ModelEvent>> events;
 };

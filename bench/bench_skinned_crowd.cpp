@@ -8,15 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/filesystem/zb_file_system.h"
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/file_system.h"
-#include "engine/game/res_file_system.h"
-#include "engine/utils/frame_time_control.h"
+#include "bench/skinned_model_world.h"
 #include "engine/world/anim/animation_cache.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/space/world_options.h"
@@ -29,14 +22,7 @@ enum class Crowd { kUncached, kCached, kSampledOnce };
 
 void CrowdFrames(benchmark::State& state, Crowd kind, const char* file) {
     using namespace zubo;
-    game::FileSystem::Res().Renew()->Init(
-        "", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}, {"os", "discrete", ZUBO_SAMPLE_RES, 0}});
-    game::ResFileSystem files{game::FileSystem::Res()};
-    files.SetCacheEnabled(false);
-    SetEngineInterface(EngineInterface::kResFileSystem, &files);
-    world::RegisterSkelAnimsData();
-    world::RegisterSkeletalMeshData();
-    FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+    const bench::SkinnedModelWorld modelWorld{ZUBO_MODEL_FIXTURES, ZUBO_SAMPLE_RES};
     world::GetWorldSwitches().cacheAnimation = kind == Crowd::kCached;
     std::vector<world::ModelSkeletal*> models;
     for (int i = 0; i < kModels; ++i) {
@@ -78,12 +64,6 @@ void CrowdFrames(benchmark::State& state, Crowd kind, const char* file) {
     for (world::ModelSkeletal* model : models)
         model->Release();
     world::GetWorldSwitches().cacheAnimation = false;
-    FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-    world::ModelFactory::Instance().Clear();
-    world::MeshDataMgr::Instance().ClearAll();
-    world::MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
-    SetEngineInterface(EngineInterface::kResFileSystem, nullptr);
-    game::FileSystem::Res().Renew();
 }
 
 void BM_CrowdWithoutPoseCache(benchmark::State& state, const char* file) { CrowdFrames(state, Crowd::kUncached, file); }

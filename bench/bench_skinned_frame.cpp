@@ -7,17 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/filesystem/zb_file_system.h"
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/file_system.h"
-#include "engine/game/res_file_system.h"
-#include "engine/utils/frame_time_control.h"
+#include "bench/skinned_model_world.h"
 #include "engine/world/model_objects/model_factory.h"
 #include "engine/world/model_objects/model_skeletal.h"
 #include "engine/world/effects/world_controller.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model/mesh_skeletal_data.h"
 
 namespace {
 
@@ -26,13 +19,7 @@ uint32_t g_frame = 0;
 
 void SkinnedFrames(benchmark::State& state, bool skipping) {
     using namespace zubo;
-    game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}});
-    game::ResFileSystem files{game::FileSystem::Res()};
-    files.SetCacheEnabled(false);
-    SetEngineInterface(EngineInterface::kResFileSystem, &files);
-    world::RegisterSkelAnimsData();
-    world::RegisterSkeletalMeshData();
-    FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+    const bench::SkinnedModelWorld modelWorld{ZUBO_MODEL_FIXTURES};
     world::ModelSkeletal::SetFrameCounter([] { return g_frame; });
     world::WorldController::Instance().SetAnimSkipThresholds({0.4f, 0.3f, 0.2f, 0.1f});
     std::vector<world::ModelSkeletal*> models;
@@ -70,12 +57,6 @@ void SkinnedFrames(benchmark::State& state, bool skipping) {
         model->Release();
     world::WorldController::Instance().SetAnimSkipThresholds({});
     world::ModelSkeletal::SetFrameCounter(nullptr);
-    FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-    world::ModelFactory::Instance().Clear();
-    world::MeshDataMgr::Instance().ClearAll();
-    world::MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
-    SetEngineInterface(EngineInterface::kResFileSystem, nullptr);
-    game::FileSystem::Res().Renew();
 }
 
 void BM_SkinnedFramesSkippingOn(benchmark::State& state) { SkinnedFrames(state, true); }
