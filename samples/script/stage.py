@@ -1,4 +1,4 @@
-# The sample's stage: the ground, the battle map's wall, a few crates and the spark fountain, with the
+# The sample's stage: the ground's collision box under the scene's terrain, the battle map's wall, a few crates and the spark fountain, with the
 # ground and the crates in the scene's collision world so that a click can find the ground. The crates are
 # rigid bodies the hero pushes: a kinematic box follows him, and each crate's model follows its body.
 import math3d
@@ -62,7 +62,6 @@ def solid(scene, collision, centre, size, group):
 def start(scene):
     global ground
     import collision
-    place(scene, 'ground', (0.0, -0.02, 0.0))
     # A small margin for the ground and the crates: a box keeps the collision module's margin (a metre by
     # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
     # the ground's edges.
@@ -85,7 +84,7 @@ def start(scene):
     collision.set_default_margin(1.0)
     outline(crates[0])
     loaded, layer = scene.load('scene/fountain.scn')
-    print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')
+    print 'sample: stage of %d models, the fountain %s' % (1 + len(CRATES), 'placed' if loaded else 'missing')
 
 
 def make_pusher(scene, collision):
