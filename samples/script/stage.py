@@ -25,6 +25,8 @@ STILL = 0.001
 STILL_FRAMES = 30
 
 held = []
+# What a click on the field does not take for the ground: the wall, the crates and the hero's box.
+solids = []
 ground = None
 crate_bodies = []
 # Frames each crate has been still.
@@ -69,7 +71,7 @@ def start(scene):
     ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
-    solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID)
+    solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
@@ -79,6 +81,7 @@ def start(scene):
         body.activation_state = collision.DISABLE_DEACTIVATION
         scene.scene_col.add_object(body)
         crate_bodies.append((crates[-1], body))
+        solids.append(body)
         crate_still.append(0)
     make_pusher(scene, collision)
     collision.set_default_margin(1.0)
@@ -94,6 +97,7 @@ def make_pusher(scene, collision):
     pusher.activation_state = collision.DISABLE_DEACTIVATION
     pusher.position = math3d.vector(0.0, -10.0, 0.0)
     scene.scene_col.add_object(pusher)
+    solids.append(pusher)
 
 
 def logic(hero_at):
@@ -130,10 +134,11 @@ def outline(model):
 
 
 def ground_under(scene, origin, direction):
-    """Where the ray from the camera meets the ground, or None when it meets a crate, the wall or nothing."""
+    """Where the ray from the camera meets the ground (the terrain's chunks, which are in the collision world
+    too, or the box under them), or None when it meets a crate, the wall or nothing."""
     end = math3d.vector(origin.x + direction.x * 200.0, origin.y + direction.y * 200.0,
                         origin.z + direction.z * 200.0)
     hit, point, normal, fraction, color, obj = scene.scene_col.hit_by_ray(origin, end)
-    if not hit or obj is not ground:
+    if not hit or any(obj is body for body in solids):
         return None
     return point
