@@ -15,6 +15,8 @@ CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.
 # wall and the crates.
 GROUND = 0x21
 SOLID = 0x22
+# The top of the ground's collision box.
+GROUND_TOP = 0.05
 
 # A crate's mass (kg) and the hero's box (half sizes); a crate turns not at all (its angular damping is
 # whole), so that its model only slides.
@@ -68,7 +70,9 @@ def start(scene):
     # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
     # the ground's edges.
     collision.set_default_margin(0.04)
-    ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
+    # The box's top lies 5 cm over the terrain: a crate resting on the terrain's own collision mesh never
+    # comes to rest (it drifts and hops), so the crates stand on the box instead.
+    ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (40.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
     solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
@@ -76,7 +80,7 @@ def start(scene):
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
         body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
-        body.position = math3d.vector(x, 0.5, z)
+        body.position = math3d.vector(x, GROUND_TOP + 0.5, z)
         body.set_damping(0.3, 1.0)
         body.activation_state = collision.DISABLE_DEACTIVATION
         scene.scene_col.add_object(body)
