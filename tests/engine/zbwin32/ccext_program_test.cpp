@@ -3,7 +3,9 @@
 // res/ui/ccext/) reads an animated colour layer, a node of every loader and a menu of image items through
 // ccext and runs them in one scene; the window shows what numpy composes of them before the layer's
 // sequence runs, a click on the start widget runs it by name, and once it has ended (its manager
-// names it as the last completed) the window shows the layer at its keyframe's colour and opacity.
+// names it as the last completed) the window shows the layer at its keyframe's colour and opacity. The
+// menu's document is script-controlled: the reader records the two items that name owner callbacks,
+// and a press on an item selects it until the release.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -80,7 +82,8 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     ASSERT_TRUE(WaitForLine(log, "sample: ccext ready")) << ReadTextFile(log);
     ExpectInOrder(ReadTextFile(log), {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
                                       "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
-                                      "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu: Node"});
+                                      "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu_calls: Node",
+                                      "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None"});
     const std::string before = CheckCcextWindow(window, scratch.Path(), "before", &status);
     EXPECT_EQ(status, 0) << before;
 
@@ -90,6 +93,14 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     ASSERT_TRUE(WaitForLine(log, "sample: ccext completed fade")) << ReadTextFile(log);
     const std::string after = CheckCcextWindow(window, scratch.Path(), "after", &status);
     EXPECT_EQ(status, 0) << after;
+
+    // A press on the second menu item's middle, (195, 145) up from the bottom, selects it until the
+    // release; the first stays as it was.
+    PointerAt(window, "mousedown", 195, zubo::testing::kSampleWindowHeight - 145);
+    ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 selected")) << ReadTextFile(log);
+    PointerAt(window, "mouseup", 195, zubo::testing::kSampleWindowHeight - 145);
+    ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 unselected")) << ReadTextFile(log);
+    EXPECT_EQ(ReadTextFile(log).find("sample: ccext menu item 0"), std::string::npos) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);
