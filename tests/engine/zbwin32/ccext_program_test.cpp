@@ -5,7 +5,7 @@
 // sequence runs, a click on the start widget runs it by name, and once it has ended (its manager
 // names it as the last completed) the window shows the layer at its keyframe's colour and opacity. The
 // menu's document is script-controlled: the reader records the two items that name owner callbacks,
-// and a press on an item selects it until the release.
+// and a press on an item selects it, showing its selected picture, until the release.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -31,7 +31,8 @@ const std::filesystem::path kCcextFixtures = std::filesystem::path(ZUBO_PYMIREL_
 const std::filesystem::path kCcextScene = kCcextFixtures / "ccext_scene";
 const std::filesystem::path kControlsScene = kCcextFixtures / "ccext_controls";
 
-// numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe.
+// numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe, or "pressed" (after it,
+// the second menu item pressed).
 std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& scratch, const char* when,
                              int* status) {
     const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch, when);
@@ -95,9 +96,11 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     EXPECT_EQ(status, 0) << after;
 
     // A press on the second menu item's middle, (195, 145) up from the bottom, selects it until the
-    // release; the first stays as it was.
+    // release, showing its selected picture; the first stays as it was.
     PointerAt(window, "mousedown", 195, zubo::testing::kSampleWindowHeight - 145);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 selected")) << ReadTextFile(log);
+    const std::string pressed = CheckCcextWindow(window, scratch.Path(), "pressed", &status);
+    EXPECT_EQ(status, 0) << pressed;
     PointerAt(window, "mouseup", 195, zubo::testing::kSampleWindowHeight - 145);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 unselected")) << ReadTextFile(log);
     EXPECT_EQ(ReadTextFile(log).find("sample: ccext menu item 0"), std::string::npos) << ReadTextFile(log);
