@@ -5,7 +5,9 @@
 // sequence runs, a click on the start widget runs it by name, and once it has ended (its manager
 // names it as the last completed) the window shows the layer at its keyframe's colour and opacity. The
 // menu's document is script-controlled: the reader records the two items that name owner callbacks,
-// and a press on an item selects it, showing its selected picture, until the release.
+// and a press on an item selects it, showing its selected picture, until the release. A picture the
+// texture cache loads behind a placeholder of the script's size table stands in at the table's size,
+// and its pixels arrive later from the engine's loader; its sprite shows them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -84,7 +86,9 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     ExpectInOrder(ReadTextFile(log), {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
                                       "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
                                       "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu_calls: Node",
-                                      "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None"});
+                                      "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None",
+                                      "sample: ccext deferred texture at once 8 x 4",
+                                      "sample: ccext deferred texture arrived 24 x 24", "sample: ccext ready"});
     const std::string before = CheckCcextWindow(window, scratch.Path(), "before", &status);
     EXPECT_EQ(status, 0) << before;
 
