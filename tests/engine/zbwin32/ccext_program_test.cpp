@@ -83,12 +83,13 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext ready")) << ReadTextFile(log);
-    ExpectInOrder(ReadTextFile(log), {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
-                                      "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
-                                      "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu_calls: Node",
-                                      "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None",
-                                      "sample: ccext deferred texture at once 8 x 4",
-                                      "sample: ccext deferred texture arrived 24 x 24", "sample: ccext ready"});
+    ExpectInOrder(ReadTextFile(log),
+                  {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
+                   "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
+                   "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu_calls: Node",
+                   "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None",
+                   "sample: ccext deferred texture at once 8 x 4", "sample: ccext deferred texture arrived 24 x 24",
+                   "sample: ccext ready"});
     const std::string before = CheckCcextWindow(window, scratch.Path(), "before", &status);
     EXPECT_EQ(status, 0) << before;
 
