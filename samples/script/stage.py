@@ -16,7 +16,7 @@ CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.
 GROUND = 0x21
 SOLID = 0x22
 # The top of the ground's collision box.
-GROUND_TOP = 0.05
+GROUND_TOP = 0.02
 
 # A crate's mass (kg) and the hero's box (half sizes); a crate turns not at all (its angular damping is
 # whole), so that its model only slides.
@@ -70,9 +70,10 @@ def start(scene):
     # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
     # the ground's edges.
     collision.set_default_margin(0.04)
-    # The box's top lies 5 cm over the terrain: a crate resting on the terrain's own collision mesh never
-    # comes to rest (it drifts and hops), so the crates stand on the box instead.
-    ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (40.0, 0.5, 40.0), GROUND)
+    # The box's top lies 2 cm over the terrain: a crate resting on the terrain's own collision mesh never
+    # comes to rest (it drifts and hops), so the crates stand on the box instead. It ends at x = 16, clear of
+    # the floors other scripts put beside the field.
+    ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (32.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
     solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
