@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils_host.h"
 
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -107,12 +108,11 @@ public:
     }
     // The count of changes seen so far; it moves whenever a watched folder changed.
     uint64_t changes() {
-        if (descriptor >= 0) {
-            alignas(inotify_event) char events[4096];
-            if (::read(descriptor, events, sizeof events) > 0 || errno != EAGAIN) {
-                close();
-                ++seen;
-            }
+        // Asking how many bytes wait costs less than a read that finds none.
+        int waiting = 0;
+        if (descriptor >= 0 && (::ioctl(descriptor, FIONREAD, &waiting) != 0 || waiting != 0)) {
+            close();
+            ++seen;
         }
         return seen;
     }
