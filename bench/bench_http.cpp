@@ -109,15 +109,16 @@ public:
         // Served as they stand (-HTTP): the header states the body's length, as web servers do.
         for (const int mebibytes : {1, 10}) {
             std::ofstream(folder_ / std::to_string(mebibytes), std::ios::binary)
-                << "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                << (mebibytes << 20) << "\r\n\r\n"
+                << "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " << (mebibytes << 20)
+                << "\r\n\r\n"
                 << std::string(static_cast<std::size_t>(mebibytes) << 20, 'x');
         }
         setenv("SSL_CERT_FILE", (folder_ / "ca.pem").c_str(), 1);
-        server_ = popen((at + "echo $$ && exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -HTTP " +
-                         "</dev/null 2>&1")
-                            .c_str(),
-                        "r");
+        server_ =
+            popen((at + "echo $$ && exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -HTTP " +
+                   "</dev/null 2>&1")
+                      .c_str(),
+                  "r");
         char line[512];
         if (server_ != nullptr && std::fgets(line, sizeof line, server_) != nullptr) {
             server_pid_ = static_cast<pid_t>(std::atol(line));

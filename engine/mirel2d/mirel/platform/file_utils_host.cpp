@@ -94,8 +94,7 @@ public:
                 return false;
             }
             // A folder above that is a link could point elsewhere without any folder changing.
-            for (fs::path above = fs::path(stamp.folder).parent_path(); !above.empty();
-                 above = above.parent_path()) {
+            for (fs::path above = fs::path(stamp.folder).parent_path(); !above.empty(); above = above.parent_path()) {
                 if (::inotify_add_watch(descriptor, above.c_str(), itself) < 0) {
                     return false;
                 }
@@ -383,8 +382,9 @@ bool FileUtilsWin32::isFileExistAtPath(const std::string& fullPath) const {
     const std::string path = isAbsolutePath(fullPath) ? fullPath : defaultResRootPath + fullPath;
     if (recording != nullptr) {
         const size_t slash = path.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : path.substr(0, slash);
         struct stat info {};
         recordFolder(folder, ::stat(folder.c_str(), &info) == 0 ? &info : nullptr);
     }

@@ -102,8 +102,8 @@ TEST_F(HostFilesTest, KeptMissesSeeWhatWouldFindTheFile) {
          "Music/Theme.ogg"},
         {"a link's target made later", "sounds/link.wav",
          [](const std::string& r) { WriteFile(r + "target.wav", "t"); }, "Sounds/Link.wav"},
-        {"a search path added", "extra.png",
-         [this](const std::string& r) { files.addSearchPath(r + "more/", true); }, "more/extra.png"},
+        {"a search path added", "extra.png", [this](const std::string& r) { files.addSearchPath(r + "more/", true); },
+         "more/extra.png"},
     };
     zubo::testing::CapturedMirelLog log;
     for (const Case& c : cases) {
