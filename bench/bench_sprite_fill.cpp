@@ -86,14 +86,13 @@ void BM_SpriteFill(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteFill)->Unit(benchmark::kMicrosecond);
 
-// What a plain loop computes for the same sprites: the corners from the place and two axes, the normal,
-// one colour and one rectangle, written straight into the vertices.
+// What a plain loop computes for the same sprites: the colour from the same curve, the corners from the
+// place and two axes, the normal and one rectangle, written straight into the vertices.
 struct PlainSprite {
     float at[3];
     float across[3];
     float up[3];
     float normal[3];
-    uint32_t argb;
     float rect[4];
 };
 
@@ -111,7 +110,6 @@ void BM_PlainLoopPeer(benchmark::State& state) {
                          {axes.m[0][0] * w, axes.m[0][1] * w, axes.m[0][2] * w},
                          {axes.m[1][0] * h, axes.m[1][1] * h, axes.m[1][2] * h},
                          {-axes.m[2][0], -axes.m[2][1], -axes.m[2][2]},
-                         sprite->ColorAt(0.4f),
                          {frame.rect.left, frame.rect.top, frame.rect.right, frame.rect.bottom}});
     }
     static constexpr float kAcross[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
@@ -121,12 +119,13 @@ void BM_PlainLoopPeer(benchmark::State& state) {
     for (auto _ : state) {
         float* out = reinterpret_cast<float*>(sprites.vertices.data());
         for (const PlainSprite& s : plain) {
+            const uint32_t argb = sprites.data.color.Evaluate(0.4f);
             for (int c = 0; c < 4; ++c) {
                 for (int k = 0; k < 3; ++k)
                     out[k] = s.at[k] + s.across[k] * kAcross[c] + s.up[k] * kUp[c];
                 for (int k = 0; k < 3; ++k)
                     out[3 + k] = s.normal[k];
-                std::memcpy(out + 6, &s.argb, 4);
+                std::memcpy(out + 6, &argb, 4);
                 out[7] = s.rect[kU[c]];
                 out[8] = s.rect[kV[c]];
                 out += 9;
