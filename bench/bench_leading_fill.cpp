@@ -183,8 +183,8 @@ void BM_PlainLoopPeer(benchmark::State& state) {
                     const float repeated = static_cast<float>(strand->repeat) * t;
                     const float fraction = repeated - std::floor(repeated);
                     const zubo::Vector3 shape =
-                        samples[static_cast<size_t>(std::clamp((fraction + 0.48f / sampleCount) * sampleCount, 0.0f,
-                                                               sampleCount - 1.0f))] *
+                        samples[static_cast<size_t>(
+                            std::clamp((fraction + 0.48f / sampleCount) * sampleCount, 0.0f, sampleCount - 1.0f))] *
                         strand->trackScale;
                     const float cells = t * strands.data.noiseDensity * length / 100.0f;
                     float noise[2];

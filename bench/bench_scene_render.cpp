@@ -63,8 +63,8 @@ void BM_SceneFrameOfVisibleObjects(benchmark::State& state) {
         auto* object = new BenchObject;
         scene->AddObject(object);
         object->GetSpaceNode()->SetPosition(PlaceOf(i, kObjects));
-        object->GetSpaceNode()->SetBoundingBox(zubo::math3d::BoundingBox::FromCenter(PlaceOf(i, kObjects), {0.2f, 0.2f, 0.2f}),
-                                               zubo::world::kWorldSpace);
+        object->GetSpaceNode()->SetBoundingBox(
+            zubo::math3d::BoundingBox::FromCenter(PlaceOf(i, kObjects), {0.2f, 0.2f, 0.2f}), zubo::world::kWorldSpace);
     }
     scene->Update();
     scene->Render(0, 0, 0, 1.0f);

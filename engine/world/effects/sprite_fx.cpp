@@ -176,6 +176,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture = loaded;
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
+    wholeInAtlas = InAtlas(Frame{}.rect);
     loadedTexture = &described.loadedTexture;
     layeredMaterial.Hold(described.loadedTexture.GetMaterial());
     layeredMaterial.SetComponent(&described.shader);
@@ -396,7 +397,7 @@ uint32_t SpriteFx::ColorAt(float u) const {
 
 SpriteFx::Frame SpriteFx::FrameAt(float u) const {
     Frame frame;
-    frame.rect = frame.next = InAtlas(frame.rect);
+    frame.rect = frame.next = wholeInAtlas;
     if (!IsAnimatedTexture())
         return frame;
     const float length = texture->GetDuration();
@@ -496,8 +497,7 @@ void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVert
         return;
     }
     if (format == kSpriteBlend || format == kSoftSpriteBlend) {
-        const uint32_t colorWord =
-            format == kSpriteBlend ? (argb & 0x00FFFFFF) | (blendByte << 24) : argb;
+        const uint32_t colorWord = format == kSpriteBlend ? (argb & 0x00FFFFFF) | (blendByte << 24) : argb;
         const uint32_t blendWord = format == kSpriteBlend ? SameInAllBytes(argb >> 24) : SameInAllBytes(blendByte);
         for (int c = 0; c < 4; ++c) {
             at = Put(at, quad.corners[c]);
