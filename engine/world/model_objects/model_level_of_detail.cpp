@@ -5,7 +5,10 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/space/drawn_object_services.h"
+#include "engine/world/space/i_camera.h"
 #include "engine/world/space/i_model_scene_services.h"
+#include "engine/world/space/i_object_scene.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/lod_group.h"
@@ -198,6 +201,29 @@ void Model::SetLodModel(const char* path, int32_t level) {
     node->AddChild(static_cast<ISpaceNode*>(levelNode), false);
     model->SetVisible(false, false, false);
     lod.UpdateFarthestLodLevel();
+}
+
+void Model::UpdateScreenSizeParameter() {
+    render::IRenderer* engineRenderer = EngineRenderer();
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (engineRenderer == nullptr || !engineRenderer->IsScreenSizeParameterWanted() || group == nullptr)
+        return;
+    const math3d::BoundingBox box = GetWorldBox();
+    float value = box.halfExtents.x + box.halfExtents.y + box.halfExtents.z;
+    ISpaceNode* node = GetSpaceNode();
+    auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
+    ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
+    ISpaceNode* eye = camera != nullptr ? camera->GetSpaceNode() : nullptr;
+    if (eye != nullptr) {
+        const Vector3 apart = node->GetWorldPosition() - eye->GetWorldPosition();
+        const float squared = apart.x * apart.x + apart.y * apart.y + apart.z * apart.z;
+        if (squared > 1.0f)
+            value /= squared;
+    }
+    for (uint32_t i = 0; i < group->GetMaterialCount(); ++i) {
+        if (render::IMaterial* material = group->GetMaterial(i))
+            material->SetScreenSizeValue(value);
+    }
 }
 
 }  // namespace zubo::world

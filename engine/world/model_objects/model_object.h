@@ -324,6 +324,12 @@ public:
     void SetProbeLighting(const render::ProbeLighting& sample);
     // Empty until a sample came.
     const std::vector<render::ProbeLighting>& GetProbeRecords() const { return probeRecords; }
+    // The dominant light of the first probe record, from the harmonics of its ambient cube (the cube is
+    // grey: the three channels are equal); false without a record.
+    bool GetProbeDominantLight(Vector3* direction, Vector3* colour, Vector3* ambient) const;
+    // While the renderer wants it, every material of the group takes the world box's half-extent sum over
+    // the squared distance from the scene's camera (not divided within a distance of 1).
+    void UpdateScreenSizeParameter();
     // The game's logic frames (the probe update rate and the skinned model's skipping count them) and
     // its drawn frames (the model's draws, in any pass, mark theirs), unless a test sets them.
     static void SetFrameCounter(uint32_t (*counter)());

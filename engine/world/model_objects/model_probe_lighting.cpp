@@ -1,5 +1,8 @@
 // A model's probe lighting, the frames it is drawn in and its post-processing and pre-depth switches.
+#include <algorithm>
+
 #include "engine/game/i_game.h"
+#include "engine/math3d/spherical_harmonics.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/world_services.h"
@@ -48,6 +51,24 @@ void Model::SetProbeLighting(const render::ProbeLighting& sample) {
     probeRecords.assign(1, sample);
     for (MeshSegment* segment : segments)
         segment->BlendLighting(sample.data());
+}
+
+bool Model::GetProbeDominantLight(Vector3* direction, Vector3* colour, Vector3* ambient) const {
+    if (probeRecords.empty())
+        return false;
+    float channels[3][9];
+    math3d::ProjectAmbientCubeSH9(probeRecords.front().data(), channels[0]);
+    for (int channel = 1; channel < 3; ++channel)
+        std::copy(channels[0], channels[0] + 9, channels[channel]);
+    Vector3 d, c, a;
+    math3d::DominantLightFromSH9(channels, d, c, a);
+    if (direction != nullptr)
+        *direction = d;
+    if (colour != nullptr)
+        *colour = c;
+    if (ambient != nullptr)
+        *ambient = a;
+    return true;
 }
 
 void Model::EnablePostProcess(bool enable, bool) {

@@ -246,6 +246,8 @@ TEST_F(ModelDrawingTest, ProbeRecordsAndTheUpdateRate) {
     const FixedFrames frames;
     Model* model = Place("head.gim");
     EXPECT_TRUE(model->GetProbeRecords().empty());
+    Vector3 direction, colour, ambient;
+    EXPECT_FALSE(model->GetProbeDominantLight(&direction, &colour, &ambient));
     render::ProbeLighting sample{};
     sample[3] = 2.0f;
     model->SetProbeLighting(sample);
@@ -253,6 +255,13 @@ TEST_F(ModelDrawingTest, ProbeRecordsAndTheUpdateRate) {
     ASSERT_EQ(model->GetProbeRecords().size(), 1u);
     EXPECT_EQ(model->GetProbeRecords()[0], sample);
     EXPECT_NEAR(model->GetSubMesh(0)->GetRenderContext().GetLighting()[3], 0.7f * 2.0f + 0.3f * 1.4f, 1e-5f);
+    // The record's cube, lit from below only, gives a grey light from below (the harmonics themselves are
+    // checked against numpy with the math helpers).
+    ASSERT_TRUE(model->GetProbeDominantLight(&direction, &colour, &ambient));
+    EXPECT_NEAR(direction.y, -1.0f, 1e-6f);
+    EXPECT_GT(colour.x, 0.0f);
+    EXPECT_FLOAT_EQ(colour.x, colour.z);
+    EXPECT_FLOAT_EQ(ambient.y, ambient.z);
 
     struct Case {
         int32_t rate;
