@@ -203,23 +203,27 @@ void Model::SetLodModel(const char* path, int32_t level) {
     lod.UpdateFarthestLodLevel();
 }
 
+float Model::ScreenSizeValue(const math3d::BoundingBox& box, const Vector3& centre, const Vector3* eye) {
+    const float value = box.halfExtents.x + box.halfExtents.y + box.halfExtents.z;
+    if (eye == nullptr)
+        return value;
+    const Vector3 apart = centre - *eye;
+    const float squared = apart.x * apart.x + apart.y * apart.y + apart.z * apart.z;
+    return squared > 1.0f ? value / squared : value;
+}
+
 void Model::UpdateScreenSizeParameter() {
     render::IRenderer* engineRenderer = EngineRenderer();
     render::IMaterialGroup* group = renderer.GetMaterialGroup();
     if (engineRenderer == nullptr || !engineRenderer->IsScreenSizeParameterWanted() || group == nullptr)
         return;
-    const math3d::BoundingBox box = GetWorldBox();
-    float value = box.halfExtents.x + box.halfExtents.y + box.halfExtents.z;
     ISpaceNode* node = GetSpaceNode();
     auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
     ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
     ISpaceNode* eye = camera != nullptr ? camera->GetSpaceNode() : nullptr;
-    if (eye != nullptr) {
-        const Vector3 apart = node->GetWorldPosition() - eye->GetWorldPosition();
-        const float squared = apart.x * apart.x + apart.y * apart.y + apart.z * apart.z;
-        if (squared > 1.0f)
-            value /= squared;
-    }
+    const Vector3 eyePosition = eye != nullptr ? eye->GetWorldPosition() : Vector3{};
+    const float value = ScreenSizeValue(GetWorldBox(), node != nullptr ? node->GetWorldPosition() : Vector3{},
+                                        eye != nullptr ? &eyePosition : nullptr);
     for (uint32_t i = 0; i < group->GetMaterialCount(); ++i) {
         if (render::IMaterial* material = group->GetMaterial(i))
             material->SetScreenSizeValue(value);

@@ -330,6 +330,8 @@ public:
     // While the renderer wants it, every material of the group takes the world box's half-extent sum over
     // the squared distance from the scene's camera (not divided within a distance of 1).
     void UpdateScreenSizeParameter();
+    // The value above for a box seen from the eye; the box's sum alone without an eye.
+    static float ScreenSizeValue(const math3d::BoundingBox& box, const Vector3& centre, const Vector3* eye);
     // The game's logic frames (the probe update rate and the skinned model's skipping count them) and
     // its drawn frames (the model's draws, in any pass, mark theirs), unless a test sets them.
     static void SetFrameCounter(uint32_t (*counter)());

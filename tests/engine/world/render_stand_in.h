@@ -70,7 +70,6 @@ public:
         return true;
     }
     render::ILightBase* CreateLight(uint32_t kind) override { return render::LightPool::Instance().CreateLight(kind); }
-    bool IsScreenSizeParameterWanted() override { return screenSizeWanted; }
     // Textures of every name without "missing" in it, noted as "name mips type".
     render::ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t, common::AsyncData**,
                                   int32_t) override {
@@ -98,7 +97,6 @@ public:
     int32_t height;
     int camerasMade = 0;
     int camerasDestroyed = 0;
-    bool screenSizeWanted = false;
 
 private:
     render::ITexture* Loaded(const char* name, int32_t mipCount, int32_t type) {

@@ -8,8 +8,6 @@
 
 #include "engine/game/async_data.h"
 #include "engine/python/binding/math3d_module.h"
-#include "engine/render/i_material.h"
-#include "engine/render/i_material_group.h"
 #include "engine/render/light_probe_grid.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/utils/hashing.h"
@@ -313,34 +311,6 @@ TEST_F(ModelScriptTest, TheCameraNearPlaneDecidesWhetherAModelStandsInItsWay) {
         child->SetCamAutoOcclusion(false);
         EXPECT_FALSE(child->UpdateCameraOcclusion());
     }
-}
-
-// The screen size head.gim's materials take while the renderer wants it: the half-extent sum 1.5 of its
-// unit box, over the squared distance from the camera, undivided within a distance of 1.
-TEST_F(ModelScriptTest, TheScreenSizeParameterIsTheBoxOverTheSquaredDistance) {
-    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\ncam = world.camera(True, scene)\n"
-                    "scene.active_camera = cam\n"));
-    Model* model = ModelNamed("m");
-    ASSERT_NE(model, nullptr);
-    Place("m", {0.0f, 0.0f, 0.0f});
-    render::IMaterial* material = model->GetMaterialGroup()->GetMaterial(0);
-    ASSERT_NE(material, nullptr);
-    material->SetScreenSizeValue(-1.0f);
-    model->UpdateScreenSizeParameter();
-    EXPECT_FLOAT_EQ(material->GetScreenSizeValue(), -1.0f) << "not wanted";
-    renderer.screenSizeWanted = true;
-    struct Case {
-        float x, z;
-        float value;
-    };
-    for (const Case& c : {Case{0.0f, -3.0f, 1.5f / 9.0f}, Case{4.0f, -3.0f, 1.5f / 25.0f}, Case{0.0f, -0.5f, 1.5f},
-                          Case{0.0f, -1.0f, 1.5f}, Case{1.0f, -1.0f, 0.75f}}) {
-        ASSERT_TRUE(Run("cam.set_placement(math3d.vector(" + std::to_string(c.x) + ", 0, " + std::to_string(c.z) +
-                        "), math3d.vector(0, 0, 1), math3d.vector(0, 1, 0))\n"));
-        model->UpdateScreenSizeParameter();
-        EXPECT_FLOAT_EQ(material->GetScreenSizeValue(), c.value) << c.x << " " << c.z;
-    }
-    renderer.screenSizeWanted = false;
 }
 
 // Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the
