@@ -343,7 +343,8 @@ public:
     // Point lights sorted by distance for the model.
     void UseNearestLight(bool on) { nearestLights = on; }
     bool IsUseNearestLight() const { return nearestLights; }
-    // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden).
+    // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden) and,
+    // inherited, the models and effects attached to the node's children (models pass it further down).
     void EnablePostProcess(bool enable, bool inherit);
     void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
     // The model's own part of the switch above, which the shader control effects drive.
@@ -351,7 +352,8 @@ public:
     bool IsPostProcessEnabled() const { return postProcess; }
     void SetHidden(bool on);
     bool GetHidden() const { return hidden; }
-    void SetPreDepthState(bool on) { preDepth = on; }
+    // The pre-depth pass draws the model while on.
+    void SetPreDepthState(bool on);
     bool GetPreDepthState() const { return preDepth; }
     // Kept for the shadow-map manager: drawn into the scene's static shadow map only, and the shadow
     // following the camera.

@@ -3,8 +3,11 @@
 
 #include "engine/game/i_game.h"
 #include "engine/math3d/spherical_harmonics.h"
+#include "engine/render/i_ext_technique.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_objects/model_object.h"
+#include "engine/world/space/i_space_node.h"
+#include "engine/world/space/i_visible_object.h"
 #include "engine/world/space/world_services.h"
 
 namespace zubo::world {
@@ -71,9 +74,27 @@ bool Model::GetProbeDominantLight(Vector3* direction, Vector3* colour, Vector3* 
     return true;
 }
 
-void Model::EnablePostProcess(bool enable, bool) {
+void Model::EnablePostProcess(bool enable, bool inherit) {
     EnableSelfPostProcess(enable);
     SetHidden(enable);
+    ISpaceNode* node = inherit ? GetSpaceNode() : nullptr;
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        ISpaceNode* child = node->GetChild(i);
+        ISpaceObject* object = child != nullptr ? child->GetObject() : nullptr;
+        if (object == nullptr)
+            continue;
+        if (object->GetType() == kModelKind) {
+            if (auto* model = dynamic_cast<Model*>(object))
+                model->EnablePostProcess(enable, true);
+        } else if (auto* visible = dynamic_cast<IVisibleObject*>(object)) {
+            visible->EnablePostProcess(enable);
+        }
+    }
+}
+
+void Model::SetPreDepthState(bool on) {
+    preDepth = on;
+    ShowExtTechnique(render::kExtTechPreDepth, on);
 }
 
 // No draw reads the byte: drawing with it would hide every model that takes part in post-processing.
