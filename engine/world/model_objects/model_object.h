@@ -485,7 +485,8 @@ public:
     // Also every sub-mesh's draw item: a model the camera does not move is placed in camera space.
     void SetAffectByCamera(bool on) override;
     // Below 0.99 every sub-material draws blended with "AlphaMtl" the alpha; at 0.99 and above the
-    // materials take back their modes and "AlphaMtl" is 1.
+    // materials take back their modes and "AlphaMtl" is 1. The models on the node's children take the
+    // same materials' rule (not their own stored alpha).
     void SetAlpha(float alpha);
     float GetAlpha() const { return alpha; }
     // Fading in from the start alpha: start + (1 − start) × (t / 1.5)² over the seconds t since the
@@ -920,6 +921,8 @@ private:
     int32_t GetSceneFlag() override;
     void SwitchLod(int32_t level) override;
     // Into the scene's level-of-detail manager while the model takes part, out of it otherwise.
+    // The alpha rule on the material group alone.
+    void ApplyAlphaToMaterials(float value);
     void RegisterLod();
     // The front ends whose baskets hold the model take it out.
     void LeaveBaskets();

@@ -390,6 +390,21 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
         EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
         EXPECT_FLOAT_EQ(model->GetAlpha(), c.alpha);
     }
+    // A model on a child node takes the rule on its materials and keeps its own alpha.
+    Model* attached = Create("head.gim");
+    ASSERT_NE(attached, nullptr);
+    SpaceNode* child = SpaceNode::Create("attached");
+    ASSERT_TRUE(child->AttachObject(attached));
+    ASSERT_TRUE(model->GetSpaceNode()->AddChild(static_cast<ISpaceNode*>(child), false));
+    render::IMaterialGroup* attachedGroup = attached->GetMeshRenderer().GetMaterialGroup();
+    ASSERT_NE(attachedGroup, nullptr);
+    for (const auto& c : cases) {
+        model->SetAlpha(c.alpha);
+        render::IShaderParam* param = attachedGroup->GetController(1)->GetParam(alphaHash);
+        ASSERT_NE(param, nullptr);
+        EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
+        EXPECT_FLOAT_EQ(attached->GetAlpha(), 1.0f);
+    }
     for (SpaceNode* node : nodes) {
         root->RemoveChild(node);
         node->Release();
