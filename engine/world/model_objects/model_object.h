@@ -347,8 +347,9 @@ public:
     // inherited, the models and effects attached to the node's children (models pass it further down).
     void EnablePostProcess(bool enable, bool inherit);
     void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
-    // The model's own part of the switch above, which the shader control effects drive.
-    void EnableSelfPostProcess(bool on) override { postProcess = on; }
+    // The model's own part of the switch above, which the shader control effects drive. Out of
+    // post-processing, every sub-mesh draws in the queue drawn after the post-process stages.
+    void EnableSelfPostProcess(bool on) override;
     bool IsPostProcessEnabled() const { return postProcess; }
     void SetHidden(bool on);
     bool GetHidden() const { return hidden; }

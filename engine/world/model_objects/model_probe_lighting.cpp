@@ -4,6 +4,8 @@
 #include "engine/game/i_game.h"
 #include "engine/math3d/spherical_harmonics.h"
 #include "engine/render/i_ext_technique.h"
+#include "engine/render/i_post_process_pipeline.h"
+#include "engine/world/model/sub_mesh.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_objects/model_object.h"
 #include "engine/world/space/i_space_node.h"
@@ -89,6 +91,19 @@ void Model::EnablePostProcess(bool enable, bool inherit) {
         } else if (auto* visible = dynamic_cast<IVisibleObject*>(object)) {
             visible->EnablePostProcess(enable);
         }
+    }
+}
+
+void Model::EnableSelfPostProcess(bool on) {
+    if (on == postProcess)
+        return;
+    postProcess = on;
+    constexpr auto kAfter = static_cast<uint8_t>(render::kPostSceneQueue);
+    for (SubMesh* record : subMeshes) {
+        if (!on)
+            record->SetRenderOrderOverride(kAfter);
+        else if (record->GetRenderOrderOverride() == kAfter)
+            record->SetRenderOrderOverride(0);
     }
 }
 
