@@ -48,8 +48,8 @@ void DominantLightFromSH9(const float c[3][9], _Vector3<float>& direction, _Vect
     // The basis' linear terms are −y, z and −x.
     _Vector3<float> d(-(c[0][2] + c[1][2] + c[2][2]), -(c[0][0] + c[1][0] + c[2][0]), c[0][1] + c[1][1] + c[2][1]);
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    direction = length > 1e-12f ? _Vector3<float>(d.x / length, d.y / length, d.z / length)
-                                : _Vector3<float>(0.0f, 1.0f, 0.0f);
+    direction =
+        length > 1e-12f ? _Vector3<float>(d.x / length, d.y / length, d.z / length) : _Vector3<float>(0.0f, 1.0f, 0.0f);
     float basis[9];
     EvaluateSH9(direction, basis);
     float squares = 0.0f;
@@ -63,8 +63,9 @@ void DominantLightFromSH9(const float c[3][9], _Vector3<float>& direction, _Vect
         light[channel] = projected / squares;
     }
     colour = _Vector3<float>(light[0], light[1], light[2]);
-    ambient = _Vector3<float>((c[0][3] - 0.834095f * light[0]) * 0.886220f, (c[1][3] - 0.834095f * light[1]) * 0.886220f,
-                              (c[2][3] - 0.834095f * light[2]) * 0.886220f);
+    ambient =
+        _Vector3<float>((c[0][3] - 0.834095f * light[0]) * 0.886220f, (c[1][3] - 0.834095f * light[1]) * 0.886220f,
+                        (c[2][3] - 0.834095f * light[2]) * 0.886220f);
 }
 
 }  // namespace zubo::math3d

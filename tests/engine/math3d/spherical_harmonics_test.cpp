@@ -55,9 +55,8 @@ TEST(DominantLightFromSH9, EqualsNumpysDirectionColourAndAmbient) {
     for (const DominantCase& c : kDominantCases) {
         _Vector3<float> direction, colour, ambient;
         DominantLightFromSH9(c.coefficients, direction, colour, ambient);
-        const float got[3][3] = {{direction.x, direction.y, direction.z},
-                                 {colour.x, colour.y, colour.z},
-                                 {ambient.x, ambient.y, ambient.z}};
+        const float got[3][3] = {
+            {direction.x, direction.y, direction.z}, {colour.x, colour.y, colour.z}, {ambient.x, ambient.y, ambient.z}};
         const float* wanted[3] = {c.direction, c.colour, c.ambient};
         for (int row = 0; row < 3; ++row)
             for (int i = 0; i < 3; ++i)

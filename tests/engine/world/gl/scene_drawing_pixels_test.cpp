@@ -232,10 +232,11 @@ TEST_F(SceneDrawingPixelsTest, AModelOutOfPostProcessingEscapesTheTint) {
                "technique TShader { pass P0 { EnableZTest = false; CullMode = CullNone;\n"
                "VertexShader = \"invert.vs\" vs_3_0 VSMain; PixelShader = \"tint_stage.ps\" ps_3_0 PSMain; } }\n",
                0);
-    res->Write("fx/tint_stage_gl.ps",
-               "precision mediump float;\nuniform sampler2D Tex0;\nvarying vec2 vertexTexcoord;\n"
-               "void PSMain() { gl_FragColor = vec4(texture2D(Tex0, vertexTexcoord).rgb * vec3(1.0, 0.5, 0.25), 1.0); }\n",
-               0);
+    res->Write(
+        "fx/tint_stage_gl.ps",
+        "precision mediump float;\nuniform sampler2D Tex0;\nvarying vec2 vertexTexcoord;\n"
+        "void PSMain() { gl_FragColor = vec4(texture2D(Tex0, vertexTexcoord).rgb * vec3(1.0, 0.5, 0.25), 1.0); }\n",
+        0);
     std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/common/pipeline/pipeline.xml");
     std::stringstream text;
     text << in.rdbuf();

@@ -63,9 +63,9 @@ TEST_F(MeshRendererMaterialsTest, TheScreenSizeGoesToEveryMaterialWhileWanted) {
         float value;
     };
     const math3d::BoundingBox unit = math3d::BoundingBox::FromCenter({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
-    for (const Case& c : {Case{{0.0f, 0.0f, -3.0f}, 1.5f / 9.0f}, Case{{4.0f, 0.0f, -3.0f}, 1.5f / 25.0f},
-                          Case{{0.0f, 0.0f, -0.5f}, 1.5f}, Case{{0.0f, 0.0f, -1.0f}, 1.5f},
-                          Case{{1.0f, 0.0f, -1.0f}, 0.75f}})
+    for (const Case& c :
+         {Case{{0.0f, 0.0f, -3.0f}, 1.5f / 9.0f}, Case{{4.0f, 0.0f, -3.0f}, 1.5f / 25.0f},
+          Case{{0.0f, 0.0f, -0.5f}, 1.5f}, Case{{0.0f, 0.0f, -1.0f}, 1.5f}, Case{{1.0f, 0.0f, -1.0f}, 0.75f}})
         EXPECT_FLOAT_EQ(Model::ScreenSizeValue(unit, {0.0f, 0.0f, 0.0f}, &c.eye), c.value) << c.eye.x << " " << c.eye.z;
     EXPECT_FLOAT_EQ(Model::ScreenSizeValue(unit, {0.0f, 0.0f, 0.0f}, nullptr), 1.5f);
 }

@@ -825,8 +825,8 @@ TEST_F(ModelSkeletalTest, TheBoneFollowMatrixUndoesTheRootPoseOnTheNodesTransfor
         const int16_t root = model->GetRootBone(0);
         ASSERT_GE(root, 0);
         Matrix pose;
-        ASSERT_TRUE(model->GetBoneMatrixInSpace(static_cast<uint16_t>(root), pose, AnimationComponent::kSpaceLocal,
-                                                -1.0f));
+        ASSERT_TRUE(
+            model->GetBoneMatrixInSpace(static_cast<uint16_t>(root), pose, AnimationComponent::kSpaceLocal, -1.0f));
         ExpectMatrix(model->GetBoneFollowMatrix(),
                      Eigen::Matrix4f(Row(pose).inverse()) * Row(model->GetSpaceNode()->GetLocalMatrix()), what);
     };

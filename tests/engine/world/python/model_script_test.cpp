@@ -287,10 +287,10 @@ TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
         const char* call;
         bool own, below;
     };
-    for (const Case& c : {Case{"m.enable_post_process(True)", true, true},
-                          Case{"m.enable_post_process(False, True)", false, false},
-                          Case{"m.enable_post_process(True, False)", true, false},
-                          Case{"m.enable_post_process(True, True)", true, true}}) {
+    for (const Case& c :
+         {Case{"m.enable_post_process(True)", true, true}, Case{"m.enable_post_process(False, True)", false, false},
+          Case{"m.enable_post_process(True, False)", true, false},
+          Case{"m.enable_post_process(True, True)", true, true}}) {
         ASSERT_TRUE(Run(std::string(c.call) + "\n"));
         EXPECT_EQ(model->IsPostProcessEnabled(), c.own) << c.call;
         EXPECT_EQ(child->IsPostProcessEnabled(), c.below) << c.call;
