@@ -165,6 +165,8 @@ TEST_F(ModelControlPixelsTest, AModelEffectsColourAndFadesReachThePixels) {
     ASSERT_TRUE(scene->AddObject(group));
     group->GetSpaceNode()->SetPosition({-3.0f, 0.0f, 0.0f});
     group->SetActive(true);
+    // The scene's frames would move the group's clock on; the test sets it.
+    group->SetFrameRate(0.0f);
     auto* effect = dynamic_cast<ModelFx*>(group->GetSubFx(0));
     ASSERT_NE(effect, nullptr);
     Model* drawn = effect->GetSubModel();
