@@ -2,8 +2,8 @@
 // the battle, the spark fountain and the HUD with its video panel and its table of events show where numpy
 // projects them from the starting camera; the HUD's button plays the chime, a click on the ground sends the hero
 // there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
-// finds the fallen figure, the crates rest as rigid bodies and the hero sent through one pushes it, a click on
-// another flashes it brighter, the table
+// finds the fallen figure, a click on a crate flashes it brighter, the space key has the hero's animation tree
+// play its one-shot wave, the crates rest as rigid bodies and the hero sent through one pushes it, the table
 // lists each kind of event, and closing the window ends the game with code 0, no error line in the log and no
 // sanitizer report.
 #include <gtest/gtest.h>
@@ -129,6 +129,10 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
         [&] { return zubo::testing::CountLines(ReadTextFile(logFile), "sample: unit 1 arrived at") >= 2; },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
         << ReadTextFile(logFile);
+    // Standing there, he waves once through his animation tree, whose one-shot state tells its end.
+    zubo::testing::ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "space"});
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the hero waved through the animation tree"))
+        << ReadTextFile(logFile);
     Click(window, 107, 350);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the events table lists its first push"))
         << ReadTextFile(logFile);
@@ -141,11 +145,13 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
                                        "sample: the gate answered the ping"});
     zubo::testing::ExpectInOrder(
         log, {"sample: a crate outlined", "sample: stage of 6 models, the fountain placed",
+              "sample: the hero's clips blend through the animation tree character/walker_tree.xml",
               "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
               "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
               "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: the crate at (-10.0, 20.0) flashes",
-              "sample: the crate at (-10.0, 20.0) stops flashing", "sample: exit after"});
+              "sample: the crate at (-10.0, 20.0) stops flashing", "sample: the hero waves",
+              "sample: the hero waved through the animation tree", "sample: exit after"});
     EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
     // The table fills as the events come: each kind is logged once, the first row once.
     zubo::testing::ExpectInOrder(
