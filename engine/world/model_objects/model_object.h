@@ -581,7 +581,7 @@ public:
     bool IsProbeUpdateDue() override;
     void BlendProbeLighting(const render::ProbeLighting& sample) override { SetProbeLighting(sample); }
     bool IsStatic() override { return !IsAnimated(); }
-    bool AllowsInstancing() override { return canInstance && instancingEnabled; }
+    bool AllowsInstancing() override { return canInstance && instancingEnabled && !drawnAlone; }
     int32_t GetLightmapMode() override { return lightmapKind; }
     bool HasLightmap(uint32_t) override { return lightmapTextures[0] != nullptr; }
     bool HasChanged() override { return keysChanged; }
@@ -824,6 +824,7 @@ public:
     render::IMaterialGroup* GetMaterialGroup() const override { return renderer.GetMaterialGroup(); }
     // The drawn items are made again with the group's current values.
     void RefreshMaterials() override;
+    void SetDrawnAlone(bool on) override;
     render::IMaterial* GetSubMaterial(uint32_t subMesh) const;
     render::IMaterialGroupData* GetMaterialGroupData(uint32_t segment) const;
     // The material group data of a mesh (null: the vertex data's own); on a change the material
@@ -1106,6 +1107,8 @@ private:
     // Set by whatever goes into a batching key; the keys are built again on the next question.
     bool keysChanged = true;
     bool instancingEnabled = true;
+    // An effect's values on the material group's controller 2 (SetDrawnAlone).
+    bool drawnAlone = false;
     bool effectModel = false;
     uint16_t diffAudioTag = 0;
     ModelSoundSettings soundSettings;
