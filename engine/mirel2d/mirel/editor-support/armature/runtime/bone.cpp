@@ -109,6 +109,13 @@ void Bone::setLocalZOrder(int32_t z) {
 void Bone::update(float dt) { update(dt, 0); }
 
 void Bone::update(float dt, int depth) {
+    // The children come next and are seldom in cache: their loads overlap this bone's work.
+    for (mirel2d::Node* child : childBones) {
+        const Bone* next = static_cast<const Bone*>(child);
+        __builtin_prefetch(&next->boneTransformDirty);
+        __builtin_prefetch(next->tweenData);
+        __builtin_prefetch(next->worldInfo);
+    }
     if (parentBone != nullptr) {
         boneTransformDirty = boneTransformDirty || parentBone->isTransformDirty();
     }
