@@ -3,7 +3,11 @@
 // res/ui/ccext/) reads an animated colour layer, a node of every loader and a menu of image items through
 // ccext and runs them in one scene; the window shows what numpy composes of them before the layer's
 // sequence runs, a click on the start widget runs it by name, and once it has ended (its manager
-// names it as the last completed) the window shows the layer at its keyframe's colour and opacity.
+// names it as the last completed) the window shows the layer at its keyframe's colour and opacity. The
+// menu's document is script-controlled: the reader records the two items that name owner callbacks,
+// and a press on an item selects it, showing its selected picture, until the release. A picture the
+// texture cache loads behind a placeholder of the script's size table stands in at the table's size,
+// and its pixels arrive later from the engine's loader; its sprite shows them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,7 +33,8 @@ const std::filesystem::path kCcextFixtures = std::filesystem::path(ZUBO_PYMIREL_
 const std::filesystem::path kCcextScene = kCcextFixtures / "ccext_scene";
 const std::filesystem::path kControlsScene = kCcextFixtures / "ccext_controls";
 
-// numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe.
+// numpy's verdict on the window's pixels, "before" or "after" the layer's keyframe, or "pressed" (after it,
+// the second menu item pressed).
 std::string CheckCcextWindow(unsigned long window, const std::filesystem::path& scratch, const char* when,
                              int* status) {
     const std::string pixels = zubo::testing::GrabWindowPixelsFile(window, scratch, when);
@@ -78,9 +83,13 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     const std::string log = (folder / "log" / "log.txt").string();
     ASSERT_NE(window, 0u) << ReadTextFile(log);
     ASSERT_TRUE(WaitForLine(log, "sample: ccext ready")) << ReadTextFile(log);
-    ExpectInOrder(ReadTextFile(log), {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
-                                      "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
-                                      "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu: Node"});
+    ExpectInOrder(ReadTextFile(log),
+                  {"sample: ccext ccext is mirelui.ccext: True, sys.modules: True",
+                   "sample: ccext read ccext_animated: Node", "sample: ccext nothing runs yet: True",
+                   "sample: ccext read ccext_every: Layer", "sample: ccext read ccext_menu_calls: Node",
+                   "sample: ccext menu callback items: MenuItemImage, MenuItemImage, names None",
+                   "sample: ccext deferred texture at once 8 x 4", "sample: ccext deferred texture arrived 24 x 24",
+                   "sample: ccext ready"});
     const std::string before = CheckCcextWindow(window, scratch.Path(), "before", &status);
     EXPECT_EQ(status, 0) << before;
 
@@ -90,6 +99,16 @@ TEST(CcextProgramTest, DocumentsShowAsNumpyComposesThemAndASequenceRunsByName) {
     ASSERT_TRUE(WaitForLine(log, "sample: ccext completed fade")) << ReadTextFile(log);
     const std::string after = CheckCcextWindow(window, scratch.Path(), "after", &status);
     EXPECT_EQ(status, 0) << after;
+
+    // A press on the second menu item's middle, (195, 145) up from the bottom, selects it until the
+    // release, showing its selected picture; the first stays as it was.
+    PointerAt(window, "mousedown", 195, zubo::testing::kSampleWindowHeight - 145);
+    ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 selected")) << ReadTextFile(log);
+    const std::string pressed = CheckCcextWindow(window, scratch.Path(), "pressed", &status);
+    EXPECT_EQ(status, 0) << pressed;
+    PointerAt(window, "mouseup", 195, zubo::testing::kSampleWindowHeight - 145);
+    ASSERT_TRUE(WaitForLine(log, "sample: ccext menu item 1 unselected")) << ReadTextFile(log);
+    EXPECT_EQ(ReadTextFile(log).find("sample: ccext menu item 0"), std::string::npos) << ReadTextFile(log);
 
     zubo::testing::SendCloseRequest(window);
     status = zubo::testing::WaitForProgram(program);

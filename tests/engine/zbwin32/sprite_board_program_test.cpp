@@ -11,7 +11,7 @@
 // about the vertical axis of orientation 7 the scene turned the negative way as numpy projects it. The
 // engine texture the render texture draws into, read back through the render module, is what the
 // window shows of it. Waves3D and PageTurn3D placed at three times over a node grid show numpy's
-// rasterization of their meshes.
+// rasterization of their meshes, and so does Shaky3D at three seeds of the toolkit's generator.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -223,8 +223,9 @@ TEST(SpriteBoardProgramTest, TheClientShowsSpritesAsNumpyComposesThem) {
 
     // Then grid effects the script places at a quarter, a half and three quarters of their time over a node
     // grid of a full-window layer and two rectangles: the window is numpy's rasterization of each effect's
-    // mesh through the director's perspective wherever that gives one colour within a pixel.
-    for (const char* effect : {"Waves3D", "PageTurn3D"}) {
+    // mesh through the director's perspective wherever that gives one colour within a pixel. Shaky3D's
+    // picture is not of its time but of the generator's draws, which the script seeds at each stop.
+    for (const char* effect : {"Waves3D", "PageTurn3D", "Shaky3D"}) {
         for (const char* at : {"0.25", "0.50", "0.75"}) {
             const std::string head = std::string("sample: board grid ") + effect + " at " + at;
             ASSERT_TRUE(WaitForLine(log, head)) << ReadTextFile(log);
