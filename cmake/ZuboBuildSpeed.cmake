@@ -4,20 +4,6 @@
 # shared, so a unit that misses an include fails there.
 option(ZUBO_UNITY_BUILD "Compile units in batches with precompiled headers (OFF: one unit at a time)" ON)
 set(ZUBO_UNITY_BATCH_SIZE 32 CACHE STRING "Units per unity batch")
-# A target may set its own ZUBO_UNITY_BATCH_SIZE property: batches of many template-heavy units
-# cost the compiler's whole-unit passes more than they save in parsing (the UI bindings' rows took
-# a third more CPU time in batches of 32 than of 16), while test units compile cheapest in large
-# batches. A build size of 0 (one batch a target, as tools/check-units.sh checks them) holds for
-# every target.
-function(zubo_unity_batch_size target out)
-  get_target_property(own ${target} ZUBO_UNITY_BATCH_SIZE)
-  if(own AND ZUBO_UNITY_BATCH_SIZE GREATER 0)
-    set(${out} ${own} PARENT_SCOPE)
-  else()
-    set(${out} ${ZUBO_UNITY_BATCH_SIZE} PARENT_SCOPE)
-  endif()
-endfunction()
-
 # A precompiled header costs about as much as parsing its headers in two or three batches (measured
 # on the sanitizer build: 4-7 s a header, 1.5-7 s of parsing saved a batch), so only targets of at
 # least this many batches get one.
@@ -88,9 +74,8 @@ function(zubo_precompile_common_headers target)
       endif()
     endforeach()
   endforeach()
-  zubo_unity_batch_size(${target} batch_size)
-  if(batch_size GREATER 0)
-    math(EXPR batches "(${units} + ${batch_size} - 1) / ${batch_size}")
+  if(ZUBO_UNITY_BATCH_SIZE GREATER 0)
+    math(EXPR batches "(${units} + ${ZUBO_UNITY_BATCH_SIZE} - 1) / ${ZUBO_UNITY_BATCH_SIZE}")
     if(batches LESS ZUBO_PRECOMPILE_MIN_BATCHES)
       return()
     endif()
@@ -151,8 +136,7 @@ function(zubo_speed_up_target target)
     zubo_leave_test_code_unoptimised(${target})
   endif()
   if(ZUBO_UNITY_BUILD)
-    zubo_unity_batch_size(${target} batch_size)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZUBO_UNITY_BATCH_SIZE})
     zubo_precompile_common_headers(${target})
   endif()
 endfunction()
