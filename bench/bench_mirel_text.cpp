@@ -324,8 +324,7 @@ void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
             }
             if (c == u' ') {
                 wordStart = i + 1;
-            } else if (x + static_cast<float>(m.advance) > kLayoutWidth &&
-                       (wordStart < i ? xs[wordStart] : x) > 0.0f) {
+            } else if (x + static_cast<float>(m.advance) > kLayoutWidth && (wordStart < i ? xs[wordStart] : x) > 0.0f) {
                 // The word moves to the next line, its letters shifted by its start.
                 const float shift = wordStart < i ? xs[wordStart] : x;
                 y -= lineHeight;

@@ -129,9 +129,9 @@ TEST_F(MirelLabelLayoutTest, WrappedLettersMatchTheWrappedTextLaidOutAfresh) {
     const std::string kerned = "AVATAR To WAVE Ty. LT Yo\nVAT  AW AV  ,,Ty\n\nTAV PA LV Wa yT";
     const std::string probe = "ABC AB BC CAB\nABCABC BCA  AB";
     const Case cases[] = {
-        {kDejaVu, kerned, 30.0f, false},  {kDejaVu, kerned, 57.0f, false},  {kDejaVu, kerned, 91.0f, false},
-        {kDejaVu, kerned, 150.0f, false}, {kDejaVu, kerned, 45.0f, true},   {kDejaVu, kerned, 120.0f, true},
-        {"fnt", probe, 25.0f, false},     {"fnt", probe, 50.0f, false},     {"fnt", probe, 33.0f, true},
+        {kDejaVu, kerned, 30.0f, false},  {kDejaVu, kerned, 57.0f, false}, {kDejaVu, kerned, 91.0f, false},
+        {kDejaVu, kerned, 150.0f, false}, {kDejaVu, kerned, 45.0f, true},  {kDejaVu, kerned, 120.0f, true},
+        {"fnt", probe, 25.0f, false},     {"fnt", probe, 50.0f, false},    {"fnt", probe, 33.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font + " at " + std::to_string(c.width) + (c.breakWithoutSpaces ? " anywhere" : ""));
