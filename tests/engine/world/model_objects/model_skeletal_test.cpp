@@ -851,6 +851,36 @@ TEST_F(ModelSkeletalTest, SocketMatricesInTheThreeSpacesAreTheProductsOfTheirMat
     parent->Release();
 }
 
+// The bone-follow matrix is the root bone's current pose inverted (Eigen's inverse), then the node's local
+// transform: taken with the node and again when the bones are reset; the identity without a node.
+TEST_F(ModelSkeletalTest, TheBoneFollowMatrixUndoesTheRootPoseOnTheNodesTransform) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->GetBoneFollowMatrix() == Matrix::Identity());
+    Play(*model, "Walk");
+    for (int i = 0; i < 7; ++i)
+        model->Update();
+    const auto expectFollow = [&](const char* what) {
+        const int16_t root = model->GetRootBone(0);
+        ASSERT_GE(root, 0);
+        Matrix pose;
+        ASSERT_TRUE(
+            model->GetBoneMatrixInSpace(static_cast<uint16_t>(root), pose, AnimationComponent::kSpaceLocal, -1.0f));
+        ExpectMatrix(model->GetBoneFollowMatrix(),
+                     Eigen::Matrix4f(Row(pose).inverse()) * Row(model->GetSpaceNode()->GetLocalMatrix()), what);
+    };
+    SpaceNode* node = SpaceNode::Create("node");
+    node->SetPosition(Vector3(1.0f, 2.0f, -3.0f));
+    node->AttachObject(model);
+    expectFollow("taking the node");
+    node->SetPosition(Vector3(4.0f, 0.5f, 0.0f));
+    node->SetScale(Vector3(2.0f, 2.0f, 2.0f));
+    model->ResetBones();
+    expectFollow("reset bones");
+    EXPECT_FALSE(model->GetBoneFollowMatrix() == Matrix::Identity());
+    node->Release();
+}
+
 // A child bound to a bone: inherit flags 0x7F for bind type 0, 0x7A for translate-in-world with
 // rotate (its position kept); a model without a node gets one; refusals are logged.
 TEST_F(ModelSkeletalTest, AttachingToABoneSetsTheInheritFlagsAndMakesTheNode) {
