@@ -393,6 +393,9 @@ void Label::alignLines() {
 }
 
 void Label::buildLetterQuads() {
+    if (pages.size() == 1) {
+        pages[0].quads.reserve(static_cast<size_t>(letterCount));
+    }
     for (int32_t i = 0; i < letterCount; ++i) {
         LetterInfo& info = letters[static_cast<size_t>(i)];
         if (info.def.validDefinition) {
@@ -415,14 +418,14 @@ void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Colo
     const float u1 = (info.def.U + info.def.width) / pageWidth;
     const float v0 = info.def.V / pageHeight;
     const float v1 = (info.def.V + info.def.height) / pageHeight;
-    LetterQuad entry;
+    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
+    page.quads.push_back(letterQuads.size());
+    // Written in place: a long text's quads are most of its layout's stores.
+    LetterQuad& entry = letterQuads.emplace_back();
     entry.quad.tl = {Vec3(left, top, 0.0f), color, Tex2F{u0, v0}};
     entry.quad.bl = {Vec3(left, bottom, 0.0f), color, Tex2F{u0, v1}};
     entry.quad.tr = {Vec3(right, top, 0.0f), color, Tex2F{u1, v0}};
     entry.quad.br = {Vec3(right, bottom, 0.0f), color, Tex2F{u1, v1}};
-    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
-    page.quads.push_back(letterQuads.size());
-    letterQuads.push_back(entry);
 }
 
 }  // namespace mirel2d
