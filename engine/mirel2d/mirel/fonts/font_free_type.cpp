@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_STROKER_H
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -163,7 +164,16 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
         // A long text repeats few letters and pairs: each glyph index and kerning is asked once.
         std::unordered_map<char16_t, FT_UInt> glyphs;
         std::unordered_map<uint64_t, int32_t> pairs;
+        std::array<FT_UInt, 128> asciiGlyphs;
+        asciiGlyphs.fill(UINT32_MAX);
         auto glyphOf = [&](char16_t code) {
+            if (code < asciiGlyphs.size()) {
+                FT_UInt& glyph = asciiGlyphs[code];
+                if (glyph == UINT32_MAX) {
+                    glyph = FT_Get_Char_Index(face, code);
+                }
+                return glyph;
+            }
             auto [found, added] = glyphs.try_emplace(code, 0);
             if (added) {
                 found->second = FT_Get_Char_Index(face, code);
