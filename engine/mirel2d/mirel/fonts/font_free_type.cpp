@@ -160,7 +160,12 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
     }
     *count = static_cast<int32_t>(text.size());
     auto* kerning = new int32_t[text.size()]();
-    if (FT_HAS_KERNING(face) && text.size() >= 2) {
+    constexpr size_t kShortText = 64;
+    if (FT_HAS_KERNING(face) && text.size() >= 2 && text.size() < kShortText) {
+        for (size_t index = 1; index < text.size(); ++index) {
+            kerning[index] = getHorizontalKerningForChars(text[index - 1], text[index]);
+        }
+    } else if (FT_HAS_KERNING(face) && text.size() >= 2) {
         // A long text repeats few letters and pairs: each glyph index and kerning is asked once.
         std::unordered_map<char16_t, FT_UInt> glyphs;
         std::unordered_map<uint64_t, int32_t> pairs;
