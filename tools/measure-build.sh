@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what CI pays: a cold sanitizer build (compiler cache off, fresh build folder) and the
-# full test run, both held to the given cores, then prints wall and CPU time and the slowest
-# units, links and tests.
+# full test run, both held to the given cores, then prints wall and CPU time, the slowest units,
+# links and tests, and the CPU time of every compile and link (tools/cpu-time.sh) by folder.
 #   tools/measure-build.sh [-c CORES] [-d BUILD_DIR] [-r] [-b] [-- EXTRA_CMAKE_ARGS...]
 # CORES defaults to 0,1 (the two cores CI may have); BUILD_DIR to build/measure, removed first.
 # -r prints the report of a measurement already made in BUILD_DIR; -b measures the build alone.
@@ -43,8 +43,12 @@ if ! $report_only; then
   export CCACHE_DISABLE=1
   rm -rf "$build"
   mkdir -p "$build"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED "$@" \
-    >"$build/configure.log"
+  # Each compile's and link's CPU time, which a loaded machine inflates far less than its wall time.
+  export ZUBO_CPU_TIME_LOG="$build/cpu-times.txt"
+  launcher="$root/tools/cpu-time.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED \
+    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
+    -DCMAKE_C_LINKER_LAUNCHER="$launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" "$@" >"$build/configure.log"
 
   taskset -c "$cores" /usr/bin/time -v -o "$build/build.time" \
     cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log"; exit 1; }
@@ -79,6 +83,23 @@ echo "Ten slowest links (test programs' links include listing their tests):"
 slowest "$link_pattern"
 echo "Summed times of the edges: compiles $(edges | grep -E "$unit_pattern" | awk '{s += $1} END {printf "%.0f s", s}'),\
  links $(edges | grep -E "$link_pattern" | awk '{s += $1} END {printf "%.0f s", s}')"
+# cpu-times.txt lines: user system output, the newest per output counting.
+if [ -s "$build/cpu-times.txt" ]; then
+  awk -v units="$unit_pattern" '{t[$3] = $1 + $2}
+    END {
+      for (o in t) {
+        kind = o ~ units ? "compiles" : "links"
+        folder = o ~ /^tests\// ? "tests" : o ~ /^bench\// ? "bench" : "engine"
+        sum[kind] += t[o]; by[folder] += t[o]; all += t[o]
+      }
+      printf "CPU time of the edges (GNU time): %.0f s (compiles %.0f s, links %.0f s); engine %.0f s, tests %.0f s,\
+ bench %.0f s; on two cores at least %.1f min\n", all, sum["compiles"], sum["links"], by["engine"], by["tests"],
+        by["bench"], all / 120
+    }' "$build/cpu-times.txt"
+  echo "Ten costliest units in CPU time:"
+  awk '{t[$3] = $1 + $2} END {for (o in t) printf "%8.1f s  %s\n", t[o], o}' "$build/cpu-times.txt" |
+    grep -E "$unit_pattern" | sort -rn | awk 'NR <= 10'
+fi
 if [ ! -s "$build/test.log" ]; then
   echo "Tests not run."
   exit 0

@@ -89,8 +89,7 @@ void ApplyContextStates(device::ZuboDevice& device, const RenderContext& item) {
     }
 }
 
-void ApplyContextSamplerStates(device::ZuboDevice& device, const RenderContext& item,
-                               const EffectTechnique& technique) {
+void ApplyContextSamplerStates(fx::IApplied& device, const RenderContext& item, const EffectTechnique& technique) {
     std::bitset<EffectTechnique::kMaxSamplers> marked;
     for (const auto& [key, texture] : item.GetDrawInputs().textures) {
         device.ApplySamplerStateBlock(key, item.GetSamplerStates(key).get());

@@ -8,6 +8,10 @@ namespace zubo::device {
 class ZuboDevice;
 }
 
+namespace zubo::fx {
+class IApplied;
+}
+
 namespace zubo::render {
 
 class EffectTechnique;
@@ -25,7 +29,7 @@ void ApplyContextStates(device::ZuboDevice& device, const RenderContext& item);
 
 // The sampler blocks of the item's textures on their samplers, then those of the other samplers the
 // technique samples.
-void ApplyContextSamplerStates(device::ZuboDevice& device, const RenderContext& item, const EffectTechnique& technique);
+void ApplyContextSamplerStates(fx::IApplied& device, const RenderContext& item, const EffectTechnique& technique);
 
 // The view and view-projection an item is drawn with: in camera space, the identity view and the
 // projection.

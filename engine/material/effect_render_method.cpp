@@ -1,9 +1,15 @@
 #include "engine/material/effect_render_method.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/device/zubo_device.h"
+#include "engine/fx/i_applied.h"
+#include "engine/fx/states.h"
 #include "engine/material/debug_shader_render_method.h"
 #include "engine/material/draw_item_states.h"
 #include "engine/material/effect_technique.h"
@@ -18,6 +24,73 @@ namespace {
 constexpr int32_t kMipLevelDebugMode = 4;
 constexpr uint8_t kForceFlushFirstQueue = 69;
 constexpr uint8_t kForceFlushLastQueue = 111;
+
+// The device as a queue walk sees it: a sampler state that already holds its value on that sampler (as
+// this walk last set it) is not set again. Techniques taking turns apply the same item and pass blocks
+// at every turn, differing in a state or two.
+class WalkSamplers final : public fx::IApplied {
+public:
+    explicit WalkSamplers(device::ZuboDevice& device)
+        : device(device), usable(std::min<unsigned>(device.GetMaxSamplerCount(), kSamplers)) {}
+
+    void ApplyRenderState(unsigned state, unsigned value) override { device.ApplyRenderState(state, value); }
+    void ApplySamplerState(unsigned sampler, unsigned state, unsigned value) override {
+        device.ApplySamplerState(sampler, state, value);
+        if (sampler < kSamplers && state < fx::kSamplerStateCount) {
+            values[sampler][state] = value;
+            known[sampler] |= 1U << state;
+        }
+    }
+    void ApplySamplerStateBlock(unsigned sampler, const fx::States* block) override {
+        if (block == nullptr) {
+            return;
+        }
+        if (sampler >= usable || block->GetKind() != fx::StatesKind::Sampler) {
+            device.ApplySamplerStateBlock(sampler, block);
+            if (sampler < kSamplers) {
+                known[sampler] = 0;
+            }
+            return;
+        }
+        const uint64_t mask = block->GetMask();
+        if ((mask >> fx::kSamplerStateCount) != 0) {
+            device.ApplySamplerStateBlock(sampler, block);
+            known[sampler] = 0;
+            return;
+        }
+        const uint32_t* value = block->GetValues().data();
+        std::array<uint32_t, fx::kSamplerStateCount>& held = values[sampler];
+        const uint32_t heldMask = known[sampler];
+        for (uint64_t rest = mask; rest != 0; rest &= rest - 1, ++value) {
+            const auto state = static_cast<unsigned>(std::countr_zero(rest));
+            if ((heldMask >> state & 1U) == 0 || held[state] != *value) {
+                device.ApplySamplerState(sampler, state, *value);
+                held[state] = *value;
+            }
+        }
+        known[sampler] = heldMask | static_cast<uint32_t>(mask);
+    }
+    fx::States* GetDefaultSamplerStates() override { return device.GetDefaultSamplerStates(); }
+    std::shared_ptr<fx::IPipeline> CreatePipeline(const char* data, unsigned size,
+                                                  const fx::AttributeList& attributes) override {
+        return device.CreatePipeline(data, size, attributes);
+    }
+    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
+                                                            std::shared_ptr<fx::ShaderSource> pixel,
+                                                            const fx::AttributeList& attributes) override {
+        return device.CreatePipelineFromSource(std::move(vertex), std::move(pixel), attributes);
+    }
+    void ApplyPipeline(std::shared_ptr<fx::IPipeline> pipeline) override { device.ApplyPipeline(std::move(pipeline)); }
+
+private:
+    static constexpr unsigned kSamplers = EffectTechnique::kMaxSamplers;
+
+    device::ZuboDevice& device;
+    // Samplers past the device's count are ignored by it; they are passed on as they come.
+    unsigned usable;
+    std::array<std::array<uint32_t, fx::kSamplerStateCount>, kSamplers> values{};
+    std::array<uint32_t, kSamplers> known{};
+};
 
 }  // namespace
 
@@ -102,7 +175,11 @@ void EffectRenderMethod::Draw(RenderContext& item) {
 class EffectRenderMethod::QueueDrawer {
 public:
     QueueDrawer(EffectRenderMethod& method, IDrawHost& host)
-        : method(method), host(host), device(host.GetDevice()), scene(host.GetCurrentSceneContext()) {}
+        : method(method),
+          host(host),
+          device(host.GetDevice()),
+          samplers(device),
+          scene(host.GetCurrentSceneContext()) {}
 
     void DrawEntry(uint8_t queue, RenderContext& item, std::span<const uint32_t> passes, uint32_t drawArgument);
 
@@ -115,6 +192,7 @@ private:
     EffectRenderMethod& method;
     IDrawHost& host;
     device::ZuboDevice& device;
+    WalkSamplers samplers;
     ISceneContext* scene;
     EffectTechnique* technique = nullptr;
     ICameraBase* camera = nullptr;
@@ -292,7 +370,7 @@ void EffectRenderMethod::QueueDrawer::DrawPasses(RenderContext& item, std::span<
             pipelineFlag = 1;
             samplerFlag = 1;
         }
-        technique->ApplyPass(number, pipelineFlag, 1, samplerFlag);
+        technique->ApplyPass(number, pipelineFlag, 1, samplerFlag, samplers);
         // Every pass draws every pending instance value.
         if (!pending.empty()) {
             for (const uint32_t value : pending) {
@@ -323,7 +401,7 @@ void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& it
         if (!turn->frame) {
             technique->SetFrameSemantics(scene);
         }
-        ApplyContextSamplerStates(device, item, *technique);
+        ApplyContextSamplerStates(samplers, item, *technique);
         texTransformSet = false;
         if (!turn->frame) {
             technique->SetViewSemantics();

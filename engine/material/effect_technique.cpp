@@ -272,11 +272,16 @@ bool EffectTechnique::GetPassCount(uint32_t* count) {
 
 bool EffectTechnique::ApplyPass(uint32_t pass, uint32_t applyPipeline, uint32_t applyRenderStates,
                                 uint32_t applySamplerStates) {
+    return ApplyPass(pass, applyPipeline, applyRenderStates, applySamplerStates, host.GetDevice());
+}
+
+bool EffectTechnique::ApplyPass(uint32_t pass, uint32_t applyPipeline, uint32_t applyRenderStates,
+                                uint32_t applySamplerStates, fx::IApplied& through) {
     const fx::BaseEffect* technique = SelectedTechnique();
     if (technique == nullptr || technique->GetChild(pass + 1) == nullptr) {
         return false;
     }
-    compiled->ApplyPass(SelectVariant(), pass + 1, host.GetDevice(), applyPipeline != 0, applyRenderStates != 0,
+    compiled->ApplyPass(SelectVariant(), pass + 1, through, applyPipeline != 0, applyRenderStates != 0,
                         applySamplerStates != 0);
     return true;
 }

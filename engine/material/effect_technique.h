@@ -21,6 +21,7 @@
 namespace zubo::fx {
 class Effect;
 class BaseEffect;
+class IApplied;
 }  // namespace zubo::fx
 
 namespace zubo::render {
@@ -68,6 +69,9 @@ public:
     // False when the selected technique has no such pass.
     bool ApplyPass(uint32_t pass, uint32_t applyPipeline, uint32_t applyRenderStates,
                    uint32_t applySamplerStates) override;
+    // The same, applied through the given face of the device.
+    bool ApplyPass(uint32_t pass, uint32_t applyPipeline, uint32_t applyRenderStates, uint32_t applySamplerStates,
+                   fx::IApplied& through);
     bool IsAlphaBlend() override { return alphaBlend; }
     bool IsDepthWrite() override { return depthWrite; }
     uint16_t GetSamplerIndex(uint32_t param) override;

@@ -7,22 +7,6 @@
 namespace zubo::math3d {
 
 template <typename T>
-_Quaternion<T> _Quaternion<T>::Slerp(const _Quaternion& a, const _Quaternion& b, T u) {
-    T c = a.Dot(b);
-    const T sign = c < T(0) ? T(-1) : T(1);
-    c *= sign;
-    T k0 = T(1) - u;
-    T k1 = u;
-    if (c < T(0.99999)) {
-        const T s = std::sqrt(T(1) - c * c);
-        const T omega = std::atan2(s, c);
-        k0 = std::sin((T(1) - u) * omega) / s;
-        k1 = std::sin(u * omega) / s;
-    }
-    return a * k0 + b * (k1 * sign);
-}
-
-template <typename T>
 _Quaternion<T> _Quaternion<T>::FromRotationMatrix(const _Matrix4<T>& matrix) {
     const auto& m = matrix.m;
     const T trace = m[0][0] + m[1][1] + m[2][2];

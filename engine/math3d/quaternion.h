@@ -96,6 +96,27 @@ public:
     static _Quaternion FromRotationMatrix(const _Matrix4<T>& m);
 };
 
+// Inline: the pose blend calls it for every bone of every layer.
+template <typename T>
+inline _Quaternion<T> _Quaternion<T>::Slerp(const _Quaternion& a, const _Quaternion& b, T u) {
+    T c = a.Dot(b);
+    const T sign = c < T(0) ? T(-1) : T(1);
+    c *= sign;
+    T k0 = T(1) - u;
+    T k1 = u;
+    if (c < T(0.99999)) {
+        // sin((1 - u) w) = sin w cos uw - cos w sin uw: one acos and one sine-cosine pair.
+        const T s = std::sqrt(T(1) - c * c);
+        const T omega = std::acos(c);
+        const T along = u * omega;
+        const T sine = std::sin(along);
+        const T cosine = std::cos(along);
+        k1 = sine / s;
+        k0 = cosine - c * k1;
+    }
+    return a * k0 + b * (k1 * sign);
+}
+
 extern template class _Quaternion<float>;
 
 // The unit quaternion of a rotation vector v (angle |v|): (v sin|v| / |v|, cos|v|), the vector part

@@ -98,76 +98,79 @@ T DefaultValue() {
     }
 }
 
-// One wrapper body; `handled` is null for a wrapper without overloads.
-template <Name WrapperName, auto Fn, auto... Defaults>
-PyObject* pymirel_invoke(PyObject* self, PyObject* args, bool* handled) {
-    using F = Form<decltype(Fn)>;
-    using Params = typename F::Params;
+namespace detail {
+
+// The bulk of a wrapper is made once per parameter list, not once per row: reading,
+// converting and keeping the arguments is shared by every operation of those parameters,
+// whatever its class; a row adds its self check and the call itself. The modules' two thousand
+// rows compiled a whole body each in a third more time.
+template <typename Params>
+struct Reader {
     using Stored = typename StoredOf<Params>::type;
-    constexpr size_t kCount = std::tuple_size_v<Params>;
-    constexpr size_t kOptional = sizeof...(Defaults);
-    static_assert(kOptional <= kCount, "more defaults than parameters");
-    if (handled != nullptr) {
-        *handled = true;
-    }
-    [[maybe_unused]] std::conditional_t<F::kInstance, void*, std::nullptr_t> target{};
-    if constexpr (F::kInstance) {
-        target = NativeOf<typename F::Class>(self);
-        if (target == nullptr) {
-            return python::bind::pymirel_self_null(WrapperName.value);
-        }
-    }
-    auto decline = [&]() -> PyObject* {
-        *handled = false;
-        return nullptr;
-    };
-    std::array<PyObject*, kCount + 1> objects{};
-    static constexpr auto kFormat = ObjectFormat<kCount, kOptional>();
-    const bool parsed = [&]<size_t... I>(std::index_sequence<I...>) {
-        return PyArg_ParseTuple(args, kFormat.data(), &objects[I]...) != 0;
-    }
-    (std::make_index_sequence<kCount>{});
-    if (!parsed) {
-        return handled != nullptr ? decline() : nullptr;
-    }
-    Stored stored{};
-    int failed = 0;
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        [[maybe_unused]] auto one = [&]<size_t Index>(std::integral_constant<size_t, Index>) {
-            using P = std::tuple_element_t<Index, Params>;
-            using Rule = ArgumentRule<P>;
-            if (failed != 0) {
-                return;
-            }
-            if (objects[Index] == nullptr) {
-                if constexpr (Index >= kCount - kOptional) {
-                    constexpr auto defaults = std::make_tuple(Defaults...);
-                    constexpr auto chosen = std::get<Index - (kCount - kOptional)>(defaults);
-                    std::get<Index>(stored) = DefaultValue<typename Rule::Stored, chosen>();
-                }
-                return;
-            }
-            if (!Rule::From(objects[Index], std::get<Index>(stored))) {
-                failed = static_cast<int>(Index) + 1;
-            }
-        };
-        (one(std::integral_constant<size_t, I>{}), ...);
-    }
-    (std::make_index_sequence<kCount>{});
-    if (failed != 0) {
-        if (handled != nullptr) {
-            PyErr_Clear();
-            return decline();
-        }
-        const char* text = nullptr;
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            ((text =
-                  (failed == static_cast<int>(I) + 1 ? ArgumentRule<std::tuple_element_t<I, Params>>::Text() : text)),
-             ...);
+    static constexpr size_t kCount = std::tuple_size_v<Params>;
+    // Fills the trailing parameters from the given arguments on.
+    using FillDefaults = void (*)(Stored& stored, size_t given);
+    using Call = PyObject* (*)(void* target, Stored& stored);
+
+    // Reads the arguments, fills the defaults of those not given and makes the call. On a
+    // mismatch answers null with the error set, or for an overload candidate (`handled` not
+    // null) with `*handled` false and no error.
+    static PyObject* Run(PyObject* args, const char* format, bool* handled, FillDefaults fill, void* target,
+                         Call call) {
+        std::array<PyObject*, kCount + 1> objects{};
+        const bool parsed = [&]<size_t... I>(std::index_sequence<I...>) {
+            return PyArg_ParseTuple(args, format, &objects[I]...) != 0;
         }
         (std::make_index_sequence<kCount>{});
-        return python::bind::pymirel_conversion_error(failed, text);
+        if (!parsed) {
+            if (handled != nullptr) {
+                *handled = false;
+            }
+            return nullptr;
+        }
+        Stored stored{};
+        size_t given = 0;
+        int failed = 0;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            [[maybe_unused]] auto one = [&]<size_t Index>(std::integral_constant<size_t, Index>) {
+                using Rule = ArgumentRule<std::tuple_element_t<Index, Params>>;
+                if (failed != 0 || objects[Index] == nullptr) {
+                    return;
+                }
+                given = Index + 1;
+                if (!Rule::From(objects[Index], std::get<Index>(stored))) {
+                    failed = static_cast<int>(Index) + 1;
+                }
+            };
+            (one(std::integral_constant<size_t, I>{}), ...);
+        }
+        (std::make_index_sequence<kCount>{});
+        if (failed != 0) {
+            if (handled != nullptr) {
+                PyErr_Clear();
+                *handled = false;
+                return nullptr;
+            }
+            const char* text = nullptr;
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                ((text = (failed == static_cast<int>(I) + 1 ? ArgumentRule<std::tuple_element_t<I, Params>>::Text()
+                                                            : text)),
+                 ...);
+            }
+            (std::make_index_sequence<kCount>{});
+            return python::bind::pymirel_conversion_error(failed, text);
+        }
+        if (fill != nullptr && given < kCount) {
+            fill(stored, given);
+        }
+        return call(target, stored);
     }
+};
+
+// The row's own part: the operation called on the values read, its result converted.
+template <auto Fn>
+PyObject* CallWith(void* target, typename StoredOf<typename Form<decltype(Fn)>::Params>::type& stored) {
+    using F = Form<decltype(Fn)>;
     auto call = [&]() -> decltype(auto) {
         return std::apply(
             [&](auto&... value) -> decltype(auto) {
@@ -187,6 +190,55 @@ PyObject* pymirel_invoke(PyObject* self, PyObject* args, bool* handled) {
     } else {
         return ToScript(call());
     }
+}
+
+// The defaults of the parameters from `given` on; the arguments before were given.
+template <typename Params, typename Stored, auto... Defaults>
+void FillDefaults(Stored& stored, size_t given) {
+    constexpr size_t kCount = std::tuple_size_v<Params>;
+    constexpr size_t kFirst = kCount - sizeof...(Defaults);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        [[maybe_unused]] auto one = [&]<size_t Index>(std::integral_constant<size_t, Index>) {
+            if (kFirst + Index >= given) {
+                using Rule = ArgumentRule<std::tuple_element_t<kFirst + Index, Params>>;
+                constexpr auto defaults = std::make_tuple(Defaults...);
+                constexpr auto chosen = std::get<Index>(defaults);
+                std::get<kFirst + Index>(stored) = DefaultValue<typename Rule::Stored, chosen>();
+            }
+        };
+        (one(std::integral_constant<size_t, I>{}), ...);
+    }
+    (std::make_index_sequence<sizeof...(Defaults)>{});
+}
+
+template <size_t Count, size_t Optional>
+inline constexpr auto kObjectFormat = ObjectFormat<Count, Optional>();
+
+}  // namespace detail
+
+// One wrapper body; `handled` is null for a wrapper without overloads.
+template <Name WrapperName, auto Fn, auto... Defaults>
+PyObject* pymirel_invoke(PyObject* self, PyObject* args, bool* handled) {
+    using F = Form<decltype(Fn)>;
+    using R = detail::Reader<typename F::Params>;
+    constexpr size_t kOptional = sizeof...(Defaults);
+    static_assert(kOptional <= R::kCount, "more defaults than parameters");
+    if (handled != nullptr) {
+        *handled = true;
+    }
+    void* target = nullptr;
+    if constexpr (F::kInstance) {
+        target = NativeOf<typename F::Class>(self);
+        if (target == nullptr) {
+            return python::bind::pymirel_self_null(WrapperName.value);
+        }
+    }
+    typename R::FillDefaults fill = nullptr;
+    if constexpr (kOptional > 0) {
+        fill = &detail::FillDefaults<typename F::Params, typename R::Stored, Defaults...>;
+    }
+    return R::Run(args, detail::kObjectFormat<R::kCount, kOptional>.data(), handled, fill, target,
+                  &detail::CallWith<Fn>);
 }
 
 template <Name WrapperName, auto Fn, auto... Defaults>

@@ -7,6 +7,7 @@ import hud
 import physics
 import ping
 import ragdoll
+import terrain_land
 import ui
 
 frames = 0
@@ -24,3 +25,4 @@ def logic():
     ping.logic()
     ui.logic(frames)
     hud.logic()
+    terrain_land.logic()

@@ -21,3 +21,12 @@ def on_key_msg(kind, key):
 
 def on_exit():
     print 'sample: exit after %d frames' % frame_counter.frames
+
+
+def on_capture_finish():
+    # The client's screenshots of chosen frames (client/CaptureStart, CaptureInterval, CaptureCount in zubo.xml,
+    # none by default) are written: where the hero stood says what the last one shows.
+    import hero
+    at = hero.body.position if hero.body is not None else None
+    if at is not None:
+        print 'sample: captured at frame %d, the hero at (%.2f, %.2f)' % (frame_counter.frames, at.x, at.z)

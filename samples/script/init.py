@@ -56,9 +56,9 @@ def start():
     stage.start(scene)
     hero.start(scene)
     ragdoll.start(scene)
+    terrain_land.start(scene)
     # After the UI's scene switches of the first frames: the HUD joins the scene that stays.
     hud.show_from(8)
-    terrain_land.start(scene)
     platform_services.start()
     ping.start()
     ui.start()

@@ -1,4 +1,4 @@
-# The sample's stage: the ground, the battle map's wall, a few crates and the spark fountain, with the
+# The sample's stage: the ground's collision box under the scene's terrain, the battle map's wall, a few crates and the spark fountain, with the
 # ground and the crates in the scene's collision world so that a click can find the ground. The crates are
 # rigid bodies the hero pushes: a kinematic box follows him, and each crate's model follows its body.
 import math3d
@@ -15,6 +15,8 @@ CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.
 # wall and the crates.
 GROUND = 0x21
 SOLID = 0x22
+# The top of the ground's collision box.
+GROUND_TOP = 0.02
 
 # A crate's mass (kg) and the hero's box (half sizes); a crate turns not at all (its angular damping is
 # whole), so that its model only slides.
@@ -25,6 +27,8 @@ STILL = 0.001
 STILL_FRAMES = 30
 
 held = []
+# What a click on the field does not take for the ground: the wall, the crates and the hero's box.
+solids = []
 ground = None
 crate_bodies = []
 # Frames each crate has been still.
@@ -64,30 +68,33 @@ def solid(scene, collision, centre, size, group):
 def start(scene):
     global ground
     import collision
-    place(scene, 'ground', (0.0, -0.02, 0.0))
     # A small margin for the ground and the crates: a box keeps the collision module's margin (a metre by
     # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
     # the ground's edges.
     collision.set_default_margin(0.04)
-    ground = solid(scene, collision, (0.0, -0.27, 10.0), (40.0, 0.5, 40.0), GROUND)
+    # The box's top lies 2 cm over the terrain: a crate resting on the terrain's own collision mesh never
+    # comes to rest (it drifts and hops), so the crates stand on the box instead. It ends at x = 16, clear of
+    # the floors other scripts put beside the field.
+    ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (32.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
-    solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID)
+    solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
         body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
-        body.position = math3d.vector(x, 0.5, z)
+        body.position = math3d.vector(x, GROUND_TOP + 0.5, z)
         body.set_damping(0.3, 1.0)
         body.activation_state = collision.DISABLE_DEACTIVATION
         scene.scene_col.add_object(body)
         crate_bodies.append((crates[-1], body))
+        solids.append(body)
         crate_still.append(0)
     make_pusher(scene, collision)
     collision.set_default_margin(1.0)
     outline(crates[0])
     loaded, layer = scene.load('scene/fountain.scn')
-    print 'sample: stage of %d models, the fountain %s' % (2 + len(CRATES), 'placed' if loaded else 'missing')
+    print 'sample: stage of %d models, the fountain %s' % (1 + len(CRATES), 'placed' if loaded else 'missing')
 
 
 def make_pusher(scene, collision):
@@ -97,6 +104,7 @@ def make_pusher(scene, collision):
     pusher.activation_state = collision.DISABLE_DEACTIVATION
     pusher.position = math3d.vector(0.0, -10.0, 0.0)
     scene.scene_col.add_object(pusher)
+    solids.append(pusher)
 
 
 def logic(hero_at):
@@ -159,10 +167,11 @@ def crate_under(scene, origin, direction):
 
 
 def ground_under(scene, origin, direction):
-    """Where the ray from the camera meets the ground, or None when it meets a crate, the wall or nothing."""
+    """Where the ray from the camera meets the ground (the terrain's chunks, which are in the collision world
+    too, or the box just over them), or None when it meets a crate, the wall or nothing."""
     end = math3d.vector(origin.x + direction.x * 200.0, origin.y + direction.y * 200.0,
                         origin.z + direction.z * 200.0)
     hit, point, normal, fraction, color, obj = scene.scene_col.hit_by_ray(origin, end)
-    if not hit or obj is not ground:
+    if not hit or any(obj is body for body in solids):
         return None
     return point

@@ -1,5 +1,5 @@
-"""The sample's still models in res/props: the ground, a flat slab 40 units square whose top is the plane
-y = 0, and a crate of one unit, each a box of 24 vertices drawn by common/shader/lit.zfx."""
+"""The sample's still model in res/props: a crate of one unit, a box of 24 vertices drawn by
+common/shader/lit.zfx (the ground is the scene's terrain, terrain.py)."""
 import os
 
 import numpy as np
@@ -7,7 +7,6 @@ import numpy as np
 from character import box
 from mesh_writer import Geometry, MeshFile, SubMesh, gim_bytes
 
-GROUND_LOW, GROUND_HIGH = (-20.0, -0.5, -10.0), (20.0, 0.0, 30.0)
 CRATE_LOW, CRATE_HIGH = (-0.5, 0.0, -0.5), (0.5, 1.0, 0.5)
 
 
@@ -27,8 +26,7 @@ def material_group(name, technique):
 
 def write_props(out):
     os.makedirs(out, exist_ok=True)
-    for name, low, high, technique in (('ground', GROUND_LOW, GROUND_HIGH, 'Ground'),
-                                       ('crate', CRATE_LOW, CRATE_HIGH, 'Crate')):
+    for name, low, high, technique in (('crate', CRATE_LOW, CRATE_HIGH, 'Crate'),):
         mesh = MeshFile(0x50003)
         mesh.geometry = still_box(low, high)
         with open(os.path.join(out, name + '.mesh'), 'wb') as f:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/mirel2d/mirel/actions/action.h"
 #include "engine/mirel2d/mirel/actions/action_manager.h"
 #include "engine/mirel2d/mirel/nodes/console.h"
 #include "engine/mirel2d/mirel/nodes/node.h"

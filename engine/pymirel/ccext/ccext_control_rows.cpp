@@ -16,6 +16,7 @@
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/progress_timer.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/nodes/touch.h"
 #include "engine/pymirel/ccext/ccext_rows.h"
 #include "engine/pymirel/pymirel_call.h"
 

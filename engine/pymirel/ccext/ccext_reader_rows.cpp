@@ -4,6 +4,7 @@
 // as node lists, and the value lists (names, events, values) have no script form (None).
 #include <Python.h>
 
+#include "engine/mirel2d/mirel/actions/action_sequence.h"
 #include "engine/mirel2d/mirel/extension/control.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_animation_manager.h"
 #include "engine/mirel2d/mirel/mirelbuilder/ccb_reader.h"

@@ -4,6 +4,8 @@
 
 #include "engine/mirel2d/mirel/extension/scroll_view.h"
 #include "engine/mirel2d/mirel/extension/table_view.h"
+#include "engine/mirel2d/mirel/nodes/touch.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/pymirel/ccext/ccext_rows.h"
 #include "engine/pymirel/pymirel_call.h"
 

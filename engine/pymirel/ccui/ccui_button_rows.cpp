@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/base/color.h"
+#include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/ui/button.h"
 #include "engine/mirel2d/mirel/ui/check_box.h"

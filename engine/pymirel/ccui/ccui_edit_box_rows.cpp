@@ -8,6 +8,7 @@
 
 #include "engine/mirel2d/mirel/base/color.h"
 #include "engine/mirel2d/mirel/base/ime_dispatcher.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/ui/edit_box.h"
 #include "engine/mirel2d/mirel/ui/scale9_sprite.h"
 #include "engine/pymirel/ccui/ccui_rows.h"

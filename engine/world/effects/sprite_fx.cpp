@@ -438,11 +438,17 @@ SpriteFx::Quad SpriteFx::BuildQuad() const {
     const Vector3 at = node != nullptr ? node->GetWorldPosition() : Vector3{};
     const float w = radius * scale.x;
     const float h = scale.y * radius * aspectRatio;
+    // The corners are (+-w, +-h, 0) times the orientation: the products are taken once and only their
+    // signs change (negating a product is exact, so the sums are those of the whole products).
+    const float(&r)[3][3] = orientation.m;
+    const Vector3 across{w * r[0][0], w * r[0][1], w * r[0][2]};
+    const Vector3 up{h * r[1][0], h * r[1][1], h * r[1][2]};
+    const Vector3 flat{0.0f * r[2][0], 0.0f * r[2][1], 0.0f * r[2][2]};
     // Each corner from its own values: an array of the four read back whole waits on its pieces' stores.
-    quad.corners[0] = Vector3{-w, h, 0.0f} * orientation + at;
-    quad.corners[1] = Vector3{w, h, 0.0f} * orientation + at;
-    quad.corners[2] = Vector3{w, -h, 0.0f} * orientation + at;
-    quad.corners[3] = Vector3{-w, -h, 0.0f} * orientation + at;
+    quad.corners[0] = Vector3{-across.x + up.x + flat.x, -across.y + up.y + flat.y, -across.z + up.z + flat.z} + at;
+    quad.corners[1] = Vector3{across.x + up.x + flat.x, across.y + up.y + flat.y, across.z + up.z + flat.z} + at;
+    quad.corners[2] = Vector3{across.x - up.x + flat.x, across.y - up.y + flat.y, across.z - up.z + flat.z} + at;
+    quad.corners[3] = Vector3{-across.x - up.x + flat.x, -across.y - up.y + flat.y, -across.z - up.z + flat.z} + at;
     quad.normal = orientation.GetRow(2) * -1.0f;
     return quad;
 }

@@ -7,6 +7,7 @@
 #include "engine/battle/grid_search.h"
 #include "engine/battle/path_finder.h"
 #include "engine/battle/path_smoothing.h"
+#include "engine/battle/shape_query.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/unit.h"
 #include "engine/battle/unit_path_search.h"

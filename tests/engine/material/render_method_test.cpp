@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -271,6 +272,63 @@ TEST_F(RenderMethodTest, QueuesSkipThePipelineAndSamplersOfARepeatedTechniqueAnd
     alternating[0x30] = {Entry(first, {0}), Entry(second, {1}), Entry(third, {0}), Entry(first, {0})};
     method.DrawQueues(alternating, 0, 0xFF);
     EXPECT_EQ(Count("ApplyPipeline"), 4U) << "a new pass or technique applies the pipeline again";
+}
+
+// The sampler values each draw finds on the device, replayed from the recorded calls.
+std::vector<std::map<std::string, std::string>> SamplersAtDraws(const zubo::testing::RecordingDevice& device) {
+    std::vector<std::map<std::string, std::string>> atDraws;
+    std::map<std::string, std::string> held;
+    const auto sets = device.log->CallsOf("ApplySamplerState");
+    size_t next = 0;
+    for (const std::string& name : device.log->Names()) {
+        if (name == "ApplySamplerState") {
+            const std::string& args = sets[next++].args;
+            const size_t split = args.rfind(',');
+            held[args.substr(0, split)] = args.substr(split + 1);
+        } else if (name == "Draw") {
+            atDraws.push_back(held);
+        }
+    }
+    return atDraws;
+}
+
+// Two techniques over separate copies of one effect taking turns, their items sampling with different
+// blocks: the walk sets fewer sampler states than the entries drawn one by one (90 of 168), and every
+// draw finds the same sampler values.
+TEST_F(RenderMethodTest, TechniquesTakingTurnsSetOnlyTheSamplerStatesThatDiffer) {
+    std::unique_ptr<EffectTechnique> again = material_test::LoadSemanticTechnique(host, "fx/semantics.zfx", "Main");
+    ASSERT_NE(again, nullptr);
+    ParamMaterial againMaterial;
+    againMaterial.technique = again.get();
+    const SamplerDesc point{1, 1, 0, 0, 1, 1, 1, 1};
+    const SamplerDesc linear{2, 2, 0, 0, 2, 2, 2, 1};
+    RenderContext& a = Item(material);
+    RenderContext& b = Item(againMaterial);
+    RenderContext& c = Item(material);
+    RenderContext& d = Item(otherMaterial);
+    a.SetSamplerStates(0, &point);
+    b.SetSamplerStates(0, &linear);
+    c.SetSamplerStates(1, &linear);
+    const std::vector<std::pair<RenderContext*, uint32_t>> order = {{&a, 0}, {&b, 0}, {&a, 0}, {&b, 1}, {&c, 0},
+                                                                    {&d, 0}, {&a, 1}, {&b, 0}, {&a, 0}};
+    device.log->Clear();
+    for (const auto& [item, pass] : order) {
+        const uint32_t passes[] = {pass};
+        method.DrawItem(*item, passes);
+    }
+    const auto alone = SamplersAtDraws(device);
+    const size_t aloneCalls = Count("ApplySamplerState");
+
+    device.log->Clear();
+    QueueMap walk;
+    for (const auto& [item, pass] : order)
+        walk[0x30].push_back(Entry(*item, {pass}));
+    method.DrawQueues(walk, 0, 0xFF);
+    ASSERT_EQ(alone.size(), order.size());
+    EXPECT_EQ(SamplersAtDraws(device), alone);
+    EXPECT_LT(Count("ApplySamplerState"), aloneCalls);
+    // The items hold this test's material.
+    items.clear();
 }
 
 // Snapshots, at each draw, the transform, camera and view values of the technique drawing.

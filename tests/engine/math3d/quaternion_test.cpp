@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math3d/matrix4.h"
@@ -129,6 +130,24 @@ TEST(QuaternionTest, SlerpMatchesEigenAlongTheShorterArc) {
         const Quaternion b = random.UnitQuaternion();
         const float u = random.Uniform(0, 1);
         ExpectQuaternionNear(Quaternion::Slerp(a, b, u), ToEigen(a).slerp(u, ToEigen(b)), 2e-4f);
+        // Within float rounding of the textbook weights computed in double.
+        const double dot = a.Dot(b);
+        const double sign = dot < 0 ? -1 : 1;
+        const double omega = std::acos(std::min(1.0, dot * sign));
+        const double k0 = std::sin((1 - u) * omega) / std::sin(omega);
+        const double k1 = std::sin(u * omega) / std::sin(omega) * sign;
+        const Quaternion slerped = Quaternion::Slerp(a, b, u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(slerped[i], k0 * a[i] + k1 * b[i], 2e-6) << trial << " " << i;
+        }
+    }
+    // Near the small-angle fallback: angles of a few thousandths keep the weights exact enough.
+    for (const float radians : {0.01f, 0.0095f, 0.009f}) {
+        Quaternion b;
+        b.SetAxisAngle({0, 1, 0}, radians);
+        const Quaternion half = Quaternion::Slerp({0, 0, 0, 1}, b, 0.5f);
+        EXPECT_NEAR(half.y, std::sin(radians / 4), 1e-6) << radians;
+        EXPECT_NEAR(half.w, std::cos(radians / 4), 1e-6) << radians;
     }
     // Opposite signs of one rotation: the second is flipped and the ends blend linearly.
     const Quaternion mid = Quaternion::Slerp({0, 0, 0, 1}, {0, 0, 0, -1}, 0.5f);

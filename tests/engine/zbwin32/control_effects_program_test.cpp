@@ -232,6 +232,7 @@ TEST(ControlEffectsProgramTest, TheHeroIsTintedWhileItsPowerUpPlaysAndAPostProce
     const zubo::testing::ScratchFolder scratch("zubo-control-effects-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheTerrain(folder));
     const std::filesystem::path res = folder / "res";
     std::ofstream(res / "fx" / "power.sfx") << kPowerUpEffect;
     std::ofstream(res / "fx" / "flip.sfx") << kFlipEffect;

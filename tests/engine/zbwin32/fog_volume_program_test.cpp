@@ -72,6 +72,7 @@ TEST(FogVolumeProgramTest, TheHeroShowsLitByTheScenesVolumeAndFoggedAsNumpyRecko
     const zubo::testing::ScratchFolder scratch("zubo-fog-volume-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheTerrain(folder));
     const std::filesystem::path sceneFile = folder / "res" / "scene" / "sample.scn";
     std::string scene = zubo::testing::ReadTextFile(sceneFile.string());
     const size_t global = scene.find("</Global>");

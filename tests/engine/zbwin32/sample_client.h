@@ -302,6 +302,20 @@ inline bool LeaveOutTheGame(const std::filesystem::path& folder) {
     return true;
 }
 
+// Leaves the sample's terrain ground out (init.start then loads none), for runs whose checks were reckoned
+// for a scene without one: its chunks' collision moves what rests on them.
+inline bool LeaveOutTheTerrain(const std::filesystem::path& folder) {
+    const std::filesystem::path init = folder / "script" / "init.py";
+    std::string text = ReadTextFile(init.string());
+    const std::string terrain = "    terrain_land.start(scene)\n";
+    const size_t at = text.find(terrain);
+    if (at == std::string::npos)
+        return false;
+    text.erase(at, terrain.size());
+    std::ofstream(init) << text;
+    return true;
+}
+
 // The sample in the folder without its game (LeaveOutTheGame), with the pipeline file in place of its own
 // and a check script whose start init.start calls once the scene is current; false when the sample is not
 // as expected.

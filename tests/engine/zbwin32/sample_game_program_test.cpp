@@ -1,4 +1,5 @@
-// The real program on the sample game as a player meets it: the stage with its outlined crate, the hero led by
+// The real program on the sample game as a player meets it: the terrain's nine chunks with their soil path and
+// baked light map where numpy's content functions put them, the stage with its outlined crate, the hero led by
 // the battle, the spark fountain and the HUD with its video panel and its table of events show where numpy
 // projects them from the starting camera; the HUD's button plays the chime, a click on the ground sends the hero
 // there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,13 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     const zubo::testing::ScratchFolder scratch("zubo-sample-game");
     ASSERT_FALSE(scratch.Path().empty());
     const fs::path game = zubo::testing::CopySample(scratch);
+    // The client's own screenshot of logic frame 150, whose delta times the fixed logic rate gives: the hero
+    // on his way, wherever the log says he stood.
+    std::string settings = ReadTextFile((game / "zubo.xml").string());
+    const size_t client = settings.find("<client");
+    ASSERT_NE(client, std::string::npos);
+    settings.insert(client + 7, " CaptureStart='150' CaptureInterval='1' CaptureCount='1'");
+    std::ofstream(game / "zubo.xml") << settings;
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     const zubo::testing::ProgramRun run{scratch.Path(), game, {}};
@@ -90,6 +99,25 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     ASSERT_NE(window, 0u);
     const std::string logFile = (game / "log" / "log.txt").string();
 
+    const std::string captured = "sample: captured at frame ";
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, captured)) << ReadTextFile(logFile);
+    {
+        const std::string text = ReadTextFile(logFile);
+        const size_t at = text.find(captured);
+        int frame = 0;
+        float x = 0.0f, z = 0.0f;
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(text.c_str() + at + captured.size(), "%d, the hero at (%f, %f)", &frame, &x, &z), 3)
+            << text;
+        EXPECT_GT(frame, 0);
+        const std::string snap = (scratch.Path() / "snap.rgb").string();
+        zubo::testing::ProgramOutput({"convert", (game / "snap0000.bmp").string(), "-depth", "8", "rgb:" + snap});
+        const zubo::testing::CommandResult regions = zubo::testing::RunShell(
+            std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + snap + " " +
+            std::to_string(x) + " " + std::to_string(z));
+        EXPECT_EQ(regions.status, 0) << regions.output;
+        RecordProperty("captured regions", regions.output);
+    }
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: unit 1 arrived at (480, 480)")) << ReadTextFile(logFile);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the gate answered the ping")) << ReadTextFile(logFile);
     const std::string shot = (scratch.Path() / "shot.png").string();
@@ -144,7 +172,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     zubo::testing::ExpectInOrder(log, {"sample: the gate listens on 127.0.0.1", "sample: connected to the gate",
                                        "sample: the gate answered the ping"});
     zubo::testing::ExpectInOrder(
-        log, {"sample: a crate outlined", "sample: stage of 6 models, the fountain placed",
+        log, {"sample: a crate outlined", "sample: stage of 5 models, the fountain placed",
               "sample: the hero's clips blend through the animation tree character/walker_tree.xml",
               "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
@@ -153,6 +181,9 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
               "sample: the crate at (-10.0, 20.0) stops flashing", "sample: the hero waves",
               "sample: the hero waved through the animation tree", "sample: exit after"});
     EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: the terrain is loaded, 9 chunks, the ground at height 0.00 in the middle"),
+              std::string::npos)
+        << log;
     // The table fills as the events come: each kind is logged once, the first row once.
     zubo::testing::ExpectInOrder(
         log, {"sample: the events table lists its first ping", "sample: the HUD table shows",

@@ -182,6 +182,7 @@ TEST(SceneDrawingProgramTest, TheTimeOfDayLightsTheHeroByItsProbesAndGlassPanesB
     const zubo::testing::ScratchFolder scratch("zubo-scene-drawing-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheTerrain(folder));
     const std::filesystem::path res = folder / "res";
     std::filesystem::create_directories(res / "fx");
     std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / "picked.mesh", res / "picked.mesh");

@@ -453,6 +453,7 @@ TEST(SkinnedModelProgramTest, ASkinnedModelsPhysicsSectionFallsAsARagdollOntoAFl
     const zubo::testing::ScratchFolder scratch("zubo-ragdoll-test");
     ASSERT_FALSE(scratch.Path().empty());
     const std::filesystem::path folder = zubo::testing::CopySample(scratch);
+    ASSERT_TRUE(zubo::testing::LeaveOutTheTerrain(folder));
     for (const char* file : {"skin_body.mesh", "skin_anims.gis", "skin_anims.ags"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, folder / "res" / file);
     std::ofstream(folder / "res" / "skin_fall.gim") << kFallingModel;

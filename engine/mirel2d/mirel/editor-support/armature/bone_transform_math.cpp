@@ -42,13 +42,24 @@ void BoneTransformMath::toAffine(const BaseData& node, mirel2d::AffineTransform&
 
 void BoneTransformMath::toMatrix(const BaseData& node, mirel2d::Mat4& out) {
     const Linear l = linearPart(node);
-    out = mirel2d::Mat4::IDENTITY;
-    out.m[0] = l.a;
-    out.m[1] = l.b;
-    out.m[4] = l.c;
-    out.m[5] = l.d;
-    out.m[12] = node.x;
-    out.m[13] = node.y;
+    // Every entry written once, in place of the identity copied in and six entries overwritten.
+    float* m = out.m;
+    m[0] = l.a;
+    m[1] = l.b;
+    m[2] = 0;
+    m[3] = 0;
+    m[4] = l.c;
+    m[5] = l.d;
+    m[6] = 0;
+    m[7] = 0;
+    m[8] = 0;
+    m[9] = 0;
+    m[10] = 1;
+    m[11] = 0;
+    m[12] = node.x;
+    m[13] = node.y;
+    m[14] = 0;
+    m[15] = 1;
 }
 
 void BoneTransformMath::fromAffine(const mirel2d::AffineTransform& t, BaseData& out) {

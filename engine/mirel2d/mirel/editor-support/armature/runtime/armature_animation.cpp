@@ -296,8 +296,17 @@ void ArmatureAnimation::handleProgress() {
 
 void ArmatureAnimation::update(float dt) {
     ProcessBase::update(dt);
-    for (Tween* tween : tweenList) {
-        tween->update(dt);
+    // The tweens and their frames are objects of their own, rarely in cache by the next frame:
+    // ask for the next ones while this one runs.
+    const size_t count = tweenList.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 4 < count) {
+            __builtin_prefetch(tweenList.at(i + 4));
+        }
+        if (i + 2 < count) {
+            tweenList.at(i + 2)->prefetchFrames();
+        }
+        tweenList.at(i)->update(dt);
     }
     if (armature != nullptr && (!frameEventQueue.empty() || !movementEventQueue.empty())) {
         // Callbacks may remove the armature: it lives to the end of the frame.

@@ -109,6 +109,13 @@ void Bone::setLocalZOrder(int32_t z) {
 void Bone::update(float dt) { update(dt, 0); }
 
 void Bone::update(float dt, int depth) {
+    // The children come next and are seldom in cache: their loads overlap this bone's work.
+    for (mirel2d::Node* child : childBones) {
+        const Bone* next = static_cast<const Bone*>(child);
+        __builtin_prefetch(&next->boneTransformDirty);
+        __builtin_prefetch(next->tweenData);
+        __builtin_prefetch(next->worldInfo);
+    }
     if (parentBone != nullptr) {
         boneTransformDirty = boneTransformDirty || parentBone->isTransformDirty();
     }
@@ -116,32 +123,60 @@ void Bone::update(float dt, int depth) {
         boneTransformDirty = armatureParentBone->isTransformDirty();
     }
     if (boneTransformDirty) {
-        worldInfo->copy(tweenData);
+        // Summed in registers and stored once: the stores through worldInfo would otherwise be
+        // reloaded after every step.
+        BaseData& info = *worldInfo;
+        const FrameData& tweened = *tweenData;
+        float x = tweened.x;
+        float y = tweened.y;
+        float sx = tweened.scaleX;
+        float sy = tweened.scaleY;
+        float kx = tweened.skewX;
+        float ky = tweened.skewY;
         if (dataVersion >= versions::kDurationToIndex) {
-            BoneTransformMath::addTransform(*worldInfo, *boneData);
-            worldInfo->scaleX -= 1;
-            worldInfo->scaleY -= 1;
+            const BoneData& rest = *boneData;
+            x += rest.x;
+            y += rest.y;
+            kx += rest.skewX;
+            ky += rest.skewY;
+            sx += rest.scaleX;
+            sy += rest.scaleY;
+            sx -= 1;
+            sy -= 1;
         }
-        worldInfo->x += position.x;
-        worldInfo->y += position.y;
-        worldInfo->scaleX *= scaleX;
-        worldInfo->scaleY *= scaleY;
-        worldInfo->skewX += static_cast<float>(skewX + rotationZX * kDegreesToRadians);
-        worldInfo->skewY += static_cast<float>(skewY - rotationZY * kDegreesToRadians);
+        x += position.x;
+        y += position.y;
+        sx *= scaleX;
+        sy *= scaleY;
+        kx += static_cast<float>(skewX + rotationZX * kDegreesToRadians);
+        ky += static_cast<float>(skewY - rotationZY * kDegreesToRadians);
 
         Bone* parent = parentBone != nullptr ? parentBone : armatureParentBone;
         if (parent != nullptr) {
             const float* m = parent->worldTransform.m;
             const BaseData& p = *parent->worldInfo;
-            const float x = worldInfo->x;
-            const float y = worldInfo->y;
-            worldInfo->x = m[0] * x + m[4] * y + p.x;
-            worldInfo->y = m[1] * x + m[5] * y + p.y;
-            worldInfo->scaleX *= p.scaleX;
-            worldInfo->scaleY *= p.scaleY;
-            worldInfo->skewX += p.skewX;
-            worldInfo->skewY += p.skewY;
+            const float px = m[0] * x + m[4] * y + p.x;
+            const float py = m[1] * x + m[5] * y + p.y;
+            x = px;
+            y = py;
+            sx *= p.scaleX;
+            sy *= p.scaleY;
+            kx += p.skewX;
+            ky += p.skewY;
         }
+        info.x = x;
+        info.y = y;
+        info.zOrder = tweened.zOrder;
+        info.scaleX = sx;
+        info.scaleY = sy;
+        info.skewX = kx;
+        info.skewY = ky;
+        info.extraTurns = tweened.extraTurns;
+        info.hasColor = tweened.hasColor;
+        info.a = tweened.a;
+        info.r = tweened.r;
+        info.g = tweened.g;
+        info.b = tweened.b;
         BoneTransformMath::toMatrix(*worldInfo, worldTransform);
         if (armatureParentBone != nullptr && armature != nullptr) {
             worldTransform = armature->getNodeToParentTransform() * worldTransform;

@@ -41,7 +41,10 @@ void ProcessBase::update(float dt) {
     } else {
         currentFrame += dt / frameInterval * processScale;
         currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
-        currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+        // Within one span fmod gives the frame back unchanged: skip the library call.
+        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
+            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+        }
     }
     handleProgress();
 }

@@ -16,6 +16,12 @@ class Tween : public ProcessBase {
 public:
     static Tween* create(Bone* bone);
     ~Tween() override;
+    // Hints the cache with the frames and the bone one update reads.
+    void prefetchFrames() const {
+        __builtin_prefetch(tweenData);
+        __builtin_prefetch(from);
+        __builtin_prefetch(between);
+    }
     size_t GetMemSize() const override { return sizeof(*this); }
 
     virtual bool init(Bone* bone);
