@@ -2,11 +2,14 @@
 // Latin and CJK runs, custom nodes and line breaks) at widths 100 to 800 beside one loop loading,
 // rendering and advancing the same glyphs with kerning; and drawing 1,000 TrueType labels of 20
 // characters (their text new each frame, or kept) into the recording renderer beside the same loop
-// over their 20,000 letters.
+// over their 20,000 letters; laying out a label of 10,000 letters wrapped at a width beside FreeType
+// placing the same letters from a table of glyph metrics.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,118 @@ void BM_FreeTypeLabelLetters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 BENCHMARK(BM_FreeTypeLabelLetters)->Unit(benchmark::kMicrosecond);
+
+constexpr int kLayoutLetters = 10000;
+constexpr float kLayoutWidth = 400.0f;
+
+// Ten thousand letters of words; the two variants differ so each layout starts from a new text.
+std::string LayoutText(int variant) {
+    std::string text;
+    for (int word = 0; text.size() < static_cast<size_t>(kLayoutLetters); ++word) {
+        text += kWords[(word * 5 + variant) % 8];
+    }
+    text.resize(static_cast<size_t>(kLayoutLetters));
+    return text;
+}
+
+void BM_LabelLayout10000(benchmark::State& state) {
+    Stage stage;
+    mirel2d::Label* label = mirel2d::Label::createWithTTF(LayoutText(0), kDejaVu, 16);
+    label->retain();
+    label->setMaxLineWidth(kLayoutWidth);
+    benchmark::DoNotOptimize(label->getContentSize());
+    const std::array<std::string, 2> texts{LayoutText(0), LayoutText(1)};
+    int variant = 0;
+    for (auto _ : state) {
+        variant ^= 1;
+        label->setString(texts[static_cast<size_t>(variant)]);
+        benchmark::DoNotOptimize(label->getContentSize().height);
+    }
+    state.SetItemsProcessed(state.iterations() * kLayoutLetters);
+    label->release();
+}
+BENCHMARK(BM_LabelLayout10000)->Unit(benchmark::kMicrosecond);
+
+// FreeType with a table of metrics: each distinct letter's glyph index and advance and each distinct
+// pair's kerning looked up once per text, the pen positions computed in one loop wrapping whole
+// words at the width.
+void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FT_Init_FreeType(&library);
+    FT_New_Face(library, kDejaVu, 0, &face);
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    FT_Set_Char_Size(face, 16 * 64, 16 * 64, 72, 72);
+    std::array<std::u16string, 2> texts;
+    for (int v = 0; v < 2; ++v) {
+        mirel2d::StringUtils::UTF8ToUTF16(LayoutText(v), texts[static_cast<size_t>(v)]);
+    }
+    struct Metric {
+        FT_UInt glyph = 0;
+        int32_t advance = 0;
+        bool known = false;
+    };
+    std::array<Metric, 128> metrics;
+    std::vector<int16_t> kerning(128 * 128);
+    std::vector<uint8_t> kerningKnown(128 * 128);
+    std::vector<float> xs(static_cast<size_t>(kLayoutLetters));
+    std::vector<float> ys(static_cast<size_t>(kLayoutLetters));
+    const float lineHeight = static_cast<float>(face->size->metrics.height >> 6);
+    int variant = 0;
+    for (auto _ : state) {
+        variant ^= 1;
+        const std::u16string& text = texts[static_cast<size_t>(variant)];
+        metrics.fill(Metric{});
+        std::fill(kerningKnown.begin(), kerningKnown.end(), 0);
+        float x = 0.0f;
+        float y = 0.0f;
+        size_t wordStart = 0;
+        char16_t previous = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i] & 0x7F;
+            Metric& m = metrics[c];
+            if (!m.known) {
+                m.glyph = FT_Get_Char_Index(face, c);
+                FT_Fixed advance = 0;
+                FT_Get_Advance(face, m.glyph, FT_LOAD_DEFAULT, &advance);
+                m.advance = static_cast<int32_t>(advance >> 16);
+                m.known = true;
+            }
+            if (i > 0) {
+                const size_t pair = static_cast<size_t>(previous) * 128 + c;
+                if (kerningKnown[pair] == 0) {
+                    FT_Vector k{};
+                    FT_Get_Kerning(face, metrics[previous].glyph, m.glyph, FT_KERNING_DEFAULT, &k);
+                    kerning[pair] = static_cast<int16_t>(k.x >> 6);
+                    kerningKnown[pair] = 1;
+                }
+                x += static_cast<float>(kerning[pair]);
+            }
+            if (c == u' ') {
+                wordStart = i + 1;
+            } else if (x + static_cast<float>(m.advance) > kLayoutWidth && (wordStart < i ? xs[wordStart] : x) > 0.0f) {
+                // The word moves to the next line, its letters shifted by its start.
+                const float shift = wordStart < i ? xs[wordStart] : x;
+                y -= lineHeight;
+                for (size_t k = wordStart; k < i; ++k) {
+                    xs[k] -= shift;
+                    ys[k] = y;
+                }
+                x -= shift;
+            }
+            xs[i] = x;
+            ys[i] = y;
+            x += static_cast<float>(m.advance);
+            previous = c;
+        }
+        benchmark::DoNotOptimize(xs.data());
+        benchmark::DoNotOptimize(ys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLayoutLetters);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeMetricsLayout10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -4,9 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_STROKER_H
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
@@ -158,9 +160,45 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
     }
     *count = static_cast<int32_t>(text.size());
     auto* kerning = new int32_t[text.size()]();
-    if (FT_HAS_KERNING(face) && text.size() >= 2) {
+    constexpr size_t kShortText = 64;
+    if (FT_HAS_KERNING(face) && text.size() >= 2 && text.size() < kShortText) {
         for (size_t index = 1; index < text.size(); ++index) {
             kerning[index] = getHorizontalKerningForChars(text[index - 1], text[index]);
+        }
+    } else if (FT_HAS_KERNING(face) && text.size() >= 2) {
+        // A long text repeats few letters and pairs: each glyph index and kerning is asked once.
+        std::unordered_map<char16_t, FT_UInt> glyphs;
+        std::unordered_map<uint64_t, int32_t> pairs;
+        std::array<FT_UInt, 128> asciiGlyphs;
+        asciiGlyphs.fill(UINT32_MAX);
+        auto glyphOf = [&](char16_t code) {
+            if (code < asciiGlyphs.size()) {
+                FT_UInt& glyph = asciiGlyphs[code];
+                if (glyph == UINT32_MAX) {
+                    glyph = FT_Get_Char_Index(face, code);
+                }
+                return glyph;
+            }
+            auto [found, added] = glyphs.try_emplace(code, 0);
+            if (added) {
+                found->second = FT_Get_Char_Index(face, code);
+            }
+            return found->second;
+        };
+        FT_UInt left = glyphOf(text[0]);
+        for (size_t index = 1; index < text.size(); ++index) {
+            const FT_UInt right = glyphOf(text[index]);
+            if (left != 0 && right != 0) {
+                auto [found, added] = pairs.try_emplace((static_cast<uint64_t>(left) << 32) | right, 0);
+                if (added) {
+                    FT_Vector value{};
+                    if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &value) == 0) {
+                        found->second = static_cast<int32_t>(value.x >> 6);
+                    }
+                }
+                kerning[index] = found->second;
+            }
+            left = right;
         }
     }
     return kerning;

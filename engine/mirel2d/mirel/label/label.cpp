@@ -674,12 +674,17 @@ void Label::updateDisplayedOpacity(uint8_t parentOpacity) {
 }
 
 void Label::setCurrentText(const std::u16string& text) {
+    setCurrentText(text, {});
+    computeKernings();
+}
+
+void Label::setCurrentText(const std::u16string& text, std::vector<int32_t> textKernings) {
     currentText = text;
     lineCount = text.empty() ? 0 : 1;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         lineCount += text[i] == u'\n' ? 1 : 0;
     }
-    computeKernings();
+    kernings = std::move(textKernings);
 }
 
 void Label::computeKernings() {

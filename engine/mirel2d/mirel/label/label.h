@@ -222,6 +222,8 @@ private:
     bool useFixedAtlas(FontAtlas* atlas, LabelType type);
     void clearQuads();
     void setCurrentText(const std::u16string& text);
+    void setCurrentText(const std::u16string& text, std::vector<int32_t> textKernings);
+    std::vector<int32_t> rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const;
     void computeKernings();
     bool recordLetter(char16_t code, const FontLetterDefinition& def, const Vec2& position, int32_t index);
     void recordPlaceholder(int32_t index);
@@ -273,6 +275,10 @@ private:
     float lineHeight = 0.0f;
     bool lineBreakWithoutSpaces = false;
     std::vector<int32_t> kernings;
+    // Set by wrapping for the next placement: each letter's index in the unwrapped text (-1 for a
+    // break it added), whose definition and kerning are reused from the letters placed before.
+    std::vector<int32_t> wrappedFrom;
+    std::vector<LetterInfo> unwrappedLetters;
     float maxLineWidth = 0.0f;
     Size labelDimensions;
     mutable Size realSize;

@@ -38,11 +38,11 @@ void Label::layoutText() {
     letterQuads.reserve(currentText.size());
     letters.reserve(currentText.size());
     placeGlyphs();
-    if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width) {
-        if (!richMode) {
-            wrapLines();
-        }
+    // Rich text wraps its atoms later; placing the same text again would give the same letters.
+    if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width && !richMode) {
+        wrapLines();
         placeGlyphs();
+        wrappedFrom.clear();
     }
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
@@ -123,10 +123,14 @@ bool Label::placeGlyphs() {
     float bottomGap = 0.0f;
     const bool clip = clipEnabled && labelType == LabelType::TTF;
     const int32_t length = static_cast<int32_t>(currentText.size());
+    const bool wrapped = wrappedFrom.size() == currentText.size();
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = currentText[static_cast<size_t>(i)];
         FontLetterDefinition def;
-        if (!fontAtlas->getLetterDefinition(c, &def)) {
+        const int32_t from = wrapped ? wrappedFrom[static_cast<size_t>(i)] : -1;
+        if (from >= 0) {
+            def = unwrappedLetters[static_cast<size_t>(from)].def;
+        } else if (!fontAtlas->getLetterDefinition(c, &def)) {
             def = FontLetterDefinition();
             def.offsetX = -1.0f;
             def.offsetY = -1.0f;
@@ -192,21 +196,35 @@ void Label::wrapLines() {
     output.reserve(static_cast<size_t>(letterCount));
     std::vector<char16_t> word;
     word.reserve(25);
+    std::vector<int32_t> outputFrom;
+    outputFrom.reserve(static_cast<size_t>(letterCount));
+    std::vector<int32_t> wordFrom;
+    wordFrom.reserve(25);
+    auto pushLetter = [&](char16_t c, int32_t from) {
+        word.push_back(c);
+        wordFrom.push_back(from);
+    };
+    auto trimWord = [&]() {
+        StringUtils::trimUTF16Vector(word);
+        wordFrom.resize(word.size());
+    };
     bool hasLineStart = false;
     bool hasWordStart = false;
     float lineStart = 0.0f;
     float wordStart = 0.0f;
     auto flushWord = [&]() {
         output.insert(output.end(), word.begin(), word.end());
+        outputFrom.insert(outputFrom.end(), wordFrom.begin(), wordFrom.end());
         word.clear();
+        wordFrom.clear();
     };
     for (int32_t j = 0; j < letterCount; ++j) {
         const LetterInfo& info = letters[static_cast<size_t>(j)];
         const char16_t c = currentText[static_cast<size_t>(j)];
         if (!info.def.validDefinition) {
             if (c == u'\n') {
-                StringUtils::trimUTF16Vector(word);
-                word.push_back(u'\n');
+                trimWord();
+                pushLetter(u'\n', j);
                 flushWord();
                 hasLineStart = false;
                 hasWordStart = false;
@@ -222,7 +240,7 @@ void Label::wrapLines() {
             hasLineStart = true;
         }
         if (StringUtils::isUnicodeSpace(c)) {
-            word.push_back(c);
+            pushLetter(c, j);
             flushWord();
             hasWordStart = false;
             continue;
@@ -230,38 +248,101 @@ void Label::wrapLines() {
         if (!word.empty() && StringUtils::isCJKUnicode(word.back()) && !StringUtils::isCJKUnicode(c)) {
             flushWord();
             hasWordStart = false;
-            word.push_back(c);
+            pushLetter(c, j);
             continue;
         }
         const float right = (info.position.x + info.contentSize.width) * sx - lineStart;
         if (right <= limit) {
-            word.push_back(c);
+            pushLetter(c, j);
             continue;
         }
         if (!lineBreakWithoutSpaces && !StringUtils::isCJKUnicode(c)) {
-            word.push_back(c);
+            pushLetter(c, j);
             const int last = StringUtils::getIndexOfLastNotChar16(output, u' ');
             output.resize(static_cast<size_t>(last + 1));
+            outputFrom.resize(output.size());
             if (!output.empty()) {
                 output.push_back(u'\n');
+                outputFrom.push_back(-1);
             }
             hasLineStart = false;
             continue;
         }
-        StringUtils::trimUTF16Vector(word);
+        trimWord();
         if (!word.empty()) {
             // The letter opens the next line.
             --j;
         } else {
-            word.push_back(c);
+            pushLetter(c, j);
         }
-        word.push_back(u'\n');
+        pushLetter(u'\n', -1);
         flushWord();
         hasLineStart = false;
         hasWordStart = false;
     }
     flushWord();
-    setCurrentText(std::u16string(output.begin(), output.end()));
+    std::u16string text(output.begin(), output.end());
+    std::vector<int32_t> wrappedKernings = rewrapKernings(text, outputFrom);
+    setCurrentText(text, std::move(wrappedKernings));
+    wrappedFrom = std::move(outputFrom);
+    std::swap(unwrappedLetters, letters);
+    letters.reserve(currentText.size());
+}
+
+std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const {
+    // A letter keeps its kerning where both its neighbours are the ones it had before wrapping;
+    // the letters beside each break are asked again, in one text of (previous, letter, next) triples
+    // since a kerning depends on a letter's neighbours alone.
+    const std::u16string& before = currentText;
+    const size_t size = text.size();
+    std::vector<int32_t> result(size, 0);
+    auto sameNeighbour = [&](size_t i, int32_t step) {
+        const int32_t source = from[i];
+        const int64_t neighbour = static_cast<int64_t>(i) + step;
+        const int64_t sourceNeighbour = static_cast<int64_t>(source) + step;
+        const bool outside = neighbour < 0 || neighbour >= static_cast<int64_t>(size);
+        const bool sourceOutside = sourceNeighbour < 0 || sourceNeighbour >= static_cast<int64_t>(before.size());
+        if (outside || sourceOutside) {
+            return outside == sourceOutside;
+        }
+        return text[static_cast<size_t>(neighbour)] == before[static_cast<size_t>(sourceNeighbour)];
+    };
+    std::u16string triples;
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < size; ++i) {
+        const int32_t source = from[i];
+        if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
+            result[i] = static_cast<size_t>(source) < kernings.size() ? kernings[static_cast<size_t>(source)] : 0;
+            continue;
+        }
+        if (i == 0 || i + 1 == size) {
+            // An end letter has one neighbour: asked alone with it.
+            const std::u16string pair = i == 0 ? text.substr(0, std::min<size_t>(2, size)) : text.substr(i - 1, 2);
+            int32_t count = 0;
+            int32_t* values = fontAtlas->getFont()->getHorizontalKerningForTextUTF16(pair, &count);
+            const int32_t at = i == 0 ? 0 : 1;
+            if (values != nullptr && at < count) {
+                result[i] = values[at];
+            }
+            delete[] values;
+            continue;
+        }
+        triples.push_back(text[i - 1]);
+        triples.push_back(text[i]);
+        triples.push_back(text[i + 1]);
+        asked.push_back(i);
+    }
+    if (!asked.empty()) {
+        int32_t count = 0;
+        int32_t* values = fontAtlas->getFont()->getHorizontalKerningForTextUTF16(triples, &count);
+        if (values != nullptr) {
+            for (size_t k = 0; k < asked.size() && static_cast<int32_t>(k * 3 + 1) < count; ++k) {
+                result[asked[k]] = values[k * 3 + 1];
+            }
+            delete[] values;
+        }
+    }
+    return result;
 }
 
 void Label::alignLines() {
@@ -312,6 +393,9 @@ void Label::alignLines() {
 }
 
 void Label::buildLetterQuads() {
+    if (pages.size() == 1) {
+        pages[0].quads.reserve(static_cast<size_t>(letterCount));
+    }
     for (int32_t i = 0; i < letterCount; ++i) {
         LetterInfo& info = letters[static_cast<size_t>(i)];
         if (info.def.validDefinition) {
@@ -334,14 +418,14 @@ void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Colo
     const float u1 = (info.def.U + info.def.width) / pageWidth;
     const float v0 = info.def.V / pageHeight;
     const float v1 = (info.def.V + info.def.height) / pageHeight;
-    LetterQuad entry;
+    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
+    page.quads.push_back(letterQuads.size());
+    // Written in place: a long text's quads are most of its layout's stores.
+    LetterQuad& entry = letterQuads.emplace_back();
     entry.quad.tl = {Vec3(left, top, 0.0f), color, Tex2F{u0, v0}};
     entry.quad.bl = {Vec3(left, bottom, 0.0f), color, Tex2F{u0, v1}};
     entry.quad.tr = {Vec3(right, top, 0.0f), color, Tex2F{u1, v0}};
     entry.quad.br = {Vec3(right, bottom, 0.0f), color, Tex2F{u1, v1}};
-    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
-    page.quads.push_back(letterQuads.size());
-    letterQuads.push_back(entry);
 }
 
 }  // namespace mirel2d

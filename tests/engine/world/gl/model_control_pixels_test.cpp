@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
 #include "engine/world/effects/model_fx.h"
@@ -204,6 +205,82 @@ TEST_F(ModelControlPixelsTest, AModelEffectsColourAndFadesReachThePixels) {
     ASSERT_EQ(effect->GetState(), 2);
     SCOPED_TRACE("stopped");
     ExpectTheTriangleIn(frameAt(6.5f), *drawn, expected(6.5f / 8.0f, 0.25f, fadeOut));
+    ASSERT_TRUE(scene->RemoveObject(group));
+    SfxFactory::Instance().DestroyAll();
+    SfxDataMgr::Instance().DeleteAll();
+}
+
+// A model effect whose description names a sprite sheet for "Tex0" on a material of another picture: the sheet
+// is drawn, and the effect steps its frames through "SprTrans", so each half of its life shows numpy's colour
+// of that frame of the sheet, not the material's own picture.
+TEST_F(ModelControlPixelsTest, AModelEffectDrawsTheSheetItsDescriptionNames) {
+    scene->RemoveObject(model);
+    model = nullptr;
+    ModelFactory::Instance().Clear();
+    ServeFixtureFiles(*res, "fx", {"sheet.zfx", "sheet.ps"});
+    const std::vector<uint8_t> own{250, 200, 10, 255};
+    const std::string ownTexels = ServeTexture(*res, "fx/own.png", own, 1, 1, "PNG32:");
+    ASSERT_FALSE(ownTexels.empty());
+    const std::vector<uint8_t> sheet{30, 160, 90, 255, 220, 40, 120, 255};
+    const std::string sheetTexels = ServeTexture(*res, "fx/sheet.png", sheet, 2, 1, "PNG32:");
+    ASSERT_FALSE(sheetTexels.empty());
+    // The module took the registry's resource files, which has none, when it started: ours serve.
+    render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
+    res->Write("fx/sheet.spr", "0 2 1\n2\n1000\nfx/sheet.png 0 0 1 1\nfx/sheet.png 1 0 2 1\n", 0);
+    res->Write("half_tri.mtg",
+               "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+               "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+               "<Material Version='0,0,1,3' Name='Own'><Technique Type='Effect' TechName='fx/sheet.zfx::Main'/>"
+               "<ParamTable><Tex0 Value=\"fx/own.png\"/></ParamTable></Material></Material_0></MaterialGroup>",
+               0);
+    // numpy's colour of the picture's frame (pixels left to right of its one row).
+    const auto frameColour = [](const std::string& texels, int width, int left, int right) {
+        std::istringstream rgb(zubo::testing::CommandOutput(
+            std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/sheet_frame_reference.py " + texels + " " +
+            std::to_string(width) + " 1 " + std::to_string(left) + " 0 " + std::to_string(right) + " 1"));
+        std::array<float, 3> out{};
+        for (float& channel : out) {
+            EXPECT_TRUE(rgb >> channel);
+            channel = std::round(channel);
+        }
+        return out;
+    };
+    // Without the effect the material draws its own picture.
+    Model* plain = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(scene->AddObject(plain));
+    for (int frame = 0; frame < 2; ++frame)
+        WorldFrame();
+    ExpectTheTriangleIn(WorldFrame(), *plain, frameColour(ownTexels, 1, 0, 1));
+    ASSERT_TRUE(scene->RemoveObject(plain));
+    res->Write("fx/sheet.sfx",
+               "<Effect FxLifeSpan=\"4\"><Model Name=\"m\" ModelName=\"half_tri.gim\" FxLifeSpan=\"4\" "
+               "RenderType=\"1\"><ScaleFrame><Key Time=\"0\" Value=\"1\"/></ScaleFrame><ShaderComponent><Uniforms>"
+               "<Variables><Var Type=\"String\" Name=\"Tex0\" Value=\"fx/sheet.spr\"/></Variables></Uniforms>"
+               "</ShaderComponent></Model></Effect>",
+               0);
+    group = dynamic_cast<FxGroup*>(SfxFactory::Instance().CreateSfx("fx/sheet.sfx", false, 0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(scene->AddObject(group));
+    group->GetSpaceNode()->SetPosition({-3.0f, 0.0f, 0.0f});
+    group->SetActive(true);
+    group->SetFrameRate(0.0f);
+    auto* effect = dynamic_cast<ModelFx*>(group->GetSubFx(0));
+    ASSERT_NE(effect, nullptr);
+    Model* drawn = effect->GetSubModel();
+    ASSERT_NE(drawn, nullptr);
+    // The sheet lasts 1000 ms over the effect's life: its first frame in the first half, the second after.
+    const struct {
+        float time;
+        int left;
+    } frames[] = {{1.0f, 0}, {3.0f, 1}};
+    for (const auto& at : frames) {
+        SCOPED_TRACE(at.time);
+        group->SetCurTimeDirectly(at.time);
+        effect->UpdateFrame();
+        WorldFrame();
+        ExpectTheTriangleIn(WorldFrame(), *drawn, frameColour(sheetTexels, 2, at.left, at.left + 1));
+    }
     ASSERT_TRUE(scene->RemoveObject(group));
     SfxFactory::Instance().DestroyAll();
     SfxDataMgr::Instance().DeleteAll();

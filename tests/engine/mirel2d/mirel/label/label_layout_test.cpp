@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "tests/engine/mirel2d/mirel/label/label_fonts.h"
@@ -113,6 +114,52 @@ TEST_F(MirelLabelLayoutTest, WrappingMovesTheWordThatDoesNotFitAndTrimsTheSpace)
     if (wide != nullptr) {
         wide->setMaxLineWidth(5);
         EXPECT_EQ(wide->getStringNumLines(), 1) << "a single wide CJK letter keeps its own line";
+    }
+}
+
+// A wrapped label's letters sit exactly where the same letters sit when the wrapped text is laid out
+// afresh (its breaks given): its kernings and definitions, reused from before the wrap, change nothing.
+TEST_F(MirelLabelLayoutTest, WrappedLettersMatchTheWrappedTextLaidOutAfresh) {
+    struct Case {
+        std::string font;
+        std::string text;
+        float width;
+        bool breakWithoutSpaces;
+    };
+    const std::string kerned = "AVATAR To WAVE Ty. LT Yo\nVAT  AW AV  ,,Ty\n\nTAV PA LV Wa yT";
+    const std::string probe = "ABC AB BC CAB\nABCABC BCA  AB";
+    const Case cases[] = {
+        {kDejaVu, kerned, 30.0f, false},  {kDejaVu, kerned, 57.0f, false}, {kDejaVu, kerned, 91.0f, false},
+        {kDejaVu, kerned, 150.0f, false}, {kDejaVu, kerned, 45.0f, true},  {kDejaVu, kerned, 120.0f, true},
+        {"fnt", probe, 25.0f, false},     {"fnt", probe, 50.0f, false},    {"fnt", probe, 33.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font + " at " + std::to_string(c.width) + (c.breakWithoutSpaces ? " anywhere" : ""));
+        auto make = [&](const std::string& text) {
+            return c.font == "fnt" ? Label::createWithBMFont(kLabelFixtures + "probe.fnt", text)
+                                   : Label::createWithTTF(text, c.font, 20);
+        };
+        Label* wrapped = make(c.text);
+        ASSERT_NE(wrapped, nullptr);
+        wrapped->setLineBreakWithoutSpace(c.breakWithoutSpaces);
+        wrapped->setMaxLineWidth(c.width);
+        wrapped->getContentSize();
+        ASSERT_GT(wrapped->getStringNumLines(), 3);
+        std::string broken;
+        ASSERT_TRUE(mirel2d::StringUtils::UTF16ToUTF8(wrapped->getCurrentText(), broken));
+        Label* fresh = make(broken);
+        ASSERT_NE(fresh, nullptr);
+        fresh->getContentSize();
+        ASSERT_EQ(fresh->getCurrentText(), wrapped->getCurrentText());
+        ASSERT_EQ(fresh->getLetterCount(), wrapped->getLetterCount());
+        const auto& expected = fresh->getLetterInfos();
+        const auto& actual = wrapped->getLetterInfos();
+        for (int32_t i = 0; i < fresh->getLetterCount(); ++i) {
+            EXPECT_EQ(actual[i].def.validDefinition, expected[i].def.validDefinition) << i;
+            EXPECT_EQ(actual[i].position.x, expected[i].position.x) << i;
+            EXPECT_EQ(actual[i].position.y, expected[i].position.y) << i;
+        }
+        EXPECT_EQ(wrapped->getLetterQuads().size(), fresh->getLetterQuads().size());
     }
 }
 
