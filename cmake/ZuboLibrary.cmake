@@ -131,10 +131,17 @@ function(zubo_link_whole_closure target)
     list(REMOVE_ITEM order ${plain})
   endif()
   list(REVERSE order)
+  set(shared_seen FALSE)
   foreach(library IN LISTS order)
     get_target_property(type ${library} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
-      # A shared library keeps all its units.
+      # A shared library keeps all its units, but the compiler's driver links with --as-needed
+      # outside the sanitizer builds: a library the program only reaches through its start-up
+      # tables (script modules, options) would be left out, and those tables with it.
+      if(NOT shared_seen)
+        target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+        set(shared_seen TRUE)
+      endif()
       target_link_libraries(${target} PRIVATE ${library})
     else()
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
