@@ -132,6 +132,7 @@ function(zubo_link_whole_closure target)
   endif()
   list(REVERSE order)
   set(shared_seen FALSE)
+  set(shared_names)
   foreach(library IN LISTS order)
     get_target_property(type ${library} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
@@ -143,11 +144,21 @@ function(zubo_link_whole_closure target)
         set(shared_seen TRUE)
       endif()
       target_link_libraries(${target} PRIVATE ${library})
+      list(APPEND shared_names "$<TARGET_FILE_NAME:${library}>")
     else()
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
       set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
     endif()
   endforeach()
+  # The player's program loads each of them at start (the loader's list, which readelf reads).
+  if(ZUBO_BUILD_TESTS AND target STREQUAL "zubo" AND shared_names)
+    find_program(ZUBO_READELF readelf REQUIRED)
+    add_test(NAME engine_zbwin32.zubo_loads_every_shared_engine_library
+             COMMAND sh -c "needed=$('${ZUBO_READELF}' -d \"$0\") || exit 1; for name; do \
+case \"$needed\" in *\"[$name]\"*) ;; *) echo \"zubo does not load $name\"; exit 1 ;; esac; done"
+                     $<TARGET_FILE:zubo> ${shared_names})
+    set_tests_properties(engine_zbwin32.zubo_loads_every_shared_engine_library PROPERTIES LABELS engine_zbwin32)
+  endif()
 endfunction()
 
 # Writes one include file at build time with a Python script of the tree (run by the system
