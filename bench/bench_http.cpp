@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "tests/support/network_test_loop.h"
@@ -93,7 +95,7 @@ void BM_LibHttpParser(benchmark::State& state) {
 }
 BENCHMARK(BM_LibHttpParser)->Arg(128)->Arg(1024);
 
-// A test CA, a server certificate for localhost, the two files, and s_server serving them.
+// A test CA, a server certificate for localhost, the two replies, and s_server serving them.
 class https_fixture {
 public:
     https_fixture() : folder_(fs::temp_directory_path() / ("zubo-bench-https-" + std::to_string(getpid()))) {
@@ -104,14 +106,23 @@ public:
         run(at + "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=localhost");
         run(at + "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -out server.pem" +
             " -extfile server.ext");
-        std::ofstream(folder_ / "1") << std::string(1 << 20, 'x');
-        std::ofstream(folder_ / "10") << std::string(10 << 20, 'y');
+        // Served as they stand (-HTTP): the header states the body's length, as web servers do.
+        for (const int mebibytes : {1, 10}) {
+            std::ofstream(folder_ / std::to_string(mebibytes), std::ios::binary)
+                << "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " << (mebibytes << 20)
+                << "\r\n\r\n"
+                << std::string(static_cast<std::size_t>(mebibytes) << 20, 'x');
+        }
         setenv("SSL_CERT_FILE", (folder_ / "ca.pem").c_str(), 1);
-        server_ = popen((at + "exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -WWW " +
-                         "</dev/null 2>&1")
-                            .c_str(),
-                        "r");
+        server_ =
+            popen((at + "echo $$ && exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -HTTP " +
+                   "</dev/null 2>&1")
+                      .c_str(),
+                  "r");
         char line[512];
+        if (server_ != nullptr && std::fgets(line, sizeof line, server_) != nullptr) {
+            server_pid_ = static_cast<pid_t>(std::atol(line));
+        }
         while (server_ != nullptr && std::fgets(line, sizeof line, server_) != nullptr) {
             const std::string text = line;
             if (text.rfind("ACCEPT", 0) == 0) {
@@ -119,6 +130,17 @@ public:
                 break;
             }
         }
+    }
+    // The server and its files go with the program.
+    ~https_fixture() {
+        if (server_pid_ > 0) {
+            kill(server_pid_, SIGTERM);
+        }
+        if (server_ != nullptr) {
+            pclose(server_);
+        }
+        std::error_code error;
+        fs::remove_all(folder_, error);
     }
     uint16_t port() const { return port_; }
     const fs::path& folder() const { return folder_; }
@@ -131,6 +153,7 @@ private:
     }
     fs::path folder_;
     FILE* server_ = nullptr;
+    pid_t server_pid_ = 0;
     uint16_t port_ = 0;
 };
 

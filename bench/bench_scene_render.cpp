@@ -1,6 +1,7 @@
-// A scene's frame with 10,000 visible objects, each handing one draw item to the scene's context (the
-// culling walk, the frustum tests, the context's queues), against adding the same items to a scene context
-// directly.
+// A scene's frame with 10,000 and 100,000 visible objects, each handing one draw item to the scene's context
+// (the culling walk, the frustum tests, the context's queues), against adding the same items to a scene
+// context directly.
+// Run pinned to one core (taskset -c N), with --benchmark_enable_random_interleaving=true to alternate them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,8 +18,6 @@
 #include "tests/support/null_renderer.h"
 
 namespace {
-
-constexpr int kObjects = 10000;
 
 // Render cameras, a main target and scene contexts; the steps are dropped.
 class BenchRenderer final : public zubo::testing::NullRenderer {
@@ -47,25 +46,29 @@ public:
     zubo::render::RenderContext item;
 };
 
-// A grid of objects ahead of the camera, all within its view.
-zubo::Vector3 PlaceOf(int index) {
-    return {static_cast<float>(index % 100) - 50.0f, static_cast<float>(index / 100) * 0.5f - 25.0f, 400.0f};
+// A grid of objects ahead of the camera, all within its view: rows of 100 or, for more, of 400 at a tenth
+// of the spacing.
+zubo::Vector3 PlaceOf(int index, int objects) {
+    if (objects <= 10000)
+        return {static_cast<float>(index % 100) - 50.0f, static_cast<float>(index / 100) * 0.5f - 25.0f, 400.0f};
+    return {static_cast<float>(index % 400) * 0.25f - 50.0f, static_cast<float>(index / 400) * 0.2f - 25.0f, 400.0f};
 }
 
 void BM_SceneFrameOfVisibleObjects(benchmark::State& state) {
+    const auto kObjects = static_cast<int>(state.range(0));
     BenchRenderer renderer;
     auto scene = std::make_unique<zubo::world::Scene>(0, 0, 0);
     scene->CreateCamera(true);
     for (int i = 0; i < kObjects; ++i) {
         auto* object = new BenchObject;
         scene->AddObject(object);
-        object->GetSpaceNode()->SetPosition(PlaceOf(i));
-        object->GetSpaceNode()->SetBoundingBox(zubo::math3d::BoundingBox::FromCenter(PlaceOf(i), {0.2f, 0.2f, 0.2f}),
-                                               zubo::world::kWorldSpace);
+        object->GetSpaceNode()->SetPosition(PlaceOf(i, kObjects));
+        object->GetSpaceNode()->SetBoundingBox(
+            zubo::math3d::BoundingBox::FromCenter(PlaceOf(i, kObjects), {0.2f, 0.2f, 0.2f}), zubo::world::kWorldSpace);
     }
     scene->Update();
     scene->Render(0, 0, 0, 1.0f);
-    if (scene->GetVisibleObjects().size() != kObjects)
+    if (scene->GetVisibleObjects().size() != static_cast<size_t>(kObjects))
         state.SkipWithError("not every object is visible");
     for (auto _ : state) {
         scene->Render(0, 0, 0, 1.0f);
@@ -74,9 +77,10 @@ void BM_SceneFrameOfVisibleObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
     scene.reset();
 }
-BENCHMARK(BM_SceneFrameOfVisibleObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameOfVisibleObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawItemsAddedDirectly(benchmark::State& state) {
+    const auto kObjects = static_cast<size_t>(state.range(0));
     zubo::render::SceneContext context;
     std::vector<zubo::render::RenderContext> items(kObjects);
     for (auto _ : state) {
@@ -87,7 +91,7 @@ void BM_DrawItemsAddedDirectly(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_DrawItemsAddedDirectly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawItemsAddedDirectly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

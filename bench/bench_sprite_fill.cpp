@@ -1,5 +1,7 @@
 // The sprite effect's frame: the colour, frame, quad and four format-1 vertices of each of 1,000 sprites,
-// against memcpy of the same vertex bytes.
+// against a plain loop writing the same vertices from each sprite's place, axes, size, colour and frame
+// rectangle, and memcpy of the same vertex bytes as the floor.
+// Run pinned to one core (taskset -c N), with --benchmark_enable_random_interleaving=true to alternate them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -83,6 +85,58 @@ void BM_SpriteFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_SpriteFill)->Unit(benchmark::kMicrosecond);
+
+// What a plain loop computes for the same sprites: the colour from the same curve, the corners from the
+// place and two axes, the normal and one rectangle, written straight into the vertices.
+struct PlainSprite {
+    float at[3];
+    float across[3];
+    float up[3];
+    float normal[3];
+    float rect[4];
+};
+
+void BM_PlainLoopPeer(benchmark::State& state) {
+    Sprites sprites;
+    std::vector<PlainSprite> plain;
+    for (SpriteFx* sprite : sprites.sprites) {
+        const zubo::math3d::Matrix3& axes = sprite->GetOrientation();
+        const zubo::Vector3 at = sprite->GetSpaceNode()->GetWorldPosition();
+        const zubo::Vector3 scale = sprite->GetSpaceNode()->GetWorldScale();
+        const float w = sprites.data.radius * scale.x;
+        const float h = sprites.data.radius * scale.y * sprite->GetAspectRatio();
+        const SpriteFx::Frame frame = sprite->FrameAt(0.4f);
+        plain.push_back({{at.x, at.y, at.z},
+                         {axes.m[0][0] * w, axes.m[0][1] * w, axes.m[0][2] * w},
+                         {axes.m[1][0] * h, axes.m[1][1] * h, axes.m[1][2] * h},
+                         {-axes.m[2][0], -axes.m[2][1], -axes.m[2][2]},
+                         {frame.rect.left, frame.rect.top, frame.rect.right, frame.rect.bottom}});
+    }
+    static constexpr float kAcross[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+    static constexpr float kUp[4] = {1.0f, 1.0f, -1.0f, -1.0f};
+    static constexpr int kU[4] = {0, 2, 2, 0};
+    static constexpr int kV[4] = {1, 1, 3, 3};
+    for (auto _ : state) {
+        float* out = reinterpret_cast<float*>(sprites.vertices.data());
+        for (const PlainSprite& s : plain) {
+            const uint32_t argb = sprites.data.color.Evaluate(0.4f);
+            for (int c = 0; c < 4; ++c) {
+                for (int k = 0; k < 3; ++k)
+                    out[k] = s.at[k] + s.across[k] * kAcross[c] + s.up[k] * kUp[c];
+                for (int k = 0; k < 3; ++k)
+                    out[3 + k] = s.normal[k];
+                std::memcpy(out + 6, &argb, 4);
+                out[7] = s.rect[kU[c]];
+                out[8] = s.rect[kV[c]];
+                out += 9;
+            }
+        }
+        benchmark::DoNotOptimize(sprites.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_PlainLoopPeer)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyPeer(benchmark::State& state) {
     std::vector<uint8_t> source(kSprites * 4 * kVertexBytes, 7);

@@ -1,6 +1,7 @@
 // telepat's encode and decode of one message against protobuf's generated code for the same
 // fields (sint32, uint32, bytes, bool, float, double, a packed list of 16 sint32). telepat reads
-// script values and makes new ones; protobuf works from and into its C++ message.
+// script values and makes new ones; protobuf works from and into its C++ message, and its decode
+// once more with the same script values made from what it read.
 #include <Python.h>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +100,33 @@ void ProtobufDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(ProtobufDecode);
+
+// protobuf's parse with the fields read back into the script values telepat's decode makes: a
+// list of the parameters in order, the path a list of its own.
+void ProtobufDecodeToScript(benchmark::State& state) {
+    Codec();
+    const std::string bytes = ProtobufMessage().SerializeAsString();
+    zubo::bench::UnitMove message;
+    for (auto _ : state) {
+        message.ParseFromString(bytes);
+        PyObject* values = PyList_New(7);
+        PyList_SET_ITEM(values, 0, PyInt_FromLong(message.id()));
+        PyList_SET_ITEM(values, 1, PyInt_FromSize_t(message.tick()));
+        PyList_SET_ITEM(values, 2, PyString_FromStringAndSize(message.name().data(), message.name().size()));
+        PyList_SET_ITEM(values, 3, PyBool_FromLong(message.running()));
+        PyList_SET_ITEM(values, 4, PyFloat_FromDouble(message.speed()));
+        PyList_SET_ITEM(values, 5, PyFloat_FromDouble(message.stamp()));
+        PyObject* path = PyList_New(message.path_size());
+        for (int i = 0; i < message.path_size(); ++i) {
+            PyList_SET_ITEM(path, i, PyInt_FromLong(message.path(i)));
+        }
+        PyList_SET_ITEM(values, 6, path);
+        benchmark::DoNotOptimize(values);
+        Py_DECREF(values);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ProtobufDecodeToScript);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -314,7 +315,11 @@ JsonValue DecodeNumber(DecoderState& ds) {
             ++ds.pos;
         }
     }
-    double value = static_cast<double>(whole) + fraction / std::pow(10.0, fractionDigits);
+    // Powers of ten up to 1e22 are exact doubles: the same quotient as pow gives, without the call.
+    static constexpr double kExactPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static_assert(std::size(kExactPowersOf10) > kFastFractionDigits);
+    double value = static_cast<double>(whole) + fraction / kExactPowersOf10[fractionDigits];
     if (negative) {
         value = -value;
     }

@@ -108,7 +108,7 @@ public:
 
 private:
     void WriteCamera(ICameraBase* itemCamera, const DrawInputs& inputs, bool techniqueChanged);
-    void WriteLightsAndTransforms(const RenderContext& item, ICameraBase* itemCamera, bool techniqueChanged);
+    void WriteLightsAndTransforms(RenderContext& item, ICameraBase* itemCamera, bool techniqueChanged);
     void WriteTexTransform(const DrawInputs& inputs);
     void DrawPasses(RenderContext& item, std::span<const uint32_t> passes);
 
@@ -141,9 +141,51 @@ private:
     };
     std::array<KnownTechnique, 4> known{};
     size_t nextKnown = 0;
+    // What this walk wrote into each technique it met, for techniques taking turns: what a turn finds
+    // unchanged stays as the technique's last turn left it. Techniques over one compiled effect share
+    // its values, so a turn of one forgets what the others wrote.
+    struct Written {
+        EffectTechnique* technique = nullptr;
+        const void* effect = nullptr;
+        bool frame = false;
+        bool cameraKnown = false;
+        ICameraBase* camera = nullptr;
+        uint8_t viewSpace = 0;
+        float cameraW = 0.0f;
+        bool lightsKnown = false;
+        const std::vector<ILightBase*>* lights = nullptr;
+        uint32_t lightCount = 0;
+    };
+    std::array<Written, 4> written{};
+    size_t nextWritten = 0;
+    Written* turn = nullptr;
 
     EffectTechnique* EffectTechniqueOf(ITechnique* given);
+    // The record of the technique now taking its turn.
+    Written& TakeTurn(EffectTechnique& next);
 };
+
+EffectRenderMethod::QueueDrawer::Written& EffectRenderMethod::QueueDrawer::TakeTurn(EffectTechnique& next) {
+    const void* effect = next.GetEffect().get();
+    Written* found = nullptr;
+    for (Written& entry : written) {
+        if (entry.technique == &next)
+            found = &entry;
+        else if (entry.technique != nullptr && (entry.effect == effect || effect == nullptr))
+            entry = Written{};
+    }
+    if (found == nullptr || found->effect != effect) {
+        found = &written[nextWritten];
+        nextWritten = (nextWritten + 1) % written.size();
+        *found = Written{};
+        found->technique = &next;
+        found->effect = effect;
+    }
+    // Without a compiled effect nothing tells its values apart: nothing is kept.
+    if (effect == nullptr)
+        *found = Written{&next, nullptr};
+    return *found;
+}
 
 EffectTechnique* EffectRenderMethod::QueueDrawer::EffectTechniqueOf(ITechnique* given) {
     for (const KnownTechnique& entry : known) {
@@ -161,6 +203,17 @@ void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const
                                                   bool techniqueChanged) {
     if (itemCamera == nullptr || !technique->UsesTransformSemantics()) {
         return;
+    }
+    // A technique back for its turn kept what its last turn wrote.
+    if (techniqueChanged) {
+        const bool same = turn->cameraKnown && turn->camera == itemCamera && turn->viewSpace == inputs.viewSpace;
+        if (same && turn->camera == camera && turn->viewSpace == viewSpace) {
+            if (inputs.cameraW != turn->cameraW)
+                technique->SetCameraPosition(itemCamera, inputs.viewSpace != 0, inputs.cameraW);
+            cameraW = inputs.cameraW;
+            turn->cameraW = cameraW;
+            return;
+        }
     }
     const bool matricesChanged = techniqueChanged || itemCamera != camera || inputs.viewSpace != viewSpace;
     if (matricesChanged) {
@@ -184,19 +237,27 @@ void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const
     camera = itemCamera;
     viewSpace = inputs.viewSpace;
     cameraW = inputs.cameraW;
+    *turn = {turn->technique, turn->effect, turn->frame,       true,         camera,
+             viewSpace,       cameraW,      turn->lightsKnown, turn->lights, turn->lightCount};
 }
 
-void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(const RenderContext& item, ICameraBase* itemCamera,
+void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(RenderContext& item, ICameraBase* itemCamera,
                                                                bool techniqueChanged) {
     const DrawInputs& inputs = item.GetDrawInputs();
     const bool listChanged = inputs.lights != lights;
+    // A technique back for its turn with the list and count of its last turn holds their values.
+    const bool lightsKept = techniqueChanged && turn->lightsKnown && turn->lights == inputs.lights &&
+                            turn->lightCount == inputs.lightCount && !listChanged && inputs.lightCount == lightCount;
+    if (lightsKept) {
+        techniqueChanged = false;
+    }
     if ((listChanged || techniqueChanged) && inputs.lights != nullptr) {
         technique->SetLightSemantics(*inputs.lights);
     }
     if (technique->UsesTransformSemantics() && itemCamera != nullptr) {
-        technique->SetTransformSemantics(
-            {item.GetWorldMatrix().data(), item.GetPreviousWorldMatrix().data(), inputs.submeshBounds}, &matrices.view,
-            &matrices.viewProjection);
+        technique->SetTransformSemantics({item.GetWorldMatrix().data(), item.GetPreviousWorldMatrix().data(),
+                                          inputs.submeshBounds, item.GetInverseMemos()},
+                                         &matrices.view, &matrices.viewProjection);
     }
     if ((listChanged || inputs.lightCount != lightCount || techniqueChanged) && inputs.lights != nullptr &&
         !inputs.lights->empty()) {
@@ -204,6 +265,9 @@ void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(const RenderConte
     }
     lights = inputs.lights;
     lightCount = inputs.lightCount;
+    turn->lightsKnown = true;
+    turn->lights = lights;
+    turn->lightCount = lightCount;
 }
 
 void EffectRenderMethod::QueueDrawer::WriteTexTransform(const DrawInputs& inputs) {
@@ -253,12 +317,18 @@ void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& it
     const bool techniqueChanged = entryTechnique != technique;
     technique = entryTechnique;
     if (techniqueChanged) {
+        turn = &TakeTurn(*technique);
         pipelineFlag = 1;
         samplerFlag = 1;
-        technique->SetFrameSemantics(scene);
+        if (!turn->frame) {
+            technique->SetFrameSemantics(scene);
+        }
         ApplyContextSamplerStates(device, item, *technique);
         texTransformSet = false;
-        technique->SetViewSemantics();
+        if (!turn->frame) {
+            technique->SetViewSemantics();
+            turn->frame = true;
+        }
     }
     const DrawInputs& inputs = item.GetDrawInputs();
     ICameraBase* itemCamera = inputs.camera != nullptr ? inputs.camera : host.GetCurrentCamera();

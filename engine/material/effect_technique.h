@@ -15,6 +15,7 @@
 #include "engine/material/technique.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_effect_mgr.h"
+#include "engine/render/render_context.h"
 #include "engine/render/vertex/gpu_skin_cache_render.h"
 
 namespace zubo::fx {
@@ -103,6 +104,8 @@ public:
         const float* world = nullptr;
         const float* previousWorld = nullptr;
         std::array<uint32_t, 4> submeshBounds{};
+        // The item's remembered inverses of the world and the world-view, or none.
+        RenderContext::InverseMemo* inverses = nullptr;
     };
     using TextureList = std::vector<std::pair<uint32_t, ITexture*>>;
     using LightList = std::vector<ILightBase*>;

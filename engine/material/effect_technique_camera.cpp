@@ -8,6 +8,7 @@
 #include "engine/material/i_draw_host.h"
 #include "engine/material/semantic_ids.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/render_context.h"
 
 namespace zubo::render {
 namespace {
@@ -54,6 +55,24 @@ bool ZBufferParams(const Matrix& projection, bool glDepth, float out[4]) {
     return AllFinite(out, 4);
 }
 
+// The matrix inverted into `out`, false when it has no inverse; a memo that inverted the same bits answers.
+bool InverseOf(const Matrix& matrix, Matrix& out, RenderContext::InverseMemo* memo) {
+    static_assert(sizeof(Matrix) == sizeof(RenderContext::Matrix));
+    if (memo != nullptr && memo->known && std::memcmp(memo->of.data(), matrix.Data(), sizeof(Matrix)) == 0) {
+        std::memcpy(out.Data(), memo->inverse.data(), sizeof(Matrix));
+        return memo->valid;
+    }
+    out = matrix;
+    const bool valid = out.Inverse();
+    if (memo != nullptr) {
+        std::memcpy(memo->of.data(), matrix.Data(), sizeof(Matrix));
+        std::memcpy(memo->inverse.data(), out.Data(), sizeof(Matrix));
+        memo->known = true;
+        memo->valid = valid;
+    }
+    return valid;
+}
+
 }  // namespace
 
 void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const Matrix* view,
@@ -80,13 +99,15 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
             const Matrix worldViewProjection = world * *viewProjection;
             WriteSemantic(semantic::kWorldViewProjection, worldViewProjection.Data(), semantic::kMatrixBytes);
         }
-        Matrix inverseWorldView = worldView;
-        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr && inverseWorldView.Inverse()) {
+        Matrix inverseWorldView;
+        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr &&
+            InverseOf(worldView, inverseWorldView, record.inverses != nullptr ? &record.inverses[1] : nullptr)) {
             WriteSemantic(semantic::kInverseWorldView, inverseWorldView.Data(), semantic::kMatrixBytes);
         }
     }
-    Matrix inverseWorld = world;
-    if (GetSemanticItem(semantic::kInverseWorld) != nullptr && inverseWorld.Inverse()) {
+    Matrix inverseWorld;
+    if (GetSemanticItem(semantic::kInverseWorld) != nullptr &&
+        InverseOf(world, inverseWorld, record.inverses != nullptr ? &record.inverses[0] : nullptr)) {
         WriteSemantic(semantic::kInverseWorld, inverseWorld.Data(), semantic::kMatrixBytes);
     }
     const std::array<uint32_t, 4>& bounds = record.submeshBounds;

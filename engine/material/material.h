@@ -92,6 +92,8 @@ public:
     bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) override {
         return instance.SetVector4ArrayAt(slot, vectors, count);
     }
+    void SetScreenSizeValue(float value) override { screenSize = value; }
+    float GetScreenSizeValue() override { return screenSize; }
     bool GetAlphaRef(uint8_t& out) const { return instance.GetAlphaRef(out); }
     bool GetAlphaVal(uint8_t& out) const { return instance.GetAlphaVal(out); }
     void SetAlphaVal(uint8_t value) { instance.SetAlphaVal(value); }
@@ -171,6 +173,8 @@ private:
     bool ReadMacros(ISerializer& serializer, const std::string& techniqueName);
     void WriteMacros(ISerializer& serializer);
     void WriteRenderStates(ISerializer& serializer);
+
+    float screenSize = 0.0f;
 
     class Resource final : public OwnedResource<Material> {
     public:

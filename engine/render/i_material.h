@@ -127,6 +127,9 @@ public:
     virtual bool SetBuiltinMatrix(uint32_t slot, const float* matrix) { return false; }
     virtual bool SetBuiltinVector(uint32_t slot, const float* vector) { return false; }
     virtual bool SetBuiltinArray(uint32_t slot, const float* vectors, uint32_t count) { return false; }
+    // The screen size of the model drawing with the material, while the renderer wants it.
+    virtual void SetScreenSizeValue(float) {}
+    virtual float GetScreenSizeValue() { return 0.0f; }
 
 protected:
     virtual ~IMaterial() = default;

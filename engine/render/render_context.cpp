@@ -37,6 +37,12 @@ RenderContext::RenderContext() : worldMatrix(kIdentityMatrix), previousWorldMatr
 
 RenderContext::~RenderContext() { ReleaseReferences(); }
 
+RenderContext::InverseMemo* RenderContext::GetInverseMemos() {
+    if (inverseMemos == nullptr)
+        inverseMemos = std::make_unique<std::array<InverseMemo, 2>>();
+    return inverseMemos->data();
+}
+
 void RenderContext::ReleaseReferences() {
     if (material != nullptr) {
         material->Release();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,18 @@ public:
         uint32_t fillMode = 0;
         uint32_t word = 1;
     };
+
+    // An inverse kept with the bits of the matrix it inverts: most items keep their place from frame to
+    // frame, and inverting costs more than the rest of an item's transform semantics.
+    struct InverseMemo {
+        Matrix of{};
+        Matrix inverse{};
+        bool known = false;
+        bool valid = false;
+    };
+    // The world's and the world-view's, made at the first ask; they outlive Reset, as they are checked
+    // against the matrix each time.
+    InverseMemo* GetInverseMemos();
 
     static RenderContext* New();
     // False (and the pool's error line) when the item is not a live pooled item.
@@ -148,6 +161,7 @@ private:
     std::vector<std::pair<uint32_t, StatesPtr>> samplerStates;
     PrimaryStates primaryStates;
     std::string materialName;
+    std::unique_ptr<std::array<InverseMemo, 2>> inverseMemos;
 };
 
 }  // namespace zubo::render

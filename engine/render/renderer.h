@@ -247,6 +247,8 @@ public:
     void SetDebugMode(uint32_t mode) { debugMode = mode; }
     uint32_t GetDebugMode() const { return debugMode; }
     int32_t GetDebugViewMode() override { return static_cast<int32_t>(debugMode); }
+    void SetScreenSizeParameterWanted(bool on) { screenSizeParameter.store(on); }
+    bool IsScreenSizeParameterWanted() override { return screenSizeParameter.load(); }
     void SetTransposeEnable(bool on) override { transposeEnabled.store(on); }
     bool GetTransposeEnable() override { return transposeEnabled.load(); }
     // Whether the HDR pipeline's material macros apply; the effects' quality key counts it.
@@ -559,6 +561,7 @@ private:
     // Read by effects made on loader threads.
     std::atomic<bool> hdrPipelineMacros{false};
     std::atomic<bool> transposeEnabled{false};
+    std::atomic<bool> screenSizeParameter{false};
     std::atomic<bool> flushTransparentDrawCall{false};
     // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
     bool mipmapTexture = false;

@@ -41,11 +41,22 @@ pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_
     if (arguments.empty() || arguments[0].empty()) {
         return -1;
     }
+    posix_spawn_file_actions_t ownActions;
+    if (actions == nullptr) {
+        posix_spawn_file_actions_init(&ownActions);
+        actions = &ownActions;
+    }
+    // A child gets the standard streams only: an inherited server connection or file would stay open in a
+    // browser the game started long after the game closed it.
+    posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1);
     std::vector<char*> argv = ArgumentVector(arguments);
     pid_t child = -1;
     const bool onPath = arguments[0].find('/') == std::string::npos;
     const int result = onPath ? posix_spawnp(&child, argv[0], actions, nullptr, argv.data(), environ)
                               : posix_spawn(&child, argv[0], actions, nullptr, argv.data(), environ);
+    if (actions == &ownActions) {
+        posix_spawn_file_actions_destroy(&ownActions);
+    }
     return result == 0 ? child : -1;
 }
 

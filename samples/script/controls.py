@@ -1,6 +1,6 @@
 # The player's controls: dragging turns the camera about the middle of the field, a click on the ground
-# sends the hero there (a ray from the camera onto the scene's collision world), and the space key makes
-# the standing hero step on the spot; R drops the ragdoll.
+# sends the hero there (a ray from the camera onto the scene's collision world), one on a crate flashes it,
+# and the space key makes the standing hero step on the spot; R drops the ragdoll.
 import battle
 import events
 import hero
@@ -52,6 +52,11 @@ def ended(touch, event):
     if abs(at.x - touch_start[0]) + abs(at.y - touch_start[1]) > CLICK_DISTANCE:
         return
     origin, direction = scene.active_camera.screen_to_world(at.x, at.y)
+    crate = stage.crate_under(scene, origin, direction)
+    if crate is not None:
+        stage.flash(crate)
+        events.note('click', 'crate')
+        return
     point = stage.ground_under(scene, origin, direction)
     if point is None:
         print 'sample: the click at (%d, %d) found no ground' % (at.x, at.y)

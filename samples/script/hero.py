@@ -1,45 +1,55 @@
-# The hero: the walking figure drawn where the battle's unit stands, facing the way it goes. It plays
-# "Walk" while the unit walks and "Idle" while it stands, blending from one clip to the other; the space
-# key swaps the standing clip for a few steps on the spot.
+# The hero: the walking figure drawn where the battle's unit stands, facing the way it goes. Its animation
+# tree (character/walker_tree.xml) plays "Walk" while the unit walks and "Idle" while it stands, blending
+# from one clip to the other; the space key waves once while he stands.
 import math
 import math3d
 
 import battle
 import stage
 
-BLEND_SECONDS = 0.25
+TREE = 'character/walker_tree.xml'
 
 body = None
-clips = None
+tree = None
 playing = None
 last = None
 was_walking = False
 
 
 def start(scene):
-    global body, clips
+    global body, tree
     import world
     body = world.model('character/walker.gim', scene)
-    clips = body.get_anim_ctrl(world.ANIM_TYPE_SKELETAL)
+    animator = body.get_animator()
+    animator.SetAnimationTree(world.get_animation_tree_loader().LoadTree(animator, TREE), True)
+    animator.SetStateLeaveCallback(left)
+    tree = animator
+    print 'sample: the hero\'s clips blend through the animation tree %s' % TREE
     follow()
     play('Idle')
 
 
 def play(name):
     global playing
-    import world
     if name == playing:
         return
-    clips.play_animation(name, BLEND_SECONDS, world.TRANSIT_TYPE_CROSS, 0.0, world.PLAY_FLAG_LOOP)
+    tree.SetBool('walking', name == 'Walk')
     if playing is not None:
         print 'sample: the hero blends from %s to %s' % (playing, name)
     playing = name
 
 
+def left(signal):
+    # The tree's one-shot state tells its end.
+    if signal == 'waved':
+        print 'sample: the hero waved through the animation tree'
+
+
 def swap():
-    # Before the game has started (or without it) there is no figure to step.
-    if body is not None and not battle.walking:
-        play('Walk' if playing == 'Idle' else 'Idle')
+    # Before the game has started (or without it) there is no figure to wave.
+    if tree is not None and not battle.walking:
+        tree.SetTrigger('wave')
+        print 'sample: the hero waves'
 
 
 def follow():

@@ -32,6 +32,8 @@ crate_still = []
 pusher = None
 still = 0
 rested = False
+# The crates' flashes playing (the effect and where its crate stood).
+flashes = []
 
 
 def to_world(x, z):
@@ -114,6 +116,11 @@ def logic(hero_at):
             events.note('push', 'crate at (%.1f, %.1f)' % (at.x, at.z))
         crate_still[index] = crate_still[index] + 1 if step < STILL else 0
         moved = max(moved, step)
+    import world
+    for fx, at in flashes[:]:
+        if fx.get_state() == world.FX_STATE_SHUTDOWN:
+            flashes.remove((fx, at))
+            print 'sample: the crate at (%.1f, %.1f) stops flashing' % at
     still = still + 1 if moved < STILL else 0
     if still == STILL_FRAMES and not rested:
         rested = True
@@ -128,6 +135,27 @@ def outline(model):
     model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'EdgeColour', (1.0, 0.0, 1.0, 1.0))
     model.set_ext_technique_var(render.EXT_TECH_OUTLINE, 'Width', 3.0)
     print 'sample: a crate outlined'
+
+
+def flash(model):
+    """The crate's material flashes white and fades back, a material control effect on the model."""
+    import world
+    fx = world.sfx('fx/flash.sfx', 0)
+    fx.set_parent(model)
+    at = (model.position.x, model.position.z)
+    flashes.append((fx, at))
+    print 'sample: the crate at (%.1f, %.1f) flashes' % at
+
+
+def crate_under(scene, origin, direction):
+    """The crate's model the ray from the camera meets first, or None."""
+    end = math3d.vector(origin.x + direction.x * 200.0, origin.y + direction.y * 200.0,
+                        origin.z + direction.z * 200.0)
+    hit, point, normal, fraction, color, obj = scene.scene_col.hit_by_ray(origin, end)
+    for model, body in crate_bodies:
+        if hit and obj is body:
+            return model
+    return None
 
 
 def ground_under(scene, origin, direction):

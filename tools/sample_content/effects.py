@@ -1,4 +1,5 @@
-"""The sample's effect in res/fx: a fountain of sparks, a cone of additive particles that rise and fall back
+"""The sample's effects in res/fx: a crate's flash, a material control effect whose colour starts white (twice the
+crate's own colour, lit.ps) for two seconds and falls back to half grey (its own) over the third; a fountain of sparks, a cone of additive particles that rise and fall back
 under gravity, with two glowing trails circling it on circle tracks (a plain one and an extended one whose sections drift up), the soft round picture each spark draws
 (ImageMagick's radial gradient) and the streak the trail stretches along its length."""
 import os
@@ -29,9 +30,19 @@ FOUNTAIN = """<?xml version="1.0" encoding="utf-8"?>
 </Effect>
 """
 
+FLASH = """<?xml version="1.0" encoding="utf-8"?>
+<Effect Name="flash" FxLifeSpan="3">
+  <MtlCtrl Name="flash" FxLifeSpan="3">
+    <ColorFrame><Key Time="0" Value="255,255,255,255"/><Key Time="0.67" Value="255,255,255,255"/><Key Time="1" Value="255,128,128,128"/></ColorFrame>
+  </MtlCtrl>
+</Effect>
+"""
+
 
 def write_effects(out):
     os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, 'flash.sfx'), 'w') as f:
+        f.write(FLASH)
     with open(os.path.join(out, 'fountain.sfx'), 'w') as f:
         f.write(FOUNTAIN)
     subprocess.run(['convert', '-size', '32x32', 'radial-gradient:white-black', '-alpha', 'copy', '-depth', '8',

@@ -291,6 +291,8 @@ public:
     virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
     // The debug view mode of the frame: 0 without one (kDebugViewBatch and its kin).
     virtual int32_t GetDebugViewMode() { return 0; }
+    // Whether models hand their screen size to their materials (their screen-size parameter).
+    virtual bool IsScreenSizeParameterWanted() { return false; }
     // Renderer-wide: while on, the trails face the camera with the x of its direction negated.
     virtual void SetTransposeEnable(bool) {}
     virtual bool GetTransposeEnable() { return false; }

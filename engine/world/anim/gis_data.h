@@ -171,6 +171,11 @@ public:
     // Extra names of the key-index key, attached by the manager.
     std::vector<std::string> extraNames;
 
+    // The file's own skeleton (version 6): lower-case bone names and their bind placements, position,
+    // rotation (x, y, z, w) and scale; empty before.
+    const std::vector<std::array<char, 32>>& GetSkeletonBoneNames() const { return skeletonBoneNames; }
+    const std::vector<std::array<float, 10>>& GetSkeletonBasePoses() const { return skeletonBasePoses; }
+
     // A new data set, filed nowhere, with one reference for the caller: the main data's animations
     // and then those of the action file that the main one does not name, both sharing their records
     // and key data with the files they come from, which load their keys; the rest is the main

@@ -19,9 +19,12 @@ __m128 Select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(
 }  // namespace
 
 void FourPaletteSlots(const Matrix* const (&matrices)[4], float* const (&slots)[4]) {
-    // e[r][c] holds element (r, c) of the four matrices, one per lane.
+    // e[r][c] holds element (r, c) of the four matrices, one per lane. The loops are unrolled in every
+    // build: rolled, as -O2 leaves them, the lanes go through the stack between steps.
     __m128 e[4][4];
+#pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             e[r][k] = _mm_loadu_ps(matrices[k]->m[r]);
         }
@@ -33,7 +36,9 @@ void FourPaletteSlots(const Matrix* const (&matrices)[4], float* const (&slots)[
                                                 _mm_mul_ps(e[0][2], e[0][2])));
     const __m128 rotated = _mm_and_ps(_mm_cmpgt_ps(scale, zero), _mm_cmplt_ps(scale, _mm_set1_ps(__builtin_inff())));
     __m128 u[3][3];
+#pragma GCC unroll 3
     for (int r = 0; r < 3; ++r) {
+#pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) {
             u[r][c] = _mm_div_ps(e[r][c], scale);
         }
@@ -67,12 +72,14 @@ void FourPaletteSlots(const Matrix* const (&matrices)[4], float* const (&slots)[
                    _mm_mul_ps(q[3], q[3])));
     const __m128 normalised = _mm_cmpneq_ps(length, zero);
     const __m128 identity[4] = {zero, zero, zero, one};
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         q[k] = Select(rotated, Select(normalised, _mm_div_ps(q[k], length), q[k]), identity[k]);
     }
     __m128 tail[4] = {e[3][0], e[3][1], e[3][2], _mm_and_ps(scale, _mm_cmpgt_ps(scale, zero))};
     _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
     _MM_TRANSPOSE4_PS(tail[0], tail[1], tail[2], tail[3]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         _mm_storeu_ps(slots[k], q[k]);
         _mm_storeu_ps(slots[k] + 4, tail[k]);

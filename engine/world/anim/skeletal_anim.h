@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     void RemoveSkelAnimsData(const char* name, int32_t& setIndex);
     // The shared bone mappings of one set, or of every set.
     void BuildKeyIndex(int32_t setIndex, bool all);
+    // A set whose file carries a skeleton of other bind placements than the model's plays through a
+    // retargeting map: its "bip" bones, paired by name, become the set's bone offsets. Sets made for the
+    // model's own skeleton, and files without a skeleton table, play as they are.
+    void BuildRetargetOffsets(size_t setIndex);
+    bool IsRetargeted(size_t setIndex) const { return retargetedSets.count(setIndex) != 0; }
     // -1: every set.
     uint16_t GetAnimCount(int32_t setIndex) const;
     uint16_t MakeAnimNumber(uint16_t animIndex, uint16_t setIndex) const;
@@ -278,6 +284,8 @@ public:
     // The difference poses of additive groups, by group name.
     std::map<std::string, std::unique_ptr<AnimPose>> differencePoses;
     std::map<uint16_t, std::unique_ptr<std::map<uint8_t, BoneOffset>>> boneOffsets;
+    // The offset sets that retargeting made, which follow their sets.
+    std::set<size_t> retargetedSets;
 
     std::array<uint8_t, kMaxAnimBones> sampled{};
     std::array<uint8_t, kMaxAnimBones> physicsBones{};

@@ -445,6 +445,7 @@ void SkeletalAnim::Clear() {
     keysIndex.clear();
     setViews.clear();
     boneOffsets.clear();
+    retargetedSets.clear();
     differencePoses.clear();
     for (size_t slot = 0; slot < overlays.size(); ++slot) {
         overlays[slot].reset();

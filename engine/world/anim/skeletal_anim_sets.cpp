@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/bone_retarget_map.h"
 #include "engine/world/anim/gis_clip_set.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/skel_anims_keys_index.h"
@@ -67,7 +71,51 @@ int32_t SkeletalAnim::AddSkelAnimsData(GisData* data, uint32_t skeletonVersion, 
     }
     animSets[slot] = data;
     RebuildSets();
+    BuildRetargetOffsets(slot);
     return 1;
+}
+
+void SkeletalAnim::BuildRetargetOffsets(size_t setIndex) {
+    if (retargetedSets.erase(setIndex) != 0) {
+        boneOffsets.erase(static_cast<uint16_t>(setIndex));
+    }
+    // The pose evaluation reads offsets of further sets only; the first is the model's own.
+    GisData* data = setIndex < animSets.size() ? animSets[setIndex] : nullptr;
+    if (setIndex == 0 || setIndex > 0xFFFF || data == nullptr || data->GetSkeletonBoneNames().empty()) {
+        return;
+    }
+    std::vector<RetargetBone> source(
+        std::min(data->GetSkeletonBoneNames().size(), data->GetSkeletonBasePoses().size()));
+    for (size_t b = 0; b < source.size(); ++b) {
+        const auto& name = data->GetSkeletonBoneNames()[b];
+        const auto& pose = data->GetSkeletonBasePoses()[b];
+        source[b].name.assign(name.data(), strnlen(name.data(), name.size()));
+        source[b].bindTranslation = {pose[0], pose[1], pose[2]};
+        source[b].bindRotation = {pose[3], pose[4], pose[5], pose[6]};
+    }
+    std::vector<RetargetBone> target(std::min<size_t>(BoneLimit(), boneNames.size()));
+    for (size_t b = 0; b < target.size(); ++b) {
+        target[b] = {boneNames[b], referencePose[b].position, referencePose[b].rotation};
+    }
+    BoneRetargetMap::Map map;
+    BoneRetargetMap::Build(source, target, map);
+    auto offsets = std::make_unique<std::map<uint8_t, BoneOffset>>();
+    bool same = true;
+    for (const auto& [bone, record] : map) {
+        BoneOffset& offset = (*offsets)[static_cast<uint8_t>(bone)];
+        offset.transform.position = record.offset;
+        offset.transform.rotation = record.rotation;
+        offset.transform.scale = {record.lengthRatio, record.lengthRatio, record.lengthRatio};
+        same = same && std::abs(record.lengthRatio - 1.0f) <= math3d::kNearTolerance &&
+               record.offset.Length() <= math3d::kNearTolerance &&
+               std::abs(std::abs(record.rotation.w) - 1.0f) <= math3d::kNearTolerance;
+    }
+    // A skeleton placed as the model's needs no map, and offsets would only stop its other bones.
+    if (same) {
+        return;
+    }
+    boneOffsets[static_cast<uint16_t>(setIndex)] = std::move(offsets);
+    retargetedSets.insert(setIndex);
 }
 
 void SkeletalAnim::RemoveSkelAnimsData(const char* name, int32_t& setIndex) {
@@ -90,6 +138,21 @@ void SkeletalAnim::RemoveSkelAnimsData(const char* name, int32_t& setIndex) {
             if (set < setViews.size()) {
                 setViews.erase(setViews.begin() + static_cast<std::ptrdiff_t>(set));
             }
+            // The offset sets of the sets after it move down with them.
+            std::set<size_t> moved;
+            for (const size_t retargeted : retargetedSets) {
+                if (retargeted == set) {
+                    boneOffsets.erase(static_cast<uint16_t>(retargeted));
+                } else if (retargeted > set) {
+                    boneOffsets[static_cast<uint16_t>(retargeted - 1)] =
+                        std::move(boneOffsets[static_cast<uint16_t>(retargeted)]);
+                    boneOffsets.erase(static_cast<uint16_t>(retargeted));
+                    moved.insert(retargeted - 1);
+                } else {
+                    moved.insert(retargeted);
+                }
+            }
+            retargetedSets = std::move(moved);
             RebuildSets();
             return;
         }

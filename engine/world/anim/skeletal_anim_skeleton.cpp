@@ -49,6 +49,10 @@ bool SkeletalAnim::SetSkeleton(const uint8_t* parents, const std::vector<std::st
         boneFirstChild[parent] = static_cast<uint8_t>(b);
     }
     boundingBoxStale = true;
+    // Retargeting maps pair the files' skeletons with this one.
+    for (size_t set = 1; set < animSets.size(); ++set) {
+        BuildRetargetOffsets(set);
+    }
     return true;
 }
 

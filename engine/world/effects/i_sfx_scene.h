@@ -85,6 +85,9 @@ public:
     virtual void EnableSelfPostProcess(bool) {}
     // After a binding of textures or a technique.
     virtual void RefreshMaterials() {}
+    // While an effect's values are on controller 2 the model draws on its own: a shared instanced draw
+    // takes one model's material values for every copy.
+    virtual void SetDrawnAlone(bool) {}
 
 protected:
     ~ISfxHostModel() = default;

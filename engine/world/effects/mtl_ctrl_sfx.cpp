@@ -52,6 +52,7 @@ void SetTechniqueOn(ISfxHostModel& model, render::ITechnique* technique) {
 void ResetController(ISfxHostModel& model) {
     if (render::IMaterialController* controller = ModelControlSfx::EffectController(model))
         controller->Reset(false);
+    model.SetDrawnAlone(false);
 }
 
 void SetColorOn(ISfxHostModel& model, uint32_t argb, uint8_t transparentMode) {
@@ -63,6 +64,7 @@ void SetColorOn(ISfxHostModel& model, uint32_t argb, uint8_t transparentMode) {
     controller->SetTransparentMode(transparentMode);
     controller->SetAlpha(rgba[3]);
     controller->SetVector4(Ids().alpha, rgba, "Alpha");
+    model.SetDrawnAlone(true);
 }
 
 }  // namespace

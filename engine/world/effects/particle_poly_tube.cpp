@@ -284,27 +284,29 @@ uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3
     return trail.count;
 }
 
+namespace {
+
+// One corner straight into the block, field by field: gathered first, each copy waits on its pieces' stores.
+uint8_t* PutTubeCorner(uint8_t* out, const Vector3& position, uint32_t color, float u, float v) {
+    static_assert(sizeof(Vector3) == 12);
+    std::memcpy(out, &position, 12);
+    std::memset(out + 12, 0, 12);
+    std::memcpy(out + 24, &color, 4);
+    std::memcpy(out + 28, &u, 4);
+    std::memcpy(out + 32, &v, 4);
+    return out + ParticlePolyTube::kVertexStride;
+}
+
+}  // namespace
+
 void ParticlePolyTube::WriteSegmentVertices(const Segment& segment, uint8_t* out) {
-    struct Corner {
-        const Vector3* position;
-        uint32_t color;
-        float u, v;
-    };
     const std::array<float, 8>& uv = segment.uv;
-    const Corner startMinus{&segment.startMinus, segment.startColor, uv[0], uv[1]};
-    const Corner startPlus{&segment.startPlus, segment.startColor, uv[2], uv[3]};
-    const Corner endMinus{&segment.endMinus, segment.endColor, uv[4], uv[5]};
-    const Corner endPlus{&segment.endPlus, segment.endColor, uv[6], uv[7]};
-    const Corner* order[kVerticesPerSegment] = {&startMinus, &startPlus, &endMinus, &endMinus, &startPlus, &endPlus};
-    for (const Corner* corner : order) {
-        const float position[3] = {corner->position->x, corner->position->y, corner->position->z};
-        std::memcpy(out, position, sizeof position);
-        std::memset(out + 12, 0, 12);
-        std::memcpy(out + 24, &corner->color, 4);
-        const float texel[2] = {corner->u, corner->v};
-        std::memcpy(out + 28, texel, sizeof texel);
-        out += kVertexStride;
-    }
+    out = PutTubeCorner(out, segment.startMinus, segment.startColor, uv[0], uv[1]);
+    out = PutTubeCorner(out, segment.startPlus, segment.startColor, uv[2], uv[3]);
+    out = PutTubeCorner(out, segment.endMinus, segment.endColor, uv[4], uv[5]);
+    out = PutTubeCorner(out, segment.endMinus, segment.endColor, uv[4], uv[5]);
+    out = PutTubeCorner(out, segment.startPlus, segment.startColor, uv[2], uv[3]);
+    PutTubeCorner(out, segment.endPlus, segment.endColor, uv[6], uv[7]);
 }
 
 void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {

@@ -164,6 +164,7 @@ void ShaderCtrlSfx::ApplyOn(ISfxHostModel& model, bool withPass, float fraction,
             controller->SetTransparentMode(transparentMode);
         SfxControllerParams params(*group);
         (smooth ? shaderSmooth : shader).Apply(fraction, params, alphaScale);
+        model.SetDrawnAlone(true);
     }
     ISfxPassTarget* pass = withPass && postProcessKind != 0 ? model.GetExtTechniqueTarget(postProcessKind) : nullptr;
     if (pass != nullptr)
@@ -173,6 +174,7 @@ void ShaderCtrlSfx::ApplyOn(ISfxHostModel& model, bool withPass, float fraction,
 void ShaderCtrlSfx::ResetOn(ISfxHostModel& model, bool withPass) {
     if (render::IMaterialController* controller = EffectController(model))
         controller->Reset(false);
+    model.SetDrawnAlone(false);
     if (withPass && postProcessKind != 0 && postProcessActiveCtrl)
         model.ShowExtTechnique(postProcessKind, false);
 }

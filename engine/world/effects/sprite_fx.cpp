@@ -57,25 +57,50 @@ uint32_t Scaled(uint32_t color, int shift, float factor) {
 
 uint32_t SameInAllBytes(uint32_t byte) { return byte * 0x01010101u; }
 
-// The words of one vertex, written in turn.
-class VertexWriter {
-public:
-    explicit VertexWriter(void* at) : at(static_cast<uint8_t*>(at)) {}
-    void Put(float value) { PutWord(&value); }
-    void Put(uint32_t value) { PutWord(&value); }
-    void Put(const Vector3& v) {
-        Put(v.x);
-        Put(v.y);
-        Put(v.z);
-    }
+// The words of the vertices, written in turn. The place is handed in and back by value so that it stays
+// in a register: a writer object shared with a helper is reloaded and stored again for every word.
+uint8_t* Put(uint8_t* at, float value) {
+    std::memcpy(at, &value, 4);
+    return at + 4;
+}
 
-private:
-    void PutWord(const void* word) {
-        std::memcpy(at, word, 4);
-        at += 4;
-    }
-    uint8_t* at;
+uint8_t* Put(uint8_t* at, uint32_t value) {
+    std::memcpy(at, &value, 4);
+    return at + 4;
+}
+
+uint8_t* Put(uint8_t* at, const Vector3& v) {
+    std::memcpy(at, &v.x, 4);
+    std::memcpy(at + 4, &v.y, 4);
+    std::memcpy(at + 8, &v.z, 4);
+    return at + 12;
+}
+
+// What every vertex of one sprite shares besides its place and texture coordinates.
+struct SharedWords {
+    int32_t format;
+    Vector3 normal;
+    uint32_t argb;
+    Vector3 centre;
+    float scaledRadius;
+    std::array<uint32_t, 4> slots;
 };
+
+uint8_t* PutPlainVertex(uint8_t* at, const SharedWords& shared, const Vector3& position, float u, float v) {
+    at = Put(at, position);
+    at = Put(at, shared.normal);
+    at = Put(at, shared.argb);
+    at = Put(at, u);
+    at = Put(at, v);
+    if (shared.format == SpriteFx::kSoft) {
+        at = Put(at, shared.centre);
+        at = Put(at, shared.scaledRadius);
+    } else if (shared.format == SpriteFx::kLayered) {
+        for (uint32_t slot : shared.slots)
+            at = Put(at, slot);
+    }
+    return at;
+}
 
 }  // namespace
 
@@ -151,6 +176,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     texture = loaded;
     texture->AddRef();
     atlasArea = described.loadedTexture.GetAtlasArea();
+    wholeInAtlas = InAtlas(Frame{}.rect);
     loadedTexture = &described.loadedTexture;
     layeredMaterial.Hold(described.loadedTexture.GetMaterial());
     layeredMaterial.SetComponent(&described.shader);
@@ -371,7 +397,7 @@ uint32_t SpriteFx::ColorAt(float u) const {
 
 SpriteFx::Frame SpriteFx::FrameAt(float u) const {
     Frame frame;
-    frame.rect = frame.next = InAtlas(frame.rect);
+    frame.rect = frame.next = wholeInAtlas;
     if (!IsAnimatedTexture())
         return frame;
     const float length = texture->GetDuration();
@@ -412,9 +438,11 @@ SpriteFx::Quad SpriteFx::BuildQuad() const {
     const Vector3 at = node != nullptr ? node->GetWorldPosition() : Vector3{};
     const float w = radius * scale.x;
     const float h = scale.y * radius * aspectRatio;
-    const Vector3 local[4] = {{-w, h, 0.0f}, {w, h, 0.0f}, {w, -h, 0.0f}, {-w, -h, 0.0f}};
-    for (int i = 0; i < 4; ++i)
-        quad.corners[i] = local[i] * orientation + at;
+    // Each corner from its own values: an array of the four read back whole waits on its pieces' stores.
+    quad.corners[0] = Vector3{-w, h, 0.0f} * orientation + at;
+    quad.corners[1] = Vector3{w, h, 0.0f} * orientation + at;
+    quad.corners[2] = Vector3{w, -h, 0.0f} * orientation + at;
+    quad.corners[3] = Vector3{-w, -h, 0.0f} * orientation + at;
     quad.normal = orientation.GetRow(2) * -1.0f;
     return quad;
 }
@@ -447,59 +475,47 @@ void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVert
     const float vs[4] = {r.top, r.top, r.bottom, r.bottom};
     const float nextUs[4] = {n.left, n.right, n.right, n.left};
     const float nextVs[4] = {n.top, n.top, n.bottom, n.bottom};
-    ISpaceNode* node = GetSpaceNode();
-    const Vector3 centre = node != nullptr ? node->GetWorldPosition() : Vector3{};
-    const float scaledRadius = radius * (node != nullptr ? node->GetWorldScale().x : 1.0f);
+    SharedWords shared{format, quad.normal, argb, {}, 0.0f, slots};
+    // Only the soft formats carry the centre and radius: the node is not asked for them otherwise.
+    if (format == kSoft || format == kSoftSpriteBlend) {
+        ISpaceNode* node = GetSpaceNode();
+        shared.centre = node != nullptr ? node->GetWorldPosition() : Vector3{};
+        shared.scaledRadius = radius * (node != nullptr ? node->GetWorldScale().x : 1.0f);
+    }
     const uint32_t blendByte = static_cast<uint32_t>(std::clamp(frame.blend * 255.0f, 0.0f, 255.0f));
-    VertexWriter out(vertices);
-    auto plainVertex = [&](const Vector3& position, float u, float v) {
-        out.Put(position);
-        out.Put(quad.normal);
-        out.Put(argb);
-        out.Put(u);
-        out.Put(v);
-        if (format == kSoft) {
-            out.Put(centre);
-            out.Put(scaledRadius);
-        } else if (format == kLayered) {
-            for (uint32_t slot : slots)
-                out.Put(slot);
-        }
-    };
+    auto* at = static_cast<uint8_t*>(vertices);
     if (trim != nullptr && (format == kPlain || format == kSoft)) {
         const Vector3 across = quad.corners[1] - quad.corners[0];
         const Vector3 down = quad.corners[3] - quad.corners[0];
         for (uint32_t i = 0; i < GetVertexCount(); ++i) {
             const Vector2& p = trim->points[i];
-            plainVertex(quad.corners[0] + across * p.x + down * p.y, r.left + p.x * (r.right - r.left),
-                        r.top + p.y * (r.bottom - r.top));
+            at = PutPlainVertex(at, shared, quad.corners[0] + across * p.x + down * p.y,
+                                r.left + p.x * (r.right - r.left), r.top + p.y * (r.bottom - r.top));
         }
         for (size_t i = 0; i < trim->indices.size(); ++i)
             indices[i] = static_cast<uint16_t>(baseVertex + trim->indices[i]);
         return;
     }
-    for (int c = 0; c < 4; ++c) {
-        if (format == kSpriteBlend || format == kSoftSpriteBlend) {
-            out.Put(quad.corners[c]);
-            out.Put(quad.normal);
-            if (format == kSpriteBlend) {
-                out.Put((argb & 0x00FFFFFF) | (blendByte << 24));
-                out.Put(SameInAllBytes(argb >> 24));
-            } else {
-                out.Put(argb);
-                out.Put(SameInAllBytes(blendByte));
-            }
-            out.Put(us[c]);
-            out.Put(vs[c]);
-            out.Put(nextUs[c]);
-            out.Put(nextVs[c]);
+    if (format == kSpriteBlend || format == kSoftSpriteBlend) {
+        const uint32_t colorWord = format == kSpriteBlend ? (argb & 0x00FFFFFF) | (blendByte << 24) : argb;
+        const uint32_t blendWord = format == kSpriteBlend ? SameInAllBytes(argb >> 24) : SameInAllBytes(blendByte);
+        for (int c = 0; c < 4; ++c) {
+            at = Put(at, quad.corners[c]);
+            at = Put(at, quad.normal);
+            at = Put(at, colorWord);
+            at = Put(at, blendWord);
+            at = Put(at, us[c]);
+            at = Put(at, vs[c]);
+            at = Put(at, nextUs[c]);
+            at = Put(at, nextVs[c]);
             if (format == kSoftSpriteBlend) {
-                out.Put(centre);
-                out.Put(scaledRadius);
+                at = Put(at, shared.centre);
+                at = Put(at, shared.scaledRadius);
             }
-        } else {
-            plainVertex(quad.corners[c], us[c], vs[c]);
         }
+    } else {
+        for (int c = 0; c < 4; ++c)
+            at = PutPlainVertex(at, shared, quad.corners[c], us[c], vs[c]);
     }
     WriteQuadIndices(indices, baseVertex, 0, nullptr, 1);
 }

@@ -185,6 +185,8 @@ private:
     uint32_t decalColorHash = 0;
     ISfxDecal* decalObject = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    // The whole texture's rectangle in the atlas, mapped once with the area.
+    math3d::_Rect<float> wholeInAtlas{0.0f, 0.0f, 1.0f, 1.0f};
     // The description's texture holder, which outlives the sprite.
     FxTexture* loadedTexture = nullptr;
     // Null unless the description brings its own material.

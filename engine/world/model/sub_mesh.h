@@ -59,6 +59,7 @@ public:
     int8_t GetRenderLevel() const { return renderLevel; }
     uint32_t GetRenderLayer() const { return renderLayer; }
     void SetRenderOrderOverride(uint8_t order);
+    uint8_t GetRenderOrderOverride() const { return orderOverride; }
     void SetRenderOrderBias(uint8_t bias);
     void UpdateRenderOrder(bool force);
     uint8_t GetRenderOrder() const;

@@ -74,6 +74,13 @@ void Model::EnableInstancing(bool on) {
     Refresh();
 }
 
+void Model::SetDrawnAlone(bool on) {
+    if (on == drawnAlone)
+        return;
+    drawnAlone = on;
+    Refresh();
+}
+
 void Model::SetEffectModel(bool on) {
     effectModel = on;
     renderer.SetEffectModel(on);
@@ -98,8 +105,8 @@ void Model::SetInstanceType(uint32_t type) {
 
 bool Model::IsBatchable() const {
     const WorldSwitches& switches = GetWorldSwitches();
-    if (occludingCamera || !instancingEnabled || effectModel || (stateWord & kMergedRenderMask) != kMergedRenderOn ||
-        meshDataWord == 0)
+    if (occludingCamera || !instancingEnabled || drawnAlone || effectModel ||
+        (stateWord & kMergedRenderMask) != kMergedRenderOn || meshDataWord == 0)
         return false;
     if (IsAnimated())
         return (!transparent || switches.enableMergeAlpha) && canInstance && switches.skeletalMeshInstancing;

@@ -241,8 +241,21 @@ void Model::SetAffectByCamera(bool on) {
 }
 
 void Model::SetAlpha(float value) {
-    static const uint32_t alphaHash = common::HashString("AlphaMtl");
+    if (ISpaceNode* node = GetSpaceNode()) {
+        for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+            ISpaceNode* child = node->GetChild(i);
+            ISpaceObject* object = child != nullptr ? child->GetObject() : nullptr;
+            if (object != nullptr && object->GetType() == kModelKind)
+                if (auto* attached = dynamic_cast<Model*>(object))
+                    attached->ApplyAlphaToMaterials(value);
+        }
+    }
     alpha = value;
+    ApplyAlphaToMaterials(value);
+}
+
+void Model::ApplyAlphaToMaterials(float value) {
+    static const uint32_t alphaHash = common::HashString("AlphaMtl");
     const bool opaque = value >= kOpaqueAlpha;
     render::IMaterialGroup* group = renderer.GetMaterialGroup();
     if (group == nullptr)

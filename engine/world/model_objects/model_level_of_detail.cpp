@@ -5,7 +5,10 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/space/drawn_object_services.h"
+#include "engine/world/space/i_camera.h"
 #include "engine/world/space/i_model_scene_services.h"
+#include "engine/world/space/i_object_scene.h"
 #include "engine/world/space/i_node_scene.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/lod_group.h"
@@ -198,6 +201,33 @@ void Model::SetLodModel(const char* path, int32_t level) {
     node->AddChild(static_cast<ISpaceNode*>(levelNode), false);
     model->SetVisible(false, false, false);
     lod.UpdateFarthestLodLevel();
+}
+
+float Model::ScreenSizeValue(const math3d::BoundingBox& box, const Vector3& centre, const Vector3* eye) {
+    const float value = box.halfExtents.x + box.halfExtents.y + box.halfExtents.z;
+    if (eye == nullptr)
+        return value;
+    const Vector3 apart = centre - *eye;
+    const float squared = apart.x * apart.x + apart.y * apart.y + apart.z * apart.z;
+    return squared > 1.0f ? value / squared : value;
+}
+
+void Model::UpdateScreenSizeParameter() {
+    render::IRenderer* engineRenderer = EngineRenderer();
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (engineRenderer == nullptr || !engineRenderer->IsScreenSizeParameterWanted() || group == nullptr)
+        return;
+    ISpaceNode* node = GetSpaceNode();
+    auto* scene = node != nullptr ? dynamic_cast<IObjectScene*>(node->GetScene()) : nullptr;
+    ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
+    ISpaceNode* eye = camera != nullptr ? camera->GetSpaceNode() : nullptr;
+    const Vector3 eyePosition = eye != nullptr ? eye->GetWorldPosition() : Vector3{};
+    const float value = ScreenSizeValue(GetWorldBox(), node != nullptr ? node->GetWorldPosition() : Vector3{},
+                                        eye != nullptr ? &eyePosition : nullptr);
+    for (uint32_t i = 0; i < group->GetMaterialCount(); ++i) {
+        if (render::IMaterial* material = group->GetMaterial(i))
+            material->SetScreenSizeValue(value);
+    }
 }
 
 }  // namespace zubo::world

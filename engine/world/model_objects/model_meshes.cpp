@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/game/async_data.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
@@ -160,6 +161,8 @@ bool Model::SetupNewSegment() {
     for (uint32_t i = 0; i < segment->GetSubMeshCount(); ++i) {
         SubMesh* record = segment->GetSubMesh(i);
         record->SetModelIndex(static_cast<int16_t>(subMeshes.size()));
+        if (!postProcess)
+            record->SetRenderOrderOverride(static_cast<uint8_t>(render::kPostSceneQueue));
         subMeshes.push_back(record);
     }
     renderer.AddSegment(*segment, true);

@@ -324,6 +324,14 @@ public:
     void SetProbeLighting(const render::ProbeLighting& sample);
     // Empty until a sample came.
     const std::vector<render::ProbeLighting>& GetProbeRecords() const { return probeRecords; }
+    // The dominant light of the first probe record, from the harmonics of its ambient cube (the cube is
+    // grey: the three channels are equal); false without a record.
+    bool GetProbeDominantLight(Vector3* direction, Vector3* colour, Vector3* ambient) const;
+    // While the renderer wants it, every material of the group takes the world box's half-extent sum over
+    // the squared distance from the scene's camera (not divided within a distance of 1).
+    void UpdateScreenSizeParameter();
+    // The value above for a box seen from the eye; the box's sum alone without an eye.
+    static float ScreenSizeValue(const math3d::BoundingBox& box, const Vector3& centre, const Vector3* eye);
     // The game's logic frames (the probe update rate and the skinned model's skipping count them) and
     // its drawn frames (the model's draws, in any pass, mark theirs), unless a test sets them.
     static void SetFrameCounter(uint32_t (*counter)());
@@ -335,15 +343,18 @@ public:
     // Point lights sorted by distance for the model.
     void UseNearestLight(bool on) { nearestLights = on; }
     bool IsUseNearestLight() const { return nearestLights; }
-    // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden).
+    // Whether the model takes part in post-processing; the switch reaches every sub-mesh (SetHidden) and,
+    // inherited, the models and effects attached to the node's children (models pass it further down).
     void EnablePostProcess(bool enable, bool inherit);
     void EnablePostProcess(bool on) override { EnablePostProcess(on, false); }
-    // The model's own part of the switch above, which the shader control effects drive.
-    void EnableSelfPostProcess(bool on) override { postProcess = on; }
+    // The model's own part of the switch above, which the shader control effects drive. Out of
+    // post-processing, every sub-mesh draws in the queue drawn after the post-process stages.
+    void EnableSelfPostProcess(bool on) override;
     bool IsPostProcessEnabled() const { return postProcess; }
     void SetHidden(bool on);
     bool GetHidden() const { return hidden; }
-    void SetPreDepthState(bool on) { preDepth = on; }
+    // The pre-depth pass draws the model while on.
+    void SetPreDepthState(bool on);
     bool GetPreDepthState() const { return preDepth; }
     // Kept for the shadow-map manager: drawn into the scene's static shadow map only, and the shadow
     // following the camera.
@@ -475,7 +486,8 @@ public:
     // Also every sub-mesh's draw item: a model the camera does not move is placed in camera space.
     void SetAffectByCamera(bool on) override;
     // Below 0.99 every sub-material draws blended with "AlphaMtl" the alpha; at 0.99 and above the
-    // materials take back their modes and "AlphaMtl" is 1.
+    // materials take back their modes and "AlphaMtl" is 1. The models on the node's children take the
+    // same materials' rule (not their own stored alpha).
     void SetAlpha(float alpha);
     float GetAlpha() const { return alpha; }
     // Fading in from the start alpha: start + (1 − start) × (t / 1.5)² over the seconds t since the
@@ -569,7 +581,7 @@ public:
     bool IsProbeUpdateDue() override;
     void BlendProbeLighting(const render::ProbeLighting& sample) override { SetProbeLighting(sample); }
     bool IsStatic() override { return !IsAnimated(); }
-    bool AllowsInstancing() override { return canInstance && instancingEnabled; }
+    bool AllowsInstancing() override { return canInstance && instancingEnabled && !drawnAlone; }
     int32_t GetLightmapMode() override { return lightmapKind; }
     bool HasLightmap(uint32_t) override { return lightmapTextures[0] != nullptr; }
     bool HasChanged() override { return keysChanged; }
@@ -812,6 +824,7 @@ public:
     render::IMaterialGroup* GetMaterialGroup() const override { return renderer.GetMaterialGroup(); }
     // The drawn items are made again with the group's current values.
     void RefreshMaterials() override;
+    void SetDrawnAlone(bool on) override;
     render::IMaterial* GetSubMaterial(uint32_t subMesh) const;
     render::IMaterialGroupData* GetMaterialGroupData(uint32_t segment) const;
     // The material group data of a mesh (null: the vertex data's own); on a change the material
@@ -910,6 +923,8 @@ private:
     int32_t GetSceneFlag() override;
     void SwitchLod(int32_t level) override;
     // Into the scene's level-of-detail manager while the model takes part, out of it otherwise.
+    // The alpha rule on the material group alone.
+    void ApplyAlphaToMaterials(float value);
     void RegisterLod();
     // The front ends whose baskets hold the model take it out.
     void LeaveBaskets();
@@ -1092,6 +1107,8 @@ private:
     // Set by whatever goes into a batching key; the keys are built again on the next question.
     bool keysChanged = true;
     bool instancingEnabled = true;
+    // An effect's values on the material group's controller 2 (SetDrawnAlone).
+    bool drawnAlone = false;
     bool effectModel = false;
     uint16_t diffAudioTag = 0;
     ModelSoundSettings soundSettings;

@@ -218,6 +218,7 @@ void ModelSkeletal::SetSpaceNode(ISpaceNode* node) {
     if (node != nullptr) {
         node->SetSceneFlag(node->GetSceneFlag() | kSkinnedNodeFlag);
     }
+    RefreshRootMatrix();
 }
 
 void ModelSkeletal::OnEnterScene(INodeScene* scene) {

@@ -115,6 +115,10 @@ public:
     void UpdateShadowRound();
     // The same bone count and the same skeleton data.
     bool IsSameSkeleton(ModelSkeletal& other);
+    // The bone-follow matrix: the root bone's current pose inverted, then the node's local transform (the
+    // identity without a node or a root bone). Taking the node and resetting the bones refresh it.
+    void RefreshRootMatrix();
+    const Matrix& GetBoneFollowMatrix() const { return boneFollow; }
     void UpdateBones() override;
     void ResetBones() override;
     void ResetBoneMatrices() override;
@@ -374,6 +378,7 @@ private:
     AnimModelOptions options;
     bool follower = false;
     bool updatedByStep = false;
+    Matrix boneFollow = Matrix::Identity();
     float updateInterval = 0.0f;
     // What the custom solver sees of the model, and the solver.
     std::unique_ptr<ICustomIKModel> ikView;

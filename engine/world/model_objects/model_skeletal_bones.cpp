@@ -124,6 +124,21 @@ bool ModelSkeletal::IsSameSkeleton(ModelSkeletal& other) {
     return GetBoneCount() == other.GetBoneCount() && GetMainSkeletalData() == other.GetMainSkeletalData();
 }
 
+void ModelSkeletal::RefreshRootMatrix() {
+    boneFollow = Matrix::Identity();
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr || GetAnimation() == nullptr)
+        return;
+    // Segments carry no attach bone of their own: the model's first root bone gives the pose.
+    const int16_t root = GetRootBone(0);
+    Matrix pose;
+    if (root >= 0 && GetBoneMatrixInSpace(static_cast<uint16_t>(root), pose, AnimationComponent::kSpaceLocal, -1.0f) &&
+        pose.Inverse()) {
+        boneFollow = pose * node->GetLocalMatrix();
+    }
+    node->GetWorldMatrix();
+}
+
 void ModelSkeletal::UpdateBones() {
     utils::WaitForTask(pendingTask);
     GetAnimation()->GetAnimator().RefreshMatrices();
@@ -136,6 +151,8 @@ void ModelSkeletal::ResetBones() {
     animator.ClearBoneOverrides();
     animator.ResetToBasePose(0);
     MarkNodeChanged();
+    ClearPrepared();
+    RefreshRootMatrix();
 }
 
 void ModelSkeletal::ResetBoneMatrices() {

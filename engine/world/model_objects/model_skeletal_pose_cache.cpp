@@ -30,9 +30,10 @@ ISkeletalAnimModel* ModelSkeletal::GetPlayerModel() { return poseCacheView.get()
 void ModelSkeletal::RefreshPoseCacheView() {
     PoseCacheView& view = *poseCacheView;
     view.Close();
-    // The cached skinning matrices stand for the whole pose only while one clip alone drives it.
-    if (gpuSkinning || links.empty() || !IsAnimationCacheOn() || ikSolver.Get() != nullptr ||
-        ActivePhysics() != nullptr)
+    // The cached skinning matrices stand for the whole pose only while one clip alone drives it. GPU-skinned
+    // models take part too: their renderer uploads only the bones its vertices use, so whole frames come
+    // from here.
+    if (links.empty() || !IsAnimationCacheOn() || ikSolver.Get() != nullptr || ActivePhysics() != nullptr)
         return;
     AnimationComponent& animation = *GetAnimation();
     const Animator& animator = animation.GetAnimator();

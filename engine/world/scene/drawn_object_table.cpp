@@ -4,12 +4,12 @@ namespace zubo::world {
 
 void DrawnObjectTable::Set(const ISpaceObject* object, const Entry& entry) {
     entries[object] = entry;
-    byPlace.clear();
+    Forget();
 }
 
 void DrawnObjectTable::Erase(const ISpaceObject* object) {
     if (entries.erase(object) != 0)
-        byPlace.clear();
+        Forget();
 }
 
 DrawnObjectTable::Entry DrawnObjectTable::Find(const ISpaceObject* object) const {
@@ -17,11 +17,17 @@ DrawnObjectTable::Entry DrawnObjectTable::Find(const ISpaceObject* object) const
     return found != entries.end() ? found->second : Entry{};
 }
 
-DrawnObjectTable::Entry DrawnObjectTable::Remember(size_t place, const ISpaceObject* object) {
-    if (place >= byPlace.size())
-        byPlace.resize(place + 1);
-    byPlace[place] = {object, Find(object)};
-    return byPlace[place].entry;
+DrawnObjectTable::Entry DrawnObjectTable::Remember(Walk walk, size_t place, const ISpaceObject* object) {
+    std::vector<Remembered>& remembered = byPlace[walk];
+    if (place >= remembered.size())
+        remembered.resize(place + 1);
+    remembered[place] = {object, Find(object)};
+    return remembered[place].entry;
+}
+
+void DrawnObjectTable::Forget() {
+    for (std::vector<Remembered>& remembered : byPlace)
+        remembered.clear();
 }
 
 }  // namespace zubo::world

@@ -11,9 +11,9 @@ class ISpaceObject;
 class Model;
 
 // How each visible object of a scene submits its draw items, worked out when it enters the scene. The
-// frame asks for the objects of the view's render list, which keeps much the same order from frame to
-// frame: answers are remembered by place in that list, so an unchanged list is read straight through
-// rather than hashed object by object. Any change to the table forgets them.
+// frame walks the view's lists (the visible objects for their lights, the render list to draw), which keep
+// much the same order from frame to frame: answers are remembered by place in each list, so an unchanged
+// list is read straight through rather than hashed object by object. Any change to the table forgets them.
 class DrawnObjectTable {
 public:
     struct Entry {
@@ -25,22 +25,26 @@ public:
     void Erase(const ISpaceObject* object);
     // The object's entry, or an empty one for an object that draws nothing.
     Entry Find(const ISpaceObject* object) const;
+    // The lists a frame walks, each remembered apart.
+    enum Walk : size_t { kRenderList, kVisibleList, kWalks };
     // Find for the object at `place` of the list being walked.
-    Entry FindAt(size_t place, const ISpaceObject* object) {
-        if (place < byPlace.size() && byPlace[place].object == object)
-            return byPlace[place].entry;
-        return Remember(place, object);
+    Entry FindAt(size_t place, const ISpaceObject* object, Walk walk = kRenderList) {
+        const std::vector<Remembered>& remembered = byPlace[walk];
+        if (place < remembered.size() && remembered[place].object == object)
+            return remembered[place].entry;
+        return Remember(walk, place, object);
     }
 
 private:
-    Entry Remember(size_t place, const ISpaceObject* object);
+    Entry Remember(Walk walk, size_t place, const ISpaceObject* object);
+    void Forget();
 
     struct Remembered {
         const ISpaceObject* object = nullptr;
         Entry entry;
     };
     std::unordered_map<const ISpaceObject*, Entry> entries;
-    std::vector<Remembered> byPlace;
+    std::vector<Remembered> byPlace[kWalks];
 };
 
 }  // namespace zubo::world

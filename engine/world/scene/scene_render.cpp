@@ -29,6 +29,7 @@
 #include "engine/world/space/i_scene_drawable.h"
 #include "engine/world/space/i_space_node.h"
 #include "engine/world/space/i_visible_object.h"
+#include "engine/world/space/space_node.h"
 #include "engine/world/lighting/irradiance_volumes.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/model_objects/model_object.h"
@@ -79,8 +80,11 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     // The camera-sort step, then the pre-render steps.
     SortTransparent(*renderCamera, ChooseCameraSortWay(renderCamera->IsOrthographic()));
     PrepareBillboards(*activeCamera);
-    for (ISpaceObject* object : GetVisibleObjects())
-        OrientBillboard(*object);
+    // Most frames no node of the world faces the camera: the walk would touch every visible node for nothing.
+    if (SpaceNode::CountBillboardNodes() > 0) {
+        for (ISpaceObject* object : GetVisibleObjects())
+            OrientBillboard(*object);
+    }
     const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
     roadMgr->Update(eye, renderCamera->GetFrustum());
     if (irradianceVolumes != nullptr) {
@@ -102,8 +106,9 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         // The batch view tells the batches apart by a macro of every visible model's materials.
         const bool batchView = renderer->GetDebugViewMode() == render::kDebugViewBatch;
         // Each model drawn, alone or in a basket, is lit by the lights chosen for it.
-        for (ISpaceObject* object : renderView->GetVisibleObjects()) {
-            if (Model* model = drawnObjects.Find(object).model) {
+        const auto& visible = renderView->GetVisibleObjects();
+        for (size_t place = 0; place < visible.size(); ++place) {
+            if (Model* model = drawnObjects.FindAt(place, visible[place], DrawnObjectTable::kVisibleList).model) {
                 const uint32_t key = model->GetLightKey();
                 model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
                 model->SetVolumeProbes(volume);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/i_material.h"
+#include "engine/utils/hashing.h"
 
 namespace zubo::world {
 
@@ -39,6 +40,11 @@ void SfxMaterialParams::RefreshMacros() { material.RebuildTechniques(); }
 void SfxMaterialParams::SetAlpha(float alpha) {
     const float held = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
     material.SetAlpha(static_cast<uint8_t>(std::lround(held * 255.0f)));
+    // The material's own alpha reaches its shader only in its blending modes; an effect's material is
+    // blended by the effect's draw, so its "AlphaMtl" variable takes the value whatever the mode.
+    static const uint32_t alphaId = common::HashString("AlphaMtl");
+    if (material.GetVarType(alphaId) == render::IMaterial::kVarFloat)
+        material.SetVarFloat(alphaId, held, "AlphaMtl");
 }
 
 }  // namespace zubo::world

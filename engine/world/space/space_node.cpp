@@ -88,10 +88,26 @@ SpaceNode::SpaceNode(std::string nodeName, int32_t type)
       localRadius(kDefaultHalfExtent),
       nodeType(type) {}
 
+namespace {
+// Nodes are made and dropped on the loader's worker too.
+std::atomic<int32_t> billboardNodes{0};
+}  // namespace
+
 SpaceNode::~SpaceNode() {
+    SetBillboardType(BILLBOARD_TYPE_NONE);
     StopMoveTo();
     ReleaseTracks();
 }
+
+void SpaceNode::SetBillboardType(int32_t type) {
+    const bool was = billboardType != BILLBOARD_TYPE_NONE;
+    const bool is = type != BILLBOARD_TYPE_NONE;
+    billboardType = type;
+    if (is != was)
+        billboardNodes.fetch_add(is ? 1 : -1, std::memory_order_relaxed);
+}
+
+int32_t SpaceNode::CountBillboardNodes() { return billboardNodes.load(std::memory_order_relaxed); }
 
 template <typename Notify>
 void SpaceNode::NotifyListeners(Notify notify) {

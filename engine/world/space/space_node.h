@@ -141,8 +141,10 @@ public:
     void SetBindTarget(INodeBindTarget* target, uint32_t index);
 
     IAttribute& GetAttributes() override;
-    void SetBillboardType(int32_t type) override { billboardType = type; }
+    void SetBillboardType(int32_t type) override;
     int32_t GetBillboardType() const override { return billboardType; }
+    // Nodes alive with a billboard type: none lets a frame skip turning its visible nodes to the camera.
+    static int32_t CountBillboardNodes();
     void EnableSpatialEntry(bool on) override;
     SpatialEntry* GetSpatialEntry() const { return spatialEntry; }
     // The scene's culling-sphere set moves entries when it fills a hole.

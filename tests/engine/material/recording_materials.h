@@ -184,6 +184,7 @@ public:
         Note("SetAlpha " + std::to_string(value));
         alpha = value;
     }
+    void SetScreenSizeValue(float value) override { Note("SetScreenSizeValue " + std::to_string(value)); }
     uint8_t GetTransparentMode() override { return mode; }
     void SetTransparentMode(uint8_t value) override {
         Note("SetTransparentMode " + std::to_string(value));
@@ -350,6 +351,7 @@ public:
         }
     }
 
+    bool IsScreenSizeParameterWanted() override { return screenSizeWanted; }
     RecordingMaterial& NewMaterial(const std::string& name) {
         std::lock_guard<std::mutex> guard(mutex);
         return materials.emplace_back(journal, name);
@@ -381,6 +383,7 @@ public:
     void SetQualityLevel(int32_t level) override { qualityLevel = level; }
     int32_t GetQualityLevel() override { return qualityLevel; }
     int32_t qualityLevel = 2;
+    bool screenSizeWanted = false;
 
     bool Init(void*, const RenderMode&) override { return true; }
     int32_t SetRenderMode(const RenderMode&) override { return 0; }

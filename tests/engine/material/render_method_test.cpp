@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device/device_params.h"
@@ -14,6 +16,7 @@
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/param_types.h"
+#include "engine/material/technique_render_method.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/render_context.h"
@@ -268,6 +271,75 @@ TEST_F(RenderMethodTest, QueuesSkipThePipelineAndSamplersOfARepeatedTechniqueAnd
     alternating[0x30] = {Entry(first, {0}), Entry(second, {1}), Entry(third, {0}), Entry(first, {0})};
     method.DrawQueues(alternating, 0, 0xFF);
     EXPECT_EQ(Count("ApplyPipeline"), 4U) << "a new pass or technique applies the pipeline again";
+}
+
+// Snapshots, at each draw, the transform, camera and view values of the technique drawing.
+class SnapshotGeometryRenderer final : public IGeometryRenderer {
+public:
+    bool Draw(const RenderGeometry&, uint32_t) override {
+        static constexpr std::pair<const char*, size_t> kValues[] = {
+            {"World", 16},         {"WorldView", 16},        {"WorldViewProjection", 16},
+            {"InverseWorld", 16},  {"InverseWorldView", 16}, {"View", 16},
+            {"Projection", 16},    {"ViewProjection", 16},   {"InverseView", 16},
+            {"CameraPosition", 4}, {"CameraInfo", 4},        {"ZBufferParams", 4},
+            {"SunPosition", 4},    {"ScreenSize", 4},        {"FrameTime", 1},
+            {"LightNum", 1}};
+        std::vector<std::vector<float>> values;
+        for (const auto& [name, count] : kValues)
+            values.push_back(ParamValues<float>(*drawing, name, count));
+        snapshots.push_back(std::move(values));
+        return true;
+    }
+    const EffectTechnique* drawing = nullptr;
+    std::vector<std::vector<std::vector<float>>> snapshots;
+};
+
+// Techniques taking turns over two cameras and moving items, one of them over the same effect file as
+// another: every draw of the walk sees the values a walk of that entry alone writes.
+TEST_F(RenderMethodTest, TechniquesTakingTurnsDrawWithTheValuesOfTheirEntryAlone) {
+    std::unique_ptr<EffectTechnique> again = material_test::LoadSemanticTechnique(host, "fx/semantics.zfx", "Main");
+    ASSERT_NE(again, nullptr);
+    ParamMaterial againMaterial;
+    againMaterial.technique = again.get();
+    CameraBase near(DepthRange::ZeroToOne);
+    near.SetPerspective(60.0f, 1.3f, 1.0f, 100.0f);
+    CameraBase far(DepthRange::ZeroToOne);
+    far.SetOrthographic(20.0f, 20.0f, 1.0f, 11.0f);
+    far.SetWorldMatrix(Matrix::MakeTranslation(3.0f, 4.0f, -5.0f));
+    drawHost.camera = &near;
+    const struct {
+        ParamMaterial* material;
+        CameraBase* camera;
+        float x;
+        float cameraW;
+    } entries[] = {
+        {&material, &near, 1.0f, 0.0f},     {&againMaterial, &near, 2.0f, 0.0f}, {&material, &near, 1.0f, 0.5f},
+        {&otherMaterial, &far, 3.0f, 0.0f}, {&material, &far, 4.0f, 0.0f},       {&againMaterial, &far, 2.0f, 0.0f},
+        {&material, &near, 4.0f, 0.0f},     {&againMaterial, &near, 5.0f, 1.0f}, {&material, &near, 1.0f, 1.0f},
+    };
+    std::vector<SnapshotGeometryRenderer> renderers(std::size(entries));
+    QueueMap walk;
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        RenderContext& item = Item(*entries[i].material);
+        item.GetDrawInputs().geometryRenderer = &renderers[i];
+        item.GetDrawInputs().camera = entries[i].camera;
+        item.GetDrawInputs().cameraW = entries[i].cameraW;
+        renderers[i].drawing = AsEffectTechnique(entries[i].material->GetTechnique());
+        const Matrix world = Matrix::MakeTranslation(entries[i].x, 1.0f, 2.0f);
+        item.SetWorldMatrix(world.Data());
+        walk[0x30].push_back(Entry(item, {0}));
+    }
+    method.DrawQueues(walk, 0, 0xFF);
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        ASSERT_EQ(renderers[i].snapshots.size(), 1U) << "entry " << i;
+        QueueMap alone;
+        alone[0x30].push_back(walk[0x30][i]);
+        method.DrawQueues(alone, 0, 0xFF);
+        ASSERT_EQ(renderers[i].snapshots.size(), 2U);
+        EXPECT_EQ(renderers[i].snapshots[0], renderers[i].snapshots[1]) << "entry " << i;
+    }
+    // The items hold this test's material and renderers.
+    items.clear();
 }
 
 TEST_F(RenderMethodTest, PendingInstanceValuesAreDrawnInEveryPass) {

@@ -1,6 +1,10 @@
 // The probe lighting's nine spherical-harmonic values against scipy's sph_harm (python3-scipy, at
-// build time: tests/fixtures/math3d/make_sh9_expectations.py), and the plane of a triangle.
+// build time: tests/fixtures/math3d/make_sh9_expectations.py), an ambient cube's coefficients against
+// numpy's integration over the sphere and the dominant light of three channels' coefficients against
+// numpy's (make_probe_light_expectations.py), and the plane of a triangle.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/math3d/plane.h"
 #include "engine/math3d/spherical_harmonics.h"
@@ -15,6 +19,19 @@ struct Sh9Case {
 
 #include "sh9_expectations.inc"
 
+struct CubeCase {
+    float cube[6];
+    float coefficients[9];
+};
+struct DominantCase {
+    float coefficients[3][9];
+    float direction[3];
+    float colour[3];
+    float ambient[3];
+};
+
+#include "probe_light_expectations.inc"
+
 TEST(EvaluateSH9, EqualsScipysRealBasisTimesTheFactor) {
     for (const Sh9Case& c : kSh9Cases) {
         float out[9];
@@ -22,6 +39,36 @@ TEST(EvaluateSH9, EqualsScipysRealBasisTimesTheFactor) {
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(out[i], c.values[i], 2e-5f) << i << " of " << c.direction[0] << "," << c.direction[1];
     }
+}
+
+TEST(ProjectAmbientCubeSH9, EqualsNumpysIntegrationOverTheSphere) {
+    for (const CubeCase& c : kCubeCases) {
+        float out[9];
+        ProjectAmbientCubeSH9(c.cube, out);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(out[i], c.coefficients[i], 2e-4f * (1.0f + std::abs(c.coefficients[i])))
+                << i << " of the cube starting " << c.cube[0];
+    }
+}
+
+TEST(DominantLightFromSH9, EqualsNumpysDirectionColourAndAmbient) {
+    for (const DominantCase& c : kDominantCases) {
+        _Vector3<float> direction, colour, ambient;
+        DominantLightFromSH9(c.coefficients, direction, colour, ambient);
+        const float got[3][3] = {
+            {direction.x, direction.y, direction.z}, {colour.x, colour.y, colour.z}, {ambient.x, ambient.y, ambient.z}};
+        const float* wanted[3] = {c.direction, c.colour, c.ambient};
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got[row][i], wanted[row][i], 1e-4f * (1.0f + std::abs(wanted[row][i])))
+                    << "row " << row << " channel " << i << " of the case starting " << c.coefficients[0][0];
+    }
+    // Linear terms that cancel leave no direction: straight up, and finite colours.
+    const float flat[3][9] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    _Vector3<float> direction, colour, ambient;
+    DominantLightFromSH9(flat, direction, colour, ambient);
+    EXPECT_FLOAT_EQ(direction.y, 1.0f);
+    EXPECT_TRUE(std::isfinite(colour.x) && std::isfinite(ambient.x));
 }
 
 TEST(PlaneFromPoints, TheLargestEdgePairAndItsLimit) {

@@ -5,9 +5,13 @@
 // glowing models' triangles into it in their glow colour times their strength). The window ImageMagick's
 // import grabs shows the hero in its own colour, tinted and glowing while the power-up plays and in its own
 // colour again after it, then the picture inverted while the post-process plays and as it was after it.
-// The members the program reports are those lxml reads from the effect files.
+// The members the program reports are those lxml reads from the effect files. The copy's scene file also
+// places a model effect whose colour fades in over half a second: past its fade, its flat-tinted crate shows
+// the colour numpy computes from its keys.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -80,6 +84,8 @@ def start(scene):
         step = state['step']
         if step == 'own' and state['frames'] == 60:
             hero_at('own')
+            x, y = scene.active_camera.world_to_screen(math3d.vector(-9.0, 0.5, 7.0))
+            print 'sample: model effect at %d %d' % (x, y)
             later('wait tint')
         elif step == 'wait tint' and C_file.find_res_file('fx/tint.now', ''):
             state['fx'] = play('fx/power.sfx')
@@ -121,6 +127,20 @@ constexpr char kPowerUpEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <Dummy Name="anchor" FxLifeSpan="60"/>
 </Effect>
 )";
+
+// A crate drawn in the flat colour times its effect's colour (the world pixel tests' tint material), faded in
+// from black over half a second; the colour numpy takes as "time a r g b".
+constexpr char kFadeEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<Effect FxLifeSpan="100000">
+  <Model Name="fade" ModelName="props/tinted.gim" FxLifeSpan="100000" RenderType="0" TransparentMode="0"
+         SmoothStartTime="0.5">
+    <ScaleFrame><Key Time="0" Value="1"/></ScaleFrame><AlphaFrame><Key Time="0" Value="1"/></AlphaFrame>
+    <ColorFrame><Key Time="0" Value="255,64,255,128"/></ColorFrame>
+    <SmoothStartFrame><Key Time="0" Value="255,0,0,0"/><Key Time="1" Value="255,255,255,255"/></SmoothStartFrame>
+  </Model>
+</Effect>
+)";
+constexpr char kFadeColourKeys[] = "0 255 64 255 128";
 
 constexpr char kFlipEffect[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <Effect FxLifeSpan="60">
@@ -215,9 +235,30 @@ TEST(ControlEffectsProgramTest, TheHeroIsTintedWhileItsPowerUpPlaysAndAPostProce
     const std::filesystem::path res = folder / "res";
     std::ofstream(res / "fx" / "power.sfx") << kPowerUpEffect;
     std::ofstream(res / "fx" / "flip.sfx") << kFlipEffect;
+    std::ofstream(res / "fx" / "fade.sfx") << kFadeEffect;
+    for (const char* kind : {".gim", ".mesh"})
+        std::filesystem::copy_file(res / "props" / (std::string("crate") + kind),
+                                   res / "props" / (std::string("tinted") + kind));
+    std::ofstream(res / "props" / "tinted.mtg")
+        << "<MaterialGroup Version='0,0,1,3' Name='tinted' MaterialCount='1'><Material_0 Type='0' "
+           "Id='00000000-00000000-00000000-00000000'><Material Version='0,0,1,3' Name='tinted'><Technique "
+           "Type='Effect' TechName='common/shader/tint.zfx::Main'/><ParamTable/></Material></Material_0>"
+           "</MaterialGroup>\n";
+    const std::filesystem::path sceneFile = res / "scene" / "fountain.scn";
+    std::string scene = zubo::testing::ReadTextFile(sceneFile.string());
+    for (const auto& [after, added] :
+         {std::pair{std::string("<File Path=\"fx/fountain.sfx\"/>"), std::string("<File Path=\"fx/fade.sfx\"/>")},
+          std::pair{std::string("Position=\"4,0,6\"/>"),
+                    std::string("<Fx FilePathIndex=\"1\" Flag=\"32\" Name=\"fade\" Position=\"-9,0,7\"/>")}}) {
+        const size_t at = scene.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        scene.insert(at + after.size(), added);
+    }
+    std::ofstream(sceneFile) << scene;
     const std::string fixtures = std::string(ZUBO_INVERT_FIXTURES) + "/";
     std::ofstream(res / "common" / "shader" / "invert.zfx") << ControlFixtureText(fixtures + "invert.zfx");
-    for (const char* name : {"invert.vs", "invert.ps"}) {
+    std::ofstream(res / "common" / "shader" / "tint.zfx") << ControlFixtureText(fixtures + "tint.zfx");
+    for (const char* name : {"invert.vs", "invert.ps", "flat.vs", "tint.ps"}) {
         std::string gl = name;
         gl.insert(gl.size() - 3, "_gl");
         std::ofstream(res / "common" / "shader" / name) << ControlFixtureText(fixtures + name);
@@ -288,6 +329,26 @@ TEST(ControlEffectsProgramTest, TheHeroIsTintedWhileItsPowerUpPlaysAndAPostProce
     const size_t pixels = size_t{3} * kSampleWindowWidth * kSampleWindowHeight;
     for (const std::string* grab : {&own, &tinted, &after, &inverted, &restored})
         ASSERT_EQ(grab->size(), pixels);
+    // Long past its fade-in: the scene's model effect in numpy's colour over the square about its middle.
+    const std::vector<float> effectAt = LoggedNumbers(log, "sample: model effect at ");
+    ASSERT_EQ(effectAt.size(), 2u) << log;
+    std::istringstream rgb(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_INVERT_FIXTURES +
+                                                        "/../control_colour_reference.py 0 " + kFadeColourKeys));
+    float expected[3] = {-1, -1, -1};
+    rgb >> expected[0] >> expected[1] >> expected[2];
+    int matching = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const std::vector<int> seen =
+                SamplePixelAt(after, static_cast<int>(effectAt[0]) + dx, static_cast<int>(effectAt[1]) + dy);
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(seen[c] - expected[c]) <= 2.0f;
+            matching += near ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(matching, 49) << "numpy's " << expected[0] << " " << expected[1] << " " << expected[2] << ", seen "
+                            << SamplePixelAt(after, static_cast<int>(effectAt[0]), static_cast<int>(effectAt[1]))[0];
     for (const char* step : {"own", "tinted", "after"}) {
         const std::vector<int> at = LoggedHeroAt(log, step);
         ASSERT_EQ(at.size(), 2u) << step;

@@ -2,13 +2,15 @@
 // the battle, the spark fountain and the HUD with its video panel and its table of events show where numpy
 // projects them from the starting camera; the HUD's button plays the chime, a click on the ground sends the hero
 // there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
-// finds the fallen figure, the crates rest as rigid bodies and the hero sent through one pushes it, the table
+// finds the fallen figure, a click on a crate flashes it brighter, the space key has the hero's animation tree
+// play its one-shot wave, the crates rest as rigid bodies and the hero sent through one pushes it, the table
 // lists each kind of event, and closing the window ends the game with code 0, no error line in the log and no
 // sanitizer report.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -58,6 +60,22 @@ zubo::testing::CommandResult GrabAndCheck(unsigned long window, const std::strin
     return regions;
 }
 
+// The mean brightness numpy finds in the middle of the crate standing at the place the line with the prefix logs
+// as "(x, z)", in one grab of the window; -1 without the line.
+float CrateBrightness(unsigned long window, const std::string& shot, const std::string& rgb, const std::string& log,
+                      const std::string& prefix) {
+    const size_t at = log.find(prefix);
+    float x = 0.0f, z = 0.0f;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + prefix.size(), "(%f, %f)", &x, &z) != 2)
+        return -1.0f;
+    zubo::testing::ProgramOutput({"import", "-window", std::to_string(window), shot});
+    zubo::testing::ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string mean = zubo::testing::CommandOutput(
+        std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + rgb + " --crate " +
+        std::to_string(x) + " " + std::to_string(z));
+    return std::strtof(mean.c_str(), nullptr);
+}
+
 TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndTheGround) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-sample-game");
@@ -96,10 +114,24 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     } else {
         ADD_FAILURE() << ReadTextFile(logFile);
     }
+    // A click on the crate at (-10, 20), behind the wall, flashes its material white for two seconds: brighter than
+    // after the flash, where numpy projects the crate.
+    Click(window, 252, 218);
+    const std::string flashes = "sample: the crate at ";
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "flashes")) << ReadTextFile(logFile);
+    const float flashing = CrateBrightness(window, shot, rgb, ReadTextFile(logFile), flashes);
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "stops flashing")) << ReadTextFile(logFile);
+    const float after = CrateBrightness(window, shot, rgb, ReadTextFile(logFile), flashes);
+    EXPECT_GT(after, 30.0f) << "the crate in its own colour";
+    EXPECT_GT(flashing, after * 1.3f) << ReadTextFile(logFile);
     // Back where the click sent him, the hero is sent on through the outlined crate, which he pushes.
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] { return zubo::testing::CountLines(ReadTextFile(logFile), "sample: unit 1 arrived at") >= 2; },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }))
+        << ReadTextFile(logFile);
+    // Standing there, he waves once through his animation tree, whose one-shot state tells its end.
+    zubo::testing::ProgramOutput({"xdotool", "key", "--window", std::to_string(window), "space"});
+    EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the hero waved through the animation tree"))
         << ReadTextFile(logFile);
     Click(window, 107, 350);
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "sample: the events table lists its first push"))
@@ -113,10 +145,13 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
                                        "sample: the gate answered the ping"});
     zubo::testing::ExpectInOrder(
         log, {"sample: a crate outlined", "sample: stage of 6 models, the fountain placed",
+              "sample: the hero's clips blend through the animation tree character/walker_tree.xml",
               "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
               "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
-              "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: exit after"});
+              "sample: a ragdoll falls from", "sample: the ragdoll rests", "sample: the crate at (-10.0, 20.0) flashes",
+              "sample: the crate at (-10.0, 20.0) stops flashing", "sample: the hero waves",
+              "sample: the hero waved through the animation tree", "sample: exit after"});
     EXPECT_NE(log.find("sample: 4 crates rest on the ground as bodies of 20 kg"), std::string::npos) << log;
     // The table fills as the events come: each kind is logged once, the first row once.
     zubo::testing::ExpectInOrder(

@@ -1,12 +1,16 @@
 #include "platform/win32/win32_shell.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_constants.h"
 #include "tests/support/x_display.h"
@@ -23,6 +27,24 @@ TEST(ShellTest, ArgumentsReachTheProgramAsTheyAre) {
     EXPECT_FALSE(RunProcessForOutput({"/no/such/program"}, &output, &code) && code == 0);
     EXPECT_TRUE(IsProgramOnPath("printf"));
     EXPECT_FALSE(IsProgramOnPath("no-such-program-here"));
+}
+
+TEST(ShellTest, ChildrenInheritOnlyTheStandardStreams) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int file = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(socket, 0);
+    ASSERT_GE(file, 0);
+    std::string output;
+    int code = -1;
+    ASSERT_TRUE(RunProcessForOutput({"sh", "-c", "ls /proc/$$/fd; true"}, &output, &code));
+    ::close(socket);
+    ::close(file);
+    EXPECT_EQ(code, 0);
+    std::istringstream listing(output);
+    std::vector<int> open;
+    for (int fd = 0; listing >> fd;)
+        open.push_back(fd);
+    EXPECT_EQ(open, (std::vector<int>{0, 1, 2})) << output;
 }
 
 TEST(ShellTest, OpenHandsTheAddressToTheOpener) {

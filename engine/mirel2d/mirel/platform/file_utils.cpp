@@ -105,7 +105,10 @@ bool FileUtils::init() {
     return true;
 }
 
-void FileUtils::purgeCachedEntries() { fullPathCache.clear(); }
+void FileUtils::purgeCachedEntries() {
+    fullPathCache.clear();
+    misses.records.clear();
+}
 
 bool FileUtils::getFontPathByName(const std::string& name, std::string& path) {
     if (name.find('.') == std::string::npos) {
@@ -234,6 +237,39 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (isAbsolutePath(filename)) {
         return filename;
     }
+    MissCache& known = currentMisses();
+    if (auto missed = known.records.find(filename); missed != known.records.end()) {
+        if (missed->second->stillMissing()) {
+            if (popupNotify) {
+                logWithLevel(0, "mirel2d: fullPathForFilename: No file found at %s. Possible missing file.",
+                             filename.c_str());
+            }
+            return {};
+        }
+        known.records.erase(missed);
+    }
+    beginMissRecord();
+    std::string found = searchByName(filename);
+    std::unique_ptr<MissRecord> record = endMissRecord();
+    if (found.empty() && record) {
+        known.records[filename] = std::move(record);
+    }
+    return found;
+}
+
+FileUtils::MissCache& FileUtils::currentMisses() {
+    if (misses.searchPaths != searchPaths || misses.resolutions != searchResolutionsOrder ||
+        misses.root != defaultResRootPath || misses.nodeRelativePath != nodeRelativePath) {
+        misses.records.clear();
+        misses.searchPaths = searchPaths;
+        misses.resolutions = searchResolutionsOrder;
+        misses.root = defaultResRootPath;
+        misses.nodeRelativePath = nodeRelativePath;
+    }
+    return misses;
+}
+
+std::string FileUtils::searchByName(const std::string& filename) {
     if (!defaultResRootPath.empty() &&
         std::find(searchPaths.begin(), searchPaths.end(), defaultResRootPath) == searchPaths.end()) {
         const std::string rooted = defaultResRootPath + filename;
@@ -301,6 +337,7 @@ void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename
 
 void FileUtils::setFilenameLookupDictionary(const ValueMap& dictionary) {
     fullPathCache.clear();
+    misses.records.clear();
     filenameLookupDict = dictionary;
 }
 

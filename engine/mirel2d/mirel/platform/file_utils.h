@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,14 @@ public:
     static void setTextureCacheQuery(TextureCacheQuery query);
 
     virtual ~FileUtils();
+
+    // What a lookup that found nothing asked of the disk, kept by a host that can tell cheaply
+    // whether asking again would still find nothing.
+    class MissRecord {
+    public:
+        virtual ~MissRecord() = default;
+        virtual bool stillMissing() const = 0;
+    };
 
     virtual void purgeCachedEntries();
     virtual bool getFontPathByName(const std::string& name, std::string& path);
@@ -106,6 +115,10 @@ protected:
     // error: the host's error number of the failed read, 0 when the file was empty.
     virtual void logReadFailure(const std::string& filename, int error) const;
 
+    // Bracket one search by name on the calling thread; a null record keeps no miss.
+    virtual void beginMissRecord() {}
+    virtual std::unique_ptr<MissRecord> endMissRecord() { return nullptr; }
+
     ValueMap filenameLookupDict;
     std::vector<std::string> searchResolutionsOrder;
     std::vector<std::string> searchPaths;
@@ -115,6 +128,20 @@ protected:
     std::string nodeRelativePath;
 
 private:
+    // The search by name behind fullPathForFilename, past its cache of hits.
+    std::string searchByName(const std::string& filename);
+    // The misses kept, forgotten whenever the settings a search depends on are no longer those
+    // they were found under.
+    struct MissCache {
+        std::vector<std::string> searchPaths;
+        std::vector<std::string> resolutions;
+        std::string root;
+        std::string nodeRelativePath;
+        std::unordered_map<std::string, std::unique_ptr<MissRecord>> records;
+    };
+    MissCache& currentMisses();
+    MissCache misses;
+
     // The search of every search path and resolution; caches a hit under the requested name.
     std::string searchEverywhere(const std::string& requested, const std::string& name);
     Data readWhole(const std::string& filename, bool text);

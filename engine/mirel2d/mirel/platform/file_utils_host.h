@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,8 +15,12 @@ namespace mirel2d {
 
 // File utilities over the host's own disk, used until the engine installs its resource-file back
 // end. Resource names are lowered before the search, so files are matched ignoring case.
+class FolderWatch;
+
 class FileUtilsWin32 : public FileUtils {
 public:
+    FileUtilsWin32();
+    ~FileUtilsWin32() override;
     // The per-user folder named after the program, created on demand; the program's folder when
     // it cannot be had. A path set with setWritablePath wins.
     std::string getWritablePath() const override;
@@ -34,6 +39,9 @@ protected:
     std::string findPathInSearchPath(const std::string& filename, const std::string& resolution,
                                      const std::string& searchPath) override;
     std::string joinExistingPath(const std::string& directory, const std::string& filename) override;
+    // A miss is kept while every folder it asked about stands as it stood.
+    void beginMissRecord() override;
+    std::unique_ptr<MissRecord> endMissRecord() override;
 
 private:
     // A folder's entries by their lowered names, with what tells whether the folder changed since.
@@ -52,6 +60,8 @@ private:
 
     std::map<std::string, std::string> fontPaths;
     std::unordered_map<std::string, FolderListing> folderListings;
+    std::unique_ptr<MissRecord> pendingMisses;
+    std::shared_ptr<FolderWatch> folderWatch;
 };
 
 // The path with every backslash turned into "/".

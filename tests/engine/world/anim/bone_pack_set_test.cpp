@@ -62,6 +62,8 @@ TEST(BonePackSet, SubMeshesShareAPackWhileItStaysWithinNinetyBones) {
     const Case cases[] = {
         {"union of 90", {Range(0, 49), Range(40, 89)}, {90, 90}, 1},
         {"union of 91", {Range(0, 49), Range(40, 90)}, {50, 51}, 2},
+        {"80 each sharing 70", {Range(0, 79), Range(10, 89)}, {90, 90}, 1},
+        {"80 each sharing 69", {Range(0, 79), Range(11, 90)}, {80, 80}, 2},
         {"91 bones of their own", {Range(0, 9), Range(0, 90)}, {10, 91}, 2},
         {"ties to the first, else the pack lacking fewest",
          {Range(0, 59), Range(100, 149), Join(Range(0, 9), Range(140, 149)), Join(Range(100, 104), Range(150, 154))},

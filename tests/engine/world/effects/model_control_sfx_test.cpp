@@ -169,6 +169,7 @@ public:
     }
     void EnableSelfPostProcess(bool on) override { selfPostProcess.push_back(on); }
     void RefreshMaterials() override { ++refreshes; }
+    void SetDrawnAlone(bool on) override { drawnAlone = on; }
 
     RecordingController& Effects() { return group.controllers[ModelControlSfx::kEffectController]; }
     bool IsShown(uint32_t kind) const { return shown.count(kind) != 0 && shown.at(kind); }
@@ -179,6 +180,7 @@ public:
     std::vector<bool> selfPostProcess;
     int refreshes = 0;
     bool hidden = false;
+    bool drawnAlone = false;
 };
 
 // A model on its node under the stage's root with a weapon model attached below it; the effect's group
@@ -265,6 +267,8 @@ TEST_F(ModelControlTest, AMaterialControlColoursTheModelOverItsLifeAndRestoresIt
         EXPECT_EQ(model->passes[MtlCtrlSfx::kGlowPass].ints["UseSrcColorI"], 0);
         EXPECT_TRUE(model->IsShown(MtlCtrlSfx::kHaloPass));
         EXPECT_EQ(model->passes[MtlCtrlSfx::kHaloPass].vectors["HaloCol"], (std::vector<float>{0, 0, 1, 1}));
+        // A shared instanced draw would take another copy's values.
+        EXPECT_TRUE(model->drawnAlone && weapon->drawnAlone);
     }
     EXPECT_EQ(model->group.controllers[0].resets + model->group.controllers[1].resets, 0) << "only controller 2";
     EXPECT_EQ(weapon->Effects().vectors["Alpha"], controller.vectors["Alpha"]) << "AffectChildSfx by default";
@@ -274,6 +278,7 @@ TEST_F(ModelControlTest, AMaterialControlColoursTheModelOverItsLifeAndRestoresIt
     EXPECT_EQ(controller.resets, 1);
     EXPECT_FALSE(controller.Touched());
     EXPECT_EQ(weapon->Effects().resets, 1);
+    EXPECT_FALSE(model->drawnAlone || weapon->drawnAlone) << "back in shared draws";
     EXPECT_FALSE(model->IsShown(MtlCtrlSfx::kGlowPass));
     EXPECT_FALSE(model->IsShown(MtlCtrlSfx::kHaloPass));
     StepAt(4.6f);
@@ -399,6 +404,7 @@ TEST_F(ModelControlTest, AShaderControlDrivesTheMaterialsAndThePassEveryFrame) {
         EXPECT_FLOAT_EQ(controller.floats["Tint"], time / 4.0f);
         EXPECT_FLOAT_EQ(model->passes[5].floats["Width"], time);
         EXPECT_EQ(controller.transparentMode, 2);
+        EXPECT_TRUE(model->drawnAlone);
     }
     EXPECT_TRUE(model->IsShown(5));
     EXPECT_EQ(model->refreshes, 1) << "bound once";
@@ -408,6 +414,7 @@ TEST_F(ModelControlTest, AShaderControlDrivesTheMaterialsAndThePassEveryFrame) {
     StepAt(4.5f);
     EXPECT_EQ(controller.resets, 1);
     EXPECT_FALSE(model->IsShown(5));
+    EXPECT_FALSE(model->drawnAlone);
 }
 
 TEST_F(ModelControlTest, ShaderControlEdgeCases) {

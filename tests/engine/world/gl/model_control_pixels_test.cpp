@@ -12,6 +12,9 @@
 
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/effects/fx_group.h"
+#include "engine/world/effects/model_fx.h"
+#include "engine/world/effects/sfx_factory.h"
+#include "engine/world/sfx/sfx_data_mgr.h"
 #include "engine/world/effects/sfx_kind_registry.h"
 #include "engine/world/sfx/sfx_base_data.h"
 #include "tests/engine/world/gl/model_scene_fixture.h"
@@ -139,6 +142,71 @@ TEST_F(ModelControlPixelsTest, AShaderControlsUniformColourReachesThePixels) {
         "</Uniforms></ShaderComponent></ShaderCtrl>";
     SfxBase& effect = PlayOnTheModel(member);
     ExpectTheTriangleIn(FrameAt(effect, 2.0f), *model, Expected(0.5f, "0 255 0 200 0 1 255 200 200 200"));
+}
+
+// A model effect of 8 s on the same material: its colour curve tints the model at two times; during its
+// 2 s fade-in the fade-in curve multiplies the colour and gives the alpha, and after a stop the fade-out
+// curve does, measured from the stop (model_colour_reference.py).
+TEST_F(ModelControlPixelsTest, AModelEffectsColourAndFadesReachThePixels) {
+    scene->RemoveObject(model);
+    model = nullptr;
+    const Keys colour = ColourKeys("ColorFrame", {{0, 255, 200, 0, 0}, {1, 255, 0, 200, 200}});
+    const Keys fadeIn = ColourKeys("SmoothStartFrame", {{0, 55, 55, 255, 255}, {1, 255, 255, 255, 255}});
+    const Keys fadeOut = ColourKeys("SmoothStopFrame", {{0, 255, 255, 255, 255}, {1, 55, 255, 55, 255}});
+    const std::string text =
+        "<Effect FxLifeSpan=\"8\"><Model Name=\"m\" ModelName=\"half_tri.gim\" FxLifeSpan=\"8\" "
+        "RenderType=\"0\" TransparentMode=\"2\" SmoothStartTime=\"2\" SmoothStopTime=\"2\">"
+        "<ScaleFrame><Key Time=\"0\" Value=\"1\"/></ScaleFrame><AlphaFrame><Key Time=\"0\" "
+        "Value=\"1\"/></AlphaFrame>" +
+        colour.element + fadeIn.element + fadeOut.element + "</Model></Effect>";
+    res->Write("fx/fade.sfx", text, 0);
+    group = dynamic_cast<FxGroup*>(SfxFactory::Instance().CreateSfx("fx/fade.sfx", false, 0));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(scene->AddObject(group));
+    group->GetSpaceNode()->SetPosition({-3.0f, 0.0f, 0.0f});
+    group->SetActive(true);
+    // The scene's frames would move the group's clock on; the test sets it.
+    group->SetFrameRate(0.0f);
+    auto* effect = dynamic_cast<ModelFx*>(group->GetSubFx(0));
+    ASSERT_NE(effect, nullptr);
+    Model* drawn = effect->GetSubModel();
+    ASSERT_NE(drawn, nullptr);
+    // The effect's own step, as the scene's effect manager runs it; its fade-in starts at its first step, at 1 s.
+    // The first frame after its material turns to blending rebuilds the technique and draws from the next.
+    const auto frameAt = [&](float time) {
+        group->SetCurTimeDirectly(time);
+        effect->UpdateFrame();
+        WorldFrame();
+        return WorldFrame();
+    };
+    const auto expected = [&](float life, float fade, const Keys& fadeKeys) {
+        std::istringstream rgb(zubo::testing::CommandOutput(
+            std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/model_colour_reference.py " +
+            std::to_string(life) + " " + std::to_string(fade) + " 2 " + colour.numbers + fadeKeys.numbers));
+        std::array<float, 3> out{};
+        for (float& channel : out) {
+            EXPECT_TRUE(rgb >> channel);
+            channel = std::round(channel);
+        }
+        return out;
+    };
+    const struct {
+        float time;
+        float fade;
+        const Keys* fadeKeys;
+    } running[] = {{1.0f, 0.0f, &fadeIn}, {2.0f, 0.5f, &fadeIn}, {4.0f, -1.0f, &fadeIn}, {6.0f, -1.0f, &fadeIn}};
+    for (const auto& at : running) {
+        SCOPED_TRACE(at.time);
+        ExpectTheTriangleIn(frameAt(at.time), *drawn, expected(at.time / 8.0f, at.fade, *at.fadeKeys));
+    }
+    // Stopped at 6 s, inside the life's own fade-out time: the stop's fade-out counts from the stop.
+    group->SetState(2);
+    ASSERT_EQ(effect->GetState(), 2);
+    SCOPED_TRACE("stopped");
+    ExpectTheTriangleIn(frameAt(6.5f), *drawn, expected(6.5f / 8.0f, 0.25f, fadeOut));
+    ASSERT_TRUE(scene->RemoveObject(group));
+    SfxFactory::Instance().DestroyAll();
+    SfxDataMgr::Instance().DeleteAll();
 }
 
 }  // namespace

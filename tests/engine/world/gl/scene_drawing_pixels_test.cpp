@@ -1,6 +1,7 @@
 // The scene's drawing order on llvmpipe: transparent panes blended back to front from either side and a
 // billboard card facing the camera, a card the camera backs into left out with auto-occlusion, against
-// numpy's composition (panes_reference.py), and the batch view's macro on the visible models' materials.
+// numpy's composition (panes_reference.py), a model out of post-processing escaping a stage's tint, and the
+// batch view's macro on the visible models' materials.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/i_material.h"
@@ -218,6 +220,58 @@ TEST_F(SceneDrawingPixelsTest, ACardTheCameraBacksIntoIsNotDrawnWithAutoOcclusio
     }
     for (Model* model : {card, beside})
         ASSERT_TRUE(scene->RemoveObject(model));
+}
+
+// Out of post-processing a model draws after the pipeline's stages: under a stage that halves green and
+// quarters blue, the triangle taking part is numpy's raster of the tinted flat colour, out of it its own
+// colour; with the stage off both show the flat colour.
+TEST_F(SceneDrawingPixelsTest, AModelOutOfPostProcessingEscapesTheTint) {
+    LookAtTheModels();
+    ServeFixtureFiles(*res, "fx", {"invert.vs"});
+    res->Write("fx/tint_stage.zfx",
+               "technique TShader { pass P0 { EnableZTest = false; CullMode = CullNone;\n"
+               "VertexShader = \"invert.vs\" vs_3_0 VSMain; PixelShader = \"tint_stage.ps\" ps_3_0 PSMain; } }\n",
+               0);
+    res->Write(
+        "fx/tint_stage_gl.ps",
+        "precision mediump float;\nuniform sampler2D Tex0;\nvarying vec2 vertexTexcoord;\n"
+        "void PSMain() { gl_FragColor = vec4(texture2D(Tex0, vertexTexcoord).rgb * vec3(1.0, 0.5, 0.25), 1.0); }\n",
+        0);
+    std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/common/pipeline/pipeline.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string pipeline = text.str();
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"id=\"copy\"", "id=\"tint\""},
+             {"technique=\"common\\shader\\post_copy.zfx\"", "technique=\"fx\\tint_stage.zfx\""}})
+        pipeline.replace(pipeline.find(from), from.size(), to);
+    res->Write("fx/tint_pipeline.xml", pipeline, 0);
+    Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(scene->AddObject(model));
+    // Without a pipeline as well, the model out of post-processing is drawn.
+    model->EnablePostProcess(false, false);
+    WorldFrame();
+    ExpectTheTriangleIn(WorldFrame(), *model, {200.0f, 100.0f, 50.0f});
+    renderer->ReloadPostProcessFromFile("fx/tint_pipeline.xml");
+    struct Case {
+        bool stage, takesPart;
+        std::array<float, 3> colour;
+    };
+    // The stage counts its switches on: each case switches it only when it changes.
+    bool stage = false;
+    for (const Case& c : {Case{true, true, {200.0f, 50.0f, 12.5f}}, Case{true, false, {200.0f, 100.0f, 50.0f}},
+                          Case{false, false, {200.0f, 100.0f, 50.0f}}, Case{true, true, {200.0f, 50.0f, 12.5f}},
+                          Case{false, true, {200.0f, 100.0f, 50.0f}}}) {
+        SCOPED_TRACE(std::string(c.stage ? "stage on, " : "stage off, ") + (c.takesPart ? "in" : "out"));
+        if (c.stage != stage)
+            renderer->SetPostProcessActive("tint", c.stage);
+        stage = c.stage;
+        model->EnablePostProcess(c.takesPart, false);
+        WorldFrame();
+        ExpectTheTriangleIn(WorldFrame(), *model, c.colour);
+    }
+    ASSERT_TRUE(scene->RemoveObject(model));
 }
 
 // In the batch view every material of every visible model takes "ZUBO_DEBUG_BATCH", rebuilt once: the

@@ -37,6 +37,8 @@ struct SpriteCase {
     bool layered = false;
     // The own material's tint driven instead by the shader component's "TintColor" colour curve.
     bool componentTint = false;
+    // The component's "AlphaMtl" curve fades the own material instead: 1 at the start, 0 at the end.
+    bool alphaFade = false;
 };
 
 // Red, green at a quarter of the life, blue from half of it: keys the life fractions land on exactly.
@@ -44,6 +46,11 @@ constexpr const char* kTintComponent = R"(<Sprite><ShaderComponent><Uniforms>
   <Variables><Var Type="ColorKeyFrame" Name="TintColor" Value="Tint"/></Variables>
   <Tint><Key Time="0" Value="255,255,0,0"/><Key Time="0.25" Value="255,0,255,0"/>
     <Key Time="0.5" Value="255,0,0,255"/><Key Time="1" Value="255,0,0,255"/></Tint>
+</Uniforms></ShaderComponent></Sprite>)";
+
+constexpr const char* kAlphaComponent = R"(<Sprite><ShaderComponent><Uniforms>
+  <Variables><Var Type="FloatKeyFrame" Name="AlphaMtl" Value="Fade"/></Variables>
+  <Fade><Key Time="0" Value="1"/><Key Time="1" Value="0"/></Fade>
 </Uniforms></ShaderComponent></Sprite>)";
 
 class SpritePixelsTest : public EffectPixelsTest, public ::testing::WithParamInterface<SpriteCase> {
@@ -73,12 +80,13 @@ protected:
         described.color.AddKey(0.0f, argb);
         if (GetParam().layered) {
             std::strcpy(described.decalTech, "fx/own_particle.zfx::TShader");
-            if (!GetParam().componentTint)
+            if (!GetParam().componentTint && !GetParam().alphaFade)
                 std::strcpy(described.decalColorName, "TintColor");
         }
-        if (GetParam().componentTint) {
+        if (GetParam().componentTint || GetParam().alphaFade) {
+            const char* component = GetParam().alphaFade ? kAlphaComponent : kTintComponent;
             utils::XmlDocHandle document;
-            EXPECT_TRUE(document.LoadBuffer(kTintComponent, std::strlen(kTintComponent)));
+            EXPECT_TRUE(document.LoadBuffer(component, std::strlen(component)));
             EXPECT_TRUE(ReadEffectComponent(*document.Get(), "ShaderComponent", described.shader));
         }
         if (GetParam().trimmed) {
@@ -115,6 +123,8 @@ protected:
                                      static_cast<float>(componentTint & 0xFF), static_cast<float>(componentTint >> 24)};
                 for (size_t c = 0; c < 4; ++c)
                     tint[c] = tint[c] * by[c] / 255.0f;
+            } else if (GetParam().alphaFade) {
+                tint[3] *= materialAlpha;
             } else if (GetParam().layered) {
                 for (float& channel : tint)
                     channel = channel * channel / 255.0f;
@@ -148,6 +158,8 @@ protected:
     SpriteFxData data[3];
     // The colour the component's curve gives at the frame's life fraction.
     uint32_t componentTint = 0xFFFFFFFFu;
+    // The material's alpha the "AlphaMtl" curve gives at the frame's life fraction.
+    float materialAlpha = 1.0f;
     // The scene's fog as the reference reads it ("fog ..."), or nothing for none.
     std::string fogLine;
 };
@@ -223,6 +235,30 @@ TEST_P(SpriteComponentPixelsTest, TheComponentsColourTintsTheOwnMaterialAtTwoTim
         ExpectComposition(pixels, Compose(sprites, GetParam().composition));
     }
 }
+
+// The component's "AlphaMtl" curve fades the own material's alpha over the sprite's life: at a quarter, half
+// and three quarters of it the sprites blend over the background by their colour's alpha times 0.75, 0.5
+// and 0.25.
+class SpriteAlphaPixelsTest : public SpritePixelsTest {};
+
+TEST_P(SpriteAlphaPixelsTest, TheComponentsAlphaCurveFadesTheOwnMaterialAtThreeTimes) {
+    const std::vector<SpriteFx*> sprites = {Make(data[0], {1.2f, 0.8f, 1.0f}, 1.4f, 0xFFFFFFFFu),
+                                            Make(data[1], {-0.6f, -0.1f, 0.5f}, 1.5f, 0xC0FFC080u)};
+    Frame();
+    for (const float groupTime : {0.5f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(groupTime);
+        group->SetCurTimeDirectly(groupTime);
+        for (SpriteFx* sprite : sprites)
+            sprite->Update();
+        const std::vector<uint8_t> pixels = Frame();
+        materialAlpha = 1.0f - groupTime / 2.0f;
+        ExpectComposition(pixels, Compose(sprites, GetParam().composition));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAlphaPixelsTest,
+                         ::testing::Values(SpriteCase{"alpha_fade", 0, 0, false, false, true, false, true}),
+                         [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Sprites, SpriteComponentPixelsTest,
                          ::testing::Values(SpriteCase{"component_tint", 0, 0, false, false, true, true}),

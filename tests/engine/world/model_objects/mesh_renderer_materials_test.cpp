@@ -37,6 +37,39 @@ protected:
     render::material_test::RecordingRenderer& renderer = published.renderer;
 };
 
+// While the renderer wants it every material of the group takes the half-extent sum of the model's world
+// box (1.5 for head.gim's unit box; no camera divides it without a scene); the value divides by the
+// squared distance only beyond a distance of 1.
+TEST_F(MeshRendererMaterialsTest, TheScreenSizeGoesToEveryMaterialWhileWanted) {
+    Model* model = Create("body.gim");
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    const auto screenSizes = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : renderer.journal.Lines())
+            if (line.find(" SetScreenSizeValue ") != std::string::npos)
+                found.push_back(line.substr(line.find(" SetScreenSizeValue ") + 20));
+        return found;
+    };
+    model->UpdateScreenSizeParameter();
+    EXPECT_TRUE(screenSizes().empty()) << "not wanted";
+    renderer.screenSizeWanted = true;
+    model->UpdateScreenSizeParameter();
+    const math3d::BoundingBox box = model->GetWorldBox();
+    const std::string value = std::to_string(box.halfExtents.x + box.halfExtents.y + box.halfExtents.z);
+    EXPECT_EQ(screenSizes(), std::vector<std::string>(2, value));
+    struct Case {
+        Vector3 eye;
+        float value;
+    };
+    const math3d::BoundingBox unit = math3d::BoundingBox::FromCenter({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    for (const Case& c :
+         {Case{{0.0f, 0.0f, -3.0f}, 1.5f / 9.0f}, Case{{4.0f, 0.0f, -3.0f}, 1.5f / 25.0f},
+          Case{{0.0f, 0.0f, -0.5f}, 1.5f}, Case{{0.0f, 0.0f, -1.0f}, 1.5f}, Case{{1.0f, 0.0f, -1.0f}, 0.75f}})
+        EXPECT_FLOAT_EQ(Model::ScreenSizeValue(unit, {0.0f, 0.0f, 0.0f}, &c.eye), c.value) << c.eye.x << " " << c.eye.z;
+    EXPECT_FLOAT_EQ(Model::ScreenSizeValue(unit, {0.0f, 0.0f, 0.0f}, nullptr), 1.5f);
+}
+
 // Two meshes: the head's group file follows the body's in the model's group, each sub-mesh draws with
 // the group's material of its slot, and the slots are numbered again when the meshes go.
 TEST_F(MeshRendererMaterialsTest, SlotsNumberTheGroupFilesOfEveryMesh) {

@@ -246,6 +246,8 @@ TEST_F(ModelDrawingTest, ProbeRecordsAndTheUpdateRate) {
     const FixedFrames frames;
     Model* model = Place("head.gim");
     EXPECT_TRUE(model->GetProbeRecords().empty());
+    Vector3 direction, colour, ambient;
+    EXPECT_FALSE(model->GetProbeDominantLight(&direction, &colour, &ambient));
     render::ProbeLighting sample{};
     sample[3] = 2.0f;
     model->SetProbeLighting(sample);
@@ -253,6 +255,13 @@ TEST_F(ModelDrawingTest, ProbeRecordsAndTheUpdateRate) {
     ASSERT_EQ(model->GetProbeRecords().size(), 1u);
     EXPECT_EQ(model->GetProbeRecords()[0], sample);
     EXPECT_NEAR(model->GetSubMesh(0)->GetRenderContext().GetLighting()[3], 0.7f * 2.0f + 0.3f * 1.4f, 1e-5f);
+    // The record's cube, lit from below only, gives a grey light from below (the harmonics themselves are
+    // checked against numpy with the math helpers).
+    ASSERT_TRUE(model->GetProbeDominantLight(&direction, &colour, &ambient));
+    EXPECT_NEAR(direction.y, -1.0f, 1e-6f);
+    EXPECT_GT(colour.x, 0.0f);
+    EXPECT_FLOAT_EQ(colour.x, colour.z);
+    EXPECT_FLOAT_EQ(ambient.y, ambient.z);
 
     struct Case {
         int32_t rate;
@@ -380,6 +389,21 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
         ASSERT_NE(param, nullptr);
         EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
         EXPECT_FLOAT_EQ(model->GetAlpha(), c.alpha);
+    }
+    // A model on a child node takes the rule on its materials and keeps its own alpha.
+    Model* attached = Create("head.gim");
+    ASSERT_NE(attached, nullptr);
+    SpaceNode* child = SpaceNode::Create("attached");
+    ASSERT_TRUE(child->AttachObject(attached));
+    ASSERT_TRUE(model->GetSpaceNode()->AddChild(static_cast<ISpaceNode*>(child), false));
+    render::IMaterialGroup* attachedGroup = attached->GetMeshRenderer().GetMaterialGroup();
+    ASSERT_NE(attachedGroup, nullptr);
+    for (const auto& c : cases) {
+        model->SetAlpha(c.alpha);
+        render::IShaderParam* param = attachedGroup->GetController(1)->GetParam(alphaHash);
+        ASSERT_NE(param, nullptr);
+        EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
+        EXPECT_FLOAT_EQ(attached->GetAlpha(), 1.0f);
     }
     for (SpaceNode* node : nodes) {
         root->RemoveChild(node);

@@ -3,6 +3,8 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -397,18 +399,27 @@ TEST_F(ModelSkeletalTest, ModelsOfOneMeshShareCachedPoses) {
     EXPECT_FALSE(first->GetCachedBone(walk, 3, 9, elsewhere));
 }
 
-// Processor skinning over the shared pose cache, stepped one 100 ms key per update so every update lands
-// on a key: a model of its own and two cached models of one mesh. The first stores each key's pose as it
-// computes it, the second reads every frame whole from the one entry they share (and so does the first
+// Skinning over the shared pose cache, processor- and GPU-skinned, stepped one 100 ms key per update so
+// every update lands on a key: a model of its own and two cached models of one mesh. The first stores
+// each key's whole pose as it computes it (a GPU-skinned renderer alone would store only the bones its
+// vertices use), the second reads every frame whole from the one entry they share (and so does the first
 // on its second lap); all three give the same skinning matrices at every frame, and after two frames the
-// cached reader's vertices are numpy's. A fade out of the cached clip starts from the true pose.
-TEST_F(ModelSkeletalTest, ProcessorSkinnedModelsReadTheSharedPoseCache) {
+// processor-skinned reader's vertices are numpy's. A fade out of the cached clip starts from the true pose.
+class ModelSkeletalPoseCacheTest : public ModelSkeletalTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Skinning, ModelSkeletalPoseCacheTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gpu" : "Processor"; });
+
+TEST_P(ModelSkeletalPoseCacheTest, SkinnedModelsReadTheSharedPoseCache) {
+    const bool gpu = GetParam();
+    GetModelFactorySwitches().gpuSkinning = gpu;
     FrameTimeControl::Instance().SetFixedFrameTime(100.0f);
     GetWorldSwitches().cacheAnimation = true;
     ModelSkeletal* plain = CreateSkinned("skin_body.gim");
     ModelSkeletal* first = CreateSkinned("skin_body.gim");
     ModelSkeletal* second = CreateSkinned("skin_body.gim");
     ASSERT_TRUE(plain != nullptr && first != nullptr && second != nullptr);
+    ASSERT_EQ(second->IsGpuSkinning(), gpu);
     const uint16_t walk = Clip(*first, "Walk");
     const uint16_t frames = first->GetClipFrameCount(walk);
     ASSERT_GT(frames, 2);
@@ -416,7 +427,8 @@ TEST_F(ModelSkeletalTest, ProcessorSkinnedModelsReadTheSharedPoseCache) {
         model->SetUpdatedByStep(true);
         model->CacheAnimation(walk);
     }
-    second->Model::GetSegment(0)->PrepareVertexArrays();
+    if (!gpu)
+        second->Model::GetSegment(0)->PrepareVertexArrays();
     for (ModelSkeletal* model : {plain, first, second})
         Play(*model, "Walk");
     AnimationCache& cache = AnimationCache::Instance();
@@ -433,12 +445,32 @@ TEST_F(ModelSkeletalTest, ProcessorSkinnedModelsReadTheSharedPoseCache) {
                 ASSERT_NEAR(got.Data()[i], want.Data()[i], 1e-4f) << "step " << step << " bone " << b << " at " << i;
         }
     };
+    // What a GPU-skinned renderer reads for the frame: the cached rotation, translation and scale of
+    // every bone, as the plain model's own upload would be.
+    auto expectCachedSame = [&](ModelSkeletal& model, int step) {
+        const uint16_t at = model.GetAnimation()->GetCurrentFrame();
+        for (uint16_t b = 0; b < bones; ++b) {
+            PoseBlock block;
+            ASSERT_TRUE(model.GetCachedBone(walk, at, b, block)) << "step " << step << " bone " << b;
+            const auto bone = static_cast<uint8_t>(b);
+            BoneData want;
+            FillBoneData(&bone, 1, plain->GetMesh(0)->GetSkinMatrices(), bones, &want);
+            const Quaternion rotation(want.rotation[0], want.rotation[1], want.rotation[2], want.rotation[3]);
+            EXPECT_NEAR(std::abs(block.rotation.Dot(rotation)), 1.0f, 1e-4f) << "step " << step << " bone " << b;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(block.position[i], want.translation[i], 1e-4f) << "step " << step << " bone " << b;
+            EXPECT_NEAR(std::bit_cast<float>(block.word), want.scale, 1e-4f) << "step " << step << " bone " << b;
+        }
+    };
     for (int step = 0; step < 2 * frames; ++step) {
         for (ModelSkeletal* model : {plain, first, second})
             model->Update();
-        expectSame(*first, step);
+        if (gpu)
+            expectCachedSame(*first, step);
+        else
+            expectSame(*first, step);
         expectSame(*second, step);
-        if (step == 1) {
+        if (step == 1 && !gpu) {
             const std::vector<float> expected = ReadModelExpectation<float>("skin_body.walk200");
             MeshSegment* segment = second->Model::GetSegment(0);
             ASSERT_EQ(expected.size(), size_t{segment->GetVertexCount()} * 3);
@@ -451,8 +483,15 @@ TEST_F(ModelSkeletalTest, ProcessorSkinnedModelsReadTheSharedPoseCache) {
     EXPECT_EQ(std::count(entry->completeFrames.begin(), entry->completeFrames.end(), true), frames - 1);
     EXPECT_EQ(entry->filledCount, uint32_t{frames - 1u} * bones);
     EXPECT_TRUE(first->GetClipCache().IsClipCached(walk, frames));
-    EXPECT_GE(entry->hits, uint32_t{3} * (frames - 1u) - 1u);
-    EXPECT_EQ(entry->hitModels, 2u);
+    if (gpu) {
+        // A GPU-skinned model whose clip is whole stops posing: its renderer reads the cache. The reader
+        // that never stored poses goes on reading every frame.
+        EXPECT_GE(entry->hits, uint32_t{2} * frames - 1u);
+        EXPECT_EQ(entry->hitModels, 1u);
+    } else {
+        EXPECT_GE(entry->hits, uint32_t{3} * (frames - 1u) - 1u);
+        EXPECT_EQ(entry->hitModels, 2u);
+    }
     EXPECT_TRUE(second->GetAnimation()->GetAnimator().poseFromCache);
     // A fade into "Stand" over three keys starts from the pose the cached model shows, as the plain one does.
     for (ModelSkeletal* model : {plain, first, second})
@@ -810,6 +849,36 @@ TEST_F(ModelSkeletalTest, SocketMatricesInTheThreeSpacesAreTheProductsOfTheirMat
     EXPECT_FALSE(model->GetSocketMatrix(9, matrix, AnimationComponent::kSpaceWorld));
     EXPECT_TRUE(matrix == before);
     parent->Release();
+}
+
+// The bone-follow matrix is the root bone's current pose inverted (Eigen's inverse), then the node's local
+// transform: taken with the node and again when the bones are reset; the identity without a node.
+TEST_F(ModelSkeletalTest, TheBoneFollowMatrixUndoesTheRootPoseOnTheNodesTransform) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->GetBoneFollowMatrix() == Matrix::Identity());
+    Play(*model, "Walk");
+    for (int i = 0; i < 7; ++i)
+        model->Update();
+    const auto expectFollow = [&](const char* what) {
+        const int16_t root = model->GetRootBone(0);
+        ASSERT_GE(root, 0);
+        Matrix pose;
+        ASSERT_TRUE(
+            model->GetBoneMatrixInSpace(static_cast<uint16_t>(root), pose, AnimationComponent::kSpaceLocal, -1.0f));
+        ExpectMatrix(model->GetBoneFollowMatrix(),
+                     Eigen::Matrix4f(Row(pose).inverse()) * Row(model->GetSpaceNode()->GetLocalMatrix()), what);
+    };
+    SpaceNode* node = SpaceNode::Create("node");
+    node->SetPosition(Vector3(1.0f, 2.0f, -3.0f));
+    node->AttachObject(model);
+    expectFollow("taking the node");
+    node->SetPosition(Vector3(4.0f, 0.5f, 0.0f));
+    node->SetScale(Vector3(2.0f, 2.0f, 2.0f));
+    model->ResetBones();
+    expectFollow("reset bones");
+    EXPECT_FALSE(model->GetBoneFollowMatrix() == Matrix::Identity());
+    node->Release();
 }
 
 // A child bound to a bone: inherit flags 0x7F for bind type 0, 0x7A for translate-in-world with

@@ -8,6 +8,8 @@
 
 #include "engine/game/async_data.h"
 #include "engine/python/binding/math3d_module.h"
+#include "engine/render/ext/pre_pass_technique.h"
+#include "engine/render/i_ext_technique.h"
 #include "engine/render/light_probe_grid.h"
 #include "engine/python/shared_object_type.h"
 #include "engine/utils/hashing.h"
@@ -227,6 +229,7 @@ TEST_F(ModelScriptTest, RenderingSwitchesAndTheRoundShadow) {
 // The shadow, occlusion, probe-lighting and pass switches: strict and identity writes, what the methods
 // return, and the probe update of a model outside a scene, which changes nothing.
 TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
+    renderer.extTechniques = {{render::kExtTechPreDepth, &render::PreDepthTechnique::Instance()}};
     ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nout = world.model('head.gim', None)\n"));
     Model* model = ModelNamed("m");
     Model* outside = ModelNamed("out");
@@ -267,6 +270,32 @@ TEST_F(ModelScriptTest, ShadowOcclusionProbeAndPassSwitches) {
     EXPECT_TRUE(outside->GetProbeRecords().empty());
     ASSERT_TRUE(Run("m.enable_post_process(False)\n"));
     EXPECT_FALSE(model->IsPostProcessEnabled());
+    // The pre-depth pass takes the model while the state is on.
+    EXPECT_TRUE(model->GetMeshRenderer().IsPassEnabled(render::kExtTechPreDepth));
+    ASSERT_TRUE(Run("m.set_pre_depth_state(False)\n"));
+    EXPECT_FALSE(model->GetMeshRenderer().IsPassEnabled(render::kExtTechPreDepth));
+    EXPECT_FALSE(model->GetPreDepthState());
+    // Inherited, the switch goes down to the models on the child nodes and theirs; not inherited it stays.
+    ASSERT_TRUE(Run("child = world.model('head.gim', None)\ngrandchild = world.model('head.gim', None)\n"));
+    Model* child = ModelNamed("child");
+    Model* grandchild = ModelNamed("grandchild");
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(grandchild, nullptr);
+    ASSERT_TRUE(model->GetSpaceNode()->AddChild(child->GetSpaceNode(), false));
+    ASSERT_TRUE(child->GetSpaceNode()->AddChild(grandchild->GetSpaceNode(), false));
+    struct Case {
+        const char* call;
+        bool own, below;
+    };
+    for (const Case& c :
+         {Case{"m.enable_post_process(True)", true, true}, Case{"m.enable_post_process(False, True)", false, false},
+          Case{"m.enable_post_process(True, False)", true, false},
+          Case{"m.enable_post_process(True, True)", true, true}}) {
+        ASSERT_TRUE(Run(std::string(c.call) + "\n"));
+        EXPECT_EQ(model->IsPostProcessEnabled(), c.own) << c.call;
+        EXPECT_EQ(child->IsPostProcessEnabled(), c.below) << c.call;
+        EXPECT_EQ(grandchild->IsPostProcessEnabled(), c.below) << c.call;
+    }
 }
 
 // Camera auto-occlusion with the scene's camera looking along +z from points about head.gim's node at the

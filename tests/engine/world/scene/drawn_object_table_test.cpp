@@ -16,8 +16,9 @@ Model* ModelAt(uintptr_t n) { return reinterpret_cast<Model*>((n + 1) * 128); }
 ISceneDrawable* DrawableAt(uintptr_t n) { return reinterpret_cast<ISceneDrawable*>((n + 1) * 256); }
 
 // Frames of a seeded scene: objects come, go and come back at the same address with another way of
-// drawing, while the walked list keeps its order, is shuffled, grows and shrinks. Every answer by place
-// is the answer of the plain look-up.
+// drawing, while the walked list keeps its order, is shuffled, grows and shrinks, and a second list walked
+// in the same frames holds the same objects back to front. Every answer by place is the answer of the
+// plain look-up.
 TEST(DrawnObjectTable, AnswersByPlaceMatchThePlainLookUpOverSeededFrames) {
     std::mt19937 random(155);
     DrawnObjectTable table;
@@ -52,11 +53,16 @@ TEST(DrawnObjectTable, AnswersByPlaceMatchThePlainLookUpOverSeededFrames) {
             default:
                 break;
         }
-        for (size_t place = 0; place < list.size(); ++place) {
-            const DrawnObjectTable::Entry byPlace = table.FindAt(place, list[place]);
-            const DrawnObjectTable::Entry plain = table.Find(list[place]);
-            ASSERT_EQ(byPlace.model, plain.model) << "frame " << frame << " place " << place;
-            ASSERT_EQ(byPlace.drawable, plain.drawable) << "frame " << frame << " place " << place;
+        const std::vector<const ISpaceObject*> reversed(list.rbegin(), list.rend());
+        for (const auto walk : {DrawnObjectTable::kVisibleList, DrawnObjectTable::kRenderList}) {
+            const std::vector<const ISpaceObject*>& walked = walk == DrawnObjectTable::kVisibleList ? reversed : list;
+            for (size_t place = 0; place < walked.size(); ++place) {
+                const DrawnObjectTable::Entry byPlace = table.FindAt(place, walked[place], walk);
+                const DrawnObjectTable::Entry plain = table.Find(walked[place]);
+                ASSERT_EQ(byPlace.model, plain.model) << "frame " << frame << " walk " << walk << " place " << place;
+                ASSERT_EQ(byPlace.drawable, plain.drawable)
+                    << "frame " << frame << " walk " << walk << " place " << place;
+            }
         }
     }
 }

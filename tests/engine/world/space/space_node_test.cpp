@@ -353,6 +353,30 @@ TEST_F(SpaceNodeTest, PlainStateDoesNotMarkTheNodeChanged) {
     EXPECT_EQ(Root(nullptr)->GetInheritFlag(), 0xFFFFFEFFu) << "every bit but the animation's";
 }
 
+// The count a frame reads to skip turning nodes to the camera follows each node's type through changes,
+// a return to none and the node's end.
+TEST_F(SpaceNodeTest, BillboardNodesAreCountedWhileTheyHoldAType) {
+    const int32_t before = SpaceNode::CountBillboardNodes();
+    SpaceNode* first = SpaceNode::Create("first");
+    SpaceNode* second = SpaceNode::Create("second");
+    const struct {
+        SpaceNode* node;
+        int32_t type;
+        int32_t counted;
+    } steps[] = {
+        {first, BILLBOARD_TYPE_UP, 1},   {first, BILLBOARD_TYPE_UP, 1},   {second, BILLBOARD_TYPE_UP, 2},
+        {first, BILLBOARD_TYPE_NONE, 1}, {first, BILLBOARD_TYPE_NONE, 1}, {first, BILLBOARD_TYPE_UP, 2},
+    };
+    for (const auto& step : steps) {
+        step.node->SetBillboardType(step.type);
+        EXPECT_EQ(SpaceNode::CountBillboardNodes(), before + step.counted) << "type " << step.type;
+    }
+    first->Release();
+    EXPECT_EQ(SpaceNode::CountBillboardNodes(), before + 1) << "a node that ends holds no type";
+    second->Release();
+    EXPECT_EQ(SpaceNode::CountBillboardNodes(), before);
+}
+
 TEST_F(SpaceNodeTest, AttributesAreAnOrderedTextMap) {
     IAttribute& attributes = Root("node")->GetAttributes();
     IAttributeIter* empty = attributes.CreateIterator();

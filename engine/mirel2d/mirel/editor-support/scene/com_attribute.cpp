@@ -3,6 +3,7 @@
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_entry.h"
+#include "engine/mirel2d/mirel/editor-support/scene/component_record.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
 namespace mirelstudio {
@@ -72,14 +73,15 @@ bool ComAttribute::serialize(void* data) {
     if (data == nullptr) {
         return false;
     }
-    const ComponentEntry entry = ComponentEntry::read(*static_cast<const ComponentRecord*>(data), kAttributeFileData);
+    const auto& record = *static_cast<const ComponentRecord*>(data);
+    const ComponentEntry entry = ComponentEntry::read(record, kAttributeFileData);
     if (!entry.hasClassName || !entry.hasFileData || !entry.hasPath || entry.resourceType != 0) {
         return false;
     }
     if (entry.hasName) {
         setName(entry.name);
     }
-    return parse(mirel2d::FileUtils::getInstance()->fullPathForFilename(entry.path));
+    return parse(fullPathOf(record, entry.path));
 }
 
 }  // namespace mirelstudio

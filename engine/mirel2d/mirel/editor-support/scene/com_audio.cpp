@@ -3,7 +3,7 @@
 #include "engine/mirel2d/mirel/base/object_factory.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_entry.h"
-#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/editor-support/scene/component_record.h"
 
 namespace mirelstudio {
 
@@ -48,7 +48,7 @@ bool ComAudio::serialize(void* data) {
         setName(entry.name);
     }
     const bool loopFlag = ComponentEntry::integer(record, "loop", kAudioLoop, 0) != 0;
-    const std::string path = mirel2d::FileUtils::getInstance()->fullPathForFilename(entry.path);
+    const std::string path = fullPathOf(record, entry.path);
     if (entry.className == "CCBackgroundAudio") {
         preloadBackgroundMusic(path.c_str());
         setLoop(loopFlag);

@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/editor-support/json_value_helper.h"
 #include "engine/mirel2d/mirel/editor-support/layout/gui_reader.h"
 #include "engine/mirel2d/mirel/editor-support/scene/component_entry.h"
+#include "engine/mirel2d/mirel/editor-support/scene/component_record.h"
 #include "engine/mirel2d/mirel/editor-support/scene/file_extension.h"
 #include "engine/mirel2d/mirel/nodes/particle_system_quad.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -118,8 +119,7 @@ mirel2d::Node* ComRender::makeArmature(const ComponentRecord& record, const std:
 mirel2d::Node* ComRender::makeNode(const ComponentRecord& record, const ComponentEntry& entry) {
     const std::string& kind = entry.className;
     if (entry.resourceType == 0) {
-        mirel2d::FileUtils* files = mirel2d::FileUtils::getInstance();
-        const std::string path = files->fullPathForFilename(entry.path);
+        const std::string path = fullPathOf(record, entry.path);
         if (kind == "CCSprite") {
             return contains(path, ".png") || contains(path, ".pvr.ccz") ? mirel2d::Sprite::create(path) : nullptr;
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,7 @@ private:
                 continue;
             }
             ComponentRecord record = element.record();
+            record.foundPaths = &foundPaths;
             const bool read = component->serialize(&record);
             auto* asRender = dynamic_cast<ComRender*>(component);
             if (read && asRender != nullptr && render == nullptr) {
@@ -170,6 +173,7 @@ private:
 
     SceneReader::AttachComponentType attach;
     const SceneReader::ComponentCallback& callback;
+    std::unordered_map<std::string, std::string> foundPaths;
 };
 
 // True, with a line, for a scene whose game objects nest deeper than the reader takes.

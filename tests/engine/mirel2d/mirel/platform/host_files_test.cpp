@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -83,6 +84,45 @@ TEST_F(HostFilesTest, KeptListingsSeeLaterFiles) {
     EXPECT_FALSE(files.isFileExist("sounds/late.wav")) << "the folder's time hides the change";
     files.purgeCachedEntries();
     EXPECT_EQ(files.fullPathForFilename("sounds/late.wav"), folder + "/Late.wav");
+}
+
+// A miss is answered again without a search while the folders it asked about stand as they
+// stood; whatever would change its answer is seen. Folders are aged so that their times vouch.
+TEST_F(HostFilesTest, KeptMissesSeeWhatWouldFindTheFile) {
+    struct Case {
+        const char* what;
+        const char* asked;
+        std::function<void(const std::string&)> change;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a file in the folder", "sounds/hit.wav", [](const std::string& r) { WriteFile(r + "Sounds/Hit.WAV", "h"); },
+         "Sounds/Hit.WAV"},
+        {"a folder made later", "music/theme.ogg", [](const std::string& r) { WriteFile(r + "Music/Theme.ogg", "t"); },
+         "Music/Theme.ogg"},
+        {"a link's target made later", "sounds/link.wav",
+         [](const std::string& r) { WriteFile(r + "target.wav", "t"); }, "Sounds/Link.wav"},
+        {"a search path added", "extra.png", [this](const std::string& r) { files.addSearchPath(r + "more/", true); },
+         "more/extra.png"},
+    };
+    zubo::testing::CapturedMirelLog log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root + "Sounds");
+        fs::create_symlink(root + "target.wav", root + "Sounds/Link.wav");
+        WriteFile(root + "more/extra.png", "e");
+        const auto aged = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const char* folder : {"", "Sounds", "more"}) {
+            fs::last_write_time(root + folder, aged);
+        }
+        files.setSearchPaths({root});
+        files.purgeCachedEntries();
+        EXPECT_EQ(files.fullPathForFilename(c.asked), "");
+        EXPECT_EQ(files.fullPathForFilename(c.asked), "");
+        c.change(root);
+        EXPECT_EQ(files.fullPathForFilename(c.asked), root + c.found);
+    }
 }
 
 TEST_F(HostFilesTest, ReadsWholeFiles) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -100,6 +101,41 @@ TEST_F(SceneReaderTest, BothFormsBuildTheExpectedTree) {
         auto* looks = dynamic_cast<ComRender*>(SceneReader::getInstance()->getNodeByTag(10)->getComponent("looks"));
         ASSERT_NE(looks, nullptr);
         EXPECT_NE(dynamic_cast<mirel2d::Sprite*>(looks->getNode()), nullptr);
+    }
+}
+
+// Components naming one file share its lookup within a read; each gets the path the files give
+// for its name, found or not, and a file made between reads is found by the next.
+TEST_F(SceneReaderTest, ComponentsGetTheirFilesFullPaths) {
+    const std::string folder = zubo::testing::TempPath("scene-audio") + "/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "Hit.WAV") << "hit";
+    auto object = [](int tag, const char* file) {
+        return std::string(R"({"classname": "CCNode", "name": "o", "objecttag": )") + std::to_string(tag) +
+               R"(, "components": [{"classname": "CCComAudio", "name": "sound", "fileData": {"path": ")" + file +
+               R"(", "resourceType": 0}}], "gameobjects": []})";
+    };
+    std::ofstream(folder + "sounds.json")
+        << R"({"classname": "CCNode", "name": "root", "objecttag": 0, "components": [], "gameobjects": [)"
+        << object(1, "hit.wav") << "," << object(2, "gone.wav") << "," << object(3, "HIT.wav") << ","
+        << object(4, "hit.wav") << "," << object(5, "gone.wav") << R"(], "Triggers": []})";
+    mirel2d::FileUtils::getInstance()->addSearchPath(folder, true);
+    zubo::testing::CapturedMirelLog log;
+    for (const char* gone : {"", "gone.wav"}) {
+        if (gone[0] != '\0') {
+            std::ofstream(folder + gone) << "late";
+        }
+        ASSERT_NE(SceneReader::getInstance()->createNodeWithSceneFile(folder + "sounds.json"), nullptr);
+        const std::string expected[] = {folder + "Hit.WAV", gone[0] != '\0' ? folder + gone : "", folder + "Hit.WAV",
+                                        folder + "Hit.WAV", gone[0] != '\0' ? folder + gone : ""};
+        for (int tag = 1; tag <= 5; ++tag) {
+            SCOPED_TRACE(tag);
+            mirel2d::Node* node = SceneReader::getInstance()->getNodeByTag(tag);
+            ASSERT_NE(node, nullptr);
+            auto* sound = dynamic_cast<ComAudio*>(node->getComponent("sound"));
+            ASSERT_NE(sound, nullptr);
+            EXPECT_EQ(sound->getFile(), expected[tag - 1]);
+        }
     }
 }
 
