@@ -131,16 +131,34 @@ function(zubo_link_whole_closure target)
     list(REMOVE_ITEM order ${plain})
   endif()
   list(REVERSE order)
+  set(shared_seen FALSE)
+  set(shared_names)
   foreach(library IN LISTS order)
     get_target_property(type ${library} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
-      # A shared library keeps all its units.
+      # A shared library keeps all its units, but the compiler's driver links with --as-needed
+      # outside the sanitizer builds: a library the program only reaches through its start-up
+      # tables (script modules, options) would be left out, and those tables with it.
+      if(NOT shared_seen)
+        target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+        set(shared_seen TRUE)
+      endif()
       target_link_libraries(${target} PRIVATE ${library})
+      list(APPEND shared_names "$<TARGET_FILE_NAME:${library}>")
     else()
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
       set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
     endif()
   endforeach()
+  # The player's program loads each of them at start (the loader's list, which readelf reads).
+  if(ZUBO_BUILD_TESTS AND target STREQUAL "zubo" AND shared_names)
+    find_program(ZUBO_READELF readelf REQUIRED)
+    add_test(NAME engine_zbwin32.zubo_loads_every_shared_engine_library
+             COMMAND sh -c "needed=$('${ZUBO_READELF}' -d \"$0\") || exit 1; for name; do \
+case \"$needed\" in *\"[$name]\"*) ;; *) echo \"zubo does not load $name\"; exit 1 ;; esac; done"
+                     $<TARGET_FILE:zubo> ${shared_names})
+    set_tests_properties(engine_zbwin32.zubo_loads_every_shared_engine_library PROPERTIES LABELS engine_zbwin32)
+  endif()
 endfunction()
 
 # Writes one include file at build time with a Python script of the tree (run by the system

@@ -41,6 +41,9 @@ struct Host {
     int nextHook = 1;
     bool ended = false;
     GMainLoop* loop = nullptr;
+    // Joined once it stopped: its end (thread-local destructors of GLib, GTK and WebKit) must not run
+    // beside the process's exit, which frees what they touch.
+    std::thread thread;
 };
 
 Host& TheHost() {
@@ -196,13 +199,19 @@ bool EnsureRunning(const std::string& display) {
     if (host.state == State::kIdle) {
         host.state = State::kStarting;
         try {
-            std::thread(ThreadMain, display).detach();
+            host.thread = std::thread(ThreadMain, display);
         } catch (const std::system_error&) {
             host.state = State::kFailed;
             return false;
         }
         host.changed.wait(lock, [&] { return host.state != State::kStarting; });
-        if (host.state == State::kRunning) {
+        if (host.state == State::kFailed) {
+            // It returns right after saying so.
+            std::thread failed = std::move(host.thread);
+            lock.unlock();
+            failed.join();
+            lock.lock();
+        } else if (host.state == State::kRunning) {
             lock.unlock();
             std::atexit(Stop);
             lock.lock();
@@ -272,7 +281,18 @@ void Stop() {
         return;
     }
     host.state = State::kStopping;
-    host.changed.wait_for(lock, kEndBound, [&] { return host.state == State::kStopped; });
+    const bool stopped = host.changed.wait_for(lock, kEndBound, [&] { return host.state == State::kStopped; });
+    std::thread thread = std::move(host.thread);
+    lock.unlock();
+    if (!thread.joinable()) {
+        return;
+    }
+    // Stopped, it is a return away from its end; one stuck in a library call is left to the process's end.
+    if (stopped) {
+        thread.join();
+    } else {
+        thread.detach();
+    }
 }
 
 }  // namespace gtkhost

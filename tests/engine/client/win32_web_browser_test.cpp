@@ -176,10 +176,13 @@ TEST_F(WebBrowserTest, APageRunsNoPlugIns) {
     browser.Close();
 }
 
+// The threads that carry the program's own name, as the page threads do: WebKit and GLib name the
+// threads they start, and start some of them late (a connection's receive queue, a pool's worker).
 size_t ThreadCount() {
+    const std::string program = ReadFile("/proc/self/comm");
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        count += ReadFile(entry.path() / "comm") == program ? 1 : 0;
     }
     return count;
 }

@@ -2,10 +2,12 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -139,8 +141,14 @@ TEST_F(GtkThreadTest, StopRunsTheEndHooksOnTheGtkThread) {
     });
     RemoveEndHook(AddEndHook([&] { removedRan = true; }));
     std::thread::id gtkThread;
-    ASSERT_TRUE(Call([&] { gtkThread = std::this_thread::get_id(); }));
+    pid_t gtkTask = 0;
+    ASSERT_TRUE(Call([&] {
+        gtkThread = std::this_thread::get_id();
+        gtkTask = gettid();
+    }));
     Stop();
+    EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(gtkTask)))
+        << "the thread still ends beside the process's exit";
     EXPECT_TRUE(hookRan);
     EXPECT_FALSE(removedRan);
     EXPECT_EQ(hookThread, gtkThread);

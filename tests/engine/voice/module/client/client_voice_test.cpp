@@ -6,6 +6,7 @@
 // recording of the voice-chat bridge.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,7 +73,12 @@ TEST(ClientVoiceTest, TheSampleGameRecordsAnAmrMessageAndPlaysItBack) {
     ASSERT_FALSE(reading.fail()) << reading.str();
     EXPECT_NEAR(frequency, 500.0, 5.0);
     EXPECT_GT(amplitude, 0.3) << "the tone of amplitude 0.5, through AMR";
-    EXPECT_NEAR(seconds, 2.0, 0.4);
+    const std::string recordedLine = "voice check: recorded ";
+    const size_t recordedAt = text.find(recordedLine);
+    ASSERT_NE(recordedAt, std::string::npos) << text;
+    const double recorded = std::strtod(text.c_str() + recordedAt + recordedLine.size(), nullptr);
+    EXPECT_GE(recorded, 2.0);
+    EXPECT_NEAR(seconds, recorded, 0.4) << "the length the script recorded, to its frame";
 }
 
 TEST(ClientVoiceTest, TheSampleGameRecognizesARecordingThroughTheConfiguredServiceAndHearsTheBridge) {

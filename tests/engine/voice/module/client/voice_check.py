@@ -36,6 +36,8 @@ def logic():
     frame_counter.logic()
     if recording and time.time() - started >= RECORD_SECONDS:
         import voice
+        # A frame of a loaded machine can end well past the two seconds: the test compares with this.
+        print 'voice check: recorded %.2f seconds' % (time.time() - started)
         voice.stop_recording()
         recording = False
         print 'voice check: playing %d' % voice.play_voice(path)
