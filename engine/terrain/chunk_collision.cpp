@@ -56,6 +56,10 @@ void ChunkData::CreateCollision(const float* positionArray) {
         return;
     meshCollision = values.collision->CreateMeshObject(0.0f, data);
     data->Release();
+    // The module's margin (a metre by default) is for convex bodies: on the ground's triangles it holds a
+    // resting box up on its edges, where it drifts and hops. A height field keeps none either.
+    if (meshCollision != nullptr)
+        meshCollision->SetMargin(0.0f);
 }
 
 collision::IColObject* ChunkData::GetCollisionObject() const {

@@ -15,8 +15,8 @@ CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.
 # wall and the crates.
 GROUND = 0x21
 SOLID = 0x22
-# The top of the ground's collision box.
-GROUND_TOP = 0.02
+# The top of the ground's collision box: the terrain's height.
+GROUND_TOP = 0.0
 
 # A crate's mass (kg) and the hero's box (half sizes); a crate turns not at all (its angular damping is
 # whole), so that its model only slides.
@@ -72,9 +72,8 @@ def start(scene):
     # default) inside it, which would swallow a crate, let a falling body through the thin ground and round
     # the ground's edges.
     collision.set_default_margin(0.04)
-    # The box's top lies 2 cm over the terrain: a crate resting on the terrain's own collision mesh never
-    # comes to rest (it drifts and hops), so the crates stand on the box instead. It ends at x = 16, clear of
-    # the floors other scripts put beside the field.
+    # The box's top lies level with the terrain, so the crates stand on the ground before its chunks stream in
+    # and on both after. It ends at x = 16, clear of the floors other scripts put beside the field.
     ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (32.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
     place(scene, 'crate', (x, y, z), (w, h, d))
@@ -168,7 +167,7 @@ def crate_under(scene, origin, direction):
 
 def ground_under(scene, origin, direction):
     """Where the ray from the camera meets the ground (the terrain's chunks, which are in the collision world
-    too, or the box just over them), or None when it meets a crate, the wall or nothing."""
+    too, or the box level with them), or None when it meets a crate, the wall or nothing."""
     end = math3d.vector(origin.x + direction.x * 200.0, origin.y + direction.y * 200.0,
                         origin.z + direction.z * 200.0)
     hit, point, normal, fraction, color, obj = scene.scene_col.hit_by_ray(origin, end)

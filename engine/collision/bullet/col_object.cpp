@@ -3,6 +3,8 @@
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 
+#include <cmath>
+
 #include "engine/collision/bullet/frame_conversion.h"
 #include "engine/collision/bullet/scene_col.h"
 
@@ -88,6 +90,11 @@ void ColObject::SetMask(uint16_t mask) {
     userData.mask = mask;
     if (btBroadphaseProxy* proxy = getBroadphaseHandle())
         proxy->m_collisionFilterMask = mask;
+}
+
+void ColObject::SetMargin(float margin) {
+    if (getCollisionShape() != nullptr && std::isfinite(margin) && margin >= 0.0f)
+        getCollisionShape()->setMargin(margin);
 }
 
 void ColObject::SetGroup(uint16_t group) {

@@ -37,6 +37,7 @@ public:
     void SetGroup(uint16_t group) override;
     uint16_t GetGroup() const override { return userData.group; }
     int32_t GetType() const override { return userData.type; }
+    void SetMargin(float margin) override;
     ISceneCol* GetScene() const override;
     Matrix GetBoneMatrix() const override { return boneMatrix; }
     void SetBoneMatrix(const Matrix& matrix) override { boneMatrix = matrix; }

@@ -31,6 +31,8 @@ public:
     virtual uint16_t GetGroup() const = 0;
     // 0 plain object or terrain body, 1 triangle mesh, 4 ragdoll part.
     virtual int32_t GetType() const = 0;
+    // The margin of the object's shape (shared by every object made from the same mesh data).
+    virtual void SetMargin(float margin) = 0;
     // Null while the object is in no world.
     virtual ISceneCol* GetScene() const = 0;
     // The local matrix by which the body follows a model or one of its bones; identity at first.
