@@ -9,6 +9,7 @@
 // sanitizer report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +148,14 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     Click(window, 252, 218);
     const std::string flashes = "sample: the crate at ";
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "flashes")) << ReadTextFile(logFile);
-    const float flashing = CrateBrightness(window, shot, rgb, ReadTextFile(logFile), flashes);
+    // Grabs until the flash ends: on a loaded machine its first frames can come late in its two seconds.
+    float flashing = -1.0f;
+    for (int grab = 0; grab < 20; ++grab) {
+        const bool ended = ReadTextFile(logFile).find("stops flashing") != std::string::npos;
+        flashing = std::max(flashing, CrateBrightness(window, shot, rgb, ReadTextFile(logFile), flashes));
+        if (ended)
+            break;
+    }
     EXPECT_TRUE(zubo::testing::WaitForLine(logFile, "stops flashing")) << ReadTextFile(logFile);
     const float after = CrateBrightness(window, shot, rgb, ReadTextFile(logFile), flashes);
     EXPECT_GT(after, 30.0f) << "the crate in its own colour";
