@@ -41,9 +41,10 @@ TEST(ClientSceneMusicTest, TheSceneMusicAndTheSoundEffectsLoadAndTheAreasReachTh
     std::filesystem::create_directories(folder / "res" / "sound");
     for (const char* name : {"sample.fev", "sample_sfx.fsb", "sample_stream.fsb", "tone440.wav"})
         std::filesystem::copy_file(std::filesystem::path(ZUBO_SOUND_FIXTURES) / name, folder / "res" / "sound" / name);
-    std::filesystem::create_directories(folder / "res" / "scene" / "sample_content");
+    // The scene's content folder is the last big scene file's: the terrain's streamed scene, meadow.scn.
+    std::filesystem::create_directories(folder / "res" / "scene" / "meadow_content");
     std::filesystem::create_directories(folder / "res" / "fx");
-    WriteText(folder / "res" / "scene" / "sample_content" / "scnmusic.scn", kMusic);
+    WriteText(folder / "res" / "scene" / "meadow_content" / "scnmusic.scn", kMusic);
     WriteText(folder / "res" / "fx" / "sounds.sfx", kEffect);
     WriteText(folder / "res" / "scene" / "music_fx.scn", kEffectScene);
     std::filesystem::copy_file(std::string(ZUBO_CLIENT_CHECK) + "/music_check.py",

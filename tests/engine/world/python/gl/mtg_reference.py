@@ -6,7 +6,8 @@ usage: mtg_reference.py names FILE.mtg
            the 8-bit RGB numpy makes of the first material's four-float parameter
        mtg_reference.py albedo SHADER.ps
            the 8-bit RGB numpy makes of the albedo the crate's pixel entry (PSCrate) passes to Sunlit and the
-           ambient share (kAmbient), as an unlit surface shows it
+           ambient share (kAmbient), as an unlit surface shows it (the flash colour "Alpha" at its default half
+           grey, times two, leaves it as it is)
        mtg_reference.py quality SHADER.ps LEVEL
            the 8-bit RGB numpy makes of the colour the pixel shader writes when SP_QUALITY_LEVEL is LEVEL (its
            "#if SP_QUALITY_LEVEL == N" branch, else the "#else" one)
@@ -35,7 +36,8 @@ def main(argv):
     elif argv[1] == 'albedo':
         text = open(argv[2]).read()
         albedo = [float(v) for v in
-                  re.search(r'PSCrate\(\) \{ gl_FragColor = Sunlit\(vec3\(([^)]*)\)\)', text).group(1).split(',')]
+                  re.search(r'PSCrate\(\) \{ gl_FragColor = Sunlit\(vec3\(([^)]*)\)( \* Alpha\.rgb \* 2\.0)?\)',
+                            text).group(1).split(',')]
         ambient = float(re.search(r'kAmbient = ([0-9.]+);', text).group(1))
         print(to_bytes(np.array(albedo) * ambient))
     elif argv[1] == 'quality':
