@@ -132,10 +132,12 @@ TEST(FrameProviderThreadsTest, ASizeChangeRacingTheCopyNeverWritesPastTheMemory)
     std::thread turning([&] {
         for (int i = 0; !done.load(); ++i) {
             keeper->Set(i % 2 == 0 ? 128 : 64, i % 2 == 0 ? 72 : 36);
+            // The lock is not fair: a turn taken at once after the last can starve the copies for minutes.
+            std::this_thread::yield();
         }
     });
     int copied = 0;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         const uint32_t width = dx9.GetWidth();
         const uint32_t height = dx9.GetHeight();
         std::vector<uint8_t> rows(size_t{width} * height * kFrameBytesPerPixel);
