@@ -265,6 +265,11 @@ bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definit
     return true;
 }
 
+const FontLetterDefinition* FontAtlas::findLetterDefinition(uint32_t code) const {
+    auto found = letters.find(static_cast<char16_t>(code & 0xFFFF));
+    return found == letters.end() ? nullptr : &found->second.definition;
+}
+
 void FontAtlas::addLetterDefinition(const FontLetterDefinition& definition) {
     LetterEntry& entry = letters[definition.letterChar];
     entry.definition = definition;

@@ -63,6 +63,8 @@ public:
     void purgeTexturesAtlas();
 
     bool getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const;
+    // The stored definition, or null; it stays put until the letter is added again or evicted.
+    const FontLetterDefinition* findLetterDefinition(uint32_t code) const;
     void addLetterDefinition(const FontLetterDefinition& definition);
     void addTexture(Texture2D* texture, int32_t slot);
     Texture2D* getTexture(int32_t slot) const;
