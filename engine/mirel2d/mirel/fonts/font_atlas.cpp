@@ -114,9 +114,8 @@ bool FontAtlas::prepareLetterDefinitions(const std::u16string& text) {
         return false;
     }
     for (const char16_t code : text) {
-        auto found = letters.find(code);
-        if (found != letters.end()) {
-            LetterEntry& entry = found->second;
+        if (LetterEntry* found = entryOf(code); found != nullptr) {
+            LetterEntry& entry = *found;
             if ((entry.flags & kCounted) == 0) {
                 continue;
             }
@@ -197,11 +196,11 @@ void FontAtlas::render(char16_t code, LetterEntry& entry) {
 
 void FontAtlas::releaseLetterDefinitions(const std::u16string& text) {
     for (const char16_t code : text) {
-        auto found = letters.find(code);
-        if (found == letters.end() || (found->second.flags & kCounted) == 0) {
+        LetterEntry* found = entryOf(code);
+        if (found == nullptr || (found->flags & kCounted) == 0) {
             continue;
         }
-        LetterEntry& entry = found->second;
+        LetterEntry& entry = *found;
         // A release without its prepare stops at 0, so a letter in use is never taken for idle.
         entry.refCount = std::max(entry.refCount - 1, 0);
         if (entry.refCount == 0 && (entry.flags & kHasImage) != 0 && (entry.flags & kResident) != 0) {
@@ -255,19 +254,30 @@ void FontAtlas::purgeTexturesAtlas() {
     release();
 }
 
-bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
-    auto found = letters.find(static_cast<char16_t>(code & 0xFFFF));
+const FontAtlas::LetterEntry* FontAtlas::findEntry(char16_t code) const {
+    auto found = letters.find(code);
     if (found == letters.end()) {
+        return nullptr;
+    }
+    if (code < firstEntries.size()) {
+        firstEntries[code] = &found->second;
+    }
+    return &found->second;
+}
+
+bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
+    const LetterEntry* found = entryOf(static_cast<char16_t>(code & 0xFFFF));
+    if (found == nullptr) {
         definition->validDefinition = false;
         return false;
     }
-    *definition = found->second.definition;
+    *definition = found->definition;
     return true;
 }
 
 const FontLetterDefinition* FontAtlas::findLetterDefinition(uint32_t code) const {
-    auto found = letters.find(static_cast<char16_t>(code & 0xFFFF));
-    return found == letters.end() ? nullptr : &found->second.definition;
+    const LetterEntry* found = entryOf(static_cast<char16_t>(code & 0xFFFF));
+    return found == nullptr ? nullptr : &found->definition;
 }
 
 void FontAtlas::addLetterDefinition(const FontLetterDefinition& definition) {

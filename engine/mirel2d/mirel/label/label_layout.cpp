@@ -69,7 +69,7 @@ void Label::recordPlaceholder(int32_t index) {
     info.atlasIndex = -1;
 }
 
-bool Label::placeGlyphs() {
+__attribute__((target_clones("sse4.1", "default"))) bool Label::placeGlyphs() {
     letterCount = 0;
     if (currentText.empty()) {
         return false;
@@ -326,7 +326,14 @@ std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std
     std::vector<size_t> asked;
     for (size_t i = 0; i < size; ++i) {
         const int32_t source = from[i];
-        if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
+        const auto at = static_cast<size_t>(source);
+        if (source > 0 && i > 0 && i + 1 < size && at + 1 < before.size()) {
+            // Inside both texts, the usual case: both neighbours compared without a branch each.
+            if ((text[i - 1] == before[at - 1]) & (text[i + 1] == before[at + 1])) {
+                result[i] = at < kernings.size() ? kernings[at] : 0;
+                continue;
+            }
+        } else if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
             result[i] = static_cast<size_t>(source) < kernings.size() ? kernings[static_cast<size_t>(source)] : 0;
             continue;
         }
@@ -407,28 +414,6 @@ void Label::alignLines() {
     }
 }
 
-void Label::buildLetterQuads() {
-    if (pages.size() == 1) {
-        pages[0].quads.reserve(static_cast<size_t>(letterCount));
-    }
-    // The colour updateColor gives, written with the quads rather than over them afterwards.
-    Color4B color = Color4B::WHITE;
-    if (getTextureAtlas() != nullptr) {
-        color = Color4B(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
-        if (opacityModifyRGB) {
-            color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
-            color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
-            color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
-        }
-    }
-    for (int32_t i = 0; i < letterCount; ++i) {
-        LetterInfo& info = letters[static_cast<size_t>(i)];
-        if (info.def.validDefinition) {
-            appendLetterQuad(info, info.position.x, info.position.y, color);
-        }
-    }
-}
-
 void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color) {
     const size_t pageIndex = static_cast<size_t>(info.def.textureID);
     if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
@@ -453,6 +438,28 @@ void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Colo
                                                       {Vec3(right, top, 0.0f), color, Tex2F{uv[1], uv[2]}},
                                                       {Vec3(right, bottom, 0.0f), color, Tex2F{uv[1], uv[3]}}},
                                      nullptr});
+}
+
+void Label::buildLetterQuads() {
+    if (pages.size() == 1) {
+        pages[0].quads.reserve(static_cast<size_t>(letterCount));
+    }
+    // The colour updateColor gives, written with the quads rather than over them afterwards.
+    Color4B color = Color4B::WHITE;
+    if (getTextureAtlas() != nullptr) {
+        color = Color4B(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
+        if (opacityModifyRGB) {
+            color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
+            color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
+            color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
+        }
+    }
+    for (int32_t i = 0; i < letterCount; ++i) {
+        LetterInfo& info = letters[static_cast<size_t>(i)];
+        if (info.def.validDefinition) {
+            appendLetterQuad(info, info.position.x, info.position.y, color);
+        }
+    }
 }
 
 }  // namespace mirel2d
