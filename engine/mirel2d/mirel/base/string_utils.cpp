@@ -54,9 +54,16 @@ size_t decodeUtf8(const std::string& text, size_t position, char32_t* code) {
 }  // namespace
 
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& utf16) {
-    std::u16string converted;
-    converted.reserve(utf8.size());
+    // No sequence gives more units than it has bytes.
+    std::u16string converted(utf8.size(), u'\0');
+    char16_t* out = converted.data();
     for (size_t position = 0; position < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[position]);
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++position;
+            continue;
+        }
         char32_t code = 0;
         const size_t length = decodeUtf8(utf8, position, &code);
         if (length == 0) {
@@ -65,12 +72,13 @@ bool UTF8ToUTF16(const std::string& utf8, std::u16string& utf16) {
         position += length;
         if (code >= kFirstSupplementary) {
             code -= kFirstSupplementary;
-            converted.push_back(static_cast<char16_t>(kHighSurrogateFirst + (code >> 10)));
-            converted.push_back(static_cast<char16_t>(kLowSurrogateFirst + (code & 0x3FF)));
+            *out++ = static_cast<char16_t>(kHighSurrogateFirst + (code >> 10));
+            *out++ = static_cast<char16_t>(kLowSurrogateFirst + (code & 0x3FF));
         } else {
-            converted.push_back(static_cast<char16_t>(code));
+            *out++ = static_cast<char16_t>(code);
         }
     }
+    converted.resize(static_cast<size_t>(out - converted.data()));
     // The text ends at its first zero, as a zero-terminated buffer would.
     utf16.assign(converted.c_str());
     return true;

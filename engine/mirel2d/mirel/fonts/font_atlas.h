@@ -85,6 +85,8 @@ public:
 
 private:
     void render(char16_t code, LetterEntry& entry);
+    void prepareLetter(char16_t code);
+    void releaseLetter(char16_t code, int32_t count);
     // The map never drops an entry, so the first letters' entries are remembered once found.
     const LetterEntry* entryOf(char16_t code) const {
         return code < firstEntries.size() && firstEntries[code] != nullptr ? firstEntries[code] : findEntry(code);
