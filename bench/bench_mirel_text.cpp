@@ -272,9 +272,9 @@ BENCHMARK(BM_LabelLayout10000)->Unit(benchmark::kMicrosecond);
 
 // FreeType with a table of metrics, producing what a label's layout produces: each distinct letter's
 // glyph index and advance and each distinct pair's kerning looked up once per text, the letters'
-// image boxes taken from a table made once (as a glyph cache keeps them between texts), then one loop placing the letters, wrapping
-// whole words at the width, which writes a record per letter (its metrics, its whole-pixel
-// top-left and size), and one loop writing a textured quad per letter.
+// image boxes taken from a table made once (as a glyph cache keeps them between texts), then one loop placing the
+// letters, wrapping whole words at the width, which writes a record per letter (its metrics, its whole-pixel top-left
+// and size), and one loop writing a textured quad per letter.
 void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -369,8 +369,7 @@ void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
                     x -= wordX;
                 }
             }
-            records.push_back(Record{m.def,
-                                     mirel2d::Vec2(std::ceil(x + m.def.offsetX), std::ceil(y - m.def.offsetY)),
+            records.push_back(Record{m.def, mirel2d::Vec2(std::ceil(x + m.def.offsetX), std::ceil(y - m.def.offsetY)),
                                      mirel2d::Size(m.def.width, m.def.height)});
             x += static_cast<float>(m.def.xAdvance);
             previous = c;

@@ -426,9 +426,9 @@ void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Colo
     const float bottom = top - info.def.height;
     // The four divisions in one: each lane is the same correctly rounded quotient.
     alignas(16) float uv[4];
-    _mm_store_ps(uv, _mm_div_ps(_mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V,
-                                            info.def.V + info.def.height),
-                                _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    _mm_store_ps(
+        uv, _mm_div_ps(_mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height),
+                       _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
     const size_t index = letterQuads.size();
     info.atlasIndex = static_cast<int32_t>(index);
     page.quads.push_back(index);
