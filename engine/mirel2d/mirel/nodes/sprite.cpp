@@ -484,7 +484,7 @@ void Sprite::setPolygonMesh(const PolygonInfo& mesh) {
 }
 
 void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (texture == nullptr || texture->getHalTexture() == nullptr) {
+    if (texture == nullptr || !texture->hasHalTexture()) {
         return;
     }
     if ((flags & kFlagsTransformDirty) != 0) {
@@ -498,7 +498,7 @@ void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
         trianglesCommand.init(globalZOrder, texture, getGLProgramState(), drawn, polygon.getTriangles(), transform,
                               flags);
         renderer->addCommand(&trianglesCommand);
-    } else {
+    } else if (!renderer->addQuad(globalZOrder, texture, getGLProgramState(), drawn, quad, transform, flags)) {
         quadCommand.init(globalZOrder, texture, getGLProgramState(), drawn, &quad, 1, transform, flags);
         renderer->addCommand(&quadCommand);
     }

@@ -162,7 +162,8 @@ TEST(NodeTraversal, KindChildrenStandInPlaceInBothForms) {
     }
     Node::setSceneGraphChanged(true);
     walks.replayed();
-    EXPECT_EQ(Node::getVisitListSize() + 3 * 4, withOwn) << "each own node's four steps are in the list";
+    EXPECT_EQ(Node::getVisitListSize() + 3, withOwn)
+        << "each own node's four steps are in the list, joined into one entry: it has no children";
 }
 
 TEST(NodeTraversal, ZeroOpacityAndVisibleOutsideStopOnlyTheRecursiveForm) {
