@@ -101,7 +101,7 @@ public:
     virtual void updateTransform();
     // Queues the node's own render commands; the node itself draws nothing.
     virtual void draw(IRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
-    // Where the fields that draw reads each frame begin (some 192 bytes), for the replay to fetch
+    // Where the fields that draw reads each frame begin (some 128 bytes), for the replay to fetch
     // ahead of the node's turn; null when draw reads nothing of its own.
     virtual const void* drawData() const { return nullptr; }
     uint32_t getVisitFlags() const { return visitFlags; }

@@ -321,7 +321,7 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
             const VisitEntry& ahead = visitList[index + kFetchAhead];
             ahead.node->fetchVisitFields();
             if (ahead.drawData != nullptr) {
-                for (size_t offset = 0; offset < 192; offset += 64) {
+                for (size_t offset = 0; offset < 128; offset += 64) {
                     fetch(ahead.drawData + offset);
                 }
             }

@@ -167,13 +167,15 @@ private:
     bool textureRectRotated = false;
     Vec2 offsetPosition;
     Vec2 unflippedOffsetPositionFromCenter;
-    // What the draw reads each frame, side by side from here (see drawData), on three cache lines.
+    // What the draw reads each frame, side by side from here (see drawData), on two cache lines.
     alignas(64) Texture2D* texture = nullptr;
     BlendFunc blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool opacityModifyRGB = true;
     bool flippedX = false;
     bool flippedY = false;
     bool insideBounds = true;
+    // Whether the polygon has vertices: the draw then queues its triangles.
+    bool meshed = false;
     V3F_C4B_T2F_Quad quad{};
     PolygonInfo polygon;
     std::string mergedFileName;
