@@ -10,6 +10,13 @@
 #include "engine/world/space/i_world_host.h"
 
 namespace zubo::world {
+namespace {
+
+// How many objects ahead the preparing walk asks for them.
+constexpr size_t kPrefetchAhead = 8;
+
+}  // namespace
+
 RenderView::RenderView(const RenderViewDesc& desc)
     : IRenderViewBase(desc.viewId, desc.secondWord, desc.thirdWord), flag(desc.flag) {
     if (desc.queryKind == 0) {
@@ -54,9 +61,12 @@ void RenderView::Update() {
         if (scene != nullptr && query != nullptr)
             scene->QueryFrustum(camera->GetFrustum(), *query);
     }
-    // Each object's transparency is asked while it is at hand, for the camera sort.
+    // Each object's transparency is asked while it is at hand, for the camera sort. The objects lie apart
+    // in memory: each is asked for a few turns ahead, so the walk does not wait on it.
     visibleTransparency.resize(visibleObjects.size());
     for (size_t place = 0; place < visibleObjects.size(); ++place) {
+        if (place + kPrefetchAhead < visibleObjects.size())
+            __builtin_prefetch(visibleObjects[place + kPrefetchAhead]);
         IVisibleObject* visible = visibleObjects[place]->AsVisibleObject();
         if (visible != nullptr)
             visible->PreRender();

@@ -50,6 +50,8 @@ namespace zubo::world {
 namespace {
 
 const std::vector<render::ILightBase*> kNoLights;
+// How many objects ahead the draw walk asks for them.
+constexpr size_t kPrefetchAhead = 8;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
@@ -188,6 +190,9 @@ void Scene::SubmitRenderList() {
     const auto& renderList = renderView->GetRenderList();
     for (size_t place = 0; place < renderList.size(); ++place) {
         // The transparent ones follow, back to front: their queues keep the order they are given.
+        // The objects lie apart in memory: each is asked for a few turns ahead, so the walk does not wait on it.
+        if (place + kPrefetchAhead < renderList.size())
+            __builtin_prefetch(renderList[place + kPrefetchAhead]);
         if (cameraSort.IsListed(place))
             continue;
         SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));
