@@ -164,8 +164,7 @@ struct TerrainScene {
             chunk->UpdateIndices();
         scene->Update();
         uint32_t draws = 0;
-        view->Frame([&] { scene->Render(0, 0, 0, 1.0f); },
-                    [&] { draws = render::GetFrameDrawStatistics().drawCalls; });
+        view->Frame([&] { scene->Render(0, 0, 0, 1.0f); }, [&] { draws = render::GetFrameDrawStatistics().drawCalls; });
         return draws;
     }
 

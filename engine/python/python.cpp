@@ -512,8 +512,8 @@ void Python::PrintError() {
         Py_XDECREF(value);
         Py_XDECREF(traceback);
         if (target != nullptr && verdict.countLine != 0) {
-            const std::string line = "SCRIPT ERROR again, " + std::to_string(verdict.countLine) +
-                                     " times so far: " + key + "\n";
+            const std::string line =
+                "SCRIPT ERROR again, " + std::to_string(verdict.countLine) + " times so far: " + key + "\n";
             target->Log(kScriptChannel, kScriptErrorLevel, line.c_str());
         }
         return;

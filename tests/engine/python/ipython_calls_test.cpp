@@ -286,9 +286,9 @@ TEST_F(IPythonCallsTest, RepeatedErrorsPrintTheFirstTracebacksAndThenCount) {
     EXPECT_EQ(harness.log.Count("SCRIPT ERROR " + std::string(70, '*')), 3u + 3u + 2u + 1u);
     EXPECT_EQ(harness.log.Count("RuntimeError: every frame"), 3u + 3u);
     for (const char* count : {"10", "100", "1000"}) {
-        EXPECT_EQ(harness.log.Count(std::string("SCRIPT ERROR again, ") + count +
-                                    " times so far: RuntimeError: every frame"),
-                  1u)
+        EXPECT_EQ(
+            harness.log.Count(std::string("SCRIPT ERROR again, ") + count + " times so far: RuntimeError: every frame"),
+            1u)
             << count;
     }
     EXPECT_EQ(harness.log.Count("SCRIPT ERROR again, 10 times so far: KeyError: 'now and then'"), 1u);
