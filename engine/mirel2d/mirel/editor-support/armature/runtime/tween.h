@@ -61,6 +61,9 @@ private:
     int toIndex = 0;
     mirel2d::WeakLink<ArmatureAnimation> animation;
     bool passLastFrame = false;
+    // The span's flags, kept here: the frames' lines that hold them are not read every frame.
+    bool fromIsTween = true;
+    bool betweenHasColor = false;
 };
 
 }  // namespace mirelstudio
