@@ -76,11 +76,13 @@ def start(scene):
     # and on both after. It ends at x = 16, clear of the floors other scripts put beside the field.
     ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (32.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
-    place(scene, 'crate', (x, y, z), (w, h, d))
+    place(scene, 'crate', (x, y, z), (w, h, d)).receive_shadow = True
     solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
+        crates[-1].cast_shadow = True
+        crates[-1].receive_shadow = True
         body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
         body.position = math3d.vector(x, GROUND_TOP + 0.5, z)
         body.set_damping(0.3, 1.0)
