@@ -10,7 +10,9 @@ MAP_SCALE = 32.0
 MAP_CENTRE_Z = 10.0
 # The wall of the map, tiles 4 to 33 of row 20: x from -16 to 14, z from 10 to 11.
 WALL = ((-1.0, 0.0, 10.5), (30.0, 1.2, 1.0))
-CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.0))
+# The last crate stands ten centimetres before the wall, right of the camera and clear of the hero's way: the sun
+# throws its shadow on the wall at its right, where the camera sees it (the terrain shows none).
+CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (1.0, 0.0, 9.4))
 # Collision groups: 0x20 is the group a ragdoll's parts collide with, so that one lands on the ground, the
 # wall and the crates.
 GROUND = 0x21

@@ -125,7 +125,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     ASSERT_FALSE(scratch.Path().empty());
     const fs::path game = zubo::testing::CopySample(scratch);
     // Logic frame 100 of a repeatable run: the hero on his way beside the wall, which his shadow darkens where
-    // numpy puts it, wherever the log says he stood.
+    // numpy puts it, wherever the log says he stood, as does the shadow of the crate standing before it.
     ASSERT_TRUE(MakeRepeatable(game));
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
