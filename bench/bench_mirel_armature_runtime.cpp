@@ -20,6 +20,7 @@ namespace {
 
 using namespace mirelstudio;
 
+// 100 armatures leave the cache between frames; one alone stays in it (the computation alone).
 constexpr int kArmatures = 100;
 constexpr int kBones = 30;
 constexpr int kFrames = 600;
@@ -61,9 +62,10 @@ void registerSkeleton() {
 }
 
 void BM_ArmaturesPlaying(benchmark::State& state) {
+    const int armatureCount = static_cast<int>(state.range(0));
     registerSkeleton();
     std::vector<Armature*> armatures;
-    for (int i = 0; i < kArmatures; ++i) {
+    for (int i = 0; i < armatureCount; ++i) {
         Armature* armature = Armature::create("bench");
         armature->retain();
         armature->getAnimation()->play("swing");
@@ -82,20 +84,21 @@ void BM_ArmaturesPlaying(benchmark::State& state) {
     }
     ArmatureDataManager::destroyInstance();
     mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
-    state.SetItemsProcessed(state.iterations() * kArmatures * kBones * kFrames);
+    state.SetItemsProcessed(state.iterations() * armatureCount * kBones * kFrames);
 }
-BENCHMARK(BM_ArmaturesPlaying)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArmaturesPlaying)->Arg(kArmatures)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same poses: each bone's local affine from its own two key frames, interpolated, then parent
 // times local.
 void BM_EigenAffineProducts(benchmark::State& state) {
+    const int armatureCount = static_cast<int>(state.range(0));
     struct Key {
         float x;
         float turn;
     };
     // Every armature has its own copy of the keys, as each of ours has its own tweens.
-    std::vector<Key> keys(static_cast<size_t>(kArmatures) * kBones * 2);
-    for (int a = 0; a < kArmatures; ++a) {
+    std::vector<Key> keys(static_cast<size_t>(armatureCount) * kBones * 2);
+    for (int a = 0; a < armatureCount; ++a) {
         for (int i = 0; i < kBones; ++i) {
             for (int key = 0; key < 2; ++key) {
                 keys[(static_cast<size_t>(a) * kBones + i) * 2 + key] = {keyX(i, key), -keyTurn(i, key)};
@@ -106,7 +109,7 @@ void BM_EigenAffineProducts(benchmark::State& state) {
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame) {
             const float t = static_cast<float>(frame % 60) / 59.0f;
-            for (int a = 0; a < kArmatures; ++a) {
+            for (int a = 0; a < armatureCount; ++a) {
                 const Key* bone = &keys[static_cast<size_t>(a) * kBones * 2];
                 for (int i = 0; i < kBones; ++i, bone += 2) {
                     const float x = bone[0].x + (bone[1].x - bone[0].x) * t;
@@ -118,9 +121,9 @@ void BM_EigenAffineProducts(benchmark::State& state) {
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * kArmatures * kBones * kFrames);
+    state.SetItemsProcessed(state.iterations() * armatureCount * kBones * kFrames);
 }
-BENCHMARK(BM_EigenAffineProducts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenAffineProducts)->Arg(kArmatures)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,23 +15,6 @@ constexpr size_t kOwnBufferSize = 32768;
 constexpr double kExponentThreshold = 1e16;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-constexpr uint64_t kPowersOf10[] = {1ull,
-                                    10ull,
-                                    100ull,
-                                    1000ull,
-                                    10000ull,
-                                    100000ull,
-                                    1000000ull,
-                                    10000000ull,
-                                    100000000ull,
-                                    1000000000ull,
-                                    10000000000ull,
-                                    100000000000ull,
-                                    1000000000000ull,
-                                    10000000000000ull,
-                                    100000000000000ull,
-                                    1000000000000000ull};
-
 size_t Used(const JsonEncoder* enc) { return static_cast<size_t>(enc->offset - enc->start); }
 
 }  // namespace
@@ -103,7 +86,7 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
         return;
     }
     const int precision = enc->doublePrecision;
-    const double pow10 = static_cast<double>(kPowersOf10[precision]);
+    const double pow10 = static_cast<double>(kDigitLimits[precision]);
     // Both are below 2^63 here, where the signed conversions give the same and take one step.
     auto whole = static_cast<uint64_t>(static_cast<int64_t>(number));
     const double scaled = (number - static_cast<double>(whole)) * pow10;
@@ -112,7 +95,7 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
     if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1) != 0))) {
         ++frac;
     }
-    if (precision >= 1 && frac >= kPowersOf10[precision]) {
+    if (precision >= 1 && frac >= kDigitLimits[precision]) {
         frac = 0;
         ++whole;
     }
