@@ -69,7 +69,15 @@ void Label::recordPlaceholder(int32_t index) {
     info.atlasIndex = -1;
 }
 
-__attribute__((target_clones("sse4.1", "default"))) bool Label::placeGlyphs() {
+// SSE4.1 rounds the positions up in one instruction. The clones' resolver runs while the program is
+// relocated, before ThreadSanitizer's run-time exists, and its instrumented entry would crash there.
+#if defined(__SANITIZE_THREAD__)
+#define ZUBO_PLACE_GLYPHS_CLONES
+#else
+#define ZUBO_PLACE_GLYPHS_CLONES __attribute__((target_clones("sse4.1", "default")))
+#endif
+
+ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     letterCount = 0;
     if (currentText.empty()) {
         return false;
