@@ -5,7 +5,6 @@
 // (taskset -c N), with --benchmark_enable_random_interleaving=true to alternate them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,18 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/render_module_window.h"
 #include "bench/skinned_model_world.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/render/macro_const_table.h"
-#include "engine/render/module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/vertex/gpu_skin_cache_render.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
-#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model/sub_mesh.h"
@@ -33,7 +30,6 @@
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/space_node.h"
-#include "tests/engine/gl/gl_test_support.h"
 
 namespace {
 
@@ -76,29 +72,15 @@ std::string ResourceFolder() {
 // over a 10 x 10 grid of the bent leg.
 struct CrowdScene {
     CrowdScene() : folder(ResourceFolder()), modelWorld{folder.c_str()} {
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "bench-skin-cache");
         std::ifstream macros(folder + "/common/shader/macro_const.xml");
         std::stringstream text;
         text << macros.rdbuf();
         render::MacroConstTable::Instance().LoadFromBuffer(text.str().data(), text.str().size());
-        constexpr char kConfig[] = "<zubo/>";
-        config.LoadBuffer(kConfig, sizeof(kConfig) - 1);
-        registry.RegisterInterface("Config", &config);
-        // The module fetches the registry's services, which has no resource files: the world's serve.
-        void* files = GetEngineInterface(EngineInterface::kResFileSystem);
-        module = static_cast<render::RenderModule*>(render::GetRenderModule());
-        if (!module->Init(&registry))
+        view = std::make_unique<bench::RenderModuleWindow>(kWidth, kHeight, "bench-skin-cache",
+                                                           GetEngineInterface(EngineInterface::kResFileSystem));
+        if (!view->Ready())
             return;
-        render::RenderMode mode;
-        mode.width = mode.backBufferWidth = kWidth;
-        mode.height = mode.backBufferHeight = kHeight;
-        mode.colorDepth = 32;
-        renderer = module->GetRenderer();
-        SetEngineInterface(EngineInterface::kResFileSystem, files);
-        if (!renderer->Init(reinterpret_cast<void*>(window->handle()), mode))
-            return;
-        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
+        renderer = &view->Renderer();
         scene = std::make_unique<world::Scene>(1, 2, 3);
         camera = scene->CreateCamera(true);
         camera->SetOrtho(60.0f, 45.0f, 1.0f, 50.0f);
@@ -110,12 +92,7 @@ struct CrowdScene {
     ~CrowdScene() {
         scene.reset();
         world::ModelFactory::Instance().Clear();
-        if (module != nullptr) {
-            module->Prerelease();
-            module->Release();
-        }
-        SetEngineInterface(EngineInterface::kRenderer, nullptr);
-        window.reset();
+        view.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -153,23 +130,17 @@ struct CrowdScene {
             model->Update();
         render::VertexBufferMgr::Instance().Update();
         scene->Update();
-        renderer->Update();
-        renderer->BeginFrame();
-        scene->Render(0, 0, 0, 1.0f);
-        renderer->PostProcess();
-        renderer->FlipFrameIndex();
-        renderer->RenderFrame();
-        if (lit != nullptr) {
-            std::vector<uint8_t> rgba(size_t{4} * kWidth * kHeight);
-            gl::GL.glPixelStorei(gl::GL_PACK_ALIGNMENT, 1);
-            gl::GL.glReadPixels(0, 0, kWidth, kHeight, gl::GL_RGBA, gl::GL_UNSIGNED_BYTE, rgba.data());
-            *lit = 0;
-            for (size_t i = 0; i < rgba.size(); i += 4)
-                *lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 30 ? 1 : 0;
-        }
-        gl::GL.glFinish();
-        renderer->EndFrame();
-        renderer->Present();
+        view->Frame([&] { scene->Render(0, 0, 0, 1.0f); },
+                    [&] {
+                        if (lit == nullptr)
+                            return;
+                        std::vector<uint8_t> rgba(size_t{4} * kWidth * kHeight);
+                        gl::GL.glPixelStorei(gl::GL_PACK_ALIGNMENT, 1);
+                        gl::GL.glReadPixels(0, 0, kWidth, kHeight, gl::GL_RGBA, gl::GL_UNSIGNED_BYTE, rgba.data());
+                        *lit = 0;
+                        for (size_t i = 0; i < rgba.size(); i += 4)
+                            *lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 30 ? 1 : 0;
+                    });
     }
     // The models whose item draws from the skin cache, and those that carry bones of their own.
     void CountItems(int& cached, int& withBones) const {
@@ -183,10 +154,7 @@ struct CrowdScene {
 
     std::string folder;
     bench::SkinnedModelWorld modelWorld;
-    std::unique_ptr<gl::testing::TestWindow> window;
-    utils::XmlDocHandle config;
-    game::InterfaceMgr registry;
-    render::RenderModule* module = nullptr;
+    std::unique_ptr<bench::RenderModuleWindow> view;
     render::Renderer* renderer = nullptr;
     std::unique_ptr<world::Scene> scene;
     world::ICamera* camera = nullptr;

@@ -14,23 +14,21 @@
 #include <utility>
 #include <vector>
 
+#include "bench/render_module_window.h"
 #include "engine/device/zubo_device.h"
 #include "engine/filesystem/zb_file_system.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
-#include "engine/game/interface_mgr.h"
 #include "engine/game/res_file_system.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_context_mgr.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/render/draw_statistics.h"
-#include "engine/render/module/render_module.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/terrain/chunk_lod.h"
 #include "engine/terrain/terrain_materials.h"
 #include "engine/terrain/terrain_system.h"
-#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/space/i_camera.h"
 #include "engine/world/space/space_node.h"
@@ -95,28 +93,15 @@ std::string ResourceFolder() {
 // high over the block.
 struct TerrainScene {
     TerrainScene() {
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        window = std::make_unique<gl::testing::TestWindow>(kSize, kSize, "bench-terrain-draw");
         folder = ResourceFolder();
         game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", folder, 0}});
         resFiles = std::make_unique<game::ResFileSystem>(game::FileSystem::Res());
         resFiles->SetCacheEnabled(false);
         SetEngineInterface(EngineInterface::kResFileSystem, resFiles.get());
-        constexpr char kConfig[] = "<zubo/>";
-        config.LoadBuffer(kConfig, sizeof(kConfig) - 1);
-        registry.RegisterInterface("Config", &config);
-        module = static_cast<render::RenderModule*>(render::GetRenderModule());
-        if (!module->Init(&registry))
+        view = std::make_unique<bench::RenderModuleWindow>(kSize, kSize, "bench-terrain-draw", resFiles.get());
+        if (!view->Ready())
             return;
-        render::RenderMode mode;
-        mode.width = mode.backBufferWidth = kSize;
-        mode.height = mode.backBufferHeight = kSize;
-        mode.colorDepth = 32;
-        renderer = module->GetRenderer();
-        SetEngineInterface(EngineInterface::kResFileSystem, resFiles.get());
-        if (!renderer->Init(reinterpret_cast<void*>(window->handle()), mode))
-            return;
-        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
+        renderer = &view->Renderer();
         worldSwitches.merge = worldSwitches.bake = true;
         SetEngineInterface(EngineInterface::kWorld, static_cast<world::IWorld*>(&worldSwitches));
         render::TextureMgr::Instance().SetEngineServices(resFiles.get(), nullptr, nullptr);
@@ -138,12 +123,8 @@ struct TerrainScene {
             terrain.bake[0]->Release();
         terrain::TerrainSystem::Instance().Reset();
         scene.reset();
-        if (module != nullptr) {
-            module->Prerelease();
-            module->Release();
-        }
+        view.reset();
         ClearEngineInterfaces();
-        window.reset();
         game::FileSystem::Res().Renew();
         std::filesystem::remove_all(folder);
     }
@@ -182,25 +163,14 @@ struct TerrainScene {
         for (auto& [at, chunk] : terrain.chunks)
             chunk->UpdateIndices();
         scene->Update();
-        renderer->Update();
-        renderer->BeginFrame();
-        scene->Render(0, 0, 0, 1.0f);
-        renderer->PostProcess();
-        renderer->FlipFrameIndex();
-        renderer->RenderFrame();
-        const uint32_t draws = render::GetFrameDrawStatistics().drawCalls;
-        GL.glFinish();
-        renderer->EndFrame();
-        renderer->Present();
+        uint32_t draws = 0;
+        view->Frame([&] { scene->Render(0, 0, 0, 1.0f); }, [&] { draws = render::GetFrameDrawStatistics().drawCalls; });
         return draws;
     }
 
-    std::unique_ptr<gl::testing::TestWindow> window;
     std::string folder;
     std::unique_ptr<game::ResFileSystem> resFiles;
-    utils::XmlDocHandle config;
-    game::InterfaceMgr registry;
-    render::RenderModule* module = nullptr;
+    std::unique_ptr<bench::RenderModuleWindow> view;
     render::Renderer* renderer = nullptr;
     terrain::testing::SwitchedWorld worldSwitches;
     std::unique_ptr<world::Scene> scene;

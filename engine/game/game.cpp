@@ -248,7 +248,13 @@ void Game::NotifyFrameListeners(float value) {
 
 double Game::GetStartTime() { return frameLoop != nullptr ? frameLoop->GetStartTime() : 0.0; }
 
-uint32_t Game::GetTickCount() { return clock.GetTickCount(recordMode, recorder); }
+uint32_t Game::GetTickCount() {
+    // A run with a fixed frame time keeps the time its frames stepped, so that two runs read the same.
+    if (const auto* loop = dynamic_cast<const GameFrameLoop*>(frameLoop);
+        loop != nullptr && loop->GetFixedFrameTime() > 0.0f)
+        return static_cast<uint32_t>(static_cast<uint64_t>(loop->GetFixedClockMs()));
+    return clock.GetTickCount(recordMode, recorder);
+}
 
 void Game::ShowFrameStats(bool show, int32_t x, int32_t y) {
     showFrameStats = show;

@@ -49,6 +49,7 @@ void GameFrameLoop::LoadOptions() {
     limitDisplayRate = options.limitDisplayRate.value;
     forcedDisplay = options.forcedDisplay.value;
     fixedLogicRate = options.fixedLogicRate.value;
+    SetFixedFrameTime(options.fixedFrameTime.value);
 }
 
 void GameFrameLoop::Start() {
@@ -197,6 +198,10 @@ void GameFrameLoop::RunLogicFrame(uint32_t now, uint32_t elapsed) {
     double reading = clock->UtilitiesMs();
     double delta = lastTimeMs > 0.0 ? reading - lastTimeMs : 0.0;
     lastTimeMs = reading;
+    if (fixedFrameTime > 0.0f) {
+        delta = fixedFrameTime;
+        fixedClockMs += delta;
+    }
     if (recorderMode == kRecordModeRecording && recorder != nullptr)
         recorder->Record(kRecordKindRenderTime, new RenderTimeRecordData(static_cast<float>(delta)), 0);
 

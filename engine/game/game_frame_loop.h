@@ -67,6 +67,12 @@ public:
     void SetLimitDisplayRate(bool limit) { limitDisplayRate = limit; }
     void SetSmoothLevel(int32_t level) { smoothLevel = level; }
     void SetForcedDisplay(bool forced) { forcedDisplay = forced; }
+    // Every logic frame then steps the game by this many milliseconds, whatever the clock read: two runs of the
+    // same frames see the same times. 0 or less (and not a number) measures the time again.
+    void SetFixedFrameTime(float ms) { fixedFrameTime = ms > 0.0f ? ms : 0.0f; }
+    float GetFixedFrameTime() const { return fixedFrameTime; }
+    // The fixed steps of the logic frames run so far.
+    double GetFixedClockMs() const { return fixedClockMs; }
 
 private:
     void RebindContextIfAsked();
@@ -106,6 +112,8 @@ private:
     bool limitDisplayRate = false;
     int32_t smoothLevel = 1;
     bool fixedLogicRate = true;
+    float fixedFrameTime = 0.0f;
+    double fixedClockMs = 0.0;
     bool paused = false;
 };
 

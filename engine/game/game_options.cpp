@@ -17,6 +17,9 @@ ZuboConfigItem<bool> g_limitDisplayRate("client", "LimitDisplayRate", false, kNo
 ZuboConfigItem<int> g_maxSoundCount("client", "MaxSoundCount", 32, kNoDoc);
 ZuboConfigItem<std::string> g_resourceRoot("client", "ResourceRoot", ".\\", kNoDoc);
 ZuboConfigItem<bool> g_fixedLogicRate("client", "PCFixedLogicRate", true, kNoDoc);
+ZuboConfigItem<float> g_fixedFrameTime("client", "FixedFrameTime", 0.0f,
+                                       "milliseconds every logic frame steps the game by, whatever the clock says "
+                                       "(a repeatable run); 0 or less for the measured time");
 ZuboConfigItem<int> g_smoothLevel("client", "SmoothLevel", 1, kNoDoc);
 ZuboConfigItem<int> g_windowAddStyle("client", "WindowAddStyle", 0, kNoDoc);
 ZuboConfigItem<int> g_windowClientHeight("client", "WindowClientHeight", 600, "指定windows下窗口高度");
@@ -34,7 +37,7 @@ const GameOptions kOptions{
     g_limitDisplayRate,     g_maxSoundCount,      g_fixedLogicRate, g_smoothLevel,   g_windowClientHeight,
     g_windowClientWidth,    g_windowed,           g_depth,          g_multiSample,   g_vSync,
     g_enableThreadedGpuRes, g_threadBlockingTime, g_fileSystem,     g_resourceRoot,  g_windowAddStyle,
-    g_windowRemoveStyle,
+    g_windowRemoveStyle,    g_fixedFrameTime,
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ struct GameOptions {
     utils::ZuboConfigItem<std::string>& resourceRoot;
     utils::ZuboConfigItem<int>& windowAddStyle;
     utils::ZuboConfigItem<int>& windowRemoveStyle;
+    utils::ZuboConfigItem<float>& fixedFrameTime;
 };
 
 const GameOptions& GetGameOptions();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/game/script_lock_release.h"
 #include "engine/python/compiled_script.h"
@@ -19,6 +20,7 @@
 #include "engine/python/main_thread_calls.h"
 #include "engine/python/py_callback.h"
 #include "engine/python/python_options.h"
+#include "engine/python/repeated_errors.h"
 #include "engine/python/safesuper_module.h"
 #include "engine/python/script_calls.h"
 #include "engine/python/script_importer.h"
@@ -36,6 +38,40 @@ constexpr const char* kScriptErrorBanner =
     "SCRIPT ERROR **********************************************************************\n";
 constexpr int32_t kReportLevel = 30;
 constexpr int32_t kTraceLevel = -10;
+
+// Names a pending error by its type, text and innermost place, so a repeat is known.
+std::string DescribeError(PyObject* type, PyObject* value, PyObject* traceback) {
+    constexpr size_t kTextLimit = 200;
+    std::string key = type != nullptr && PyExceptionClass_Check(type) ? PyExceptionClass_Name(type) : "error";
+    // Built-in types are named as their tracebacks name them.
+    constexpr std::string_view kBuiltIn = "exceptions.";
+    if (key.starts_with(kBuiltIn)) {
+        key.erase(0, kBuiltIn.size());
+    }
+    if (value != nullptr) {
+        if (PyObject* text = PyObject_Str(value)) {
+            if (const char* chars = PyString_AsString(text)) {
+                key += ": ";
+                key.append(chars, strnlen(chars, kTextLimit));
+            }
+            Py_DECREF(text);
+        }
+        PyErr_Clear();
+    }
+    if (traceback != nullptr && PyTraceBack_Check(traceback)) {
+        auto* innermost = reinterpret_cast<PyTracebackObject*>(traceback);
+        while (innermost->tb_next != nullptr) {
+            innermost = innermost->tb_next;
+        }
+        const PyCodeObject* code = innermost->tb_frame != nullptr ? innermost->tb_frame->f_code : nullptr;
+        if (code != nullptr && code->co_filename != nullptr && PyString_Check(code->co_filename)) {
+            key += " (";
+            key += PyString_AS_STRING(code->co_filename);
+            key += ", line " + std::to_string(innermost->tb_lineno) + ")";
+        }
+    }
+    return key;
+}
 
 // Runs the wait with the interpreter lock let go when this thread holds it.
 void RunWithoutInterpreterLock(const std::function<void()>& wait) {
@@ -121,6 +157,7 @@ bool Python::Init(int32_t mode, const char* root) {
         common::LogError("Script root too long: %s", root);
         return false;
     }
+    repeatedErrors = RepeatedErrors();
     _Py_QnewFlag = QnewFlagOption().value;
     Py_NoSiteFlag = 1;
     Py_DontWriteBytecodeFlag = 1;
@@ -461,12 +498,32 @@ void Python::PrintError() {
     if (PyErr_Occurred() == nullptr) {
         return;
     }
-    if (common::ILog* target = GetLog()) {
+    ++errorCount;
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    const std::string key = DescribeError(type, value, traceback);
+    const RepeatedErrors::Verdict verdict = repeatedErrors.Note(key);
+    common::ILog* target = GetLog();
+    if (!verdict.printInFull) {
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        if (target != nullptr && verdict.countLine != 0) {
+            const std::string line =
+                "SCRIPT ERROR again, " + std::to_string(verdict.countLine) + " times so far: " + key + "\n";
+            target->Log(kScriptChannel, kScriptErrorLevel, line.c_str());
+        }
+        return;
+    }
+    if (target != nullptr) {
         target->Log(kScriptChannel, kScriptErrorLevel, "\n");
         target->Log(kScriptChannel, kScriptErrorLevel, kScriptErrorBanner);
     }
+    PyErr_Restore(type, value, traceback);
     PyErr_Print();
-    ++errorCount;
 }
 
 void Python::AddGameEvent(const char* function, const char* argumentFormat, ...) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/python/i_python.h"
+#include "engine/python/repeated_errors.h"
 #include "engine/utils/shared_string.h"
 
 namespace zubo::common {
@@ -87,6 +88,7 @@ private:
     void ReportGarbage();
 
     uint32_t errorCount = 0;
+    RepeatedErrors repeatedErrors;
     std::unordered_set<uintptr_t> startupModules;
     char scriptRoot[kScriptRootSize] = {};
     std::vector<PyTypeObject*> dynamicTypes;

@@ -5,13 +5,12 @@
 # clip. Letting go of the button over it plays the sound. The HUD's nodes hang under one root the
 # HUD holds, which follows the director to each new running scene, and keep to their corners when the
 # window's size changes.
-import time
-
 import game3d
 import render
 
 import battle
 import events
+import game_clock
 import ping
 
 # In the UI's points from the window's corners: the button's left from the right edge, its bottom from
@@ -196,7 +195,7 @@ def logic():
     if frames == first_frame:
         import cc
         start(cc.Director.getInstance().getRunningScene())
-    now = time.time()
+    now = game_clock.now()
     if last_frame is not None:
         frame_times.append(now - last_frame)
         del frame_times[:-60]

@@ -6,10 +6,13 @@ import time
 import zorodero
 
 import events
+import game_clock
 
 PING_SECONDS = 1.0
 # A port another program holds refuses the connection: the gate moves to another, a few times.
 GATE_TRIES = 5
+# The longest a frame of a repeatable run waits for the gate.
+SETTLE_SECONDS = 2.0
 
 server = None
 link = None
@@ -42,7 +45,7 @@ class GateClient(zorodero.rpc_handler):
         started = sent_at.pop(stamp, None)
         if started is None:
             return
-        round_trip_ms = (time.time() - started) * 1000.0
+        round_trip_ms = (game_clock.now() - started) * 1000.0
         answers += 1
         # Every fifth answer reaches the HUD's events, so that clicks and arrivals stay in view.
         if answers % 5 == 1:
@@ -95,11 +98,22 @@ def open_gate():
         print 'sample: the gate listens on 127.0.0.1'
 
 
+def settle():
+    """In a repeatable run (a fixed frame time) the frame after a question waits for the gate's answer, and the
+    frame after the connection is opened for its outcome, so that they come in the same frames every run."""
+    if not game_clock.fixed_step():
+        return
+    give_up = time.time() + SETTLE_SECONDS
+    while ((not link.connected and not reopen) or sent_at) and time.time() < give_up:
+        zorodero.poll(False)
+
+
 def logic():
     global next_ping, reopen
     if link is None:
         return
     zorodero.poll(True)
+    settle()
     if reopen:
         reopen = False
         server.stop()
@@ -107,7 +121,7 @@ def logic():
             open_gate()
         else:
             print 'sample: no port on 127.0.0.1 took the gate after %d tries' % tries
-    now = time.time()
+    now = game_clock.now()
     if link.connected and now >= next_ping:
         next_ping = now + PING_SECONDS
         stamp = int(now * 1000.0) & 0xFFFFFFFF

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_game.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/video/module/video_player.h"
@@ -11,7 +12,12 @@
 namespace zubo::video {
 namespace {
 
-uint32_t EngineTickCount() { return static_cast<uint32_t>(static_cast<uint64_t>(common::GetElapsedTimeMs())); }
+// The game's clock, which a run with a fixed frame time steps by its frames; the engine's without a game.
+uint32_t EngineTickCount() {
+    if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame))
+        return game->GetTickCount();
+    return static_cast<uint32_t>(static_cast<uint64_t>(common::GetElapsedTimeMs()));
+}
 
 }  // namespace
 

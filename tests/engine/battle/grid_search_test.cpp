@@ -13,7 +13,9 @@
 
 #include "engine/battle/battle_field.h"
 #include "engine/battle/shape_query.h"
+#include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/unit.h"
 #include "engine/battle/unit_path.h"
 #include "tests/engine/battle/scenarios/test_maps.h"
 #include "tests/support/recording_log.h"
@@ -264,6 +266,117 @@ TEST(GridSearchTest, RoutesAgreeWithBoostDijkstra) {
         }
     }
     EXPECT_GT(reached, 150);
+}
+
+// Route digests kept from before the search's memory layout changed: whatever is sped up, the
+// cells, costs, result bits and pool use of each search stay as they were. Scenes: random blocks
+// that fit the pool, walls with doors that overflow it (the partial routes of a full pool), the
+// small second context, a search until a circle, and a battlefield of walking units whose
+// requests go through the path service.
+TEST(GridSearchTest, ScenesGiveTheKeptRoutes) {
+    struct Scene {
+        const char* name;
+        int32_t side;
+        int32_t blockedPercent;  // scattered blocks; 0: walls every 16 cells with doors
+        int32_t capacity;
+        bool untilCircle;
+        const char* digest;
+    };
+    const Scene scenes[] = {
+        {"scattered", 96, 22, 4096, false, "a3276eaa428f4f935a832111a5d2f532"},
+        {"walls, full pool", 160, 0, 2048, false, "3255d8e50513bb55d87e1ffbd4d2de71"},
+        {"scattered, small pool", 64, 15, 128, false, "1f6e702b73fede018d807ef82a238cda"},
+        {"walls, until a circle", 120, 0, 2048, true, "c425b6132d597630eec29ebfd349d571"},
+    };
+    for (const Scene& scene : scenes) {
+        std::mt19937 random(277);
+        TestGrid grid(scene.side, scene.side);
+        for (int32_t r = 1; r < scene.side - 1; ++r) {
+            for (int32_t c = 1; c < scene.side - 1; ++c) {
+                const bool wall = (c % 16 == 0 || r % 16 == 0) && (c + r) % 24 > 3;
+                if (scene.blockedPercent == 0 ? wall : static_cast<int32_t>(random() % 100) < scene.blockedPercent) {
+                    grid.Block(c, r);
+                }
+            }
+        }
+        SearchContext context(scene.capacity, scene.capacity, 0);
+        StateDigest digest;
+        int32_t fullPools = 0;
+        for (int32_t trial = 0; trial < 60; ++trial) {
+            const auto pick = [&] {
+                int32_t cell = 0;
+                do {
+                    cell = grid.Index(1 + static_cast<int32_t>(random() % (scene.side - 2)),
+                                      1 + static_cast<int32_t>(random() % (scene.side - 2)));
+                } while (!grid.Free(cell));
+                return cell;
+            };
+            const int32_t start = pick();
+            const int32_t goal = pick();
+            UnitPath path;
+            uint32_t result = 0;
+            if (scene.untilCircle) {
+                const Vector2 centre{static_cast<float>(goal % scene.side) * 10.0f,
+                                     static_cast<float>(goal / scene.side) * 10.0f};
+                const CircleQuery circle(centre, 35.0f, 35.0f * 35.0f);
+                result = SearchGridUntil(grid.View(), {0.0f, 0.0f}, 10.0f, start, goal, 0xff, context, circle, path);
+            } else {
+                result = SearchGrid(grid.View(), start, goal, 0xff, context, path);
+            }
+            fullPools += context.pool.Used() == scene.capacity ? 1 : 0;
+            digest.AddU32(result);
+            digest.AddI32(path.cost);
+            digest.AddI32(context.pool.Used());
+            digest.AddI32(path.cellCount);
+            for (int32_t k = 0; k < path.cellCount; ++k) {
+                digest.AddI32(path.cells[static_cast<size_t>(k)]);
+            }
+        }
+        EXPECT_EQ(digest.Finish(), scene.digest) << scene.name;
+        EXPECT_EQ(fullPools > 0, scene.capacity < 4096) << scene.name;
+    }
+    // Walking units of all four priorities on a walled map, re-sent on arrival.
+    constexpr int32_t kSide = 192;
+    std::vector<uint8_t> tiles(static_cast<size_t>(kSide) * kSide, 0);
+    for (int32_t wall = 48; wall < kSide; wall += 48) {
+        for (int32_t k = 0; k < kSide; ++k) {
+            if (k % 40 < 34) {
+                tiles[static_cast<size_t>(k) * kSide + wall] = kCellMapObstacle;
+                tiles[static_cast<size_t>(wall) * kSide + k] = kCellMapObstacle;
+            }
+        }
+    }
+    const std::vector<uint8_t> map = testing::MapFileWith(kSide, kSide, 16, tiles);
+    BattleField field("walled", map, 0, {});
+    ASSERT_TRUE(field.Initialized());
+    field.InitRandomSeed(7);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> along(40.0f, kSide * 16.0f - 40.0f);
+    for (int32_t id = 0; id < 160; ++id) {
+        UnitRegistrationInfo record;
+        record.id = id;
+        record.x = along(random);
+        record.z = along(random);
+        record.radius = 16;
+        record.priority = id % 4;
+        record.dynamic_obstacle_group = 1;
+        field.AddUnit(record);
+        field.FindUnit(id)->MoveTo({along(random), along(random)});
+    }
+    StateDigest steps;
+    for (int32_t step = 0; step < 40; ++step) {
+        field.Update(1000.0f / 30.0f + 0.01f);
+        for (const auto& [id, unit] : field.Units()) {
+            if (unit->State() == kStateStop) {
+                unit->MoveTo({along(random), along(random)});
+            }
+            steps.AddI32(unit->Path().cellCount);
+            steps.AddI32(unit->Path().cost);
+        }
+        field.Digest(steps);
+        field.CleanupMovementInfoPool();
+    }
+    EXPECT_EQ(steps.Finish(), "b2591132a420b1183d5aaeb72edc3ac7") << "the battlefield";
 }
 
 // A capacity byte of 0 takes one unit; a first-context byte above 31 takes 65,535 nodes, all

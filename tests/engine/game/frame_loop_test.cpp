@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -131,6 +132,45 @@ TEST_F(FrameLoopTest, SixtyLogicFramesInOneSecondFollowTheTable) {
     EXPECT_FLOAT_EQ(host.deltas[3], 16.0f);
     EXPECT_FLOAT_EQ(std::accumulate(host.deltas.begin() + 1, host.deltas.end(), 0.0f), 1000.0f);
     EXPECT_EQ(host.endsOfFrame, 61);
+}
+
+// Whatever the clock read between them, fixed or unfixed rate, each logic frame steps by the fixed time, the
+// world and the listeners of an unfixed rate are told it, and the fixed clock adds it up; 0, a negative time and
+// not a number measure the time again.
+TEST_F(FrameLoopTest, AFixedFrameTimeStepsEveryLogicFrameByItWhateverTheClockSays) {
+    Journal journal;
+    testing::RecordingWorld world(&journal);
+    host.world = &world;
+    RecordingListener listener;
+    loop.Init(0, nullptr);
+    loop.AddFrameListener(&listener);
+    loop.SetFixedFrameTime(10.0f);
+    loop.Start();
+    for (const uint32_t wait : {17u, 40u, 300u, 2000u})
+        RunFor(wait);
+    ASSERT_GE(host.deltas.size(), 4u);
+    for (const float delta : host.deltas)
+        EXPECT_FLOAT_EQ(delta, 10.0f);
+    EXPECT_DOUBLE_EQ(loop.GetFixedClockMs(), 10.0 * static_cast<double>(host.deltas.size()));
+
+    loop.SetFixedLogicRate(false);
+    const size_t before = host.deltas.size();
+    clock.Advance(250);
+    loop.Step();
+    ASSERT_EQ(host.deltas.size(), before + 1);
+    EXPECT_FLOAT_EQ(host.deltas.back(), 10.0f);
+    EXPECT_FLOAT_EQ(listener.frameTimes.back(), 10.0f);
+    EXPECT_FLOAT_EQ(loop.GetTimeStepRatio(), 0.6f);
+    EXPECT_EQ(journal, (Journal{"world frame update"}));
+
+    for (const float none : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        loop.SetFixedFrameTime(none);
+        EXPECT_EQ(loop.GetFixedFrameTime(), 0.0f) << none;
+    }
+    clock.Advance(250);
+    loop.Step();
+    EXPECT_FLOAT_EQ(host.deltas.back(), 250.0f);
+    EXPECT_DOUBLE_EQ(loop.GetFixedClockMs(), 10.0 * static_cast<double>(before + 1));
 }
 
 TEST_F(FrameLoopTest, EarlyPassesRenderBetweenLogicFramesUnlessTheDisplayRateIsLimited) {

@@ -362,6 +362,22 @@ TEST_F(GameTest, InitCopiesTheWindowStylesResourceRootAndFileSystemOptions) {
     utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
 }
 
+// client/FixedFrameTime: the game's clock is its logic frames' fixed steps, however late the frames come.
+TEST_F(GameTest, AFixedFrameTimeFromTheConfigurationStepsTheFramesAndTheGameClock) {
+    LoadConfig("<lmq3d><client FixedFrameTime='20'/></lmq3d>");
+    utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
+    InitGame();
+    ASSERT_TRUE(game->Start());
+    RunFor(1000);
+    const int32_t frames = game->GetFrameCount();
+    EXPECT_GT(frames, 30);
+    EXPECT_FLOAT_EQ(game->GetDeltaTime(), 20.0f);
+    EXPECT_EQ(game->GetTickCount(), static_cast<uint32_t>(20 * (frames - 1)));
+    // Back to the declared value for the other tests of this process.
+    LoadConfig("<lmq3d><client FixedFrameTime='0'/></lmq3d>");
+    utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
+}
+
 TEST_F(GameTest, RenderModesBeforeStartUpAreOnlyRequested) {
     InitGame();
     render::RenderMode mode = game->GetRenderMode();

@@ -264,6 +264,39 @@ TEST_F(IPythonCallsTest, PrintErrorWritesTheBannerAndCounts) {
     EXPECT_EQ(harness.log.Count("RuntimeError: shown once"), 1u);
 }
 
+// A frame that raises every frame prints its first tracebacks and then counts, one line at each
+// power of ten; other errors in between keep their own counts.
+TEST_F(IPythonCallsTest, RepeatedErrorsPrintTheFirstTracebacksAndThenCount) {
+    const int32_t state = host.EnsureGIL();
+    for (int i = 0; i < 1000; ++i) {
+        PyErr_SetString(PyExc_RuntimeError, "every frame");
+        host.PrintError();
+        if (i % 100 == 0) {
+            PyErr_SetString(PyExc_KeyError, "now and then");
+            host.PrintError();
+        }
+    }
+    EXPECT_EQ(host.CallFunction("calls", "fail", "i", nullptr, "()"), -1);
+    EXPECT_EQ(host.CallFunction("calls", "fail", "i", nullptr, "()"), -1);
+    PyErr_SetString(PyExc_RuntimeError, "another text");
+    host.PrintError();
+    EXPECT_FALSE(PyErr_Occurred());
+    host.ReleaseGIL(state);
+    EXPECT_EQ(NewErrors(), 1013u);
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR " + std::string(70, '*')), 3u + 3u + 2u + 1u);
+    EXPECT_EQ(harness.log.Count("RuntimeError: every frame"), 3u + 3u);
+    for (const char* count : {"10", "100", "1000"}) {
+        EXPECT_EQ(
+            harness.log.Count(std::string("SCRIPT ERROR again, ") + count + " times so far: RuntimeError: every frame"),
+            1u)
+            << count;
+    }
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR again, 10 times so far: KeyError: 'now and then'"), 1u);
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR again"), 4u);
+    EXPECT_EQ(harness.log.Count("ValueError: broken call"), 2u);
+    EXPECT_EQ(harness.log.Count("RuntimeError: another text"), 1u);
+}
+
 TEST_F(IPythonCallsTest, OperationsBeforeTheInterpreterRunsAnswerNotInitialised) {
     harness.Shutdown();
     int out = 0;

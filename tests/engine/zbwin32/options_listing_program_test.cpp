@@ -92,7 +92,7 @@ TEST(OptionsListingProgramTest, EveryDeclaredOptionIsListedWithItsDefault) {
         ASSERT_EQ(fields.size(), 3u) << line;
         declared[{fields[0], fields[1]}].push_back(fields[2]);
     }
-    ASSERT_EQ(declared.size(), 152u);
+    ASSERT_EQ(declared.size(), 153u);
     size_t checkedDefaults = 0;
     for (auto& [name, defaults] : declared) {
         const std::string where = name.first + "/" + name.second;

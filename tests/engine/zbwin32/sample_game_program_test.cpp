@@ -5,8 +5,8 @@
 // there, the gate answers the loopback ping, the R key drops a ragdoll that comes to rest on the ground where numpy
 // finds the fallen figure, a click on a crate flashes it brighter, the space key has the hero's animation tree
 // play its one-shot wave, the crates rest as rigid bodies and the hero sent through one pushes it, the table
-// lists each kind of event, and closing the window ends the game with code 0, no error line in the log and no
-// sanitizer report.
+// lists each kind of event, closing the window ends the game with code 0, no error line in the log and no
+// sanitizer report, and a second run of the same fixed frames grabs frame 150 pixel for pixel the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,18 +79,53 @@ float CrateBrightness(unsigned long window, const std::string& shot, const std::
     return std::strtof(mean.c_str(), nullptr);
 }
 
+// A repeatable run: the client's own screenshot of logic frame 150, every logic frame and UI step a fixed sixtieth
+// of a second, whatever the machine's clock says, and every logic frame drawn. False when the settings could not
+// be written.
+bool MakeRepeatable(const fs::path& game) {
+    std::string settings = ReadTextFile((game / "zubo.xml").string());
+    const size_t client = settings.find("<client");
+    const size_t end = settings.rfind("</lmq3d>");
+    if (client == std::string::npos || end == std::string::npos)
+        return false;
+    settings.insert(end, "\t<mirelui FixedFrameStep='0.0166666667'/>\n");
+    settings.insert(client + 7,
+                    " CaptureStart='150' CaptureInterval='1' CaptureCount='1' FixedFrameTime='16.6666667'"
+                    " ForcedDisplay='True'");
+    std::ofstream out(game / "zubo.xml");
+    out << settings;
+    return static_cast<bool>(out);
+}
+
+// The sample run again to its screenshot of frame 150, closed then; the screenshot's path, empty without one.
+fs::path GrabAgain(const zubo::testing::ScratchFolder& scratch) {
+    const fs::path game = scratch.Path() / "again";
+    std::filesystem::copy(ZUBO_SAMPLES, game, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(game / "log");
+    if (!MakeRepeatable(game))
+        return {};
+    const zubo::testing::ProgramRun run{scratch.Path(), game, {}};
+    const pid_t program = zubo::testing::StartProgram(run);
+    if (program <= 0)
+        return {};
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    const std::string logFile = (game / "log" / "log.txt").string();
+    const bool captured = zubo::testing::WaitForLine(logFile, "sample: captured at frame ");
+    if (window != 0)
+        zubo::testing::SendCloseRequest(window);
+    const int status = zubo::testing::WaitForProgram(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());
+    return captured ? game / "snap0000.bmp" : fs::path();
+}
+
 TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndTheGround) {
     ZUBO_REQUIRE_DISPLAY();
     const zubo::testing::ScratchFolder scratch("zubo-sample-game");
     ASSERT_FALSE(scratch.Path().empty());
     const fs::path game = zubo::testing::CopySample(scratch);
-    // The client's own screenshot of logic frame 150, whose delta times the fixed logic rate gives: the hero
-    // on his way, wherever the log says he stood.
-    std::string settings = ReadTextFile((game / "zubo.xml").string());
-    const size_t client = settings.find("<client");
-    ASSERT_NE(client, std::string::npos);
-    settings.insert(client + 7, " CaptureStart='150' CaptureInterval='1' CaptureCount='1'");
-    std::ofstream(game / "zubo.xml") << settings;
+    // Logic frame 150 of a repeatable run: the hero on his way, wherever the log says he stood.
+    ASSERT_TRUE(MakeRepeatable(game));
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
     const zubo::testing::ProgramRun run{scratch.Path(), game, {}};
@@ -201,6 +236,18 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());
+
+    // A second run of the same frames grabs the same picture of frame 150, pixel for pixel.
+    const fs::path again = GrabAgain(scratch);
+    ASSERT_FALSE(again.empty());
+    const std::string first = (scratch.Path() / "snap.rgb").string();
+    const std::string second = (scratch.Path() / "again.rgb").string();
+    zubo::testing::ProgramOutput({"convert", again.string(), "-depth", "8", "rgb:" + second});
+    const zubo::testing::CommandResult same =
+        zubo::testing::RunShell(std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") +
+                                first + " --same " + second);
+    EXPECT_EQ(same.status, 0) << same.output;
+    RecordProperty("second run", same.output);
 }
 
 }  // namespace
