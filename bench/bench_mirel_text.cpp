@@ -3,13 +3,14 @@
 // rendering and advancing the same glyphs with kerning; and drawing 1,000 TrueType labels of 20
 // characters (their text new each frame, or kept) into the recording renderer beside the same loop
 // over their 20,000 letters; laying out a label of 10,000 letters wrapped at a width beside FreeType
-// placing the same letters from a table of glyph metrics.
+// placing the same letters from a table of glyph metrics into letter records and quads.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/mirel2d/mirel/label/label.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
 #include "engine/mirel2d/mirel/ui/rich_element.h"
 #include "engine/mirel2d/mirel/ui/rich_text.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
@@ -262,14 +264,17 @@ void BM_LabelLayout10000(benchmark::State& state) {
         label->setString(texts[static_cast<size_t>(variant)]);
         benchmark::DoNotOptimize(label->getContentSize().height);
     }
+    state.counters["lines"] = static_cast<double>(label->getStringNumLines());
     state.SetItemsProcessed(state.iterations() * kLayoutLetters);
     label->release();
 }
 BENCHMARK(BM_LabelLayout10000)->Unit(benchmark::kMicrosecond);
 
-// FreeType with a table of metrics: each distinct letter's glyph index and advance and each distinct
-// pair's kerning looked up once per text, the pen positions computed in one loop wrapping whole
-// words at the width.
+// FreeType with a table of metrics, producing what a label's layout produces: each distinct letter's
+// glyph index and advance and each distinct pair's kerning looked up once per text, the letters'
+// image boxes taken from a table made once (as a glyph cache keeps them between texts), then one loop placing the
+// letters, wrapping whole words at the width, which writes a record per letter (its metrics, its whole-pixel top-left
+// and size), and one loop writing a textured quad per letter.
 void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -283,21 +288,48 @@ void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
     }
     struct Metric {
         FT_UInt glyph = 0;
-        int32_t advance = 0;
+        mirel2d::FontLetterDefinition def;
         bool known = false;
     };
+    struct Record {
+        mirel2d::FontLetterDefinition def;
+        mirel2d::Vec2 position;
+        mirel2d::Size size;
+    };
+    constexpr float kPage = 512.0f;
     std::array<Metric, 128> metrics;
     std::vector<int16_t> kerning(128 * 128);
     std::vector<uint8_t> kerningKnown(128 * 128);
-    std::vector<float> xs(static_cast<size_t>(kLayoutLetters));
-    std::vector<float> ys(static_cast<size_t>(kLayoutLetters));
+    std::vector<Record> records;
+    std::vector<mirel2d::V3F_C4B_T2F_Quad> quads;
     const float lineHeight = static_cast<float>(face->size->metrics.height >> 6);
+    const float ascender = static_cast<float>(face->size->metrics.ascender >> 6);
+    // The letters' images as a glyph cache keeps them between texts: their boxes, placed on a page.
+    std::array<mirel2d::FontLetterDefinition, 128> images;
+    float penU = 0.0f;
+    for (char16_t c = 32; c < 128; ++c) {
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT);
+        const FT_Glyph_Metrics& g = face->glyph->metrics;
+        mirel2d::FontLetterDefinition& def = images[c];
+        def.letterChar = c;
+        def.width = static_cast<float>(g.width >> 6);
+        def.height = static_cast<float>(g.height >> 6);
+        def.offsetX = static_cast<float>(g.horiBearingX >> 6);
+        def.offsetY = ascender - static_cast<float>(g.horiBearingY >> 6);
+        def.U = penU;
+        def.validDefinition = true;
+        penU += def.width + 2.0f;
+    }
     int variant = 0;
     for (auto _ : state) {
         variant ^= 1;
         const std::u16string& text = texts[static_cast<size_t>(variant)];
         metrics.fill(Metric{});
         std::fill(kerningKnown.begin(), kerningKnown.end(), 0);
+        records.clear();
+        records.reserve(text.size());
+        quads.clear();
+        quads.reserve(text.size());
         float x = 0.0f;
         float y = 0.0f;
         size_t wordStart = 0;
@@ -309,7 +341,8 @@ void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
                 m.glyph = FT_Get_Char_Index(face, c);
                 FT_Fixed advance = 0;
                 FT_Get_Advance(face, m.glyph, FT_LOAD_DEFAULT, &advance);
-                m.advance = static_cast<int32_t>(advance >> 16);
+                m.def = images[c];
+                m.def.xAdvance = static_cast<int32_t>(advance >> 16);
                 m.known = true;
             }
             if (i > 0) {
@@ -324,24 +357,42 @@ void BM_FreeTypeMetricsLayout10000(benchmark::State& state) {
             }
             if (c == u' ') {
                 wordStart = i + 1;
-            } else if (x + static_cast<float>(m.advance) > kLayoutWidth && (wordStart < i ? xs[wordStart] : x) > 0.0f) {
-                // The word moves to the next line, its letters shifted by its start.
-                const float shift = wordStart < i ? xs[wordStart] : x;
-                y -= lineHeight;
-                for (size_t k = wordStart; k < i; ++k) {
-                    xs[k] -= shift;
-                    ys[k] = y;
+            } else {
+                const float wordX = wordStart < i ? records[wordStart].position.x - records[wordStart].def.offsetX : x;
+                if (x + static_cast<float>(m.def.xAdvance) > kLayoutWidth && wordX > 0.0f) {
+                    // The word moves to the next line, its letters shifted by its start.
+                    y -= lineHeight;
+                    for (size_t k = wordStart; k < i; ++k) {
+                        records[k].position.x -= wordX;
+                        records[k].position.y = std::ceil(y - records[k].def.offsetY);
+                    }
+                    x -= wordX;
                 }
-                x -= shift;
             }
-            xs[i] = x;
-            ys[i] = y;
-            x += static_cast<float>(m.advance);
+            records.push_back(Record{m.def, mirel2d::Vec2(std::ceil(x + m.def.offsetX), std::ceil(y - m.def.offsetY)),
+                                     mirel2d::Size(m.def.width, m.def.height)});
+            x += static_cast<float>(m.def.xAdvance);
             previous = c;
         }
-        benchmark::DoNotOptimize(xs.data());
-        benchmark::DoNotOptimize(ys.data());
+        for (const Record& r : records) {
+            const float left = r.position.x;
+            const float top = r.position.y;
+            const float right = left + r.def.width;
+            const float bottom = top - r.def.height;
+            const float u0 = r.def.U / kPage;
+            const float u1 = (r.def.U + r.def.width) / kPage;
+            const float v0 = r.def.V / kPage;
+            const float v1 = (r.def.V + r.def.height) / kPage;
+            const mirel2d::Color4B white = mirel2d::Color4B::WHITE;
+            quads.push_back({{mirel2d::Vec3(left, top, 0.0f), white, mirel2d::Tex2F{u0, v0}},
+                             {mirel2d::Vec3(left, bottom, 0.0f), white, mirel2d::Tex2F{u0, v1}},
+                             {mirel2d::Vec3(right, top, 0.0f), white, mirel2d::Tex2F{u1, v0}},
+                             {mirel2d::Vec3(right, bottom, 0.0f), white, mirel2d::Tex2F{u1, v1}}});
+        }
+        benchmark::DoNotOptimize(records.data());
+        benchmark::DoNotOptimize(quads.data());
     }
+    state.counters["lines"] = records.empty() ? 0.0 : 1.0 - static_cast<double>(records.back().position.y) / lineHeight;
     state.SetItemsProcessed(state.iterations() * kLayoutLetters);
     FT_Done_Face(face);
     FT_Done_FreeType(library);

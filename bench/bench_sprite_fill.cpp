@@ -76,7 +76,7 @@ void BM_SpriteFill(benchmark::State& state) {
         uint8_t* out = sprites.vertices.data();
         for (SpriteFx* sprite : sprites.sprites) {
             const float u = 0.4f;
-            sprite->FillVertices(out, sprites.indices, 0, sprite->BuildQuad(), sprite->FrameAt(u), sprite->ColorAt(u));
+            sprite->FillAt(out, sprites.indices, 0, u, sprite->ColorAt(u));
             out += 4 * kVertexBytes;
         }
         benchmark::DoNotOptimize(sprites.vertices.data());

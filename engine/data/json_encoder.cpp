@@ -15,23 +15,6 @@ constexpr size_t kOwnBufferSize = 32768;
 constexpr double kExponentThreshold = 1e16;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-constexpr uint64_t kPowersOf10[] = {1ull,
-                                    10ull,
-                                    100ull,
-                                    1000ull,
-                                    10000ull,
-                                    100000ull,
-                                    1000000ull,
-                                    10000000ull,
-                                    100000000ull,
-                                    1000000000ull,
-                                    10000000000ull,
-                                    100000000000ull,
-                                    1000000000000ull,
-                                    10000000000000ull,
-                                    100000000000000ull,
-                                    1000000000000000ull};
-
 size_t Used(const JsonEncoder* enc) { return static_cast<size_t>(enc->offset - enc->start); }
 
 }  // namespace
@@ -103,15 +86,16 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
         return;
     }
     const int precision = enc->doublePrecision;
-    const double pow10 = static_cast<double>(kPowersOf10[precision]);
-    uint64_t whole = static_cast<uint64_t>(number);
+    const double pow10 = static_cast<double>(kDigitLimits[precision]);
+    // Both are below 2^63 here, where the signed conversions give the same and take one step.
+    auto whole = static_cast<uint64_t>(static_cast<int64_t>(number));
     const double scaled = (number - static_cast<double>(whole)) * pow10;
-    uint64_t frac = static_cast<uint64_t>(scaled);
+    auto frac = static_cast<uint64_t>(static_cast<int64_t>(scaled));
     double diff = scaled - static_cast<double>(frac);
     if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1) != 0))) {
         ++frac;
     }
-    if (precision >= 1 && frac >= kPowersOf10[precision]) {
+    if (precision >= 1 && frac >= kDigitLimits[precision]) {
         frac = 0;
         ++whole;
     }
@@ -132,24 +116,36 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
         Put(enc, '0');
         return;
     }
-    // All the places, two digits per division, then the trailing zeros dropped.
-    char digits[kMaxDoublePrecision + 1];
+    // All the places, written in the scalar's room eight at a time in 32-bit steps of two
+    // digits, then the trailing zeros dropped.
+    char* const digits = enc->offset;
     int at = precision;
+    while (at >= 8) {
+        auto chunk = static_cast<uint32_t>(frac % 100000000);
+        frac /= 100000000;
+        at -= 8;
+        const uint32_t high = chunk / 10000;
+        const uint32_t low = chunk % 10000;
+        std::memcpy(digits + at, kDigitPairs.text + (high / 100) * 2, 2);
+        std::memcpy(digits + at + 2, kDigitPairs.text + (high % 100) * 2, 2);
+        std::memcpy(digits + at + 4, kDigitPairs.text + (low / 100) * 2, 2);
+        std::memcpy(digits + at + 6, kDigitPairs.text + (low % 100) * 2, 2);
+    }
+    auto rest = static_cast<uint32_t>(frac);
     while (at >= 2) {
-        const auto pair = static_cast<size_t>(frac % 100) * 2;
-        frac /= 100;
+        const uint32_t pair = rest % 100;
+        rest /= 100;
         at -= 2;
-        digits[at] = kDigitPairs.text[pair];
-        digits[at + 1] = kDigitPairs.text[pair + 1];
+        std::memcpy(digits + at, kDigitPairs.text + pair * 2, 2);
     }
     if (at == 1) {
-        digits[0] = static_cast<char>('0' + frac);
+        digits[0] = static_cast<char>('0' + rest);
     }
     int places = precision;
     while (digits[places - 1] == '0') {
         --places;
     }
-    PutText(enc, digits, static_cast<size_t>(places));
+    enc->offset += places;
 }
 
 namespace {

@@ -55,24 +55,50 @@ constexpr DigitPairs MakeDigitPairs() {
 
 inline constexpr DigitPairs kDigitPairs = MakeDigitPairs();
 
+inline constexpr uint64_t kDigitLimits[20] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull,
+                                              10000000000000000000ull};
+
+// The count of decimal digits: the bit length times log10(2) guesses it, one comparison settles it.
+inline size_t DigitCount(uint64_t value) {
+    const auto bits = static_cast<size_t>(64 - __builtin_clzll(value | 1));
+    const size_t guess = (bits * 1233) >> 12;
+    return guess + (value >= kDigitLimits[guess] ? 1 : 0) + (value == 0 ? 1 : 0);
+}
+
+// The digits go straight to their places, the last pair first.
 inline void PutUnsigned(JsonEncoder* enc, uint64_t value) {
-    char digits[20];
-    size_t start = sizeof(digits);
+    const size_t count = DigitCount(value);
+    char* at = enc->offset + count;
+    enc->offset = at;
     while (value >= 100) {
         const auto pair = static_cast<size_t>(value % 100) * 2;
         value /= 100;
-        start -= 2;
-        digits[start] = kDigitPairs.text[pair];
-        digits[start + 1] = kDigitPairs.text[pair + 1];
+        at -= 2;
+        std::memcpy(at, kDigitPairs.text + pair, 2);
     }
     if (value >= 10) {
-        start -= 2;
-        digits[start] = kDigitPairs.text[value * 2];
-        digits[start + 1] = kDigitPairs.text[value * 2 + 1];
+        std::memcpy(at - 2, kDigitPairs.text + value * 2, 2);
     } else {
-        digits[--start] = static_cast<char>('0' + value);
+        at[-1] = static_cast<char>('0' + value);
     }
-    PutText(enc, digits + start, sizeof(digits) - start);
 }
 
 inline void PutSigned(JsonEncoder* enc, int64_t value) {

@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/data/json_writer.h"
@@ -321,8 +322,12 @@ bool WriteMember(Writer& w, PyObject* key, PyObject* value, int& count) {
         if (!BeginItem(enc, count)) {
             return false;
         }
-        if (Open(enc, value, written->size() + kScalarRoom)) {
-            json_writer::PutText(enc, written->data(), written->size());
+        if (Open(enc, value, written->size() + WrittenNames::kPadding + kScalarRoom)) {
+            // In whole blocks: the text and the room both reach past the name.
+            for (size_t at = 0; at < written->size(); at += WrittenNames::kPadding) {
+                std::memcpy(enc->offset + at, written->data() + at, WrittenNames::kPadding);
+            }
+            enc->offset += written->size();
             WriteBody(w, value, kind);
         }
         return true;

@@ -42,6 +42,7 @@ void WrittenNames::Keep(PyObject* key, const char* text, size_t length) {
     }
     std::string& copy = texts[kept];
     try {
+        copy.reserve(length + kPadding);
         copy.assign(text, length);
     } catch (const std::bad_alloc&) {
         return;

@@ -20,6 +20,9 @@ public:
     WrittenNames(const WrittenNames&) = delete;
     WrittenNames& operator=(const WrittenNames&) = delete;
 
+    // Every kept text has this many bytes readable past its end, so that it is copied in blocks.
+    static constexpr size_t kPadding = 16;
+
     // Null when the key's name is not kept.
     const std::string_view* Find(PyObject* key) const;
     // Keeps what the key's name was written as, when there is room for it.

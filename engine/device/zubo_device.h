@@ -155,7 +155,7 @@ public:
     virtual image::PixelFormat GetDefaultColorFormat(bool withAlpha) = 0;
     virtual void SetForceFlush(bool on) {}
 
-    void ApplyRenderStateBlock(const fx::States& block);
+    void ApplyRenderStateBlock(const fx::States& block) override;
     // One device vertex format per distinct layout hash, made on the first request.
     DeviceVertexFormat* GetVertexFormat(const VertexLayout& layout);
     // The current swap chain's next Present hands its back buffer to the callback once.

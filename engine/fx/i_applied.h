@@ -14,6 +14,8 @@ class IApplied {
 public:
     virtual ~IApplied() = default;
     virtual void ApplyRenderState(unsigned state, unsigned value) = 0;
+    // Every present state of a render block, ascending.
+    virtual void ApplyRenderStateBlock(const States& block);
     virtual void ApplySamplerState(unsigned sampler, unsigned state, unsigned value) = 0;
     virtual void ApplySamplerStateBlock(unsigned sampler, const States* block) = 0;
     virtual States* GetDefaultSamplerStates() = 0;

@@ -161,7 +161,7 @@ void Pass::Apply(const ParamList& params, IApplied& device, bool applyPipeline, 
         device.ApplyPipeline(pipeline);
     }
     if (applyRenderStates && GetRenderStates() != nullptr) {
-        GetRenderStates()->ApplyRenderStates(device);
+        device.ApplyRenderStateBlock(*GetRenderStates());
     }
     if (applySamplerStates) {
         for (uint32_t sampler = 0; sampler < GetSamplerStatesCount(); ++sampler) {

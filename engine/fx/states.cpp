@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 
 #include "engine/fx/i_applied.h"
@@ -20,10 +21,15 @@ unsigned BitsOf(StatesKind kind, unsigned state) {
 
 bool FitsWidth(unsigned bits, uint32_t value) { return bits == 32 || value <= (uint32_t{1} << bits) - 1; }
 
+uint64_t NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 States::States(StatesKind kind, uint32_t maskLow, uint32_t maskHigh, uint32_t owner)
-    : maskLow(maskLow), maskHigh(maskHigh), kind(kind), owner(owner) {
+    : maskLow(maskLow), maskHigh(maskHigh), kind(kind), owner(owner), stamp(NextStamp()) {
     const unsigned count = std::popcount(maskLow) + std::popcount(maskHigh);
     values.assign(count, 0);
     offsets.reserve(count);
@@ -77,8 +83,9 @@ bool States::Get(unsigned state, uint32_t* value) const {
 
 bool States::Set(unsigned state, uint32_t value) {
     const auto [present, slot] = Find(state);
-    if (present) {
+    if (present && values[slot] != value) {
         values[slot] = value;
+        stamp = NextStamp();
     }
     return present;
 }
@@ -95,6 +102,9 @@ bool States::Assign(States& destination, const States& source) {
             changed = true;
         }
     });
+    if (changed) {
+        destination.stamp = NextStamp();
+    }
     return changed;
 }
 
@@ -139,6 +149,8 @@ uint8_t States::Hash8() const {
 void States::ApplyRenderStates(IApplied& device) const {
     ForEach([&device](unsigned state, uint32_t value) { device.ApplyRenderState(state, value); });
 }
+
+void IApplied::ApplyRenderStateBlock(const States& block) { block.ApplyRenderStates(*this); }
 
 void States::ApplySamplerStates(unsigned sampler, const States& block, IApplied& device) {
     block.ForEach(

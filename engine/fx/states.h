@@ -41,6 +41,9 @@ public:
     // Bit position of each present state in the packed key.
     std::span<const uint8_t> GetOffsets() const { return offsets; }
     unsigned GetTotalBits() const { return totalBits; }
+    // Differs for every block made and after every change of a value, process-wide: a walk that has
+    // applied a block knows it unchanged by its address and stamp.
+    uint64_t GetStamp() const { return stamp; }
     // 0 for no block.
     static unsigned GetSerializedSize(const States* block);
 
@@ -89,6 +92,7 @@ private:
     std::vector<uint32_t> values;
     std::vector<uint8_t> offsets;
     unsigned totalBits = 0;
+    uint64_t stamp;
 };
 
 }  // namespace zubo::fx

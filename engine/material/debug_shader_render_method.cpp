@@ -1,5 +1,6 @@
 #include "engine/material/debug_shader_render_method.h"
 
+#include "engine/device/zubo_device.h"
 #include "engine/material/draw_item_states.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"

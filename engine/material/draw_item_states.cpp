@@ -53,7 +53,7 @@ const StatesPtr* BlendBlockFor(uint8_t mode) {
     }
 }
 
-void ApplyBlock(device::ZuboDevice& device, const StatesPtr& block) {
+void ApplyBlock(fx::IApplied& device, const StatesPtr& block) {
     if (block != nullptr) {
         device.ApplyRenderStateBlock(*block);
     }
@@ -61,7 +61,7 @@ void ApplyBlock(device::ZuboDevice& device, const StatesPtr& block) {
 
 }  // namespace
 
-void ApplyContextStates(device::ZuboDevice& device, const RenderContext& item) {
+void ApplyContextStates(fx::IApplied& device, const RenderContext& item) {
     const DrawInputs& inputs = item.GetDrawInputs();
     ApplyBlock(device, item.GetStates(kStencilSlot));
     device.ApplyRenderState(kStateStencilRef, inputs.stencilRef);

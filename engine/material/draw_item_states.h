@@ -25,7 +25,7 @@ inline constexpr unsigned kStateBackStencilRef = 13;
 
 // The item's stencil block, its stencil reference, the depth and blend blocks its material's
 // transparent mode picks (in place of the item's own), its raster block and its depth bias.
-void ApplyContextStates(device::ZuboDevice& device, const RenderContext& item);
+void ApplyContextStates(fx::IApplied& device, const RenderContext& item);
 
 // The sampler blocks of the item's textures on their samplers, then those of the other samplers the
 // technique samples.

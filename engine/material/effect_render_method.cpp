@@ -25,15 +25,59 @@ constexpr int32_t kMipLevelDebugMode = 4;
 constexpr uint8_t kForceFlushFirstQueue = 69;
 constexpr uint8_t kForceFlushLastQueue = 111;
 
-// The device as a queue walk sees it: a sampler state that already holds its value on that sampler (as
-// this walk last set it) is not set again. Techniques taking turns apply the same item and pass blocks
-// at every turn, differing in a state or two.
-class WalkSamplers final : public fx::IApplied {
+// The device as a queue walk sees it: a render state, or a sampler state on its sampler, that already
+// holds its value (as this walk last set it) is not set again. Like entries apply the same item and pass
+// blocks one after another, and techniques taking turns differ in a state or two.
+class WalkStates final : public fx::IApplied {
 public:
-    explicit WalkSamplers(device::ZuboDevice& device)
+    explicit WalkStates(device::ZuboDevice& device)
         : device(device), usable(std::min<unsigned>(device.GetMaxSamplerCount(), kSamplers)) {}
 
-    void ApplyRenderState(unsigned state, unsigned value) override { device.ApplyRenderState(state, value); }
+    void ApplyRenderState(unsigned state, unsigned value) override {
+        if (state >= fx::kRenderStateCount) {
+            device.ApplyRenderState(state, value);
+            return;
+        }
+        const uint64_t bit = uint64_t{1} << state;
+        if ((knownRender & bit) == 0 || renderValues[state] != value) {
+            device.ApplyRenderState(state, value);
+            renderValues[state] = value;
+            knownRender |= bit;
+            Touch(bit);
+        }
+    }
+    // A block this walk applied, unchanged since (its stamp) and none of whose states were set since, is
+    // held whole: only its stamp is compared. Otherwise it is read straight from its mask and values.
+    void ApplyRenderStateBlock(const fx::States& block) override {
+        const uint64_t mask = block.GetMask();
+        const uint64_t stamp = block.GetStamp();
+        for (const Held& entry : held) {
+            if (entry.stamp == stamp && (entry.touched & mask) == 0) {
+                return;
+            }
+        }
+        const uint32_t* value = block.GetValues().data();
+        uint64_t written = 0;
+        for (uint64_t rest = mask; rest != 0; rest &= rest - 1, ++value) {
+            const auto state = static_cast<unsigned>(std::countr_zero(rest));
+            if (state >= fx::kRenderStateCount) {
+                device.ApplyRenderState(state, *value);
+                continue;
+            }
+            if ((knownRender >> state & 1U) == 0 || renderValues[state] != *value) {
+                device.ApplyRenderState(state, *value);
+                renderValues[state] = *value;
+                written |= uint64_t{1} << state;
+            }
+        }
+        knownRender |= mask & kRenderMask;
+        Touch(written);
+        // States past the table are not held: such a block is applied every time.
+        if ((mask & ~kRenderMask) == 0) {
+            held[nextHeld] = {stamp, 0};
+            nextHeld = (nextHeld + 1) % held.size();
+        }
+    }
     void ApplySamplerState(unsigned sampler, unsigned state, unsigned value) override {
         device.ApplySamplerState(sampler, state, value);
         if (sampler < kSamplers && state < fx::kSamplerStateCount) {
@@ -85,7 +129,27 @@ public:
 private:
     static constexpr unsigned kSamplers = EffectTechnique::kMaxSamplers;
 
+    static constexpr uint64_t kRenderMask = (uint64_t{1} << fx::kRenderStateCount) - 1;
+
+    void Touch(uint64_t states) {
+        if (states == 0) {
+            return;
+        }
+        for (Held& entry : held) {
+            entry.touched |= states;
+        }
+    }
+
     device::ZuboDevice& device;
+    std::array<uint32_t, fx::kRenderStateCount> renderValues{};
+    uint64_t knownRender = 0;
+    // The render blocks last applied whole, by stamp, with the states set since. Stamps start at 1.
+    struct Held {
+        uint64_t stamp = 0;
+        uint64_t touched = 0;
+    };
+    std::array<Held, 8> held{};
+    size_t nextHeld = 0;
     // Samplers past the device's count are ignored by it; they are passed on as they come.
     unsigned usable;
     std::array<std::array<uint32_t, fx::kSamplerStateCount>, kSamplers> values{};
@@ -175,11 +239,7 @@ void EffectRenderMethod::Draw(RenderContext& item) {
 class EffectRenderMethod::QueueDrawer {
 public:
     QueueDrawer(EffectRenderMethod& method, IDrawHost& host)
-        : method(method),
-          host(host),
-          device(host.GetDevice()),
-          samplers(device),
-          scene(host.GetCurrentSceneContext()) {}
+        : method(method), host(host), device(host.GetDevice()), states(device), scene(host.GetCurrentSceneContext()) {}
 
     void DrawEntry(uint8_t queue, RenderContext& item, std::span<const uint32_t> passes, uint32_t drawArgument);
 
@@ -192,7 +252,7 @@ private:
     EffectRenderMethod& method;
     IDrawHost& host;
     device::ZuboDevice& device;
-    WalkSamplers samplers;
+    WalkStates states;
     ISceneContext* scene;
     EffectTechnique* technique = nullptr;
     ICameraBase* camera = nullptr;
@@ -370,7 +430,7 @@ void EffectRenderMethod::QueueDrawer::DrawPasses(RenderContext& item, std::span<
             pipelineFlag = 1;
             samplerFlag = 1;
         }
-        technique->ApplyPass(number, pipelineFlag, 1, samplerFlag, samplers);
+        technique->ApplyPass(number, pipelineFlag, 1, samplerFlag, states);
         // Every pass draws every pending instance value.
         if (!pending.empty()) {
             for (const uint32_t value : pending) {
@@ -401,7 +461,7 @@ void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& it
         if (!turn->frame) {
             technique->SetFrameSemantics(scene);
         }
-        ApplyContextSamplerStates(samplers, item, *technique);
+        ApplyContextSamplerStates(states, item, *technique);
         texTransformSet = false;
         if (!turn->frame) {
             technique->SetViewSemantics();
@@ -415,7 +475,7 @@ void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& it
     technique->SetDynamicGi(inputs.ambientCube);
     technique->SetTodProbeGI(inputs.todProbe.data(), static_cast<uint32_t>(inputs.todProbe.size()));
     technique->SetVolumeProbes(inputs.volumeProbes);
-    ApplyContextStates(device, item);
+    ApplyContextStates(states, item);
     if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
         technique->SetSkinBones(inputs.bones, inputs.boneFloatCount / 4);
     }

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/math3d/euler_angles.h"
 #include "engine/utils/log_front.h"
 
@@ -101,6 +105,113 @@ void TransInfo::LerpPerChannel(const TransInfo& other, const float t[3]) {
     }
     if (t[2] != 0.0f && !scale.NearlyEquals(other.scale)) {
         scale = Vector3::Lerp(scale, other.scale, t[2]);
+    }
+}
+
+void TransInfo::LerpPerChannel(TransInfo* poses, const TransInfo* others, const float (*factors)[3], size_t count) {
+    // Quaternion::Slerp taken apart: the arcs still to take are gathered, their cosines, angles and
+    // sines filled a pass each, then blended and normalised as Blend does.
+    constexpr size_t kRun = 64;
+    uint16_t index[kRun];
+    float cosine[kRun];
+    float sign[kRun];
+    float angle[kRun];
+    float sine[kRun];
+    float cosineAlong[kRun];
+    size_t start = 0;
+    while (start < count) {
+        const size_t end = count - start < kRun ? count : start + kRun;
+        size_t arcs = 0;
+        for (size_t i = start; i < end; ++i) {
+            TransInfo& pose = poses[i];
+            const TransInfo& other = others[i];
+            const float* t = factors[i];
+            if (t[0] != 0.0f && !pose.position.NearlyEquals(other.position)) {
+                pose.position = Vector3::Lerp(pose.position, other.position, t[0]);
+            }
+            if (t[2] != 0.0f && !pose.scale.NearlyEquals(other.scale)) {
+                pose.scale = Vector3::Lerp(pose.scale, other.scale, t[2]);
+            }
+            if (t[1] == 0.0f) {
+                continue;
+            }
+            if (pose.IsEuler()) {
+                pose.rotation = Blend(pose.rotation, other.rotation, t[1], true);
+                continue;
+            }
+            float c = pose.rotation.Dot(other.rotation);
+            const float s = c < 0.0f ? -1.0f : 1.0f;
+            c *= s;
+            if (c < 0.99999f) {
+                index[arcs] = static_cast<uint16_t>(i - start);
+                cosine[arcs] = c;
+                sign[arcs] = s;
+                ++arcs;
+                continue;
+            }
+            const float u = t[1];
+            Quaternion q = pose.rotation * (1.0f - u) + other.rotation * (u * s);
+            q.Normalize();
+            pose.rotation = q;
+        }
+        for (size_t k = 0; k < arcs; ++k) {
+            angle[k] = std::acos(cosine[k]);
+        }
+        for (size_t k = 0; k < arcs; ++k) {
+            const float along = factors[start + index[k]][1] * angle[k];
+            sine[k] = std::sin(along);
+            cosineAlong[k] = std::cos(along);
+        }
+        size_t k = 0;
+#if defined(__SSE2__)
+        // Four arcs a step, the quaternions turned into columns; a float square root is the double
+        // one Normalize rounds, so the results are the same.
+        for (; k + 4 <= arcs; k += 4) {
+            const __m128 c = _mm_loadu_ps(cosine + k);
+            const __m128 s = _mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(c, c)));
+            const __m128 k1 = _mm_div_ps(_mm_loadu_ps(sine + k), s);
+            const __m128 k0 = _mm_sub_ps(_mm_loadu_ps(cosineAlong + k), _mm_mul_ps(c, k1));
+            const __m128 kb = _mm_mul_ps(k1, _mm_loadu_ps(sign + k));
+            TransInfo* p[4];
+            __m128 a[4];
+            __m128 b[4];
+            for (int lane = 0; lane < 4; ++lane) {
+                p[lane] = &poses[start + index[k + lane]];
+                a[lane] = _mm_loadu_ps(&p[lane]->rotation.x);
+                b[lane] = _mm_loadu_ps(&others[start + index[k + lane]].rotation.x);
+            }
+            _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
+            _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
+            __m128 q[4];
+            for (int axis = 0; axis < 4; ++axis) {
+                q[axis] = _mm_add_ps(_mm_mul_ps(a[axis], k0), _mm_mul_ps(b[axis], kb));
+            }
+            const __m128 dot = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                _mm_mul_ps(q[3], q[3]));
+            const __m128 length = _mm_sqrt_ps(dot);
+            const __m128 nonzero = _mm_cmpneq_ps(length, _mm_setzero_ps());
+            for (int axis = 0; axis < 4; ++axis) {
+                const __m128 divided = _mm_div_ps(q[axis], length);
+                q[axis] = _mm_or_ps(_mm_and_ps(nonzero, divided), _mm_andnot_ps(nonzero, q[axis]));
+            }
+            _MM_TRANSPOSE4_PS(q[0], q[1], q[2], q[3]);
+            for (int lane = 0; lane < 4; ++lane) {
+                _mm_storeu_ps(&p[lane]->rotation.x, q[lane]);
+            }
+        }
+#endif
+        for (; k < arcs; ++k) {
+            const float c = cosine[k];
+            const float s = std::sqrt(1.0f - c * c);
+            const float k1 = sine[k] / s;
+            const float k0 = cosineAlong[k] - c * k1;
+            TransInfo& pose = poses[start + index[k]];
+            Quaternion q = pose.rotation * k0 + others[start + index[k]].rotation * (k1 * sign[k]);
+            q.Normalize();
+            pose.rotation = q;
+        }
+        start = end;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math3d/matrix4.h"
@@ -37,6 +38,10 @@ struct TransInfo {
     void Lerp(const TransInfo& other, float t);
     // The same with a factor for each of position, rotation and scale; a factor of 0 leaves its part.
     void LerpPerChannel(const TransInfo& other, const float t[3]);
+    // LerpPerChannel of poses[i] towards others[i] by factors[i] for every i below count, with the
+    // same results: the rotations' arc functions run as one pass over all poses, so the calls of
+    // one pose need not wait for the last pose's.
+    static void LerpPerChannel(TransInfo* poses, const TransInfo* others, const float (*factors)[3], size_t count);
     // Sign 1 adds other's position and scale and turns the rotation by other's (other x rotation);
     // -1 subtracts them and turns by other's inverse. Any other sign, and Euler poses, change nothing.
     void AddSigned(const TransInfo& other, int32_t sign);

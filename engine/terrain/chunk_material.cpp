@@ -2,6 +2,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/interface/i_renderer.h"
@@ -32,8 +33,10 @@ render::IMaterial* CreateChunkMaterial(const ChunkData& chunk, const ChunkMateri
     inputs.lightMap = chunk.GetLightMapAtlas().Get() != nullptr;
     for (int i = 0; i < 3; ++i)
         inputs.dyeing[i] = chunk.GetDyeingColour()[i];
-    inputs.shadows = look.shadows;
-    inputs.softShadows = look.softShadows;
+    // The shadow maps' switches as they stand when the chunk's material is made.
+    const render::IShadowMapMgr* shadowMaps = render::GetShadowMapMgr();
+    inputs.shadows = shadowMaps != nullptr && shadowMaps->IsEnabled();
+    inputs.softShadows = shadowMaps != nullptr && shadowMaps->IsSoft();
     inputs.fog = look.fog;
     inputs.fogMode = look.fogMode;
     inputs.lit = look.lit;

@@ -10,15 +10,14 @@ namespace zubo::terrain {
 
 class ChunkData;
 
-// What a chunk's own material takes from the terrain and its scene.
+// What a chunk's own material takes from the terrain and its scene; its shadow macros follow the shadow-map
+// manager's switches.
 struct ChunkMaterialLook {
     MacroList extraMacros;
     bool fog = false;
     int32_t fogMode = 1;
     bool lit = false;
     bool weather = false;
-    bool shadows = false;
-    bool softShadows = false;
 };
 
 // The terrain technique of the effect the chunk names, with the chunk's macros, as a material instance

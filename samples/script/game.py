@@ -25,8 +25,7 @@ def on_exit():
 
 def on_capture_finish():
     # The client's screenshots of chosen frames (client/CaptureStart, CaptureInterval, CaptureCount in zubo.xml,
-    # none by default) are written: where the hero stood says what the last one shows.
-    import hero
-    at = hero.body.position if hero.body is not None else None
+    # none by default) are written: where the hero stood in the first says what it shows.
+    at = frame_counter.captured_at
     if at is not None:
-        print 'sample: captured at frame %d, the hero at (%.2f, %.2f)' % (frame_counter.frames, at.x, at.z)
+        print 'sample: captured at frame %d, the hero at (%.3f, %.3f)' % (frame_counter.capture_frame, at[0], at[1])

@@ -20,6 +20,7 @@ def start(scene):
     global body, tree
     import world
     body = world.model('character/walker.gim', scene)
+    body.cast_shadow = True
     animator = body.get_animator()
     animator.SetAnimationTree(world.get_animation_tree_loader().LoadTree(animator, TREE), True)
     animator.SetStateLeaveCallback(left)

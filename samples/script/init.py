@@ -55,6 +55,7 @@ def start():
     physics.start(scene)
     stage.start(scene)
     hero.start(scene)
+    view.cast_shadows()
     ragdoll.start(scene)
     terrain_land.start(scene)
     # After the UI's scene switches of the first frames: the HUD joins the scene that stays.

@@ -10,7 +10,9 @@ MAP_SCALE = 32.0
 MAP_CENTRE_Z = 10.0
 # The wall of the map, tiles 4 to 33 of row 20: x from -16 to 14, z from 10 to 11.
 WALL = ((-1.0, 0.0, 10.5), (30.0, 1.2, 1.0))
-CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (11.0, 0.0, 3.0))
+# The last crate stands ten centimetres before the wall, right of the camera and clear of the hero's way: the sun
+# throws its shadow on the wall at its right, where the camera sees it (the terrain shows none).
+CRATES = ((-6.0, 0.0, 4.0), (7.0, 0.0, 16.0), (-10.0, 0.0, 20.0), (1.0, 0.0, 9.4))
 # Collision groups: 0x20 is the group a ragdoll's parts collide with, so that one lands on the ground, the
 # wall and the crates.
 GROUND = 0x21
@@ -76,11 +78,13 @@ def start(scene):
     # and on both after. It ends at x = 16, clear of the floors other scripts put beside the field.
     ground = solid(scene, collision, (0.0, GROUND_TOP - 0.25, 10.0), (32.0, 0.5, 40.0), GROUND)
     (x, y, z), (w, h, d) = WALL
-    place(scene, 'crate', (x, y, z), (w, h, d))
+    place(scene, 'crate', (x, y, z), (w, h, d)).receive_shadow = True
     solids.append(solid(scene, collision, (x, h / 2.0, z), (w, h, d), SOLID))
     crates = []
     for x, y, z in CRATES:
         crates.append(place(scene, 'crate', (x, y, z)))
+        crates[-1].cast_shadow = True
+        crates[-1].receive_shadow = True
         body = collision.col_object(collision.BOX, math3d.vector(0.5, 0.5, 0.5), 0xFFFF, SOLID, CRATE_MASS)
         body.position = math3d.vector(x, GROUND_TOP + 0.5, z)
         body.set_damping(0.3, 1.0)

@@ -1,5 +1,5 @@
 # The sample's view: the camera's own projection looks down on the middle of the field, where a drag turns
-# it about; a directional light shines on the scene. The log says where a spot beside the middle falls
+# it about; a directional light shines on the scene and casts the hero's and the crates' shadows. The log says
 # on the screen as the game starts.
 import math
 
@@ -26,8 +26,22 @@ def start(scene):
     sun = world.light(world.LIGHT_TYPE_DIRECTION, scene)
     sun.direction = math3d.vector(0.3, -0.8, 0.5)
     sun.diffuse = 0xFFE0C080
+    # The sun's shadow map over the field, 20 units about a point 16 ahead of the camera: the hero and the crates
+    # cast (cast_shadow), the wall and the crates receive (receive_shadow: lit.zfx samples the map). The terrain's
+    # chunks cannot: their draws carry no lights, and only a draw with lights is handed the map.
+    sun.enable_shadow = True
+    sun.shadow_quality = world.SHADOWMAP_QUALITY_HIGH
+    sun.set_shadow_caster_info(16.0, 20.0, False)
     x, y = camera.world_to_screen(math3d.vector(*SPOT))
     print 'sample: the spot on the screen at (%d, %d)' % (x, y)
+
+
+def cast_shadows():
+    """Turns the shadow maps on once the receivers are made: only the switch's change lays the shadow macro over
+    the materials there are (the renderer starts with its maps off)."""
+    import world
+    world.enable_shadowmap(True)
+    print 'sample: the sun casts the shadows of the hero and the crates'
 
 
 def place(eye):

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the content the sample game ships under samples/res: the sky picture, the walking figure, the
-terrain (its layers and baked light map), the ground and crate models, the spark fountain, the button's chime and the HUD's video. Python 3 with numpy,
+terrain (its layers and baked light map), the ground and crate models, the sun's caster effect, the spark fountain, the button's chime and the HUD's video. Python 3 with numpy,
 ImageMagick, sox and ffmpeg; the models go through the test fixtures' mesh and animation writers.
 
 usage: make_sample_content.py [RES_FOLDER]  (default: samples/res of this checkout)
@@ -15,6 +15,7 @@ from background import write_background  # noqa: E402
 from character import write_character  # noqa: E402
 from effects import write_effects  # noqa: E402
 from props import write_props  # noqa: E402
+from shadow import write_shadow  # noqa: E402
 from sounds import write_sounds  # noqa: E402
 from terrain import write_terrain  # noqa: E402
 from video import write_video  # noqa: E402
@@ -26,6 +27,7 @@ def main(res):
     write_props(os.path.join(res, 'props'))
     write_terrain(os.path.join(res, 'terrain'), os.path.join(res, 'scene', 'meadow.scn'))
     write_effects(os.path.join(res, 'fx'))
+    write_shadow(os.path.join(res, 'shader'))
     write_sounds(os.path.join(res, 'sound'))
     write_video(os.path.join(res, 'video'))
 

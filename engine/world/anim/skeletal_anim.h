@@ -227,9 +227,35 @@ public:
     void BlendSubtreeWeighted(uint8_t bone, float weight);
 
     bool SampleBone(AnimChannel& channel, uint8_t bone);
-    void AccumulateBoneWeight(uint8_t bone);
+    // SampleBone past its checks of the bone, the mark and the set; the channel has its pose.
+    bool SampleBoneFrom(AnimChannel& channel, IAnimClipSet& set, int32_t mode, uint8_t bone);
+    void AccumulateBoneWeight(uint8_t bone) {
+        if (source == nullptr || bone >= kMaxAnimBones) {
+            return;
+        }
+        for (int component = 0; component < 3; ++component) {
+            if ((source->componentMask & (1u << component)) != 0) {
+                accumulatedWeights[bone][component] += source->weight;
+            }
+        }
+    }
     void BlendBoneWeighted(math3d::TransInfo& destination, const math3d::TransInfo& source, float weight, uint8_t bone,
                            uint16_t mask, bool hasTrack);
+    // The position, rotation and scale factors BlendBoneWeighted blends a bone by.
+    void BoneBlendFactors(float weight, uint8_t bone, uint16_t mask, bool hasTrack, float factors[3]) const {
+        factors[0] = 0.0f;
+        factors[1] = 0.0f;
+        factors[2] = 0.0f;
+        if (hasTrack && bone < kMaxAnimBones) {
+            for (int component = 0; component < 3; ++component) {
+                // A component nothing has weighted yet stays as it is.
+                const float total = accumulatedWeights[bone][component];
+                if ((mask & (1u << component)) != 0 && total != 0.0f) {
+                    factors[component] = weight / total;
+                }
+            }
+        }
+    }
     bool IsClipRooted(const AnimChannel& channel);
     bool IsClipAvailable(const AnimChannel& channel);
     void RequestClip(const AnimChannel& channel, int32_t mode);
@@ -294,6 +320,8 @@ public:
     Vector3 lockPosition;
     // Position, rotation and scale weight per bone.
     std::array<std::array<float, 3>, kMaxAnimBones> accumulatedWeights{};
+    // A layer's factors for every bone, blended in one pass.
+    float blendFactors[kMaxAnimBones][3] = {};
 
     AnimChannel current;
     AnimChannel previous;

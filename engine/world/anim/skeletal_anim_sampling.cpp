@@ -71,7 +71,12 @@ bool SkeletalAnim::SampleBone(AnimChannel& channel, uint8_t bone) {
     if (set == nullptr || !channel.HasClip()) {
         return false;
     }
-    const uint16_t track = set->GetTrackIndex(channel.clipId, bone);
+    const int32_t mode = model != nullptr && model->UsesAlternateInterpolation() ? 2 : 0;
+    return SampleBoneFrom(channel, *set, mode, bone);
+}
+
+bool SkeletalAnim::SampleBoneFrom(AnimChannel& channel, IAnimClipSet& set, int32_t mode, uint8_t bone) {
+    const uint16_t track = set.GetTrackIndex(channel.clipId, bone);
     if (track == kNoTrack) {
         return false;
     }
@@ -87,10 +92,9 @@ bool SkeletalAnim::SampleBone(AnimChannel& channel, uint8_t bone) {
         }
         offset = &record->second;
     }
-    math3d::TransInfo& pose = channel.EnsurePose().bones[bone];
+    math3d::TransInfo& pose = channel.pose->bones[bone];
     const Vector3 before = pose.position;
-    const int32_t mode = model != nullptr && model->UsesAlternateInterpolation() ? 2 : 0;
-    if (!set->SampleTrack(channel.clipId, track, channel.keyIndex, channel.keyFraction, mode, pose)) {
+    if (!set.SampleTrack(channel.clipId, track, channel.keyIndex, channel.keyFraction, mode, pose)) {
         return false;
     }
     if (offset != nullptr) {
@@ -109,29 +113,10 @@ bool SkeletalAnim::SampleBone(AnimChannel& channel, uint8_t bone) {
     return true;
 }
 
-void SkeletalAnim::AccumulateBoneWeight(uint8_t bone) {
-    if (source == nullptr || bone >= kMaxAnimBones) {
-        return;
-    }
-    for (int component = 0; component < 3; ++component) {
-        if ((source->componentMask & (1u << component)) != 0) {
-            accumulatedWeights[bone][component] += source->weight;
-        }
-    }
-}
-
 void SkeletalAnim::BlendBoneWeighted(math3d::TransInfo& destination, const math3d::TransInfo& from, float weight,
                                      uint8_t bone, uint16_t mask, bool hasTrack) {
-    float factors[3] = {0.0f, 0.0f, 0.0f};
-    if (hasTrack && bone < kMaxAnimBones) {
-        for (int component = 0; component < 3; ++component) {
-            // A component nothing has weighted yet stays as it is.
-            const float total = accumulatedWeights[bone][component];
-            if ((mask & (1u << component)) != 0 && total != 0.0f) {
-                factors[component] = weight / total;
-            }
-        }
-    }
+    float factors[3];
+    BoneBlendFactors(weight, bone, mask, hasTrack, factors);
     destination.LerpPerChannel(from, factors);
 }
 
@@ -223,7 +208,11 @@ void SkeletalAnim::SampleChannelPass(AnimChannel& channel, int32_t partMode, con
             channel.offsetSet = k;
         }
     }
-    for (uint16_t b = 0; b < BoneLimit(); ++b) {
+    const uint16_t limit = BoneLimit();
+    // The set and the interpolation mode are the same for every bone of the pass.
+    const bool hasClip = set != nullptr && channel.HasClip();
+    const int32_t mode = hasClip && model != nullptr && model->UsesAlternateInterpolation() ? 2 : 0;
+    for (uint16_t b = 0; b < limit; ++b) {
         const auto bone = static_cast<uint8_t>(b);
         if ((partMode == 1 && bodyPart[bone] == 0) || (partMode == -1 && bodyPart[bone] == 1)) {
             continue;
@@ -238,7 +227,8 @@ void SkeletalAnim::SampleChannelPass(AnimChannel& channel, int32_t partMode, con
             poseFromCache = true;
             continue;
         }
-        if (SampleBone(channel, bone) && accumulate) {
+        const bool sampledBone = sampled[bone] != 0 || (hasClip && SampleBoneFrom(channel, *set, mode, bone));
+        if (sampledBone && accumulate) {
             AccumulateBoneWeight(bone);
         }
     }

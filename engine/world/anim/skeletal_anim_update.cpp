@@ -124,11 +124,15 @@ void SkeletalAnim::RunLayers(AnimChannel& channel, std::vector<AnimChannel>& lay
             source = &layer;
             if (IsClipRooted(layer)) {
                 AnimPose& to = channel.EnsurePose();
-                for (uint16_t b = 0; b < BoneLimit(); ++b) {
-                    const auto bone = static_cast<uint8_t>(b);
-                    BlendBoneWeighted(to.bones[bone], layer.pose->bones[bone], weight, bone, layer.componentMask,
-                                      ClipHasTrack(layer, bone));
+                const uint16_t limit = BoneLimit();
+                IAnimClipSet* set = GetSet(layer.setNumber);
+                const bool hasClip = set != nullptr && layer.HasClip();
+                for (uint16_t b = 0; b < limit; ++b) {
+                    const bool hasTrack =
+                        hasClip && set->GetTrackIndex(layer.clipId, static_cast<uint8_t>(b)) != kNoTrack;
+                    BoneBlendFactors(weight, static_cast<uint8_t>(b), layer.componentMask, hasTrack, blendFactors[b]);
                 }
+                math3d::TransInfo::LerpPerChannel(to.bones.data(), layer.pose->bones.data(), blendFactors, limit);
             } else {
                 BlendSubtreeWeighted(static_cast<uint8_t>(GetSet(layer.setNumber)->GetClipRootBone(layer.clipId)),
                                      weight);

@@ -340,7 +340,6 @@ protected:
     int32_t level = 0;
     int32_t distanceLevelCap = 4;
     uint8_t displayPriority = 0;
-    float alphaPercent = 1.0f;
     bool scriptCreated = false;
     bool inheritPrsOnce = false;
     SfxRenderObject* renderObject = nullptr;
@@ -376,10 +375,12 @@ protected:
     float nearFade = 0.0f;
     bool nearCullEnable = false;
     bool farCullEnable = false;
-    float distanceAlpha = 1.0f;
     int8_t renderBias = 0;
     IListener* shutdownListener = nullptr;
     bool shutdownQueued = false;
+    // Beside each other and last: a sprite's fill reads both with its own first members.
+    float alphaPercent = 1.0f;
+    float distanceAlpha = 1.0f;
 };
 
 // An effect that only places its children (kind 14); its objects come from a pool of 256-object blocks.

@@ -76,6 +76,14 @@ uint8_t* Put(uint8_t* at, const Vector3& v) {
     return at + 12;
 }
 
+uint8_t* PutPlainCorner(uint8_t* at, const Vector3& position, const Vector3& normal, uint32_t argb, float u, float v) {
+    at = Put(at, position);
+    at = Put(at, normal);
+    at = Put(at, argb);
+    at = Put(at, u);
+    return Put(at, v);
+}
+
 // What every vertex of one sprite shares besides its place and texture coordinates.
 struct SharedWords {
     int32_t format;
@@ -156,6 +164,8 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     randomRotation = described.randomOrig && stream != nullptr ? stream->GetFloat(0.0f, 1.0f) * kSpritePi : 0.0f;
     randomStart = described.randomStartSpr && stream != nullptr ? stream->GetFloat(0.0f, 1.0f) : 0.0f;
     color = described.color;
+    colorSpan = {};
+    placement.nodeStamp = 0;
     smooth.SetUp(described.smoothStartTime, described.smoothStopTime, lifeSpan, endless);
     smooth.SetCurves(described.smoothStart, described.smoothStop);
 
@@ -199,6 +209,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     soft = described.softSprite && dirType == 0 && SfxSoftParticlesSupported();
     sortClass = SortClassOf(blendMode);
     trim = !described.trim.IsEmpty() && !spriteBlend && layeredMaterial.Get() == nullptr ? &described.trim : nullptr;
+    TakeVertexFormat();
     mergeKeyComputed = false;
     // Without a renderer's material the sprite lives but draws nothing.
     if (draw.Prepare(texture, blendMode, spriteBlend, layeredMaterial.Get(), soft)) {
@@ -218,6 +229,7 @@ void SpriteFx::ReleaseDrawing() {
     SfxRenderMerger::Instance().Forget(*this);
     ReleaseSfxDrawing(*this, draw, drawObject, texture);
     layeredMaterial.Release();
+    TakeVertexFormat();
 }
 
 void SpriteFx::OnSceneMacros(const SceneMacro* macros, uint32_t count) {
@@ -374,16 +386,24 @@ void SpriteFx::UpdateOrientation() {
             const float up = camera.m[1][1];
             camera.SetRow(1, {0.0f, up < 0.0f ? -1.0f : 1.0f, 0.0f});
         }
-        orientation = math3d::MakeAxisAngleRotation({0.0f, 0.0f, 1.0f}, -angle) * camera;
+        SetOrientation(math3d::MakeAxisAngleRotation({0.0f, 0.0f, 1.0f}, -angle) * camera);
         return;
     }
     const math3d::Matrix3 world = node != nullptr ? node->GetWorldRotation() : math3d::Matrix3::Identity();
-    orientation = math3d::Matrix3FromDirection(direction, {0.0f, 1.0f, 0.0f}) *
-                  math3d::MakeAxisAngleRotation({0.0f, 1.0f, 0.0f}, directionRotate + angle) * world;
+    SetOrientation(math3d::Matrix3FromDirection(direction, {0.0f, 1.0f, 0.0f}) *
+                   math3d::MakeAxisAngleRotation({0.0f, 1.0f, 0.0f}, directionRotate + angle) * world);
+}
+
+void SpriteFx::SetOrientation(const math3d::Matrix3& turned) {
+    // Compared bit for bit: a zero of the other sign gives corners of other bits.
+    if (std::memcmp(&turned, &orientation, sizeof(orientation)) == 0)
+        return;
+    orientation = turned;
+    placement.nodeStamp = 0;
 }
 
 uint32_t SpriteFx::ColorAt(float u) const {
-    const uint32_t curve = color.Evaluate(u);
+    const uint32_t curve = color.Evaluate(u, colorSpan);
     float alpha = static_cast<float>(curve >> 24) * alphaPercent * GetDistanceAlpha();
     uint32_t rgb = curve & 0x00FFFFFF;
     if (smoothColor != kSpriteWhite) {
@@ -431,9 +451,12 @@ math3d::_Rect<float> SpriteFx::InAtlas(const math3d::_Rect<float>& rect) const {
     return {mapped[0], mapped[1], mapped[2], mapped[3]};
 }
 
-SpriteFx::Quad SpriteFx::BuildQuad() const {
-    Quad quad;
+const SpriteFx::Placement& SpriteFx::Place() const {
     ISpaceNode* node = GetSpaceNode();
+    // Without a node nothing says when the defaults would change: they are taken every time.
+    const uint32_t stamp = node != nullptr ? node->GetWorldStamp() : 0;
+    if (stamp != 0 && stamp == placement.nodeStamp)
+        return placement;
     const Vector3 scale = node != nullptr ? node->GetWorldScale() : Vector3{1.0f, 1.0f, 1.0f};
     const Vector3 at = node != nullptr ? node->GetWorldPosition() : Vector3{};
     const float w = radius * scale.x;
@@ -444,21 +467,25 @@ SpriteFx::Quad SpriteFx::BuildQuad() const {
     const Vector3 across{w * r[0][0], w * r[0][1], w * r[0][2]};
     const Vector3 up{h * r[1][0], h * r[1][1], h * r[1][2]};
     const Vector3 flat{0.0f * r[2][0], 0.0f * r[2][1], 0.0f * r[2][2]};
-    // Each corner from its own values: an array of the four read back whole waits on its pieces' stores.
+    Quad& quad = placement.quad;
     quad.corners[0] = Vector3{-across.x + up.x + flat.x, -across.y + up.y + flat.y, -across.z + up.z + flat.z} + at;
     quad.corners[1] = Vector3{across.x + up.x + flat.x, across.y + up.y + flat.y, across.z + up.z + flat.z} + at;
     quad.corners[2] = Vector3{across.x - up.x + flat.x, across.y - up.y + flat.y, across.z - up.z + flat.z} + at;
     quad.corners[3] = Vector3{-across.x - up.x + flat.x, -across.y - up.y + flat.y, -across.z - up.z + flat.z} + at;
     quad.normal = orientation.GetRow(2) * -1.0f;
-    return quad;
+    placement.centre = at;
+    placement.scaledRadius = radius * scale.x;
+    placement.nodeStamp = stamp;
+    return placement;
 }
 
-int32_t SpriteFx::GetVertexFormat() const {
+void SpriteFx::TakeVertexFormat() {
     if (layeredMaterial.Get() != nullptr)
-        return kLayered;
-    if (spriteBlend)
-        return soft ? kSoftSpriteBlend : kSpriteBlend;
-    return soft ? kSoft : kPlain;
+        vertexFormat = kLayered;
+    else if (spriteBlend)
+        vertexFormat = soft ? kSoftSpriteBlend : kSpriteBlend;
+    else
+        vertexFormat = soft ? kSoft : kPlain;
 }
 
 uint32_t SpriteFx::GetVertexCount() const {
@@ -482,11 +509,11 @@ void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVert
     const float nextUs[4] = {n.left, n.right, n.right, n.left};
     const float nextVs[4] = {n.top, n.top, n.bottom, n.bottom};
     SharedWords shared{format, quad.normal, argb, {}, 0.0f, slots};
-    // Only the soft formats carry the centre and radius: the node is not asked for them otherwise.
+    // Only the soft formats carry the centre and radius.
     if (format == kSoft || format == kSoftSpriteBlend) {
-        ISpaceNode* node = GetSpaceNode();
-        shared.centre = node != nullptr ? node->GetWorldPosition() : Vector3{};
-        shared.scaledRadius = radius * (node != nullptr ? node->GetWorldScale().x : 1.0f);
+        const Placement& placed = Place();
+        shared.centre = placed.centre;
+        shared.scaledRadius = placed.scaledRadius;
     }
     const uint32_t blendByte = static_cast<uint32_t>(std::clamp(frame.blend * 255.0f, 0.0f, 255.0f));
     auto* at = static_cast<uint8_t*>(vertices);
@@ -524,6 +551,31 @@ void SpriteFx::FillVertices(void* vertices, uint16_t* indices, uint32_t baseVert
             at = PutPlainVertex(at, shared, quad.corners[c], us[c], vs[c]);
     }
     WriteQuadIndices(indices, baseVertex, 0, nullptr, 1);
+}
+
+void SpriteFx::FillAt(void* vertices, uint16_t* indices, uint32_t baseVertex, float u, uint32_t argb) {
+    const Placement& placed = Place();
+    if (vertexFormat != kPlain || trim != nullptr || IsAnimatedTexture()) {
+        FillVertices(vertices, indices, baseVertex, placed.quad, FrameAt(u), argb);
+        return;
+    }
+    // The common sprite: four plain vertices of the whole texture. Every value is read before the first
+    // store, which could otherwise be taken to change the sprite's own values and make them read again.
+    const Quad quad = placed.quad;
+    const math3d::_Rect<float> r = wholeInAtlas;
+    auto* at = static_cast<uint8_t*>(vertices);
+    at = PutPlainCorner(at, quad.corners[0], quad.normal, argb, r.left, r.top);
+    at = PutPlainCorner(at, quad.corners[1], quad.normal, argb, r.right, r.top);
+    at = PutPlainCorner(at, quad.corners[2], quad.normal, argb, r.right, r.bottom);
+    PutPlainCorner(at, quad.corners[3], quad.normal, argb, r.left, r.bottom);
+    const auto b = static_cast<uint16_t>(baseVertex);
+    const uint16_t triangles[6] = {b,
+                                   static_cast<uint16_t>(b + 1),
+                                   static_cast<uint16_t>(b + 3),
+                                   static_cast<uint16_t>(b + 3),
+                                   static_cast<uint16_t>(b + 1),
+                                   static_cast<uint16_t>(b + 2)};
+    std::memcpy(indices, triangles, sizeof(triangles));
 }
 
 uint32_t SpriteFx::GetMergeKey(uintptr_t deviceTexture, uintptr_t material) {
@@ -574,7 +626,7 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     pool->GetIndexPointer(block, &indices);
     if (indices == nullptr)
         return;
-    FillVertices(vertices, static_cast<uint16_t*>(indices), 0, BuildQuad(), FrameAt(u), ToDeviceColor(argb));
+    FillAt(vertices, static_cast<uint16_t*>(indices), 0, u, ToDeviceColor(argb));
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
@@ -600,8 +652,8 @@ void SpriteFx::WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVerte
         return;
     const float u = LifeFraction(curTime, lifeSpan);
     const uint32_t argb = ColorAt(u);
-    FillVertices(block + static_cast<size_t>(baseVertex) * ParticlePoly::GetFormatStride(GetVertexFormat()), indices,
-                 baseVertex, BuildQuad(), FrameAt(u), ToDeviceColor(argb));
+    FillAt(block + static_cast<size_t>(baseVertex) * ParticlePoly::GetFormatStride(GetVertexFormat()), indices,
+           baseVertex, u, ToDeviceColor(argb));
     drawnVertices = vertexCount;
 }
 

@@ -82,24 +82,34 @@ public:
     // decals, and tried again at the next when the scene's manager gives none.
     void DrawDecal();
     ISfxDecal* GetDecal() const { return decalObject; }
-    void ClearColorFrames() { color = math3d::ColorCurve{}; }
+    void ClearColorFrames() {
+        color = math3d::ColorCurve{};
+        colorSpan = {};
+    }
     // A key at a fraction of the life span (ARGB).
-    void AddColorFrame(float fraction, uint32_t argb) { color.AddKey(fraction, argb); }
+    void AddColorFrame(float fraction, uint32_t argb) {
+        color.AddKey(fraction, argb);
+        colorSpan = {};
+    }
 
     // The draw's colour at a life fraction: the colour curve, its alpha by the alpha percent and the
     // distance fade, each channel by the smooth colour's when there is one.
     uint32_t ColorAt(float u) const;
     // The sheet's frame at a life fraction; the whole texture without a sheet.
     Frame FrameAt(float u) const;
-    Quad BuildQuad() const;
+    // The quad at the node's world placement, taken again only when the placement or the orientation
+    // changed.
+    const Quad& BuildQuad() const { return Place().quad; }
     // The vertex format the sprite draws with.
-    int32_t GetVertexFormat() const;
+    int32_t GetVertexFormat() const { return vertexFormat; }
     uint32_t GetVertexCount() const;
     uint32_t GetTriangleCount() const;
     // Writes the sprite's vertices in its format and its 16-bit indices from the block's first vertex;
     // the layered format takes its four texture-slot values.
     void FillVertices(void* vertices, uint16_t* indices, uint32_t baseVertex, const Quad& quad, const Frame& frame,
                       uint32_t argb);
+    // The frame's fill in one pass: the quad, the frame at the life fraction and the given colour.
+    void FillAt(void* vertices, uint16_t* indices, uint32_t baseVertex, float u, uint32_t argb);
     // The description's own material ("DecalTech"), of which the draw item's material is an instance;
     // null for none.
     render::IMaterial* GetLayeredMaterial() const { return layeredMaterial.Get(); }
@@ -131,7 +141,26 @@ private:
     friend class zubo::BlockPool;
     SpriteFx() : SfxBase(6) {}
     ~SpriteFx() override;
+    // Another node's stamps say nothing of this one's.
+    void SetSpaceNode(ISpaceNode* node) override {
+        SfxBase::SetSpaceNode(node);
+        placement.nodeStamp = 0;
+    }
+    // What the fill takes once while the node's world placement and the orientation stay: the corners,
+    // the normal, and the soft formats' centre and radius.
+    struct Placement {
+        Quad quad;
+        Vector3 centre;
+        float scaledRadius = 0.0f;
+        // The node's world stamp they were taken at; 0 takes them again.
+        uint32_t nodeStamp = 0;
+    };
+    const Placement& Place() const;
+    // Sets the vertex format from the layered material, the sprite blend and the soft switch.
+    void TakeVertexFormat();
     void UpdateOrientation();
+    // A new orientation takes the placement again.
+    void SetOrientation(const math3d::Matrix3& turned);
     bool SceneSupportsDecals() const;
     void UpdateDecal();
     bool IsAnimatedTexture() const;
@@ -151,14 +180,25 @@ private:
     // The sprite's colour parameter, when the description names one.
     void SetColorParameter(uint32_t argb);
 
+    // What the frame's fill reads, side by side: a sprite's fill then touches few cache lines.
+    mutable Placement placement;
+    mutable math3d::ColorCurve::Span colorSpan;
+    uint32_t smoothColor = 0xFFFFFFFF;
+    render::ITexture* texture = nullptr;
+    const TextureTrimInfo* trim = nullptr;
+    // The whole texture's rectangle in the atlas, mapped once with the area.
+    math3d::_Rect<float> wholeInAtlas{0.0f, 0.0f, 1.0f, 1.0f};
+    // Follows the layered material, the sprite blend and the soft switch (TakeVertexFormat).
+    int32_t vertexFormat = kPlain;
+    bool spriteBlend = false;
+    bool soft = false;
+    math3d::ColorCurve color;
     int32_t dirType = 0;
     Vector3 direction{0.0f, 1.0f, 0.0f};
     float directionRotate = 0.0f;
     float radius = 0.0f;
     int32_t blendMode = 1;
     int32_t sortClass = 1;
-    bool spriteBlend = false;
-    bool soft = false;
     bool decal = false;
     float decalYMax = 20.0f;
     int32_t sprWorkMode = 0;
@@ -168,14 +208,10 @@ private:
     float randomRotation = 0.0f;
     bool textureFlip = false;
     float aspectRatio = 1.0f;
-    math3d::ColorCurve color;
     SmoothController smooth;
-    uint32_t smoothColor = 0xFFFFFFFF;
-    render::ITexture* texture = nullptr;
     int32_t spriteDuration = 0;
     int32_t previousFrameTime = 0;
     float spriteStartTime = 0.0f;
-    const TextureTrimInfo* trim = nullptr;
     math3d::Matrix3 orientation;
     uint32_t mergeKey = 0;
     float roundRadius = 0.0f;
@@ -185,8 +221,6 @@ private:
     uint32_t decalColorHash = 0;
     ISfxDecal* decalObject = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
-    // The whole texture's rectangle in the atlas, mapped once with the area.
-    math3d::_Rect<float> wholeInAtlas{0.0f, 0.0f, 1.0f, 1.0f};
     // The description's texture holder, which outlives the sprite.
     FxTexture* loadedTexture = nullptr;
     // Null unless the description brings its own material.

@@ -10,6 +10,12 @@
 #include "engine/world/space/i_world_host.h"
 
 namespace zubo::world {
+namespace {
+
+// How many objects ahead the preparing walk asks for them.
+constexpr size_t kPrefetchAhead = 8;
+
+}  // namespace
 
 RenderView::RenderView(const RenderViewDesc& desc)
     : IRenderViewBase(desc.viewId, desc.secondWord, desc.thirdWord), flag(desc.flag) {
@@ -38,6 +44,10 @@ const std::vector<ISpaceObject*>& RenderView::GetRenderList() const {
     return instanceRenderer != nullptr ? individualObjects : visibleObjects;
 }
 
+const std::vector<uint8_t>& RenderView::GetRenderListTransparency() const {
+    return instanceRenderer != nullptr ? individualTransparency : visibleTransparency;
+}
+
 void RenderView::SetQueryParams(ICulling* fog, ICulling* visibility, ICulling* third) {
     if (query != nullptr)
         query->SetFilters(fog, visibility, third);
@@ -51,9 +61,16 @@ void RenderView::Update() {
         if (scene != nullptr && query != nullptr)
             scene->QueryFrustum(camera->GetFrustum(), *query);
     }
-    for (ISpaceObject* object : visibleObjects) {
-        if (IVisibleObject* visible = object->AsVisibleObject())
+    // Each object's transparency is asked while it is at hand, for the camera sort. The objects lie apart
+    // in memory: each is asked for a few turns ahead, so the walk does not wait on it.
+    visibleTransparency.resize(visibleObjects.size());
+    for (size_t place = 0; place < visibleObjects.size(); ++place) {
+        if (place + kPrefetchAhead < visibleObjects.size())
+            __builtin_prefetch(visibleObjects[place + kPrefetchAhead]);
+        IVisibleObject* visible = visibleObjects[place]->AsVisibleObject();
+        if (visible != nullptr)
             visible->PreRender();
+        visibleTransparency[place] = visible != nullptr && visible->IsTransparent() ? 1 : 0;
     }
     FilterInstanced();
     if (lightProcessor != nullptr)
@@ -67,6 +84,13 @@ void RenderView::FilterInstanced() {
     const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
     instanceRenderer->Refresh(false);
     individualObjects.clear();
+    individualTransparency.clear();
+    const bool transparencyKnown = visibleTransparency.size() == visibleObjects.size();
+    const auto keep = [&](size_t i) {
+        individualObjects.push_back(visibleObjects[i]);
+        if (transparencyKnown)
+            individualTransparency.push_back(visibleTransparency[i]);
+    };
     for (size_t i = 0; i < visibleObjects.size(); ++i) {
         ISpaceObject* object = visibleObjects[i];
         switch (GetVisibleKind(i)) {
@@ -76,19 +100,19 @@ void RenderView::FilterInstanced() {
                 if (model != nullptr)
                     model->UpdateCameraOcclusion();
                 if (model == nullptr || !instanceRenderer->AddModel(model))
-                    individualObjects.push_back(object);
+                    keep(i);
                 else
                     instancedObjects.push_back(object);
                 break;
             }
             case kEffectObject:
                 if (drawEffects)
-                    individualObjects.push_back(object);
+                    keep(i);
                 break;
             case kLightObject:
                 break;
             default:
-                individualObjects.push_back(object);
+                keep(i);
                 break;
         }
     }

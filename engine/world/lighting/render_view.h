@@ -46,6 +46,9 @@ public:
     bool GetFlag() const override { return flag != 0; }
     // With a front end, the objects to draw one by one; else every visible object.
     const std::vector<ISpaceObject*>& GetRenderList() const override;
+    // Beside the render list, whether each of its objects was transparent once it had prepared for drawing,
+    // asked in the walk that prepared it; of another size than the list where not known.
+    const std::vector<uint8_t>& GetRenderListTransparency() const;
     // The models the front end took into its baskets this frame.
     const std::vector<ISpaceObject*>& GetInstancedObjects() const { return instancedObjects; }
 
@@ -78,6 +81,8 @@ private:
     std::vector<ISpaceObject*> individualObjects;
     std::vector<ISpaceObject*> instancedObjects;
     std::vector<int32_t> visibleKinds;
+    std::vector<uint8_t> visibleTransparency;
+    std::vector<uint8_t> individualTransparency;
 };
 
 }  // namespace zubo::world

@@ -29,8 +29,9 @@ void SceneRenderingQuery::SetFilters(ICulling* fog, ICulling* visibility, ICulli
     thirdFilter = third;
 }
 
-void SceneRenderingQuery::Visit(ISpaceObject* object) {
-    const int32_t kind = object->GetType();
+void SceneRenderingQuery::Visit(ISpaceObject* object) { VisitKind(object, object->GetType()); }
+
+void SceneRenderingQuery::VisitKind(ISpaceObject* object, int32_t kind) {
     if ((mask & static_cast<uint32_t>(kind)) == 0)
         return;
     auto* model = kind == kModelObject ? InstancingModelOf(object) : nullptr;

@@ -25,6 +25,7 @@ public:
     static constexpr int32_t kFogCulledFlag = 0x1000;
 
     void Visit(ISpaceObject* object) override;
+    void VisitKind(ISpaceObject* object, int32_t kind) override;
     void OnCulled(ISpaceObject* object) override;
 
     // Reserves 512 entries of the view's list once. The kinds, where given, gain each listed object's

@@ -8,6 +8,7 @@ namespace zubo::world {
 
 class ISceneDrawable;
 class ISpaceObject;
+class IVisibleObject;
 class Model;
 
 // How each visible object of a scene submits its draw items, worked out when it enters the scene. The
@@ -19,6 +20,8 @@ public:
     struct Entry {
         Model* model = nullptr;
         ISceneDrawable* drawable = nullptr;
+        // The object as a visible object, kept so that a frame's walk need not ask it.
+        IVisibleObject* visible = nullptr;
     };
 
     void Set(const ISpaceObject* object, const Entry& entry);
@@ -26,7 +29,7 @@ public:
     // The object's entry, or an empty one for an object that draws nothing.
     Entry Find(const ISpaceObject* object) const;
     // The lists a frame walks, each remembered apart.
-    enum Walk : size_t { kRenderList, kVisibleList, kWalks };
+    enum Walk : size_t { kRenderList, kVisibleList, kInstancedList, kWalks };
     // Find for the object at `place` of the list being walked.
     Entry FindAt(size_t place, const ISpaceObject* object, Walk walk = kRenderList) {
         const std::vector<Remembered>& remembered = byPlace[walk];

@@ -852,6 +852,9 @@ private:
     void ReplaceIrradianceVolumes(const std::string& path);
     void RegisterDrawnObject(ISpaceObject* object);
     void SubmitDrawn(const DrawnObjectTable::Entry& found);
+    // The lights of the models the view draws; the render list's draws, the transparent ones last.
+    void LightDrawnModels(bool batchView);
+    void SubmitRenderList();
     // The debug batch view's macro on every material of the model's sub-meshes.
     void MarkBatches(Model& model);
     void BuildCulling();

@@ -50,6 +50,8 @@ namespace zubo::world {
 namespace {
 
 const std::vector<render::ILightBase*> kNoLights;
+// How many objects ahead the draw walk asks for them.
+constexpr size_t kPrefetchAhead = 8;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
@@ -102,24 +104,14 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         sky->Render(*step->context, *renderCamera);
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
-        const render::VolumeProbeSet* volume = GetVolumeProbes();
         // The batch view tells the batches apart by a macro of every visible model's materials.
         const bool batchView = renderer->GetDebugViewMode() == render::kDebugViewBatch;
-        // Each model drawn, alone or in a basket, is lit by the lights chosen for it.
-        const auto& visible = renderView->GetVisibleObjects();
-        for (size_t place = 0; place < visible.size(); ++place) {
-            if (Model* model = drawnObjects.FindAt(place, visible[place], DrawnObjectTable::kVisibleList).model) {
-                const uint32_t key = model->GetLightKey();
-                model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
-                model->SetVolumeProbes(volume);
-                if (batchView)
-                    MarkBatches(*model);
-            }
-        }
+        LightDrawnModels(batchView);
         renderView->RenderInstanced(*step->context);
         // The baskets draw the models themselves; each model's extensions still take items of its own.
-        for (ISpaceObject* object : renderView->GetInstancedObjects()) {
-            if (Model* model = drawnObjects.Find(object).model)
+        const auto& instanced = renderView->GetInstancedObjects();
+        for (size_t place = 0; place < instanced.size(); ++place) {
+            if (Model* model = drawnObjects.FindAt(place, instanced[place], DrawnObjectTable::kInstancedList).model)
                 model->DrawBasketMemberExtraPasses(*step->context);
         }
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
@@ -128,14 +120,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         roadMgr->Render(*step->context);
         if (openWorldLod != nullptr)
             openWorldLod->Render(*step->context);
-        const auto& renderList = renderView->GetRenderList();
-        for (size_t place = 0; place < renderList.size(); ++place) {
-            // The transparent ones follow, back to front: their queues keep the order they are given.
-            if (!cameraSort.IsListed(place))
-                SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));
-        }
-        for (const TransparentRecord& record : cameraSort.GetList())
-            SubmitDrawn(drawnObjects.Find(record.object));
+        SubmitRenderList();
         // The merged pixel decals the objects handed over, one item a group, then the batches of like
         // effects.
         PixelDecalMerger::Instance().DrawAll(*step->context);
@@ -183,6 +168,39 @@ void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
     }
 }
 
+void Scene::LightDrawnModels(bool batchView) {
+    const render::VolumeProbeSet* volume = GetVolumeProbes();
+    // Each model drawn, alone or in a basket, is lit by the lights chosen for it. Models are of the model
+    // kind: the kinds the view's query kept tell them apart without a look-up for every other object.
+    const auto& visible = renderView->GetVisibleObjects();
+    for (size_t place = 0; place < visible.size(); ++place) {
+        if (renderView->GetVisibleKind(place) != kModelObject)
+            continue;
+        if (Model* model = drawnObjects.FindAt(place, visible[place], DrawnObjectTable::kVisibleList).model) {
+            const uint32_t key = model->GetLightKey();
+            model->SetDrawLights(key < chosenLights.size() ? chosenLights[key] : kNoLights);
+            model->SetVolumeProbes(volume);
+            if (batchView)
+                MarkBatches(*model);
+        }
+    }
+}
+
+void Scene::SubmitRenderList() {
+    const auto& renderList = renderView->GetRenderList();
+    for (size_t place = 0; place < renderList.size(); ++place) {
+        // The transparent ones follow, back to front: their queues keep the order they are given.
+        // The objects lie apart in memory: each is asked for a few turns ahead, so the walk does not wait on it.
+        if (place + kPrefetchAhead < renderList.size())
+            __builtin_prefetch(renderList[place + kPrefetchAhead]);
+        if (cameraSort.IsListed(place))
+            continue;
+        SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));
+    }
+    for (const TransparentRecord& record : cameraSort.GetList())
+        SubmitDrawn(drawnObjects.FindAt(record.place, record.object));
+}
+
 void Scene::MarkBatches(Model& model) {
     for (uint32_t i = 0; i < model.GetSubMeshCount(); ++i) {
         SubMesh* subMesh = model.GetSubMesh(i);
@@ -202,7 +220,25 @@ void Scene::SortTransparent(render::ICameraBase& camera, CameraSortWay way) {
         return;
     }
     const Matrix& world = camera.GetWorldMatrix();
-    cameraSort.Sort(renderView->GetRenderList(), world.GetTranslation(), world.GetForward().Normalized(), way);
+    const Vector3 eye = world.GetTranslation();
+    const Vector3 forward = world.GetForward().Normalized();
+    const auto& renderList = renderView->GetRenderList();
+    // The view asked each object's transparency in the walk that prepared it: only the transparent ones
+    // are asked again, for their keys. Where it could not, each is asked here.
+    const std::vector<uint8_t>& transparency = renderView->GetRenderListTransparency();
+    const bool transparencyKnown = transparency.size() == renderList.size();
+    cameraSort.Begin(renderList.size());
+    for (size_t place = 0; place < renderList.size(); ++place) {
+        if (transparencyKnown && transparency[place] == 0)
+            continue;
+        ISpaceObject* object = renderList[place];
+        IVisibleObject* visible = drawnObjects.FindAt(place, object).visible;
+        // An object that draws nothing has no entry, yet is sorted all the same.
+        if (visible == nullptr && object != nullptr)
+            visible = object->AsVisibleObject();
+        cameraSort.Offer(place, object, visible, eye, forward, way);
+    }
+    cameraSort.Finish();
 }
 
 void Scene::PrepareBillboards(ICamera& camera) {
@@ -249,6 +285,7 @@ void Scene::RegisterDrawnObject(ISpaceObject* object) {
     DrawnObjectTable::Entry drawn;
     drawn.model = dynamic_cast<Model*>(visible);
     drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
+    drawn.visible = visible;
     if (drawn.model != nullptr || drawn.drawable != nullptr)
         drawnObjects.Set(object, drawn);
 }

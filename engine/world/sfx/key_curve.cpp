@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zubo::math3d {
 
@@ -84,6 +85,23 @@ float Curve::Interpolate(float mappedTime) const {
     return k0.value + change * f;
 }
 
+namespace {
+
+uint32_t ColorBetween(const KeyCurve<uint32_t>::Key& k0, const KeyCurve<uint32_t>::Key& k1, float mapped) {
+    // Infinite key times give no fraction (NaN), and a NaN channel has no byte: take the earlier key.
+    const float fraction = (mapped - k0.time) / (k1.time - k0.time);
+    const float f = fraction >= 0.0f ? std::min(fraction, 1.0f) : 0.0f;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float c0 = static_cast<float>((k0.value >> shift) & 0xFFu);
+        const float c1 = static_cast<float>((k1.value >> shift) & 0xFFu);
+        out |= static_cast<uint32_t>(static_cast<uint8_t>(c0 + (c1 - c0) * f)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
 uint32_t ColorCurve::Evaluate(float time) const {
     if (keys.empty())
         return 0xFFFFFFFFu;
@@ -95,18 +113,39 @@ uint32_t ColorCurve::Evaluate(float time) const {
         return keys.front().value;
     if (static_cast<size_t>(before) + 1 >= keys.size())
         return keys.back().value;
+    return ColorBetween(keys[static_cast<size_t>(before)], keys[static_cast<size_t>(before) + 1], mapped);
+}
+
+uint32_t ColorCurve::Evaluate(float time, Span& span) const {
+    if (span.kind == Span::kAnyTime)
+        return span.first.value;
+    float mapped = 0.0f;
+    if (span.kind != Span::kNone) {
+        mapped = MapTime(time);
+        if (mapped >= span.from && mapped < span.to)
+            return span.kind == Span::kConstant ? span.first.value : ColorBetween(span.first, span.second, mapped);
+    }
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (keys.size() <= 1) {
+        span.kind = Span::kAnyTime;
+        span.first.value = keys.empty() ? 0xFFFFFFFFu : keys.front().value;
+        return span.first.value;
+    }
+    if (span.kind == Span::kNone)
+        mapped = MapTime(time);
+    const int64_t before = KeyBefore(mapped);
+    if (before < 0) {
+        span = {Span::kConstant, -kInfinity, keys.front().time, keys.front(), {}};
+        return span.first.value;
+    }
+    if (static_cast<size_t>(before) + 1 >= keys.size()) {
+        span = {Span::kConstant, keys.back().time, kInfinity, keys.back(), {}};
+        return span.first.value;
+    }
     const Key& k0 = keys[static_cast<size_t>(before)];
     const Key& k1 = keys[static_cast<size_t>(before) + 1];
-    // Infinite key times give no fraction (NaN), and a NaN channel has no byte: take the earlier key.
-    const float fraction = (mapped - k0.time) / (k1.time - k0.time);
-    const float f = fraction >= 0.0f ? std::min(fraction, 1.0f) : 0.0f;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float c0 = static_cast<float>((k0.value >> shift) & 0xFFu);
-        const float c1 = static_cast<float>((k1.value >> shift) & 0xFFu);
-        out |= static_cast<uint32_t>(static_cast<uint8_t>(c0 + (c1 - c0) * f)) << shift;
-    }
-    return out;
+    span = {Span::kBetween, k0.time, k1.time, k0, k1};
+    return ColorBetween(k0, k1, mapped);
 }
 
 bool BoolCurve::Evaluate(float time) const {

@@ -51,8 +51,23 @@ public:
 // Packed 0xAARRGGBB colours, interpolated channel by channel.
 class ColorCurve : public KeyCurve<uint32_t> {
 public:
+    // The keys a time fell between, kept by a caller that evaluates the curve frame after frame: a time
+    // between the same keys again needs neither the search nor the key storage. A caller starts a new
+    // one whenever the curve changes.
+    struct Span {
+        enum Kind : uint8_t { kNone, kAnyTime, kConstant, kBetween };
+        Kind kind = kNone;
+        // The mapped times [from, to) the span holds for.
+        float from = 0.0f;
+        float to = 0.0f;
+        Key first{};
+        Key second{};
+    };
+
     // White without keys.
     uint32_t Evaluate(float time) const;
+    // The same value, through and into the remembered span.
+    uint32_t Evaluate(float time, Span& span) const;
 };
 
 // A switch over time: the value of the last key at or before the time.

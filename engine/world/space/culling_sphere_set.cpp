@@ -1,5 +1,7 @@
 #include "engine/world/space/culling_sphere_set.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -55,6 +57,7 @@ SpatialEntry* CullingSphereSet::Add(ISpaceObject* object) {
     SpatialEntry* entry = new (&block->entries[block->count]) SpatialEntry;
     entry->object = object;
     entry->firstList = first ? 1 : 0;
+    entry->kind = object->GetType();
     static_cast<SpaceNode*>(node)->SetSpatialEntry(entry);
     ++block->count;
     return entry;
@@ -109,9 +112,11 @@ void CullingSphereSet::Mark(uint32_t chosen, Test test) {
 }
 
 void CullingSphereSet::TestFrustum(const math3d::Frustum& frustum, uint32_t chosen) {
-    // Frustum::CullsSphere's test, with the planes held in place of a call per sphere.
-    const math3d::Plane* planes = frustum.planes;
-    Mark(chosen, [planes](const SpatialEntry& entry) {
+    // Frustum::CullsSphere's test, with the planes held in place of a call per sphere: a copy, since the
+    // byte each test writes could be one of theirs for all the compiler knows.
+    std::array<math3d::Plane, 6> planes;
+    std::copy_n(frustum.planes, 6, planes.begin());
+    Mark(chosen, [&planes](const SpatialEntry& entry) {
         bool kept = true;
         for (int i = 0; i < 6; ++i)
             kept &= planes[i].SignedDistance(entry.center) >= -entry.radius;
@@ -135,7 +140,7 @@ void CullingSphereSet::Deliver(IQuery& query, uint32_t chosen) const {
             for (uint32_t i = 0; i < block.count; ++i) {
                 const SpatialEntry& entry = block.entries[i];
                 if (entry.visible != 0)
-                    query.Visit(entry.object);
+                    query.VisitKind(entry.object, entry.kind);
                 else
                     query.OnCulled(entry.object);
             }

@@ -22,9 +22,11 @@ struct SpatialEntry {
     float radius = 0.0f;
     ISpaceObject* object = nullptr;
     // The last test's answer: 1 kept, 0 culled.
-    uint32_t visible = 1;
+    uint8_t visible = 1;
     // 1 in the set's first list, 0 in its second.
-    uint32_t firstList = 1;
+    uint8_t firstList = 1;
+    // The object's type, kept so that a walk over the kept entries need not ask the object.
+    int32_t kind = 0;
 };
 
 // What a node asks of the scene its tree belongs to. Main thread.

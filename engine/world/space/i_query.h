@@ -12,6 +12,8 @@ class IQuery {
 public:
     virtual ~IQuery() = default;
     virtual void Visit(ISpaceObject* object) = 0;
+    // Visit for an object whose type the walk already knows.
+    virtual void VisitKind(ISpaceObject* object, int32_t kind) { Visit(object); }
     // Returns the mask.
     virtual uint32_t SetTypeMask(uint32_t mask) = 0;
     virtual void OnCulled(ISpaceObject* object) = 0;

@@ -161,6 +161,9 @@ public:
     virtual const Vector3& GetScale() const = 0;
     virtual void SetWorldScale(const Vector3& scale) = 0;
     virtual const Vector3& GetWorldScale() = 0;
+    // Brings the world placement up to date and gives a number that changes (never to 0) each time it
+    // is computed again: what was taken from it while the number stays is still right.
+    virtual uint32_t GetWorldStamp() = 0;
     virtual bool HasWorldScale() = 0;
     virtual bool IsMirrored() const = 0;
     virtual bool IsWorldMirrored() = 0;

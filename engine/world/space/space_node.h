@@ -109,6 +109,11 @@ public:
     const Vector3& GetScale() const override { return local.scale; }
     void SetWorldScale(const Vector3& scale) override;
     const Vector3& GetWorldScale() override;
+    uint32_t GetWorldStamp() override {
+        if (worldDirty)
+            UpdateWorld();
+        return worldStamp;
+    }
     bool HasWorldScale() override;
     bool IsMirrored() const override;
     bool IsWorldMirrored() override;
@@ -270,6 +275,9 @@ private:
     template <typename Notify>
     void NotifyListeners(Notify notify);
 
+    // First, beside the table pointer: a world stamp is read in one cache line.
+    bool worldDirty = true;
+    uint32_t worldStamp = 1;
     double attachTime = 0.0;
     SpaceNode* parent = nullptr;
     int32_t indexInParent = -1;
@@ -289,7 +297,6 @@ private:
     bool worldMatrixValid = false;
     bool inverseWorldMatrixValid = false;
     bool changed = true;
-    bool worldDirty = true;
     bool trackUpdateEnabled = true;
     math3d::BoundingBox localBox;
     bool worldBoxValid = true;

@@ -40,6 +40,8 @@ void SpaceNode::UpdateWorld() {
         parent->UpdateWorld();
     RecomputeWorld();
     worldDirty = false;
+    if (++worldStamp == 0)
+        worldStamp = 1;
 }
 
 Transform SpaceNode::GetParentTransform() {

@@ -77,7 +77,14 @@ TEST(States, CreateWithValuesAndClone) {
     EXPECT_EQ(std::vector<uint32_t>(block->GetValues().begin(), block->GetValues().end()),
               (std::vector<uint32_t>{1, 2, 3}));
     auto copy = block->Clone();
+    // A stamp names the values: a copy keeps it, a change of a value (not a set to the same) takes a new one.
+    EXPECT_EQ(copy->GetStamp(), block->GetStamp());
+    const uint64_t before = block->GetStamp();
+    block->Set(0, 1);
+    EXPECT_EQ(block->GetStamp(), before);
     block->Set(0, 9);
+    EXPECT_NE(block->GetStamp(), before);
+    EXPECT_NE(block->GetStamp(), copy->GetStamp());
     EXPECT_EQ(copy->GetValues()[0], 1u);
     EXPECT_EQ(copy->GetMask(), block->GetMask());
     EXPECT_EQ(copy->GetKind(), StatesKind::Sampler);
@@ -89,10 +96,15 @@ TEST(States, AssignCopiesSharedStatesOfTheSameKind) {
     const uint32_t destinationValues[] = {5, 6, 7};
     auto destination = States::CreateWithValues(StatesKind::Render, 0b01011, 0, 0, destinationValues, 3);  // 0, 1, 3
 
+    EXPECT_NE(source->GetStamp(), destination->GetStamp());
+    const uint64_t before = destination->GetStamp();
     EXPECT_TRUE(States::Assign(*destination, *source));
     EXPECT_EQ(std::vector<uint32_t>(destination->GetValues().begin(), destination->GetValues().end()),
               (std::vector<uint32_t>{5, 10, 7}));
+    const uint64_t assigned = destination->GetStamp();
+    EXPECT_NE(assigned, before);
     EXPECT_FALSE(States::Assign(*destination, *source));
+    EXPECT_EQ(destination->GetStamp(), assigned) << "nothing changed";
 
     auto sampler = States::CreateWithValues(StatesKind::Sampler, 0b01011, 0, 0, sourceValues, 3);
     EXPECT_FALSE(States::Assign(*destination, *sampler));

@@ -331,6 +331,130 @@ TEST_F(RenderMethodTest, TechniquesTakingTurnsSetOnlyTheSamplerStatesThatDiffer)
     items.clear();
 }
 
+// The render state values each draw finds on the device, replayed from the recorded calls.
+std::vector<std::map<std::string, std::string>> RenderStatesAtDraws(const zubo::testing::RecordingDevice& device) {
+    std::vector<std::map<std::string, std::string>> atDraws;
+    std::map<std::string, std::string> held;
+    const auto sets = device.log->CallsOf("ApplyRenderState");
+    size_t next = 0;
+    for (const std::string& name : device.log->Names()) {
+        if (name == "ApplyRenderState") {
+            const std::string& args = sets[next++].args;
+            const size_t split = args.find(',');
+            held[args.substr(0, split)] = args.substr(split + 1);
+        } else if (name == "Draw") {
+            atDraws.push_back(held);
+        }
+    }
+    return atDraws;
+}
+
+// Toggles state 3 (the slope-scaled depth bias, which no other block of the test sets) of a block at each
+// draw: a block that changes in the middle of a walk.
+class ChangingGeometryRenderer final : public IGeometryRenderer {
+public:
+    ChangingGeometryRenderer(device::ZuboDevice& device, fx::States& block) : device(device), block(block) {}
+    bool Draw(const RenderGeometry&, uint32_t) override {
+        uint32_t value = 0;
+        block.Get(3, &value);
+        block.Set(3, value ^ 1);
+        device.Draw(nullptr);
+        return true;
+    }
+
+private:
+    device::ZuboDevice& device;
+    fx::States& block;
+};
+
+// Items of overlapping raster and stencil blocks, own depth and blend blocks or the presets their
+// transparent modes pick, other stencil references and depth biases, two techniques and two passes, in
+// turns and repeats, one item's block changing at its own draws: every draw of the walk finds the render
+// states it finds when each entry is drawn alone, and the walk sets fewer of them.
+TEST_F(RenderMethodTest, AWalkSetsOnlyTheRenderStatesThatDifferAndEveryDrawFindsItsOwn) {
+    const auto block = [](std::initializer_list<std::pair<unsigned, uint32_t>> states) {
+        uint32_t low = 0, high = 0;
+        std::vector<uint32_t> values;
+        for (const auto& [state, value] : states) {
+            (state < 32 ? low : high) |= 1U << (state % 32);
+            values.push_back(value);
+        }
+        return std::shared_ptr<fx::States>(fx::States::CreateWithValues(
+            fx::StatesKind::Render, low, high, 0, values.data(), static_cast<unsigned>(values.size())));
+    };
+    const std::shared_ptr<fx::States> raster[] = {block({{2, 1}, {7, 2}, {9, 3}}), block({{7, 5}, {9, 3}, {20, 1}}),
+                                                  block({{2, 1}, {20, 0}, {33, 1}})};
+    const std::shared_ptr<fx::States> stencil = block({{7, 4}, {16, 1}});
+    const std::shared_ptr<fx::States> changing = block({{3, 0}, {33, 1}});
+    ParamMaterial alpha;
+    alpha.technique = technique.get();
+    alpha.mode = 2;
+    ParamMaterial own;
+    own.technique = technique.get();
+    own.mode = 0;
+    const DepthDesc depth{1, 7, 0};
+    const BlendDesc blend{1, 0, 2, 2, 0, 0, 0, 0, 0, 15};
+    ChangingGeometryRenderer changer(device, *changing);
+    struct Row {
+        ParamMaterial* material;
+        int raster;
+        bool stencil;
+        uint32_t stencilRef;
+        float depthBias;
+        bool changes;
+    };
+    const Row rows[] = {
+        {&material, 0, false, 0, 0.0f, false},     {&material, 1, false, 0, 0.0f, false},
+        {&alpha, 1, true, 3, 0.0f, false},         {&own, 2, false, 3, 0.5f, false},
+        {&otherMaterial, 0, true, 3, 0.5f, false}, {&own, -1, false, 0, 0.5f, true},
+    };
+    std::vector<RenderContext*> made;
+    for (const Row& row : rows) {
+        RenderContext& item = Item(*row.material);
+        if (row.raster >= 0)
+            item.SetStates(kRasterSlot, raster[row.raster]);
+        else
+            item.SetStates(kRasterSlot, changing);
+        if (row.stencil)
+            item.SetStates(kStencilSlot, stencil);
+        item.SetDepthStates(&depth);
+        item.SetBlendStates(&blend);
+        item.GetDrawInputs().stencilRef = row.stencilRef;
+        item.GetDrawInputs().depthBias = row.depthBias;
+        if (row.changes)
+            item.GetDrawInputs().geometryRenderer = &changer;
+        made.push_back(&item);
+    }
+    const std::vector<std::pair<size_t, uint32_t>> order = {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {2, 0}, {2, 1},
+                                                            {3, 0}, {5, 0}, {5, 0}, {5, 0}, {4, 0}, {5, 0},
+                                                            {4, 1}, {5, 0}, {1, 1}, {0, 0}};
+    const auto draw = [&](bool walk) {
+        changing->Set(3, 0);
+        device.log->Clear();
+        QueueMap queues;
+        for (const auto& [index, pass] : order) {
+            if (walk) {
+                queues[0x30].push_back(Entry(*made[index], {pass}));
+            } else {
+                const uint32_t passes[] = {pass};
+                method.DrawItem(*made[index], passes);
+            }
+        }
+        if (walk)
+            method.DrawQueues(queues, 0, 0xFF);
+        return std::pair{RenderStatesAtDraws(device), Count("ApplyRenderState")};
+    };
+    const auto [alone, aloneCalls] = draw(false);
+    const auto [walked, walkCalls] = draw(true);
+    ASSERT_EQ(alone.size(), order.size());
+    ASSERT_EQ(walked.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(walked[i], alone[i]) << "draw " << i;
+    EXPECT_LT(walkCalls, aloneCalls);
+    // The items hold this test's materials and renderer.
+    items.clear();
+}
+
 // Snapshots, at each draw, the transform, camera and view values of the technique drawing.
 class SnapshotGeometryRenderer final : public IGeometryRenderer {
 public:

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include "engine/math3d/euler_angles.h"
 #include "tests/support/recording_log.h"
@@ -84,6 +90,86 @@ TEST(TransInfoBlends, LerpPerChannelFollowsScipySlerpAndEulerAnglesBlendAsNumber
             TransInfo same = Make(c.a);
             same.Lerp(Make(c.b), c.factors[0]);
             ExpectRecord(same, c.expected);
+        }
+    }
+}
+
+// The same bits as one pose at a time: the batch is the pose blend's fast path, and a changed
+// rounding would move the drawn bones.
+void ExpectSameBits(const TransInfo& got, const TransInfo& want) {
+    const float g[10] = {got.position.x, got.position.y, got.position.z, got.rotation.x, got.rotation.y,
+                         got.rotation.z, got.rotation.w, got.scale.x,    got.scale.y,    got.scale.z};
+    const float w[10] = {want.position.x, want.position.y, want.position.z, want.rotation.x, want.rotation.y,
+                         want.rotation.z, want.rotation.w, want.scale.x,    want.scale.y,    want.scale.z};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(g[i]), std::bit_cast<uint32_t>(w[i])) << "word " << i;
+    }
+}
+
+TEST(TransInfoBlends, BatchedLerpPerChannelGivesTheBitsOfOnePoseAtATime) {
+    // The scipy cases, then poses past a run of 64 and not a multiple of four: arcs, near and equal
+    // rotations, opposite hemispheres, zero and NaN factors, Euler poses and zero quaternions.
+    std::vector<TransInfo> from;
+    std::vector<TransInfo> to;
+    std::vector<std::array<float, 3>> factors;
+    for (const LerpCase& c : kLerpCases) {
+        from.push_back(Make(c.a));
+        to.push_back(Make(c.b));
+        factors.push_back({c.factors[0], c.factors[1], c.factors[2]});
+    }
+    std::mt19937 random(273);
+    std::uniform_real_distribution<float> any(-1.0f, 1.0f);
+    auto unit = [&] {
+        Quaternion q(any(random), any(random), any(random), any(random));
+        q.Normalize();
+        return q;
+    };
+    for (int i = 0; i < 150; ++i) {
+        TransInfo a;
+        TransInfo b;
+        a.position = {any(random), any(random), any(random)};
+        b.position = i % 7 == 0 ? a.position : Vector3{any(random), any(random), any(random)};
+        a.scale = {1.0f + any(random), 1.0f, 1.0f};
+        b.scale = {1.0f, 1.0f + any(random), 1.0f};
+        a.rotation = unit();
+        switch (i % 6) {
+            case 0:
+                b.rotation = a.rotation;
+                break;
+            case 1:
+                b.rotation = Quaternion(-a.rotation.x, -a.rotation.y, -a.rotation.z, -a.rotation.w);
+                break;
+            case 2:
+                b.rotation = Quaternion(a.rotation.x + 1e-6f, a.rotation.y, a.rotation.z, a.rotation.w);
+                break;
+            case 3:
+                a.rotation = b.rotation = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+                break;
+            default:
+                b.rotation = unit();
+                break;
+        }
+        if (i % 11 == 0) {
+            a.order = b.order = 3;
+        }
+        const float t = i % 13 == 0 ? 0.0f : (i % 17 == 0 ? NAN : (any(random) + 1.0f) * 0.5f);
+        factors.push_back({i % 5 == 0 ? 0.0f : t, t, i % 3 == 0 ? 0.0f : 1.0f - t});
+        from.push_back(a);
+        to.push_back(b);
+    }
+    std::vector<TransInfo> batch = from;
+    const std::unique_ptr<float[][3]> rows(new float[factors.size()][3]);
+    for (size_t i = 0; i < factors.size(); ++i) {
+        std::copy(factors[i].begin(), factors[i].end(), rows[i]);
+    }
+    TransInfo::LerpPerChannel(batch.data(), to.data(), rows.get(), batch.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+        SCOPED_TRACE(i);
+        TransInfo one = from[i];
+        one.LerpPerChannel(to[i], factors[i].data());
+        ExpectSameBits(batch[i], one);
+        if (i < std::size(kLerpCases)) {
+            ExpectRecord(batch[i], kLerpCases[i].expected);
         }
     }
 }

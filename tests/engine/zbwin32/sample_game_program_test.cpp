@@ -6,7 +6,7 @@
 // finds the fallen figure, a click on a crate flashes it brighter, the space key has the hero's animation tree
 // play its one-shot wave, the crates rest as rigid bodies and the hero sent through one pushes it, the table
 // lists each kind of event, closing the window ends the game with code 0, no error line in the log and no
-// sanitizer report, and a second run of the same fixed frames grabs frame 150 pixel for pixel the same.
+// sanitizer report, and a second run of the same fixed frames grabs frame 100 pixel for pixel the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +79,7 @@ float CrateBrightness(unsigned long window, const std::string& shot, const std::
     return std::strtof(mean.c_str(), nullptr);
 }
 
-// A repeatable run: the client's own screenshot of logic frame 150, every logic frame and UI step a fixed sixtieth
+// A repeatable run: the client's own screenshot of logic frame 100, every logic frame and UI step a fixed sixtieth
 // of a second, whatever the machine's clock says, and every logic frame drawn. False when the settings could not
 // be written.
 bool MakeRepeatable(const fs::path& game) {
@@ -90,14 +90,14 @@ bool MakeRepeatable(const fs::path& game) {
         return false;
     settings.insert(end, "\t<mirelui FixedFrameStep='0.0166666667'/>\n");
     settings.insert(client + 7,
-                    " CaptureStart='150' CaptureInterval='1' CaptureCount='1' FixedFrameTime='16.6666667'"
+                    " CaptureStart='100' CaptureInterval='1' CaptureCount='1' FixedFrameTime='16.6666667'"
                     " ForcedDisplay='True'");
     std::ofstream out(game / "zubo.xml");
     out << settings;
     return static_cast<bool>(out);
 }
 
-// The sample run again to its screenshot of frame 150, closed then; the screenshot's path, empty without one.
+// The sample run again to its screenshot of frame 100, closed then; the screenshot's path, empty without one.
 fs::path GrabAgain(const zubo::testing::ScratchFolder& scratch) {
     const fs::path game = scratch.Path() / "again";
     std::filesystem::copy(ZUBO_SAMPLES, game, std::filesystem::copy_options::recursive);
@@ -124,7 +124,8 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     const zubo::testing::ScratchFolder scratch("zubo-sample-game");
     ASSERT_FALSE(scratch.Path().empty());
     const fs::path game = zubo::testing::CopySample(scratch);
-    // Logic frame 150 of a repeatable run: the hero on his way, wherever the log says he stood.
+    // Logic frame 100 of a repeatable run: the hero on his way beside the wall, which his shadow darkens where
+    // numpy puts it, wherever the log says he stood, as does the shadow of the crate standing before it.
     ASSERT_TRUE(MakeRepeatable(game));
     const zubo::testing::ClientRunningElsewhere elsewhere;
     ASSERT_TRUE(elsewhere.Holds());
@@ -145,12 +146,12 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(std::sscanf(text.c_str() + at + captured.size(), "%d, the hero at (%f, %f)", &frame, &x, &z), 3)
             << text;
-        EXPECT_GT(frame, 0);
+        EXPECT_EQ(frame, 100);
         const std::string snap = (scratch.Path() / "snap.rgb").string();
         zubo::testing::ProgramOutput({"convert", (game / "snap0000.bmp").string(), "-depth", "8", "rgb:" + snap});
         const zubo::testing::CommandResult regions = zubo::testing::RunShell(
             std::string(ZUBO_NUMPY_PYTHON " " ZUBO_ZBWIN32_FIXTURES "/sample_game_regions.py ") + snap + " " +
-            std::to_string(x) + " " + std::to_string(z));
+            std::to_string(x) + " " + std::to_string(z) + " --wall-shadow");
         EXPECT_EQ(regions.status, 0) << regions.output;
         RecordProperty("captured regions", regions.output);
     }
@@ -217,6 +218,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     zubo::testing::ExpectInOrder(
         log, {"sample: a crate outlined", "sample: stage of 5 models, the fountain placed",
               "sample: the hero's clips blend through the animation tree character/walker_tree.xml",
+              "sample: the sun casts the shadows of the hero and the crates",
               "sample: the hero blends from Idle to Walk", "sample: the video panel plays 128x80 at 5 frames a second",
               "sample: unit 1 arrived at (480, 480)", "sample: the hero blends from Walk to Idle",
               "sample: the chime plays True", "sample: the click found the ground at", "sample: unit 1 walks to",
@@ -237,7 +239,7 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;
     EXPECT_EQ(zubo::testing::SanitizerReports(run), std::vector<std::string>{}) << ReadTextFile(run.StandardError());
 
-    // A second run of the same frames grabs the same picture of frame 150, pixel for pixel.
+    // A second run of the same frames grabs the same picture of frame 100, pixel for pixel.
     const fs::path again = GrabAgain(scratch);
     ASSERT_FALSE(again.empty());
     const std::string first = (scratch.Path() / "snap.rgb").string();

@@ -54,9 +54,16 @@ size_t decodeUtf8(const std::string& text, size_t position, char32_t* code) {
 }  // namespace
 
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& utf16) {
-    std::u16string converted;
-    converted.reserve(utf8.size());
+    // No sequence gives more units than it has bytes.
+    std::u16string converted(utf8.size(), u'\0');
+    char16_t* out = converted.data();
     for (size_t position = 0; position < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[position]);
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++position;
+            continue;
+        }
         char32_t code = 0;
         const size_t length = decodeUtf8(utf8, position, &code);
         if (length == 0) {
@@ -65,12 +72,13 @@ bool UTF8ToUTF16(const std::string& utf8, std::u16string& utf16) {
         position += length;
         if (code >= kFirstSupplementary) {
             code -= kFirstSupplementary;
-            converted.push_back(static_cast<char16_t>(kHighSurrogateFirst + (code >> 10)));
-            converted.push_back(static_cast<char16_t>(kLowSurrogateFirst + (code & 0x3FF)));
+            *out++ = static_cast<char16_t>(kHighSurrogateFirst + (code >> 10));
+            *out++ = static_cast<char16_t>(kLowSurrogateFirst + (code & 0x3FF));
         } else {
-            converted.push_back(static_cast<char16_t>(code));
+            *out++ = static_cast<char16_t>(code);
         }
     }
+    converted.resize(static_cast<size_t>(out - converted.data()));
     // The text ends at its first zero, as a zero-terminated buffer would.
     utf16.assign(converted.c_str());
     return true;
@@ -110,19 +118,6 @@ int getCharacterCountInUTF8String(const std::string& utf8) {
         position += length;
     }
     return count;
-}
-
-bool isCJKUnicode(char16_t code) {
-    return (code >= 0x4E00 && code < 0x9FC0) || (code >= 0x2E80 && code < 0x2FE0) ||
-           (code >= 0x2FF0 && code < 0x3100) || (code >= 0x3100 && code < 0x31C0) ||
-           (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00) ||
-           (code >= 0xFE30 && code < 0xFE50) || (code >= 0x31C0 && code < 0x4E00);
-}
-
-bool isUnicodeSpace(char16_t code) {
-    return (code >= 0x0009 && code <= 0x000D) || code == 0x0020 || code == 0x0085 || code == 0x00A0 || code == 0x1680 ||
-           (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F ||
-           code == 0x3000;
 }
 
 void trimUTF16Vector(std::vector<char16_t>& text) {

@@ -17,8 +17,19 @@ bool UTF16ToUTF8(const std::u16string& utf16, std::string& utf8);
 int getCharacterCountInUTF8String(const std::string& utf8);
 
 // The ranges line breaking treats as CJK letters, and the White_Space characters of the BMP.
-bool isCJKUnicode(char16_t code);
-bool isUnicodeSpace(char16_t code);
+// Inline: wrapping asks both of every letter.
+inline bool isCJKUnicode(char16_t code) {
+    return (code >= 0x4E00 && code < 0x9FC0) || (code >= 0x2E80 && code < 0x2FE0) ||
+           (code >= 0x2FF0 && code < 0x3100) || (code >= 0x3100 && code < 0x31C0) ||
+           (code >= 0xAC00 && code < 0xD7B0) || (code >= 0xF900 && code < 0xFB00) ||
+           (code >= 0xFE30 && code < 0xFE50) || (code >= 0x31C0 && code < 0x4E00);
+}
+
+inline bool isUnicodeSpace(char16_t code) {
+    return (code >= 0x0009 && code <= 0x000D) || code == 0x0020 || code == 0x0085 || code == 0x00A0 || code == 0x1680 ||
+           (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F ||
+           code == 0x3000;
+}
 
 // Drops the trailing run of spaces.
 void trimUTF16Vector(std::vector<char16_t>& text);

@@ -109,28 +109,49 @@ size_t FontAtlas::GetMemSize() const {
     return sizeof(FontAtlas) + kTextureEntry * textures.size() + kLetterEntry * letters.size();
 }
 
+void FontAtlas::prepareLetter(char16_t code) {
+    if (LetterEntry* found = entryOf(code); found != nullptr) {
+        LetterEntry& entry = *found;
+        if ((entry.flags & kCounted) == 0) {
+            return;
+        }
+        if (entry.refCount != 0 || (entry.flags & kResident) != 0) {
+            entry.flags |= kResident;
+            if (++entry.refCount == 1) {
+                ++entry.useCount;
+                ++touchedCount;
+                idleLetters.erase(code);
+            }
+            return;
+        }
+    }
+    render(code, letters[code]);
+}
+
 bool FontAtlas::prepareLetterDefinitions(const std::u16string& text) {
     if (dynamic_cast<FontFreeType*>(font) == nullptr) {
         return false;
     }
+    // A first letter is prepared where it first stands, which keeps the order letters are rendered
+    // in; after that it is counted, as each later one would only add a reference.
+    std::array<int32_t, 128> repeats{};
+    std::array<bool, 128> seen{};
     for (const char16_t code : text) {
-        auto found = letters.find(code);
-        if (found != letters.end()) {
-            LetterEntry& entry = found->second;
-            if ((entry.flags & kCounted) == 0) {
-                continue;
-            }
-            if (entry.refCount != 0 || (entry.flags & kResident) != 0) {
-                entry.flags |= kResident;
-                if (++entry.refCount == 1) {
-                    ++entry.useCount;
-                    ++touchedCount;
-                    idleLetters.erase(code);
-                }
-                continue;
-            }
+        if (code < seen.size() && seen[code]) {
+            ++repeats[code];
+            continue;
         }
-        render(code, letters[code]);
+        if (code < seen.size()) {
+            seen[code] = true;
+        }
+        prepareLetter(code);
+    }
+    for (char16_t code = 0; code < repeats.size(); ++code) {
+        LetterEntry* entry = repeats[code] > 0 ? entryOf(code) : nullptr;
+        if (entry != nullptr && (entry->flags & kCounted) != 0) {
+            entry->flags |= kResident;
+            entry->refCount += repeats[code];
+        }
     }
     return true;
 }
@@ -195,17 +216,32 @@ void FontAtlas::render(char16_t code, LetterEntry& entry) {
     idleLetters.erase(code);
 }
 
+void FontAtlas::releaseLetter(char16_t code, int32_t count) {
+    LetterEntry* found = entryOf(code);
+    if (found == nullptr || (found->flags & kCounted) == 0) {
+        return;
+    }
+    LetterEntry& entry = *found;
+    // A release without its prepare stops at 0, so a letter in use is never taken for idle.
+    entry.refCount = std::max(entry.refCount - count, 0);
+    if (entry.refCount == 0 && (entry.flags & kHasImage) != 0 && (entry.flags & kResident) != 0) {
+        idleLetters.insert(code);
+    }
+}
+
 void FontAtlas::releaseLetterDefinitions(const std::u16string& text) {
+    // The first letters are counted and released together; the idle set does not keep an order.
+    std::array<int32_t, 128> counts{};
     for (const char16_t code : text) {
-        auto found = letters.find(code);
-        if (found == letters.end() || (found->second.flags & kCounted) == 0) {
-            continue;
+        if (code < counts.size()) {
+            ++counts[code];
+        } else {
+            releaseLetter(code, 1);
         }
-        LetterEntry& entry = found->second;
-        // A release without its prepare stops at 0, so a letter in use is never taken for idle.
-        entry.refCount = std::max(entry.refCount - 1, 0);
-        if (entry.refCount == 0 && (entry.flags & kHasImage) != 0 && (entry.flags & kResident) != 0) {
-            idleLetters.insert(code);
+    }
+    for (char16_t code = 0; code < counts.size(); ++code) {
+        if (counts[code] > 0) {
+            releaseLetter(code, counts[code]);
         }
     }
 }
@@ -255,14 +291,30 @@ void FontAtlas::purgeTexturesAtlas() {
     release();
 }
 
-bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
-    auto found = letters.find(static_cast<char16_t>(code & 0xFFFF));
+const FontAtlas::LetterEntry* FontAtlas::findEntry(char16_t code) const {
+    auto found = letters.find(code);
     if (found == letters.end()) {
+        return nullptr;
+    }
+    if (code < firstEntries.size()) {
+        firstEntries[code] = &found->second;
+    }
+    return &found->second;
+}
+
+bool FontAtlas::getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const {
+    const LetterEntry* found = entryOf(static_cast<char16_t>(code & 0xFFFF));
+    if (found == nullptr) {
         definition->validDefinition = false;
         return false;
     }
-    *definition = found->second.definition;
+    *definition = found->definition;
     return true;
+}
+
+const FontLetterDefinition* FontAtlas::findLetterDefinition(uint32_t code) const {
+    const LetterEntry* found = entryOf(static_cast<char16_t>(code & 0xFFFF));
+    return found == nullptr ? nullptr : &found->definition;
 }
 
 void FontAtlas::addLetterDefinition(const FontLetterDefinition& definition) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 
@@ -63,6 +65,9 @@ public:
     void purgeTexturesAtlas();
 
     bool getLetterDefinition(uint32_t code, FontLetterDefinition* definition) const;
+    // The atlas's own definition, or null; it lives as long as the atlas (a letter rendered again
+    // changes it in place).
+    const FontLetterDefinition* findLetterDefinition(uint32_t code) const;
     void addLetterDefinition(const FontLetterDefinition& definition);
     void addTexture(Texture2D* texture, int32_t slot);
     Texture2D* getTexture(int32_t slot) const;
@@ -80,10 +85,19 @@ public:
 
 private:
     void render(char16_t code, LetterEntry& entry);
+    void prepareLetter(char16_t code);
+    void releaseLetter(char16_t code, int32_t count);
+    // The map never drops an entry, so the first letters' entries are remembered once found.
+    const LetterEntry* entryOf(char16_t code) const {
+        return code < firstEntries.size() && firstEntries[code] != nullptr ? firstEntries[code] : findEntry(code);
+    }
+    const LetterEntry* findEntry(char16_t code) const;
+    LetterEntry* entryOf(char16_t code) { return const_cast<LetterEntry*>(std::as_const(*this).entryOf(code)); }
     void evict(char16_t code);
 
     std::unordered_map<int32_t, Texture2D*> textures;
     std::unordered_map<char16_t, LetterEntry> letters;
+    mutable std::array<const LetterEntry*, 128> firstEntries{};
     float lineHeight = 0.0f;
     Font* font = nullptr;
     SharedFontTexture* sharedTexture = nullptr;

@@ -5,10 +5,12 @@
 #include FT_STROKER_H
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/string_utils.h"
 #include "engine/mirel2d/mirel/base/ui_switches.h"
@@ -185,20 +187,34 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
             }
             return found->second;
         };
-        FT_UInt left = glyphOf(text[0]);
-        for (size_t index = 1; index < text.size(); ++index) {
-            const FT_UInt right = glyphOf(text[index]);
-            if (left != 0 && right != 0) {
-                auto [found, added] = pairs.try_emplace((static_cast<uint64_t>(left) << 32) | right, 0);
-                if (added) {
-                    FT_Vector value{};
-                    if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &value) == 0) {
-                        found->second = static_cast<int32_t>(value.x >> 6);
-                    }
-                }
-                kerning[index] = found->second;
+        auto pairOf = [&](FT_UInt left, FT_UInt right) {
+            if (left == 0 || right == 0) {
+                return 0;
             }
-            left = right;
+            auto [found, added] = pairs.try_emplace((static_cast<uint64_t>(left) << 32) | right, 0);
+            if (added) {
+                FT_Vector value{};
+                if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &value) == 0) {
+                    found->second = static_cast<int32_t>(value.x >> 6);
+                }
+            }
+            return found->second;
+        };
+        // Pairs of the first letters are kept by their codes, which spares the pair's hashing.
+        constexpr int32_t kUnknown = INT32_MIN;
+        std::vector<int32_t> asciiPairs(asciiGlyphs.size() * asciiGlyphs.size(), kUnknown);
+        for (size_t index = 1; index < text.size(); ++index) {
+            const char16_t a = text[index - 1];
+            const char16_t b = text[index];
+            if (a < asciiGlyphs.size() && b < asciiGlyphs.size()) {
+                int32_t& known = asciiPairs[a * asciiGlyphs.size() + b];
+                if (known == kUnknown) {
+                    known = pairOf(glyphOf(a), glyphOf(b));
+                }
+                kerning[index] = known;
+            } else {
+                kerning[index] = pairOf(glyphOf(a), glyphOf(b));
+            }
         }
     }
     return kerning;

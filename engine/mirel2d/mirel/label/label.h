@@ -225,7 +225,6 @@ private:
     void setCurrentText(const std::u16string& text, std::vector<int32_t> textKernings);
     std::vector<int32_t> rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const;
     void computeKernings();
-    bool recordLetter(char16_t code, const FontLetterDefinition& def, const Vec2& position, int32_t index);
     void recordPlaceholder(int32_t index);
     void buildLetterQuads();
     void appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color);

@@ -1,6 +1,9 @@
 // Laying a label's letters out: placing every glyph on its line, wrapping at the maximum line
 // width, shifting lines for their alignment and building the quads of each atlas page.
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -52,8 +55,8 @@ void Label::layoutText() {
         buildRichQuads();
         return;
     }
+    // The quads take updateColor's colour as they are built.
     buildLetterQuads();
-    updateColor();
 }
 
 void Label::recordPlaceholder(int32_t index) {
@@ -66,21 +69,7 @@ void Label::recordPlaceholder(int32_t index) {
     info.atlasIndex = -1;
 }
 
-bool Label::recordLetter(char16_t code, const FontLetterDefinition& def, const Vec2& position, int32_t index) {
-    if (static_cast<size_t>(index) >= letters.size()) {
-        letters.resize(static_cast<size_t>(index) + 1);
-    }
-    LetterInfo& info = letters[static_cast<size_t>(index)];
-    info.def = def;
-    info.def.letterChar = code;
-    info.position = position;
-    info.contentSize = Size(def.width, def.height);
-    info.atlasIndex = -1;
-    letterCount = std::max(letterCount, index + 1);
-    return def.validDefinition;
-}
-
-bool Label::placeGlyphs() {
+__attribute__((target_clones("sse4.1", "default"))) bool Label::placeGlyphs() {
     letterCount = 0;
     if (currentText.empty()) {
         return false;
@@ -124,18 +113,36 @@ bool Label::placeGlyphs() {
     const bool clip = clipEnabled && labelType == LabelType::TTF;
     const int32_t length = static_cast<int32_t>(currentText.size());
     const bool wrapped = wrappedFrom.size() == currentText.size();
+    if (letters.size() < static_cast<size_t>(length)) {
+        letters.resize(static_cast<size_t>(length));
+    }
+    // Most texts repeat few letters: the first ones are looked up once a placement.
+    std::array<const FontLetterDefinition*, 128> found{};
+    std::array<bool, 128> looked{};
+    static const FontLetterDefinition kMissing = [] {
+        FontLetterDefinition missing;
+        missing.offsetX = -1.0f;
+        missing.offsetY = -1.0f;
+        missing.xAdvance = -1;
+        return missing;
+    }();
+    const bool wholeScale = scale == 1.0f;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = currentText[static_cast<size_t>(i)];
-        FontLetterDefinition def;
         const int32_t from = wrapped ? wrappedFrom[static_cast<size_t>(i)] : -1;
+        const FontLetterDefinition* known = nullptr;
         if (from >= 0) {
-            def = unwrappedLetters[static_cast<size_t>(from)].def;
-        } else if (!fontAtlas->getLetterDefinition(c, &def)) {
-            def = FontLetterDefinition();
-            def.offsetX = -1.0f;
-            def.offsetY = -1.0f;
-            def.xAdvance = -1;
+            known = &unwrappedLetters[static_cast<size_t>(from)].def;
+        } else if (c < found.size()) {
+            if (!looked[c]) {
+                found[c] = fontAtlas->findLetterDefinition(c);
+                looked[c] = true;
+            }
+            known = found[c];
+        } else {
+            known = fontAtlas->findLetterDefinition(c);
         }
+        const FontLetterDefinition& def = known != nullptr ? *known : kMissing;
         if (c == u'\n') {
             recordPlaceholder(i);
             letterCount = i + 1;
@@ -149,12 +156,20 @@ bool Label::placeGlyphs() {
             continue;
         }
         const float kerning = static_cast<float>(kernings.size() > static_cast<size_t>(i) ? kernings[i] : 0);
-        const Vec2 position(std::ceil((kerning + def.offsetX + x) / scale), std::ceil((y - def.offsetY) / scale));
-        if (!recordLetter(c, def, position, i)) {
+        // Division by 1 gives its dividend exactly.
+        const float left = kerning + def.offsetX + x;
+        const float top = y - def.offsetY;
+        const Vec2 position(std::ceil(wholeScale ? left : left / scale), std::ceil(wholeScale ? top : top / scale));
+        LetterInfo& info = letters[static_cast<size_t>(i)];
+        info.def = def;
+        info.def.letterChar = c;
+        info.position = position;
+        info.contentSize = Size(def.width, def.height);
+        info.atlasIndex = -1;
+        if (!def.validDefinition) {
             if (c != 0) {
                 log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
             }
-            letters[static_cast<size_t>(i)].def.validDefinition = false;
             letterCount = i + 1;
             continue;
         }
@@ -311,7 +326,14 @@ std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std
     std::vector<size_t> asked;
     for (size_t i = 0; i < size; ++i) {
         const int32_t source = from[i];
-        if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
+        const auto at = static_cast<size_t>(source);
+        if (source > 0 && i > 0 && i + 1 < size && at + 1 < before.size()) {
+            // Inside both texts, the usual case: both neighbours compared without a branch each.
+            if ((text[i - 1] == before[at - 1]) & (text[i + 1] == before[at + 1])) {
+                result[i] = at < kernings.size() ? kernings[at] : 0;
+                continue;
+            }
+        } else if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
             result[i] = static_cast<size_t>(source) < kernings.size() ? kernings[static_cast<size_t>(source)] : 0;
             continue;
         }
@@ -392,18 +414,6 @@ void Label::alignLines() {
     }
 }
 
-void Label::buildLetterQuads() {
-    if (pages.size() == 1) {
-        pages[0].quads.reserve(static_cast<size_t>(letterCount));
-    }
-    for (int32_t i = 0; i < letterCount; ++i) {
-        LetterInfo& info = letters[static_cast<size_t>(i)];
-        if (info.def.validDefinition) {
-            appendLetterQuad(info, info.position.x, info.position.y, Color4B::WHITE);
-        }
-    }
-}
-
 void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color) {
     const size_t pageIndex = static_cast<size_t>(info.def.textureID);
     if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
@@ -414,18 +424,42 @@ void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Colo
     const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
     const float right = left + info.def.width;
     const float bottom = top - info.def.height;
-    const float u0 = info.def.U / pageWidth;
-    const float u1 = (info.def.U + info.def.width) / pageWidth;
-    const float v0 = info.def.V / pageHeight;
-    const float v1 = (info.def.V + info.def.height) / pageHeight;
-    info.atlasIndex = static_cast<int32_t>(letterQuads.size());
-    page.quads.push_back(letterQuads.size());
-    // Written in place: a long text's quads are most of its layout's stores.
-    LetterQuad& entry = letterQuads.emplace_back();
-    entry.quad.tl = {Vec3(left, top, 0.0f), color, Tex2F{u0, v0}};
-    entry.quad.bl = {Vec3(left, bottom, 0.0f), color, Tex2F{u0, v1}};
-    entry.quad.tr = {Vec3(right, top, 0.0f), color, Tex2F{u1, v0}};
-    entry.quad.br = {Vec3(right, bottom, 0.0f), color, Tex2F{u1, v1}};
+    // The four divisions in one: each lane is the same correctly rounded quotient.
+    alignas(16) float uv[4];
+    _mm_store_ps(
+        uv, _mm_div_ps(_mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height),
+                       _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    const size_t index = letterQuads.size();
+    info.atlasIndex = static_cast<int32_t>(index);
+    page.quads.push_back(index);
+    // Built whole in place: a long text's quads are most of its layout's stores.
+    letterQuads.push_back(LetterQuad{V3F_C4B_T2F_Quad{{Vec3(left, top, 0.0f), color, Tex2F{uv[0], uv[2]}},
+                                                      {Vec3(left, bottom, 0.0f), color, Tex2F{uv[0], uv[3]}},
+                                                      {Vec3(right, top, 0.0f), color, Tex2F{uv[1], uv[2]}},
+                                                      {Vec3(right, bottom, 0.0f), color, Tex2F{uv[1], uv[3]}}},
+                                     nullptr});
+}
+
+void Label::buildLetterQuads() {
+    if (pages.size() == 1) {
+        pages[0].quads.reserve(static_cast<size_t>(letterCount));
+    }
+    // The colour updateColor gives, written with the quads rather than over them afterwards.
+    Color4B color = Color4B::WHITE;
+    if (getTextureAtlas() != nullptr) {
+        color = Color4B(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
+        if (opacityModifyRGB) {
+            color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
+            color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
+            color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
+        }
+    }
+    for (int32_t i = 0; i < letterCount; ++i) {
+        LetterInfo& info = letters[static_cast<size_t>(i)];
+        if (info.def.validDefinition) {
+            appendLetterQuad(info, info.position.x, info.position.y, color);
+        }
+    }
 }
 
 }  // namespace mirel2d

@@ -101,6 +101,9 @@ public:
     virtual void updateTransform();
     // Queues the node's own render commands; the node itself draws nothing.
     virtual void draw(IRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
+    // Where the fields that draw reads each frame begin (some 128 bytes), for the replay to fetch
+    // ahead of the node's turn; null when draw reads nothing of its own.
+    virtual const void* drawData() const { return nullptr; }
     uint32_t getVisitFlags() const { return visitFlags; }
     uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
 
@@ -386,6 +389,12 @@ protected:
     void visitHelper_pushMatrix(IRenderer*, const Mat4&, uint32_t);
     void visitHelper_popMatrix(IRenderer*, const Mat4&, uint32_t);
     void visitHelper_draw(IRenderer* renderer, const Mat4&, uint32_t);
+    // A node without children or steps of its kind: the four steps above in one replayed entry.
+    void visitHelper_leaf(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    // Joins this node's last four visit-list entries into the one above when they are its four.
+    void joinLeafSteps();
+    // Asks the memory for the fields the replay and the visit steps read (addresses only).
+    void fetchVisitFields() const;
     // Refuses null, the node itself, an ancestor and a node that has a parent already.
     bool canAdopt(const Node* child) const;
     // Appends the child with its Z order; false, with a log line, when the child is refused.
@@ -400,6 +409,19 @@ protected:
     void updateRotationQuat();
     void updateRotation3D();
 
+    // What the replay of the visit list and the draw steps read each frame, side by side, first.
+    bool usingNormalizedPosition = false;
+    bool contentSizeDirty = true;
+    bool transformUpdated = true;
+    bool visible = true;
+    uint16_t cameraMask = 1;
+    uint32_t visitFlags = kDefaultVisitFlags;
+    uint32_t childrenFlags = 0;
+    float globalZOrder = 0.0f;
+    Node* parent = nullptr;
+    Director* director;
+    GLProgramState* glProgramState = nullptr;
+    Mat4 modelViewTransform;
     std::string fileName;
     float rotationX = 0.0f;
     float rotationY = 0.0f;
@@ -412,7 +434,6 @@ protected:
     Vec2 position;
     float positionZ = 0.0f;
     Vec2 normalizedPosition;
-    bool usingNormalizedPosition = false;
     bool normalizedPositionDirty = false;
     float skewX = 0.0f;
     float skewY = 0.0f;
@@ -420,22 +441,14 @@ protected:
     Vec2 anchorPoint;
     bool needRenderWhenNoOpacity = false;
     Size contentSize;
-    bool contentSizeDirty = true;
-    uint32_t visitFlags = kDefaultVisitFlags;
-    uint32_t childrenFlags = 0;
-    Mat4 modelViewTransform;
     mutable Mat4 transformMatrix;
     mutable bool transformDirty = true;
     mutable Mat4 inverse;
     mutable bool inverseDirty = true;
     Mat4 additionalTransform;
     bool useAdditionalTransform = false;
-    bool transformUpdated = true;
     int32_t localZOrder = 0;
-    float globalZOrder = 0.0f;
     Vector<Node*> children;
-    Node* parent = nullptr;
-    Director* director;
     int32_t tag = INVALID_TAG;
     std::string name;
     uint32_t nameHash = 0;
@@ -450,14 +463,12 @@ protected:
     float originalScaleX = -1.0f;
     bool useDefaultScaleWhenAddChild = false;
     bool running = false;
-    bool visible = true;
     bool ignoreAnchorPoint = false;
     bool reorderChildDirty = false;
     bool transitionFinished = false;
     int32_t updateScriptHandler = 0;
     int32_t scriptType = 0;
     void* scriptData = nullptr;
-    GLProgramState* glProgramState = nullptr;
     bool processTransitionEvent = false;
     Vec2 timeLineOffsetPosition;
     std::unique_ptr<ComponentContainer> componentContainer;
@@ -469,7 +480,6 @@ protected:
     bool cascadeOpacityEnabled = false;
     bool cloneAllowed = false;
     bool visibleOutside = true;
-    uint16_t cameraMask = 1;
     std::function<void()> onEnterCallback;
     std::function<void()> onExitCallback;
     std::function<void()> onEnterTransitionDidFinishCallback;

@@ -15,7 +15,14 @@ struct VisitEntry {
     Node* node;
     Node* parent;
     Node::VisitOperation operation;
+    // The node's draw data, asked when the list is built.
+    const char* drawData = nullptr;
 };
+
+// How many entries ahead the replay fetches a node: a scene of many nodes outgrows the caches.
+constexpr size_t kFetchAhead = 8;
+
+inline void fetch(const void* address) { __builtin_prefetch(address, 0, 3); }
 
 std::vector<VisitEntry> visitList;
 
@@ -69,6 +76,18 @@ void Node::visitHelper_popMatrix(IRenderer*, const Mat4&, uint32_t) {
 void Node::visitHelper_draw(IRenderer* renderer, const Mat4&, uint32_t) {
     if (isVisitableByVisitingCamera()) {
         draw(renderer, modelViewTransform, childrenFlags);
+    }
+}
+
+void Node::visitHelper_leaf(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    processParentFlags(parentTransform, parentFlags);
+    director->pushMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+    director->loadMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW, modelViewTransform);
+    // The node's draw may destroy it: its pop is then the replay's, as for the separate steps.
+    Director* stack = director;
+    visitHelper_draw(renderer, parentTransform, parentFlags);
+    if (destroyedInReplay.empty() || !destroyedInReplay.contains(this)) {
+        stack->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
     }
 }
 
@@ -169,7 +188,8 @@ void Node::visit(IRenderer* renderer, const Mat4& parentTransform, uint32_t pare
 }
 
 void Node::update_visit_order(Node* parentNode) {
-    auto append = [&](VisitOperation operation) { visitList.push_back({this, parentNode, operation}); };
+    const auto* data = static_cast<const char*>(drawData());
+    auto append = [&](VisitOperation operation) { visitList.push_back({this, parentNode, operation, data}); };
     uint8_t kind = getNodeKind();
     if (hasPreVisit(kind)) {
         append(&Node::visitHelper_preVisit);
@@ -243,6 +263,32 @@ void Node::update_visit_order(Node* parentNode) {
     if (kind == kKindVisitImpl) {
         append(&Node::visitHelper_visitImpl);
     }
+    joinLeafSteps();
+}
+
+// When a node's last four entries are its transform, push, draw and pop steps with nothing
+// between them, one entry runs the four: the replay tests the same node for each of them.
+void Node::fetchVisitFields() const {
+    fetch(this);
+    fetch(&modelViewTransform);
+    fetch(reinterpret_cast<const char*>(&modelViewTransform) + 63);
+}
+
+void Node::joinLeafSteps() {
+    static const VisitOperation steps[] = {&Node::visitHelper_processParentFlags, &Node::visitHelper_pushMatrix,
+                                           &Node::visitHelper_draw, &Node::visitHelper_popMatrix};
+    const size_t count = visitList.size();
+    if (count < 4) {
+        return;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        const VisitEntry& entry = visitList[count - 4 + i];
+        if (entry.node != this || entry.operation != steps[i]) {
+            return;
+        }
+    }
+    visitList.resize(count - 3);
+    visitList.back().operation = &Node::visitHelper_leaf;
 }
 
 void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransform, uint32_t rootFlags) {
@@ -270,6 +316,16 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
     // destroyed since.
     size_t count = visitList.size();
     for (size_t index = 0; index < count && index < visitList.size(); ++index) {
+        if (index + kFetchAhead < visitList.size()) {
+            // Only addresses: a node destroyed meanwhile is not read.
+            const VisitEntry& ahead = visitList[index + kFetchAhead];
+            ahead.node->fetchVisitFields();
+            if (ahead.drawData != nullptr) {
+                for (size_t offset = 0; offset < 128; offset += 64) {
+                    fetch(ahead.drawData + offset);
+                }
+            }
+        }
         VisitEntry entry = visitList[index];
         if (!destroyedInReplay.empty() && namesADestroyedNode(entry)) {
             continue;

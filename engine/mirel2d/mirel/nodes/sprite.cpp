@@ -289,6 +289,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         setPolygonMesh(frame->getPolygonInfo());
     } else {
         polygon.setMesh({}, {});
+        meshed = false;
     }
     if (mergedResetListener != nullptr) {
         dropMergedListener();
@@ -476,6 +477,7 @@ void Sprite::updateColor() {
 
 void Sprite::setPolygonMesh(const PolygonInfo& mesh) {
     polygon = mesh;
+    meshed = polygon.getVertCount() != 0;
     const Color4B color = displayedColor4B(premultipliesColour());
     const TrianglesCommand::Triangles& triangles = polygon.getTriangles();
     for (size_t i = 0; i < triangles.vertCount; ++i) {
@@ -484,7 +486,7 @@ void Sprite::setPolygonMesh(const PolygonInfo& mesh) {
 }
 
 void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (texture == nullptr || texture->getHalTexture() == nullptr) {
+    if (texture == nullptr || !texture->hasHalTexture()) {
         return;
     }
     if ((flags & kFlagsTransformDirty) != 0) {
@@ -494,11 +496,11 @@ void Sprite::draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     const BlendFunc drawn = drawnBlendFunc();
-    if (polygon.getVertCount() != 0) {
+    if (meshed) {
         trianglesCommand.init(globalZOrder, texture, getGLProgramState(), drawn, polygon.getTriangles(), transform,
                               flags);
         renderer->addCommand(&trianglesCommand);
-    } else {
+    } else if (!renderer->addQuad(globalZOrder, texture, getGLProgramState(), drawn, quad, transform, flags)) {
         quadCommand.init(globalZOrder, texture, getGLProgramState(), drawn, &quad, 1, transform, flags);
         renderer->addCommand(&quadCommand);
     }

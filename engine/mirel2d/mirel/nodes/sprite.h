@@ -64,6 +64,7 @@ public:
     Node* createCloneInstance() const override;
 
     void draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) override;
+    const void* drawData() const override { return &texture; }
     // Batched sprites: writes the quad in batch space into the atlas when dirty.
     void updateTransform() override;
     void setOpacityModifyRGB(bool value) override;
@@ -159,8 +160,6 @@ private:
     bool recursiveDirty = false;
     bool shouldBeHidden = false;
     Mat4 transformToBatch;
-    BlendFunc blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    Texture2D* texture = nullptr;
     SpriteFrame* spriteFrame = nullptr;
     QuadCommand quadCommand;
     TrianglesCommand trianglesCommand;
@@ -168,12 +167,17 @@ private:
     bool textureRectRotated = false;
     Vec2 offsetPosition;
     Vec2 unflippedOffsetPositionFromCenter;
-    V3F_C4B_T2F_Quad quad{};
-    PolygonInfo polygon;
+    // What the draw reads each frame, side by side from here (see drawData), on two cache lines.
+    alignas(64) Texture2D* texture = nullptr;
+    BlendFunc blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool opacityModifyRGB = true;
     bool flippedX = false;
     bool flippedY = false;
     bool insideBounds = true;
+    // Whether the polygon has vertices: the draw then queues its triangles.
+    bool meshed = false;
+    V3F_C4B_T2F_Quad quad{};
+    PolygonInfo polygon;
     std::string mergedFileName;
     EventListenerCustom* mergedResetListener = nullptr;
 };

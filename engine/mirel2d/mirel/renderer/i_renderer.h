@@ -4,11 +4,15 @@
 
 namespace mirel2d {
 
+class GLProgramState;
 class GroupCommandManager;
 class Mat4;
 class RenderCommand;
 class Size;
+class Texture2D;
+struct BlendFunc;
 struct Color4F;
+struct V3F_C4B_T2F_Quad;
 
 // The renderer the scene's visit queues its commands in and the draw pass runs. Queue 0 is the
 // main queue; group commands get queues of their own. Main thread only.
@@ -37,6 +41,14 @@ public:
     // Whether a node of this size, placed by the transform, can be seen in the window.
     virtual bool checkVisibility(const Mat4& transform, const Size& size) = 0;
     virtual void recycleBuffers() = 0;
+    // A node's one quad, drawn as a quad command of it would be, into the queue on top of the
+    // group stack. A renderer that batches places it now and joins it to the quads queued just
+    // before it with the same global Z and material; false when the caller is to queue a command.
+    virtual bool addQuad(float /*globalZOrder*/, Texture2D* /*texture*/, GLProgramState* /*state*/,
+                         const BlendFunc& /*blend*/, const V3F_C4B_T2F_Quad& /*quad*/, const Mat4& /*modelView*/,
+                         uint32_t /*flags*/) {
+        return false;
+    }
 };
 
 }  // namespace mirel2d

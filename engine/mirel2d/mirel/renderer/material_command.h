@@ -26,6 +26,9 @@ public:
     GLProgramState* getGLProgramState() const { return programState; }
     const BlendFunc& getBlendType() const { return blendType; }
     const Mat4& getModelView() const { return modelView; }
+    // Vertices placed by their model-view already (the renderer's joined quads): drawn as they are.
+    bool isPlaced() const { return placed; }
+    void setPlaced(bool value) { placed = value; }
     // Binds the textures (unit 3 down to 0), sets the blend function and applies the program state.
     void useMaterial() const;
     // The bytes the material id hashes: the program's identity, the blend factors, the four
@@ -44,6 +47,7 @@ protected:
     static TextureUnits unitsForTexture(Texture2D* texture, GLProgramState** state, bool alphaWithoutCompanion);
 
     Mat4 modelView;
+    bool placed = false;
 
 private:
     void generateMaterialID();

@@ -23,6 +23,8 @@ public:
 
     V3F_C4B_T2F_Quad* getQuads() const { return quads; }
     size_t getQuadCount() const { return quadCount; }
+    // The renderer's joined quads: the next ones follow in the same array.
+    void growQuads(size_t count) { quadCount += count; }
 
 private:
     V3F_C4B_T2F_Quad* quads = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/mirel2d/mirel/renderer/buffer_pools.h"
 #include "engine/mirel2d/mirel/renderer/custom_command.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
 #include "engine/mirel2d/mirel/renderer/group_command.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
@@ -22,6 +23,20 @@ namespace mirel2d {
 namespace {
 
 bool g_batchesDropped = false;
+
+// The vertex with its position through the model-view at w = 1, the sums in the order of the
+// matrix's own point transform, so the result is the same to the bit.
+inline void Place(const V3F_C4B_T2F& vertex, const Mat4& modelView, V3F_C4B_T2F* out) {
+    const float* m = modelView.m;
+    const float x = vertex.vertices.x;
+    const float y = vertex.vertices.y;
+    const float z = vertex.vertices.z;
+    out->vertices.x = m[0] * x + m[4] * y + m[8] * z + m[12] * 1.0f;
+    out->vertices.y = m[1] * x + m[5] * y + m[9] * z + m[13] * 1.0f;
+    out->vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14] * 1.0f;
+    out->colors = vertex.colors;
+    out->texCoords = vertex.texCoords;
+}
 
 }  // namespace
 
@@ -50,10 +65,60 @@ void Renderer::addCommand(RenderCommand* command, int32_t renderQueue) {
     if (command == nullptr || renderQueue < 0 || static_cast<size_t>(renderQueue) >= renderQueues.size()) {
         return;
     }
+    // A command between two quads keeps them apart.
+    if (renderQueue == openRun.queue) {
+        openRun.command = nullptr;
+    }
     renderQueues[static_cast<size_t>(renderQueue)].push_back(command);
 }
 
 void Renderer::addCommand(RenderCommand* command) { addCommand(command, groupStack.back()); }
+
+V3F_C4B_T2F_Quad* Renderer::takeQuadSlot(bool* newBlock) {
+    const size_t block = quadsUsed / kQuadBlock;
+    const size_t slot = quadsUsed % kQuadBlock;
+    if (block == quadBlocks.size()) {
+        quadBlocks.push_back(std::make_unique<V3F_C4B_T2F_Quad[]>(kQuadBlock));
+    }
+    ++quadsUsed;
+    *newBlock = slot == 0;
+    return &quadBlocks[block][slot];
+}
+
+bool Renderer::addQuad(float globalZOrder, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
+                       const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, uint32_t flags) {
+    if ((flags & RenderCommand::kFlagRenderAs3D) != 0) {
+        return false;
+    }
+    const int32_t queue = groupStack.back();
+    if (queue < 0 || static_cast<size_t>(queue) >= renderQueues.size()) {
+        return true;
+    }
+    bool newBlock = false;
+    V3F_C4B_T2F_Quad* placed = takeQuadSlot(&newBlock);
+    Place(quad.tl, modelView, &placed->tl);
+    Place(quad.bl, modelView, &placed->bl);
+    Place(quad.tr, modelView, &placed->tr);
+    Place(quad.br, modelView, &placed->br);
+    // Changed values of the state may give it another material id: the quad starts a command.
+    const bool joins = openRun.command != nullptr && !newBlock && openRun.queue == queue &&
+                       openRun.globalZOrder == globalZOrder && openRun.texture == texture && openRun.state == state &&
+                       openRun.blend == blend && (state == nullptr || !state->isValuesChanged());
+    if (joins) {
+        openRun.command->growQuads(1);
+        return true;
+    }
+    if (runCommandsUsed == runCommands.size()) {
+        runCommands.emplace_back();
+    }
+    QuadCommand* command = &runCommands[runCommandsUsed++];
+    // The first quad's model-view is the one the material is applied with, as for its own command.
+    command->init(globalZOrder, texture, state, blend, placed, 1, modelView, flags);
+    command->setPlaced(true);
+    renderQueues[static_cast<size_t>(queue)].push_back(command);
+    openRun = {command, queue, globalZOrder, texture, state, blend};
+    return true;
+}
 
 void Renderer::pushGroup(int32_t renderQueue) { groupStack.push_back(renderQueue); }
 
@@ -101,6 +166,9 @@ void Renderer::clean() {
     batchVertexCount = 0;
     lastMaterialId = 0;
     last3DCommand = nullptr;
+    openRun = OpenRun();
+    runCommandsUsed = 0;
+    quadsUsed = 0;
 }
 
 void Renderer::visitQueue(const RenderQueue& queue) {

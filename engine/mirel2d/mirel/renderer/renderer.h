@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/color.h"
 #include "engine/mirel2d/mirel/renderer/batch_optimizer.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/render_queue.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
 
 namespace mirel2d {
 
@@ -57,6 +59,11 @@ public:
     GroupCommandManager* getGroupCommandManager() override { return groupManager; }
     bool checkVisibility(const Mat4& transform, const Size& size) override;
     void recycleBuffers() override;
+    // The quad is placed into the frame's store at once, while its node is at hand; quads queued
+    // one after another in one queue with one global Z, texture, program state and blend share
+    // one command, so the flush copies them in one pass. 3D quads go back to the caller.
+    bool addQuad(float globalZOrder, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
+                 const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, uint32_t flags) override;
 
     const Color4F& getClearColor() const { return clearColor; }
     bool isRendering() const { return rendering; }
@@ -91,6 +98,21 @@ private:
     void drawOptimised(const std::vector<uint32_t>& firsts, std::vector<BatchOptimizer::Entry>& entries);
     void drawQuadRun(uint32_t firstQuad, uint32_t quads);
 
+    // The frame's joined quads live in blocks of this many, which stay put while the frame grows.
+    static constexpr size_t kQuadBlock = 4096;
+
+    // The command the next quad may join: its queue, inputs and block.
+    struct OpenRun {
+        QuadCommand* command = nullptr;
+        int32_t queue = -1;
+        float globalZOrder = 0.0f;
+        Texture2D* texture = nullptr;
+        GLProgramState* state = nullptr;
+        BlendFunc blend;
+    };
+
+    V3F_C4B_T2F_Quad* takeQuadSlot(bool* newBlock);
+
     Color4F clearColor;
     std::deque<int32_t> groupStack{0};
     // A deque: a queue made while another is walked leaves the walked one in place.
@@ -110,6 +132,12 @@ private:
     GroupCommandManager* groupManager;
     BatchOptimizer optimizer;
     std::vector<uint16_t> scratchIndices;
+    OpenRun openRun;
+    // Commands of joined quads, reused from frame to frame (a deque keeps their addresses).
+    std::deque<QuadCommand> runCommands;
+    size_t runCommandsUsed = 0;
+    std::vector<std::unique_ptr<V3F_C4B_T2F_Quad[]>> quadBlocks;
+    size_t quadsUsed = 0;
 };
 
 }  // namespace mirel2d

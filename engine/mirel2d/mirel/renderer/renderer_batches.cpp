@@ -29,6 +29,11 @@ V3F_C4B_T2F Placed(const V3F_C4B_T2F& vertex, const Mat4& modelView) {
     return placed;
 }
 
+// A fixed-size copy the compiler does in registers.
+inline void CopyQuad(const V3F_C4B_T2F_Quad& quad, V3F_C4B_T2F* to) {
+    std::memcpy(static_cast<void*>(to), &quad, sizeof(quad));
+}
+
 }  // namespace
 
 void Renderer::writeVertices(uint8_t* out, bool trianglesFromTheEnd, std::vector<uint32_t>* firsts,
@@ -72,6 +77,15 @@ void Renderer::writeVertices(uint8_t* out, bool trianglesFromTheEnd, std::vector
             continue;
         }
         const V3F_C4B_T2F_Quad* quads = static_cast<const QuadCommand*>(piece.command)->getQuads() + piece.firstQuad;
+        if (piece.command->isPlaced()) {
+            // Placed when queued: the four corners stand in the draw order already. Quad by quad:
+            // one long copy takes the string-move path, which is slow on some processors.
+            for (size_t q = 0; q < piece.quadCount; ++q) {
+                CopyQuad(quads[q], to + q * 4);
+            }
+            bound(to, piece.vertexCount);
+            continue;
+        }
         for (size_t q = 0; q < piece.quadCount; ++q) {
             to[q * 4] = Placed(quads[q].tl, modelView);
             to[q * 4 + 1] = Placed(quads[q].bl, modelView);

@@ -126,6 +126,8 @@ public:
     bool hasMipmaps() const { return mipmaps; }
     // Empty while the texture has no device texture.
     std::shared_ptr<hal::Texture2D> getHalTexture() const { return halTexture; }
+    // Without the handle's count going up and down: drawing nodes ask it each frame.
+    bool hasHalTexture() const { return halTexture != nullptr; }
     // The engine format of the device texture; 0 without one.
     uint64_t getPixelFormatDescriptor() const;
     uint64_t getSeparateAlphaPixelFormatDescriptor() const;

@@ -67,6 +67,66 @@ class Encoding(unittest.TestCase):
         for precision, table in cases:
             self.check(table, double_precision=precision)
 
+    def test_digits_at_the_edges_of_their_counts_and_places(self):
+        # Integers at every digit count, and doubles at every precision against the rounding
+        # written out here in Python's doubles: whole part, scaled fraction, halves to even, carry.
+        for k in range(20):
+            for n in [10 ** k - 1, 10 ** k, 10 ** k + 1, 2 ** (3 * k + 3) - 1]:
+                for value in [n, -n]:
+                    if -2 ** 63 <= value < 2 ** 64:
+                        self.assertEqual(zjson.dumps(value), str(value))
+
+        def written(x, places):
+            negative = x < 0
+            x = abs(x)
+            if x > 1e16:
+                return '%.15e' % (-x if negative else x)
+            whole = int(x)
+            scaled = (x - float(whole)) * float(10 ** places)
+            frac = int(scaled)
+            diff = scaled - float(frac)
+            if diff > 0.5 or (diff == 0.5 and (frac == 0 or frac & 1)):
+                frac += 1
+            if places >= 1 and frac >= 10 ** places:
+                frac, whole = 0, whole + 1
+            sign = '-' if negative else ''
+            if places == 0:
+                diff = x - float(whole)
+                if diff > 0.5 or (diff == 0.5 and whole & 1):
+                    whole += 1
+                return sign + str(whole)
+            if frac == 0:
+                return sign + str(whole) + '.0'
+            return sign + str(whole) + '.' + str(frac).rjust(places, '0').rstrip('0')
+
+        rng = random.Random(274)
+        values = [0.0, -0.0, 0.5, 2.5, 1e16, 1e16 - 2, 1e16 + 2, 2.0 ** 53, 2.0 ** 53 + 2, 4294967295.5,
+                  4294967296.25, 0.99999999995, 9.9999999999999, 0.999999999999999, 123456789.987654321]
+        for places in range(1, 16):
+            for k in [1, 5, 9, 10, 99, 101, 12345678, 99999999, 100000001, 123456789012345]:
+                values += [k / 10.0 ** places, k / 10.0 ** places + 1, -k / 10.0 ** places]
+            values += [(10 ** places - 1) / 10.0 ** places, 0.5 / 10.0 ** places, 1.5 / 10.0 ** places]
+        values += [rng.uniform(-1e6, 1e6) for _ in range(300)] + [rng.random() * 1e-5 for _ in range(100)]
+        values += [rng.randint(0, 2 ** 52) / 2.0 ** rng.randint(1, 60) for _ in range(300)]
+        for places in range(16):
+            for x in values:
+                self.assertEqual(zjson.dumps(x, double_precision=places), written(x, places), (x, places))
+                self.assertEqual(zjson.dumps([x, {'k': x}], double_precision=places),
+                                 '[%s,{"k":%s}]' % ((written(x, places),) * 2), (x, places))
+
+    def test_names_met_again_write_as_first_written(self):
+        # Names of every length around the copying blocks, escaped and not, each key object met in
+        # many members: every member writes as Python's json does.
+        keys = [u'k' * n for n in range(0, 50)] + ['b' * n for n in range(1, 40)]
+        keys += [u'\xe9\u20ac' * 9, u'"\\/\n' * 5, 'tab\there', u'\U0001f600' * 8, u'\x01\x00' * 9]
+        rows = [dict((key, i) for key in keys[i % 7::3]) for i in range(40)]
+        for ascii in [True, False]:
+            expected = json.dumps(rows, separators=(',', ':'), ensure_ascii=ascii)
+            if isinstance(expected, unicode):
+                expected = expected.encode('utf-8')
+            self.assertEqual(zjson.dumps(rows, ensure_ascii=ascii, escape_forward_slashes=False), expected)
+            self.assertEqual(zjson.loads(zjson.dumps(rows, ensure_ascii=ascii)), rows)
+
     def test_escapes(self):
         self.check([('a/b', '"a\\/b"'), ('\t"\\\b\f\n\r', '"\\t\\"\\\\\\b\\f\\n\\r"'), ('\x01\x00', '"\\u0001\\u0000"'),
                     ('<&>', '"<&>"')])

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/render/i_shadow_map.h"
 #include "tests/engine/terrain/gl/chunk_block_fixture.h"
 
 namespace zubo::terrain {
@@ -68,6 +70,53 @@ TEST_F(ChunkPixelsTest, TheChunkTechniqueBlendsTheLayersByTheChunksWeights) {
     EXPECT_GT(result.compared, kWidth * kHeight / 2);
     EXPECT_GT(result.covered, kWidth * kHeight / 5);
     EXPECT_EQ(result.wrong, 0);
+}
+
+// The shadow-map manager's switches as a chunk's material is made; maps are never drawn.
+class SwitchedShadowMaps final : public render::IShadowMapMgr {
+public:
+    void Start(bool, bool, bool) override {}
+    render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
+    void RenderShadowMaps() override {}
+    void SetRenderSkip(bool) override {}
+    void EnableShadowMap(bool, bool, bool) override {}
+    bool IsEnabled() const override { return enabled; }
+    bool IsSoft() const override { return soft; }
+    bool enabled = false;
+    bool soft = false;
+};
+
+// A chunk technique declaring SHADOW_MAP_ENABLE (here through the scene's macros, which the chunk materials take
+// first): a chunk's material has it on while the shadow maps are on (with the soft switch beside it), off while
+// they are off or there is no manager.
+TEST_F(ChunkPixelsTest, AChunkMaterialTakesTheShadowMapsSwitches) {
+    render::IShadowMapMgr* installed = render::GetShadowMapMgr();
+    SwitchedShadowMaps maps;
+    ServeLayers();
+    terrain.materials.GetLook().extraMacros = {{"SHADOW_MAP_ENABLE", "FALSE"}};
+    struct Case {
+        render::IShadowMapMgr* manager;
+        bool enabled, soft;
+        const char* shadow;
+        const char* softShadow;
+    };
+    for (const Case& c : {Case{&maps, true, true, "TRUE", "TRUE"}, Case{&maps, true, false, "TRUE", "FALSE"},
+                          Case{&maps, false, true, "FALSE", nullptr}, Case{nullptr, false, false, "FALSE", nullptr}}) {
+        maps.enabled = c.enabled;
+        maps.soft = c.soft;
+        render::SetShadowMapMgr(c.manager);
+        const ChunkLod* chunk = Add(1, 1, 0);
+        ASSERT_NE(chunk->GetMaterial(), nullptr);
+        EXPECT_STREQ(chunk->GetMaterial()->GetMacro("SHADOW_MAP_ENABLE"), c.shadow);
+        const char* soft = chunk->GetMaterial()->GetMacro("SHADOW_MAP_ENABLE_SOFT");
+        if (c.softShadow != nullptr)
+            EXPECT_STREQ(soft, c.softShadow);
+        else
+            EXPECT_TRUE(soft == nullptr || std::string(soft) == "FALSE") << soft;
+        RemoveChunks();
+    }
+    render::SetShadowMapMgr(installed);
+    terrain.materials.GetLook().extraMacros.clear();
 }
 
 TEST_F(ChunkPixelsTest, MergedChunksDrawTheSameBlockInOneCallAndLeaveAHiddenOneOut) {

@@ -220,6 +220,150 @@ TEST_F(SpriteFxTest, OrientationsAndCornersAsNumpyBuildsThem) {
     EXPECT_EQ(effect->GetOrientation(), upward);
 }
 
+// The quad is taken once while the node's world placement and the orientation stay, and again after
+// any change of them: the node's or its carrier's move, turn or scale, a turn of the camera, another node.
+TEST_F(SpriteFxTest, TheQuadIsTakenAgainWhenItsNodeOrTheNodesCarrierChanges) {
+    SpaceNode* carrier = SpaceNode::Create("carrier");
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(carrier), false));
+    ASSERT_TRUE(root->RemoveChild(node));
+    ASSERT_TRUE(carrier->AddChild(static_cast<ISpaceNode*>(node), false));
+    SpaceNode* other = SpaceNode::Create("other");
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(other), false));
+    other->SetPosition({-4.0f, 1.0f, 2.0f});
+    data.radius = 1.5f;
+    data.direction = {0.3f, 1.0f, -0.2f};
+    // What the quad must be now, from the node's world placement and the sprite's orientation.
+    auto expectPlaced = [&](const char* change) {
+        SCOPED_TRACE(change);
+        ISpaceNode* placed = effect->GetSpaceNode();
+        const Vector3 at = placed->GetWorldPosition();
+        const Vector3 scale = placed->GetWorldScale();
+        const math3d::Matrix3& r = effect->GetOrientation();
+        const float w = data.radius * scale.x;
+        const float h = data.radius * scale.y * effect->GetAspectRatio();
+        const float signs[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
+        const SpriteFx::Quad& quad = effect->BuildQuad();
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 corner = at + r.GetRow(0) * (w * signs[k][0]) + r.GetRow(1) * (h * signs[k][1]);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(quad.corners[k][i], corner[i], 1e-4f) << "corner " << k << " axis " << i;
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(quad.normal[i], -r.GetRow(2)[i]);
+    };
+    struct Movable {
+        SpaceNode *node, *carrier;
+        math3d::Matrix3& camera;
+    } movable{node, carrier, scene.cameraRotation};
+    const std::pair<const char*, void (*)(Movable&)> changes[] = {
+        {"node moves",
+         [](Movable& m) {
+             m.node->SetPosition({1, 2, 3});
+         }},
+        {"node turns", [](Movable& m) { m.node->RotateY(0.7f); }},
+        {"node scales",
+         [](Movable& m) {
+             m.node->SetScale({2, 0.5f, 1});
+         }},
+        {"node placed in the world",
+         [](Movable& m) {
+             m.node->SetWorldPosition({0, -3, 0});
+         }},
+        {"carrier moves",
+         [](Movable& m) {
+             m.carrier->SetPosition({5, 0, 1});
+         }},
+        {"carrier turns", [](Movable& m) { m.carrier->RotateX(-0.4f); }},
+        {"carrier scales",
+         [](Movable& m) {
+             m.carrier->SetScale({3, 3, 3});
+         }},
+        // A quarter turn about y.
+        {"camera turns",
+         [](Movable& m) {
+             m.camera.SetRow(0, {0.0f, 0.0f, -1.0f});
+             m.camera.SetRow(2, {1.0f, 0.0f, 0.0f});
+         }},
+        {"nothing", [](Movable&) {}},
+    };
+    // Turned along its direction (the node's turns count) and to the camera (the camera's count).
+    for (int32_t dirType : {2, 0}) {
+        SCOPED_TRACE(dirType);
+        data.dirType = dirType;
+        scene.cameraRotation = math3d::Matrix3::Identity();
+        ASSERT_TRUE(effect->InitFromData(&data, 0));
+        effect->SetActive(true);
+        At(0.5f);
+        expectPlaced("first");
+        float time = 0.5f;
+        for (const auto& [change, apply] : changes) {
+            apply(movable);
+            // A move is seen before the frame's update; a turn of the orientation after it.
+            if (std::string(change).find("moves") != std::string::npos)
+                expectPlaced(change);
+            At(time += 0.01f);
+            expectPlaced(change);
+        }
+    }
+    // Another node's stamp, even an equal one, is no sign of the first node's placement.
+    const SpriteFx::Quad before = effect->BuildQuad();
+    while (other->GetWorldStamp() < node->GetWorldStamp())
+        other->Slide({0.0f, 0.5f, 0.0f});
+    ASSERT_EQ(other->GetWorldStamp(), node->GetWorldStamp());
+    ASSERT_EQ(node->DetachObject(), effect);
+    ASSERT_TRUE(other->AttachObject(effect));
+    expectPlaced("another node");
+    EXPECT_NE(effect->BuildQuad().corners[0].x, before.corners[0].x);
+    ASSERT_EQ(other->DetachObject(), effect);
+    ASSERT_TRUE(node->AttachObject(effect));
+    other->Release();
+}
+
+// The frame's one-pass fill writes what the quad, the frame and the general fill write, byte for byte:
+// the plain sprite of a whole texture, a sheet's frame, a blended and a trimmed sprite.
+TEST_F(SpriteFxTest, TheOnePassFillWritesWhatTheGeneralFillWrites) {
+    data.radius = 2.0f;
+    data.dirType = 2;
+    data.direction = {0.5f, 0.5f, 0.1f};
+    node->SetPosition({1.0f, -2.0f, 3.5f});
+    node->SetScale({1.5f, 0.75f, 1.0f});
+    SpriteTexture& sheet = Texture(64, 64, 1000.0f, 10);
+    struct Case {
+        const char* name;
+        SpriteTexture* texture;
+        bool blend;
+        bool trimmed;
+    } cases[] = {{"plain", &plain, false, false},
+                 {"sheet", &sheet, false, false},
+                 {"blended sheet", &sheet, true, false},
+                 {"trimmed", &plain, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.isSprBlend = c.blend;
+        data.trim = {};
+        if (c.trimmed) {
+            data.trim.pointsNumPerFrame = 3;
+            data.trim.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}};
+            data.trim.indices = {0, 1, 2};
+        }
+        Use(c.texture);
+        ASSERT_TRUE(effect->InitFromData(&data, 0));
+        effect->SetActive(true);
+        At(0.7f);
+        const size_t bytes = effect->GetVertexCount() * 48u;
+        std::vector<uint8_t> fused(bytes, 0xAB);
+        std::vector<uint8_t> general(bytes, 0xAB);
+        std::vector<uint16_t> fusedIndices(8, 0xFFFF);
+        std::vector<uint16_t> generalIndices(8, 0xFFFF);
+        const uint32_t argb = effect->ColorAt(0.35f);
+        effect->FillAt(fused.data(), fusedIndices.data(), 12, 0.35f, argb);
+        effect->FillVertices(general.data(), generalIndices.data(), 12, effect->BuildQuad(), effect->FrameAt(0.35f),
+                             argb);
+        EXPECT_EQ(fused, general);
+        EXPECT_EQ(fusedIndices, generalIndices);
+    }
+}
+
 TEST_F(SpriteFxTest, TheSheetSetsTheLifeSpanAndThePlainTextureTheAspectRatio) {
     data.fxLifeSpan = 0.0f;
     SpriteTexture& sheet = Texture(64, 64, 2500.7f, 10);

@@ -630,6 +630,23 @@ TEST_F(ParticlePixelsTest, TheFogVariantsOfTheSampleShadersPassGlslang) {
     }
 }
 
+// The sun's caster effect, plain and skinned, and the lit models receiving its map.
+TEST_F(ParticlePixelsTest, TheShadowVariantsOfTheSampleShadersPassGlslang) {
+    for (const char* skin : {"TRUE", "FALSE"}) {
+        SCOPED_TRACE(std::string("GPU_SKIN_ENABLE ") + skin);
+        EXPECT_TRUE(GlslangAccepts(0, "shader/shadow_gl.vs", "VSMain", {{"GPU_SKIN_ENABLE", skin}}));
+    }
+    EXPECT_TRUE(GlslangAccepts(1, "shader/shadow_gl.ps", "PSMain", {}));
+    for (const char* pixel : {"PSGround", "PSCrate"}) {
+        for (const char* shadow : {"TRUE", "FALSE"}) {
+            SCOPED_TRACE(std::string(pixel) + " SHADOW_MAP_ENABLE " + shadow);
+            const std::vector<std::pair<std::string, std::string>> macros = {{"SHADOW_MAP_ENABLE", shadow}};
+            EXPECT_TRUE(GlslangAccepts(0, "common/shader/lit_gl.vs", "VSMain", macros));
+            EXPECT_TRUE(GlslangAccepts(1, "common/shader/lit_gl.ps", pixel, macros));
+        }
+    }
+}
+
 TEST_F(ParticlePixelsTest, EveryVariantOfTheGpuParticleEffectPassesGlslangAndLoads) {
     for (const char* color : {"COLOR_CONTROL_WHOLE_TIME", "COLOR_CONTROL_LIFESPAN",
                               "COLOR_CONTROL_MULTIPLY_WHOLE_PARTICLE", "COLOR_CONTROL_INTRP_WHOLE_PARTICLE"}) {

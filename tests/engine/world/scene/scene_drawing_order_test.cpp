@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,11 +58,24 @@ public:
     }
     void Submit(render::ISceneContext&, const std::vector<render::ILightBase*>&) override {
         drawn.push_back(GetName());
+        if (whenDrawn)
+            whenDrawn();
     }
 
     std::vector<std::string>& drawn;
     bool transparent;
     bool nanKey = false;
+    std::function<void()> whenDrawn;
+};
+
+// A visible object that hands the scene no draw items: it is sorted, yet draws nothing.
+class UndrawnObject final : public VisibleObject<IVisibleObject> {
+public:
+    explicit UndrawnObject(bool transparent) : transparent(transparent) {}
+    int32_t GetType() const override { return 0x100000; }
+    bool IsTransparent() const override { return transparent; }
+
+    bool transparent;
 };
 
 class SceneDrawingOrderTest : public ::testing::Test {
@@ -134,6 +150,103 @@ TEST_F(SceneDrawingOrderTest, TransparentObjectsDrawBackToFrontByEitherWayAndTie
         EXPECT_FLOAT_EQ(list[0].distance, 625.0f);
         EXPECT_FLOAT_EQ(list.back().distance, c.depthSwitch ? 576.0f : 600.25f);
         EXPECT_EQ(list[0].flag, 0) << "not drawn by the model pass";
+    }
+}
+
+// Seeded scenes of drawn and undrawn, opaque and transparent objects, many at equal distances, in some of
+// which one object's draw takes another out of the scene and frees it. The frame reads each object's
+// transparency from the walk that prepared it and sorts only the transparent ones; it draws what the plain
+// walk the test makes over the view's list draws (the drawn opaque objects in the list's order, then the
+// transparent ones back to front, ties in the list's order), the freed object only where its turn came
+// before it left, and its transparent list is the plain sort's.
+TEST_F(SceneDrawingOrderTest, TheFrameDrawsWhatThePlainWalkOverTheViewsListDraws) {
+    std::mt19937 random(273);
+    struct Case {
+        int objects;
+        bool removal;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{9, false}, Case{60, false}, Case{30, true},
+                          Case{60, true}, Case{150, true}}) {
+        scene = std::make_unique<Scene>(1, 2, 3);
+        camera = scene->CreateCamera(true);
+        struct Known {
+            std::string name;
+            bool drawn;
+            bool transparent;
+            float key;
+        };
+        std::vector<std::pair<ISpaceObject*, Known>> known;
+        std::vector<SortedObject*> drawable;
+        for (int i = 0; i < c.objects; ++i) {
+            const Vector3 at{static_cast<float>(static_cast<int>(random() % 5) - 2), 0.0f,
+                             static_cast<float>(6 + random() % 4)};
+            const bool transparent = random() % 2 == 0;
+            const bool drawn = random() % 4 != 0;
+            const std::string name = "o" + std::to_string(i);
+            ISpaceObject* object = nullptr;
+            if (drawn) {
+                drawable.push_back(Place(name.c_str(), at, transparent));
+                object = drawable.back();
+            } else {
+                auto* undrawn = new UndrawnObject(transparent);
+                ASSERT_TRUE(scene->AddObject(undrawn));
+                undrawn->GetSpaceNode()->SetPosition(at);
+                undrawn->GetSpaceNode()->SetBoundingBox(math3d::BoundingBox::FromCenter(at, {0.5f, 0.5f, 0.5f}),
+                                                        kWorldSpace);
+                object = undrawn;
+            }
+            known.push_back({object, {name, drawn, transparent, at.x * at.x + at.z * at.z}});
+        }
+        ISpaceObject* freed = nullptr;
+        std::string remover;
+        if (c.removal && drawable.size() >= 2) {
+            SortedObject* first = drawable[random() % drawable.size()];
+            SortedObject* victim = drawable[random() % drawable.size()];
+            while (victim == first)
+                victim = drawable[random() % drawable.size()];
+            remover = first->GetName();
+            first->whenDrawn = [this, victim, &freed] {
+                if (freed != nullptr)
+                    return;
+                ISpaceNode* node = victim->GetSpaceNode();
+                ASSERT_TRUE(scene->RemoveObject(victim));
+                freed = victim;
+                node->Release();
+            };
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::vector<std::string> order = Frame();
+            // The plain walk, by pointer alone: the freed object's memory is not read.
+            const std::vector<ISpaceObject*>& list = scene->GetVisibleObjects();
+            std::vector<std::pair<ISpaceObject*, const Known*>> opaque, sorted;
+            for (ISpaceObject* object : list) {
+                const auto found =
+                    std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == object; });
+                ASSERT_NE(found, known.end());
+                (found->second.transparent ? sorted : opaque).push_back({object, &found->second});
+            }
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& a, const auto& b) { return a.second->key > b.second->key; });
+            std::vector<std::string> expected;
+            bool removed = frame > 0 && freed != nullptr;
+            for (const auto* part : {&opaque, &sorted}) {
+                for (const auto& [object, k] : *part) {
+                    if (!k->drawn || (removed && object == freed))
+                        continue;
+                    expected.push_back(k->name);
+                    removed = removed || (freed != nullptr && k->name == remover);
+                }
+            }
+            EXPECT_EQ(order, expected) << c.objects << " objects, frame " << frame;
+            const std::vector<TransparentRecord>& transparentList = scene->GetTransparentList();
+            ASSERT_EQ(transparentList.size(), sorted.size()) << c.objects << " objects, frame " << frame;
+            for (size_t i = 0; i < sorted.size(); ++i)
+                EXPECT_EQ(transparentList[i].object, sorted[i].first) << c.objects << " objects, place " << i;
+            if (c.removal && frame == 0)
+                EXPECT_NE(freed, nullptr) << c.objects << " objects";
+            known.erase(std::remove_if(known.begin(), known.end(), [&](const auto& k) { return k.first == freed; }),
+                        known.end());
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace zubo::math3d {
 namespace {
@@ -80,6 +83,42 @@ TEST(KeyCurveTest, ColoursBetweenInfiniteKeysTakeTheEarlierKey) {
     halfOpen.AddKey(-infinity, 0x00000000u);
     halfOpen.AddKey(1.0f, 0xFFFFFFFFu);
     EXPECT_EQ(halfOpen.Evaluate(0.5f), 0x00000000u);
+}
+
+// A remembered span gives what the full search gives, bit for bit, for every cycle mode: times walked
+// forward as frames do, jumps back, times outside the keys, on a key, infinite and NaN, and curves of
+// none, one and several keys (an infinite key among them).
+TEST(KeyCurveTest, ARememberedSpanGivesWhatTheSearchGives) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> anyTime(-0.5f, 2.5f);
+    std::uniform_int_distribution<uint32_t> anyColour;
+    const std::vector<std::vector<float>> keyTimes = {
+        {}, {0.5f}, {0.0f, 1.0f}, {0.1f, 0.3f, 0.35f, 0.9f}, {-infinity, 0.5f}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.7f}};
+    const std::vector<float> special = {
+        0.0f, 0.3f, 0.35f, 1.0f, 1.7f, -infinity, infinity, std::numeric_limits<float>::quiet_NaN(), 0.34999f};
+    int between = 0;
+    for (uint32_t cycle = 0; cycle <= 5; ++cycle) {
+        for (const std::vector<float>& times : keyTimes) {
+            ColorCurve colors;
+            colors.cycleMode = cycle;
+            for (float t : times)
+                colors.AddKey(t, anyColour(random));
+            ColorCurve::Span span;
+            std::vector<float> walk;
+            for (float t = -0.2f; t < 2.2f; t += 0.013f)
+                walk.push_back(t);
+            for (int i = 0; i < 200; ++i)
+                walk.push_back(anyTime(random));
+            walk.insert(walk.end(), special.begin(), special.end());
+            for (float t : walk) {
+                ASSERT_EQ(colors.Evaluate(t, span), colors.Evaluate(t))
+                    << "cycle " << cycle << ", " << times.size() << " keys, time " << t;
+                between += span.kind == ColorCurve::Span::kBetween ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(between, 1000) << "most times fell between two keys";
 }
 
 }  // namespace

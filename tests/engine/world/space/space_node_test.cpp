@@ -353,6 +353,73 @@ TEST_F(SpaceNodeTest, PlainStateDoesNotMarkTheNodeChanged) {
     EXPECT_EQ(Root(nullptr)->GetInheritFlag(), 0xFFFFFEFFu) << "every bit but the animation's";
 }
 
+// The world stamp changes, and never to 0, whenever the node's world placement may have changed: its
+// own moves, turns and scales, its parent's and grandparent's, a new parent; reading alone keeps it.
+TEST_F(SpaceNodeTest, TheWorldStampChangesWithEveryChangeOfTheWorldPlacement) {
+    SpaceNode* grandparent = Root("grandparent");
+    SpaceNode* parent = Make("parent");
+    SpaceNode* node = Make("node");
+    ASSERT_TRUE(Link(grandparent, parent));
+    ASSERT_TRUE(Link(parent, node));
+    SpaceNode* other = Root("other");
+    other->SetPosition({5, 0, 0});
+    struct Family {
+        SpaceNode *node, *parent, *grandparent, *other;
+    } family{node, parent, grandparent, other};
+    const std::pair<const char*, void (*)(Family&)> changes[] = {
+        {"position",
+         [](Family& f) {
+             f.node->SetPosition({1, 2, 3});
+         }},
+        {"rotation", [](Family& f) { f.node->RotateY(0.5f); }},
+        {"scale",
+         [](Family& f) {
+             f.node->SetScale({2, 2, 2});
+         }},
+        {"world position",
+         [](Family& f) {
+             f.node->SetWorldPosition({0, 1, 0});
+         }},
+        {"world scale",
+         [](Family& f) {
+             f.node->SetWorldScale({3, 1, 1});
+         }},
+        {"world matrix", [](Family& f) { f.node->SetWorldMatrix(Matrix::MakeTranslation(1, 1, 1)); }},
+        {"parent moves",
+         [](Family& f) {
+             f.parent->SetPosition({0, 0, 4});
+         }},
+        {"parent turns", [](Family& f) { f.parent->RotateZ(0.25f); }},
+        {"parent scales",
+         [](Family& f) {
+             f.parent->SetScale({1, 0.5f, 1});
+         }},
+        {"grandparent moves",
+         [](Family& f) {
+             f.grandparent->Slide({1, 0, 0});
+         }},
+        {"new parent",
+         [](Family& f) {
+             f.parent->RemoveChild(f.node);
+             f.other->AddChild(static_cast<ISpaceNode*>(f.node), false);
+         }},
+    };
+    uint32_t stamp = node->GetWorldStamp();
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        apply(family);
+        const uint32_t next = node->GetWorldStamp();
+        EXPECT_NE(next, stamp);
+        EXPECT_NE(next, 0u);
+        node->GetWorldPosition();
+        node->Flush();
+        EXPECT_EQ(node->GetWorldStamp(), next) << "reading and flushing change nothing";
+        stamp = next;
+    }
+    node->SetUserData(3);
+    EXPECT_EQ(node->GetWorldStamp(), stamp) << "plain state is not the placement";
+}
+
 // The count a frame reads to skip turning nodes to the camera follows each node's type through changes,
 // a return to none and the node's end.
 TEST_F(SpaceNodeTest, BillboardNodesAreCountedWhileTheyHoldAType) {

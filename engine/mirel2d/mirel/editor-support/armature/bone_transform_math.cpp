@@ -9,18 +9,8 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
-struct Linear {
-    float a, b, c, d;
-};
-
-Linear linearPart(const BaseData& node) {
-    if (node.skewX == -node.skewY) {
-        const float sine = std::sin(node.skewX);
-        const float cosine = std::cos(node.skewX);
-        return {node.scaleX * cosine, -node.scaleX * sine, node.scaleY * sine, node.scaleY * cosine};
-    }
-    return {node.scaleX * std::cos(node.skewY), node.scaleX * std::sin(node.skewY), node.scaleY * std::sin(node.skewX),
-            node.scaleY * std::cos(node.skewX)};
+BoneTransformMath::Linear linearOf(const BaseData& node) {
+    return BoneTransformMath::linearPart(node.scaleX, node.scaleY, node.skewX, node.skewY);
 }
 
 void fromParts(float a, float b, float c, float d, float tx, float ty, BaseData& out) {
@@ -36,30 +26,12 @@ void fromParts(float a, float b, float c, float d, float tx, float ty, BaseData&
 }  // namespace
 
 void BoneTransformMath::toAffine(const BaseData& node, mirel2d::AffineTransform& out) {
-    const Linear l = linearPart(node);
+    const Linear l = linearOf(node);
     out = mirel2d::AffineTransformMake(l.a, l.b, l.c, l.d, node.x, node.y);
 }
 
 void BoneTransformMath::toMatrix(const BaseData& node, mirel2d::Mat4& out) {
-    const Linear l = linearPart(node);
-    // Every entry written once, in place of the identity copied in and six entries overwritten.
-    float* m = out.m;
-    m[0] = l.a;
-    m[1] = l.b;
-    m[2] = 0;
-    m[3] = 0;
-    m[4] = l.c;
-    m[5] = l.d;
-    m[6] = 0;
-    m[7] = 0;
-    m[8] = 0;
-    m[9] = 0;
-    m[10] = 1;
-    m[11] = 0;
-    m[12] = node.x;
-    m[13] = node.y;
-    m[14] = 0;
-    m[15] = 1;
+    toMatrix(linearOf(node), node.x, node.y, out);
 }
 
 void BoneTransformMath::fromAffine(const mirel2d::AffineTransform& t, BaseData& out) {

@@ -118,6 +118,26 @@ TEST_F(MirelFontFreeTypeTest, KerningArraysHoldThePairsBeforeEachLetter) {
     EXPECT_NE(font->getHorizontalKerningForChars(u'T', u'o'), 0);
 }
 
+TEST_F(MirelFontFreeTypeTest, ALongTextsKerningsAreThoseOfItsPairs) {
+    // Long texts keep their pairs in tables: first letters by code, the others by glyph.
+    FontPtr font = Make(kKernFont, 20);
+    ASSERT_NE(font, nullptr);
+    std::u16string text;
+    while (text.size() < 200) {
+        text += u"To AV\u00e9T\u00c5Vx\u4e2dAWo\u007f ";
+    }
+    int32_t count = 0;
+    std::unique_ptr<int32_t[]> kerning(font->getHorizontalKerningForTextUTF16(text, &count));
+    ASSERT_EQ(count, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(kerning[0], 0);
+    int nonZero = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        EXPECT_EQ(kerning[i], font->getHorizontalKerningForChars(text[i - 1], text[i])) << i;
+        nonZero += kerning[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(nonZero, 0);
+}
+
 TEST_F(MirelFontFreeTypeTest, SizesOfOneFileShareOneEntryOfItsBytes) {
     const std::string copy = zubo::testing::TempPath("shared.ttf");
     std::filesystem::copy_file(kDejaVu, copy, std::filesystem::copy_options::overwrite_existing);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/string_utils.h"
@@ -161,6 +165,75 @@ TEST_F(MirelLabelLayoutTest, WrappedLettersMatchTheWrappedTextLaidOutAfresh) {
         }
         EXPECT_EQ(wrapped->getLetterQuads().size(), fresh->getLetterQuads().size());
     }
+}
+
+TEST_F(MirelLabelLayoutTest, LettersSitAtTheirPensRoundedUpByTheContentScale) {
+    // Recomputed from the recorded definitions and the font's own kerning pairs; the bits are
+    // compared, so a rounding that lost the sign of a zero would show.
+    for (const float scale : {1.0f, 1.5f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        mirel2d::setDirectorFactsSource([scale] {
+            mirel2d::DirectorFacts facts;
+            facts.contentScaleFactor = scale;
+            return facts;
+        });
+        Label* label = Label::createWithTTF("AVATAR, To\nWAVE Ty.", kDejaVu, 20);
+        ASSERT_NE(label, nullptr);
+        label->getContentSize();
+        const auto& letters = label->getLetterInfos();
+        const std::u16string& text = label->getCurrentText();
+        const float lineHeight = label->getFontAtlas()->getLineHeight();
+        float x = 0.0f;
+        float y = 2.0f * lineHeight;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') {
+                x = 0.0f;
+                y -= lineHeight;
+                continue;
+            }
+            const auto& def = letters[i].def;
+            float kerning = 0.0f;
+            if (i > 0 && text[i - 1] != u'\n') {
+                int32_t count = 0;
+                std::unique_ptr<int32_t[]> pair(
+                    label->getFontAtlas()->getFont()->getHorizontalKerningForTextUTF16(text.substr(i - 1, 2), &count));
+                kerning = static_cast<float>(pair[1]);
+            }
+            const float left = std::ceil((kerning + def.offsetX + x) / scale);
+            const float top = std::ceil((y - def.offsetY) / scale);
+            EXPECT_EQ(std::bit_cast<uint32_t>(letters[i].position.x), std::bit_cast<uint32_t>(left)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(letters[i].position.y), std::bit_cast<uint32_t>(top)) << i;
+            if (def.validDefinition) {
+                x += kerning + static_cast<float>(def.xAdvance);
+            }
+        }
+    }
+}
+
+TEST_F(MirelLabelLayoutTest, NewQuadsTakeTheLabelsDisplayedColour) {
+    Label* label = Label::createWithTTF("ab", kDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->setColor(mirel2d::Color3B(200, 100, 50));
+    label->setOpacity(128);
+    label->setOpacityModifyRGB(true);
+    label->setString("abc d");
+    label->getContentSize();
+    ASSERT_GE(label->getLetterQuads().size(), 4u);
+    auto colours = [&] {
+        std::vector<uint32_t> all;
+        for (const auto& entry : label->getLetterQuads()) {
+            for (const auto* v : {&entry.quad.tl, &entry.quad.bl, &entry.quad.tr, &entry.quad.br}) {
+                all.push_back(static_cast<uint32_t>(v->colors.r) << 24 | static_cast<uint32_t>(v->colors.g) << 16 |
+                              static_cast<uint32_t>(v->colors.b) << 8 | v->colors.a);
+            }
+        }
+        return all;
+    };
+    // Each channel times the opacity over 255, truncated: 100.4, 50.2 and 25.1.
+    const std::vector<uint32_t> built = colours();
+    EXPECT_EQ(built, std::vector<uint32_t>(built.size(), 0x64321980u));
+    label->updateColor();
+    EXPECT_EQ(colours(), built);
 }
 
 TEST_F(MirelLabelLayoutTest, CentringShiftsEachLineByItsOwnAmount) {

@@ -162,7 +162,8 @@ TEST(NodeTraversal, KindChildrenStandInPlaceInBothForms) {
     }
     Node::setSceneGraphChanged(true);
     walks.replayed();
-    EXPECT_EQ(Node::getVisitListSize() + 3 * 4, withOwn) << "each own node's four steps are in the list";
+    EXPECT_EQ(Node::getVisitListSize() + 3, withOwn)
+        << "each own node's four steps are in the list, joined into one entry: it has no children";
 }
 
 TEST(NodeTraversal, ZeroOpacityAndVisibleOutsideStopOnlyTheRecursiveForm) {
@@ -277,6 +278,16 @@ TEST(NodeTraversal, ANodeDestroyedInsideItsOwnStepsLeavesTheMatrixStackAsItWas) 
     EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
     child->onDraw = nullptr;
     child->release();
+
+    // A leaf, whose four steps are one entry, that ends itself in its draw.
+    StandIn* leaf = StandIn::create(&walks.log, "leaf");
+    walks.root->addChild(leaf, 1);
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    walks.replayed();
+    leaf->onDraw = [leaf] { leaf->removeFromParent(); };
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "leaf draw", "after draw"}));
+    EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "after draw"}));
 }
 
 }  // namespace

@@ -233,6 +233,125 @@ TEST_F(UiRendererTest, MaterialIdsAreTheKeysXxh32) {
     }
 }
 
+// Quads a node hands over one by one are placed and joined in the queue; what they draw (the
+// draws, their blend states and the flush's vertices) is what one quad command for each draws,
+// with the same breaks: another texture, blend, program state, a triangles or custom command
+// between them, and the order of their global Z.
+TEST_F(UiRendererTest, HandedQuadsDrawAsTheirOwnCommandsWould) {
+    // q: a quad (texture 0 or 1, blend 0 premultiplied or 1 additive, program state 0 or 1,
+    // global Z); t: a triangles command; c: a custom command.
+    struct Step {
+        char kind;
+        int texture = 0;
+        int blend = 0;
+        int program = 0;
+        float z = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::pair<int32_t, int32_t>> draws;
+    };
+    const Step q{'q'};
+    const Step t{'t'};
+    const Step c{'c'};
+    auto with = [](int texture, int blend, int program, float z) { return Step{'q', texture, blend, program, z}; };
+    const std::vector<Case> cases = {
+        {"one material", {q, q, q, q}, {{0, 8}}},
+        {"texture", {q, q, with(1, 0, 0, 0), q}, {{0, 4}, {12, 2}, {18, 2}}},
+        {"blend", {q, with(0, 1, 0, 0), with(0, 1, 0, 0), q}, {{0, 2}, {6, 4}, {18, 2}}},
+        {"program state", {q, with(0, 0, 1, 0), q}, {{0, 2}, {6, 2}, {12, 2}}},
+        {"triangles between", {q, q, t, q}, {{0, 4}, {0, 1}, {12, 2}}},
+        {"custom between", {q, c, q, q}, {{0, 2}, {0, 4}}},
+        {"global Z",
+         {with(0, 0, 0, 1), with(1, 0, 0, 0), with(0, 0, 0, -1), with(0, 0, 0, 1)},
+         {{0, 2}, {6, 2}, {12, 4}}},
+    };
+    // Another program: a state of the same program without values of its own has the same material.
+    GLProgramState* states[2] = {
+        state, GLProgramState::create(GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor"))};
+    const BlendFunc blends[2] = {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE};
+    Texture2D* textures[2] = {first, second};
+    const std::vector<V3F_C4B_T2F_Quad> quads = QuadsAt(0, 8);
+    std::vector<Mat4> placements;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        Mat4 moved;
+        Mat4 turned;
+        Mat4::createTranslation(7.5f * static_cast<float>(i), 3.25f, 0.5f, &moved);
+        Mat4::createRotationZ(0.3f * static_cast<float>(i), &turned);
+        placements.push_back(moved * turned);
+    }
+    std::vector<std::unique_ptr<QuadCommand>> own;
+    std::vector<std::string> order;
+    // The frame's draws as (first index, triangles), their blend sources and the last flush's vertex
+    // bytes.
+    struct Drawn {
+        std::vector<std::pair<int32_t, int32_t>> draws;
+        std::vector<uint32_t> blendSources;
+        std::vector<uint8_t> vertices;
+    };
+    auto frame = [&](const Case& item, bool handed) {
+        size_t quad = 0;
+        for (const Step& step : item.steps) {
+            if (step.kind == 't') {
+                Triangles(first, {{Vec3(0, 0, 0), {}, {}}, {Vec3(1, 0, 0), {}, {}}, {Vec3(0, 1, 0), {}, {}}},
+                          {0, 1, 2});
+                continue;
+            }
+            if (step.kind == 'c') {
+                Custom(0, &order, "custom");
+                continue;
+            }
+            Texture2D* texture = textures[step.texture];
+            GLProgramState* given = states[step.program];
+            const BlendFunc& blend = blends[step.blend];
+            if (handed) {
+                EXPECT_TRUE(renderer.addQuad(step.z, texture, given, blend, quads[quad], placements[quad], 0));
+            } else {
+                own.push_back(std::make_unique<QuadCommand>());
+                own.back()->init(step.z, texture, given, blend, const_cast<V3F_C4B_T2F_Quad*>(&quads[quad]), 1,
+                                 placements[quad], 0);
+                renderer.addCommand(own.back().get());
+            }
+            ++quad;
+        }
+        scope.hal.draws.clear();
+        renderer.render();
+        Drawn drawn;
+        drawn.draws = Draws();
+        for (const auto& draw : scope.hal.draws) {
+            drawn.blendSources.push_back(draw.blend.sourceFactor);
+        }
+        const auto* slots =
+            dynamic_cast<const zubo::testing::RecordingBufferSlots*>(scope.hal.draws.back().slots.get());
+        const auto* buffer =
+            dynamic_cast<const zubo::testing::RecordingDeviceBuffer<hal::VertexBuffer>*>(slots->buffers.at(0).get());
+        drawn.vertices = buffer->bytes;
+        return drawn;
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const Drawn handed = frame(item, true);
+        const Drawn commanded = frame(item, false);
+        EXPECT_EQ(handed.draws, item.draws);
+        EXPECT_EQ(handed.draws, commanded.draws);
+        EXPECT_EQ(handed.blendSources, commanded.blendSources);
+        EXPECT_EQ(handed.vertices, commanded.vertices) << "placed to the bit as the flush places a command's";
+    }
+    EXPECT_EQ(order.size(), 2u);
+
+    // Joined: three quads of one material are one entry of the optimiser's flush, and a 3D quad is
+    // left to its caller's own command.
+    uiSwitches().batchOptimize = true;
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(renderer.addQuad(0, first, state, blends[0], quads[i], placements[i], 0));
+    }
+    renderer.render();
+    EXPECT_EQ(renderer.getBatchOptimizer().getEntries().size(), 1u);
+    EXPECT_FALSE(renderer.addQuad(0, first, state, blends[0], quads[0], placements[0], RenderCommand::kFlagRenderAs3D));
+    EXPECT_FALSE(renderer.hasQueuedCommands());
+}
+
 // A command of more quads than a flush holds is drawn over several flushes, each within its pooled
 // buffer; the commands after it join the last one.
 TEST_F(UiRendererTest, LargeCommandsSpanFlushes) {

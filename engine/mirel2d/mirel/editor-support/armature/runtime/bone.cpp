@@ -177,7 +177,7 @@ void Bone::update(float dt, int depth) {
         info.r = tweened.r;
         info.g = tweened.g;
         info.b = tweened.b;
-        BoneTransformMath::toMatrix(*worldInfo, worldTransform);
+        BoneTransformMath::toMatrix(BoneTransformMath::linearPart(sx, sy, kx, ky), x, y, worldTransform);
         if (armatureParentBone != nullptr && armature != nullptr) {
             worldTransform = armature->getNodeToParentTransform() * worldTransform;
         }

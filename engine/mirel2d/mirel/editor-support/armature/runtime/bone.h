@@ -21,7 +21,7 @@ class Tween;
 // One bone of an armature: a node that draws nothing itself. It combines its rest transform, its
 // tweened frame, its own node transform and its parent bone's world transform into a transform
 // relative to the armature, and hands it to the display it shows. UI thread only.
-class Bone : public mirel2d::Node {
+class Bone final : public mirel2d::Node {
 public:
     static Bone* create();
     static Bone* create(const std::string& name);

@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/mirel2d/mirel/base/truncation.h"
@@ -39,7 +40,17 @@ void ProcessBase::update(float dt) {
         currentFrame = 0;
         currentPercent = 1;
     } else {
-        currentFrame += dt / frameInterval * processScale;
+        const uint32_t dtBits = std::bit_cast<uint32_t>(dt);
+        const uint32_t intervalBits = std::bit_cast<uint32_t>(frameInterval);
+        const uint32_t scaleBits = std::bit_cast<uint32_t>(processScale);
+        if (!stepKnown || dtBits != stepDtBits || intervalBits != stepIntervalBits || scaleBits != stepScaleBits) {
+            step = dt / frameInterval * processScale;
+            stepDtBits = dtBits;
+            stepIntervalBits = intervalBits;
+            stepScaleBits = scaleBits;
+            stepKnown = true;
+        }
+        currentFrame += step;
         currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
         // Within one span fmod gives the frame back unchanged: skip the library call.
         if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {

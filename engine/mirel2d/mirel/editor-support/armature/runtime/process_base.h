@@ -55,6 +55,15 @@ public:
     float currentFrame = 0;
     int currentFrameIndex = 0;
     int nextFrameIndex = 0;
+
+private:
+    // The last frame step and the bits it came from: at a steady frame time its division is done
+    // once, not every frame.
+    uint32_t stepDtBits = 0;
+    uint32_t stepIntervalBits = 0;
+    uint32_t stepScaleBits = 0;
+    float step = 0;
+    bool stepKnown = false;
 };
 
 }  // namespace mirelstudio

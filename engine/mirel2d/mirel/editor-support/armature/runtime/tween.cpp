@@ -48,6 +48,8 @@ bool Tween::init(Bone* owner) {
     mirel2d::replaceRetained<FrameData>(&between, nullptr);
     from = new FrameData();
     between = new FrameData();
+    fromIsTween = from->isTween;
+    betweenHasColor = between->hasColor;
     bone = owner;
     tweenData = bone->getTweenData();
     tweenData->displayIndex = -1;
@@ -179,14 +181,15 @@ void Tween::handleProgress() {
 }
 
 float Tween::locateKeyFrames(float percent) {
-    auto& frames = movementBoneData->frames;
-    const int length = static_cast<int>(frames.size());
     if (percent > 1 && movementBoneData->delay != 0) {
         percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
     }
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
 
     if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration)) {
+        // The track is read only when the span is left.
+        auto& frames = movementBoneData->frames;
+        const int length = static_cast<int>(frames.size());
         FrameData* first = frames.at(0);
         FrameData* last = frames.back();
         if (playedTime < static_cast<float>(first->frameIndex)) {
@@ -251,6 +254,8 @@ void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
         from->copy(fromFrame);
         between->subtract(fromFrame, toFrame, limit);
     }
+    fromIsTween = from->isTween;
+    betweenHasColor = between->hasColor;
     if (!fromFrame->isTween) {
         tweenData->copy(fromFrame);
         tweenData->isTween = true;
@@ -279,7 +284,7 @@ FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
     if (node == nullptr) {
         node = tweenData;
     }
-    if (!from->isTween) {
+    if (!fromIsTween) {
         percent = 0;
     }
     node->x = from->x + percent * between->x;
@@ -289,7 +294,7 @@ FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
     node->skewY = from->skewY + percent * between->skewY;
     node->y = from->y + percent * between->y;
     bone->setTransformDirty(true);
-    if (between->hasColor) {
+    if (betweenHasColor) {
         applyTweenColor(percent, node);
     }
     return node;

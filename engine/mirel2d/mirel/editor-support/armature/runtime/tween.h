@@ -12,7 +12,7 @@ class MovementBoneData;
 
 // One bone's interpolator: finds the two key frames of the bone's track around the current time,
 // eases between them and writes the pose into the bone's tween frame. Owned by its bone.
-class Tween : public ProcessBase {
+class Tween final : public ProcessBase {
 public:
     static Tween* create(Bone* bone);
     ~Tween() override;
@@ -61,6 +61,9 @@ private:
     int toIndex = 0;
     mirel2d::WeakLink<ArmatureAnimation> animation;
     bool passLastFrame = false;
+    // The span's flags, kept here: the frames' lines that hold them are not read every frame.
+    bool fromIsTween = true;
+    bool betweenHasColor = false;
 };
 
 }  // namespace mirelstudio

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "armature_fixtures.inc"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
@@ -203,6 +205,25 @@ TEST_F(ArmatureDataTest, MatricesOfRotationsAndSkews) {
     EXPECT_EQ(back.y, -1.5f);
 }
 
+// A bone's matrix takes each angle's sine and cosine from one call: the bits are those of separate
+// sine and cosine calls, over turns of every size, rotations and skews alike.
+TEST_F(ArmatureDataTest, OneSineAndCosinePerAngleKeepsTheBits) {
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const float angles[] = {0.0f,        -0.0f, 1e-30f,  1e-7f,    0.5f,     -0.785f, 1.5707964f, 3.1415927f,
+                            -6.2831855f, 10.3f, 100.25f, -1234.5f, 65536.7f, 1e7f,    -3e9f,      1e30f};
+    for (float turn : angles) {
+        for (float other : {-turn, turn * 0.5f + 0.1f}) {
+            const BoneTransformMath::Linear l = BoneTransformMath::linearPart(1.5f, -0.75f, turn, other);
+            const bool rotation = turn == -other;
+            const float cosineY = rotation ? std::cos(turn) : std::cos(other);
+            const float sineY = rotation ? -std::sin(turn) : std::sin(other);
+            EXPECT_EQ(bits(l.a), bits(1.5f * cosineY)) << turn << " " << other;
+            EXPECT_EQ(bits(l.b), bits(rotation ? -1.5f * std::sin(turn) : 1.5f * sineY)) << turn << " " << other;
+            EXPECT_EQ(bits(l.c), bits(-0.75f * std::sin(turn))) << turn << " " << other;
+            EXPECT_EQ(bits(l.d), bits(-0.75f * std::cos(turn))) << turn << " " << other;
+        }
+    }
+}
 TEST_F(ArmatureDataTest, ParentSpaceIsTheProductWithTheParentsInverse) {
     Transform node(4, -1.5f, 0.5f, 0.4f, 1.5f, 0.75f);
     BoneTransformMath::toParentSpace(node, Transform(-2, 3, 0.3f, -0.1f, 2, 0.5f));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "armature_runtime_expectations.inc"
@@ -58,6 +60,33 @@ TEST(ArmatureProcessBaseTest, ClockMatchesItsTranscription) {
         EXPECT_FLOAT_EQ(process.currentFrame, kClockRows[i][0]) << i;
         EXPECT_FLOAT_EQ(process.getCurrentPercent(), kClockRows[i][1]) << i;
         EXPECT_EQ(process.progress, reported) << i;
+    }
+}
+
+// The step is remembered between frames: a change of frame time, speed or interval must give the
+// bits of the plain division again.
+TEST(ArmatureProcessBaseTest, RememberedStepKeepsThePlainDivisionsBits) {
+    struct Step {
+        float dt;
+        float interval;
+        float scale;
+    };
+    const Step steps[] = {{1.0f / 60, 1.0f / 60, 1},    {1.0f / 60, 1.0f / 60, 1}, {1.0f / 30, 1.0f / 60, 1},
+                          {1.0f / 30, 1.0f / 60, 1},    {1.0f / 30, 1.0f / 24, 1}, {1.0f / 30, 1.0f / 24, 0.7f},
+                          {1.0f / 30, 1.0f / 24, 0.7f}, {0.0f, 1.0f / 24, 0.7f},   {-0.0f, 1.0f / 24, 0.7f},
+                          {0.013f, 1.0f / 24, 0.7f},    {0.013f, 1.0f / 60, 1.3f}, {0.013f, 1.0f / 60, 1.3f}};
+    CountingProcess process;
+    process.rawDuration = 20;
+    process.play(1000000, 0, 0, 0);
+    float frame = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        process.frameInterval = steps[i].interval;
+        process.setProcessScale(steps[i].scale);
+        process.update(steps[i].dt);
+        frame += steps[i].dt / steps[i].interval * steps[i].scale;
+        EXPECT_EQ(std::bit_cast<uint32_t>(process.currentFrame), std::bit_cast<uint32_t>(frame)) << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(process.getCurrentPercent()), std::bit_cast<uint32_t>(frame / 1000000.0f))
+            << i;
     }
 }
 
