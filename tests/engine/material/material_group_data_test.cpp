@@ -15,6 +15,7 @@
 #include "engine/game/game.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/game/interface_mgr.h"
+#include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_id_text.h"
 #include "engine/material/xml_serializer.h"
 #include "engine/utils/bxml_writer.h"

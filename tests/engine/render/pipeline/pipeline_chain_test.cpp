@@ -1,6 +1,7 @@
 // The chain on a recording device: real render targets, the pipeline's own bindings and quads.
 #include <gtest/gtest.h>
 
+#include "engine/device/device_render_surface.h"
 #include "engine/render/pipeline/pipeline_stage.h"
 #include "engine/render/pipeline/stage_classes.h"
 #include "engine/render/render_context.h"

@@ -94,13 +94,24 @@ def coverage(triangles, transform, width, height):
         area = np.cross(screen[1] - screen[0], screen[2] - screen[0])
         if abs(area) < 1e-9:
             continue
+        # Only the pixels whose centre lies within the margin of the triangle's bounds can be covered: the
+        # tests of a block of chunks spent minutes on the rest of the screen.
+        window = (slice(0, height), slice(0, width))
+        if np.all(np.isfinite(screen)):
+            low = np.floor(screen.min(axis=0) - MARGIN - 1.0)
+            high = np.ceil(screen.max(axis=0) + MARGIN + 1.0)
+            x0, y0 = (int(max(v, 0)) for v in low)
+            x1, y1 = int(min(high[0], width)), int(min(high[1], height))
+            if x0 >= x1 or y0 >= y1:
+                continue
+            window = (slice(y0, y1), slice(x0, x1))
         for k, (dx, dy) in enumerate(offsets):
-            points = np.stack([xs + 0.5 + dx, ys + 0.5 + dy], axis=-1)
-            inside = np.ones((height, width), dtype=bool)
+            points = np.stack([xs[window] + 0.5 + dx, ys[window] + 0.5 + dy], axis=-1)
+            inside = np.ones(points.shape[0:2], dtype=bool)
             for i in range(3):
                 a, b = screen[(i + 1) % 3], screen[(i + 2) % 3]
                 inside &= np.cross(b - a, points - a) * np.sign(area) >= 0.0
-            covered[k] |= inside
+            covered[k][window] |= inside
     return np.all(covered, axis=0), ~np.any(covered, axis=0)
 
 
