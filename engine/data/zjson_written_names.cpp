@@ -42,8 +42,10 @@ void WrittenNames::Keep(PyObject* key, const char* text, size_t length) {
     }
     std::string& copy = texts[kept];
     try {
-        copy.reserve(length + kPadding);
-        copy.assign(text, length);
+        // The padding is read by the 16-byte copies: zero bytes, not reserved room.
+        copy.assign(length + kPadding, '\0');
+        copy.replace(0, length, text, length);
+        copy.resize(length);
     } catch (const std::bad_alloc&) {
         return;
     }
