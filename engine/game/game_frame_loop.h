@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -68,8 +69,10 @@ public:
     void SetSmoothLevel(int32_t level) { smoothLevel = level; }
     void SetForcedDisplay(bool forced) { forcedDisplay = forced; }
     // Every logic frame then steps the game by this many milliseconds, whatever the clock read: two runs of the
-    // same frames see the same times. 0 or less (and not a number) measures the time again.
-    void SetFixedFrameTime(float ms) { fixedFrameTime = ms > 0.0f ? ms : 0.0f; }
+    // same frames see the same times. 0 or less (and not a number) measures the time again; a step is at
+    // most kLongestFixedFrameTime, so the clock's sum stays a whole count of milliseconds.
+    static constexpr float kLongestFixedFrameTime = 1000.0f;
+    void SetFixedFrameTime(float ms) { fixedFrameTime = ms > 0.0f ? std::min(ms, kLongestFixedFrameTime) : 0.0f; }
     float GetFixedFrameTime() const { return fixedFrameTime; }
     // The fixed steps of the logic frames run so far.
     double GetFixedClockMs() const { return fixedClockMs; }

@@ -167,6 +167,12 @@ TEST_F(FrameLoopTest, AFixedFrameTimeStepsEveryLogicFrameByItWhateverTheClockSay
         loop.SetFixedFrameTime(none);
         EXPECT_EQ(loop.GetFixedFrameTime(), 0.0f) << none;
     }
+    // A step past a second (infinity too) is held at a second, so the clock's sum stays finite.
+    for (const float longStep : {5000.0f, std::numeric_limits<float>::infinity()}) {
+        loop.SetFixedFrameTime(longStep);
+        EXPECT_EQ(loop.GetFixedFrameTime(), GameFrameLoop::kLongestFixedFrameTime) << longStep;
+    }
+    loop.SetFixedFrameTime(0.0f);
     clock.Advance(250);
     loop.Step();
     EXPECT_FLOAT_EQ(host.deltas.back(), 250.0f);
