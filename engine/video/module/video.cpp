@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/game_options.h"
 #include "engine/game/i_game.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/utils/elapsed_time.h"
@@ -12,10 +13,12 @@
 namespace zubo::video {
 namespace {
 
-// The game's clock, which a run with a fixed frame time steps by its frames; the engine's without a game.
+// The engine's clock; in a run with a fixed frame time the game's, which its frames step. The game's clock
+// is asked only then: otherwise a recording session would record, and a replay take, a tick per video frame.
 uint32_t EngineTickCount() {
-    if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame))
-        return game->GetTickCount();
+    if (game::GetGameOptions().fixedFrameTime.value > 0.0f)
+        if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame))
+            return game->GetTickCount();
     return static_cast<uint32_t>(static_cast<uint64_t>(common::GetElapsedTimeMs()));
 }
 
