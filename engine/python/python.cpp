@@ -39,25 +39,34 @@ constexpr const char* kScriptErrorBanner =
 constexpr int32_t kReportLevel = 30;
 constexpr int32_t kTraceLevel = -10;
 
-// Names a pending error by its type, text and innermost place, so a repeat is known.
-std::string DescribeError(PyObject* type, PyObject* value, PyObject* traceback) {
+// A pending error as the count lines show it (type, text and innermost place) and the key its repeats
+// share: the type and place, or the type and text where there is no place, so that a text carrying ids
+// or numbers still counts as the same error.
+struct ErrorName {
+    std::string key;
+    std::string shown;
+};
+
+ErrorName NamePendingError(PyObject* type, PyObject* value, PyObject* traceback) {
     constexpr size_t kTextLimit = 200;
-    std::string key = type != nullptr && PyExceptionClass_Check(type) ? PyExceptionClass_Name(type) : "error";
+    std::string kind = type != nullptr && PyExceptionClass_Check(type) ? PyExceptionClass_Name(type) : "error";
     // Built-in types are named as their tracebacks name them.
     constexpr std::string_view kBuiltIn = "exceptions.";
-    if (key.starts_with(kBuiltIn)) {
-        key.erase(0, kBuiltIn.size());
+    if (kind.starts_with(kBuiltIn)) {
+        kind.erase(0, kBuiltIn.size());
     }
+    std::string text;
     if (value != nullptr) {
-        if (PyObject* text = PyObject_Str(value)) {
-            if (const char* chars = PyString_AsString(text)) {
-                key += ": ";
-                key.append(chars, strnlen(chars, kTextLimit));
+        if (PyObject* shown = PyObject_Str(value)) {
+            if (const char* chars = PyString_AsString(shown)) {
+                text = ": ";
+                text.append(chars, strnlen(chars, kTextLimit));
             }
-            Py_DECREF(text);
+            Py_DECREF(shown);
         }
         PyErr_Clear();
     }
+    std::string place;
     if (traceback != nullptr && PyTraceBack_Check(traceback)) {
         auto* innermost = reinterpret_cast<PyTracebackObject*>(traceback);
         while (innermost->tb_next != nullptr) {
@@ -65,12 +74,12 @@ std::string DescribeError(PyObject* type, PyObject* value, PyObject* traceback) 
         }
         const PyCodeObject* code = innermost->tb_frame != nullptr ? innermost->tb_frame->f_code : nullptr;
         if (code != nullptr && code->co_filename != nullptr && PyString_Check(code->co_filename)) {
-            key += " (";
-            key += PyString_AS_STRING(code->co_filename);
-            key += ", line " + std::to_string(innermost->tb_lineno) + ")";
+            place = " (";
+            place += PyString_AS_STRING(code->co_filename);
+            place += ", line " + std::to_string(innermost->tb_lineno) + ")";
         }
     }
-    return key;
+    return {kind + (place.empty() ? text : place), kind + text + place};
 }
 
 // Runs the wait with the interpreter lock let go when this thread holds it.
@@ -504,8 +513,8 @@ void Python::PrintError() {
     PyObject* traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
-    const std::string key = DescribeError(type, value, traceback);
-    const RepeatedErrors::Verdict verdict = repeatedErrors.Note(key);
+    const ErrorName name = NamePendingError(type, value, traceback);
+    const RepeatedErrors::Verdict verdict = repeatedErrors.Note(name.key);
     common::ILog* target = GetLog();
     if (!verdict.printInFull) {
         Py_XDECREF(type);
@@ -513,7 +522,7 @@ void Python::PrintError() {
         Py_XDECREF(traceback);
         if (target != nullptr && verdict.countLine != 0) {
             const std::string line =
-                "SCRIPT ERROR again, " + std::to_string(verdict.countLine) + " times so far: " + key + "\n";
+                "SCRIPT ERROR again, " + std::to_string(verdict.countLine) + " times so far: " + name.shown + "\n";
             target->Log(kScriptChannel, kScriptErrorLevel, line.c_str());
         }
         return;

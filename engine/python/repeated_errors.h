@@ -21,7 +21,7 @@ public:
         uint32_t countLine = 0;
     };
 
-    // `key` names the error: its type, text and innermost place.
+    // `key` names the error: its type and innermost place, or its type and text where it has no place.
     Verdict Note(const std::string& key);
 
 private:

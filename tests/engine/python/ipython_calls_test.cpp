@@ -27,6 +27,10 @@ constexpr const char* kCalls =
     "    log.append(args)\n"
     "def fail():\n"
     "    raise ValueError('broken call')\n"
+    "failures = [0]\n"
+    "def fail_counting():\n"
+    "    failures[0] += 1\n"
+    "    raise ValueError('failure %d' % failures[0])\n"
     "def text():\n"
     "    return 'seven'\n"
     "nothing = None\n"
@@ -278,12 +282,15 @@ TEST_F(IPythonCallsTest, RepeatedErrorsPrintTheFirstTracebacksAndThenCount) {
     }
     EXPECT_EQ(host.CallFunction("calls", "fail", "i", nullptr, "()"), -1);
     EXPECT_EQ(host.CallFunction("calls", "fail", "i", nullptr, "()"), -1);
+    // A text that changes with every raise still counts as one error of its place.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(host.CallFunction("calls", "fail_counting", "i", nullptr, "()"), -1);
     PyErr_SetString(PyExc_RuntimeError, "another text");
     host.PrintError();
     EXPECT_FALSE(PyErr_Occurred());
     host.ReleaseGIL(state);
-    EXPECT_EQ(NewErrors(), 1013u);
-    EXPECT_EQ(harness.log.Count("SCRIPT ERROR " + std::string(70, '*')), 3u + 3u + 2u + 1u);
+    EXPECT_EQ(NewErrors(), 1023u);
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR " + std::string(70, '*')), 3u + 3u + 2u + 3u + 1u);
     EXPECT_EQ(harness.log.Count("RuntimeError: every frame"), 3u + 3u);
     for (const char* count : {"10", "100", "1000"}) {
         EXPECT_EQ(
@@ -292,7 +299,10 @@ TEST_F(IPythonCallsTest, RepeatedErrorsPrintTheFirstTracebacksAndThenCount) {
             << count;
     }
     EXPECT_EQ(harness.log.Count("SCRIPT ERROR again, 10 times so far: KeyError: 'now and then'"), 1u);
-    EXPECT_EQ(harness.log.Count("SCRIPT ERROR again"), 4u);
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR again, 10 times so far: ValueError: failure 10 ("), 1u);
+    EXPECT_EQ(harness.log.Count("ValueError: failure 3"), 1u);
+    EXPECT_EQ(harness.log.Count("ValueError: failure 4"), 0u);
+    EXPECT_EQ(harness.log.Count("SCRIPT ERROR again"), 5u);
     EXPECT_EQ(harness.log.Count("ValueError: broken call"), 2u);
     EXPECT_EQ(harness.log.Count("RuntimeError: another text"), 1u);
 }
