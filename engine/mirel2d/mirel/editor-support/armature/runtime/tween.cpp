@@ -232,7 +232,7 @@ bool Tween::seekSpan(float playedTime, float& held) {
         if (passLastFrame) {
             setSpan(last, last, true);
             held = currentPercent;
-        return true;
+            return true;
         }
         passLastFrame = true;
     } else {
