@@ -216,12 +216,17 @@ bool PutAsciiUnicode(JsonEncoder* enc, PyObject* value) {
         return true;
     }
     char* const start = enc->offset;
-    json_writer::Put(enc, '"');
+    // A local cursor: stores through the encoder's own pointer would reload it after every byte.
+    char* out = start;
+    *out++ = '"';
     for (size_t i = 0; i < count; ++i) {
         const auto unit = static_cast<uint32_t>(units[i]);
         if (IsAlwaysPlain(units[i])) {
-            json_writer::Put(enc, static_cast<char>(unit));
-        } else if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+            continue;
+        }
+        enc->offset = out;
+        if (unit < 0x80) {
             json_writer::PutAsciiByte(enc, static_cast<unsigned char>(unit));
         } else if (unit < 0x10000) {
             json_writer::PutUnicodeEscape(enc, unit);
@@ -232,8 +237,10 @@ bool PutAsciiUnicode(JsonEncoder* enc, PyObject* value) {
             enc->offset = start;
             return false;
         }
+        out = enc->offset;
     }
-    json_writer::Put(enc, '"');
+    *out++ = '"';
+    enc->offset = out;
     return true;
 }
 
