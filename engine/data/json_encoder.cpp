@@ -22,7 +22,7 @@ constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
 // The eight decimal places of a value below 10^8, one a byte, the first in the lowest byte:
 // halves of four places, quarters of two, then single places, each split by multiplying with
 // a reciprocal (exact below 10^4 and 10^2, so no division).
-uint64_t DigitBytes(uint32_t value) {
+[[gnu::always_inline]] inline uint64_t DigitBytes(uint32_t value) {
     const uint64_t halves = (value / 10000) | (static_cast<uint64_t>(value % 10000) << 32);
     const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
     const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);

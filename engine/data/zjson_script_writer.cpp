@@ -87,6 +87,14 @@ bool NameOf(Writer& w, PyObject* key, ScriptRef& held, const char*& text, size_t
 
 // The separator and indent before an item; false once the text could not grow.
 bool BeginItem(JsonEncoder* enc, int& count) {
+    if (enc->indent <= 0) {
+        // Without indents only the comma: the common case, kept short enough to inline.
+        if (count++ > 0 && !json_writer::PutSeparator(enc, ',')) {
+            return false;
+        }
+        enc->level++;
+        return true;
+    }
     if (count++ > 0 && (!json_writer::PutSeparator(enc, ',') || !json_writer::PutLineBreak(enc))) {
         return false;
     }
@@ -199,11 +207,22 @@ void WriteSortedMembers(Writer& w, PyObject* dict) {
     Close(enc, '}');
 }
 
-// The bytes below 128 that every option set writes as they stand.
-bool IsAlwaysPlain(Py_UNICODE unit) {
-    return unit >= 32 && unit < 128 && unit != '"' && unit != '\\' && unit != '/' && unit != '<' && unit != '>' &&
-           unit != '&';
+// The bytes below 128 that every option set writes as they stand, one table load a unit.
+struct AlwaysPlainTable {
+    bool plain[128];
+};
+
+constexpr AlwaysPlainTable MakeAlwaysPlainTable() {
+    AlwaysPlainTable table{};
+    for (int unit = 32; unit < 128; ++unit) {
+        table.plain[unit] = unit != '"' && unit != '\\' && unit != '/' && unit != '<' && unit != '>' && unit != '&';
+    }
+    return table;
 }
+
+constexpr AlwaysPlainTable kAlwaysPlain = MakeAlwaysPlainTable();
+
+bool IsAlwaysPlain(Py_UNICODE unit) { return unit < 128 && kAlwaysPlain.plain[unit]; }
 
 // With ASCII output a unicode is escaped straight from its code units, to what the escapes of its
 // UTF-8 bytes would give. False, with nothing written, for units past the last code point, whose
