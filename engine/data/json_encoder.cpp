@@ -100,11 +100,14 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
     }
     const int precision = enc->doublePrecision;
     const double pow10 = static_cast<double>(kDigitLimits[precision]);
-    // Both are below 2^63 here, where the signed conversions give the same and take one step.
-    auto whole = static_cast<uint64_t>(static_cast<int64_t>(number));
-    const double scaled = (number - static_cast<double>(whole)) * pow10;
-    auto frac = static_cast<uint64_t>(static_cast<int64_t>(scaled));
-    double diff = scaled - static_cast<double>(frac);
+    // Both are below 2^63 here, where the signed conversions, both ways, give the same and take
+    // one step (the unsigned ones test the sign first).
+    const auto signedWhole = static_cast<int64_t>(number);
+    auto whole = static_cast<uint64_t>(signedWhole);
+    const double scaled = (number - static_cast<double>(signedWhole)) * pow10;
+    const auto signedFrac = static_cast<int64_t>(scaled);
+    auto frac = static_cast<uint64_t>(signedFrac);
+    double diff = scaled - static_cast<double>(signedFrac);
     if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1) != 0))) {
         ++frac;
     }

@@ -85,16 +85,8 @@ bool NameOf(Writer& w, PyObject* key, ScriptRef& held, const char*& text, size_t
     return true;
 }
 
-// The separator and indent before an item; false once the text could not grow.
-bool BeginItem(JsonEncoder* enc, int& count) {
-    if (enc->indent <= 0) {
-        // Without indents only the comma: the common case, kept short enough to inline.
-        if (count++ > 0 && !json_writer::PutSeparator(enc, ',')) {
-            return false;
-        }
-        enc->level++;
-        return true;
-    }
+// The separator, line break and indent before an item when indenting.
+bool BeginIndentedItem(JsonEncoder* enc, int& count) {
     if (count++ > 0 && (!json_writer::PutSeparator(enc, ',') || !json_writer::PutLineBreak(enc))) {
         return false;
     }
@@ -102,8 +94,32 @@ bool BeginItem(JsonEncoder* enc, int& count) {
     return json_writer::PutIndent(enc, enc->level);
 }
 
-void Close(JsonEncoder* enc, char close) {
-    if (enc->errorMessage == nullptr && json_writer::PutLineBreak(enc) && json_writer::PutIndent(enc, enc->level)) {
+// The separator before an item; false once the text could not grow. Without indents only the
+// comma: the common case, inlined.
+[[gnu::always_inline]] inline bool BeginItem(JsonEncoder* enc, int& count) {
+    if (enc->indent > 0) {
+        return BeginIndentedItem(enc, count);
+    }
+    if (count++ > 0 && !json_writer::PutSeparator(enc, ',')) {
+        return false;
+    }
+    enc->level++;
+    return true;
+}
+
+void CloseIndented(JsonEncoder* enc, char close) {
+    if (json_writer::PutLineBreak(enc) && json_writer::PutIndent(enc, enc->level)) {
+        json_writer::PutSeparator(enc, close);
+    }
+}
+
+[[gnu::always_inline]] inline void Close(JsonEncoder* enc, char close) {
+    if (enc->errorMessage != nullptr) {
+        return;
+    }
+    if (enc->indent > 0) {
+        CloseIndented(enc, close);
+    } else {
         json_writer::PutSeparator(enc, close);
     }
 }
