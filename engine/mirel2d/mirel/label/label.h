@@ -227,6 +227,8 @@ private:
     void computeKernings();
     void recordPlaceholder(int32_t index);
     void buildLetterQuads();
+    // The displayed colour and opacity the letters' quads carry, premultiplied when asked.
+    Color4B letterColor() const;
     void appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color);
     void parseMarkup();
     void buildRichQuads();
@@ -274,10 +276,6 @@ private:
     float lineHeight = 0.0f;
     bool lineBreakWithoutSpaces = false;
     std::vector<int32_t> kernings;
-    // Set by wrapping for the next placement: each letter's index in the unwrapped text (-1 for a
-    // break it added), whose definition and kerning are reused from the letters placed before.
-    std::vector<int32_t> wrappedFrom;
-    std::vector<LetterInfo> unwrappedLetters;
     float maxLineWidth = 0.0f;
     Size labelDimensions;
     mutable Size realSize;

@@ -45,7 +45,6 @@ void Label::layoutText() {
     if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width && !richMode) {
         wrapLines();
         placeGlyphs();
-        wrappedFrom.clear();
     }
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
@@ -120,13 +119,16 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     float bottomGap = 0.0f;
     const bool clip = clipEnabled && labelType == LabelType::TTF;
     const int32_t length = static_cast<int32_t>(currentText.size());
-    const bool wrapped = wrappedFrom.size() == currentText.size();
     if (letters.size() < static_cast<size_t>(length)) {
         letters.resize(static_cast<size_t>(length));
     }
-    // Most texts repeat few letters: the first ones are looked up once a placement.
+    // Most texts repeat few letters: the first ones are looked up once a placement, the others
+    // remembered by their last code in a small direct-mapped table.
     std::array<const FontLetterDefinition*, 128> found{};
     std::array<bool, 128> looked{};
+    constexpr size_t kOtherSlots = 256;
+    std::array<char16_t, kOtherSlots> otherCodes{};
+    std::array<const FontLetterDefinition*, kOtherSlots> otherFound{};
     static const FontLetterDefinition kMissing = [] {
         FontLetterDefinition missing;
         missing.offsetX = -1.0f;
@@ -137,18 +139,20 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     const bool wholeScale = scale == 1.0f;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = currentText[static_cast<size_t>(i)];
-        const int32_t from = wrapped ? wrappedFrom[static_cast<size_t>(i)] : -1;
         const FontLetterDefinition* known = nullptr;
-        if (from >= 0) {
-            known = &unwrappedLetters[static_cast<size_t>(from)].def;
-        } else if (c < found.size()) {
+        if (c < found.size()) {
             if (!looked[c]) {
                 found[c] = fontAtlas->findLetterDefinition(c);
                 looked[c] = true;
             }
             known = found[c];
         } else {
-            known = fontAtlas->findLetterDefinition(c);
+            const size_t slot = c % kOtherSlots;
+            if (otherCodes[slot] != c) {
+                otherFound[slot] = fontAtlas->findLetterDefinition(c);
+                otherCodes[slot] = c;
+            }
+            known = otherFound[slot];
         }
         const FontLetterDefinition& def = known != nullptr ? *known : kMissing;
         if (c == u'\n') {
@@ -307,9 +311,6 @@ void Label::wrapLines() {
     std::u16string text(output.begin(), output.end());
     std::vector<int32_t> wrappedKernings = rewrapKernings(text, outputFrom);
     setCurrentText(text, std::move(wrappedKernings));
-    wrappedFrom = std::move(outputFrom);
-    std::swap(unwrappedLetters, letters);
-    letters.reserve(currentText.size());
 }
 
 std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const {
@@ -332,13 +333,22 @@ std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std
     };
     std::u16string triples;
     std::vector<size_t> asked;
+    // Plain pointers: the stores into result would otherwise make every length and data pointer be
+    // loaded again in the loop.
+    const char16_t* const after = text.data();
+    const char16_t* const earlier = before.data();
+    const int32_t* const sources = from.data();
+    const int32_t* const known = kernings.data();
+    const size_t knownSize = kernings.size();
+    const size_t beforeSize = before.size();
+    int32_t* const out = result.data();
     for (size_t i = 0; i < size; ++i) {
-        const int32_t source = from[i];
+        const int32_t source = sources[i];
         const auto at = static_cast<size_t>(source);
-        if (source > 0 && i > 0 && i + 1 < size && at + 1 < before.size()) {
+        if (source > 0 && i > 0 && i + 1 < size && at + 1 < beforeSize) {
             // Inside both texts, the usual case: both neighbours compared without a branch each.
-            if ((text[i - 1] == before[at - 1]) & (text[i + 1] == before[at + 1])) {
-                result[i] = at < kernings.size() ? kernings[at] : 0;
+            if ((after[i - 1] == earlier[at - 1]) & (after[i + 1] == earlier[at + 1])) {
+                out[i] = at < knownSize ? known[at] : 0;
                 continue;
             }
         } else if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
@@ -453,15 +463,7 @@ void Label::buildLetterQuads() {
         pages[0].quads.reserve(static_cast<size_t>(letterCount));
     }
     // The colour updateColor gives, written with the quads rather than over them afterwards.
-    Color4B color = Color4B::WHITE;
-    if (getTextureAtlas() != nullptr) {
-        color = Color4B(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
-        if (opacityModifyRGB) {
-            color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
-            color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
-            color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
-        }
-    }
+    const Color4B color = getTextureAtlas() != nullptr ? letterColor() : Color4B::WHITE;
     for (int32_t i = 0; i < letterCount; ++i) {
         LetterInfo& info = letters[static_cast<size_t>(i)];
         if (info.def.validDefinition) {
