@@ -1,10 +1,14 @@
 // Laying a label's letters out: placing every glyph on its line, wrapping at the maximum line
 // width, shifting lines for their alignment and building the quads of each atlas page.
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -137,8 +141,15 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
         return missing;
     }();
     const bool wholeScale = scale == 1.0f;
+    // Locals, not members: the records' stores would make each member be read again per letter.
+    const char16_t* const text = currentText.data();
+    LetterInfo* const records = letters.data();
+    const int32_t* const textKernings = kernings.data();
+    const size_t kerningCount = kernings.size();
+    const float extraKerning = additionalKerning;
+    int32_t placed = 0;
     for (int32_t i = 0; i < length; ++i) {
-        const char16_t c = currentText[static_cast<size_t>(i)];
+        const char16_t c = text[i];
         const FontLetterDefinition* known = nullptr;
         if (c < found.size()) {
             if (!looked[c]) {
@@ -157,7 +168,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
         const FontLetterDefinition& def = known != nullptr ? *known : kMissing;
         if (c == u'\n') {
             recordPlaceholder(i);
-            letterCount = i + 1;
+            placed = i + 1;
             x = lineStart;
             y -= commonLineHeight;
             firstLine = false;
@@ -167,12 +178,12 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             }
             continue;
         }
-        const float kerning = static_cast<float>(kernings.size() > static_cast<size_t>(i) ? kernings[i] : 0);
+        const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
         // Division by 1 gives its dividend exactly.
         const float left = kerning + def.offsetX + x;
         const float top = y - def.offsetY;
         const Vec2 position(std::ceil(wholeScale ? left : left / scale), std::ceil(wholeScale ? top : top / scale));
-        LetterInfo& info = letters[static_cast<size_t>(i)];
+        LetterInfo& info = records[i];
         info.def = def;
         info.def.letterChar = c;
         info.position = position;
@@ -182,13 +193,13 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             if (c != 0) {
                 log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
             }
-            letterCount = i + 1;
+            placed = i + 1;
             continue;
         }
-        letterCount = i + 1;
+        placed = i + 1;
         const float right = kerning + static_cast<float>(def.xAdvance) + x;
         longest = std::max(longest, right);
-        x = right + additionalKerning;
+        x = right + extraKerning;
         lastAdvance = def.xAdvance;
         lastWidth = def.width;
         if (clip && def.height > 0.0f) {
@@ -201,6 +212,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             lineHasClipLetter = true;
         }
     }
+    letterCount = placed;
     float width = longest;
     if (lastWidth * scale > static_cast<float>(lastAdvance)) {
         width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
@@ -219,32 +231,27 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
 void Label::wrapLines() {
     const float limit = (fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth) + 1.0f;
     const float sx = getScaleX();
+    // The word being read is the tail of the output from wordBegin, so a letter is written once.
     std::vector<char16_t> output;
     output.reserve(static_cast<size_t>(letterCount));
-    std::vector<char16_t> word;
-    word.reserve(25);
     std::vector<int32_t> outputFrom;
     outputFrom.reserve(static_cast<size_t>(letterCount));
-    std::vector<int32_t> wordFrom;
-    wordFrom.reserve(25);
+    size_t wordBegin = 0;
     auto pushLetter = [&](char16_t c, int32_t from) {
-        word.push_back(c);
-        wordFrom.push_back(from);
+        output.push_back(c);
+        outputFrom.push_back(from);
     };
     auto trimWord = [&]() {
-        StringUtils::trimUTF16Vector(word);
-        wordFrom.resize(word.size());
+        while (output.size() > wordBegin && StringUtils::isUnicodeSpace(output.back())) {
+            output.pop_back();
+            outputFrom.pop_back();
+        }
     };
+    auto flushWord = [&]() { wordBegin = output.size(); };
     bool hasLineStart = false;
     bool hasWordStart = false;
     float lineStart = 0.0f;
     float wordStart = 0.0f;
-    auto flushWord = [&]() {
-        output.insert(output.end(), word.begin(), word.end());
-        outputFrom.insert(outputFrom.end(), wordFrom.begin(), wordFrom.end());
-        word.clear();
-        wordFrom.clear();
-    };
     for (int32_t j = 0; j < letterCount; ++j) {
         const LetterInfo& info = letters[static_cast<size_t>(j)];
         const char16_t c = currentText[static_cast<size_t>(j)];
@@ -272,7 +279,7 @@ void Label::wrapLines() {
             hasWordStart = false;
             continue;
         }
-        if (!word.empty() && StringUtils::isCJKUnicode(word.back()) && !StringUtils::isCJKUnicode(c)) {
+        if (output.size() > wordBegin && StringUtils::isCJKUnicode(output.back()) && !StringUtils::isCJKUnicode(c)) {
             flushWord();
             hasWordStart = false;
             pushLetter(c, j);
@@ -285,18 +292,24 @@ void Label::wrapLines() {
         }
         if (!lineBreakWithoutSpaces && !StringUtils::isCJKUnicode(c)) {
             pushLetter(c, j);
-            const int last = StringUtils::getIndexOfLastNotChar16(output, u' ');
-            output.resize(static_cast<size_t>(last + 1));
-            outputFrom.resize(output.size());
-            if (!output.empty()) {
-                output.push_back(u'\n');
-                outputFrom.push_back(-1);
+            // The written text loses its trailing spaces and gets a break; the word follows it.
+            size_t kept = wordBegin;
+            while (kept > 0 && output[kept - 1] == u' ') {
+                --kept;
             }
+            const size_t breaks = kept > 0 ? 1 : 0;
+            output.erase(output.begin() + static_cast<std::ptrdiff_t>(kept),
+                         output.begin() + static_cast<std::ptrdiff_t>(wordBegin));
+            output.insert(output.begin() + static_cast<std::ptrdiff_t>(kept), breaks, u'\n');
+            outputFrom.erase(outputFrom.begin() + static_cast<std::ptrdiff_t>(kept),
+                             outputFrom.begin() + static_cast<std::ptrdiff_t>(wordBegin));
+            outputFrom.insert(outputFrom.begin() + static_cast<std::ptrdiff_t>(kept), breaks, -1);
+            wordBegin = kept + breaks;
             hasLineStart = false;
             continue;
         }
         trimWord();
-        if (!word.empty()) {
+        if (output.size() > wordBegin) {
             // The letter opens the next line.
             --j;
         } else {
@@ -307,8 +320,7 @@ void Label::wrapLines() {
         hasLineStart = false;
         hasWordStart = false;
     }
-    flushWord();
-    std::u16string text(output.begin(), output.end());
+    const std::u16string text(output.begin(), output.end());
     std::vector<int32_t> wrappedKernings = rewrapKernings(text, outputFrom);
     setCurrentText(text, std::move(wrappedKernings));
 }
@@ -432,21 +444,43 @@ void Label::alignLines() {
     }
 }
 
+namespace {
+
+// The bits of 1/n as a float when n is a power of two from 1 to 2^24, else 0.
+int32_t powerOfTwoReciprocalBits(int32_t n) {
+    if (n <= 0 || n > (1 << 24) || (n & (n - 1)) != 0) {
+        return 0;
+    }
+    return (127 - std::countr_zero(static_cast<uint32_t>(n))) << 23;
+}
+
+}  // namespace
+
 void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color) {
     const size_t pageIndex = static_cast<size_t>(info.def.textureID);
     if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
         return;
     }
     PageRecord& page = pages[pageIndex];
-    const float pageWidth = static_cast<float>(page.texture->getPixelsWide());
-    const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
+    const int32_t pixelsWide = page.texture->getPixelsWide();
+    const int32_t pixelsHigh = page.texture->getPixelsHigh();
     const float right = left + info.def.width;
     const float bottom = top - info.def.height;
     // The four divisions in one: each lane is the same correctly rounded quotient.
     alignas(16) float uv[4];
-    _mm_store_ps(
-        uv, _mm_div_ps(_mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height),
-                       _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    const __m128 corners =
+        _mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height);
+    const int32_t wideBits = powerOfTwoReciprocalBits(pixelsWide);
+    const int32_t highBits = powerOfTwoReciprocalBits(pixelsHigh);
+    if (wideBits != 0 && highBits != 0) {
+        // A page of powers of two: multiplying by the exact reciprocal gives the same quotient.
+        const __m128 reciprocal = _mm_castsi128_ps(_mm_setr_epi32(wideBits, wideBits, highBits, highBits));
+        _mm_store_ps(uv, _mm_mul_ps(corners, reciprocal));
+    } else {
+        const auto pageWidth = static_cast<float>(pixelsWide);
+        const auto pageHeight = static_cast<float>(pixelsHigh);
+        _mm_store_ps(uv, _mm_div_ps(corners, _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    }
     const size_t index = letterQuads.size();
     info.atlasIndex = static_cast<int32_t>(index);
     page.quads.push_back(index);
