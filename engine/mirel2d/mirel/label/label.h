@@ -205,9 +205,17 @@ public:
     void draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
+    // What wrapping reads of a placed letter: its left edge, its image's width, whether it is drawn.
+    struct LetterPen {
+        float left = 0.0f;
+        float width = 0.0f;
+        bool valid = false;
+    };
     // The layout steps, in the label's units; public for the layout's own tests.
     bool placeGlyphs();
-    void wrapLines();
+    // The letters' pens as placeGlyphs would place them, without their records; gives the width.
+    float measurePens(std::vector<LetterPen>& pens);
+    void wrapLines(const std::vector<LetterPen>& pens);
     void alignLines();
     void layoutRichAtoms();
 
@@ -226,6 +234,8 @@ private:
     std::vector<int32_t> rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const;
     void computeKernings();
     void recordPlaceholder(int32_t index);
+    // The first line's top and the lines' start of a placement.
+    void placementStart(float scale, float& totalHeight, float& startY, float& lineStart) const;
     void buildLetterQuads();
     // The displayed colour and opacity the letters' quads carry, premultiplied when asked.
     Color4B letterColor() const;

@@ -44,12 +44,15 @@ void Label::layoutText() {
     }
     letterQuads.reserve(currentText.size());
     letters.reserve(currentText.size());
-    placeGlyphs();
     // Rich text wraps its atoms later; placing the same text again would give the same letters.
-    if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width && !richMode) {
-        wrapLines();
-        placeGlyphs();
+    // Wrapping needs only the pens, so the records are written once, for the text as it ends.
+    if (maxLineWidth > 0.0f && !richMode) {
+        std::vector<LetterPen> pens;
+        if (maxLineWidth < measurePens(pens)) {
+            wrapLines(pens);
+        }
     }
+    placeGlyphs();
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
     }
@@ -80,14 +83,57 @@ void Label::recordPlaceholder(int32_t index) {
 #define ZUBO_PLACE_GLYPHS_CLONES __attribute__((target_clones("sse4.1", "default")))
 #endif
 
-ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
-    letterCount = 0;
-    if (currentText.empty()) {
-        return false;
+namespace {
+
+const FontLetterDefinition& missingLetter() {
+    static const FontLetterDefinition kMissing = [] {
+        FontLetterDefinition missing;
+        missing.offsetX = -1.0f;
+        missing.offsetY = -1.0f;
+        missing.xAdvance = -1;
+        return missing;
+    }();
+    return kMissing;
+}
+
+// Most texts repeat few letters: the first ones are looked up once a placement, the others
+// remembered by their last code in a small direct-mapped table.
+class LetterFinder {
+public:
+    explicit LetterFinder(const FontAtlas* atlas) : atlas(atlas) {}
+    const FontLetterDefinition& find(char16_t c) {
+        const FontLetterDefinition* known = nullptr;
+        if (c < found.size()) {
+            if (!looked[c]) {
+                found[c] = atlas->findLetterDefinition(c);
+                looked[c] = true;
+            }
+            known = found[c];
+        } else {
+            const size_t slot = c % kOtherSlots;
+            if (otherCodes[slot] != c) {
+                otherFound[slot] = atlas->findLetterDefinition(c);
+                otherCodes[slot] = c;
+            }
+            known = otherFound[slot];
+        }
+        return known != nullptr ? *known : missingLetter();
     }
-    const float scale = currentDirectorFacts().contentScaleFactor;
-    float totalHeight = static_cast<float>(lineCount) * commonLineHeight;
-    float startY = totalHeight;
+
+private:
+    static constexpr size_t kOtherSlots = 256;
+    const FontAtlas* atlas;
+    std::array<const FontLetterDefinition*, 128> found{};
+    std::array<bool, 128> looked{};
+    std::array<char16_t, kOtherSlots> otherCodes{};
+    std::array<const FontLetterDefinition*, kOtherSlots> otherFound{};
+};
+
+}  // namespace
+
+void Label::placementStart(float scale, float& totalHeight, float& startY, float& lineStart) const {
+    totalHeight = static_cast<float>(lineCount) * commonLineHeight;
+    startY = totalHeight;
     // A line height of 0 cannot be fitted into a box.
     if (labelHeight > 0.0f && lineHeight > 0.0f && commonLineHeight > 0.0f) {
         const float fitted = labelHeight * scale / lineHeight * commonLineHeight;
@@ -106,11 +152,79 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
                 break;
         }
     }
-    float lineStart = 0.0f;
+    lineStart = 0.0f;
     if (distanceFieldEnabled) {
         startY -= commonLineHeight / 10.0f;
         lineStart = -10.0f;
     }
+}
+
+ZUBO_PLACE_GLYPHS_CLONES float Label::measurePens(std::vector<LetterPen>& pens) {
+    letterCount = 0;
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
+    float x = lineStart;
+    float y = startY;
+    float longest = 0.0f;
+    int32_t lastAdvance = 0;
+    float lastWidth = 0.0f;
+    const int32_t length = static_cast<int32_t>(currentText.size());
+    pens.resize(static_cast<size_t>(length));
+    LetterFinder finder(fontAtlas);
+    const bool wholeScale = scale == 1.0f;
+    const char16_t* const text = currentText.data();
+    LetterPen* const out = pens.data();
+    const int32_t* const textKernings = kernings.data();
+    const size_t kerningCount = kernings.size();
+    const float extraKerning = additionalKerning;
+    int32_t placed = 0;
+    // The same steps as placeGlyphs's along the line.
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        const FontLetterDefinition& def = finder.find(c);
+        placed = i + 1;
+        if (c == u'\n') {
+            out[i] = LetterPen();
+            x = lineStart;
+            y -= commonLineHeight;
+            if (y + 0.1f < commonLineHeight) {
+                break;
+            }
+            continue;
+        }
+        const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
+        const float left = kerning + def.offsetX + x;
+        out[i] = LetterPen{std::ceil(wholeScale ? left : left / scale), def.width, def.validDefinition};
+        if (!def.validDefinition) {
+            continue;
+        }
+        const float right = kerning + static_cast<float>(def.xAdvance) + x;
+        longest = std::max(longest, right);
+        x = right + extraKerning;
+        lastAdvance = def.xAdvance;
+        lastWidth = def.width;
+    }
+    letterCount = placed;
+    float width = longest;
+    if (lastWidth * scale > static_cast<float>(lastAdvance)) {
+        width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
+    }
+    return width / scale;
+}
+
+ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
+    letterCount = 0;
+    if (currentText.empty()) {
+        return false;
+    }
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
     float x = lineStart;
     float y = startY;
     float longest = 0.0f;
@@ -126,20 +240,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     if (letters.size() < static_cast<size_t>(length)) {
         letters.resize(static_cast<size_t>(length));
     }
-    // Most texts repeat few letters: the first ones are looked up once a placement, the others
-    // remembered by their last code in a small direct-mapped table.
-    std::array<const FontLetterDefinition*, 128> found{};
-    std::array<bool, 128> looked{};
-    constexpr size_t kOtherSlots = 256;
-    std::array<char16_t, kOtherSlots> otherCodes{};
-    std::array<const FontLetterDefinition*, kOtherSlots> otherFound{};
-    static const FontLetterDefinition kMissing = [] {
-        FontLetterDefinition missing;
-        missing.offsetX = -1.0f;
-        missing.offsetY = -1.0f;
-        missing.xAdvance = -1;
-        return missing;
-    }();
+    LetterFinder finder(fontAtlas);
     const bool wholeScale = scale == 1.0f;
     // Locals, not members: the records' stores would make each member be read again per letter.
     const char16_t* const text = currentText.data();
@@ -150,22 +251,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     int32_t placed = 0;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = text[i];
-        const FontLetterDefinition* known = nullptr;
-        if (c < found.size()) {
-            if (!looked[c]) {
-                found[c] = fontAtlas->findLetterDefinition(c);
-                looked[c] = true;
-            }
-            known = found[c];
-        } else {
-            const size_t slot = c % kOtherSlots;
-            if (otherCodes[slot] != c) {
-                otherFound[slot] = fontAtlas->findLetterDefinition(c);
-                otherCodes[slot] = c;
-            }
-            known = otherFound[slot];
-        }
-        const FontLetterDefinition& def = known != nullptr ? *known : kMissing;
+        const FontLetterDefinition& def = finder.find(c);
         if (c == u'\n') {
             recordPlaceholder(i);
             placed = i + 1;
@@ -228,7 +314,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     return true;
 }
 
-void Label::wrapLines() {
+void Label::wrapLines(const std::vector<LetterPen>& pens) {
     const float limit = (fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth) + 1.0f;
     const float sx = getScaleX();
     // The word being read is the tail of the output from wordBegin, so a letter is written once.
@@ -253,9 +339,9 @@ void Label::wrapLines() {
     float lineStart = 0.0f;
     float wordStart = 0.0f;
     for (int32_t j = 0; j < letterCount; ++j) {
-        const LetterInfo& info = letters[static_cast<size_t>(j)];
+        const LetterPen& pen = pens[static_cast<size_t>(j)];
         const char16_t c = currentText[static_cast<size_t>(j)];
-        if (!info.def.validDefinition) {
+        if (!pen.valid) {
             if (c == u'\n') {
                 trimWord();
                 pushLetter(u'\n', j);
@@ -266,7 +352,7 @@ void Label::wrapLines() {
             continue;
         }
         if (!hasWordStart) {
-            wordStart = info.position.x * sx;
+            wordStart = pen.left * sx;
             hasWordStart = true;
         }
         if (!hasLineStart) {
@@ -285,7 +371,7 @@ void Label::wrapLines() {
             pushLetter(c, j);
             continue;
         }
-        const float right = (info.position.x + info.contentSize.width) * sx - lineStart;
+        const float right = (pen.left + pen.width) * sx - lineStart;
         if (right <= limit) {
             pushLetter(c, j);
             continue;
