@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -231,7 +232,7 @@ private:
     void clearQuads();
     void setCurrentText(const std::u16string& text);
     void setCurrentText(const std::u16string& text, std::vector<int32_t> textKernings);
-    std::vector<int32_t> rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const;
+    std::vector<int32_t> rewrapKernings(const std::u16string& text, std::span<const int32_t> from) const;
     void computeKernings();
     void recordPlaceholder(int32_t index);
     // The first line's top and the lines' start of a placement.

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -317,42 +320,48 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
 void Label::wrapLines(const std::vector<LetterPen>& pens) {
     const float limit = (fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth) + 1.0f;
     const float sx = getScaleX();
+    const int32_t count = letterCount;
+    const char16_t* const source = currentText.data();
+    const LetterPen* const pen = pens.data();
+    // A letter is read at most twice and writes at most three letters in all (a break before
+    // it, itself and a break after), so the wrapped text fits buffers of three times the text.
     // The word being read is the tail of the output from wordBegin, so a letter is written once.
-    std::vector<char16_t> output;
-    output.reserve(static_cast<size_t>(letterCount));
-    std::vector<int32_t> outputFrom;
-    outputFrom.reserve(static_cast<size_t>(letterCount));
+    const size_t capacity = static_cast<size_t>(count) * 3 + 1;
+    std::unique_ptr<char16_t[]> output(new char16_t[capacity]);
+    std::unique_ptr<int32_t[]> outputFrom(new int32_t[capacity]);
+    char16_t* const out = output.get();
+    int32_t* const outFrom = outputFrom.get();
+    size_t size = 0;
     size_t wordBegin = 0;
     auto pushLetter = [&](char16_t c, int32_t from) {
-        output.push_back(c);
-        outputFrom.push_back(from);
+        out[size] = c;
+        outFrom[size] = from;
+        ++size;
     };
     auto trimWord = [&]() {
-        while (output.size() > wordBegin && StringUtils::isUnicodeSpace(output.back())) {
-            output.pop_back();
-            outputFrom.pop_back();
+        while (size > wordBegin && StringUtils::isUnicodeSpace(out[size - 1])) {
+            --size;
         }
     };
-    auto flushWord = [&]() { wordBegin = output.size(); };
     bool hasLineStart = false;
     bool hasWordStart = false;
     float lineStart = 0.0f;
     float wordStart = 0.0f;
-    for (int32_t j = 0; j < letterCount; ++j) {
-        const LetterPen& pen = pens[static_cast<size_t>(j)];
-        const char16_t c = currentText[static_cast<size_t>(j)];
-        if (!pen.valid) {
+    for (int32_t j = 0; j < count; ++j) {
+        const LetterPen& letter = pen[j];
+        const char16_t c = source[j];
+        if (!letter.valid) {
             if (c == u'\n') {
                 trimWord();
                 pushLetter(u'\n', j);
-                flushWord();
+                wordBegin = size;
                 hasLineStart = false;
                 hasWordStart = false;
             }
             continue;
         }
         if (!hasWordStart) {
-            wordStart = pen.left * sx;
+            wordStart = letter.left * sx;
             hasWordStart = true;
         }
         if (!hasLineStart) {
@@ -361,17 +370,17 @@ void Label::wrapLines(const std::vector<LetterPen>& pens) {
         }
         if (StringUtils::isUnicodeSpace(c)) {
             pushLetter(c, j);
-            flushWord();
+            wordBegin = size;
             hasWordStart = false;
             continue;
         }
-        if (output.size() > wordBegin && StringUtils::isCJKUnicode(output.back()) && !StringUtils::isCJKUnicode(c)) {
-            flushWord();
+        if (size > wordBegin && StringUtils::isCJKUnicode(out[size - 1]) && !StringUtils::isCJKUnicode(c)) {
+            wordBegin = size;
             hasWordStart = false;
             pushLetter(c, j);
             continue;
         }
-        const float right = (pen.left + pen.width) * sx - lineStart;
+        const float right = (letter.left + letter.width) * sx - lineStart;
         if (right <= limit) {
             pushLetter(c, j);
             continue;
@@ -380,38 +389,41 @@ void Label::wrapLines(const std::vector<LetterPen>& pens) {
             pushLetter(c, j);
             // The written text loses its trailing spaces and gets a break; the word follows it.
             size_t kept = wordBegin;
-            while (kept > 0 && output[kept - 1] == u' ') {
+            while (kept > 0 && out[kept - 1] == u' ') {
                 --kept;
             }
             const size_t breaks = kept > 0 ? 1 : 0;
-            output.erase(output.begin() + static_cast<std::ptrdiff_t>(kept),
-                         output.begin() + static_cast<std::ptrdiff_t>(wordBegin));
-            output.insert(output.begin() + static_cast<std::ptrdiff_t>(kept), breaks, u'\n');
-            outputFrom.erase(outputFrom.begin() + static_cast<std::ptrdiff_t>(kept),
-                             outputFrom.begin() + static_cast<std::ptrdiff_t>(wordBegin));
-            outputFrom.insert(outputFrom.begin() + static_cast<std::ptrdiff_t>(kept), breaks, -1);
+            const size_t word = size - wordBegin;
+            // The word moves left over the spaces, or right by the break when none precede it.
+            std::memmove(out + kept + breaks, out + wordBegin, word * sizeof(char16_t));
+            std::memmove(outFrom + kept + breaks, outFrom + wordBegin, word * sizeof(int32_t));
+            if (breaks != 0) {
+                out[kept] = u'\n';
+                outFrom[kept] = -1;
+            }
             wordBegin = kept + breaks;
+            size = wordBegin + word;
             hasLineStart = false;
             continue;
         }
         trimWord();
-        if (output.size() > wordBegin) {
+        if (size > wordBegin) {
             // The letter opens the next line.
             --j;
         } else {
             pushLetter(c, j);
         }
         pushLetter(u'\n', -1);
-        flushWord();
+        wordBegin = size;
         hasLineStart = false;
         hasWordStart = false;
     }
-    const std::u16string text(output.begin(), output.end());
-    std::vector<int32_t> wrappedKernings = rewrapKernings(text, outputFrom);
+    const std::u16string text(out, size);
+    std::vector<int32_t> wrappedKernings = rewrapKernings(text, std::span<const int32_t>(outFrom, size));
     setCurrentText(text, std::move(wrappedKernings));
 }
 
-std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const {
+std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, std::span<const int32_t> from) const {
     // A letter keeps its kerning where both its neighbours are the ones it had before wrapping;
     // the letters beside each break are asked again, in one text of (previous, letter, next) triples
     // since a kerning depends on a letter's neighbours alone.
