@@ -188,10 +188,9 @@ TEST_F(CullingSphereSetTest, FrustumAnswersMatchThePlaneByPlaneTest) {
             entry->radius = -frustum.planes[i % 6].SignedDistance(entry->center);
         if (i % 101 == 0)
             entry->radius = std::numeric_limits<float>::quiet_NaN();
-        const bool reaches = std::all_of(std::begin(frustum.planes), std::end(frustum.planes),
-                                         [&](const math3d::Plane& plane) {
-                                             return plane.SignedDistance(entry->center) >= -entry->radius;
-                                         });
+        const bool reaches = std::all_of(
+            std::begin(frustum.planes), std::end(frustum.planes),
+            [&](const math3d::Plane& plane) { return plane.SignedDistance(entry->center) >= -entry->radius; });
         (reaches ? kept : culled).push_back(label);
     }
     ASSERT_GT(kept.size(), 100u);
