@@ -17,6 +17,19 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 size_t Used(const JsonEncoder* enc) { return static_cast<size_t>(enc->offset - enc->start); }
 
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;
+
+// The eight decimal places of a value below 10^8, one a byte, the first in the lowest byte:
+// halves of four places, quarters of two, then single places, each split by multiplying with
+// a reciprocal (exact below 10^4 and 10^2, so no division).
+[[gnu::always_inline]] inline uint64_t DigitBytes(uint32_t value) {
+    const uint64_t halves = (value / 10000) | (static_cast<uint64_t>(value % 10000) << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | ((quarters - tens * 10) << 8);
+}
+
 }  // namespace
 
 // Growth doubles until the text so far and the need fit; a caller's buffer is copied into the
@@ -87,11 +100,14 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
     }
     const int precision = enc->doublePrecision;
     const double pow10 = static_cast<double>(kDigitLimits[precision]);
-    // Both are below 2^63 here, where the signed conversions give the same and take one step.
-    auto whole = static_cast<uint64_t>(static_cast<int64_t>(number));
-    const double scaled = (number - static_cast<double>(whole)) * pow10;
-    auto frac = static_cast<uint64_t>(static_cast<int64_t>(scaled));
-    double diff = scaled - static_cast<double>(frac);
+    // Both are below 2^63 here, where the signed conversions, both ways, give the same and take
+    // one step (the unsigned ones test the sign first).
+    const auto signedWhole = static_cast<int64_t>(number);
+    auto whole = static_cast<uint64_t>(signedWhole);
+    const double scaled = (number - static_cast<double>(signedWhole)) * pow10;
+    const auto signedFrac = static_cast<int64_t>(scaled);
+    auto frac = static_cast<uint64_t>(signedFrac);
+    double diff = scaled - static_cast<double>(signedFrac);
     if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1) != 0))) {
         ++frac;
     }
@@ -116,34 +132,24 @@ void PutDouble(JsonEncoder* enc, JsonValue value, double number) {
         Put(enc, '0');
         return;
     }
-    // All the places, written in the scalar's room eight at a time in 32-bit steps of two
-    // digits, then the trailing zeros dropped.
+    // All the places as digit bytes in registers, eight to a word (the first place in the low
+    // byte), so that the trailing zeros are counted, not read back; then the places kept.
     char* const digits = enc->offset;
-    int at = precision;
-    while (at >= 8) {
-        auto chunk = static_cast<uint32_t>(frac % 100000000);
-        frac /= 100000000;
-        at -= 8;
-        const uint32_t high = chunk / 10000;
-        const uint32_t low = chunk % 10000;
-        std::memcpy(digits + at, kDigitPairs.text + (high / 100) * 2, 2);
-        std::memcpy(digits + at + 2, kDigitPairs.text + (high % 100) * 2, 2);
-        std::memcpy(digits + at + 4, kDigitPairs.text + (low / 100) * 2, 2);
-        std::memcpy(digits + at + 6, kDigitPairs.text + (low % 100) * 2, 2);
-    }
-    auto rest = static_cast<uint32_t>(frac);
-    while (at >= 2) {
-        const uint32_t pair = rest % 100;
-        rest /= 100;
-        at -= 2;
-        std::memcpy(digits + at, kDigitPairs.text + pair * 2, 2);
-    }
-    if (at == 1) {
-        digits[0] = static_cast<char>('0' + rest);
-    }
-    int places = precision;
-    while (digits[places - 1] == '0') {
-        --places;
+    const uint64_t low = DigitBytes(static_cast<uint32_t>(frac % 100000000));
+    size_t places = static_cast<size_t>(precision);
+    if (precision > 8) {
+        const uint64_t high = DigitBytes(static_cast<uint32_t>(frac / 100000000));
+        const auto highPlaces = static_cast<size_t>(precision - 8);
+        const uint64_t highText = (high | kZeroDigits) >> (8 * (8 - highPlaces));
+        std::memcpy(digits, &highText, sizeof(highText));
+        const uint64_t lowText = low | kZeroDigits;
+        std::memcpy(digits + highPlaces, &lowText, sizeof(lowText));
+        places -= low != 0 ? static_cast<size_t>(__builtin_clzll(low)) / 8
+                           : 8 + static_cast<size_t>(__builtin_clzll(high)) / 8;
+    } else {
+        const uint64_t lowText = (low | kZeroDigits) >> (8 * (8 - places));
+        std::memcpy(digits, &lowText, sizeof(lowText));
+        places -= static_cast<size_t>(__builtin_clzll(low)) / 8;
     }
     enc->offset += places;
 }

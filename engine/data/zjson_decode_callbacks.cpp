@@ -2,6 +2,8 @@
 
 #include <Python.h>
 
+#include <new>
+
 #include "engine/data/script_ref.h"
 
 namespace zubo::data {
@@ -62,12 +64,13 @@ bool SameText(PyObject* text, const uint16_t* start, size_t count) {
 }
 
 JsonValue NewString(void* prv, uint16_t* start, uint16_t* end) {
-    return static_cast<DecodedStrings*>(prv)->Make(start, end);
+    return static_cast<ScriptDecoding*>(prv)->strings.Make(start, end);
 }
 
 int AddMember(void*, JsonValue object, JsonValue name, JsonValue value) {
     const int result =
         PyDict_SetItem(static_cast<PyObject*>(object), static_cast<PyObject*>(name), static_cast<PyObject*>(value));
+    BuiltContainers::KeepOut(static_cast<PyObject*>(object));
     Py_DECREF(static_cast<PyObject*>(name));
     Py_DECREF(static_cast<PyObject*>(value));
     return result == 0;
@@ -87,8 +90,18 @@ JsonValue NewShared(PyObject* object) {
 JsonValue NewTrue(void*) { return NewShared(Py_True); }
 JsonValue NewFalse(void*) { return NewShared(Py_False); }
 JsonValue NewNull(void*) { return NewShared(Py_None); }
-JsonValue NewObject(void*) { return PyDict_New(); }
-JsonValue NewArray(void*) { return PyList_New(0); }
+// Null with the error set when the container could not be made or kept.
+JsonValue Kept(void* prv, PyObject* container) {
+    if (container != nullptr && !static_cast<ScriptDecoding*>(prv)->containers.Keep(container)) {
+        Py_DECREF(container);
+        PyErr_NoMemory();
+        return nullptr;
+    }
+    return container;
+}
+
+JsonValue NewObject(void* prv) { return Kept(prv, PyDict_New()); }
+JsonValue NewArray(void* prv) { return Kept(prv, PyList_New(0)); }
 JsonValue NewInt(void*, int32_t value) { return PyInt_FromLong(value); }
 JsonValue NewLong(void*, int64_t value) { return PyLong_FromLongLong(value); }
 JsonValue NewUnsignedLong(void*, uint64_t value) { return PyLong_FromUnsignedLongLong(value); }
@@ -141,8 +154,41 @@ PyObject* DecodedStrings::Make(const uint16_t* start, const uint16_t* end) {
     return slot;
 }
 
-void SetScriptDecoderCallbacks(JsonDecoder& decoder, DecodedStrings& strings) {
-    decoder.prv = &strings;
+BuiltContainers::~BuiltContainers() {
+    for (PyObject* container : kept) {
+        Py_DECREF(container);
+    }
+}
+
+bool BuiltContainers::Keep(PyObject* container) {
+    try {
+        kept.push_back(container);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Py_INCREF(container);
+    PyObject_GC_UnTrack(container);
+    return true;
+}
+
+void BuiltContainers::KeepOut(PyObject* dict) {
+    if (_PyObject_GC_IS_TRACKED(dict)) {
+        PyObject_GC_UnTrack(dict);
+    }
+}
+
+void BuiltContainers::TrackAll() {
+    for (PyObject* container : kept) {
+        if (!_PyObject_GC_IS_TRACKED(container)) {
+            PyObject_GC_Track(container);
+        }
+        Py_DECREF(container);
+    }
+    kept.clear();
+}
+
+void SetScriptDecoderCallbacks(JsonDecoder& decoder, ScriptDecoding& decoding) {
+    decoder.prv = &decoding;
     decoder.newString = NewString;
     decoder.objectAddKey = AddMember;
     decoder.arrayAddItem = AddItem;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/data/json_codec.h"
 
@@ -29,9 +30,37 @@ private:
     PyObject* slots[kSlots] = {};
 };
 
+// One decoding's dicts and lists stay out of the collector until the whole value is made, so the
+// collections that the decoding's allocations start do not walk a tree still being built (a
+// result that dies young is never walked). A JSON tree holds no cycle. Each container is held
+// here, so that one replaced by a repeated member name cannot leave a dangling entry.
+class BuiltContainers {
+public:
+    BuiltContainers() = default;
+    ~BuiltContainers();
+    BuiltContainers(const BuiltContainers&) = delete;
+    BuiltContainers& operator=(const BuiltContainers&) = delete;
+
+    // Takes a new container out of the collector; false (nothing held) when memory runs out.
+    bool Keep(PyObject* container);
+    // A dict tracks itself again when a container is set in it.
+    static void KeepOut(PyObject* dict);
+    // The decoding succeeded: every container joins the collector and is let go.
+    void TrackAll();
+
+private:
+    std::vector<PyObject*> kept;
+};
+
+struct ScriptDecoding {
+    DecodedStrings strings;
+    BuiltContainers containers;
+};
+
 // Fills the callbacks with which the codec builds script values: unicode strings and names,
 // dicts, lists, int below 2^31 in magnitude and long beyond, floats, and ObjectId of the scripts'
-// bson.objectid for identifier tokens. `strings` serves this decoding's strings.
-void SetScriptDecoderCallbacks(JsonDecoder& decoder, DecodedStrings& strings);
+// bson.objectid for identifier tokens. `decoding` serves this decoding's strings and containers;
+// its TrackAll is called once the value is whole.
+void SetScriptDecoderCallbacks(JsonDecoder& decoder, ScriptDecoding& decoding);
 
 }  // namespace zubo::data

@@ -103,8 +103,8 @@ PyObject* DecodeText(PyObject* text, PyObject* preciseFloat) {
     if (!Truth(preciseFloat, false, decoder.preciseFloat)) {
         return nullptr;
     }
-    DecodedStrings strings;
-    SetScriptDecoderCallbacks(decoder, strings);
+    ScriptDecoding decoding;
+    SetScriptDecoderCallbacks(decoder, decoding);
     PyObject* result =
         static_cast<PyObject*>(JSON_DecodeObject(&decoder, PyString_AS_STRING(text), PyString_GET_SIZE(text)));
     if (decoder.errorMessage != nullptr) {
@@ -114,6 +114,7 @@ PyObject* DecodeText(PyObject* text, PyObject* preciseFloat) {
         }
         return nullptr;
     }
+    decoding.containers.TrackAll();
     return result;
 }
 

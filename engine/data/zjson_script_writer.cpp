@@ -85,8 +85,8 @@ bool NameOf(Writer& w, PyObject* key, ScriptRef& held, const char*& text, size_t
     return true;
 }
 
-// The separator and indent before an item; false once the text could not grow.
-bool BeginItem(JsonEncoder* enc, int& count) {
+// The separator, line break and indent before an item when indenting.
+bool BeginIndentedItem(JsonEncoder* enc, int& count) {
     if (count++ > 0 && (!json_writer::PutSeparator(enc, ',') || !json_writer::PutLineBreak(enc))) {
         return false;
     }
@@ -94,8 +94,32 @@ bool BeginItem(JsonEncoder* enc, int& count) {
     return json_writer::PutIndent(enc, enc->level);
 }
 
-void Close(JsonEncoder* enc, char close) {
-    if (enc->errorMessage == nullptr && json_writer::PutLineBreak(enc) && json_writer::PutIndent(enc, enc->level)) {
+// The separator before an item; false once the text could not grow. Without indents only the
+// comma: the common case, inlined.
+[[gnu::always_inline]] inline bool BeginItem(JsonEncoder* enc, int& count) {
+    if (enc->indent > 0) {
+        return BeginIndentedItem(enc, count);
+    }
+    if (count++ > 0 && !json_writer::PutSeparator(enc, ',')) {
+        return false;
+    }
+    enc->level++;
+    return true;
+}
+
+void CloseIndented(JsonEncoder* enc, char close) {
+    if (json_writer::PutLineBreak(enc) && json_writer::PutIndent(enc, enc->level)) {
+        json_writer::PutSeparator(enc, close);
+    }
+}
+
+[[gnu::always_inline]] inline void Close(JsonEncoder* enc, char close) {
+    if (enc->errorMessage != nullptr) {
+        return;
+    }
+    if (enc->indent > 0) {
+        CloseIndented(enc, close);
+    } else {
         json_writer::PutSeparator(enc, close);
     }
 }
@@ -199,11 +223,22 @@ void WriteSortedMembers(Writer& w, PyObject* dict) {
     Close(enc, '}');
 }
 
-// The bytes below 128 that every option set writes as they stand.
-bool IsAlwaysPlain(Py_UNICODE unit) {
-    return unit >= 32 && unit < 128 && unit != '"' && unit != '\\' && unit != '/' && unit != '<' && unit != '>' &&
-           unit != '&';
+// The bytes below 128 that every option set writes as they stand, one table load a unit.
+struct AlwaysPlainTable {
+    bool plain[128];
+};
+
+constexpr AlwaysPlainTable MakeAlwaysPlainTable() {
+    AlwaysPlainTable table{};
+    for (int unit = 32; unit < 128; ++unit) {
+        table.plain[unit] = unit != '"' && unit != '\\' && unit != '/' && unit != '<' && unit != '>' && unit != '&';
+    }
+    return table;
 }
+
+constexpr AlwaysPlainTable kAlwaysPlain = MakeAlwaysPlainTable();
+
+bool IsAlwaysPlain(Py_UNICODE unit) { return unit < 128 && kAlwaysPlain.plain[unit]; }
 
 // With ASCII output a unicode is escaped straight from its code units, to what the escapes of its
 // UTF-8 bytes would give. False, with nothing written, for units past the last code point, whose
@@ -216,12 +251,17 @@ bool PutAsciiUnicode(JsonEncoder* enc, PyObject* value) {
         return true;
     }
     char* const start = enc->offset;
-    json_writer::Put(enc, '"');
+    // A local cursor: stores through the encoder's own pointer would reload it after every byte.
+    char* out = start;
+    *out++ = '"';
     for (size_t i = 0; i < count; ++i) {
         const auto unit = static_cast<uint32_t>(units[i]);
         if (IsAlwaysPlain(units[i])) {
-            json_writer::Put(enc, static_cast<char>(unit));
-        } else if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+            continue;
+        }
+        enc->offset = out;
+        if (unit < 0x80) {
             json_writer::PutAsciiByte(enc, static_cast<unsigned char>(unit));
         } else if (unit < 0x10000) {
             json_writer::PutUnicodeEscape(enc, unit);
@@ -232,8 +272,10 @@ bool PutAsciiUnicode(JsonEncoder* enc, PyObject* value) {
             enc->offset = start;
             return false;
         }
+        out = enc->offset;
     }
-    json_writer::Put(enc, '"');
+    *out++ = '"';
+    enc->offset = out;
     return true;
 }
 

@@ -12,23 +12,6 @@ WrittenNames::~WrittenNames() {
     }
 }
 
-size_t WrittenNames::SlotOf(const PyObject* key) {
-    // Objects are at least 16-byte aligned: the low bits say nothing.
-    return (reinterpret_cast<uintptr_t>(key) >> 4) % kSlots;
-}
-
-const std::string_view* WrittenNames::Find(PyObject* key) const {
-    for (size_t at = SlotOf(key);; at = (at + 1) % kSlots) {
-        const Slot& slot = slots[at];
-        if (slot.key == key) {
-            return &slot.text;
-        }
-        if (slot.key == nullptr) {
-            return nullptr;
-        }
-    }
-}
-
 void WrittenNames::Keep(PyObject* key, const char* text, size_t length) {
     if (kept == kMostKept || length > kLongestKept || (!PyString_CheckExact(key) && !PyUnicode_CheckExact(key))) {
         return;

@@ -23,8 +23,18 @@ public:
     // Every kept text has this many bytes readable past its end, so that it is copied in blocks.
     static constexpr size_t kPadding = 16;
 
-    // Null when the key's name is not kept.
-    const std::string_view* Find(PyObject* key) const;
+    // Null when the key's name is not kept. Inline: it is asked once a member.
+    const std::string_view* Find(PyObject* key) const {
+        for (size_t at = SlotOf(key);; at = (at + 1) % kSlots) {
+            const Slot& slot = slots[at];
+            if (slot.key == key) {
+                return &slot.text;
+            }
+            if (slot.key == nullptr) {
+                return nullptr;
+            }
+        }
+    }
     // Keeps what the key's name was written as, when there is room for it.
     void Keep(PyObject* key, const char* text, size_t length);
 
@@ -38,7 +48,8 @@ private:
         std::string_view text;
     };
 
-    static size_t SlotOf(const PyObject* key);
+    // Objects are at least 16-byte aligned: the low bits say nothing.
+    static size_t SlotOf(const PyObject* key) { return (reinterpret_cast<uintptr_t>(key) >> 4) % kSlots; }
 
     std::array<Slot, kSlots> slots{};
     size_t kept = 0;

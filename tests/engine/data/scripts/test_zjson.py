@@ -4,10 +4,12 @@ import calendar
 import cStringIO
 import datetime
 import decimal
+import gc
 import json
 import math
 import os
 import random
+import struct
 import tempfile
 import unittest
 
@@ -108,11 +110,45 @@ class Encoding(unittest.TestCase):
             values += [(10 ** places - 1) / 10.0 ** places, 0.5 / 10.0 ** places, 1.5 / 10.0 ** places]
         values += [rng.uniform(-1e6, 1e6) for _ in range(300)] + [rng.random() * 1e-5 for _ in range(100)]
         values += [rng.randint(0, 2 ** 52) / 2.0 ** rng.randint(1, 60) for _ in range(300)]
+
+        # One step of the last bit either side of powers of ten, where the digit words carry and
+        # their trailing zeros change count; and denormals.
+        def step(x, by):
+            return struct.unpack('<d', struct.pack('<q', struct.unpack('<q', struct.pack('<d', x))[0] + by))[0]
+
+        for k in range(-16, 17):
+            values += [step(10.0 ** k, by) for by in (-1, 0, 1)]
+        values += [5e-324, 2.2250738585072014e-308, -2.2250738585072009e-308, 0.1, 0.7, 0.30000000000000004]
         for places in range(16):
             for x in values:
                 self.assertEqual(zjson.dumps(x, double_precision=places), written(x, places), (x, places))
                 self.assertEqual(zjson.dumps([x, {'k': x}], double_precision=places),
                                  '[%s,{"k":%s}]' % ((written(x, places),) * 2), (x, places))
+
+    def test_loaded_containers_join_the_collector(self):
+        # The containers are kept out of the collector while the value is built, and all join it
+        # once it is whole: a cycle made afterwards is collected, a repeated name's replaced
+        # container and a failed decoding's part-built ones are let go.
+        value = zjson.loads('[{"a": [1, {"b": {}}], "c": {"d": 1.5}}, [], {}]')
+        containers = [value, value[0], value[0]['a'], value[0]['a'][1], value[0]['a'][1]['b'], value[0]['c'],
+                      value[1], value[2]]
+        self.assertTrue(all(gc.is_tracked(c) for c in containers))
+        deep = zjson.loads('[' * 1022 + '{"k": [1]}' + ']' * 1022)
+        inner = deep
+        for _ in range(1022):
+            self.assertTrue(gc.is_tracked(inner))
+            inner = inner[0]
+        self.assertTrue(gc.is_tracked(inner) and gc.is_tracked(inner['k']))
+        gc.collect()
+        cyclic = zjson.loads('{"a": {"b": [1, 2]}}')
+        cyclic['a']['b'].append(cyclic)
+        del cyclic
+        self.assertGreaterEqual(gc.collect(), 3)
+        self.assertEqual(zjson.loads('{"a": {"x": [1]}, "a": [{"y": {}}], "b": {"a": {}, "a": 2}}'),
+                         {'a': [{'y': {}}], 'b': {'a': 2}})
+        for text in ['[{"a": [1, 2], "b": {"c": [', '{"a": [{}], "b": ]', '[[], [{}], {"x": tru']:
+            self.assertRaises(ValueError, zjson.loads, text)
+        self.assertEqual(zjson.loads('[[1], {"a": []}]'), [[1], {'a': []}])
 
     def test_names_met_again_write_as_first_written(self):
         # Names of every length around the copying blocks, escaped and not, each key object met in

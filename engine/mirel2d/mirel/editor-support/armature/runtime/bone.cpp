@@ -183,8 +183,11 @@ void Bone::update(float dt, int depth) {
         }
     }
 
-    BoneDisplayFactory::refreshDisplay(
-        this, dt, boneTransformDirty || (armature != nullptr && armature->getArmatureTransformDirty()));
+    // A bone without a shown display has nothing to refresh: no call for it.
+    if (displayManager->getDisplayRenderNode() != nullptr) {
+        BoneDisplayFactory::refreshDisplay(
+            this, dt, boneTransformDirty || (armature != nullptr && armature->getArmatureTransformDirty()));
+    }
     if (depth < kMaxDepth) {
         for (mirel2d::Node* child : childBones) {
             static_cast<Bone*>(child)->update(dt, depth + 1);

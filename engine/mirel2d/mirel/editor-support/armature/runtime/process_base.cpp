@@ -1,8 +1,5 @@
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 
-#include <bit>
-#include <cmath>
-
 #include "engine/mirel2d/mirel/base/truncation.h"
 
 namespace mirelstudio {
@@ -32,32 +29,9 @@ void ProcessBase::stop() {
 }
 
 void ProcessBase::update(float dt) {
-    // A single frame has no length but still completes on its first update.
-    if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
-        return;
+    if (advance(dt)) {
+        handleProgress();
     }
-    if (nextFrameIndex <= 0) {
-        currentFrame = 0;
-        currentPercent = 1;
-    } else {
-        const uint32_t dtBits = std::bit_cast<uint32_t>(dt);
-        const uint32_t intervalBits = std::bit_cast<uint32_t>(frameInterval);
-        const uint32_t scaleBits = std::bit_cast<uint32_t>(processScale);
-        if (!stepKnown || dtBits != stepDtBits || intervalBits != stepIntervalBits || scaleBits != stepScaleBits) {
-            step = dt / frameInterval * processScale;
-            stepDtBits = dtBits;
-            stepIntervalBits = intervalBits;
-            stepScaleBits = scaleBits;
-            stepKnown = true;
-        }
-        currentFrame += step;
-        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
-        // Within one span fmod gives the frame back unchanged: skip the library call.
-        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
-            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
-        }
-    }
-    handleProgress();
 }
 
 int ProcessBase::getCurrentFrameIndex() {

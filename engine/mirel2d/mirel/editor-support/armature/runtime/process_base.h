@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/mirel2d/mirel/base/ref.h"
@@ -55,6 +57,38 @@ public:
     float currentFrame = 0;
     int currentFrameIndex = 0;
     int nextFrameIndex = 0;
+
+protected:
+    // The clock's step of update, without the phase's handling: true when that is due. Inline, so
+    // that a tween's update runs its clock and its pose in one call.
+    bool advance(float dt) {
+        // A single frame has no length but still completes on its first update.
+        if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
+            return false;
+        }
+        if (nextFrameIndex <= 0) {
+            currentFrame = 0;
+            currentPercent = 1;
+            return true;
+        }
+        const uint32_t dtBits = std::bit_cast<uint32_t>(dt);
+        const uint32_t intervalBits = std::bit_cast<uint32_t>(frameInterval);
+        const uint32_t scaleBits = std::bit_cast<uint32_t>(processScale);
+        if (!stepKnown || dtBits != stepDtBits || intervalBits != stepIntervalBits || scaleBits != stepScaleBits) {
+            step = dt / frameInterval * processScale;
+            stepDtBits = dtBits;
+            stepIntervalBits = intervalBits;
+            stepScaleBits = scaleBits;
+            stepKnown = true;
+        }
+        currentFrame += step;
+        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
+        // Within one span fmod gives the frame back unchanged: skip the library call.
+        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
+            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+        }
+        return true;
+    }
 
 private:
     // The last frame step and the bits it came from: at a steady frame time its division is done

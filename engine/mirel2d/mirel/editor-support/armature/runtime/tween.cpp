@@ -126,8 +126,16 @@ void Tween::gotoAndPause(int frameIndex) {
     pause();
 }
 
-void Tween::handleProgress() {
-    if (currentPercent >= 1) {
+void Tween::update(float dt) {
+    if (advance(dt)) {
+        progress();
+    }
+}
+
+void Tween::handleProgress() { progress(); }
+
+inline void Tween::progress() {
+    if (currentPercent >= 1) [[unlikely]] {
         switch (loopType) {
             case SINGLE_FRAME:
             case ANIMATION_MAX:
@@ -173,61 +181,28 @@ void Tween::handleProgress() {
     }
     float percent = currentPercent;
     if (loopType >= ANIMATION_LOOP_FRONT) {
-        percent = locateKeyFrames(currentPercent);
+        percent = locate(currentPercent);
     }
     if (frameTweenEasing != TWEEN_EASING_MAX) {
-        applyTweenTransform(percent, nullptr);
+        applyTransform(percent, tweenData);
     }
 }
 
-float Tween::locateKeyFrames(float percent) {
+float Tween::locateKeyFrames(float percent) { return locate(percent); }
+
+inline float Tween::locate(float percent) {
     if (percent > 1 && movementBoneData->delay != 0) {
         percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
     }
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
 
-    if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration)) {
+    if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration))
+        [[unlikely]] {
         // The track is read only when the span is left.
-        auto& frames = movementBoneData->frames;
-        const int length = static_cast<int>(frames.size());
-        FrameData* first = frames.at(0);
-        FrameData* last = frames.back();
-        if (playedTime < static_cast<float>(first->frameIndex)) {
-            setSpan(first, first, true);
-            return currentPercent;
+        float held = 0;
+        if (seekSpan(playedTime, held)) {
+            return held;
         }
-        if (playedTime >= static_cast<float>(last->frameIndex)) {
-            if (passLastFrame) {
-                setSpan(last, last, true);
-                return currentPercent;
-            }
-            passLastFrame = true;
-        } else {
-            passLastFrame = false;
-        }
-
-        FrameData* fromFrame = nullptr;
-        FrameData* toFrame = nullptr;
-        // Files out of order could step round for ever: one lap of the track at most.
-        for (int steps = 0; steps < length; ++steps) {
-            fromIndex = toIndex < length ? toIndex : 0;
-            fromFrame = frames.at(static_cast<size_t>(fromIndex));
-            spanStart = fromFrame->frameIndex;
-            toIndex = fromIndex + 1 >= length ? 0 : fromIndex + 1;
-            toFrame = frames.at(static_cast<size_t>(toIndex));
-            if (!fromFrame->eventName.empty() && animation != nullptr && !animation->isIgnoringFrameEvents()) {
-                animation->queueFrameEvent(bone, fromFrame->eventName, fromFrame->frameIndex,
-                                           mirel2d::truncateToInt32(playedTime));
-            }
-            if (playedTime == static_cast<float>(fromFrame->frameIndex) || (passLastFrame && fromIndex == length - 1) ||
-                (static_cast<float>(fromFrame->frameIndex) <= playedTime &&
-                 playedTime < static_cast<float>(toFrame->frameIndex))) {
-                break;
-            }
-        }
-        betweenDuration = toFrame->frameIndex - fromFrame->frameIndex;
-        frameTweenEasing = fromFrame->tweenEasing;
-        setSpan(fromFrame, toFrame, false);
     }
 
     // A span that wraps from the last key frame back to the first has no length forward: it holds.
@@ -241,6 +216,52 @@ float Tween::locateKeyFrames(float percent) {
                                          enough ? from->easingParams.get() : nullptr);
     }
     return ratio;
+}
+
+bool Tween::seekSpan(float playedTime, float& held) {
+    auto& frames = movementBoneData->frames;
+    const int length = static_cast<int>(frames.size());
+    FrameData* first = frames.at(0);
+    FrameData* last = frames.back();
+    if (playedTime < static_cast<float>(first->frameIndex)) {
+        setSpan(first, first, true);
+        held = currentPercent;
+        return true;
+    }
+    if (playedTime >= static_cast<float>(last->frameIndex)) {
+        if (passLastFrame) {
+            setSpan(last, last, true);
+            held = currentPercent;
+            return true;
+        }
+        passLastFrame = true;
+    } else {
+        passLastFrame = false;
+    }
+
+    FrameData* fromFrame = nullptr;
+    FrameData* toFrame = nullptr;
+    // Files out of order could step round for ever: one lap of the track at most.
+    for (int steps = 0; steps < length; ++steps) {
+        fromIndex = toIndex < length ? toIndex : 0;
+        fromFrame = frames.at(static_cast<size_t>(fromIndex));
+        spanStart = fromFrame->frameIndex;
+        toIndex = fromIndex + 1 >= length ? 0 : fromIndex + 1;
+        toFrame = frames.at(static_cast<size_t>(toIndex));
+        if (!fromFrame->eventName.empty() && animation != nullptr && !animation->isIgnoringFrameEvents()) {
+            animation->queueFrameEvent(bone, fromFrame->eventName, fromFrame->frameIndex,
+                                       mirel2d::truncateToInt32(playedTime));
+        }
+        if (playedTime == static_cast<float>(fromFrame->frameIndex) || (passLastFrame && fromIndex == length - 1) ||
+            (static_cast<float>(fromFrame->frameIndex) <= playedTime &&
+             playedTime < static_cast<float>(toFrame->frameIndex))) {
+            break;
+        }
+    }
+    betweenDuration = toFrame->frameIndex - fromFrame->frameIndex;
+    frameTweenEasing = fromFrame->tweenEasing;
+    setSpan(fromFrame, toFrame, false);
+    return false;
 }
 
 void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
@@ -281,9 +302,10 @@ void Tween::enterKeyFrame(FrameData* keyFrame) {
 }
 
 FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
-    if (node == nullptr) {
-        node = tweenData;
-    }
+    return applyTransform(percent, node != nullptr ? node : tweenData);
+}
+
+inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
     if (!fromIsTween) {
         percent = 0;
     }
@@ -294,7 +316,7 @@ FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
     node->skewY = from->skewY + percent * between->skewY;
     node->y = from->y + percent * between->y;
     bone->setTransformDirty(true);
-    if (betweenHasColor) {
+    if (betweenHasColor) [[unlikely]] {
         applyTweenColor(percent, node);
     }
     return node;

@@ -35,6 +35,8 @@ public:
     void setAnimation(ArmatureAnimation* value);
     ArmatureAnimation* getAnimation() const { return animation; }
 
+    // The clock, the key search and the pose in one call: the hot path of every frame.
+    void update(float dt) override;
     void handleProgress() override;
     // The eased ratio within the span that holds the percent of the track.
     virtual float locateKeyFrames(float percent);
@@ -48,6 +50,13 @@ public:
 
 private:
     void resetSpan();
+    // The bodies of handleProgress, locateKeyFrames and applyTweenTransform, inlined into update.
+    [[gnu::always_inline]] void progress();
+    [[gnu::always_inline]] float locate(float percent);
+    [[gnu::always_inline]] FrameData* applyTransform(float percent, FrameData* node);
+    // Leaves the remembered span for the one that holds playedTime; true with the ratio to return
+    // when no span holds it.
+    bool seekSpan(float playedTime, float& held);
 
     MovementBoneData* movementBoneData = nullptr;
     FrameData* tweenData = nullptr;
