@@ -51,6 +51,9 @@ timeout=${ZUBO_TEST_TIMEOUT:-600}
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout "$timeout" --repeat until-pass:2 "$@"
+# The ThreadSanitizer pass's filters select only tests of the programs its build builds, read here
+# where every program is built.
+python3 "$root/tools/check-tsan-suites.py" "$build"
 # The crash path once more in the players' build (optimised, without sanitizers): what an optimiser
 # keeps or drops on the way to the dump is not what the sanitizer build shows.
 optimised="$root/build/optimised"
