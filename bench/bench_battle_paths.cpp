@@ -5,6 +5,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -175,77 +176,121 @@ Vector2 RandomPoint(std::mt19937& random, int32_t side) {
     return {along(random), along(random)};
 }
 
-// Args: units. Walking units of priorities 0 to 3 on the walled 512-cell map; each step serves
-// their path requests (32 of non-zero priority) before they move.
-void BM_UnitsWithPaths(benchmark::State& state) {
-    constexpr int32_t kSide = 512;
-    const auto count = static_cast<int32_t>(state.range(0));
-    const std::vector<uint8_t> map = SquareMapFile(kSide, kCellSize, WalledTiles(kSide));
-    game::BattleField field("bench", map, 0, {});
-    if (!field.Initialized()) {
-        state.SkipWithError("the map did not load");
-        return;
+constexpr int32_t kWalledSide = 512;
+// A step's work depends on how far the battle has gone (every unit asks for a path at first): both
+// sides run the same number of steps from the same start.
+constexpr int64_t kSteps = 300;
+
+// Walking units of priorities 0 to 3 on the walled map, each sent to a random point; a unit that
+// stops is sent to a new one.
+class UnitsOnWalledMap {
+public:
+    explicit UnitsOnWalledMap(int32_t count)
+        : field("bench", SquareMapFile(kWalledSide, kCellSize, WalledTiles(kWalledSide)), 0, {}), random(11) {
+        if (!field.Initialized()) {
+            return;
+        }
+        field.InitRandomSeed(7);
+        for (int32_t id = 0; id < count; ++id) {
+            game::UnitRegistrationInfo record;
+            record.id = id;
+            const Vector2 at = RandomPoint(random, kWalledSide);
+            record.x = at.x;
+            record.z = at.y;
+            record.radius = 16;
+            record.priority = id % 4;
+            record.dynamic_obstacle_group = 1;
+            field.AddUnit(record);
+            field.FindUnit(id)->MoveTo(RandomPoint(random, kWalledSide));
+        }
     }
-    field.InitRandomSeed(7);
-    std::mt19937 random(11);
-    for (int32_t id = 0; id < count; ++id) {
-        game::UnitRegistrationInfo record;
-        record.id = id;
-        const Vector2 at = RandomPoint(random, kSide);
-        record.x = at.x;
-        record.z = at.y;
-        record.radius = 16;
-        record.priority = id % 4;
-        record.dynamic_obstacle_group = 1;
-        field.AddUnit(record);
-        field.FindUnit(id)->MoveTo(RandomPoint(random, kSide));
-    }
-    for (auto _ : state) {
+    // One step; answers how many units were sent to a new point.
+    int32_t Step() {
         field.Update(kStepMs);
+        int32_t sent = 0;
         for (const auto& [id, unit] : field.Units()) {
             if (unit->State() == game::kStateStop) {
-                unit->MoveTo(RandomPoint(random, kSide));
+                unit->MoveTo(RandomPoint(random, kWalledSide));
+                ++sent;
             }
         }
         field.CleanupMovementInfoPool();
+        return sent;
     }
-    state.counters["queued"] = static_cast<double>(field.Paths().QueuedCount());
+
+    game::BattleField field;
+
+private:
+    std::mt19937 random;
+};
+
+// How many new targets the units get in each of the steps, so that the crowd is given as many.
+const std::vector<int32_t>& NewTargetsPerStep(int32_t count) {
+    static std::map<int32_t, std::vector<int32_t>> made;
+    std::vector<int32_t>& steps = made[count];
+    if (steps.empty()) {
+        UnitsOnWalledMap units(count);
+        for (int64_t step = 0; step < kSteps; ++step) {
+            steps.push_back(units.Step());
+        }
+    }
+    return steps;
+}
+
+// Args: units. Each step serves their path requests (32 of non-zero priority) before they move.
+void BM_UnitsWithPaths(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    UnitsOnWalledMap units(count);
+    if (!units.field.Initialized()) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    int64_t sent = 0;
+    for (auto _ : state) {
+        sent += units.Step();
+    }
+    state.counters["queued"] = static_cast<double>(units.field.Paths().QueuedCount());
+    state.counters["targets"] = static_cast<double>(sent);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Args: agents. The same walled map as a Detour mesh; agents re-request a target on arrival.
+// Args: agents. The same walled map as a Detour mesh. A crowd agent never stops of its own accord,
+// so each step sends as many agents to new targets as the units get in the same step (those at
+// their target first), which makes the crowd plan as many routes as the units do.
 void BM_DetourCrowdWithPaths(benchmark::State& state) {
-    constexpr int32_t kSide = 512;
     const auto count = static_cast<int32_t>(state.range(0));
-    std::vector<uint8_t> blocked = WalledTiles(kSide);
+    const std::vector<int32_t>& newTargets = NewTargetsPerStep(count);
+    std::vector<uint8_t> blocked = WalledTiles(kWalledSide);
     for (uint8_t& cell : blocked) {
         cell = cell != 0 ? 1 : 0;
     }
-    DetourCellMesh detour(kSide, kCellSize, blocked);
+    DetourCellMesh detour(kWalledSide, kCellSize, blocked);
     std::mt19937 random(11);
     std::vector<Vector2> starts;
     std::vector<Vector2> targets;
     for (int32_t i = 0; i < count; ++i) {
-        starts.push_back(RandomPoint(random, kSide));
-        targets.push_back(RandomPoint(random, kSide));
+        starts.push_back(RandomPoint(random, kWalledSide));
+        targets.push_back(RandomPoint(random, kWalledSide));
     }
     CrowdOnMesh agents(detour, starts, targets);
     if (!agents.built) {
         state.SkipWithError("Detour could not build the crowd");
         return;
     }
+    size_t step = 0;
+    int64_t sent = 0;
     for (auto _ : state) {
         agents.crowd->update(1.0f / 30.0f, nullptr);
-        agents.Retarget([&] { return RandomPoint(random, kSide); });
+        const int32_t wanted = step < newTargets.size() ? newTargets[step] : 0;
+        sent += agents.Retarget(wanted, [&] { return RandomPoint(random, kWalledSide); });
+        ++step;
     }
+    state.counters["targets"] = static_cast<double>(sent);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
 BENCHMARK(BM_SearchGrid)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostAstar)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
-// A step's work depends on how far the battle has gone (every unit asks for a path at first): both
-// sides run the same number of steps from the same start.
-constexpr int64_t kSteps = 300;
 BENCHMARK(BM_UnitsWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetourCrowdWithPaths)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
 

@@ -48,14 +48,25 @@ public:
         Nearest(target, ref, point);
         crowd->requestMoveTarget(agent, ref, point);
     }
-    // Every agent without a target gets one from next().
-    void Retarget(const std::function<Vector2()>& next) {
+    // Sends count agents to targets from next(): those without a target or standing at it first,
+    // then the others in turn. Answers how many were sent.
+    int32_t Retarget(int32_t count, const std::function<Vector2()>& next) {
+        int32_t sent = 0;
         for (const int agent : agents) {
-            const dtCrowdAgent* a = crowd->getAgent(agent);
-            if (a->active && a->targetState == DT_CROWDAGENT_TARGET_NONE) {
+            if (sent < count && Idle(*crowd->getAgent(agent))) {
                 SendTo(agent, next());
+                ++sent;
             }
         }
+        for (size_t tried = 0; sent < count && tried < agents.size(); ++tried) {
+            const int agent = agents[turn];
+            turn = (turn + 1) % agents.size();
+            if (crowd->getAgent(agent)->active) {
+                SendTo(agent, next());
+                ++sent;
+            }
+        }
+        return sent;
     }
 
     const DetourCellMesh& detour;
@@ -64,6 +75,21 @@ public:
     bool built = false;
 
 private:
+    // Arrived within its radius, or without a target.
+    static bool Idle(const dtCrowdAgent& a) {
+        if (!a.active) {
+            return false;
+        }
+        if (a.targetState == DT_CROWDAGENT_TARGET_NONE || a.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            return true;
+        }
+        const float dx = a.npos[0] - a.targetPos[0];
+        const float dz = a.npos[2] - a.targetPos[2];
+        return a.targetState == DT_CROWDAGENT_TARGET_VALID && dx * dx + dz * dz < a.params.radius * a.params.radius;
+    }
+
+    size_t turn = 0;
+
     void Nearest(const Vector2& at, dtPolyRef& ref, float point[3]) const {
         const float position[3] = {at.x, 1.0f, at.y};
         detour.query->findNearestPoly(position, crowd->getQueryExtents(), crowd->getFilter(0), &ref, point);

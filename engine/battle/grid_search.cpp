@@ -226,22 +226,20 @@ void NodePool::Reset(int32_t cells) {
     }
     if (cells > static_cast<int32_t>(byCell.size()) && cells <= kMostDirectCells) {
         byCell.resize(static_cast<size_t>(cells), 0);
+        directCells = static_cast<uint32_t>(byCell.size());
     }
     used = 0;
 }
 
-SearchNode* NodePool::GetOrCreate(int32_t cell) {
-    if (cell >= 0 && cell < static_cast<int32_t>(byCell.size())) {
-        uint32_t& entry = byCell[static_cast<size_t>(cell)];
-        if ((entry >> 16) == generation) {
-            return &nodes[entry & 0xffff];
-        }
-        if (used >= capacity) {
-            return nullptr;
-        }
-        entry = (generation << 16) | static_cast<uint32_t>(used);
-        return Create(cell);
+SearchNode* NodePool::CreateDirect(uint32_t& entry, int32_t cell) {
+    if (used >= capacity) {
+        return nullptr;
     }
+    entry = (generation << 16) | static_cast<uint32_t>(used);
+    return Create(cell);
+}
+
+SearchNode* NodePool::GetOrCreateHashed(int32_t cell) {
     const uint32_t bucket = HashCell(cell) & static_cast<uint32_t>(bucketCount - 1);
     if (headGenerations[bucket] != generation) {
         headGenerations[bucket] = generation;
@@ -271,52 +269,6 @@ SearchNode* NodePool::Create(int32_t cell) {
 }
 
 OpenList::OpenList(int32_t capacity) : heap(static_cast<size_t>(capacity) + 1, Entry{0, nullptr}), capacity(capacity) {}
-
-void OpenList::SiftUp(int32_t index, Entry entry) {
-    while (index > 0) {
-        const int32_t parent = (index - 1) / 2;
-        if (!(heap[static_cast<size_t>(parent)].f > entry.f)) {
-            break;
-        }
-        Place(index, heap[static_cast<size_t>(parent)]);
-        index = parent;
-    }
-    Place(index, entry);
-}
-
-void OpenList::Push(SearchNode* node) {
-    if (count > capacity) {
-        return;  // every open node is a pool node, so this cannot happen
-    }
-    SiftUp(count++, Entry{node->f, node});
-}
-
-SearchNode* OpenList::PopMin() {
-    SearchNode* top = heap[0].node;
-    --count;
-    if (count == 0) {
-        return top;
-    }
-    const Entry moved = heap[static_cast<size_t>(count)];
-    int32_t hole = 0;
-    for (int32_t left = 1; left < count; left = 2 * hole + 1) {
-        int32_t child = left;
-        if (left + 1 < count && heap[static_cast<size_t>(left)].f > heap[static_cast<size_t>(left + 1)].f) {
-            child = left + 1;
-        }
-        Place(hole, heap[static_cast<size_t>(child)]);
-        hole = child;
-    }
-    SiftUp(hole, moved);
-    return top;
-}
-
-void OpenList::Update(SearchNode* node) {
-    const int32_t index = node->heapIndex;
-    if (index < count && heap[static_cast<size_t>(index)].node == node) {
-        SiftUp(index, Entry{node->f, node});
-    }
-}
 
 uint32_t HashCell(int32_t cell) {
     const auto k = static_cast<uint32_t>(cell);

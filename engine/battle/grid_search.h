@@ -35,13 +35,25 @@ public:
 
     NodePool(int32_t capacity, int32_t buckets, uint8_t flag);
     void Reset(int32_t cells = 0);
-    // None when the cell is new and the pool is full.
-    SearchNode* GetOrCreate(int32_t cell);
+    // None when the cell is new and the pool is full. The grid's own table is looked at inline:
+    // a search asks for up to eight cells a node.
+    SearchNode* GetOrCreate(int32_t cell) {
+        if (static_cast<uint32_t>(cell) < directCells) {
+            uint32_t& entry = byCell[static_cast<size_t>(cell)];
+            if ((entry >> 16) == generation) {
+                return &nodes[entry & 0xffff];
+            }
+            return CreateDirect(entry, cell);
+        }
+        return GetOrCreateHashed(cell);
+    }
     int32_t Capacity() const { return capacity; }
     int32_t Used() const { return used; }
 
 private:
     SearchNode* Create(int32_t cell);
+    SearchNode* CreateDirect(uint32_t& entry, int32_t cell);
+    SearchNode* GetOrCreateHashed(int32_t cell);
 
     std::vector<SearchNode> nodes;
     std::vector<uint16_t> heads;
@@ -50,6 +62,7 @@ private:
     std::vector<uint16_t> links;
     // By cell: the generation in the high half, the node in the low one.
     std::vector<uint32_t> byCell;
+    uint32_t directCells = 0;  // byCell's size
     int32_t capacity;
     int32_t bucketCount;
     int32_t used = 0;
@@ -67,7 +80,8 @@ public:
     int32_t Count() const { return count; }
     SearchNode* At(int32_t index) const { return heap[static_cast<size_t>(index)].node; }
     void Push(SearchNode* node);
-    SearchNode* PopMin();
+    // Inline, as the searches' loop wants it.
+    [[gnu::always_inline]] SearchNode* PopMin();
     // The node's f fell: it climbs from where it is.
     void Update(SearchNode* node);
 
@@ -78,16 +92,67 @@ private:
         SearchNode* node;
     };
 
-    void SiftUp(int32_t index, Entry entry);
-    void Place(int32_t index, Entry entry) {
-        heap[static_cast<size_t>(index)] = entry;
-        entry.node->heapIndex = index;
-    }
+    [[gnu::always_inline]] void SiftUp(int32_t index, Entry entry);
 
     std::vector<Entry> heap;
     int32_t capacity;
     int32_t count = 0;
 };
+
+// The heap's storage is read through a local pointer: the stores into the nodes' heap indices
+// would otherwise make the compiler reload the members on every level.
+inline void OpenList::SiftUp(int32_t index, Entry entry) {
+    Entry* const entries = heap.data();
+    while (index > 0) {
+        const int32_t parent = (index - 1) / 2;
+        const Entry above = entries[parent];
+        if (!(above.f > entry.f)) {
+            break;
+        }
+        entries[index] = above;
+        above.node->heapIndex = index;
+        index = parent;
+    }
+    entries[index] = entry;
+    entry.node->heapIndex = index;
+}
+
+inline void OpenList::Push(SearchNode* node) {
+    if (count > capacity) {
+        return;  // every open node is a pool node, so this cannot happen
+    }
+    SiftUp(count++, Entry{node->f, node});
+}
+
+inline SearchNode* OpenList::PopMin() {
+    Entry* const entries = heap.data();
+    SearchNode* top = entries[0].node;
+    const int32_t remaining = --count;
+    if (remaining == 0) {
+        return top;
+    }
+    const Entry moved = entries[remaining];
+    int32_t hole = 0;
+    for (int32_t left = 1; left < remaining; left = 2 * hole + 1) {
+        int32_t child = left;
+        if (left + 1 < remaining && entries[left].f > entries[left + 1].f) {
+            child = left + 1;
+        }
+        const Entry up = entries[child];
+        entries[hole] = up;
+        up.node->heapIndex = hole;
+        hole = child;
+    }
+    SiftUp(hole, moved);
+    return top;
+}
+
+inline void OpenList::Update(SearchNode* node) {
+    const int32_t index = node->heapIndex;
+    if (index < count && heap[static_cast<size_t>(index)].node == node) {
+        SiftUp(index, Entry{node->f, node});
+    }
+}
 
 struct SearchContext {
     SearchContext(int32_t capacity, int32_t buckets, uint8_t flag) : pool(capacity, buckets, flag), open(capacity) {}
