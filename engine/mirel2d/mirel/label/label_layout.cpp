@@ -392,7 +392,9 @@ void Label::wrapLines(const std::vector<LetterPen>& pens) {
             while (kept > 0 && out[kept - 1] == u' ') {
                 --kept;
             }
-            const size_t breaks = kept > 0 ? 1 : 0;
+            // A word already opening its line (after a line feed or an earlier break) stays there:
+            // breaking again would add a blank line for each further letter of a too-wide word.
+            const size_t breaks = kept > 0 && out[kept - 1] != u'\n' ? 1 : 0;
             const size_t word = size - wordBegin;
             // The word moves left over the spaces, or right by the break when none precede it.
             std::memmove(out + kept + breaks, out + wordBegin, word * sizeof(char16_t));
