@@ -185,22 +185,18 @@ function(zubo_tsan_leave_out_unrun_tests)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "tools/tsan-sources.py failed")
   endif()
-  # A test added to a unit left out, or a suite's line changed, decides again.
-  set(units)
-  foreach(target IN LISTS targets)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
-      if(EXISTS ${source})
-        list(APPEND units ${source})
-      endif()
-    endforeach()
-  endforeach()
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suites}
-               ${PROJECT_SOURCE_DIR}/tools/tsan-sources.py ${units})
   string(REGEX REPLACE "\n$" "" left_out "${left_out}")
   string(REPLACE "\n" ";" left_out "${left_out}")
+  # A test added to a unit left out, or a suite's line changed, decides again. A unit kept is built
+  # whatever it gains or loses, so only the units left out are watched: every test source watched
+  # made each edit of a test of these programs configure the whole tree again.
+  set(watched)
+  foreach(entry IN LISTS left_out)
+    string(REGEX REPLACE "^[^\t]+\t" "" source "${entry}")
+    list(APPEND watched ${source})
+  endforeach()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suites}
+               ${PROJECT_SOURCE_DIR}/tools/tsan-sources.py ${watched})
   set(count 0)
   foreach(entry IN LISTS left_out)
     string(REGEX MATCH "^[^\t]+" target "${entry}")

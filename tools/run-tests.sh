@@ -51,11 +51,18 @@ timeout=${ZUBO_TEST_TIMEOUT:-600}
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout "$timeout" --repeat until-pass:2 "$@"
+# The ThreadSanitizer pass's filters select only tests of the programs its build builds, read here
+# where every program is built.
+python3 "$root/tools/check-tsan-suites.py" "$build"
 # The crash path once more in the players' build (optimised, without sanitizers): what an optimiser
 # keeps or drops on the way to the dump is not what the sanitizer build shows.
 optimised="$root/build/optimised"
 phase "optimised build"
-cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBO_BUILD_BENCH=OFF -DZUBO_ENGINE_LIBRARY_TYPE=STATIC >/dev/null
+# Line tables and function names (-g1) are what the crash reports and the program's symbols read: full
+# debug information took this build 11:49 instead of 8:37 cold on two cores, and twice the disk.
+debug_info="-O2 -g1 -DNDEBUG"
+cmake -S "$root" -B "$optimised" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUBO_BUILD_BENCH=OFF -DZUBO_ENGINE_LIBRARY_TYPE=STATIC \
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$debug_info" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$debug_info" >/dev/null
 cmake --build "$optimised" --target engine_crashreport_tests engine_client_tests zubo
 phase "optimised crash tests"
 # The player's program as it ships, with the engine inside it: the names it carries and offers.

@@ -6,6 +6,9 @@ whose every test is one the pass never runs is left out; anything this cannot re
 a unit without tests (fixtures, helpers), one that instantiates parameterised or typed suites, one
 whose test macros it cannot parse, and every unit of a program whose whole label runs.
 
+A program <name>_tests names its tests "<name>.<suite>.<test>" (tools/check-tsan-suites.py checks it
+on the sanitizer build); the patterns are matched against those whole names.
+
 Usage: tsan-sources.py SUITES MANIFEST, where MANIFEST has one "<target>\t<source>" line per unit.
 Prints the "<target>\t<source>" lines of the units to leave out.
 """
@@ -37,7 +40,7 @@ def read_suites(path):
     return patterns
 
 
-def can_leave_out(source, patterns):
+def can_leave_out(source, prefix, patterns):
     if not source.endswith((".cpp", ".cc")):
         return False
     try:
@@ -48,8 +51,8 @@ def can_leave_out(source, patterns):
     names = TEST_NAME.findall(text)
     if not names or len(names) != len(TEST_MACRO.findall(text)) or KEEP_WHOLE.search(text):
         return False
-    # CTest matches a pattern anywhere in "<label>.<suite>.<test>"; no pattern names a label.
-    return not any(p.search(f"{suite}.{test}") for suite, test in names for p in patterns)
+    # CTest matches a pattern anywhere in the whole name, label included.
+    return not any(p.search(f"{prefix}{suite}.{test}") for suite, test in names for p in patterns)
 
 
 def main(suites, manifest):
@@ -57,7 +60,8 @@ def main(suites, manifest):
     with open(manifest, encoding="utf-8") as lines:
         for line in lines:
             target, source = line.rstrip("\n").split("\t", 1)
-            if patterns.get(target) is not None and can_leave_out(source, patterns[target]):
+            prefix = target.removesuffix("_tests") + "." if target.endswith("_tests") else None
+            if prefix and patterns.get(target) is not None and can_leave_out(source, prefix, patterns[target]):
                 print(f"{target}\t{source}")
 
 

@@ -2,6 +2,8 @@
 
 #include <Python.h>
 
+#include <cstddef>
+
 #include "engine/data/json_codec.h"
 #include "engine/data/script_ref.h"
 #include "engine/data/zjson_decode_callbacks.h"
@@ -29,6 +31,40 @@ constexpr const char* kDumpDoc =
     "as unicode escape sequences. Set escape_forward_slashes=False to prevent escaping / characters.";
 constexpr const char* kLoadDoc =
     "Converts JSON as file to dict object structure. Use precise_float=True to use high precision float decoder.";
+
+// A text past the stack buffer grows inside the result string itself, which spares copying the
+// whole text once more at the end. The blocks handed to the encoder are the strings' bytes.
+constexpr size_t kTextHead = offsetof(PyStringObject, ob_sval);
+
+PyObject* TextString(void* block) { return reinterpret_cast<PyObject*>(static_cast<char*>(block) - kTextHead); }
+
+void* AllocateText(size_t size) {
+    PyObject* text = PyString_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(size));
+    return text != nullptr ? PyString_AS_STRING(text) : nullptr;
+}
+
+// As _PyString_Resize does it, but a failure keeps the old string, as realloc keeps its block.
+bool ResizeText(PyObject*& text, size_t size) {
+    _Py_DEC_REFTOTAL;
+    _Py_ForgetReference(text);
+    void* moved = PyObject_Realloc(text, kTextHead + size + 1);
+    if (moved == nullptr) {
+        _Py_NewReference(text);
+        return false;
+    }
+    text = static_cast<PyObject*>(moved);
+    _Py_NewReference(text);
+    Py_SIZE(text) = static_cast<Py_ssize_t>(size);
+    PyString_AS_STRING(text)[size] = '\0';
+    return true;
+}
+
+void* ReallocateText(void* block, size_t size) {
+    PyObject* text = TextString(block);
+    return ResizeText(text, size) ? PyString_AS_STRING(text) : nullptr;
+}
+
+void ReleaseText(void* block) { Py_DECREF(TextString(block)); }
 
 // An absent option keeps its default; a given one counts by its truth value.
 bool Truth(PyObject* option, bool fallback, int& out) {
@@ -67,6 +103,9 @@ PyObject* Encode(PyObject*, PyObject* args, PyObject* kwargs) {
     }
     ScriptEncodeState state(encoder);
     SetScriptEncoderCallbacks(encoder, state);
+    encoder.allocate = AllocateText;
+    encoder.reallocate = ReallocateText;
+    encoder.release = ReleaseText;
     char buffer[kStackBufferSize];
     char* text = EncodeScriptValue(value, encoder, buffer, sizeof(buffer));
     // A script error comes first: the output of a skipped value is void.
@@ -80,9 +119,15 @@ PyObject* Encode(PyObject*, PyObject* args, PyObject* kwargs) {
         PyErr_SetString(PyExc_OverflowError, encoder.errorMessage);
         return nullptr;
     }
-    PyObject* result = PyString_FromStringAndSize(text, encoder.offset - encoder.start - 1);
-    if (encoder.heap) {
-        encoder.release(text);
+    const auto length = static_cast<size_t>(encoder.offset - encoder.start - 1);
+    if (!encoder.heap) {
+        return PyString_FromStringAndSize(text, static_cast<Py_ssize_t>(length));
+    }
+    PyObject* result = TextString(text);
+    // Shrinking keeps the string where it is; should it fail, the string is longer than its text
+    // only in its block, never in its size.
+    if (!ResizeText(result, length)) {
+        Py_SIZE(result) = static_cast<Py_ssize_t>(length);
     }
     return result;
 }

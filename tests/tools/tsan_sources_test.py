@@ -12,6 +12,7 @@ SUITES = """# target, labels, tests, excluded
 a_tests,b_tests  ^a$|^b$  Threads|Pool.SharedByMany
 whole_tests  ^whole$  -
 a_tests  ^a$  LoaderTest  LoaderTest.Slow
+a_tests  ^a$  ^a\\.Named\\.
 """
 
 # (unit, text, programs that leave it out)
@@ -23,6 +24,8 @@ UNITS = [
     ("pool_other.cpp", "TEST_F(Pool, AllocatesOnce) {}\n", {"a_tests", "b_tests"}),
     # A test left out by its line's exclusions still keeps its unit: the pattern named it.
     ("loader.cpp", "TEST(LoaderTest, Slow) {}\n", {"b_tests"}),
+    # Patterns match the whole name CTest gives, "<label>.<suite>.<test>", the label included.
+    ("named.cpp", "TEST(Named, One) {}\n", {"b_tests"}),
     ("helpers.cpp", "int Helper() { return 1; }\n", set()),
     ("param.cpp", "TEST_P(Sizes, Fit) {}\nINSTANTIATE_TEST_SUITE_P(All, Sizes, ::testing::Values(1));\n", set()),
     ("macro.cpp", "#define CASE(name) TEST(Table, name) {}\nCASE(One)\n", set()),

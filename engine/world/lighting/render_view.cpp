@@ -13,7 +13,7 @@ namespace zubo::world {
 namespace {
 
 // How many objects ahead the preparing walk asks for them.
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 24;
 
 }  // namespace
 
@@ -83,17 +83,21 @@ void RenderView::FilterInstanced() {
         return;
     const bool drawEffects = GetWorldHost().IsSfxRenderEnabled();
     instanceRenderer->Refresh(false);
-    individualObjects.clear();
-    individualTransparency.clear();
+    // Sized for every object and cut to those kept: most are kept, and the walk then writes in place.
+    individualObjects.resize(visibleObjects.size());
     const bool transparencyKnown = visibleTransparency.size() == visibleObjects.size();
+    individualTransparency.resize(transparencyKnown ? visibleObjects.size() : 0);
+    const bool kindsKnown = visibleKinds.size() == visibleObjects.size();
+    size_t kept = 0;
     const auto keep = [&](size_t i) {
-        individualObjects.push_back(visibleObjects[i]);
+        individualObjects[kept] = visibleObjects[i];
         if (transparencyKnown)
-            individualTransparency.push_back(visibleTransparency[i]);
+            individualTransparency[kept] = visibleTransparency[i];
+        ++kept;
     };
     for (size_t i = 0; i < visibleObjects.size(); ++i) {
         ISpaceObject* object = visibleObjects[i];
-        switch (GetVisibleKind(i)) {
+        switch (kindsKnown ? visibleKinds[i] : object->GetType()) {
             case kModelObject: {
                 auto* model = InstancingModelOf(object);
                 // A model that stands in the camera's way leaves its batches and is drawn (not at all) alone.
@@ -116,6 +120,9 @@ void RenderView::FilterInstanced() {
                 break;
         }
     }
+    individualObjects.resize(kept);
+    if (transparencyKnown)
+        individualTransparency.resize(kept);
     instanceRenderer->PrepareBaskets();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/world/lighting/scene_rendering_query.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/world/space/i_culling.h"
 #include "engine/world/space/i_instancing_model.h"
 #include "engine/world/space/i_light.h"
@@ -10,6 +13,13 @@ namespace zubo::world {
 namespace {
 
 constexpr size_t kReservedObjects = 512;
+
+// Grows as push_back would, by doubling, rather than to the exact size every run.
+template <typename T>
+void RoomFor(std::vector<T>& list, size_t more) {
+    if (list.size() + more > list.capacity())
+        list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+}
 
 bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr && !filter->Cull(object); }
 
@@ -70,8 +80,26 @@ void SceneRenderingQuery::VisitKind(ISpaceObject* object, int32_t kind) {
     }
 }
 
-void SceneRenderingQuery::OnCulled(ISpaceObject* object) {
-    if (object->GetType() != kModelObject)
+void SceneRenderingQuery::OnCulled(ISpaceObject* object) { CulledOfKind(object, object->GetType()); }
+
+void SceneRenderingQuery::TakeEntries(const SpatialEntry* entries, uint32_t count) {
+    // Room for the whole run at once; the entries' kinds spare asking the culled objects theirs.
+    if (objects != nullptr) {
+        RoomFor(*objects, count);
+        if (kinds != nullptr)
+            RoomFor(*kinds, count);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const SpatialEntry& entry = entries[i];
+        if (entry.visible != 0)
+            SceneRenderingQuery::VisitKind(entry.object, entry.kind);
+        else
+            CulledOfKind(entry.object, entry.kind);
+    }
+}
+
+void SceneRenderingQuery::CulledOfKind(ISpaceObject* object, int32_t kind) {
+    if (kind != kModelObject)
         return;
     IInstancingModel* model = InstancingModelOf(object);
     if (model == nullptr)

@@ -27,6 +27,7 @@ public:
     void Visit(ISpaceObject* object) override;
     void VisitKind(ISpaceObject* object, int32_t kind) override;
     void OnCulled(ISpaceObject* object) override;
+    void TakeEntries(const SpatialEntry* entries, uint32_t count) override;
 
     // Reserves 512 entries of the view's list once. The kinds, where given, gain each listed object's
     // kind beside it.
@@ -38,6 +39,8 @@ public:
     ICulling* GetVisibilityFilter() const { return visibilityFilter; }
 
 private:
+    void CulledOfKind(ISpaceObject* object, int32_t kind);
+
     ForwardLightLists* lightLists = nullptr;
     std::vector<int32_t>* kinds = nullptr;
     IModelInstanceRenderer* culledModelSink = nullptr;

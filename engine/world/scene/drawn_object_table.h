@@ -38,6 +38,20 @@ public:
         return Remember(walk, place, object);
     }
 
+    // Asks memory for what submitting the object at `place` reads first (its model or drawable part, as
+    // remembered; the object itself when nothing is), so that a walk a few turns behind finds it at hand.
+    void PrefetchAt(size_t place, const ISpaceObject* object, Walk walk = kRenderList) const {
+        const std::vector<Remembered>& remembered = byPlace[walk];
+        const void* first = object;
+        if (place < remembered.size() && remembered[place].object == object) {
+            const Entry& entry = remembered[place].entry;
+            first = entry.model != nullptr ? static_cast<const void*>(entry.model)
+                                           : static_cast<const void*>(entry.drawable);
+        }
+        if (first != nullptr)
+            __builtin_prefetch(first);
+    }
+
 private:
     Entry Remember(Walk walk, size_t place, const ISpaceObject* object);
     void Forget();

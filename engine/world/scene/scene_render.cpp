@@ -51,7 +51,7 @@ namespace {
 
 const std::vector<render::ILightBase*> kNoLights;
 // How many objects ahead the draw walk asks for them.
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 16;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
@@ -190,9 +190,10 @@ void Scene::SubmitRenderList() {
     const auto& renderList = renderView->GetRenderList();
     for (size_t place = 0; place < renderList.size(); ++place) {
         // The transparent ones follow, back to front: their queues keep the order they are given.
-        // The objects lie apart in memory: each is asked for a few turns ahead, so the walk does not wait on it.
+        // The objects lie apart in memory: what each submits from is asked for a few turns ahead, so the walk
+        // does not wait on it.
         if (place + kPrefetchAhead < renderList.size())
-            __builtin_prefetch(renderList[place + kPrefetchAhead]);
+            drawnObjects.PrefetchAt(place + kPrefetchAhead, renderList[place + kPrefetchAhead]);
         if (cameraSort.IsListed(place))
             continue;
         SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));

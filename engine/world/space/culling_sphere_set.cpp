@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <new>
+
+#include <emmintrin.h>
 
 #include "engine/utils/log_front.h"
 #include "engine/world/space/i_query.h"
@@ -112,15 +115,35 @@ void CullingSphereSet::Mark(uint32_t chosen, Test test) {
 }
 
 void CullingSphereSet::TestFrustum(const math3d::Frustum& frustum, uint32_t chosen) {
-    // Frustum::CullsSphere's test, with the planes held in place of a call per sphere: a copy, since the
-    // byte each test writes could be one of theirs for all the compiler knows.
-    std::array<math3d::Plane, 6> planes;
-    std::copy_n(frustum.planes, 6, planes.begin());
-    Mark(chosen, [&planes](const SpatialEntry& entry) {
-        bool kept = true;
-        for (int i = 0; i < 6; ++i)
-            kept &= planes[i].SignedDistance(entry.center) >= -entry.radius;
-        return kept;
+    // Frustum::CullsSphere's test, four planes to a register: the same products and sums in the same
+    // order, so each answer is the one plane-by-plane arithmetic gives. The second register's two spare
+    // lanes are not read.
+    static_assert(offsetof(SpatialEntry, radius) == 3 * sizeof(float), "centre and radius load as four floats");
+    alignas(16) std::array<float, 8> nx{}, ny{}, nz{}, nd{};
+    for (int i = 0; i < 8; ++i) {
+        const math3d::Plane& plane = frustum.planes[i < 6 ? i : 5];
+        nx[i] = plane.normal.x;
+        ny[i] = plane.normal.y;
+        nz[i] = plane.normal.z;
+        nd[i] = plane.d;
+    }
+    const __m128 x0 = _mm_load_ps(&nx[0]), x1 = _mm_load_ps(&nx[4]);
+    const __m128 y0 = _mm_load_ps(&ny[0]), y1 = _mm_load_ps(&ny[4]);
+    const __m128 z0 = _mm_load_ps(&nz[0]), z1 = _mm_load_ps(&nz[4]);
+    const __m128 d0 = _mm_load_ps(&nd[0]), d1 = _mm_load_ps(&nd[4]);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    Mark(chosen, [&](const SpatialEntry& entry) {
+        const __m128 sphere = _mm_loadu_ps(&entry.center.x);
+        const __m128 cx = _mm_shuffle_ps(sphere, sphere, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 cy = _mm_shuffle_ps(sphere, sphere, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 cz = _mm_shuffle_ps(sphere, sphere, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 least = _mm_xor_ps(_mm_shuffle_ps(sphere, sphere, _MM_SHUFFLE(3, 3, 3, 3)), sign);
+        const auto distance = [&](__m128 x, __m128 y, __m128 z, __m128 d) {
+            return _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, cx), _mm_mul_ps(y, cy)), _mm_mul_ps(z, cz)), d);
+        };
+        const int first = _mm_movemask_ps(_mm_cmpge_ps(distance(x0, y0, z0, d0), least));
+        const int second = _mm_movemask_ps(_mm_cmpge_ps(distance(x1, y1, z1, d1), least));
+        return first == 0xF && (second & 0x3) == 0x3;
     });
 }
 
@@ -136,15 +159,8 @@ void CullingSphereSet::Deliver(IQuery& query, uint32_t chosen) const {
     for (uint32_t l = 0; l < 2; ++l) {
         if ((chosen & (1u << l)) == 0)
             continue;
-        for (const Block& block : lists[l]) {
-            for (uint32_t i = 0; i < block.count; ++i) {
-                const SpatialEntry& entry = block.entries[i];
-                if (entry.visible != 0)
-                    query.VisitKind(entry.object, entry.kind);
-                else
-                    query.OnCulled(entry.object);
-            }
-        }
+        for (const Block& block : lists[l])
+            query.TakeEntries(block.entries, block.count);
     }
 }
 

@@ -90,6 +90,8 @@ bool FontFreeType::createFontObject(const std::string& name, int32_t size) {
 }
 
 void FontFreeType::releaseFontObject() {
+    // A face opened again may have another size.
+    asciiKernings = std::vector<int32_t>();
     if (face != nullptr) {
         FT_Done_Face(face);
         face = nullptr;
@@ -135,7 +137,7 @@ size_t FontFreeType::getFontDataMemorySize() { return FontDataCache::memorySize(
 
 size_t FontFreeType::GetMemSize() const {
     return Font::GetMemSize() + (sizeof(FontFreeType) - sizeof(Font)) + (face != nullptr ? kFaceMemory : 0) +
-           fontName.capacity();
+           fontName.capacity() + asciiKernings.capacity() * sizeof(int32_t);
 }
 
 int32_t FontFreeType::getFontMaxHeight() const {
@@ -171,15 +173,19 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
         // A long text repeats few letters and pairs: each glyph index and kerning is asked once.
         std::unordered_map<char16_t, FT_UInt> glyphs;
         std::unordered_map<uint64_t, int32_t> pairs;
-        std::array<FT_UInt, 128> asciiGlyphs;
-        asciiGlyphs.fill(UINT32_MAX);
+        // The first letters' glyphs and pairs are kept with the face, so a long text does not
+        // fill a new table each time.
+        if (asciiKernings.empty()) {
+            asciiGlyphs.fill(kUnknownGlyph);
+            asciiKernings.assign(kAsciiLetters * kAsciiLetters, kUnknownKerning);
+        }
         auto glyphOf = [&](char16_t code) {
-            if (code < asciiGlyphs.size()) {
-                FT_UInt& glyph = asciiGlyphs[code];
-                if (glyph == UINT32_MAX) {
+            if (code < kAsciiLetters) {
+                uint32_t& glyph = asciiGlyphs[code];
+                if (glyph == kUnknownGlyph) {
                     glyph = FT_Get_Char_Index(face, code);
                 }
-                return glyph;
+                return static_cast<FT_UInt>(glyph);
             }
             auto [found, added] = glyphs.try_emplace(code, 0);
             if (added) {
@@ -200,15 +206,12 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
             }
             return found->second;
         };
-        // Pairs of the first letters are kept by their codes, which spares the pair's hashing.
-        constexpr int32_t kUnknown = INT32_MIN;
-        std::vector<int32_t> asciiPairs(asciiGlyphs.size() * asciiGlyphs.size(), kUnknown);
         for (size_t index = 1; index < text.size(); ++index) {
             const char16_t a = text[index - 1];
             const char16_t b = text[index];
-            if (a < asciiGlyphs.size() && b < asciiGlyphs.size()) {
-                int32_t& known = asciiPairs[a * asciiGlyphs.size() + b];
-                if (known == kUnknown) {
+            if (a < kAsciiLetters && b < kAsciiLetters) {
+                int32_t& known = asciiKernings[a * kAsciiLetters + b];
+                if (known == kUnknownKerning) {
                     known = pairOf(glyphOf(a), glyphOf(b));
                 }
                 kerning[index] = known;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/mirel2d/mirel/fonts/font.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
@@ -71,6 +73,13 @@ private:
     float outlineSize = 0.0f;
     // Whether this font counts in its file's entry of FontDataCache.
     bool holdsFontData = false;
+    // Long texts' glyph indices and kernings of letter pairs below kAsciiLetters, made on the first
+    // long text and dropped with the face.
+    static constexpr size_t kAsciiLetters = 128;
+    static constexpr uint32_t kUnknownGlyph = UINT32_MAX;
+    static constexpr int32_t kUnknownKerning = INT32_MIN;
+    mutable std::array<uint32_t, kAsciiLetters> asciiGlyphs{};
+    mutable std::vector<int32_t> asciiKernings;
 };
 
 }  // namespace mirel2d

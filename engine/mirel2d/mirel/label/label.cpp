@@ -621,16 +621,21 @@ void Label::setBlendFunc(const BlendFunc& blend) {
     }
 }
 
-void Label::updateColor() {
-    if (getTextureAtlas() == nullptr || richMode) {
-        return;
-    }
+Color4B Label::letterColor() const {
     Color4B color(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
     if (opacityModifyRGB) {
         color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
         color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
         color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
     }
+    return color;
+}
+
+void Label::updateColor() {
+    if (getTextureAtlas() == nullptr || richMode) {
+        return;
+    }
+    const Color4B color = letterColor();
     for (LetterQuad& entry : letterQuads) {
         entry.quad.tl.colors = color;
         entry.quad.bl.colors = color;

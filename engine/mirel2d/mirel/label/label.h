@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -205,9 +206,17 @@ public:
     void draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
+    // What wrapping reads of a placed letter: its left edge, its image's width, whether it is drawn.
+    struct LetterPen {
+        float left = 0.0f;
+        float width = 0.0f;
+        bool valid = false;
+    };
     // The layout steps, in the label's units; public for the layout's own tests.
     bool placeGlyphs();
-    void wrapLines();
+    // The letters' pens as placeGlyphs would place them, without their records; gives the width.
+    float measurePens(std::vector<LetterPen>& pens);
+    void wrapLines(const std::vector<LetterPen>& pens);
     void alignLines();
     void layoutRichAtoms();
 
@@ -223,10 +232,14 @@ private:
     void clearQuads();
     void setCurrentText(const std::u16string& text);
     void setCurrentText(const std::u16string& text, std::vector<int32_t> textKernings);
-    std::vector<int32_t> rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const;
+    std::vector<int32_t> rewrapKernings(const std::u16string& text, std::span<const int32_t> from) const;
     void computeKernings();
     void recordPlaceholder(int32_t index);
+    // The first line's top and the lines' start of a placement.
+    void placementStart(float scale, float& totalHeight, float& startY, float& lineStart) const;
     void buildLetterQuads();
+    // The displayed colour and opacity the letters' quads carry, premultiplied when asked.
+    Color4B letterColor() const;
     void appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color);
     void parseMarkup();
     void buildRichQuads();
@@ -274,10 +287,6 @@ private:
     float lineHeight = 0.0f;
     bool lineBreakWithoutSpaces = false;
     std::vector<int32_t> kernings;
-    // Set by wrapping for the next placement: each letter's index in the unwrapped text (-1 for a
-    // break it added), whose definition and kerning are reused from the letters placed before.
-    std::vector<int32_t> wrappedFrom;
-    std::vector<LetterInfo> unwrappedLetters;
     float maxLineWidth = 0.0f;
     Size labelDimensions;
     mutable Size realSize;

@@ -1,10 +1,17 @@
 // Laying a label's letters out: placing every glyph on its line, wrapping at the maximum line
 // width, shifting lines for their alignment and building the quads of each atlas page.
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/log.h"
@@ -40,13 +47,15 @@ void Label::layoutText() {
     }
     letterQuads.reserve(currentText.size());
     letters.reserve(currentText.size());
-    placeGlyphs();
     // Rich text wraps its atoms later; placing the same text again would give the same letters.
-    if (maxLineWidth > 0.0f && maxLineWidth < Node::getContentSize().width && !richMode) {
-        wrapLines();
-        placeGlyphs();
-        wrappedFrom.clear();
+    // Wrapping needs only the pens, so the records are written once, for the text as it ends.
+    if (maxLineWidth > 0.0f && !richMode) {
+        std::vector<LetterPen> pens;
+        if (maxLineWidth < measurePens(pens)) {
+            wrapLines(pens);
+        }
     }
+    placeGlyphs();
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
     }
@@ -77,14 +86,57 @@ void Label::recordPlaceholder(int32_t index) {
 #define ZUBO_PLACE_GLYPHS_CLONES __attribute__((target_clones("sse4.1", "default")))
 #endif
 
-ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
-    letterCount = 0;
-    if (currentText.empty()) {
-        return false;
+namespace {
+
+const FontLetterDefinition& missingLetter() {
+    static const FontLetterDefinition kMissing = [] {
+        FontLetterDefinition missing;
+        missing.offsetX = -1.0f;
+        missing.offsetY = -1.0f;
+        missing.xAdvance = -1;
+        return missing;
+    }();
+    return kMissing;
+}
+
+// Most texts repeat few letters: the first ones are looked up once a placement, the others
+// remembered by their last code in a small direct-mapped table.
+class LetterFinder {
+public:
+    explicit LetterFinder(const FontAtlas* atlas) : atlas(atlas) {}
+    const FontLetterDefinition& find(char16_t c) {
+        const FontLetterDefinition* known = nullptr;
+        if (c < found.size()) {
+            if (!looked[c]) {
+                found[c] = atlas->findLetterDefinition(c);
+                looked[c] = true;
+            }
+            known = found[c];
+        } else {
+            const size_t slot = c % kOtherSlots;
+            if (otherCodes[slot] != c) {
+                otherFound[slot] = atlas->findLetterDefinition(c);
+                otherCodes[slot] = c;
+            }
+            known = otherFound[slot];
+        }
+        return known != nullptr ? *known : missingLetter();
     }
-    const float scale = currentDirectorFacts().contentScaleFactor;
-    float totalHeight = static_cast<float>(lineCount) * commonLineHeight;
-    float startY = totalHeight;
+
+private:
+    static constexpr size_t kOtherSlots = 256;
+    const FontAtlas* atlas;
+    std::array<const FontLetterDefinition*, 128> found{};
+    std::array<bool, 128> looked{};
+    std::array<char16_t, kOtherSlots> otherCodes{};
+    std::array<const FontLetterDefinition*, kOtherSlots> otherFound{};
+};
+
+}  // namespace
+
+void Label::placementStart(float scale, float& totalHeight, float& startY, float& lineStart) const {
+    totalHeight = static_cast<float>(lineCount) * commonLineHeight;
+    startY = totalHeight;
     // A line height of 0 cannot be fitted into a box.
     if (labelHeight > 0.0f && lineHeight > 0.0f && commonLineHeight > 0.0f) {
         const float fitted = labelHeight * scale / lineHeight * commonLineHeight;
@@ -103,11 +155,79 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
                 break;
         }
     }
-    float lineStart = 0.0f;
+    lineStart = 0.0f;
     if (distanceFieldEnabled) {
         startY -= commonLineHeight / 10.0f;
         lineStart = -10.0f;
     }
+}
+
+ZUBO_PLACE_GLYPHS_CLONES float Label::measurePens(std::vector<LetterPen>& pens) {
+    letterCount = 0;
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
+    float x = lineStart;
+    float y = startY;
+    float longest = 0.0f;
+    int32_t lastAdvance = 0;
+    float lastWidth = 0.0f;
+    const int32_t length = static_cast<int32_t>(currentText.size());
+    pens.resize(static_cast<size_t>(length));
+    LetterFinder finder(fontAtlas);
+    const bool wholeScale = scale == 1.0f;
+    const char16_t* const text = currentText.data();
+    LetterPen* const out = pens.data();
+    const int32_t* const textKernings = kernings.data();
+    const size_t kerningCount = kernings.size();
+    const float extraKerning = additionalKerning;
+    int32_t placed = 0;
+    // The same steps as placeGlyphs's along the line.
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        const FontLetterDefinition& def = finder.find(c);
+        placed = i + 1;
+        if (c == u'\n') {
+            out[i] = LetterPen();
+            x = lineStart;
+            y -= commonLineHeight;
+            if (y + 0.1f < commonLineHeight) {
+                break;
+            }
+            continue;
+        }
+        const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
+        const float left = kerning + def.offsetX + x;
+        out[i] = LetterPen{std::ceil(wholeScale ? left : left / scale), def.width, def.validDefinition};
+        if (!def.validDefinition) {
+            continue;
+        }
+        const float right = kerning + static_cast<float>(def.xAdvance) + x;
+        longest = std::max(longest, right);
+        x = right + extraKerning;
+        lastAdvance = def.xAdvance;
+        lastWidth = def.width;
+    }
+    letterCount = placed;
+    float width = longest;
+    if (lastWidth * scale > static_cast<float>(lastAdvance)) {
+        width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
+    }
+    return width / scale;
+}
+
+ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
+    letterCount = 0;
+    if (currentText.empty()) {
+        return false;
+    }
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
     float x = lineStart;
     float y = startY;
     float longest = 0.0f;
@@ -120,40 +240,24 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     float bottomGap = 0.0f;
     const bool clip = clipEnabled && labelType == LabelType::TTF;
     const int32_t length = static_cast<int32_t>(currentText.size());
-    const bool wrapped = wrappedFrom.size() == currentText.size();
     if (letters.size() < static_cast<size_t>(length)) {
         letters.resize(static_cast<size_t>(length));
     }
-    // Most texts repeat few letters: the first ones are looked up once a placement.
-    std::array<const FontLetterDefinition*, 128> found{};
-    std::array<bool, 128> looked{};
-    static const FontLetterDefinition kMissing = [] {
-        FontLetterDefinition missing;
-        missing.offsetX = -1.0f;
-        missing.offsetY = -1.0f;
-        missing.xAdvance = -1;
-        return missing;
-    }();
+    LetterFinder finder(fontAtlas);
     const bool wholeScale = scale == 1.0f;
+    // Locals, not members: the records' stores would make each member be read again per letter.
+    const char16_t* const text = currentText.data();
+    LetterInfo* const records = letters.data();
+    const int32_t* const textKernings = kernings.data();
+    const size_t kerningCount = kernings.size();
+    const float extraKerning = additionalKerning;
+    int32_t placed = 0;
     for (int32_t i = 0; i < length; ++i) {
-        const char16_t c = currentText[static_cast<size_t>(i)];
-        const int32_t from = wrapped ? wrappedFrom[static_cast<size_t>(i)] : -1;
-        const FontLetterDefinition* known = nullptr;
-        if (from >= 0) {
-            known = &unwrappedLetters[static_cast<size_t>(from)].def;
-        } else if (c < found.size()) {
-            if (!looked[c]) {
-                found[c] = fontAtlas->findLetterDefinition(c);
-                looked[c] = true;
-            }
-            known = found[c];
-        } else {
-            known = fontAtlas->findLetterDefinition(c);
-        }
-        const FontLetterDefinition& def = known != nullptr ? *known : kMissing;
+        const char16_t c = text[i];
+        const FontLetterDefinition& def = finder.find(c);
         if (c == u'\n') {
             recordPlaceholder(i);
-            letterCount = i + 1;
+            placed = i + 1;
             x = lineStart;
             y -= commonLineHeight;
             firstLine = false;
@@ -163,12 +267,12 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             }
             continue;
         }
-        const float kerning = static_cast<float>(kernings.size() > static_cast<size_t>(i) ? kernings[i] : 0);
+        const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
         // Division by 1 gives its dividend exactly.
         const float left = kerning + def.offsetX + x;
         const float top = y - def.offsetY;
         const Vec2 position(std::ceil(wholeScale ? left : left / scale), std::ceil(wholeScale ? top : top / scale));
-        LetterInfo& info = letters[static_cast<size_t>(i)];
+        LetterInfo& info = records[i];
         info.def = def;
         info.def.letterChar = c;
         info.position = position;
@@ -178,13 +282,13 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             if (c != 0) {
                 log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
             }
-            letterCount = i + 1;
+            placed = i + 1;
             continue;
         }
-        letterCount = i + 1;
+        placed = i + 1;
         const float right = kerning + static_cast<float>(def.xAdvance) + x;
         longest = std::max(longest, right);
-        x = right + additionalKerning;
+        x = right + extraKerning;
         lastAdvance = def.xAdvance;
         lastWidth = def.width;
         if (clip && def.height > 0.0f) {
@@ -197,6 +301,7 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
             lineHasClipLetter = true;
         }
     }
+    letterCount = placed;
     float width = longest;
     if (lastWidth * scale > static_cast<float>(lastAdvance)) {
         width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
@@ -212,50 +317,51 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     return true;
 }
 
-void Label::wrapLines() {
+void Label::wrapLines(const std::vector<LetterPen>& pens) {
     const float limit = (fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth) + 1.0f;
     const float sx = getScaleX();
-    std::vector<char16_t> output;
-    output.reserve(static_cast<size_t>(letterCount));
-    std::vector<char16_t> word;
-    word.reserve(25);
-    std::vector<int32_t> outputFrom;
-    outputFrom.reserve(static_cast<size_t>(letterCount));
-    std::vector<int32_t> wordFrom;
-    wordFrom.reserve(25);
+    const int32_t count = letterCount;
+    const char16_t* const source = currentText.data();
+    const LetterPen* const pen = pens.data();
+    // A letter is read at most twice and writes at most three letters in all (a break before
+    // it, itself and a break after), so the wrapped text fits buffers of three times the text.
+    // The word being read is the tail of the output from wordBegin, so a letter is written once.
+    const size_t capacity = static_cast<size_t>(count) * 3 + 1;
+    std::unique_ptr<char16_t[]> output(new char16_t[capacity]);
+    std::unique_ptr<int32_t[]> outputFrom(new int32_t[capacity]);
+    char16_t* const out = output.get();
+    int32_t* const outFrom = outputFrom.get();
+    size_t size = 0;
+    size_t wordBegin = 0;
     auto pushLetter = [&](char16_t c, int32_t from) {
-        word.push_back(c);
-        wordFrom.push_back(from);
+        out[size] = c;
+        outFrom[size] = from;
+        ++size;
     };
     auto trimWord = [&]() {
-        StringUtils::trimUTF16Vector(word);
-        wordFrom.resize(word.size());
+        while (size > wordBegin && StringUtils::isUnicodeSpace(out[size - 1])) {
+            --size;
+        }
     };
     bool hasLineStart = false;
     bool hasWordStart = false;
     float lineStart = 0.0f;
     float wordStart = 0.0f;
-    auto flushWord = [&]() {
-        output.insert(output.end(), word.begin(), word.end());
-        outputFrom.insert(outputFrom.end(), wordFrom.begin(), wordFrom.end());
-        word.clear();
-        wordFrom.clear();
-    };
-    for (int32_t j = 0; j < letterCount; ++j) {
-        const LetterInfo& info = letters[static_cast<size_t>(j)];
-        const char16_t c = currentText[static_cast<size_t>(j)];
-        if (!info.def.validDefinition) {
+    for (int32_t j = 0; j < count; ++j) {
+        const LetterPen& letter = pen[j];
+        const char16_t c = source[j];
+        if (!letter.valid) {
             if (c == u'\n') {
                 trimWord();
                 pushLetter(u'\n', j);
-                flushWord();
+                wordBegin = size;
                 hasLineStart = false;
                 hasWordStart = false;
             }
             continue;
         }
         if (!hasWordStart) {
-            wordStart = info.position.x * sx;
+            wordStart = letter.left * sx;
             hasWordStart = true;
         }
         if (!hasLineStart) {
@@ -264,55 +370,62 @@ void Label::wrapLines() {
         }
         if (StringUtils::isUnicodeSpace(c)) {
             pushLetter(c, j);
-            flushWord();
+            wordBegin = size;
             hasWordStart = false;
             continue;
         }
-        if (!word.empty() && StringUtils::isCJKUnicode(word.back()) && !StringUtils::isCJKUnicode(c)) {
-            flushWord();
+        if (size > wordBegin && StringUtils::isCJKUnicode(out[size - 1]) && !StringUtils::isCJKUnicode(c)) {
+            wordBegin = size;
             hasWordStart = false;
             pushLetter(c, j);
             continue;
         }
-        const float right = (info.position.x + info.contentSize.width) * sx - lineStart;
+        const float right = (letter.left + letter.width) * sx - lineStart;
         if (right <= limit) {
             pushLetter(c, j);
             continue;
         }
         if (!lineBreakWithoutSpaces && !StringUtils::isCJKUnicode(c)) {
             pushLetter(c, j);
-            const int last = StringUtils::getIndexOfLastNotChar16(output, u' ');
-            output.resize(static_cast<size_t>(last + 1));
-            outputFrom.resize(output.size());
-            if (!output.empty()) {
-                output.push_back(u'\n');
-                outputFrom.push_back(-1);
+            // The written text loses its trailing spaces and gets a break; the word follows it.
+            size_t kept = wordBegin;
+            while (kept > 0 && out[kept - 1] == u' ') {
+                --kept;
             }
+            // A word already opening its line (after a line feed or an earlier break) stays there:
+            // breaking again would add a blank line for each further letter of a too-wide word.
+            const size_t breaks = kept > 0 && out[kept - 1] != u'\n' ? 1 : 0;
+            const size_t word = size - wordBegin;
+            // The word moves left over the spaces, or right by the break when none precede it.
+            std::memmove(out + kept + breaks, out + wordBegin, word * sizeof(char16_t));
+            std::memmove(outFrom + kept + breaks, outFrom + wordBegin, word * sizeof(int32_t));
+            if (breaks != 0) {
+                out[kept] = u'\n';
+                outFrom[kept] = -1;
+            }
+            wordBegin = kept + breaks;
+            size = wordBegin + word;
             hasLineStart = false;
             continue;
         }
         trimWord();
-        if (!word.empty()) {
+        if (size > wordBegin) {
             // The letter opens the next line.
             --j;
         } else {
             pushLetter(c, j);
         }
         pushLetter(u'\n', -1);
-        flushWord();
+        wordBegin = size;
         hasLineStart = false;
         hasWordStart = false;
     }
-    flushWord();
-    std::u16string text(output.begin(), output.end());
-    std::vector<int32_t> wrappedKernings = rewrapKernings(text, outputFrom);
+    const std::u16string text(out, size);
+    std::vector<int32_t> wrappedKernings = rewrapKernings(text, std::span<const int32_t>(outFrom, size));
     setCurrentText(text, std::move(wrappedKernings));
-    wrappedFrom = std::move(outputFrom);
-    std::swap(unwrappedLetters, letters);
-    letters.reserve(currentText.size());
 }
 
-std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std::vector<int32_t>& from) const {
+std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, std::span<const int32_t> from) const {
     // A letter keeps its kerning where both its neighbours are the ones it had before wrapping;
     // the letters beside each break are asked again, in one text of (previous, letter, next) triples
     // since a kerning depends on a letter's neighbours alone.
@@ -332,13 +445,22 @@ std::vector<int32_t> Label::rewrapKernings(const std::u16string& text, const std
     };
     std::u16string triples;
     std::vector<size_t> asked;
+    // Plain pointers: the stores into result would otherwise make every length and data pointer be
+    // loaded again in the loop.
+    const char16_t* const after = text.data();
+    const char16_t* const earlier = before.data();
+    const int32_t* const sources = from.data();
+    const int32_t* const known = kernings.data();
+    const size_t knownSize = kernings.size();
+    const size_t beforeSize = before.size();
+    int32_t* const out = result.data();
     for (size_t i = 0; i < size; ++i) {
-        const int32_t source = from[i];
+        const int32_t source = sources[i];
         const auto at = static_cast<size_t>(source);
-        if (source > 0 && i > 0 && i + 1 < size && at + 1 < before.size()) {
+        if (source > 0 && i > 0 && i + 1 < size && at + 1 < beforeSize) {
             // Inside both texts, the usual case: both neighbours compared without a branch each.
-            if ((text[i - 1] == before[at - 1]) & (text[i + 1] == before[at + 1])) {
-                result[i] = at < kernings.size() ? kernings[at] : 0;
+            if ((after[i - 1] == earlier[at - 1]) & (after[i + 1] == earlier[at + 1])) {
+                out[i] = at < knownSize ? known[at] : 0;
                 continue;
             }
         } else if (source >= 0 && sameNeighbour(i, -1) && sameNeighbour(i, 1)) {
@@ -422,21 +544,43 @@ void Label::alignLines() {
     }
 }
 
+namespace {
+
+// The bits of 1/n as a float when n is a power of two from 1 to 2^24, else 0.
+int32_t powerOfTwoReciprocalBits(int32_t n) {
+    if (n <= 0 || n > (1 << 24) || (n & (n - 1)) != 0) {
+        return 0;
+    }
+    return (127 - std::countr_zero(static_cast<uint32_t>(n))) << 23;
+}
+
+}  // namespace
+
 void Label::appendLetterQuad(LetterInfo& info, float left, float top, const Color4B& color) {
     const size_t pageIndex = static_cast<size_t>(info.def.textureID);
     if (pageIndex >= pages.size() || pages[pageIndex].texture == nullptr) {
         return;
     }
     PageRecord& page = pages[pageIndex];
-    const float pageWidth = static_cast<float>(page.texture->getPixelsWide());
-    const float pageHeight = static_cast<float>(page.texture->getPixelsHigh());
+    const int32_t pixelsWide = page.texture->getPixelsWide();
+    const int32_t pixelsHigh = page.texture->getPixelsHigh();
     const float right = left + info.def.width;
     const float bottom = top - info.def.height;
     // The four divisions in one: each lane is the same correctly rounded quotient.
     alignas(16) float uv[4];
-    _mm_store_ps(
-        uv, _mm_div_ps(_mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height),
-                       _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    const __m128 corners =
+        _mm_setr_ps(info.def.U, info.def.U + info.def.width, info.def.V, info.def.V + info.def.height);
+    const int32_t wideBits = powerOfTwoReciprocalBits(pixelsWide);
+    const int32_t highBits = powerOfTwoReciprocalBits(pixelsHigh);
+    if (wideBits != 0 && highBits != 0) {
+        // A page of powers of two: multiplying by the exact reciprocal gives the same quotient.
+        const __m128 reciprocal = _mm_castsi128_ps(_mm_setr_epi32(wideBits, wideBits, highBits, highBits));
+        _mm_store_ps(uv, _mm_mul_ps(corners, reciprocal));
+    } else {
+        const auto pageWidth = static_cast<float>(pixelsWide);
+        const auto pageHeight = static_cast<float>(pixelsHigh);
+        _mm_store_ps(uv, _mm_div_ps(corners, _mm_setr_ps(pageWidth, pageWidth, pageHeight, pageHeight)));
+    }
     const size_t index = letterQuads.size();
     info.atlasIndex = static_cast<int32_t>(index);
     page.quads.push_back(index);
@@ -453,15 +597,7 @@ void Label::buildLetterQuads() {
         pages[0].quads.reserve(static_cast<size_t>(letterCount));
     }
     // The colour updateColor gives, written with the quads rather than over them afterwards.
-    Color4B color = Color4B::WHITE;
-    if (getTextureAtlas() != nullptr) {
-        color = Color4B(getDisplayedColor().r, getDisplayedColor().g, getDisplayedColor().b, getDisplayedOpacity());
-        if (opacityModifyRGB) {
-            color.r = static_cast<uint8_t>(color.r * color.a / 255.0f);
-            color.g = static_cast<uint8_t>(color.g * color.a / 255.0f);
-            color.b = static_cast<uint8_t>(color.b * color.a / 255.0f);
-        }
-    }
+    const Color4B color = getTextureAtlas() != nullptr ? letterColor() : Color4B::WHITE;
     for (int32_t i = 0; i < letterCount; ++i) {
         LetterInfo& info = letters[static_cast<size_t>(i)];
         if (info.def.validDefinition) {

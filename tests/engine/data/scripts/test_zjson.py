@@ -33,6 +33,11 @@ class Offset(datetime.tzinfo):
         return datetime.timedelta(0)
 
 
+class UnwritableKey(object):
+    def __str__(self):
+        return str(1 / 0)
+
+
 class Encoding(unittest.TestCase):
     def check(self, cases, **options):
         for value, expected in cases:
@@ -77,6 +82,15 @@ class Encoding(unittest.TestCase):
                 for value in [n, -n]:
                     if -2 ** 63 <= value < 2 ** 64:
                         self.assertEqual(zjson.dumps(value), str(value))
+        # Random integers of every digit count, as ints and longs, and whole doubles of every size.
+        rng = random.Random(274)
+        values = [rng.randrange(10 ** k, 10 ** (k + 1)) for k in range(20) for _ in range(200)]
+        values = [v for v in values if v < 2 ** 64] + [-v for v in values if v <= 2 ** 63]
+        self.assertEqual(zjson.dumps(values), json.dumps(values, separators=(',', ':')))
+        wholes = [float(v) for v in values if abs(v) <= 10 ** 16]
+        for places in [0, 1, 10, 15]:
+            expected = [('%d' % w) + ('.0' if places else '') for w in wholes]
+            self.assertEqual(zjson.dumps(wholes, double_precision=places), '[%s]' % ','.join(expected))
 
         def written(x, places):
             negative = x < 0
@@ -243,6 +257,21 @@ class Encoding(unittest.TestCase):
         value = {'k' * 70000: [u'\u20ac' * 50000, 'x' * 200000]}
         self.assertEqual(zjson.loads(zjson.dumps(value)), value)
         self.assertEqual(zjson.dumps(value), json.dumps(value, separators=(',', ':')))
+
+    def test_texts_either_side_of_each_growth(self):
+        # The text grows inside the result string: its length, bytes and end must match at every
+        # step of growth, and a failure after growing must release it (the leak check sees that).
+        for size in [65534, 65535, 65536, 65537, 131071, 131072, 131073, 262145, 600000]:
+            value = ['x' * (size - 4)]
+            text = zjson.dumps(value)
+            self.assertEqual(len(text), size)
+            self.assertEqual(text, json.dumps(value, separators=(',', ':')))
+            self.assertEqual(hash(text), hash(json.dumps(value, separators=(',', ':'))))
+            self.assertEqual(zjson.loads(text + ' '), value)
+            with self.assertRaises(OverflowError):
+                zjson.dumps(value + [float('nan')])
+            with self.assertRaises(ZeroDivisionError):
+                zjson.dumps(value + [{UnwritableKey(): 1}])
 
 
 class DatesAndNumbers(unittest.TestCase):

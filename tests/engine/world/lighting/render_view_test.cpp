@@ -124,6 +124,8 @@ TEST(RenderViewTest, FilterInstancedKeepsWhatTheFrontEndLeavesAndEffectsByTheSwi
         if (effects)
             expected.insert(expected.begin(), &effect);
         EXPECT_EQ(view.GetRenderList(), expected) << effects;
+        // The camera sort reads the kept objects' transparency beside them.
+        EXPECT_EQ(view.GetRenderListTransparency(), std::vector<uint8_t>(expected.size(), 0)) << effects;
         EXPECT_EQ(view.GetVisibleObjects().size(), 4u);
         EXPECT_EQ(frontEnd.GetMemberCount(), 2u);
     }

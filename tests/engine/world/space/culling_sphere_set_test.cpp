@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,42 @@ TEST_F(CullingSphereSetTest, FrustumAndBoxDeliveriesEqualNumpys) {
     NamingQuery secondOnly;
     set.Deliver(secondOnly, CullingSphereSet::kSecondList);
     EXPECT_TRUE(secondOnly.visited.empty() && secondOnly.culled.empty());
+}
+
+// Seeded spheres about the frustum, some touching a plane exactly, some with no number for a radius: each
+// is kept exactly when it reaches every plane, as the plane-by-plane arithmetic says.
+TEST_F(CullingSphereSetTest, FrustumAnswersMatchThePlaneByPlaneTest) {
+    const float* m = kViewProjection;
+    const Matrix viewProjection(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13],
+                                m[14], m[15]);
+    math3d::Frustum frustum;
+    ASSERT_TRUE(frustum.BuildFromMatrices(Matrix::Identity(), viewProjection));
+    std::mt19937 random(273);
+    std::uniform_real_distribution<float> coordinate(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> size(0.0f, 8.0f);
+    std::vector<std::string> kept;
+    std::vector<std::string> culled;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string label = "s" + std::to_string(i);
+        SpatialEntry* entry = Add(label);
+        entry->center = Vector3(coordinate(random), coordinate(random), coordinate(random));
+        entry->radius = size(random);
+        if (i % 7 == 0)
+            entry->radius = -frustum.planes[i % 6].SignedDistance(entry->center);
+        if (i % 101 == 0)
+            entry->radius = std::numeric_limits<float>::quiet_NaN();
+        const bool reaches = std::all_of(
+            std::begin(frustum.planes), std::end(frustum.planes),
+            [&](const math3d::Plane& plane) { return plane.SignedDistance(entry->center) >= -entry->radius; });
+        (reaches ? kept : culled).push_back(label);
+    }
+    ASSERT_GT(kept.size(), 100u);
+    ASSERT_GT(culled.size(), 100u);
+    NamingQuery query;
+    set.TestFrustum(frustum, CullingSphereSet::kBothLists);
+    set.Deliver(query, CullingSphereSet::kBothLists);
+    EXPECT_EQ(query.visited, kept);
+    EXPECT_EQ(query.culled, culled);
 }
 
 // The scene keeps a sphere for each visible object in it and walks them for its views and box casts.

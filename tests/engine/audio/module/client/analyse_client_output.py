@@ -4,8 +4,10 @@
 Usage: analyse_client_output.py RAW_FILE
 Prints, for the stretch from 0.1 s to 0.5 s after the first sound, the left and right amplitudes at
 440 Hz (the script's sound), 1250 Hz (its 3D event) and 480 Hz (the scene's speaker); then those of
-the speaker alone from 1.7 s to 2.0 s; then the seconds from the first sound to the start of the
-silence that lasts to the end, and the loudest sample after it.
+the speaker alone in the 0.3 s that end 0.1 s before the silence that lasts to the end (the speaker
+starts with the frame after the scene's load, which a loaded machine draws seconds late, and the
+check's script mutes once the speaker has played a while); then the seconds from the first sound to
+the start of that silence, and the loudest sample after it.
 """
 
 import sys
@@ -32,8 +34,10 @@ def main():
     start = frames[first + RATE // 10 : first + RATE // 2]
     for frequency in (440.0, 1250.0, 480.0):
         values += amplitudes(start, frequency)
-    values += amplitudes(frames[first + RATE * 17 // 10 : first + RATE * 2], 480.0)
     last = loud[-1]
+    # Not before the script's sound and event have ended.
+    alone = max(first + RATE * 17 // 10, last + 1 - RATE * 4 // 10)
+    values += amplitudes(frames[alone : alone + RATE * 3 // 10], 480.0)
     values.append((last + 1 - first) / RATE)
     values.append(float(np.abs(frames[last + 1 :]).max(initial=0.0)))
     values.append((len(frames) - last - 1) / RATE)

@@ -126,16 +126,32 @@ TEST_F(MirelFontFreeTypeTest, ALongTextsKerningsAreThoseOfItsPairs) {
     while (text.size() < 200) {
         text += u"To AV\u00e9T\u00c5Vx\u4e2dAWo\u007f ";
     }
-    int32_t count = 0;
-    std::unique_ptr<int32_t[]> kerning(font->getHorizontalKerningForTextUTF16(text, &count));
-    ASSERT_EQ(count, static_cast<int32_t>(text.size()));
-    EXPECT_EQ(kerning[0], 0);
-    int nonZero = 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        EXPECT_EQ(kerning[i], font->getHorizontalKerningForChars(text[i - 1], text[i])) << i;
-        nonZero += kerning[i] != 0 ? 1 : 0;
+    // The tables are kept with the face: a second text asks other pairs of the same table, and a
+    // face opened again at another size must not answer from the old one.
+    const std::u16string reversed(text.rbegin(), text.rend());
+    const std::u16string* texts[] = {&text, &reversed, &text};
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 2) {
+            mirel2d::setDirectorFactsSource([] {
+                mirel2d::DirectorFacts facts;
+                facts.contentScaleFactor = 3.0f;
+                return facts;
+            });
+            FontFreeType::reopenAllFontObjects();
+        }
+        const std::u16string& asked = *texts[pass];
+        int32_t count = 0;
+        std::unique_ptr<int32_t[]> kerning(font->getHorizontalKerningForTextUTF16(asked, &count));
+        ASSERT_EQ(count, static_cast<int32_t>(asked.size()));
+        EXPECT_EQ(kerning[0], 0);
+        int nonZero = 0;
+        for (size_t i = 1; i < asked.size(); ++i) {
+            EXPECT_EQ(kerning[i], font->getHorizontalKerningForChars(asked[i - 1], asked[i])) << i;
+            nonZero += kerning[i] != 0 ? 1 : 0;
+        }
+        EXPECT_GT(nonZero, 0);
     }
-    EXPECT_GT(nonZero, 0);
 }
 
 TEST_F(MirelFontFreeTypeTest, SizesOfOneFileShareOneEntryOfItsBytes) {

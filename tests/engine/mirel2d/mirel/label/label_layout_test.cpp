@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +119,30 @@ TEST_F(MirelLabelLayoutTest, WrappingMovesTheWordThatDoesNotFitAndTrimsTheSpace)
     if (wide != nullptr) {
         wide->setMaxLineWidth(5);
         EXPECT_EQ(wide->getStringNumLines(), 1) << "a single wide CJK letter keeps its own line";
+    }
+}
+
+// A word wider than the line keeps one line of its own wherever it stands: it moves below the text
+// before it once, and neither its letters nor a line feed before it add further breaks.
+TEST_F(MirelLabelLayoutTest, AWordWiderThanTheLineTakesOneLineOfItsOwn) {
+    struct Case {
+        std::string text;
+        std::u16string wrapped;
+    };
+    const Case cases[] = {
+        {"WWWWWWWWWWWW b", u"WWWWWWWWWWWW\nb"},      {"a\nWWWWWWWWWWWW b", u"a\nWWWWWWWWWWWW\nb"},
+        {"a WWWWWWWWWWWW b", u"a\nWWWWWWWWWWWW\nb"}, {"a\n\nWWWWWWWWWWWW", u"a\n\nWWWWWWWWWWWW"},
+        {"a\n  WWWWWWWWWWWW", u"a\nWWWWWWWWWWWW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Label::createWithTTF(c.text, kDejaVu, 20);
+        ASSERT_NE(label, nullptr);
+        label->setMaxLineWidth(60);
+        label->getContentSize();
+        EXPECT_EQ(label->getCurrentText(), c.wrapped);
+        EXPECT_EQ(label->getStringNumLines(),
+                  static_cast<int32_t>(std::count(c.wrapped.begin(), c.wrapped.end(), u'\n')) + 1);
     }
 }
 
