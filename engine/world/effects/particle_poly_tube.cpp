@@ -285,6 +285,8 @@ uint32_t ParticlePolyTube::WalkTrail(const Particle& particle, const FillConstan
     const bool widthAlong = c.scaleStyle == 1;
     const bool colorAlong = c.colorType == 2;
     const uint32_t ring = c.ring;
+    const float* widths = c.trailWidths;
+    const uint32_t* colors = c.trailColors;
     const float f = particle.lifespan > 0.0f ? std::clamp(particle.age / particle.lifespan, 0.0f, 1.0f) : 1.0f;
     const uint32_t deviceColor = c.colorType == 1 ? ToDeviceColor(tubeColor.Evaluate(f)) : c.deviceColor;
     const TrailPoint* ringPoints = c.points + slot * ring;
@@ -317,14 +319,14 @@ uint32_t ParticlePolyTube::WalkTrail(const Particle& particle, const FillConstan
             if (!side.IsZero())
                 side.Normalize();
         }
-        const float endScalar = widthAlong ? c.trailWidths[ring - k - 1] * trail.halfWidth : w;
+        const float endScalar = widthAlong ? widths[ring - k - 1] * trail.halfWidth : w;
         const Vector3 width = side * endScalar;
         // The start edge keeps the previous segment's width, turned to this segment's side when the
         // ribbon faces the camera.
         const Vector3 startWidth = facing ? side * (k == 0 ? w : previousScalar) : previousWidth;
         Quad quad;
         quad.startColor = previousColor;
-        quad.endColor = colorAlong ? ToDeviceColor(c.trailColors[k + 1]) : deviceColor;
+        quad.endColor = colorAlong ? ToDeviceColor(colors[k + 1]) : deviceColor;
         quad.startMinus = previous - startWidth;
         quad.startPlus = previous + startWidth;
         quad.endMinus = point.position - width;
