@@ -549,9 +549,9 @@ TEST_F(ParticlePolyTubeTest, TheOnePassFillWritesTheBytesOfTheSegmentsOneByOne) 
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "steps " << c.steps << " dir " << c.dirType << " scale " << c.scaleStyle
-                                          << " colour " << c.colorType << " turn " << c.turn << " " << c.texture
-                                          << " mode " << c.sprWorkMode);
+        SCOPED_TRACE(::testing::Message()
+                     << "steps " << c.steps << " dir " << c.dirType << " scale " << c.scaleStyle << " colour "
+                     << c.colorType << " turn " << c.turn << " " << c.texture << " mode " << c.sprWorkMode);
         data.steps = c.steps;
         data.dirType = c.dirType;
         data.scaleStyle = c.scaleStyle;
@@ -589,8 +589,8 @@ TEST_F(ParticlePolyTubeTest, TheOnePassFillWritesTheBytesOfTheSegmentsOneByOne) 
         std::vector<uint8_t> expected;
         std::vector<ParticlePolyTube::Segment> segments(static_cast<size_t>(c.steps));
         for (int32_t i = 0; i < effect->liveCount; ++i) {
-            const uint32_t made = effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], forward,
-                                                        segments.data());
+            const uint32_t made =
+                effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], forward, segments.data());
             for (uint32_t k = 0; k < made; ++k) {
                 expected.resize(expected.size() + kSegmentBytes);
                 ParticlePolyTube::WriteSegmentVertices(segments[k], expected.data() + expected.size() - kSegmentBytes);
