@@ -40,13 +40,16 @@ using testing::Vec;
 // ".spr" names load as sheets of four frames of 100 ms.
 class TubeRenderer final : public testing::RenderStandIn {
 public:
-    render::ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t, common::AsyncData**,
-                                  int32_t) override {
-        return Sheet(name, mipCount, type);
+    render::ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t flags,
+                                  common::AsyncData** async, int32_t priority) override {
+        return IsSheet(name) ? new testing::SpriteSheetStandIn(4, 100.0f)
+                             : RenderStandIn::LoadTexture(name, mipCount, type, flags, async, priority);
     }
-    render::ITexture* LoadTextureEx(const char* name, uint64_t, int32_t, int32_t, int32_t, int32_t mipCount,
-                                    int32_t type, int32_t, int32_t, int32_t, common::AsyncData**, bool) override {
-        return Sheet(name, mipCount, type);
+    render::ITexture* LoadTextureEx(const char* name, uint64_t key, int32_t a, int32_t b, int32_t c, int32_t mipCount,
+                                    int32_t type, int32_t d, int32_t e, int32_t f, common::AsyncData** async,
+                                    bool wait) override {
+        return IsSheet(name) ? new testing::SpriteSheetStandIn(4, 100.0f)
+                             : RenderStandIn::LoadTextureEx(name, key, a, b, c, mipCount, type, d, e, f, async, wait);
     }
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
         techniques.push_back(std::make_unique<render::stand_in::StandInTechnique>());
@@ -61,11 +64,7 @@ public:
     std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
 
 private:
-    render::ITexture* Sheet(const char* name, int32_t mipCount, int32_t type) {
-        if (std::string_view(name).ends_with(".spr"))
-            return new testing::SpriteSheetStandIn(4, 100.0f);
-        return Loaded(name, mipCount, type);
-    }
+    static bool IsSheet(const char* name) { return name != nullptr && std::string_view(name).ends_with(".spr"); }
 };
 
 class QueueRecorder final : public zubo::testing::NullSceneContext {
@@ -592,6 +591,12 @@ TEST_F(ParticlePolyTubeTest, TheOnePassFillWritesTheBytesOfTheSegmentsOneByOne) 
             const uint32_t made =
                 effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], forward, segments.data());
             for (uint32_t k = 0; k < made; ++k) {
+                // On a sheet whose frame follows the age, a trail's u stays in one frame of a quarter.
+                if (effect->IsSpriteSheet() && c.sprWorkMode != 2) {
+                    const std::array<float, 8>& uv = segments[k].uv;
+                    const auto [low, high] = std::minmax({uv[0], uv[2], uv[4], uv[6]});
+                    EXPECT_LE(high - low, 0.25f + 1e-6f) << "particle " << i << " segment " << k;
+                }
                 expected.resize(expected.size() + kSegmentBytes);
                 ParticlePolyTube::WriteSegmentVertices(segments[k], expected.data() + expected.size() - kSegmentBytes);
             }
