@@ -245,7 +245,7 @@ ParticlePolyTube::FillConstants ParticlePolyTube::GetFillConstants(const Vector3
 namespace {
 
 // A segment as the walk hands it on: its corners, its colours and the span of the trail it covers.
-struct Quad {
+struct TrailQuad {
     Vector3 startMinus, startPlus, endMinus, endPlus;
     uint32_t startColor, endColor;
     float a, b;
@@ -306,7 +306,7 @@ uint32_t ParticlePolyTube::WalkTrail(const Particle& particle, const FillConstan
     uint32_t previousColor = deviceColor;
     float walked = 0.0f;
     float length = firstLength;
-    Quad pending;
+    TrailQuad pending;
     // The ring is walked by its own index, newest first: the point's place without a division each.
     for (uint32_t k = 0; k < trail.count; ++k) {
         const TrailPoint& point = ringPoints[at];
@@ -324,7 +324,7 @@ uint32_t ParticlePolyTube::WalkTrail(const Particle& particle, const FillConstan
         // The start edge keeps the previous segment's width, turned to this segment's side when the
         // ribbon faces the camera.
         const Vector3 startWidth = facing ? side * (k == 0 ? w : previousScalar) : previousWidth;
-        Quad quad;
+        TrailQuad quad;
         quad.startColor = previousColor;
         quad.endColor = colorAlong ? ToDeviceColor(colors[k + 1]) : deviceColor;
         quad.startMinus = previous - startWidth;
@@ -359,7 +359,7 @@ namespace {
 
 // The walk's segments kept as segments.
 struct SegmentSink {
-    [[gnu::always_inline]] void operator()(const Quad& quad, const UvFrame& frame) {
+    [[gnu::always_inline]] void operator()(const TrailQuad& quad, const UvFrame& frame) {
         ParticlePolyTube::Segment& segment = *out++;
         segment.startColor = quad.startColor;
         segment.endColor = quad.endColor;
@@ -418,7 +418,7 @@ namespace {
 
 // The walk's segments written straight into the block, never past its room.
 struct VertexSink {
-    [[gnu::always_inline]] void operator()(const Quad& quad, const UvFrame& frame) {
+    [[gnu::always_inline]] void operator()(const TrailQuad& quad, const UvFrame& frame) {
         if (room <= 0)
             return;
         --room;
