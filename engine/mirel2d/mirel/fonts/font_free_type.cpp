@@ -177,7 +177,7 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
         // fill a new table each time.
         if (asciiKernings.empty()) {
             asciiGlyphs.fill(kUnknownGlyph);
-            asciiKernings.assign(kPrintableLetters * kPrintableLetters, kUnknownKerning);
+            asciiKernings.assign(kAsciiLetters * kAsciiLetters, kUnknownKerning);
         }
         auto glyphOf = [&](char16_t code) {
             if (code < kAsciiLetters) {
@@ -209,11 +209,8 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
         for (size_t index = 1; index < text.size(); ++index) {
             const char16_t a = text[index - 1];
             const char16_t b = text[index];
-            // Unsigned: codes below the first printable wrap round above the table.
-            const size_t first = static_cast<size_t>(a) - kFirstPrintable;
-            const size_t second = static_cast<size_t>(b) - kFirstPrintable;
-            if (first < kPrintableLetters && second < kPrintableLetters) {
-                int16_t& known = asciiKernings[first * kPrintableLetters + second];
+            if (a < kAsciiLetters && b < kAsciiLetters) {
+                int16_t& known = asciiKernings[a * kAsciiLetters + b];
                 if (known != kUnknownKerning) {
                     kerning[index] = known;
                     continue;
