@@ -68,6 +68,10 @@ public:
     int32_t GetVisibleKind(size_t index) const {
         return visibleKinds.size() == visibleObjects.size() ? visibleKinds[index] : visibleObjects[index]->GetType();
     }
+    // The kinds beside the visible objects, as GetVisibleKind gives them; null where the query filled none.
+    const int32_t* GetVisibleKinds() const {
+        return visibleKinds.size() == visibleObjects.size() ? visibleKinds.data() : nullptr;
+    }
     // How many of the visible objects are of the model kind, as GetVisibleKind tells, since the last Update.
     size_t GetVisibleModelCount() const { return visibleModels; }
     // The word the view's light usage goes by in sort words.

@@ -51,7 +51,7 @@ namespace {
 
 const std::vector<render::ILightBase*> kNoLights;
 // How many objects ahead the draw walk asks for them.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 32;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
@@ -157,7 +157,7 @@ void Scene::DrawGizmos() {
     gizmoLines->Draw(*step->context);
 }
 
-void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
+inline void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
     if (Model* model = found.model) {
         model->SubmitToQueue(*step->context);
         // The skin cache takes the bones the draws carry; the extensions take the placed items.
