@@ -228,8 +228,8 @@ TEST_F(SceneRenderingQueryTest, ARunTakenAtOnceGivesWhatVisitingEachEntryGives) 
     OwnedLight off = MakeLight(0x1, false);
     ListCulling visibility;
     visibility.culls = {&culled, &terrain};
-    std::vector<ISpaceObject*> offered = {&terrain, &effect, &other, &kept, &culled, &far,
-                                          first.get(), both.get(), off.get()};
+    std::vector<ISpaceObject*> offered = {&terrain, &effect,     &other,     &kept,    &culled,
+                                          &far,     first.get(), both.get(), off.get()};
     std::mt19937 random(273);
     for (int walk = 0; walk < 60; ++walk) {
         for (auto* list : {&objects, &plainObjects})
