@@ -168,6 +168,23 @@ void InstallRenderMethods() {
     RenderMethod::Install(RenderMethod::kDebugShader, &DebugShaderRenderMethod::Instance());
 }
 
+uint64_t EffectRenderMethod::CameraKeyOf(const float* view, const float* viewProjection) {
+    constexpr size_t kBytes = 16 * sizeof(float);
+    for (const CameraKey& entry : cameraKeys) {
+        if (entry.key != 0 && std::memcmp(entry.bits.data(), view, kBytes) == 0 &&
+            std::memcmp(entry.bits.data() + 16, viewProjection, kBytes) == 0) {
+            return entry.key;
+        }
+    }
+    // Keys are never given again: a pair met again after it left the table takes a new one.
+    CameraKey& entry = cameraKeys[nextCameraKey];
+    nextCameraKey = (nextCameraKey + 1) % cameraKeys.size();
+    std::memcpy(entry.bits.data(), view, kBytes);
+    std::memcpy(entry.bits.data() + 16, viewProjection, kBytes);
+    entry.key = ++lastCameraKey;
+    return entry.key;
+}
+
 void EffectRenderMethod::WriteMaterial(const RenderContext& item) {
     IMaterial* material = item.GetMaterial();
     if (material == nullptr) {
@@ -259,6 +276,7 @@ private:
     uint8_t viewSpace = 0;
     float cameraW = 0.0f;
     CameraMatrices matrices;
+    uint64_t cameraKey = 0;
     // The last view inverted, and its inverse.
     Matrix invertedView;
     Matrix inverseView;
@@ -357,6 +375,7 @@ void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const
     if (matricesChanged) {
         technique->SetCameraMatrixSemantics(itemCamera, inputs.viewSpace != 0);
         matrices = GetCameraMatrices(*itemCamera, inputs.viewSpace != 0, host.GetLinearDepth());
+        cameraKey = method.CameraKeyOf(matrices.view.Data(), matrices.viewProjection.Data());
         // Techniques that take turns share one camera: its view is inverted once, not at every turn.
         if (technique->UsesSunPosition() &&
             (!inverseViewKnown || std::memcmp(&invertedView, &matrices.view, sizeof invertedView) != 0)) {
@@ -394,7 +413,7 @@ void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(RenderContext& it
     }
     if (technique->UsesTransformSemantics() && itemCamera != nullptr) {
         technique->SetTransformSemantics({item.GetWorldMatrix().data(), item.GetPreviousWorldMatrix().data(),
-                                          inputs.submeshBounds, item.GetInverseMemos()},
+                                          inputs.submeshBounds, item.GetTransformMemo(), cameraKey},
                                          &matrices.view, &matrices.viewProjection);
     }
     if ((listChanged || inputs.lightCount != lightCount || techniqueChanged) && inputs.lights != nullptr &&

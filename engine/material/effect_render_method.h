@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,17 @@ private:
     // TFactor from the item's colour, shadow alpha, brightness and the per-frame overrides.
     void WriteColorAndScene(const RenderContext& item, ISceneContext* scene, bool shadowAlpha);
     void WriteMaterial(const RenderContext& item);
+    // A number for the view and view-projection bits, the same while the pair is among the last few met;
+    // an item's kept products name the pair they were made with by it.
+    uint64_t CameraKeyOf(const float* view, const float* viewProjection);
+
+    struct CameraKey {
+        std::array<float, 32> bits{};
+        uint64_t key = 0;
+    };
+    std::array<CameraKey, 4> cameraKeys{};
+    size_t nextCameraKey = 0;
+    uint64_t lastCameraKey = 0;
 };
 
 // Installs the effect render method as method 0 and the debug one as method 1.

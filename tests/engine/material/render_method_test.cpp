@@ -524,6 +524,114 @@ TEST_F(RenderMethodTest, TechniquesTakingTurnsDrawWithTheValuesOfTheirEntryAlone
     items.clear();
 }
 
+// Items drawn frame after frame while their world, camera, view space, flip and technique change or stay:
+// items that keep their products and inverses draw with what items made afresh each frame draw with.
+TEST_F(RenderMethodTest, KeptTransformsDrawWhatTransformsMadeEachFrameDraw) {
+    std::unique_ptr<EffectTechnique> again = material_test::LoadSemanticTechnique(host, "fx/semantics.zfx", "Main");
+    ASSERT_NE(again, nullptr);
+    ParamMaterial againMaterial;
+    againMaterial.technique = again.get();
+    CameraBase near(DepthRange::ZeroToOne);
+    near.SetPerspective(60.0f, 1.3f, 1.0f, 100.0f);
+    CameraBase far(DepthRange::ZeroToOne);
+    far.SetOrthographic(20.0f, 20.0f, 1.0f, 11.0f);
+    far.SetWorldMatrix(Matrix::MakeTranslation(3.0f, 4.0f, -5.0f));
+    struct Row {
+        int item;
+        ParamMaterial* material;
+        CameraBase* camera;
+        float x;
+        float scale;  // 0: a world with no inverse
+        uint8_t viewSpace;
+    };
+    struct Frame {
+        float nearZ;  // where the near camera stands
+        bool flipped;
+        std::vector<Row> rows;
+    };
+    const std::vector<Frame> frames = {
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // Nothing changes.
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // One item moves; the other is drawn by another camera, then by a technique without the products.
+        {0.0f,
+         false,
+         {{0, &material, &near, 1.5f, 1.0f, 0},
+          {1, &material, &far, 2.0f, 1.0f, 0},
+          {1, &otherMaterial, &far, 2.0f, 1.0f, 0}}},
+        // The camera moves and the items stay; one is drawn by two techniques taking turns.
+        {2.0f,
+         false,
+         {{0, &material, &near, 1.5f, 1.0f, 0},
+          {1, &againMaterial, &near, 2.0f, 1.0f, 0},
+          {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // The world flips, then flips back with everything else kept.
+        {2.0f, true, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // A world without an inverse, kept a frame, then one with one again; an item in view space.
+        {2.0f, false, {{0, &material, &near, 1.5f, 0.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 1}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 0.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 1}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // The camera goes back to where it stood at first.
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+    };
+    // Every frame's draws, with the items kept from frame to frame or made again each frame.
+    const auto draw = [&](bool kept) {
+        std::vector<std::unique_ptr<RenderContext>> keptItems;
+        for (int i = 0; i < 2; ++i)
+            keptItems.push_back(std::make_unique<RenderContext>());
+        std::vector<std::vector<float>> snapshots;
+        for (const Frame& frame : frames) {
+            near.SetWorldMatrix(Matrix::MakeTranslation(0.0f, 0.0f, frame.nearZ));
+            drawHost.worldFlipped = frame.flipped;
+            std::vector<std::unique_ptr<RenderContext>> made;
+            std::vector<SnapshotGeometryRenderer> renderers(frame.rows.size());
+            // An item drawn again in a frame starts another walk, as its inputs are set anew.
+            QueueMap walk;
+            std::set<int> walked;
+            for (size_t i = 0; i < frame.rows.size(); ++i) {
+                const Row& row = frame.rows[i];
+                if (!walked.insert(row.item).second) {
+                    method.DrawQueues(walk, 0, 0xFF);
+                    walk.clear();
+                    walked = {row.item};
+                }
+                RenderContext* item = keptItems[row.item].get();
+                if (!kept) {
+                    made.push_back(std::make_unique<RenderContext>());
+                    item = made.back().get();
+                }
+                item->SetMaterial(row.material);
+                DrawInputs& inputs = item->GetDrawInputs();
+                inputs.geometryRenderer = &renderers[i];
+                inputs.camera = row.camera;
+                inputs.viewSpace = row.viewSpace;
+                renderers[i].drawing = AsEffectTechnique(row.material->GetTechnique());
+                const Matrix world = Matrix::MakeScaling(row.scale, 1.0f, 1.0f) * Matrix::MakeRotationY(0.25f * row.x) *
+                                     Matrix::MakeTranslation(row.x, 1.0f, 2.0f);
+                item->SetWorldMatrix(world.Data());
+                walk[0x30].push_back(Entry(*item, {0}));
+            }
+            method.DrawQueues(walk, 0, 0xFF);
+            for (SnapshotGeometryRenderer& renderer : renderers) {
+                EXPECT_EQ(renderer.snapshots.size(), 1U);
+                for (auto& snapshot : renderer.snapshots) {
+                    for (auto& values : snapshot)
+                        snapshots.push_back(std::move(values));
+                }
+            }
+            for (auto& item : keptItems)
+                item->SetMaterial(nullptr);
+        }
+        return snapshots;
+    };
+    const auto madeEachFrame = draw(false);
+    const auto keptAcrossFrames = draw(true);
+    ASSERT_EQ(keptAcrossFrames.size(), madeEachFrame.size());
+    for (size_t i = 0; i < madeEachFrame.size(); ++i)
+        EXPECT_EQ(keptAcrossFrames[i], madeEachFrame[i]) << "value " << i % 16 << " of draw " << i / 16;
+}
+
 TEST_F(RenderMethodTest, PendingInstanceValuesAreDrawnInEveryPass) {
     RenderContext& item = Item(material);
     item.GetDrawInputs().pendingInstances = {11, 12, 13};
