@@ -70,10 +70,18 @@ bool SameBits(const float* a, const float* b) {
 
 using Memo = RenderContext::TransformMemo;
 
-// The memo's matrix for the product or inverse, as a math matrix.
-Matrix MatrixOf(const RenderContext::Matrix& kept) { return FromFloats(kept.data()); }
-
 void Keep(RenderContext::Matrix& into, const Matrix& value) { std::memcpy(into.data(), value.Data(), sizeof(Matrix)); }
+
+// The world as the semantics see it: rows' y negated while the world is drawn flipped.
+Matrix WorldOf(const float* source, bool flipped) {
+    Matrix world = FromFloats(source);
+    if (flipped) {
+        for (auto& row : world.m) {
+            row[1] = -row[1];
+        }
+    }
+    return world;
+}
 
 // Brings the memo's world up to the record's, forgetting what was made from another world or camera.
 void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) {
@@ -82,13 +90,7 @@ void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) 
         (memo.known & Memo::kWorld) != 0 && memo.flipped == flipped && SameBits(memo.source.data(), source);
     if (!sameWorld) {
         std::memcpy(memo.source.data(), source, sizeof(Matrix));
-        Matrix world = FromFloats(source);
-        if (flipped) {
-            for (auto& row : world.m) {
-                row[1] = -row[1];
-            }
-        }
-        Keep(memo.world, world);
+        Keep(memo.world, WorldOf(source, flipped));
         memo.flipped = flipped;
         memo.known = Memo::kWorld;
         memo.invertible = 0;
@@ -102,7 +104,7 @@ void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) 
 // The memo's inverse of `of` into `into`, made when not known; false when it has none.
 bool InverseOf(Memo& memo, Memo::Part part, const RenderContext::Matrix& of, RenderContext::Matrix& into) {
     if ((memo.known & part) == 0) {
-        Matrix inverse = MatrixOf(of);
+        Matrix inverse = FromFloats(of.data());
         const bool valid = inverse.Inverse();
         Keep(into, inverse);
         memo.known |= part;
@@ -118,34 +120,57 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
     if (record.world == nullptr) {
         return;
     }
-    if (record.memo == nullptr) {
-        // Made here and forgotten: cleared only on this path, as clearing it costs half a draw's writes.
-        Memo scratch;
-        WriteTransformSemantics(record, scratch, view, viewProjection);
-    } else {
-        WriteTransformSemantics(record, *record.memo, view, viewProjection);
-    }
-}
-
-void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo,
-                                              const Matrix* view, const Matrix* viewProjection) {
     IDrawHost* host = IDrawHost::Get();
     const bool flipped = host != nullptr && host->IsWorldFlipped();
-    Refresh(memo, record.world, flipped, view != nullptr ? record.cameraKey : 0);
-    WriteSemantic(semantic::kWorld, memo.world.data(), semantic::kMatrixBytes);
+    if (record.memo == nullptr) {
+        WriteMadeTransforms(record.world, flipped, view, viewProjection);
+    } else {
+        WriteKeptTransforms(record, *record.memo, flipped, view, viewProjection);
+    }
     if (record.previousWorld != nullptr) {
         WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
     }
+    const std::array<uint32_t, 4>& bounds = record.submeshBounds;
+    const uint32_t rotated[4] = {bounds[1], bounds[2], bounds[3], bounds[0]};
+    WriteSemantic(semantic::kSubmeshBoundsInfo, rotated, sizeof rotated, semantic::kVectorBytes);
+}
+
+void EffectTechnique::WriteMadeTransforms(const float* source, bool flipped, const Matrix* view,
+                                          const Matrix* viewProjection) {
+    const Matrix world = WorldOf(source, flipped);
+    WriteSemantic(semantic::kWorld, world.Data(), semantic::kMatrixBytes);
+    if (view != nullptr) {
+        const Matrix worldView = world * *view;
+        WriteSemantic(semantic::kWorldView, worldView.Data(), semantic::kMatrixBytes);
+        if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
+            const Matrix worldViewProjection = world * *viewProjection;
+            WriteSemantic(semantic::kWorldViewProjection, worldViewProjection.Data(), semantic::kMatrixBytes);
+        }
+        Matrix inverseWorldView = worldView;
+        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr && inverseWorldView.Inverse()) {
+            WriteSemantic(semantic::kInverseWorldView, inverseWorldView.Data(), semantic::kMatrixBytes);
+        }
+    }
+    Matrix inverseWorld = world;
+    if (GetSemanticItem(semantic::kInverseWorld) != nullptr && inverseWorld.Inverse()) {
+        WriteSemantic(semantic::kInverseWorld, inverseWorld.Data(), semantic::kMatrixBytes);
+    }
+}
+
+void EffectTechnique::WriteKeptTransforms(const TransformRecord& record, RenderContext::TransformMemo& memo,
+                                          bool flipped, const Matrix* view, const Matrix* viewProjection) {
+    Refresh(memo, record.world, flipped, view != nullptr ? record.cameraKey : 0);
+    WriteSemantic(semantic::kWorld, memo.world.data(), semantic::kMatrixBytes);
     if (view != nullptr) {
         if ((memo.known & Memo::kWorldView) == 0) {
-            Keep(memo.worldView, MatrixOf(memo.world) * *view);
+            Keep(memo.worldView, FromFloats(memo.world.data()) * *view);
             memo.known |= Memo::kWorldView;
         }
         WriteSemantic(semantic::kWorldView, memo.worldView.data(), semantic::kMatrixBytes);
         // The render methods hand the view-projection: the view enters the product once.
         if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
             if ((memo.known & Memo::kWorldViewProjection) == 0) {
-                Keep(memo.worldViewProjection, MatrixOf(memo.world) * *viewProjection);
+                Keep(memo.worldViewProjection, FromFloats(memo.world.data()) * *viewProjection);
                 memo.known |= Memo::kWorldViewProjection;
             }
             WriteSemantic(semantic::kWorldViewProjection, memo.worldViewProjection.data(), semantic::kMatrixBytes);
@@ -159,9 +184,6 @@ void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, Ren
         InverseOf(memo, Memo::kInverseWorld, memo.world, memo.inverseWorld)) {
         WriteSemantic(semantic::kInverseWorld, memo.inverseWorld.data(), semantic::kMatrixBytes);
     }
-    const std::array<uint32_t, 4>& bounds = record.submeshBounds;
-    const uint32_t rotated[4] = {bounds[1], bounds[2], bounds[3], bounds[0]};
-    WriteSemantic(semantic::kSubmeshBoundsInfo, rotated, sizeof rotated, semantic::kVectorBytes);
 }
 
 void EffectTechnique::SetCameraSemanticList(ICameraBase* camera, bool current, float w, const uint32_t* ids,
