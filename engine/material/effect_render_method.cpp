@@ -172,9 +172,8 @@ uint64_t EffectRenderMethod::CameraKeyOf(const float* view, const float* viewPro
     constexpr size_t kBytes = 16 * sizeof(float);
     const auto begin = cameraKeys.begin();
     auto found = begin;
-    while (found != cameraKeys.end() &&
-           (found->key == 0 || std::memcmp(found->bits.data(), view, kBytes) != 0 ||
-            std::memcmp(found->bits.data() + 16, viewProjection, kBytes) != 0)) {
+    while (found != cameraKeys.end() && (found->key == 0 || std::memcmp(found->bits.data(), view, kBytes) != 0 ||
+                                         std::memcmp(found->bits.data() + 16, viewProjection, kBytes) != 0)) {
         ++found;
     }
     if (found != cameraKeys.end()) {

@@ -1,6 +1,7 @@
 // The effect technique's transform, camera and sun writers.
 #include <emmintrin.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -83,6 +84,11 @@ Matrix WorldOf(const float* source, bool flipped) {
     return world;
 }
 
+// The sub-mesh bounds words in the order the shaders read them.
+std::array<uint32_t, 4> BoundsWords(const std::array<uint32_t, 4>& bounds) {
+    return {bounds[1], bounds[2], bounds[3], bounds[0]};
+}
+
 // Brings the memo's world up to the record's, forgetting what was made from another world or camera.
 void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) {
     static_assert(sizeof(Matrix) == sizeof(RenderContext::Matrix));
@@ -120,25 +126,21 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
     if (record.world == nullptr) {
         return;
     }
-    IDrawHost* host = IDrawHost::Get();
-    const bool flipped = host != nullptr && host->IsWorldFlipped();
     if (record.memo == nullptr) {
-        WriteMadeTransforms(record.world, flipped, view, viewProjection);
+        WriteMadeTransforms(record, view, viewProjection);
     } else {
-        WriteKeptTransforms(record, *record.memo, flipped, view, viewProjection);
+        WriteTransformSemantics(record, *record.memo, view, viewProjection);
     }
+}
+
+void EffectTechnique::WriteMadeTransforms(const TransformRecord& record, const Matrix* view,
+                                          const Matrix* viewProjection) {
+    IDrawHost* host = IDrawHost::Get();
+    const Matrix world = WorldOf(record.world, host != nullptr && host->IsWorldFlipped());
+    WriteSemantic(semantic::kWorld, world.Data(), semantic::kMatrixBytes);
     if (record.previousWorld != nullptr) {
         WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
     }
-    const std::array<uint32_t, 4>& bounds = record.submeshBounds;
-    const uint32_t rotated[4] = {bounds[1], bounds[2], bounds[3], bounds[0]};
-    WriteSemantic(semantic::kSubmeshBoundsInfo, rotated, sizeof rotated, semantic::kVectorBytes);
-}
-
-void EffectTechnique::WriteMadeTransforms(const float* source, bool flipped, const Matrix* view,
-                                          const Matrix* viewProjection) {
-    const Matrix world = WorldOf(source, flipped);
-    WriteSemantic(semantic::kWorld, world.Data(), semantic::kMatrixBytes);
     if (view != nullptr) {
         const Matrix worldView = world * *view;
         WriteSemantic(semantic::kWorldView, worldView.Data(), semantic::kMatrixBytes);
@@ -155,12 +157,19 @@ void EffectTechnique::WriteMadeTransforms(const float* source, bool flipped, con
     if (GetSemanticItem(semantic::kInverseWorld) != nullptr && inverseWorld.Inverse()) {
         WriteSemantic(semantic::kInverseWorld, inverseWorld.Data(), semantic::kMatrixBytes);
     }
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
 }
 
-void EffectTechnique::WriteKeptTransforms(const TransformRecord& record, RenderContext::TransformMemo& memo,
-                                          bool flipped, const Matrix* view, const Matrix* viewProjection) {
+void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo,
+                                              const Matrix* view, const Matrix* viewProjection) {
+    IDrawHost* host = IDrawHost::Get();
+    const bool flipped = host != nullptr && host->IsWorldFlipped();
     Refresh(memo, record.world, flipped, view != nullptr ? record.cameraKey : 0);
     WriteSemantic(semantic::kWorld, memo.world.data(), semantic::kMatrixBytes);
+    if (record.previousWorld != nullptr) {
+        WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
+    }
     if (view != nullptr) {
         if ((memo.known & Memo::kWorldView) == 0) {
             Keep(memo.worldView, FromFloats(memo.world.data()) * *view);
@@ -184,6 +193,8 @@ void EffectTechnique::WriteKeptTransforms(const TransformRecord& record, RenderC
         InverseOf(memo, Memo::kInverseWorld, memo.world, memo.inverseWorld)) {
         WriteSemantic(semantic::kInverseWorld, memo.inverseWorld.data(), semantic::kMatrixBytes);
     }
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
 }
 
 void EffectTechnique::SetCameraSemanticList(ICameraBase* camera, bool current, float w, const uint32_t* ids,
