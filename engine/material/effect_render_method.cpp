@@ -170,19 +170,23 @@ void InstallRenderMethods() {
 
 uint64_t EffectRenderMethod::CameraKeyOf(const float* view, const float* viewProjection) {
     constexpr size_t kBytes = 16 * sizeof(float);
-    for (const CameraKey& entry : cameraKeys) {
-        if (entry.key != 0 && std::memcmp(entry.bits.data(), view, kBytes) == 0 &&
-            std::memcmp(entry.bits.data() + 16, viewProjection, kBytes) == 0) {
-            return entry.key;
-        }
+    const auto begin = cameraKeys.begin();
+    auto found = begin;
+    while (found != cameraKeys.end() && (found->key == 0 || std::memcmp(found->bits.data(), view, kBytes) != 0 ||
+                                         std::memcmp(found->bits.data() + 16, viewProjection, kBytes) != 0)) {
+        ++found;
     }
-    // Keys are never given again: a pair met again after it left the table takes a new one.
-    CameraKey& entry = cameraKeys[nextCameraKey];
-    nextCameraKey = (nextCameraKey + 1) % cameraKeys.size();
-    std::memcpy(entry.bits.data(), view, kBytes);
-    std::memcpy(entry.bits.data() + 16, viewProjection, kBytes);
-    entry.key = ++lastCameraKey;
-    return entry.key;
+    if (found != cameraKeys.end()) {
+        std::rotate(begin, found, found + 1);
+        return begin->key;
+    }
+    // The least recently met pair leaves. Keys are never given again: a pair met again after it
+    // left the table takes a new one.
+    std::rotate(begin, cameraKeys.end() - 1, cameraKeys.end());
+    std::memcpy(begin->bits.data(), view, kBytes);
+    std::memcpy(begin->bits.data() + 16, viewProjection, kBytes);
+    begin->key = ++lastCameraKey;
+    return begin->key;
 }
 
 void EffectRenderMethod::WriteMaterial(const RenderContext& item) {

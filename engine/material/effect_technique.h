@@ -177,8 +177,10 @@ private:
     fx::BaseEffect* SelectedTechnique() const;
     // The parameter's value buffer and byte size; null without one.
     void* ItemBuffer(const ParamItem* item, uint32_t* size) const;
+    // The world, its products and inverses kept in the item's memo, or made for one draw.
     void WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo, const Matrix* view,
                                  const Matrix* viewProjection);
+    void WriteMadeTransforms(const TransformRecord& record, const Matrix* view, const Matrix* viewProjection);
     // Copies at most min(bytes, cap, buffer size); false when nothing was written.
     bool WriteItem(const ParamItem* item, const void* data, uint32_t bytes, uint32_t cap = ~0U);
     // The same through the buffers found once the semantics are indexed: every draw writes them.

@@ -1,6 +1,7 @@
 // The effect technique's transform, camera and sun writers.
 #include <emmintrin.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -70,10 +71,23 @@ bool SameBits(const float* a, const float* b) {
 
 using Memo = RenderContext::TransformMemo;
 
-// The memo's matrix for the product or inverse, as a math matrix.
-Matrix MatrixOf(const RenderContext::Matrix& kept) { return FromFloats(kept.data()); }
-
 void Keep(RenderContext::Matrix& into, const Matrix& value) { std::memcpy(into.data(), value.Data(), sizeof(Matrix)); }
+
+// The world as the semantics see it: rows' y negated while the world is drawn flipped.
+Matrix WorldOf(const float* source, bool flipped) {
+    Matrix world = FromFloats(source);
+    if (flipped) {
+        for (auto& row : world.m) {
+            row[1] = -row[1];
+        }
+    }
+    return world;
+}
+
+// The sub-mesh bounds words in the order the shaders read them.
+std::array<uint32_t, 4> BoundsWords(const std::array<uint32_t, 4>& bounds) {
+    return {bounds[1], bounds[2], bounds[3], bounds[0]};
+}
 
 // Brings the memo's world up to the record's, forgetting what was made from another world or camera.
 void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) {
@@ -82,13 +96,7 @@ void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) 
         (memo.known & Memo::kWorld) != 0 && memo.flipped == flipped && SameBits(memo.source.data(), source);
     if (!sameWorld) {
         std::memcpy(memo.source.data(), source, sizeof(Matrix));
-        Matrix world = FromFloats(source);
-        if (flipped) {
-            for (auto& row : world.m) {
-                row[1] = -row[1];
-            }
-        }
-        Keep(memo.world, world);
+        Keep(memo.world, WorldOf(source, flipped));
         memo.flipped = flipped;
         memo.known = Memo::kWorld;
         memo.invertible = 0;
@@ -102,7 +110,7 @@ void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) 
 // The memo's inverse of `of` into `into`, made when not known; false when it has none.
 bool InverseOf(Memo& memo, Memo::Part part, const RenderContext::Matrix& of, RenderContext::Matrix& into) {
     if ((memo.known & part) == 0) {
-        Matrix inverse = MatrixOf(of);
+        Matrix inverse = FromFloats(of.data());
         const bool valid = inverse.Inverse();
         Keep(into, inverse);
         memo.known |= part;
@@ -119,12 +127,38 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
         return;
     }
     if (record.memo == nullptr) {
-        // Made here and forgotten: cleared only on this path, as clearing it costs half a draw's writes.
-        Memo scratch;
-        WriteTransformSemantics(record, scratch, view, viewProjection);
+        WriteMadeTransforms(record, view, viewProjection);
     } else {
         WriteTransformSemantics(record, *record.memo, view, viewProjection);
     }
+}
+
+void EffectTechnique::WriteMadeTransforms(const TransformRecord& record, const Matrix* view,
+                                          const Matrix* viewProjection) {
+    IDrawHost* host = IDrawHost::Get();
+    const Matrix world = WorldOf(record.world, host != nullptr && host->IsWorldFlipped());
+    WriteSemantic(semantic::kWorld, world.Data(), semantic::kMatrixBytes);
+    if (record.previousWorld != nullptr) {
+        WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
+    }
+    if (view != nullptr) {
+        const Matrix worldView = world * *view;
+        WriteSemantic(semantic::kWorldView, worldView.Data(), semantic::kMatrixBytes);
+        if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
+            const Matrix worldViewProjection = world * *viewProjection;
+            WriteSemantic(semantic::kWorldViewProjection, worldViewProjection.Data(), semantic::kMatrixBytes);
+        }
+        Matrix inverseWorldView = worldView;
+        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr && inverseWorldView.Inverse()) {
+            WriteSemantic(semantic::kInverseWorldView, inverseWorldView.Data(), semantic::kMatrixBytes);
+        }
+    }
+    Matrix inverseWorld = world;
+    if (GetSemanticItem(semantic::kInverseWorld) != nullptr && inverseWorld.Inverse()) {
+        WriteSemantic(semantic::kInverseWorld, inverseWorld.Data(), semantic::kMatrixBytes);
+    }
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
 }
 
 void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo,
@@ -138,14 +172,14 @@ void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, Ren
     }
     if (view != nullptr) {
         if ((memo.known & Memo::kWorldView) == 0) {
-            Keep(memo.worldView, MatrixOf(memo.world) * *view);
+            Keep(memo.worldView, FromFloats(memo.world.data()) * *view);
             memo.known |= Memo::kWorldView;
         }
         WriteSemantic(semantic::kWorldView, memo.worldView.data(), semantic::kMatrixBytes);
         // The render methods hand the view-projection: the view enters the product once.
         if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
             if ((memo.known & Memo::kWorldViewProjection) == 0) {
-                Keep(memo.worldViewProjection, MatrixOf(memo.world) * *viewProjection);
+                Keep(memo.worldViewProjection, FromFloats(memo.world.data()) * *viewProjection);
                 memo.known |= Memo::kWorldViewProjection;
             }
             WriteSemantic(semantic::kWorldViewProjection, memo.worldViewProjection.data(), semantic::kMatrixBytes);
@@ -159,9 +193,8 @@ void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, Ren
         InverseOf(memo, Memo::kInverseWorld, memo.world, memo.inverseWorld)) {
         WriteSemantic(semantic::kInverseWorld, memo.inverseWorld.data(), semantic::kMatrixBytes);
     }
-    const std::array<uint32_t, 4>& bounds = record.submeshBounds;
-    const uint32_t rotated[4] = {bounds[1], bounds[2], bounds[3], bounds[0]};
-    WriteSemantic(semantic::kSubmeshBoundsInfo, rotated, sizeof rotated, semantic::kVectorBytes);
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
 }
 
 void EffectTechnique::SetCameraSemanticList(ICameraBase* camera, bool current, float w, const uint32_t* ids,
