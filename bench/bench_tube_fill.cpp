@@ -58,7 +58,6 @@ struct Trails {
             points += effect->GetTotalPoints();
             effects.push_back(effect);
         }
-        segments.resize(static_cast<size_t>(steps));
         vertices.resize(static_cast<size_t>(points) * ParticlePolyTube::kVerticesPerSegment *
                         ParticlePolyTube::kVertexStride);
     }
@@ -70,7 +69,6 @@ struct Trails {
     zubo::world::testing::RenderStandIn renderer;
     zubo::world::ParticlePolyTubeFxData data;
     std::vector<ParticlePolyTube*> effects;
-    std::vector<ParticlePolyTube::Segment> segments;
     std::vector<uint8_t> vertices;
     int64_t points = 0;
 };
@@ -80,16 +78,9 @@ void TubeSegmentsAndVertices(benchmark::State& state) {
     int64_t written = 0;
     for (auto _ : state) {
         uint8_t* out = fixture.vertices.data();
-        for (ParticlePolyTube* effect : fixture.effects) {
-            for (int32_t i = 0; i < effect->liveCount; ++i) {
-                const uint32_t made = effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], kForward,
-                                                            fixture.segments.data());
-                for (uint32_t k = 0; k < made; ++k) {
-                    ParticlePolyTube::WriteSegmentVertices(fixture.segments[k], out);
-                    out += ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride;
-                }
-            }
-        }
+        for (ParticlePolyTube* effect : fixture.effects)
+            out += effect->WriteTrailVertices(kForward, out, effect->GetTotalPoints()) *
+                   ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride;
         benchmark::DoNotOptimize(fixture.vertices.data());
         written += fixture.points;
     }

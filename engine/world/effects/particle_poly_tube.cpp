@@ -194,100 +194,198 @@ std::array<float, 4> ParticlePolyTube::GetFrameRect(const Particle& particle) co
     return SfxRenderRes::MapRectToAtlas(atlasArea, rect);
 }
 
-uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3& cameraForward, Segment* out) const {
-    const size_t slot = SlotOf(particle);
-    if (slot >= trails.size())
-        return 0;
-    const Trail& trail = trails[slot];
-    const float f = particle.lifespan > 0.0f ? std::clamp(particle.age / particle.lifespan, 0.0f, 1.0f) : 1.0f;
+// What every trail of one fill shares, taken from the effect once: the walk reads locals only, so the
+// vertex stores, which may alias anything, never make it load the effect's fields again.
+struct ParticlePolyTube::FillConstants {
+    Vector3 forward;
+    Vector3 fixedDirection;
+    int32_t dirType = 0;
+    int32_t scaleStyle = 0;
+    int32_t colorType = 0;
+    int32_t turn = 0;
+    uint32_t ring = 1;
+    // The frame changes with the particle's age only on a sprite sheet.
+    bool framePerParticle = false;
+    std::array<float, 4> rect{};
+    // The device colour of a colour type other than 1, the same for every particle.
+    uint32_t deviceColor = 0xFFFFFFFFu;
+    // Scale style 1: the width curve's end.
+    float endWidth = 0.0f;
+    const TrailPoint* points = nullptr;
+    const float* trailWidths = nullptr;
+    const uint32_t* trailColors = nullptr;
+};
+
+ParticlePolyTube::FillConstants ParticlePolyTube::GetFillConstants(const Vector3& cameraForward) const {
+    FillConstants c;
+    c.forward = cameraForward;
+    c.fixedDirection = fixedDirection;
+    c.dirType = tubeDirType;
+    c.scaleStyle = tubeScaleStyle;
+    c.colorType = tubeColorType;
+    c.turn = textureTurn;
+    c.ring = static_cast<uint32_t>(steps);
+    c.framePerParticle = spriteSheet && texture != nullptr && (sprWorkMode == 0 || sprWorkMode == 1);
+    if (!c.framePerParticle)
+        c.rect = SfxRenderRes::MapRectToAtlas(atlasArea, {0.0f, 0.0f, 1.0f, 1.0f});
     uint32_t color = 0xFFFFFFFFu;
-    if (tubeColorType == 1)
-        color = tubeColor.Evaluate(f);
-    else if (tubeColorType == 2)
+    if (tubeColorType == 2)
         color = trailColors.front();
     else if (tubeColorType == 0)
         color = tubeColor.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f);
-    const float firstLength = (particle.position - GetPoint(particle, 0).position).Length();
+    c.deviceColor = ToDeviceColor(color);
+    if (tubeScaleStyle != 0)
+        c.endWidth = CurveAt(tubeWidth, 1.0f);
+    c.points = points.data();
+    c.trailWidths = trailWidths.data();
+    c.trailColors = trailColors.data();
+    return c;
+}
+
+namespace {
+
+// A segment as the walk hands it on: its corners, its colours and the span of the trail it covers.
+struct TrailQuad {
+    Vector3 startMinus, startPlus, endMinus, endPlus;
+    uint32_t startColor, endColor;
+    float a, b;
+};
+
+// The frame rectangle of one trail and its width.
+struct UvFrame {
+    float l, t, r, m, q;
+};
+
+// u, v of start -, start +, end -, end +, the texture turned.
+[[gnu::always_inline]] inline std::array<float, 8> QuadUv(int32_t turn, const UvFrame& f, float a, float b) {
+    switch (turn) {
+        case 1:
+            return {f.l, f.m - a * f.q, f.r, f.m - a * f.q, f.l, f.m - b * f.q, f.r, f.m - b * f.q};
+        case 2:
+            return {f.r - a * f.q, f.m, f.r - a * f.q, f.t, f.r - b * f.q, f.m, f.r - b * f.q, f.t};
+        case 3:
+            return {f.r, f.t + a * f.q, f.l, f.t + a * f.q, f.r, f.t + b * f.q, f.l, f.t + b * f.q};
+        default:
+            return {f.l + a * f.q, f.t, f.l + a * f.q, f.m, f.l + b * f.q, f.t, f.l + b * f.q, f.m};
+    }
+}
+
+}  // namespace
+
+// Each segment is handed on once the next one has moved their shared joint, newest first.
+template <typename Sink>
+uint32_t ParticlePolyTube::WalkTrail(const Particle& particle, const FillConstants& c, Sink&& emit) const {
+    const size_t slot = SlotOf(particle);
+    if (slot >= trails.size())
+        return 0;
+    const Trail trail = trails[slot];
+    const Vector3 forward = c.forward;
+    const Vector3 fixed = c.fixedDirection;
+    const bool facing = c.dirType == 0;
+    const bool widthAlong = c.scaleStyle == 1;
+    const bool colorAlong = c.colorType == 2;
+    const uint32_t ring = c.ring;
+    const float* widths = c.trailWidths;
+    const uint32_t* colors = c.trailColors;
+    const float f = particle.lifespan > 0.0f ? std::clamp(particle.age / particle.lifespan, 0.0f, 1.0f) : 1.0f;
+    const uint32_t deviceColor = c.colorType == 1 ? ToDeviceColor(tubeColor.Evaluate(f)) : c.deviceColor;
+    const TrailPoint* ringPoints = c.points + slot * ring;
+    uint32_t at = trail.newest % ring;
+    const Vector3 head = particle.position;
+    const float firstLength = (head - ringPoints[at].position).Length();
     const float wholeLength = trail.totalLength + firstLength;
     // A particle that has not moved has a trail of no length: its texture spans nothing.
     const float inverseLength = wholeLength > 0.0f ? 1.0f / wholeLength : 0.0f;
-    const std::array<float, 4> rect = GetFrameRect(particle);
-    const float l = rect[0], t = rect[1], r = rect[2], m = rect[3];
-    const float q = r - l;
-    float w = tubeScaleStyle == 0 ? tubeWidth.Evaluate(f) : CurveAt(tubeWidth, 1.0f);
-    w *= trail.halfWidth;
-    const auto ring = static_cast<uint32_t>(steps);
+    const std::array<float, 4> rect = c.framePerParticle ? GetFrameRect(particle) : c.rect;
+    const UvFrame frame{rect[0], rect[1], rect[2], rect[3], rect[2] - rect[0]};
+    const float w = (c.scaleStyle == 0 ? tubeWidth.Evaluate(f) : c.endWidth) * trail.halfWidth;
 
-    Vector3 previous = particle.position;
-    Vector3 previousWidth = fixedDirection * w;
+    Vector3 previous = head;
+    Vector3 previousWidth = fixed * w;
     float previousScalar = w;
-    const uint32_t deviceColor = ToDeviceColor(color);
     uint32_t previousColor = deviceColor;
     float walked = 0.0f;
-    // The ring is walked by its own index, newest first: the point's place without a division each.
-    const TrailPoint* ringPoints = points.data() + slot * ring;
-    uint32_t at = trail.newest % ring;
     float length = firstLength;
+    TrailQuad pending;
+    // The ring is walked by its own index, newest first: the point's place without a division each.
     for (uint32_t k = 0; k < trail.count; ++k) {
         const TrailPoint& point = ringPoints[at];
         at = at + 1 == ring ? 0 : at + 1;
-        Vector3 side = fixedDirection;
-        if (tubeDirType == 0) {
+        Vector3 side = fixed;
+        if (facing) {
             const Vector3 d = previous - point.position;
-            const Vector3 s = d - cameraForward * d.Dot(cameraForward);
-            side = cameraForward.Cross(s);
+            const Vector3 s = d - forward * d.Dot(forward);
+            side = forward.Cross(s);
             if (!side.IsZero())
                 side.Normalize();
         }
-        const float endScalar = tubeScaleStyle == 1 ? trailWidths[ring - k - 1] * trail.halfWidth : w;
+        const float endScalar = widthAlong ? widths[ring - k - 1] * trail.halfWidth : w;
         const Vector3 width = side * endScalar;
         // The start edge keeps the previous segment's width, turned to this segment's side when the
         // ribbon faces the camera.
-        const Vector3 startWidth = tubeDirType == 0 ? side * (k == 0 ? w : previousScalar) : previousWidth;
-        Segment& segment = out[k];
-        segment.startColor = previousColor;
-        segment.endColor = tubeColorType == 2 ? ToDeviceColor(trailColors[k + 1]) : deviceColor;
-        segment.startMinus = previous - startWidth;
-        segment.startPlus = previous + startWidth;
-        segment.endMinus = point.position - width;
-        segment.endPlus = point.position + width;
-        const float a = walked * inverseLength;
+        const Vector3 startWidth = facing ? side * (k == 0 ? w : previousScalar) : previousWidth;
+        TrailQuad quad;
+        quad.startColor = previousColor;
+        quad.endColor = colorAlong ? ToDeviceColor(colors[k + 1]) : deviceColor;
+        quad.startMinus = previous - startWidth;
+        quad.startPlus = previous + startWidth;
+        quad.endMinus = point.position - width;
+        quad.endPlus = point.position + width;
+        quad.a = walked * inverseLength;
         walked += length;
-        const float b = walked * inverseLength;
-        switch (textureTurn) {
-            case 1:
-                segment.uv = {l, m - a * q, r, m - a * q, l, m - b * q, r, m - b * q};
-                break;
-            case 2:
-                segment.uv = {r - a * q, m, r - a * q, t, r - b * q, m, r - b * q, t};
-                break;
-            case 3:
-                segment.uv = {r, t + a * q, l, t + a * q, r, t + b * q, l, t + b * q};
-                break;
-            default:
-                segment.uv = {l + a * q, t, l + a * q, m, l + b * q, t, l + b * q, m};
-                break;
+        quad.b = walked * inverseLength;
+        if (k > 0) {
+            if (facing) {
+                const Vector3 minus = (pending.endMinus + quad.startMinus) * 0.5f;
+                const Vector3 plus = (pending.endPlus + quad.startPlus) * 0.5f;
+                pending.endMinus = quad.startMinus = minus;
+                pending.endPlus = quad.startPlus = plus;
+            }
+            emit(pending, frame);
         }
-        if (tubeDirType == 0 && k > 0) {
-            Segment& before = out[k - 1];
-            const Vector3 minus = (before.endMinus + segment.startMinus) * 0.5f;
-            const Vector3 plus = (before.endPlus + segment.startPlus) * 0.5f;
-            before.endMinus = segment.startMinus = minus;
-            before.endPlus = segment.startPlus = plus;
-        }
+        pending = quad;
         previous = point.position;
         previousWidth = width;
         previousScalar = endScalar;
-        previousColor = segment.endColor;
+        previousColor = quad.endColor;
         length = point.segmentLength;
     }
+    if (trail.count > 0)
+        emit(pending, frame);
     return trail.count;
 }
 
 namespace {
 
+// The walk's segments kept as segments.
+struct SegmentSink {
+    [[gnu::always_inline]] void operator()(const TrailQuad& quad, const UvFrame& frame) {
+        ParticlePolyTube::Segment& segment = *out++;
+        segment.startColor = quad.startColor;
+        segment.endColor = quad.endColor;
+        segment.startMinus = quad.startMinus;
+        segment.startPlus = quad.startPlus;
+        segment.endMinus = quad.endMinus;
+        segment.endPlus = quad.endPlus;
+        segment.uv = QuadUv(turn, frame, quad.a, quad.b);
+    }
+    ParticlePolyTube::Segment* out;
+    int32_t turn;
+};
+
+}  // namespace
+
+uint32_t ParticlePolyTube::BuildSegments(const Particle& particle, const Vector3& cameraForward, Segment* out) const {
+    if (SlotOf(particle) >= trails.size())
+        return 0;
+    return WalkTrail(particle, GetFillConstants(cameraForward), SegmentSink{out, textureTurn});
+}
+
+namespace {
+
 // One corner straight into the block, field by field: gathered first, each copy waits on its pieces' stores.
-uint8_t* PutTubeCorner(uint8_t* out, const Vector3& position, uint32_t color, float u, float v) {
+[[gnu::always_inline]] inline uint8_t* PutTubeCorner(uint8_t* out, const Vector3& position, uint32_t color, float u,
+                                                     float v) {
     static_assert(sizeof(Vector3) == 12);
     std::memcpy(out, &position, 12);
     std::memset(out + 12, 0, 12);
@@ -297,16 +395,53 @@ uint8_t* PutTubeCorner(uint8_t* out, const Vector3& position, uint32_t color, fl
     return out + ParticlePolyTube::kVertexStride;
 }
 
+// Six corners of two triangles, (start -, start +, end -) and (end -, start +, end +).
+[[gnu::always_inline]] inline void PutSegment(const Vector3& startMinus, const Vector3& startPlus,
+                                              const Vector3& endMinus, const Vector3& endPlus, uint32_t startColor,
+                                              uint32_t endColor, const std::array<float, 8>& uv, uint8_t* out) {
+    out = PutTubeCorner(out, startMinus, startColor, uv[0], uv[1]);
+    out = PutTubeCorner(out, startPlus, startColor, uv[2], uv[3]);
+    out = PutTubeCorner(out, endMinus, endColor, uv[4], uv[5]);
+    out = PutTubeCorner(out, endMinus, endColor, uv[4], uv[5]);
+    out = PutTubeCorner(out, startPlus, startColor, uv[2], uv[3]);
+    PutTubeCorner(out, endPlus, endColor, uv[6], uv[7]);
+}
+
 }  // namespace
 
 void ParticlePolyTube::WriteSegmentVertices(const Segment& segment, uint8_t* out) {
-    const std::array<float, 8>& uv = segment.uv;
-    out = PutTubeCorner(out, segment.startMinus, segment.startColor, uv[0], uv[1]);
-    out = PutTubeCorner(out, segment.startPlus, segment.startColor, uv[2], uv[3]);
-    out = PutTubeCorner(out, segment.endMinus, segment.endColor, uv[4], uv[5]);
-    out = PutTubeCorner(out, segment.endMinus, segment.endColor, uv[4], uv[5]);
-    out = PutTubeCorner(out, segment.startPlus, segment.startColor, uv[2], uv[3]);
-    PutTubeCorner(out, segment.endPlus, segment.endColor, uv[6], uv[7]);
+    PutSegment(segment.startMinus, segment.startPlus, segment.endMinus, segment.endPlus, segment.startColor,
+               segment.endColor, segment.uv, out);
+}
+
+namespace {
+
+// The walk's segments written straight into the block, never past its room.
+struct VertexSink {
+    [[gnu::always_inline]] void operator()(const TrailQuad& quad, const UvFrame& frame) {
+        if (room <= 0)
+            return;
+        --room;
+        PutSegment(quad.startMinus, quad.startPlus, quad.endMinus, quad.endPlus, quad.startColor, quad.endColor,
+                   QuadUv(turn, frame, quad.a, quad.b), out);
+        out += size_t{ParticlePolyTube::kVerticesPerSegment} * ParticlePolyTube::kVertexStride;
+    }
+    uint8_t* out;
+    int64_t room;
+    int32_t turn;
+};
+
+}  // namespace
+
+int64_t ParticlePolyTube::WriteTrailVertices(const Vector3& cameraForward, uint8_t* out, int64_t limit) const {
+    if (trails.empty() || limit <= 0)
+        return 0;
+    const FillConstants c = GetFillConstants(cameraForward);
+    // Never past the block: the points counted are the points drawn.
+    VertexSink sink{out, limit, c.turn};
+    for (int32_t i = 0; i < liveCount && sink.room > 0; ++i)
+        WalkTrail(*particles[static_cast<size_t>(i)], c, sink);
+    return limit - sink.room;
 }
 
 void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
@@ -335,17 +470,7 @@ void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
         services->GetCameraRotation(camera);
     Vector3 forward = camera.GetRow(2);
     forward.Normalize();
-    segments.resize(static_cast<size_t>(steps));
-    auto* out = static_cast<uint8_t*>(vertices);
-    int64_t written = 0;
-    for (int32_t i = 0; i < liveCount; ++i) {
-        const uint32_t made = BuildSegments(*particles[static_cast<size_t>(i)], forward, segments.data());
-        // Never past the block: the points counted are the points drawn.
-        for (uint32_t k = 0; k < made && written < totalPoints; ++k, ++written) {
-            WriteSegmentVertices(segments[k], out);
-            out += size_t{kVerticesPerSegment} * kVertexStride;
-        }
-    }
+    WriteTrailVertices(forward, static_cast<uint8_t*>(vertices), totalPoints);
     SetEffectColorParam(0xFFFFFFFFu);
     QueueBlock(queue, pool, block, liveCount);
 }
@@ -361,7 +486,6 @@ uint32_t ParticlePolyTube::GetMemSize() const {
 void ParticlePolyTube::ReleaseTrails() {
     std::vector<TrailPoint>().swap(points);
     std::vector<Trail>().swap(trails);
-    std::vector<Segment>().swap(segments);
     trailColors.clear();
     trailWidths.clear();
     totalPoints = 0;

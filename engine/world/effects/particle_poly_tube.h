@@ -79,6 +79,9 @@ public:
     uint32_t BuildSegments(const Particle& particle, const Vector3& cameraForward, Segment* out) const;
     // Six vertices of the segment, triangles (start -, start +, end -) and (end -, start +, end +).
     static void WriteSegmentVertices(const Segment& segment, uint8_t* out);
+    // Every live particle's segments as those two make them, written as vertices in one pass, at most
+    // limit segments. The number written.
+    int64_t WriteTrailVertices(const Vector3& cameraForward, uint8_t* out, int64_t limit) const;
     const std::vector<uint32_t>& GetBakedTrailColors() const { return trailColors; }
     const std::vector<float>& GetBakedTrailWidths() const { return trailWidths; }
 
@@ -103,10 +106,16 @@ protected:
     void Destroy() override;
 
 private:
+    struct FillConstants;
+
     size_t SlotOf(const Particle& particle) const;
     void ReleaseTrails();
     // The frame rectangle (left, top, right, bottom) in the atlas area at the particle's age.
     std::array<float, 4> GetFrameRect(const Particle& particle) const;
+    FillConstants GetFillConstants(const Vector3& cameraForward) const;
+    // The particle's segments, each handed to emit once it is final; the number of them.
+    template <typename Sink>
+    uint32_t WalkTrail(const Particle& particle, const FillConstants& constants, Sink&& emit) const;
 
     std::vector<TrailPoint> points;
     std::vector<Trail> trails;
@@ -114,7 +123,6 @@ private:
     float maxHalfWidth = 0.0f;
     std::vector<uint32_t> trailColors;
     std::vector<float> trailWidths;
-    std::vector<Segment> segments;
     bool refusedBlockLogged = false;
 };
 

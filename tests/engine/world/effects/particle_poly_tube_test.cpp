@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/render_context.h"
@@ -19,6 +21,7 @@
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 #include "engine/world/sfx/sfx_vertex_pools.h"
+#include "tests/engine/world/effects/sprite_sheet_stand_in.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
@@ -33,9 +36,21 @@ namespace {
 
 using testing::Vec;
 
-// The stand-in renderer with a technique for every effect variant and a material for every technique.
+// The stand-in renderer with a technique for every effect variant and a material for every technique;
+// ".spr" names load as sheets of four frames of 100 ms.
 class TubeRenderer final : public testing::RenderStandIn {
 public:
+    render::ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t flags,
+                                  common::AsyncData** async, int32_t priority) override {
+        return IsSheet(name) ? new testing::SpriteSheetStandIn(4, 100.0f)
+                             : RenderStandIn::LoadTexture(name, mipCount, type, flags, async, priority);
+    }
+    render::ITexture* LoadTextureEx(const char* name, uint64_t key, int32_t a, int32_t b, int32_t c, int32_t mipCount,
+                                    int32_t type, int32_t d, int32_t e, int32_t f, common::AsyncData** async,
+                                    bool wait) override {
+        return IsSheet(name) ? new testing::SpriteSheetStandIn(4, 100.0f)
+                             : RenderStandIn::LoadTextureEx(name, key, a, b, c, mipCount, type, d, e, f, async, wait);
+    }
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
         techniques.push_back(std::make_unique<render::stand_in::StandInTechnique>());
         return techniques.back().get();
@@ -47,6 +62,9 @@ public:
 
     std::vector<std::unique_ptr<render::stand_in::StandInTechnique>> techniques;
     std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
+
+private:
+    static bool IsSheet(const char* name) { return name != nullptr && std::string_view(name).ends_with(".spr"); }
 };
 
 class QueueRecorder final : public zubo::testing::NullSceneContext {
@@ -504,6 +522,100 @@ TEST_F(ParticlePolyTubeTest, SegmentsAreTheFormerWalksBytes) {
         former->Release();
     }
     EXPECT_GT(compared, 300u) << "the rounds walked trails";
+}
+
+// The frame's one-pass fill writes the bytes of the segments built and written one by one, on trails
+// of 2, 5 and 20 steps, both orientations, every colour type, width style and turn, plain and on a sheet
+// (whose frame follows each particle's age); a block too small takes the first segments only.
+TEST_F(ParticlePolyTubeTest, TheOnePassFillWritesTheBytesOfTheSegmentsOneByOne) {
+    struct Case {
+        int32_t steps;
+        int32_t dirType;
+        int32_t scaleStyle;
+        int32_t colorType;
+        int32_t turn;
+        const char* texture;
+        int32_t sprWorkMode;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 1, 0, "fx/trail.dds", 0},  {2, 1, 1, 2, 3, "fx/sheet.spr", 0},  {5, 0, 1, 0, 1, "fx/trail.dds", 0},
+        {5, 0, 0, 1, 2, "fx/sheet.spr", 1},  {5, 1, 0, 2, 0, "fx/sheet.spr", 2},  {20, 0, 0, 2, 0, "fx/sheet.spr", 0},
+        {20, 1, 1, 1, 1, "fx/trail.dds", 0}, {20, 0, 1, 0, 3, "fx/sheet.spr", 1},
+    };
+    constexpr size_t kSegmentBytes = ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride;
+    std::mt19937 random(31);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "steps " << c.steps << " dir " << c.dirType << " scale " << c.scaleStyle << " colour "
+                     << c.colorType << " turn " << c.turn << " " << c.texture << " mode " << c.sprWorkMode);
+        data.steps = c.steps;
+        data.dirType = c.dirType;
+        data.scaleStyle = c.scaleStyle;
+        data.colorType = c.colorType;
+        data.textClockRotate = c.turn;
+        data.sprWorkMode = c.sprWorkMode;
+        std::strcpy(data.texture, c.texture);
+        data.loadedTexture.Release();
+        data.minRadius = 0.2f;
+        data.maxRadius = 0.8f;
+        data.polytubeDir = {0.3f, 1.0f, -0.2f};
+        data.widthScale = {};
+        data.widthScale.AddKey(0.1f, 0.5f);
+        data.widthScale.AddKey(0.9f, 1.5f);
+        data.color = {};
+        data.color.AddKey(0.0f, 0xFF102030u);
+        data.color.AddKey(0.7f, 0x80F0E0D0u);
+        ASSERT_TRUE(Make());
+        ASSERT_EQ(effect->IsSpriteSheet(), std::string_view(c.texture).ends_with(".spr"));
+        effect->SetCurTimeDirectly(uniform(0.0f, 50.0f));
+        std::vector<Emitter::Particle*> spawned;
+        for (int i = 0; i < 6; ++i) {
+            Emitter::Particle& particle = Spawn({uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f)});
+            particle.lifespan = i == 0 ? 0.0f : uniform(0.5f, 5.0f);
+            particle.age = uniform(0.0f, 5.0f);
+            spawned.push_back(&particle);
+        }
+        // Some trails fill their ring and wrap, the last one stands still (a segment of no length).
+        for (int move = 0; move < c.steps + 3; ++move) {
+            for (size_t i = 0; i + 1 < spawned.size(); ++i)
+                spawned[i]->position += Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)};
+            effect->RecordTrails(effect->stepTime * 1.01f);
+        }
+        const Vector3 forward = Vector3{uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f)}.Normalized();
+        std::vector<uint8_t> expected;
+        std::vector<ParticlePolyTube::Segment> segments(static_cast<size_t>(c.steps));
+        for (int32_t i = 0; i < effect->liveCount; ++i) {
+            const uint32_t made =
+                effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], forward, segments.data());
+            for (uint32_t k = 0; k < made; ++k) {
+                // On a sheet whose frame follows the age, a trail's u stays in one frame of a quarter.
+                if (effect->IsSpriteSheet() && c.sprWorkMode != 2) {
+                    const std::array<float, 8>& uv = segments[k].uv;
+                    const auto [low, high] = std::minmax({uv[0], uv[2], uv[4], uv[6]});
+                    EXPECT_LE(high - low, 0.25f + 1e-6f) << "particle " << i << " segment " << k;
+                }
+                expected.resize(expected.size() + kSegmentBytes);
+                ParticlePolyTube::WriteSegmentVertices(segments[k], expected.data() + expected.size() - kSegmentBytes);
+            }
+        }
+        const int64_t total = effect->GetTotalPoints();
+        ASSERT_EQ(expected.size(), static_cast<size_t>(total) * kSegmentBytes);
+        std::vector<uint8_t> written(expected.size() + kSegmentBytes, 0xAB);
+        ASSERT_EQ(effect->WriteTrailVertices(forward, written.data(), total), total);
+        EXPECT_EQ(std::memcmp(written.data(), expected.data(), expected.size()), 0);
+        EXPECT_EQ(written.back(), 0xAB) << "nothing past the trails";
+
+        std::fill(written.begin(), written.end(), 0xAB);
+        ASSERT_EQ(effect->WriteTrailVertices(forward, written.data(), total - 3), total - 3);
+        const size_t kept = static_cast<size_t>(total - 3) * kSegmentBytes;
+        EXPECT_EQ(std::memcmp(written.data(), expected.data(), kept), 0);
+        EXPECT_EQ(std::count(written.begin() + static_cast<std::ptrdiff_t>(kept), written.end(), 0xAB),
+                  static_cast<std::ptrdiff_t>(written.size() - kept))
+            << "a block too small is never passed";
+    }
 }
 
 }  // namespace

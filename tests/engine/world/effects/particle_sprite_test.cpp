@@ -17,6 +17,7 @@
 #include "engine/world/effects/sfx_render_object.h"
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
+#include "tests/engine/world/effects/sprite_sheet_stand_in.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
@@ -28,50 +29,7 @@
 namespace zubo::world {
 namespace {
 
-// A sheet of frames side by side, each frameMs long: frame i is (i / n, 0, (i + 1) / n, 1).
-class SpriteSheetStandIn final : public zubo::testing::NullTexture {
-public:
-    SpriteSheetStandIn(uint32_t frames, float frameMs) : frames(frames), frameMs(frameMs) {}
-    void AddRef() override { ++references; }
-    void Release() override {
-        if (--references == 0)
-            delete this;
-    }
-    uint32_t GetTextureType() override { return render::kTextureTypeSprite; }
-    uint32_t GetFrameCount() override { return frames; }
-    float GetDuration() override { return frameMs * static_cast<float>(frames); }
-    float GetFrameByTime(float time, render::ITexture** texture, math3d::_Rect<float>* uvRect) override {
-        *texture = this;
-        *uvRect = Rect(Index(time));
-        return frameMs > 0.0f ? std::fmod(time, frameMs) / frameMs : 0.0f;
-    }
-    void GetNextFrameByTime(float time, render::ITexture** texture, math3d::_Rect<float>* uvRect) override {
-        *texture = this;
-        *uvRect = Rect((Index(time) + 1) % frames);
-    }
-    uint32_t GetFrameAtTime(float time) override { return Index(time); }
-    void GetFrameByIndex(uint32_t index, render::ITexture** texture, math3d::_Rect<float>* uvRect) override {
-        *texture = this;
-        *uvRect = Rect(index % frames);
-    }
-    void SetSpeedRate(float rate) override { speedRate = rate; }
-    bool IsSingleTexture() override { return singleTexture; }
-    const char* GetName() override { return name.c_str(); }
-
-    float speedRate = 0.0f;
-    bool singleTexture = true;
-    std::string name;
-
-private:
-    uint32_t Index(float time) const { return frameMs > 0.0f ? static_cast<uint32_t>(time / frameMs) % frames : 0u; }
-    math3d::_Rect<float> Rect(uint32_t i) const {
-        const auto n = static_cast<float>(frames);
-        return {static_cast<float>(i) / n, 0.0f, static_cast<float>(i + 1) / n, 1.0f};
-    }
-    uint32_t frames;
-    float frameMs;
-    int references = 1;
-};
+using testing::SpriteSheetStandIn;
 
 // "sheet4.spr": four frames of 100 ms; "sheet1.spr": one; "sheet65.spr": 65 of 10 ms; "still.spr": four
 // frames of no time; "mixed.spr": four frames of 100 ms on more than one texture; other
