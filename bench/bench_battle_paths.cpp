@@ -230,6 +230,9 @@ const std::vector<int32_t>& NewTargetsPerStep(int32_t count) {
     std::vector<int32_t>& steps = made[count];
     if (steps.empty()) {
         UnitsOnWalledMap units(count);
+        if (!units.field.Initialized()) {
+            return steps;
+        }
         for (int64_t step = 0; step < kSteps; ++step) {
             steps.push_back(units.Step());
         }
@@ -260,6 +263,10 @@ void BM_UnitsWithPaths(benchmark::State& state) {
 void BM_DetourCrowdWithPaths(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     const std::vector<int32_t>& newTargets = NewTargetsPerStep(count);
+    if (newTargets.empty()) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
     std::vector<uint8_t> blocked = WalledTiles(kWalledSide);
     for (uint8_t& cell : blocked) {
         cell = cell != 0 ? 1 : 0;

@@ -1,7 +1,10 @@
 // The stand-in's mixer on 32 and 256 channels of one 60-second sound (60 s of output, mixed without
 // a device) against sox mixing the same file as many times over ("sox -m"), which reads and
 // decodes each input as it mixes; and against plain loops over the same frames in memory, one
-// straight (the rates agree) and one interpolating at a double-precision position.
+// straight (the rates agree) and one interpolating at a double-precision position. The stand-in plays
+// its voices at the mix's rate (argument 2: 0), which takes its straight path, or at 44,100 Hz (1),
+// which interpolates; run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// so that ours and the loops alternate.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,6 +40,7 @@ const std::string& ToneFile() {
     return tone.path;
 }
 
+// Argument 2: 0 at the sound's own rate, 1 at 44,100 Hz.
 void StandInMix(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
     FMOD::System* system = nullptr;
@@ -48,8 +52,12 @@ void StandInMix(benchmark::State& state) {
     system->createSound(ToneFile().c_str(), FMOD_2D, nullptr, &sound);
     std::vector<float> block(fmodstandin::kDspBlockFrames * 2);
     for (auto _ : state) {
-        for (int i = 0; i < channels; ++i)
-            system->playSound(FMOD_CHANNEL_FREE, sound, false, nullptr);
+        for (int i = 0; i < channels; ++i) {
+            FMOD::Channel* channel = nullptr;
+            system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
+            if (state.range(1) != 0 && channel != nullptr)
+                channel->setFrequency(44100.0f);
+        }
         for (size_t done = 0; done < kSeconds * fmodstandin::kMixRate; done += fmodstandin::kDspBlockFrames)
             fmodstandin::RenderMix(system->Core(), block.data(), fmodstandin::kDspBlockFrames);
         benchmark::DoNotOptimize(block.data());
@@ -114,7 +122,7 @@ void PlainLoopMix(benchmark::State& state) {
 }
 
 BENCHMARK(PlainLoopMix)->ArgsProduct({{32, 256}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(StandInMix)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StandInMix)->ArgsProduct({{32, 256}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SoxMix)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

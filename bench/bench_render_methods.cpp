@@ -1,7 +1,8 @@
 // Queue entries drawn through the effect render method against the same draws issued straight to
 // the device: per entry, the processor time and the device calls (render and sampler states,
 // pipelines, parameter commits, textures, draws). Entries share technique and pass, alternate
-// between two techniques, or alternate between two passes.
+// between two techniques, or alternate between two passes; the items of one technique are also drawn
+// one by one, as a drawer outside the queues draws them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -136,6 +137,18 @@ void BM_EffectRenderMethodQueue(benchmark::State& state, Pattern pattern) {
     Report(state, scene.device.calls);
 }
 
+void BM_EffectRenderMethodDraw(benchmark::State& state, Pattern pattern) {
+    Scene scene(pattern);
+    EffectRenderMethod& method = EffectRenderMethod::Instance();
+    scene.device.calls = 0;
+    for (auto _ : state) {
+        for (const auto& item : scene.items) {
+            method.Draw(*item);
+        }
+    }
+    Report(state, scene.device.calls);
+}
+
 // What a renderer without techniques would issue for the same entries: the entry's pipeline, its four
 // state blocks, the pass's sampler blocks, the parameter commit and the draw.
 void BM_StraightToDevice(benchmark::State& state, Pattern pattern) {
@@ -167,6 +180,7 @@ void BM_StraightToDevice(benchmark::State& state, Pattern pattern) {
 BENCHMARK_CAPTURE(BM_EffectRenderMethodQueue, same_technique_and_pass, Pattern::SameTechniqueAndPass);
 BENCHMARK_CAPTURE(BM_EffectRenderMethodQueue, alternating_techniques, Pattern::AlternatingTechniques);
 BENCHMARK_CAPTURE(BM_EffectRenderMethodQueue, alternating_passes, Pattern::AlternatingPasses);
+BENCHMARK_CAPTURE(BM_EffectRenderMethodDraw, same_technique_and_pass, Pattern::SameTechniqueAndPass);
 BENCHMARK_CAPTURE(BM_StraightToDevice, same_technique_and_pass, Pattern::SameTechniqueAndPass);
 BENCHMARK_CAPTURE(BM_StraightToDevice, alternating_techniques, Pattern::AlternatingTechniques);
 BENCHMARK_CAPTURE(BM_StraightToDevice, alternating_passes, Pattern::AlternatingPasses);

@@ -4,6 +4,7 @@
 
 #include <recastnavigation/DetourCrowd.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -52,17 +53,20 @@ public:
     // then the others in turn. Answers how many were sent.
     int32_t Retarget(int32_t count, const std::function<Vector2()>& next) {
         int32_t sent = 0;
-        for (const int agent : agents) {
-            if (sent < count && Idle(*crowd->getAgent(agent))) {
-                SendTo(agent, next());
+        // An agent sent twice in one call plans one route: the second pass passes over the first's.
+        sentNow.assign(agents.size(), 0);
+        for (size_t i = 0; i < agents.size() && sent < count; ++i) {
+            if (Idle(*crowd->getAgent(agents[i]))) {
+                SendTo(agents[i], next());
+                sentNow[i] = 1;
                 ++sent;
             }
         }
         for (size_t tried = 0; sent < count && tried < agents.size(); ++tried) {
-            const int agent = agents[turn];
+            const size_t i = turn;
             turn = (turn + 1) % agents.size();
-            if (crowd->getAgent(agent)->active) {
-                SendTo(agent, next());
+            if (sentNow[i] == 0 && crowd->getAgent(agents[i])->active) {
+                SendTo(agents[i], next());
                 ++sent;
             }
         }
@@ -89,6 +93,7 @@ private:
     }
 
     size_t turn = 0;
+    std::vector<uint8_t> sentNow;
 
     void Nearest(const Vector2& at, dtPolyRef& ref, float point[3]) const {
         const float position[3] = {at.x, 1.0f, at.y};

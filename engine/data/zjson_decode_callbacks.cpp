@@ -67,10 +67,10 @@ JsonValue NewString(void* prv, uint16_t* start, uint16_t* end) {
     return static_cast<ScriptDecoding*>(prv)->strings.Make(start, end);
 }
 
-int AddMember(void*, JsonValue object, JsonValue name, JsonValue value) {
+int AddMember(void* prv, JsonValue object, JsonValue name, JsonValue value) {
     const int result =
         PyDict_SetItem(static_cast<PyObject*>(object), static_cast<PyObject*>(name), static_cast<PyObject*>(value));
-    BuiltContainers::KeepOut(static_cast<PyObject*>(object));
+    static_cast<ScriptDecoding*>(prv)->containers.KeepOut(static_cast<PyObject*>(object));
     Py_DECREF(static_cast<PyObject*>(name));
     Py_DECREF(static_cast<PyObject*>(value));
     return result == 0;
@@ -172,16 +172,32 @@ bool BuiltContainers::Keep(PyObject* container) {
 }
 
 void BuiltContainers::KeepOut(PyObject* dict) {
-    if (_PyObject_GC_IS_TRACKED(dict)) {
-        PyObject_GC_UnTrack(dict);
+    if (!_PyObject_GC_IS_TRACKED(dict)) {
+        return;
     }
+    try {
+        trackedDicts.push_back(dict);
+    } catch (const std::bad_alloc&) {
+        return;  // it stays in the collector, which only costs time
+    }
+    PyObject_GC_UnTrack(dict);
 }
 
 void BuiltContainers::TrackAll() {
+    // Lists always join the collector; a dict joins it only if it tracked itself when a member was
+    // set, as Python leaves a dict of plain values out.
     for (PyObject* container : kept) {
-        if (!_PyObject_GC_IS_TRACKED(container)) {
+        if (!PyDict_CheckExact(container) && !_PyObject_GC_IS_TRACKED(container)) {
             PyObject_GC_Track(container);
         }
+    }
+    for (PyObject* dict : trackedDicts) {
+        if (!_PyObject_GC_IS_TRACKED(dict)) {
+            PyObject_GC_Track(dict);
+        }
+    }
+    trackedDicts.clear();
+    for (PyObject* container : kept) {
         Py_DECREF(container);
     }
     kept.clear();

@@ -43,13 +43,15 @@ public:
 
     // Takes a new container out of the collector; false (nothing held) when memory runs out.
     bool Keep(PyObject* container);
-    // A dict tracks itself again when a container is set in it.
-    static void KeepOut(PyObject* dict);
-    // The decoding succeeded: every container joins the collector and is let go.
+    // A dict tracks itself when a container is set in it: it is taken out again until the end.
+    void KeepOut(PyObject* dict);
+    // The decoding succeeded: the containers join the collector as Python's json leaves them, and
+    // are let go.
     void TrackAll();
 
 private:
     std::vector<PyObject*> kept;
+    std::vector<PyObject*> trackedDicts;
 };
 
 struct ScriptDecoding {

@@ -168,6 +168,27 @@ void InstallRenderMethods() {
     RenderMethod::Install(RenderMethod::kDebugShader, &DebugShaderRenderMethod::Instance());
 }
 
+uint64_t EffectRenderMethod::CameraKeyOf(const float* view, const float* viewProjection) {
+    constexpr size_t kBytes = 16 * sizeof(float);
+    const auto begin = cameraKeys.begin();
+    auto found = begin;
+    while (found != cameraKeys.end() && (found->key == 0 || std::memcmp(found->bits.data(), view, kBytes) != 0 ||
+                                         std::memcmp(found->bits.data() + 16, viewProjection, kBytes) != 0)) {
+        ++found;
+    }
+    if (found != cameraKeys.end()) {
+        std::rotate(begin, found, found + 1);
+        return begin->key;
+    }
+    // The least recently met pair leaves. Keys are never given again: a pair met again after it
+    // left the table takes a new one.
+    std::rotate(begin, cameraKeys.end() - 1, cameraKeys.end());
+    std::memcpy(begin->bits.data(), view, kBytes);
+    std::memcpy(begin->bits.data() + 16, viewProjection, kBytes);
+    begin->key = ++lastCameraKey;
+    return begin->key;
+}
+
 void EffectRenderMethod::WriteMaterial(const RenderContext& item) {
     IMaterial* material = item.GetMaterial();
     if (material == nullptr) {
@@ -259,6 +280,7 @@ private:
     uint8_t viewSpace = 0;
     float cameraW = 0.0f;
     CameraMatrices matrices;
+    uint64_t cameraKey = 0;
     // The last view inverted, and its inverse.
     Matrix invertedView;
     Matrix inverseView;
@@ -357,6 +379,7 @@ void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const
     if (matricesChanged) {
         technique->SetCameraMatrixSemantics(itemCamera, inputs.viewSpace != 0);
         matrices = GetCameraMatrices(*itemCamera, inputs.viewSpace != 0, host.GetLinearDepth());
+        cameraKey = method.CameraKeyOf(matrices.view.Data(), matrices.viewProjection.Data());
         // Techniques that take turns share one camera: its view is inverted once, not at every turn.
         if (technique->UsesSunPosition() &&
             (!inverseViewKnown || std::memcmp(&invertedView, &matrices.view, sizeof invertedView) != 0)) {
@@ -394,7 +417,7 @@ void EffectRenderMethod::QueueDrawer::WriteLightsAndTransforms(RenderContext& it
     }
     if (technique->UsesTransformSemantics() && itemCamera != nullptr) {
         technique->SetTransformSemantics({item.GetWorldMatrix().data(), item.GetPreviousWorldMatrix().data(),
-                                          inputs.submeshBounds, item.GetInverseMemos()},
+                                          inputs.submeshBounds, item.GetTransformMemo(), cameraKey},
                                          &matrices.view, &matrices.viewProjection);
     }
     if ((listChanged || inputs.lightCount != lightCount || techniqueChanged) && inputs.lights != nullptr &&

@@ -108,8 +108,11 @@ public:
         const float* world = nullptr;
         const float* previousWorld = nullptr;
         std::array<uint32_t, 4> submeshBounds{};
-        // The item's remembered inverses of the world and the world-view, or none.
-        RenderContext::InverseMemo* inverses = nullptr;
+        // The item's remembered products and inverses, or none.
+        RenderContext::TransformMemo* memo = nullptr;
+        // Names the view and view-projection handed with the record: equal keys, equal bits. 0 for
+        // matrices with no name, whose products are made again every time.
+        uint64_t cameraKey = 0;
     };
     using TextureList = std::vector<std::pair<uint32_t, ITexture*>>;
     using LightList = std::vector<ILightBase*>;
@@ -174,10 +177,15 @@ private:
     fx::BaseEffect* SelectedTechnique() const;
     // The parameter's value buffer and byte size; null without one.
     void* ItemBuffer(const ParamItem* item, uint32_t* size) const;
+    // The world, its products and inverses kept in the item's memo, or made for one draw.
+    void WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo, const Matrix* view,
+                                 const Matrix* viewProjection);
+    void WriteMadeTransforms(const TransformRecord& record, const Matrix* view, const Matrix* viewProjection);
     // Copies at most min(bytes, cap, buffer size); false when nothing was written.
     bool WriteItem(const ParamItem* item, const void* data, uint32_t bytes, uint32_t cap = ~0U);
     // The same through the buffers found once the semantics are indexed: every draw writes them.
-    bool WriteSemantic(uint32_t semantic, const void* data, uint32_t bytes, uint32_t cap = ~0U) {
+    // Inlined by force: at -O2 it stays a call, and a draw makes a dozen of them.
+    [[gnu::always_inline]] bool WriteSemantic(uint32_t semantic, const void* data, uint32_t bytes, uint32_t cap = ~0U) {
         if (semantic >= kSemanticCount || data == nullptr || semanticBuffers[semantic].data == nullptr) {
             return false;
         }

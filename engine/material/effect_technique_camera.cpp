@@ -1,4 +1,7 @@
 // The effect technique's transform, camera and sun writers.
+#include <emmintrin.h>
+
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -55,22 +58,65 @@ bool ZBufferParams(const Matrix& projection, bool glDepth, float out[4]) {
     return AllFinite(out, 4);
 }
 
-// The matrix inverted into `out`, false when it has no inverse; a memo that inverted the same bits answers.
-bool InverseOf(const Matrix& matrix, Matrix& out, RenderContext::InverseMemo* memo) {
+// Bit for bit, in four 16-byte compares: a 64-byte memcmp stays a call at -O2.
+bool SameBits(const float* a, const float* b) {
+    __m128i differ = _mm_setzero_si128();
+    for (int i = 0; i < 16; i += 4) {
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        differ = _mm_or_si128(differ, _mm_xor_si128(left, right));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+
+using Memo = RenderContext::TransformMemo;
+
+void Keep(RenderContext::Matrix& into, const Matrix& value) { std::memcpy(into.data(), value.Data(), sizeof(Matrix)); }
+
+// The world as the semantics see it: rows' y negated while the world is drawn flipped.
+Matrix WorldOf(const float* source, bool flipped) {
+    Matrix world = FromFloats(source);
+    if (flipped) {
+        for (auto& row : world.m) {
+            row[1] = -row[1];
+        }
+    }
+    return world;
+}
+
+// The sub-mesh bounds words in the order the shaders read them.
+std::array<uint32_t, 4> BoundsWords(const std::array<uint32_t, 4>& bounds) {
+    return {bounds[1], bounds[2], bounds[3], bounds[0]};
+}
+
+// Brings the memo's world up to the record's, forgetting what was made from another world or camera.
+void Refresh(Memo& memo, const float* source, bool flipped, uint64_t cameraKey) {
     static_assert(sizeof(Matrix) == sizeof(RenderContext::Matrix));
-    if (memo != nullptr && memo->known && std::memcmp(memo->of.data(), matrix.Data(), sizeof(Matrix)) == 0) {
-        std::memcpy(out.Data(), memo->inverse.data(), sizeof(Matrix));
-        return memo->valid;
+    const bool sameWorld =
+        (memo.known & Memo::kWorld) != 0 && memo.flipped == flipped && SameBits(memo.source.data(), source);
+    if (!sameWorld) {
+        std::memcpy(memo.source.data(), source, sizeof(Matrix));
+        Keep(memo.world, WorldOf(source, flipped));
+        memo.flipped = flipped;
+        memo.known = Memo::kWorld;
+        memo.invertible = 0;
     }
-    out = matrix;
-    const bool valid = out.Inverse();
-    if (memo != nullptr) {
-        std::memcpy(memo->of.data(), matrix.Data(), sizeof(Matrix));
-        std::memcpy(memo->inverse.data(), out.Data(), sizeof(Matrix));
-        memo->known = true;
-        memo->valid = valid;
+    if (!sameWorld || cameraKey == 0 || memo.cameraKey != cameraKey) {
+        memo.known &= Memo::kWorld | Memo::kInverseWorld;
+        memo.cameraKey = cameraKey;
     }
-    return valid;
+}
+
+// The memo's inverse of `of` into `into`, made when not known; false when it has none.
+bool InverseOf(Memo& memo, Memo::Part part, const RenderContext::Matrix& of, RenderContext::Matrix& into) {
+    if ((memo.known & part) == 0) {
+        Matrix inverse = FromFloats(of.data());
+        const bool valid = inverse.Inverse();
+        Keep(into, inverse);
+        memo.known |= part;
+        memo.invertible = valid ? memo.invertible | part : memo.invertible & ~part;
+    }
+    return (memo.invertible & part) != 0;
 }
 
 }  // namespace
@@ -80,13 +126,17 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
     if (record.world == nullptr) {
         return;
     }
-    Matrix world = FromFloats(record.world);
-    IDrawHost* host = IDrawHost::Get();
-    if (host != nullptr && host->IsWorldFlipped()) {
-        for (auto& row : world.m) {
-            row[1] = -row[1];
-        }
+    if (record.memo == nullptr) {
+        WriteMadeTransforms(record, view, viewProjection);
+    } else {
+        WriteTransformSemantics(record, *record.memo, view, viewProjection);
     }
+}
+
+void EffectTechnique::WriteMadeTransforms(const TransformRecord& record, const Matrix* view,
+                                          const Matrix* viewProjection) {
+    IDrawHost* host = IDrawHost::Get();
+    const Matrix world = WorldOf(record.world, host != nullptr && host->IsWorldFlipped());
     WriteSemantic(semantic::kWorld, world.Data(), semantic::kMatrixBytes);
     if (record.previousWorld != nullptr) {
         WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
@@ -94,25 +144,57 @@ void EffectTechnique::SetTransformSemantics(const TransformRecord& record, const
     if (view != nullptr) {
         const Matrix worldView = world * *view;
         WriteSemantic(semantic::kWorldView, worldView.Data(), semantic::kMatrixBytes);
-        // The render methods hand the view-projection: the view enters the product once.
         if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
             const Matrix worldViewProjection = world * *viewProjection;
             WriteSemantic(semantic::kWorldViewProjection, worldViewProjection.Data(), semantic::kMatrixBytes);
         }
-        Matrix inverseWorldView;
-        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr &&
-            InverseOf(worldView, inverseWorldView, record.inverses != nullptr ? &record.inverses[1] : nullptr)) {
+        Matrix inverseWorldView = worldView;
+        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr && inverseWorldView.Inverse()) {
             WriteSemantic(semantic::kInverseWorldView, inverseWorldView.Data(), semantic::kMatrixBytes);
         }
     }
-    Matrix inverseWorld;
-    if (GetSemanticItem(semantic::kInverseWorld) != nullptr &&
-        InverseOf(world, inverseWorld, record.inverses != nullptr ? &record.inverses[0] : nullptr)) {
+    Matrix inverseWorld = world;
+    if (GetSemanticItem(semantic::kInverseWorld) != nullptr && inverseWorld.Inverse()) {
         WriteSemantic(semantic::kInverseWorld, inverseWorld.Data(), semantic::kMatrixBytes);
     }
-    const std::array<uint32_t, 4>& bounds = record.submeshBounds;
-    const uint32_t rotated[4] = {bounds[1], bounds[2], bounds[3], bounds[0]};
-    WriteSemantic(semantic::kSubmeshBoundsInfo, rotated, sizeof rotated, semantic::kVectorBytes);
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
+}
+
+void EffectTechnique::WriteTransformSemantics(const TransformRecord& record, RenderContext::TransformMemo& memo,
+                                              const Matrix* view, const Matrix* viewProjection) {
+    IDrawHost* host = IDrawHost::Get();
+    const bool flipped = host != nullptr && host->IsWorldFlipped();
+    Refresh(memo, record.world, flipped, view != nullptr ? record.cameraKey : 0);
+    WriteSemantic(semantic::kWorld, memo.world.data(), semantic::kMatrixBytes);
+    if (record.previousWorld != nullptr) {
+        WriteSemantic(semantic::kWorldLastFrame, record.previousWorld, semantic::kMatrixBytes);
+    }
+    if (view != nullptr) {
+        if ((memo.known & Memo::kWorldView) == 0) {
+            Keep(memo.worldView, FromFloats(memo.world.data()) * *view);
+            memo.known |= Memo::kWorldView;
+        }
+        WriteSemantic(semantic::kWorldView, memo.worldView.data(), semantic::kMatrixBytes);
+        // The render methods hand the view-projection: the view enters the product once.
+        if (viewProjection != nullptr && GetSemanticItem(semantic::kWorldViewProjection) != nullptr) {
+            if ((memo.known & Memo::kWorldViewProjection) == 0) {
+                Keep(memo.worldViewProjection, FromFloats(memo.world.data()) * *viewProjection);
+                memo.known |= Memo::kWorldViewProjection;
+            }
+            WriteSemantic(semantic::kWorldViewProjection, memo.worldViewProjection.data(), semantic::kMatrixBytes);
+        }
+        if (GetSemanticItem(semantic::kInverseWorldView) != nullptr &&
+            InverseOf(memo, Memo::kInverseWorldView, memo.worldView, memo.inverseWorldView)) {
+            WriteSemantic(semantic::kInverseWorldView, memo.inverseWorldView.data(), semantic::kMatrixBytes);
+        }
+    }
+    if (GetSemanticItem(semantic::kInverseWorld) != nullptr &&
+        InverseOf(memo, Memo::kInverseWorld, memo.world, memo.inverseWorld)) {
+        WriteSemantic(semantic::kInverseWorld, memo.inverseWorld.data(), semantic::kMatrixBytes);
+    }
+    const std::array<uint32_t, 4> bounds = BoundsWords(record.submeshBounds);
+    WriteSemantic(semantic::kSubmeshBoundsInfo, bounds.data(), sizeof bounds, semantic::kVectorBytes);
 }
 
 void EffectTechnique::SetCameraSemanticList(ICameraBase* camera, bool current, float w, const uint32_t* ids,

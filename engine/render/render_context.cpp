@@ -37,10 +37,10 @@ RenderContext::RenderContext() : worldMatrix(kIdentityMatrix), previousWorldMatr
 
 RenderContext::~RenderContext() { ReleaseReferences(); }
 
-RenderContext::InverseMemo* RenderContext::GetInverseMemos() {
-    if (inverseMemos == nullptr)
-        inverseMemos = std::make_unique<std::array<InverseMemo, 2>>();
-    return inverseMemos->data();
+RenderContext::TransformMemo* RenderContext::GetTransformMemo() {
+    if (transformMemo == nullptr)
+        transformMemo = std::make_unique<TransformMemo>();
+    return transformMemo.get();
 }
 
 void RenderContext::ReleaseReferences() {

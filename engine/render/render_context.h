@@ -38,17 +38,33 @@ public:
         uint32_t word = 1;
     };
 
-    // An inverse kept with the bits of the matrix it inverts: most items keep their place from frame to
-    // frame, and inverting costs more than the rest of an item's transform semantics.
-    struct InverseMemo {
-        Matrix of{};
-        Matrix inverse{};
-        bool known = false;
-        bool valid = false;
+    // The world's transform products kept with what they were made from: most items keep their place
+    // from frame to frame and their camera its view, and the products and inverses cost more than the
+    // rest of an item's transform semantics. Each part is checked against its inputs every time.
+    struct TransformMemo {
+        // Which parts hold values made from `source` (as the flip left it) and, for the camera's, the
+        // view and view-projection named by `cameraKey`.
+        enum Part : uint8_t {
+            kWorld = 1,
+            kInverseWorld = 2,
+            kWorldView = 4,
+            kWorldViewProjection = 8,
+            kInverseWorldView = 16,
+        };
+        Matrix source{};
+        Matrix world{};
+        Matrix inverseWorld{};
+        Matrix worldView{};
+        Matrix worldViewProjection{};
+        Matrix inverseWorldView{};
+        uint64_t cameraKey = 0;
+        uint8_t known = 0;
+        // The inverses that exist, by part.
+        uint8_t invertible = 0;
+        bool flipped = false;
     };
-    // The world's and the world-view's, made at the first ask; they outlive Reset, as they are checked
-    // against the matrix each time.
-    InverseMemo* GetInverseMemos();
+    // Made at the first ask; it outlives Reset, as it is checked against the matrices each time.
+    TransformMemo* GetTransformMemo();
 
     static RenderContext* New();
     // False (and the pool's error line) when the item is not a live pooled item.
@@ -161,7 +177,7 @@ private:
     std::vector<std::pair<uint32_t, StatesPtr>> samplerStates;
     PrimaryStates primaryStates;
     std::string materialName;
-    std::unique_ptr<std::array<InverseMemo, 2>> inverseMemos;
+    std::unique_ptr<TransformMemo> transformMemo;
 };
 
 }  // namespace zubo::render

@@ -92,6 +92,46 @@ bool RenderWholeSteps(Voice& voice, const Sample& sample, int channels, size_t f
     return true;
 }
 
+// Frames at any step, each read with its successor at the position's fraction, for a channel count
+// known here (or given when Channels is 0). Out of line, and without a call between two wraps: inlined
+// into the mix, or with the wrap's call in the loop, its position and gains lived on the stack, which
+// made it twice as slow.
+template <int Channels, typename Sample>
+[[gnu::noinline]] bool InterpolateFrames(Voice& voice, const Sample& sample, size_t count, size_t frames, double step,
+                                         StereoGains gains, float* out, int channels = Channels) {
+    const int layout = Channels != 0 ? Channels : channels;
+    const bool loop = voice.loop;
+    const double end = static_cast<double>(count);
+    double position = voice.position;
+    for (size_t i = 0; i < frames;) {
+        bool ended = false;
+        for (; i < frames && !ended; ++i) {
+            const size_t index = static_cast<size_t>(position);
+            const float fraction = static_cast<float>(position - index);
+            size_t next = index + 1;
+            if (next >= count)
+                next = loop ? 0 : count - 1;
+            if (out != nullptr) {
+                const Frame a = ReadFrame(sample, layout, index);
+                const Frame b = ReadFrame(sample, layout, next);
+                out[i * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
+                out[i * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
+            }
+            position += step;
+            ended = position >= end;
+        }
+        if (!ended)
+            break;
+        if (!loop) {
+            voice.position = position;
+            return false;
+        }
+        position = std::fmod(position, end);
+    }
+    voice.position = position;
+    return true;
+}
+
 template <typename Sample>
 bool RenderSamples(Voice& voice, const Sample& sample, int channels, size_t frames, double step, StereoGains gains,
                    float* out) {
@@ -99,26 +139,11 @@ bool RenderSamples(Voice& voice, const Sample& sample, int channels, size_t fram
     if (step == 1.0 && count > 0 && voice.position >= 0.0 && voice.position < static_cast<double>(count) &&
         voice.position == std::floor(voice.position))
         return RenderWholeSteps(voice, sample, channels, frames, gains, out);
-    for (size_t i = 0; i < frames; ++i) {
-        const size_t index = static_cast<size_t>(voice.position);
-        const float fraction = static_cast<float>(voice.position - index);
-        size_t next = index + 1;
-        if (next >= count)
-            next = voice.loop ? 0 : count - 1;
-        if (out != nullptr) {
-            const Frame a = ReadFrame(sample, channels, index);
-            const Frame b = ReadFrame(sample, channels, next);
-            out[i * 2] += gains.left * (a.left + (b.left - a.left) * fraction);
-            out[i * 2 + 1] += gains.right * (a.right + (b.right - a.right) * fraction);
-        }
-        voice.position += step;
-        if (voice.position >= static_cast<double>(count)) {
-            if (!voice.loop)
-                return false;
-            voice.position = std::fmod(voice.position, static_cast<double>(count));
-        }
-    }
-    return true;
+    if (channels == 1)
+        return InterpolateFrames<1>(voice, sample, count, frames, step, gains, out);
+    if (channels == 2)
+        return InterpolateFrames<2>(voice, sample, count, frames, step, gains, out);
+    return InterpolateFrames<0>(voice, sample, count, frames, step, gains, out, channels);
 }
 
 bool RenderSampleVoice(Voice& voice, size_t frames, double step, StereoGains gains, float* out) {

@@ -41,11 +41,13 @@ void ForwardLightProcessor::Process(RenderView& view) {
     IViewScene* scene = view.GetScene();
     const DynamicGIMap* giMap = scene != nullptr ? scene->GetDynamicGIMap() : nullptr;
     const std::vector<ISpaceObject*>& visible = view.GetVisibleObjects();
+    // Most visible objects are of kinds left alone: the kinds are read from the query's list straight.
+    const int32_t* kinds = view.GetVisibleKinds();
     for (size_t i = 0; i < visible.size(); ++i) {
-        ISpaceObject* object = visible[i];
-        const auto kind = static_cast<uint32_t>(view.GetVisibleKind(i));
+        const auto kind = static_cast<uint32_t>(kinds != nullptr ? kinds[i] : visible[i]->GetType());
         if ((kind & kProcessedKinds) == 0)
             continue;
+        ISpaceObject* object = visible[i];
         if (kind != kModelObject) {
             if (auto* keyed = SortKeyedOf(object))
                 keyed->SetSortKeys(word, 0);

@@ -61,20 +61,85 @@ void RenderView::Update() {
         if (scene != nullptr && query != nullptr)
             scene->QueryFrustum(camera->GetFrustum(), *query);
     }
-    // Each object's transparency is asked while it is at hand, for the camera sort. The objects lie apart
-    // in memory: each is asked for a few turns ahead, so the walk does not wait on it.
-    visibleTransparency.resize(visibleObjects.size());
-    for (size_t place = 0; place < visibleObjects.size(); ++place) {
-        if (place + kPrefetchAhead < visibleObjects.size())
-            __builtin_prefetch(visibleObjects[place + kPrefetchAhead]);
-        IVisibleObject* visible = visibleObjects[place]->AsVisibleObject();
-        if (visible != nullptr)
-            visible->PreRender();
-        visibleTransparency[place] = visible != nullptr && visible->IsTransparent() ? 1 : 0;
-    }
-    FilterInstanced();
+    PrepareAndFilter();
     if (lightProcessor != nullptr)
         lightProcessor->Process(*this);
+}
+
+void RenderView::PrepareAndFilter() {
+    // Each object's transparency is asked while it is at hand, for the camera sort. The objects lie apart
+    // in memory: each is asked for a few turns ahead, so the walk does not wait on it.
+    const size_t count = visibleObjects.size();
+    visibleTransparency.resize(count);
+    instancedObjects.clear();
+    const bool filtering = instanceRenderer != nullptr;
+    const bool kindsKnown = visibleKinds.size() == count;
+    const bool drawEffects = filtering && GetWorldHost().IsSfxRenderEnabled();
+    // The walk keeps every object but lights and, without effects drawn, effects; models are offered to the
+    // baskets afterwards, once every object has prepared, and leave the kept list if taken.
+    if (filtering) {
+        individualObjects.resize(count);
+        individualTransparency.resize(count);
+        modelPlaces.clear();
+    }
+    ISpaceObject* const* objects = visibleObjects.data();
+    uint8_t* transparency = visibleTransparency.data();
+    ISpaceObject** kept = individualObjects.data();
+    uint8_t* keptTransparency = individualTransparency.data();
+    size_t keptCount = 0;
+    size_t models = 0;
+    for (size_t place = 0; place < count; ++place) {
+        if (place + kPrefetchAhead < count)
+            __builtin_prefetch(objects[place + kPrefetchAhead]);
+        ISpaceObject* object = objects[place];
+        IVisibleObject* visible = object->AsVisibleObject();
+        if (visible != nullptr)
+            visible->PreRender();
+        const uint8_t transparent = visible != nullptr && visible->IsTransparent() ? 1 : 0;
+        transparency[place] = transparent;
+        const int32_t kind = kindsKnown ? visibleKinds[place] : object->GetType();
+        models += kind == kModelObject ? 1 : 0;
+        if (!filtering)
+            continue;
+        if (kind == kLightObject || (kind == kEffectObject && !drawEffects))
+            continue;
+        if (kind == kModelObject)
+            modelPlaces.push_back({static_cast<uint32_t>(keptCount), static_cast<uint32_t>(place)});
+        kept[keptCount] = object;
+        keptTransparency[keptCount] = transparent;
+        ++keptCount;
+    }
+    visibleModels = models;
+    if (!filtering)
+        return;
+    instanceRenderer->Refresh(false);
+    // The models in their order; those the baskets take leave the kept list, the rest keep their places.
+    size_t taken = 0;
+    for (size_t m = 0; m < modelPlaces.size(); ++m) {
+        const ModelPlace& at = modelPlaces[m];
+        ISpaceObject* object = objects[at.visible];
+        auto* model = InstancingModelOf(object);
+        // A model that stands in the camera's way leaves its batches and is drawn (not at all) alone.
+        if (model != nullptr)
+            model->UpdateCameraOcclusion();
+        const bool instanced = model != nullptr && instanceRenderer->AddModel(model);
+        if (instanced) {
+            instancedObjects.push_back(object);
+            ++taken;
+            // The kept objects up to the next model move back over the ones taken so far.
+        }
+        if (taken == 0)
+            continue;
+        const size_t from = instanced ? at.kept + 1 : at.kept;
+        const size_t to = m + 1 < modelPlaces.size() ? modelPlaces[m + 1].kept : keptCount;
+        for (size_t i = from; i < to; ++i) {
+            kept[i - taken] = kept[i];
+            keptTransparency[i - taken] = keptTransparency[i];
+        }
+    }
+    individualObjects.resize(keptCount - taken);
+    individualTransparency.resize(keptCount - taken);
+    instanceRenderer->PrepareBaskets();
 }
 
 void RenderView::FilterInstanced() {

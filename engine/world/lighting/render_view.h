@@ -68,10 +68,26 @@ public:
     int32_t GetVisibleKind(size_t index) const {
         return visibleKinds.size() == visibleObjects.size() ? visibleKinds[index] : visibleObjects[index]->GetType();
     }
+    // The kinds beside the visible objects, as GetVisibleKind gives them; null where the query filled none.
+    const int32_t* GetVisibleKinds() const {
+        return visibleKinds.size() == visibleObjects.size() ? visibleKinds.data() : nullptr;
+    }
+    // How many of the visible objects are of the model kind, as GetVisibleKind tells, since the last Update.
+    size_t GetVisibleModelCount() const { return visibleModels; }
     // The word the view's light usage goes by in sort words.
     uint32_t GetLightUsageWord() const { return viewId; }
 
 private:
+    // The preparing walk with the instancing filter in it: what Update does after the query, giving the
+    // lists FilterInstanced gives after a walk that prepares every object.
+    void PrepareAndFilter();
+
+    // A model's place in the kept list and in the visible list, for the offers after the walk.
+    struct ModelPlace {
+        uint32_t kept;
+        uint32_t visible;
+    };
+
     uint8_t flag;
     std::unique_ptr<SceneRenderingQuery> query;
     std::unique_ptr<ILightProcessor> lightProcessor;
@@ -83,6 +99,8 @@ private:
     std::vector<int32_t> visibleKinds;
     std::vector<uint8_t> visibleTransparency;
     std::vector<uint8_t> individualTransparency;
+    std::vector<ModelPlace> modelPlaces;
+    size_t visibleModels = 0;
 };
 
 }  // namespace zubo::world

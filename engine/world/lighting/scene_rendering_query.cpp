@@ -42,23 +42,31 @@ void SceneRenderingQuery::SetFilters(ICulling* fog, ICulling* visibility, ICulli
 void SceneRenderingQuery::Visit(ISpaceObject* object) { VisitKind(object, object->GetType()); }
 
 void SceneRenderingQuery::VisitKind(ISpaceObject* object, int32_t kind) {
+    if (!Admits(object, kind) || objects == nullptr)
+        return;
+    objects->push_back(object);
+    if (kinds != nullptr)
+        kinds->push_back(kind);
+}
+
+bool SceneRenderingQuery::Admits(ISpaceObject* object, int32_t kind) {
     if ((mask & static_cast<uint32_t>(kind)) == 0)
-        return;
-    auto* model = kind == kModelObject ? InstancingModelOf(object) : nullptr;
-    if (model != nullptr && !model->IsWithinDetailLimit())
-        return;
+        return false;
     if (kind == kLightObject) {
         auto* light = static_cast<ILight*>(object->AsVisibleObject());
         if (lightLists == nullptr || !light->IsEnabled())
-            return;
+            return false;
         const uint32_t flags = light->GetUsageFlags();
         if ((flags & kFirstLightFlag) != 0)
             (*lightLists)[0].push_back(light);
         if ((flags & kSecondLightFlag) != 0)
             (*lightLists)[1].push_back(light);
-        return;
+        return false;
     }
     if (kind == kModelObject) {
+        auto* model = InstancingModelOf(object);
+        if (model != nullptr && !model->IsWithinDetailLimit())
+            return false;
         if (model != nullptr)
             model->SetVisibleInFrame(false);
         const ISpaceNode* node = object->GetSpaceNode();
@@ -66,36 +74,60 @@ void SceneRenderingQuery::VisitKind(ISpaceObject* object, int32_t kind) {
         if (Culls(visibilityFilter, object) || (fogTested && Culls(fogFilter, object)) || Culls(thirdFilter, object)) {
             if (model != nullptr && culledModelSink != nullptr)
                 culledModelSink->RemoveModel(model);
-            return;
+            return false;
         }
         if (model != nullptr)
             model->SetVisibleInFrame(true);
-    } else if (kind == kTerrainKind && Culls(visibilityFilter, object)) {
-        return;
+        return true;
     }
-    if (objects != nullptr) {
-        objects->push_back(object);
-        if (kinds != nullptr)
-            kinds->push_back(kind);
-    }
+    return kind != kTerrainKind || !Culls(visibilityFilter, object);
 }
 
 void SceneRenderingQuery::OnCulled(ISpaceObject* object) { CulledOfKind(object, object->GetType()); }
 
 void SceneRenderingQuery::TakeEntries(const SpatialEntry* entries, uint32_t count) {
-    // Room for the whole run at once; the entries' kinds spare asking the culled objects theirs.
-    if (objects != nullptr) {
-        RoomFor(*objects, count);
-        if (kinds != nullptr)
-            RoomFor(*kinds, count);
+    if (objects == nullptr) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (entries[i].visible != 0)
+                Admits(entries[i].object, entries[i].kind);
+            else
+                CulledOfKind(entries[i].object, entries[i].kind);
+        }
+        return;
     }
+    // Room for the whole run at once, written through pointers and cut to what was kept; the entries'
+    // kinds spare asking the objects theirs. Only lights, models and terrain need more than the mask.
+    const size_t start = objects->size();
+    RoomFor(*objects, count);
+    objects->resize(start + count);
+    ISpaceObject** objectOut = objects->data() + start;
+    int32_t* kindOut = nullptr;
+    if (kinds != nullptr) {
+        RoomFor(*kinds, count);
+        kinds->resize(start + count);
+        kindOut = kinds->data() + start;
+    }
+    const uint32_t typeMask = mask;
+    size_t written = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const SpatialEntry& entry = entries[i];
-        if (entry.visible != 0)
-            SceneRenderingQuery::VisitKind(entry.object, entry.kind);
-        else
-            CulledOfKind(entry.object, entry.kind);
+        const int32_t kind = entry.kind;
+        if (entry.visible == 0) {
+            if (kind == kModelObject)
+                CulledOfKind(entry.object, kind);
+            continue;
+        }
+        const bool plain = kind != kLightObject && kind != kModelObject && kind != kTerrainKind;
+        if (plain ? (typeMask & static_cast<uint32_t>(kind)) == 0 : !Admits(entry.object, kind))
+            continue;
+        objectOut[written] = entry.object;
+        if (kindOut != nullptr)
+            kindOut[written] = kind;
+        ++written;
     }
+    objects->resize(start + written);
+    if (kinds != nullptr)
+        kinds->resize(start + written);
 }
 
 void SceneRenderingQuery::CulledOfKind(ISpaceObject* object, int32_t kind) {

@@ -39,6 +39,9 @@ public:
     ICulling* GetVisibilityFilter() const { return visibilityFilter; }
 
 private:
+    // Does what visiting asks of the object's kind (lights into the light lists, models through the
+    // filters and the sink) and tells whether it is listed.
+    bool Admits(ISpaceObject* object, int32_t kind);
     void CulledOfKind(ISpaceObject* object, int32_t kind);
 
     ForwardLightLists* lightLists = nullptr;

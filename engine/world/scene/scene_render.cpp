@@ -51,7 +51,7 @@ namespace {
 
 const std::vector<render::ILightBase*> kNoLights;
 // How many objects ahead the draw walk asks for them.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 32;
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
@@ -157,7 +157,7 @@ void Scene::DrawGizmos() {
     gizmoLines->Draw(*step->context);
 }
 
-void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
+inline void Scene::SubmitDrawn(const DrawnObjectTable::Entry& found) {
     if (Model* model = found.model) {
         model->SubmitToQueue(*step->context);
         // The skin cache takes the bones the draws carry; the extensions take the placed items.
@@ -173,6 +173,8 @@ void Scene::LightDrawnModels(bool batchView) {
     // Each model drawn, alone or in a basket, is lit by the lights chosen for it. Models are of the model
     // kind: the kinds the view's query kept tell them apart without a look-up for every other object.
     const auto& visible = renderView->GetVisibleObjects();
+    if (renderView->GetVisibleModelCount() == 0)
+        return;
     for (size_t place = 0; place < visible.size(); ++place) {
         if (renderView->GetVisibleKind(place) != kModelObject)
             continue;
@@ -188,13 +190,16 @@ void Scene::LightDrawnModels(bool batchView) {
 
 void Scene::SubmitRenderList() {
     const auto& renderList = renderView->GetRenderList();
-    for (size_t place = 0; place < renderList.size(); ++place) {
+    const size_t count = renderList.size();
+    // Without transparent objects none is left for the sorted list.
+    const bool anyListed = !cameraSort.GetList().empty();
+    for (size_t place = 0; place < count; ++place) {
         // The transparent ones follow, back to front: their queues keep the order they are given.
         // The objects lie apart in memory: what each submits from is asked for a few turns ahead, so the walk
         // does not wait on it.
-        if (place + kPrefetchAhead < renderList.size())
+        if (place + kPrefetchAhead < count)
             drawnObjects.PrefetchAt(place + kPrefetchAhead, renderList[place + kPrefetchAhead]);
-        if (cameraSort.IsListed(place))
+        if (anyListed && cameraSort.IsListed(place))
             continue;
         SubmitDrawn(drawnObjects.FindAt(place, renderList[place]));
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,9 @@ protected:
 };
 
 TEST_F(RenderMethodTest, MethodsAreFoundByIndex) {
+    // Items' kept products name camera pairs by the one method's keys: a second method's would clash.
+    static_assert(!std::is_default_constructible_v<EffectRenderMethod> &&
+                  !std::is_copy_constructible_v<EffectRenderMethod>);
     InstallRenderMethods();
     EXPECT_EQ(RenderMethod::Get(0), &EffectRenderMethod::Instance());
     EXPECT_EQ(RenderMethodEffect::GetEffect(), &EffectRenderMethod::Instance());
@@ -522,6 +526,246 @@ TEST_F(RenderMethodTest, TechniquesTakingTurnsDrawWithTheValuesOfTheirEntryAlone
     }
     // The items hold this test's material and renderers.
     items.clear();
+}
+
+// Items drawn frame after frame while their world, camera, view space, flip and technique change or stay:
+// items that keep their products and inverses draw with what items made afresh each frame draw with.
+TEST_F(RenderMethodTest, KeptTransformsDrawWhatTransformsMadeEachFrameDraw) {
+    std::unique_ptr<EffectTechnique> again = material_test::LoadSemanticTechnique(host, "fx/semantics.zfx", "Main");
+    ASSERT_NE(again, nullptr);
+    ParamMaterial againMaterial;
+    againMaterial.technique = again.get();
+    CameraBase near(DepthRange::ZeroToOne);
+    near.SetPerspective(60.0f, 1.3f, 1.0f, 100.0f);
+    CameraBase far(DepthRange::ZeroToOne);
+    far.SetOrthographic(20.0f, 20.0f, 1.0f, 11.0f);
+    far.SetWorldMatrix(Matrix::MakeTranslation(3.0f, 4.0f, -5.0f));
+    struct Row {
+        int item;
+        ParamMaterial* material;
+        CameraBase* camera;
+        float x;
+        float scale;  // 0: a world with no inverse
+        uint8_t viewSpace;
+    };
+    struct Frame {
+        float nearZ;  // where the near camera stands
+        bool flipped;
+        std::vector<Row> rows;
+    };
+    const std::vector<Frame> frames = {
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // Nothing changes.
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // One item moves; the other is drawn by another camera, then by a technique without the products.
+        {0.0f,
+         false,
+         {{0, &material, &near, 1.5f, 1.0f, 0},
+          {1, &material, &far, 2.0f, 1.0f, 0},
+          {1, &otherMaterial, &far, 2.0f, 1.0f, 0}}},
+        // The camera moves and the items stay; one is drawn by two techniques taking turns.
+        {2.0f,
+         false,
+         {{0, &material, &near, 1.5f, 1.0f, 0},
+          {1, &againMaterial, &near, 2.0f, 1.0f, 0},
+          {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // The world flips, then flips back with everything else kept.
+        {2.0f, true, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // A world without an inverse, kept a frame, then one with one again; an item in view space.
+        {2.0f, false, {{0, &material, &near, 1.5f, 0.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 1}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 0.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 1}}},
+        {2.0f, false, {{0, &material, &near, 1.5f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+        // The camera goes back to where it stood at first.
+        {0.0f, false, {{0, &material, &near, 1.0f, 1.0f, 0}, {1, &material, &near, 2.0f, 1.0f, 0}}},
+    };
+    // Every frame's draws, with the items kept from frame to frame or made again each frame.
+    const auto draw = [&](bool kept) {
+        std::vector<std::unique_ptr<RenderContext>> keptItems;
+        for (int i = 0; i < 2; ++i)
+            keptItems.push_back(std::make_unique<RenderContext>());
+        std::vector<std::vector<float>> snapshots;
+        for (const Frame& frame : frames) {
+            near.SetWorldMatrix(Matrix::MakeTranslation(0.0f, 0.0f, frame.nearZ));
+            drawHost.worldFlipped = frame.flipped;
+            std::vector<std::unique_ptr<RenderContext>> made;
+            std::vector<SnapshotGeometryRenderer> renderers(frame.rows.size());
+            // An item drawn again in a frame starts another walk, as its inputs are set anew.
+            QueueMap walk;
+            std::set<int> walked;
+            for (size_t i = 0; i < frame.rows.size(); ++i) {
+                const Row& row = frame.rows[i];
+                if (!walked.insert(row.item).second) {
+                    method.DrawQueues(walk, 0, 0xFF);
+                    walk.clear();
+                    walked = {row.item};
+                }
+                RenderContext* item = keptItems[row.item].get();
+                if (!kept) {
+                    made.push_back(std::make_unique<RenderContext>());
+                    item = made.back().get();
+                }
+                item->SetMaterial(row.material);
+                DrawInputs& inputs = item->GetDrawInputs();
+                inputs.geometryRenderer = &renderers[i];
+                inputs.camera = row.camera;
+                inputs.viewSpace = row.viewSpace;
+                renderers[i].drawing = AsEffectTechnique(row.material->GetTechnique());
+                const Matrix world = Matrix::MakeScaling(row.scale, 1.0f, 1.0f) * Matrix::MakeRotationY(0.25f * row.x) *
+                                     Matrix::MakeTranslation(row.x, 1.0f, 2.0f);
+                item->SetWorldMatrix(world.Data());
+                walk[0x30].push_back(Entry(*item, {0}));
+            }
+            method.DrawQueues(walk, 0, 0xFF);
+            for (SnapshotGeometryRenderer& renderer : renderers) {
+                EXPECT_EQ(renderer.snapshots.size(), 1U);
+                for (auto& snapshot : renderer.snapshots) {
+                    for (auto& values : snapshot)
+                        snapshots.push_back(std::move(values));
+                }
+            }
+            for (auto& item : keptItems)
+                item->SetMaterial(nullptr);
+        }
+        return snapshots;
+    };
+    const auto madeEachFrame = draw(false);
+    const auto keptAcrossFrames = draw(true);
+    ASSERT_EQ(keptAcrossFrames.size(), madeEachFrame.size());
+    for (size_t i = 0; i < madeEachFrame.size(); ++i)
+        EXPECT_EQ(keptAcrossFrames[i], madeEachFrame[i]) << "value " << i % 16 << " of draw " << i / 16;
+}
+
+// Frames that take turns over many camera pairs (views, a view-space variant, mirrors) and meet them
+// again each frame, some beside cameras that move every frame: while a frame's pairs fit the method's
+// table, the pairs met again keep their keys, so kept products are not made again; past it every draw
+// still sees what products made fresh give.
+TEST_F(RenderMethodTest, CameraPairsMetAgainEachFrameKeepTheirKeys) {
+    struct Case {
+        size_t staying;  // cameras that stand still, the second also drawn in view space
+        size_t moving;   // cameras that move every frame
+    };
+    constexpr size_t kTable = EffectRenderMethod::kCameraKeys;
+    const Case cases[] = {{4, 0}, {kTable - 1, 0}, {kTable, 0}, {4, 4}};
+    constexpr int kFrames = 5;
+    for (const Case& with : cases) {
+        const size_t pairs = with.staying + 1 + with.moving;
+        SCOPED_TRACE(::testing::Message() << with.staying << " staying, " << with.moving << " moving");
+        std::vector<std::unique_ptr<CameraBase>> cameras;
+        for (size_t i = 0; i < with.staying + with.moving; ++i) {
+            cameras.push_back(std::make_unique<CameraBase>(DepthRange::ZeroToOne));
+            cameras.back()->SetPerspective(50.0f + static_cast<float>(i), 1.3f, 1.0f, 100.0f);
+        }
+        std::vector<std::unique_ptr<RenderContext>> keptItems;
+        for (size_t i = 0; i < 2 * cameras.size(); ++i)
+            keptItems.push_back(std::make_unique<RenderContext>());
+        // Per frame, each item's snapshot and, for kept items, the key its products name.
+        const auto draw = [&](bool kept, std::vector<std::vector<uint64_t>>* keys) {
+            std::vector<std::vector<std::vector<float>>> snapshots;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                for (size_t i = 0; i < cameras.size(); ++i) {
+                    const float z = i < with.staying ? -2.0f : -2.0f - static_cast<float>(frame);
+                    cameras[i]->SetWorldMatrix(Matrix::MakeTranslation(static_cast<float>(i), 0.5f, z));
+                }
+                std::vector<std::unique_ptr<RenderContext>> made;
+                std::vector<SnapshotGeometryRenderer> renderers(keptItems.size());
+                QueueMap walk;
+                // Two items per camera, the cameras in turn.
+                for (size_t i = 0; i < keptItems.size(); ++i) {
+                    RenderContext* item = keptItems[i].get();
+                    if (!kept) {
+                        made.push_back(std::make_unique<RenderContext>());
+                        item = made.back().get();
+                    }
+                    item->SetMaterial(&material);
+                    DrawInputs& inputs = item->GetDrawInputs();
+                    inputs.geometryRenderer = &renderers[i];
+                    inputs.camera = cameras[i % cameras.size()].get();
+                    inputs.viewSpace = i == 1 ? 1 : 0;
+                    renderers[i].drawing = technique.get();
+                    const Matrix world =
+                        Matrix::MakeRotationY(0.1f * static_cast<float>(i)) * Matrix::MakeTranslation(1.0f, 2.0f, 3.0f);
+                    item->SetWorldMatrix(world.Data());
+                    walk[0x30].push_back(Entry(*item, {0}));
+                }
+                method.DrawQueues(walk, 0, 0xFF);
+                if (keys != nullptr) {
+                    keys->emplace_back();
+                    for (size_t i = 0; i < keptItems.size(); ++i) {
+                        if (i % cameras.size() < with.staying)
+                            keys->back().push_back(keptItems[i]->GetTransformMemo()->cameraKey);
+                    }
+                }
+                for (SnapshotGeometryRenderer& renderer : renderers) {
+                    EXPECT_EQ(renderer.snapshots.size(), 1U);
+                    snapshots.push_back(renderer.snapshots.at(0));
+                }
+                for (auto& item : made)
+                    item->SetMaterial(nullptr);
+            }
+            return snapshots;
+        };
+        const auto madeEachFrame = draw(false, nullptr);
+        std::vector<std::vector<uint64_t>> keys;
+        const auto keptAcrossFrames = draw(true, &keys);
+        ASSERT_EQ(keptAcrossFrames.size(), madeEachFrame.size());
+        for (size_t i = 0; i < madeEachFrame.size(); ++i)
+            EXPECT_EQ(keptAcrossFrames[i], madeEachFrame[i]) << "draw " << i;
+        if (pairs <= kTable) {
+            for (int frame = 1; frame < kFrames; ++frame)
+                EXPECT_EQ(keys[frame], keys[0]) << "frame " << frame;
+        }
+        for (auto& item : keptItems)
+            item->SetMaterial(nullptr);
+    }
+}
+
+// One item drawn on its own (products made for the draw) and in a queue (products kept with the item),
+// over moves, camera changes, a flip, view space and a world without an inverse: both write the same.
+TEST_F(RenderMethodTest, DrawAndQueuesWriteTheSameTransformsForTheSameItems) {
+    CameraBase near(DepthRange::ZeroToOne);
+    near.SetPerspective(60.0f, 1.3f, 1.0f, 100.0f);
+    near.SetWorldMatrix(Matrix::MakeTranslation(0.0f, 1.0f, -3.0f));
+    CameraBase far(DepthRange::ZeroToOne);
+    far.SetOrthographic(20.0f, 20.0f, 1.0f, 11.0f);
+    far.SetWorldMatrix(Matrix::MakeTranslation(3.0f, 4.0f, -5.0f));
+    struct Step {
+        CameraBase* camera;
+        float x;
+        float scale;  // 0: a world with no inverse
+        uint8_t viewSpace;
+        bool flipped;
+    };
+    const Step steps[] = {
+        {&near, 1.0f, 1.0f, 0, false}, {&near, 1.0f, 1.0f, 0, false}, {&far, 1.0f, 1.0f, 0, false},
+        {&near, 2.0f, 1.0f, 0, false}, {&near, 2.0f, 1.0f, 1, false}, {&near, 2.0f, 1.0f, 0, true},
+        {&near, 2.0f, 0.0f, 0, false}, {&near, 2.0f, 0.0f, 0, false}, {&near, 2.0f, 1.0f, 0, false},
+    };
+    for (ParamMaterial* with : {&material, &otherMaterial}) {
+        RenderContext& item = Item(*with);
+        SnapshotGeometryRenderer renderer;
+        renderer.drawing = AsEffectTechnique(with->GetTechnique());
+        item.GetDrawInputs().geometryRenderer = &renderer;
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const Step& step = steps[i];
+            item.GetDrawInputs().camera = step.camera;
+            item.GetDrawInputs().viewSpace = step.viewSpace;
+            drawHost.worldFlipped = step.flipped;
+            const Matrix world = Matrix::MakeScaling(step.scale, 1.0f, 1.0f) * Matrix::MakeRotationY(0.25f * step.x) *
+                                 Matrix::MakeTranslation(step.x, 1.0f, 2.0f);
+            item.SetWorldMatrix(world.Data());
+            renderer.snapshots.clear();
+            method.Draw(item);
+            ASSERT_FALSE(renderer.snapshots.empty());
+            const auto drawn = renderer.snapshots.back();
+            QueueMap queues;
+            queues[0x30].push_back(Entry(item, {0}));
+            method.DrawQueues(queues, 0, 0xFF);
+            EXPECT_EQ(renderer.snapshots.back(), drawn) << "step " << i;
+        }
+        drawHost.worldFlipped = false;
+        item.GetDrawInputs().geometryRenderer = &geometry;
+    }
 }
 
 TEST_F(RenderMethodTest, PendingInstanceValuesAreDrawnInEveryPass) {

@@ -1,7 +1,9 @@
 // A voice at its own rate is mixed frame for frame: what it adds is its gain times each frame,
-// exactly, across the sound's end when looping and stopping there when not, from any start.
+// exactly, across the sound's end when looping and stopping there when not, from any start. At
+// another rate it adds each pair of neighbouring frames interpolated at its position, just as exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -37,6 +39,24 @@ float Side(const std::vector<float>& values, int channels, size_t frame, int sid
     return (values[frame * 4 + side] + values[frame * 4 + side + 2]) * 0.5f;
 }
 
+// The sound's values as a raw sound, playing; null when it would not start.
+FMOD::Channel* PlayValues(FMOD::System& system, const std::vector<float>& values, int channels, bool loop) {
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.length = static_cast<unsigned>(values.size() * sizeof(float));
+    info.numchannels = channels;
+    info.defaultfrequency = fmodstandin::kMixRate;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    FMOD::Sound* sound = nullptr;
+    FMOD::Channel* channel = nullptr;
+    if (system.createSound(reinterpret_cast<const char*>(values.data()),
+                           FMOD_OPENMEMORY | FMOD_OPENRAW | (loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF), &info,
+                           &sound) != FMOD_OK ||
+        system.playSound(FMOD_CHANNEL_FREE, sound, false, &channel) != FMOD_OK)
+        return nullptr;
+    return channel;
+}
+
 TEST(FmodMixTest, AVoiceAtItsOwnRateAddsEachFrameTimesItsGain) {
     for (int channels : {1, 2, 4}) {
         for (bool loop : {true, false}) {
@@ -44,20 +64,8 @@ TEST(FmodMixTest, AVoiceAtItsOwnRateAddsEachFrameTimesItsGain) {
                 SCOPED_TRACE(testing::Message() << channels << " channels, loop " << loop << ", from " << start);
                 FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
                 const std::vector<float> values = SoundValues(channels);
-                FMOD_CREATESOUNDEXINFO info{};
-                info.cbsize = sizeof(info);
-                info.length = static_cast<unsigned>(values.size() * sizeof(float));
-                info.numchannels = channels;
-                info.defaultfrequency = fmodstandin::kMixRate;
-                info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-                FMOD::Sound* sound = nullptr;
-                ASSERT_EQ(
-                    system->createSound(reinterpret_cast<const char*>(values.data()),
-                                        FMOD_OPENMEMORY | FMOD_OPENRAW | (loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF),
-                                        &info, &sound),
-                    FMOD_OK);
-                FMOD::Channel* channel = nullptr;
-                ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel), FMOD_OK);
+                FMOD::Channel* channel = PlayValues(*system, values, channels, loop);
+                ASSERT_NE(channel, nullptr);
                 const std::vector<float> first = RenderFrames(*system, 1);
                 const float gains[2] = {first[0], first[1]};
                 ASSERT_GT(gains[0], 0.0f);
@@ -88,6 +96,56 @@ TEST(FmodMixTest, AVoiceAtItsOwnRateAddsEachFrameTimesItsGain) {
                     EXPECT_EQ(position, (start + total) % kFrames);
                 }
                 system->release();
+            }
+        }
+    }
+}
+
+// Steps whose positions are exact, so that the expected frame is exact too.
+TEST(FmodMixTest, AVoiceAtAnotherRateAddsNeighbouringFramesInterpolated) {
+    for (int channels : {1, 2, 4}) {
+        for (bool loop : {true, false}) {
+            for (double step : {0.75, 1.5, 2.25}) {
+                for (unsigned start : {0u, kFrames - 1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << channels << " channels, loop " << loop << ", step " << step << ", from " << start);
+                    FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+                    const std::vector<float> values = SoundValues(channels);
+                    FMOD::Channel* channel = PlayValues(*system, values, channels, loop);
+                    ASSERT_NE(channel, nullptr);
+                    // At its own rate first: frame 0 alone gives the gains.
+                    const std::vector<float> first = RenderFrames(*system, 1);
+                    const float gains[2] = {first[0], first[1]};
+                    ASSERT_GT(gains[0], 0.0f);
+                    channel->setPosition(start, FMOD_TIMEUNIT_PCM);
+                    channel->setFrequency(static_cast<float>(step * fmodstandin::kMixRate));
+                    std::vector<float> out;
+                    for (size_t piece : {333u, 1024u, 700u, 1500u, 443u}) {
+                        const std::vector<float> mixed = RenderFrames(*system, piece);
+                        out.insert(out.end(), mixed.begin(), mixed.end());
+                    }
+                    const size_t total = out.size() / 2;
+                    size_t wrong = 0;
+                    for (size_t i = 0; i < total; ++i) {
+                        double position = start + step * static_cast<double>(i);
+                        const bool sounding = loop || position < kFrames;
+                        position = std::fmod(position, kFrames);
+                        const size_t index = static_cast<size_t>(position);
+                        const float fraction = static_cast<float>(position - static_cast<double>(index));
+                        const size_t next = index + 1 < kFrames ? index + 1 : (loop ? 0 : kFrames - 1);
+                        for (int side = 0; side < 2; ++side) {
+                            const float a = Side(values, channels, index, side);
+                            const float b = Side(values, channels, next, side);
+                            const float want = sounding ? gains[side] * (a + (b - a) * fraction) : 0.0f;
+                            wrong += out[i * 2 + side] != want;
+                        }
+                    }
+                    EXPECT_EQ(wrong, 0u);
+                    bool playing = false;
+                    channel->isPlaying(&playing);
+                    EXPECT_EQ(playing, loop);
+                    system->release();
+                }
             }
         }
     }

@@ -120,19 +120,8 @@ int getCharacterCountInUTF8String(const std::string& utf8) {
     return count;
 }
 
-void trimUTF16Vector(std::vector<char16_t>& text) {
-    while (!text.empty() && isUnicodeSpace(text.back())) {
-        text.pop_back();
-    }
-}
+void trimUTF16Vector(std::vector<char16_t>& text) { text.resize(trimmedUTF16Length(text)); }
 
-int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c) {
-    for (int index = static_cast<int>(text.size()) - 1; index >= 0; --index) {
-        if (text[index] != c) {
-            return index;
-        }
-    }
-    return -1;
-}
+int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c) { return lastIndexNotChar16(text, c); }
 
 }  // namespace mirel2d::StringUtils

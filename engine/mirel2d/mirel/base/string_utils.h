@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,23 @@ inline bool isUnicodeSpace(char16_t code) {
            code == 0x3000;
 }
 
+// The length of text without its trailing run of spaces.
+inline size_t trimmedUTF16Length(std::span<const char16_t> text) {
+    size_t size = text.size();
+    while (size > 0 && isUnicodeSpace(text[size - 1])) {
+        --size;
+    }
+    return size;
+}
+// The index of the last element other than c; -1 when there is none.
+inline int lastIndexNotChar16(std::span<const char16_t> text, char16_t c) {
+    for (int index = static_cast<int>(text.size()) - 1; index >= 0; --index) {
+        if (text[static_cast<size_t>(index)] != c) {
+            return index;
+        }
+    }
+    return -1;
+}
 // Drops the trailing run of spaces.
 void trimUTF16Vector(std::vector<char16_t>& text);
 // The index of the last element other than c; -1 when there is none.

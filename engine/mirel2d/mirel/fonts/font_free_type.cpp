@@ -91,7 +91,7 @@ bool FontFreeType::createFontObject(const std::string& name, int32_t size) {
 
 void FontFreeType::releaseFontObject() {
     // A face opened again may have another size.
-    asciiKernings = std::vector<int32_t>();
+    asciiKernings = std::vector<int16_t>();
     if (face != nullptr) {
         FT_Done_Face(face);
         face = nullptr;
@@ -137,7 +137,7 @@ size_t FontFreeType::getFontDataMemorySize() { return FontDataCache::memorySize(
 
 size_t FontFreeType::GetMemSize() const {
     return Font::GetMemSize() + (sizeof(FontFreeType) - sizeof(Font)) + (face != nullptr ? kFaceMemory : 0) +
-           fontName.capacity() + asciiKernings.capacity() * sizeof(int32_t);
+           fontName.capacity() + asciiKernings.capacity() * sizeof(int16_t);
 }
 
 int32_t FontFreeType::getFontMaxHeight() const {
@@ -210,11 +210,16 @@ int32_t* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& te
             const char16_t a = text[index - 1];
             const char16_t b = text[index];
             if (a < kAsciiLetters && b < kAsciiLetters) {
-                int32_t& known = asciiKernings[a * kAsciiLetters + b];
-                if (known == kUnknownKerning) {
-                    known = pairOf(glyphOf(a), glyphOf(b));
+                int16_t& known = asciiKernings[a * kAsciiLetters + b];
+                if (known != kUnknownKerning) {
+                    kerning[index] = known;
+                    continue;
                 }
-                kerning[index] = known;
+                const int32_t value = pairOf(glyphOf(a), glyphOf(b));
+                if (value > kUnknownKerning && value <= INT16_MAX) {
+                    known = static_cast<int16_t>(value);
+                }
+                kerning[index] = value;
             } else {
                 kerning[index] = pairOf(glyphOf(a), glyphOf(b));
             }

@@ -73,13 +73,14 @@ private:
     float outlineSize = 0.0f;
     // Whether this font counts in its file's entry of FontDataCache.
     bool holdsFontData = false;
-    // Long texts' glyph indices and kernings of letter pairs below kAsciiLetters, made on the first
-    // long text and dropped with the face.
+    // Long texts' glyph indices and kernings of letter pairs below kAsciiLetters (32 KiB), made on the
+    // first long text and dropped with the face. A kerning too large for the table's entries is asked
+    // each time. A table of printable pairs alone was smaller but slower to index.
     static constexpr size_t kAsciiLetters = 128;
     static constexpr uint32_t kUnknownGlyph = UINT32_MAX;
-    static constexpr int32_t kUnknownKerning = INT32_MIN;
+    static constexpr int16_t kUnknownKerning = INT16_MIN;
     mutable std::array<uint32_t, kAsciiLetters> asciiGlyphs{};
-    mutable std::vector<int32_t> asciiKernings;
+    mutable std::vector<int16_t> asciiKernings;
 };
 
 }  // namespace mirel2d

@@ -206,17 +206,8 @@ public:
     void draw(IRenderer* renderer, const Mat4& transform, uint32_t flags) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    // What wrapping reads of a placed letter: its left edge, its image's width, whether it is drawn.
-    struct LetterPen {
-        float left = 0.0f;
-        float width = 0.0f;
-        bool valid = false;
-    };
-    // The layout steps, in the label's units; public for the layout's own tests.
+    // The layout steps layoutText runs, in the label's units.
     bool placeGlyphs();
-    // The letters' pens as placeGlyphs would place them, without their records; gives the width.
-    float measurePens(std::vector<LetterPen>& pens);
-    void wrapLines(const std::vector<LetterPen>& pens);
     void alignLines();
     void layoutRichAtoms();
 
@@ -237,6 +228,33 @@ private:
     void recordPlaceholder(int32_t index);
     // The first line's top and the lines' start of a placement.
     void placementStart(float scale, float& totalHeight, float& startY, float& lineStart) const;
+    // What wrapping reads of a placed letter: its left edge, its image's width, whether it is drawn.
+    struct LetterPen {
+        float left = 0.0f;
+        float width = 0.0f;
+        bool valid = false;
+    };
+    // The lowest clipped letters' gaps a placement finds, for trimming the content's height.
+    struct ClipGaps {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        // Letters other than line feeds and 0 that the font lacks, warned of once placed.
+        int32_t missing = 0;
+    };
+    // The one walk along the lines that placing and measuring share: with records it writes each
+    // letter's record and the clip gaps, else only its pen. Gives the width in pixels.
+    template <bool kRecords>
+    float walkLetters(float scale, float startY, float lineStart, LetterPen* pens, ClipGaps& gaps);
+    // The letters' pens as placeGlyphs would place them, without their records; gives the width.
+    float measurePens(std::vector<LetterPen>& pens);
+    // placeGlyphs without setting the content size or warning of missing letters: gives the size.
+    Size placeRecords(int32_t& missing);
+    void logMissingLetters(int32_t missing) const;
+    // The pens of the letters placeGlyphs placed.
+    void pensOfRecords(std::vector<LetterPen>& pens) const;
+    void wrapLines(const std::vector<LetterPen>& pens);
+    // Whether a text with a maximum width will probably need wrapping; only speed depends on it.
+    bool likelyWraps() const;
     void buildLetterQuads();
     // The displayed colour and opacity the letters' quads carry, premultiplied when asked.
     Color4B letterColor() const;

@@ -48,14 +48,34 @@ void Label::layoutText() {
     letterQuads.reserve(currentText.size());
     letters.reserve(currentText.size());
     // Rich text wraps its atoms later; placing the same text again would give the same letters.
-    // Wrapping needs only the pens, so the records are written once, for the text as it ends.
-    if (maxLineWidth > 0.0f && !richMode) {
+    // Placing and measuring walk alike, so their widths agree: a text likely to wrap is measured
+    // (pens only) and placed once wrapped; another is placed at once and, when it does not fit
+    // after all, wrapped from its records and placed again.
+    const bool wraps = maxLineWidth > 0.0f && !richMode;
+    if (wraps && likelyWraps()) {
         std::vector<LetterPen> pens;
         if (maxLineWidth < measurePens(pens)) {
             wrapLines(pens);
         }
+        placeGlyphs();
+    } else {
+        // The size and the warnings wait for the text as it ends.
+        const size_t recordsBefore = letters.size();
+        letterCount = 0;
+        int32_t missing = 0;
+        const Size size = placeRecords(missing);
+        if (wraps && maxLineWidth < size.width) {
+            std::vector<LetterPen> pens;
+            pensOfRecords(pens);
+            // As many records as a layout measured first leaves.
+            letters.resize(recordsBefore);
+            wrapLines(pens);
+            placeGlyphs();
+        } else {
+            logMissingLetters(missing);
+            setContentSize(size);
+        }
     }
-    placeGlyphs();
     if (labelWidth > 0.0f || (lineCount > 1 && hAlignment != TextHAlignment::LEFT)) {
         alignLines();
     }
@@ -66,6 +86,13 @@ void Label::layoutText() {
     }
     // The quads take updateColor's colour as they are built.
     buildLetterQuads();
+}
+
+bool Label::likelyWraps() const {
+    // A guess, only choosing the cheaper order: letters advance about a third of a line's height.
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    const float limit = fontScale != 0.0f ? maxLineWidth / fontScale : maxLineWidth;
+    return static_cast<float>(currentText.size()) * commonLineHeight / 3.0f > limit * scale;
 }
 
 void Label::recordPlaceholder(int32_t index) {
@@ -162,72 +189,10 @@ void Label::placementStart(float scale, float& totalHeight, float& startY, float
     }
 }
 
-ZUBO_PLACE_GLYPHS_CLONES float Label::measurePens(std::vector<LetterPen>& pens) {
-    letterCount = 0;
-    const float scale = currentDirectorFacts().contentScaleFactor;
-    float totalHeight = 0.0f;
-    float startY = 0.0f;
-    float lineStart = 0.0f;
-    placementStart(scale, totalHeight, startY, lineStart);
-    float x = lineStart;
-    float y = startY;
-    float longest = 0.0f;
-    int32_t lastAdvance = 0;
-    float lastWidth = 0.0f;
-    const int32_t length = static_cast<int32_t>(currentText.size());
-    pens.resize(static_cast<size_t>(length));
-    LetterFinder finder(fontAtlas);
-    const bool wholeScale = scale == 1.0f;
-    const char16_t* const text = currentText.data();
-    LetterPen* const out = pens.data();
-    const int32_t* const textKernings = kernings.data();
-    const size_t kerningCount = kernings.size();
-    const float extraKerning = additionalKerning;
-    int32_t placed = 0;
-    // The same steps as placeGlyphs's along the line.
-    for (int32_t i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        const FontLetterDefinition& def = finder.find(c);
-        placed = i + 1;
-        if (c == u'\n') {
-            out[i] = LetterPen();
-            x = lineStart;
-            y -= commonLineHeight;
-            if (y + 0.1f < commonLineHeight) {
-                break;
-            }
-            continue;
-        }
-        const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
-        const float left = kerning + def.offsetX + x;
-        out[i] = LetterPen{std::ceil(wholeScale ? left : left / scale), def.width, def.validDefinition};
-        if (!def.validDefinition) {
-            continue;
-        }
-        const float right = kerning + static_cast<float>(def.xAdvance) + x;
-        longest = std::max(longest, right);
-        x = right + extraKerning;
-        lastAdvance = def.xAdvance;
-        lastWidth = def.width;
-    }
-    letterCount = placed;
-    float width = longest;
-    if (lastWidth * scale > static_cast<float>(lastAdvance)) {
-        width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
-    }
-    return width / scale;
-}
-
-ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
-    letterCount = 0;
-    if (currentText.empty()) {
-        return false;
-    }
-    const float scale = currentDirectorFacts().contentScaleFactor;
-    float totalHeight = 0.0f;
-    float startY = 0.0f;
-    float lineStart = 0.0f;
-    placementStart(scale, totalHeight, startY, lineStart);
+// Inlined into each clone of its callers, so each walk is compiled for their targets.
+template <bool kRecords>
+[[gnu::always_inline]] inline float Label::walkLetters(float scale, float startY, float lineStart, LetterPen* pens,
+                                                       ClipGaps& gaps) {
     float x = lineStart;
     float y = startY;
     float longest = 0.0f;
@@ -238,26 +203,28 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
     bool topGapSeen = false;
     float topGap = 0.0f;
     float bottomGap = 0.0f;
-    const bool clip = clipEnabled && labelType == LabelType::TTF;
+    const bool clip = kRecords && clipEnabled && labelType == LabelType::TTF;
     const int32_t length = static_cast<int32_t>(currentText.size());
-    if (letters.size() < static_cast<size_t>(length)) {
-        letters.resize(static_cast<size_t>(length));
-    }
     LetterFinder finder(fontAtlas);
     const bool wholeScale = scale == 1.0f;
     // Locals, not members: the records' stores would make each member be read again per letter.
     const char16_t* const text = currentText.data();
-    LetterInfo* const records = letters.data();
+    LetterInfo* const records = kRecords ? letters.data() : nullptr;
     const int32_t* const textKernings = kernings.data();
     const size_t kerningCount = kernings.size();
     const float extraKerning = additionalKerning;
     int32_t placed = 0;
+    int32_t missing = 0;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = text[i];
         const FontLetterDefinition& def = finder.find(c);
+        placed = i + 1;
         if (c == u'\n') {
-            recordPlaceholder(i);
-            placed = i + 1;
+            if constexpr (kRecords) {
+                recordPlaceholder(i);
+            } else {
+                pens[i] = LetterPen();
+            }
             x = lineStart;
             y -= commonLineHeight;
             firstLine = false;
@@ -270,22 +237,25 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
         const float kerning = static_cast<float>(kerningCount > static_cast<size_t>(i) ? textKernings[i] : 0);
         // Division by 1 gives its dividend exactly.
         const float left = kerning + def.offsetX + x;
-        const float top = y - def.offsetY;
-        const Vec2 position(std::ceil(wholeScale ? left : left / scale), std::ceil(wholeScale ? top : top / scale));
-        LetterInfo& info = records[i];
-        info.def = def;
-        info.def.letterChar = c;
-        info.position = position;
-        info.contentSize = Size(def.width, def.height);
-        info.atlasIndex = -1;
-        if (!def.validDefinition) {
-            if (c != 0) {
-                log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
+        const float penLeft = std::ceil(wholeScale ? left : left / scale);
+        if constexpr (kRecords) {
+            const float top = y - def.offsetY;
+            LetterInfo& info = records[i];
+            info.def = def;
+            info.def.letterChar = c;
+            info.position = Vec2(penLeft, std::ceil(wholeScale ? top : top / scale));
+            info.contentSize = Size(def.width, def.height);
+            info.atlasIndex = -1;
+            if (!def.validDefinition) {
+                missing += c != 0 ? 1 : 0;
+                continue;
             }
-            placed = i + 1;
-            continue;
+        } else {
+            pens[i] = LetterPen{penLeft, def.width, def.validDefinition};
+            if (!def.validDefinition) {
+                continue;
+            }
         }
-        placed = i + 1;
         const float right = kerning + static_cast<float>(def.xAdvance) + x;
         longest = std::max(longest, right);
         x = right + extraKerning;
@@ -302,19 +272,76 @@ ZUBO_PLACE_GLYPHS_CLONES bool Label::placeGlyphs() {
         }
     }
     letterCount = placed;
-    float width = longest;
+    gaps = ClipGaps{topGap, bottomGap, missing};
     if (lastWidth * scale > static_cast<float>(lastAdvance)) {
-        width = longest - static_cast<float>(lastAdvance) + lastWidth * scale;
+        return longest - static_cast<float>(lastAdvance) + lastWidth * scale;
     }
+    return longest;
+}
+
+ZUBO_PLACE_GLYPHS_CLONES float Label::measurePens(std::vector<LetterPen>& pens) {
+    letterCount = 0;
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
+    pens.resize(currentText.size());
+    ClipGaps unused;
+    return walkLetters<false>(scale, startY, lineStart, pens.data(), unused) / scale;
+}
+
+ZUBO_PLACE_GLYPHS_CLONES Size Label::placeRecords(int32_t& missing) {
+    const float scale = currentDirectorFacts().contentScaleFactor;
+    float totalHeight = 0.0f;
+    float startY = 0.0f;
+    float lineStart = 0.0f;
+    placementStart(scale, totalHeight, startY, lineStart);
+    if (letters.size() < currentText.size()) {
+        letters.resize(currentText.size());
+    }
+    ClipGaps gaps;
+    const float width = walkLetters<true>(scale, startY, lineStart, nullptr, gaps);
+    missing = gaps.missing;
     float height = labelHeight > 0.0f && fontScale != 0.0f ? labelHeight * scale / fontScale : totalHeight;
-    if (clip) {
-        height -= std::trunc((bottomGap + topGap) / scale) * scale;
+    if (clipEnabled && labelType == LabelType::TTF) {
+        height -= std::trunc((gaps.bottom + gaps.top) / scale) * scale;
         for (int32_t i = 0; i < letterCount; ++i) {
-            letters[static_cast<size_t>(i)].position.y -= bottomGap / scale;
+            letters[static_cast<size_t>(i)].position.y -= gaps.bottom / scale;
         }
     }
-    setContentSize(Size(width / scale, height / scale));
+    return Size(width / scale, height / scale);
+}
+
+void Label::logMissingLetters(int32_t missing) const {
+    for (int32_t i = 0; missing > 0 && i < letterCount; ++i) {
+        const LetterInfo& info = letters[static_cast<size_t>(i)];
+        const char16_t c = currentText[static_cast<size_t>(i)];
+        if (!info.def.validDefinition && c != 0 && c != u'\n') {
+            log("WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(c));
+            --missing;
+        }
+    }
+}
+
+bool Label::placeGlyphs() {
+    letterCount = 0;
+    if (currentText.empty()) {
+        return false;
+    }
+    int32_t missing = 0;
+    const Size size = placeRecords(missing);
+    logMissingLetters(missing);
+    setContentSize(size);
     return true;
+}
+
+void Label::pensOfRecords(std::vector<LetterPen>& pens) const {
+    pens.resize(static_cast<size_t>(letterCount));
+    for (int32_t i = 0; i < letterCount; ++i) {
+        const LetterInfo& info = letters[static_cast<size_t>(i)];
+        pens[static_cast<size_t>(i)] = LetterPen{info.position.x, info.def.width, info.def.validDefinition};
+    }
 }
 
 void Label::wrapLines(const std::vector<LetterPen>& pens) {
@@ -339,9 +366,8 @@ void Label::wrapLines(const std::vector<LetterPen>& pens) {
         ++size;
     };
     auto trimWord = [&]() {
-        while (size > wordBegin && StringUtils::isUnicodeSpace(out[size - 1])) {
-            --size;
-        }
+        size =
+            wordBegin + StringUtils::trimmedUTF16Length(std::span<const char16_t>(out + wordBegin, size - wordBegin));
     };
     bool hasLineStart = false;
     bool hasWordStart = false;
@@ -388,10 +414,8 @@ void Label::wrapLines(const std::vector<LetterPen>& pens) {
         if (!lineBreakWithoutSpaces && !StringUtils::isCJKUnicode(c)) {
             pushLetter(c, j);
             // The written text loses its trailing spaces and gets a break; the word follows it.
-            size_t kept = wordBegin;
-            while (kept > 0 && out[kept - 1] == u' ') {
-                --kept;
-            }
+            const size_t kept = static_cast<size_t>(
+                StringUtils::lastIndexNotChar16(std::span<const char16_t>(out, wordBegin), u' ') + 1);
             // A word already opening its line (after a line feed or an earlier break) stays there:
             // breaking again would add a blank line for each further letter of a too-wide word.
             const size_t breaks = kept > 0 && out[kept - 1] != u'\n' ? 1 : 0;

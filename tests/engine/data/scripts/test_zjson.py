@@ -143,10 +143,15 @@ class Encoding(unittest.TestCase):
         # The containers are kept out of the collector while the value is built, and all join it
         # once it is whole: a cycle made afterwards is collected, a repeated name's replaced
         # container and a failed decoding's part-built ones are let go.
-        value = zjson.loads('[{"a": [1, {"b": {}}], "c": {"d": 1.5}}, [], {}]')
-        containers = [value, value[0], value[0]['a'], value[0]['a'][1], value[0]['a'][1]['b'], value[0]['c'],
-                      value[1], value[2]]
-        self.assertTrue(all(gc.is_tracked(c) for c in containers))
+        # A dict of plain values stays out of it, as with Python's json.
+        text = '[{"a": [1, {"b": {}}], "c": {"d": 1.5}, "e": {"f": {"g": 1}}}, [], {}, {"h": "i"}]'
+        def containers(value):
+            return [value, value[0], value[0]['a'], value[0]['a'][1], value[0]['a'][1]['b'], value[0]['c'],
+                    value[0]['e'], value[0]['e']['f'], value[1], value[2], value[3]]
+        self.assertEqual([gc.is_tracked(c) for c in containers(zjson.loads(text))],
+                         [gc.is_tracked(c) for c in containers(json.loads(text))])
+        self.assertEqual([gc.is_tracked(c) for c in containers(json.loads(text))],
+                         [True, True, True, True, False, False, True, False, True, False, False])
         deep = zjson.loads('[' * 1022 + '{"k": [1]}' + ']' * 1022)
         inner = deep
         for _ in range(1022):

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/render/camera_base.h"
@@ -141,6 +144,99 @@ TEST(RenderViewTest, FilterInstancedKeepsWhatTheFrontEndLeavesAndEffectsByTheSwi
     EXPECT_EQ(view.GetRenderList().size(), 4u);
     switches = saved;
     light->Release();
+}
+
+// A visible object of any kind that notes its preparing and may be transparent.
+class PreparedObject final : public VisibleObject<IVisibleObject> {
+public:
+    PreparedObject(testing::Journal& journal, int32_t kind, bool transparent)
+        : journal(journal), kind(kind), transparent(transparent) {}
+    int32_t GetType() const override { return kind; }
+    bool PreRender() override {
+        journal.push_back("prepared");
+        return true;
+    }
+    bool IsTransparent() const override { return transparent; }
+
+private:
+    testing::Journal& journal;
+    int32_t kind;
+    bool transparent;
+};
+
+// Seeded mixes of models the baskets take or refuse, effects, lines and transparent objects: the one walk
+// that prepares and filters keeps what the plain walks keep (every object prepared, then the filter over the
+// prepared list): the render list in the visible order, the transparency beside it, the instanced models in
+// their order, with effects drawn and not.
+TEST(RenderViewTest, TheOnePreparingAndFilteringWalkKeepsWhatThePlainWalksKeep) {
+    testing::RenderStandIn renderer;
+    WorldSwitches& switches = GetWorldSwitches();
+    const WorldSwitches saved = switches;
+    switches.subMeshBatching = false;
+    std::mt19937 random(273);
+    for (int objects : {0, 1, 7, 40, 130}) {
+        testing::Journal journal;
+        std::vector<std::unique_ptr<ViewModel>> models;
+        std::vector<std::unique_ptr<PreparedObject>> others;
+        ModelInstanceRenderer frontEnd;
+        ViewScene scene;
+        scene.frontEnd = &frontEnd;
+        std::vector<ISpaceObject*> refused;
+        for (int i = 0; i < objects; ++i) {
+            const unsigned pick = random() % 5;
+            if (pick < 2) {
+                models.push_back(std::make_unique<ViewModel>("m" + std::to_string(i)));
+                if (random() % 3 == 0) {
+                    models.back()->wholeKey = 0;
+                    refused.push_back(models.back().get());
+                }
+                scene.offered.push_back(models.back().get());
+                continue;
+            }
+            const int32_t kind = pick == 2 ? kEffectObject : kLineObject;
+            others.push_back(std::make_unique<PreparedObject>(journal, kind, random() % 2 == 0));
+            scene.offered.push_back(others.back().get());
+        }
+        RenderView view(RenderViewDesc{});
+        view.SetScene(&scene);
+        render::CameraBase camera(render::DepthRange::MinusOneToOne, nullptr);
+        view.SetCamera(&camera);
+        for (bool effects : {true, false, true}) {
+            WorldSfxSettings::Instance().sfxRenderEnabled = effects;
+            journal.clear();
+            view.Update();
+            EXPECT_EQ(journal.size(), others.size()) << objects << " objects: each prepared once";
+            const std::vector<ISpaceObject*> list = view.GetRenderList();
+            const std::vector<uint8_t> transparency = view.GetRenderListTransparency();
+            const std::vector<ISpaceObject*> instanced = view.GetInstancedObjects();
+            // The plain walk the test makes over the visible list.
+            std::vector<ISpaceObject*> expectedList, expectedInstanced;
+            std::vector<uint8_t> expectedTransparency;
+            for (ISpaceObject* object : view.GetVisibleObjects()) {
+                const int32_t kind = object->GetType();
+                const bool isRefused = std::find(refused.begin(), refused.end(), object) != refused.end();
+                if (kind == kModelObject && !isRefused) {
+                    expectedInstanced.push_back(object);
+                    continue;
+                }
+                if (kind == kEffectObject && !effects)
+                    continue;
+                expectedList.push_back(object);
+                expectedTransparency.push_back(object->AsVisibleObject()->IsTransparent() ? 1 : 0);
+            }
+            const std::string where = std::to_string(objects) + " objects, effects " + std::to_string(effects);
+            EXPECT_EQ(list, expectedList) << where;
+            EXPECT_EQ(transparency, expectedTransparency) << where;
+            EXPECT_EQ(instanced, expectedInstanced) << where;
+            // The view's own filter over the prepared list agrees.
+            view.FilterInstanced();
+            EXPECT_EQ(view.GetRenderList(), list) << where;
+            EXPECT_EQ(view.GetRenderListTransparency(), transparency) << where;
+            EXPECT_EQ(view.GetInstancedObjects(), instanced) << where;
+            EXPECT_EQ(frontEnd.GetMemberCount(), instanced.size()) << where;
+        }
+    }
+    switches = saved;
 }
 
 }  // namespace

@@ -202,6 +202,72 @@ TEST_F(SceneRenderingQueryTest, TheKindsBesideTheListAreThoseOfTheListedObjects)
     }
 }
 
+// Seeded runs of kept and culled entries of every kind, after objects already listed: taking a run at once
+// lists, lights and hands to the sink what visiting each entry in turn does, under each mask and filter.
+TEST_F(SceneRenderingQueryTest, ARunTakenAtOnceGivesWhatVisitingEachEntryGives) {
+    std::vector<int32_t> kinds;
+    query.Bind(objects, lights, &kinds);
+    SceneRenderingQuery plain;
+    std::vector<ISpaceObject*> plainObjects;
+    std::vector<int32_t> plainKinds;
+    ForwardLightLists plainLights;
+    plain.Bind(plainObjects, plainLights, &plainKinds);
+    RecordingSink sink, plainSink;
+    query.SetSink(&sink);
+    plain.SetSink(&plainSink);
+    testing::Journal journal;
+    testing::KindObject terrain(journal, SceneRenderingQuery::kTerrainKind, "terrain");
+    testing::KindObject effect(journal, kEffectObject, "effect");
+    testing::KindObject other(journal, 0x100000, "other");
+    ViewModel kept("kept");
+    ViewModel culled("culled");
+    ViewModel far("far");
+    far.withinDetail = false;
+    OwnedLight first = MakeLight(0x1, true);
+    OwnedLight both = MakeLight(0x3, true);
+    OwnedLight off = MakeLight(0x1, false);
+    ListCulling visibility;
+    visibility.culls = {&culled, &terrain};
+    std::vector<ISpaceObject*> offered = {&terrain, &effect,     &other,     &kept,    &culled,
+                                          &far,     first.get(), both.get(), off.get()};
+    std::mt19937 random(273);
+    for (int walk = 0; walk < 60; ++walk) {
+        for (auto* list : {&objects, &plainObjects})
+            list->assign(walk % 3, &other);
+        for (auto* list : {&kinds, &plainKinds})
+            list->assign(walk % 3, 0x100000);
+        lights.Clear();
+        plainLights.Clear();
+        sink.removed.clear();
+        plainSink.removed.clear();
+        for (SceneRenderingQuery* q : {&query, &plain}) {
+            q->SetFilters(nullptr, walk % 2 == 0 ? &visibility : nullptr, nullptr);
+            q->SetTypeMask(walk % 5 == 0 ? static_cast<uint32_t>(kModelObject | kLightObject) : 0xFFFFFFFFu);
+        }
+        std::vector<SpatialEntry> entries(random() % 70);
+        for (SpatialEntry& entry : entries) {
+            entry.object = offered[random() % offered.size()];
+            entry.kind = entry.object->GetType();
+            entry.visible = random() % 4 != 0 ? 1 : 0;
+        }
+        query.TakeEntries(entries.data(), static_cast<uint32_t>(entries.size()));
+        std::vector<bool> takenInFrame{kept.visibleInFrame, culled.visibleInFrame, far.visibleInFrame};
+        for (const SpatialEntry& entry : entries) {
+            if (entry.visible != 0)
+                plain.VisitKind(entry.object, entry.kind);
+            else
+                plain.OnCulled(entry.object);
+        }
+        EXPECT_EQ(objects, plainObjects) << walk;
+        EXPECT_EQ(kinds, plainKinds) << walk;
+        EXPECT_EQ(lights[0], plainLights[0]) << walk;
+        EXPECT_EQ(lights[1], plainLights[1]) << walk;
+        EXPECT_EQ(sink.removed, plainSink.removed) << walk;
+        EXPECT_EQ(takenInFrame, (std::vector<bool>{kept.visibleInFrame, culled.visibleInFrame, far.visibleInFrame}))
+            << walk;
+    }
+}
+
 TEST(GetObjAABBQueryTest, CopyResultsCopiesAtMostTheCapacity) {
     testing::Journal journal;
     testing::KindObject first(journal, kModelObject, "first");

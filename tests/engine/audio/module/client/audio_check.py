@@ -51,8 +51,9 @@ def logic():
     frame_counter.logic()
     if frames == SPEAKER_FRAME:
         played_at_speaker = played()
-    if frames >= MUTE_FRAME and not audio.is_mute() and \
-            played() - played_at_start >= MUTE_AFTER_START_SECONDS * BYTES_PER_SECOND and \
-            played() - played_at_speaker >= MUTE_AFTER_SPEAKER_SECONDS * BYTES_PER_SECOND:
-        audio.set_mute(True)
-        print 'audio check: muted %s' % audio.is_mute()
+    if frames >= MUTE_FRAME and not audio.is_mute():
+        now = played()
+        if now - played_at_start >= MUTE_AFTER_START_SECONDS * BYTES_PER_SECOND and \
+                now - played_at_speaker >= MUTE_AFTER_SPEAKER_SECONDS * BYTES_PER_SECOND:
+            audio.set_mute(True)
+            print 'audio check: muted %s' % audio.is_mute()

@@ -192,6 +192,56 @@ TEST_F(MirelLabelLayoutTest, WrappedLettersMatchTheWrappedTextLaidOutAfresh) {
     }
 }
 
+// Short texts of wide letters: placed at once, found too wide, wrapped from their placed letters.
+// They wrap as a measured text does; letters the font lacks are dropped by wrapping, unwarned.
+TEST_F(MirelLabelLayoutTest, AShortTextOfWideLettersWrapsOnceFromItsPlacedLetters) {
+    zubo::testing::CapturedMirelLog log;
+    mirel2d::Texture2D* glyphs = scope.makeTexture(37, 80, 8);
+    struct Case {
+        bool charMap;
+        std::string text;
+        float width;
+        std::u16string wrapped;
+    };
+    const Case cases[] = {
+        {false, "WWW WWW WWW", 100.0f, u"WWW\nWWW\nWWW"},
+        {false, "MW, WM. MWM", 130.0f, u"MW, WM.\nMWM"},
+        {true, "1z2z3z4z5z6z", 40.0f, u"12345\n6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log.Clear();
+        auto make = [&](const std::string& text) {
+            Label* label =
+                c.charMap ? Label::createWithCharMap(glyphs, 8, 8, '0') : Label::createWithTTF(text, kDejaVu, 20);
+            if (label != nullptr && c.charMap) {
+                label->setString(text);
+                label->setLineBreakWithoutSpace(true);
+            }
+            return label;
+        };
+        Label* wrapped = make(c.text);
+        ASSERT_NE(wrapped, nullptr);
+        wrapped->setMaxLineWidth(c.width);
+        const mirel2d::Size size = wrapped->getContentSize();
+        EXPECT_EQ(wrapped->getCurrentText(), c.wrapped);
+        EXPECT_EQ(log.Count("WARNING: can't find letter definition"), 0u);
+        std::string broken;
+        ASSERT_TRUE(mirel2d::StringUtils::UTF16ToUTF8(wrapped->getCurrentText(), broken));
+        Label* fresh = make(broken);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->getContentSize(), size);
+        ASSERT_EQ(fresh->getLetterCount(), wrapped->getLetterCount());
+        for (int32_t i = 0; i < fresh->getLetterCount(); ++i) {
+            const auto& expected = fresh->getLetterInfos()[static_cast<size_t>(i)];
+            const auto& actual = wrapped->getLetterInfos()[static_cast<size_t>(i)];
+            EXPECT_EQ(actual.def.validDefinition, expected.def.validDefinition) << i;
+            EXPECT_EQ(actual.position, expected.position) << i;
+        }
+        EXPECT_EQ(wrapped->getLetterQuads().size(), fresh->getLetterQuads().size());
+    }
+}
+
 TEST_F(MirelLabelLayoutTest, LettersSitAtTheirPensRoundedUpByTheContentScale) {
     // Recomputed from the recorded definitions and the font's own kerning pairs; the bits are
     // compared, so a rounding that lost the sign of a zero would show.
