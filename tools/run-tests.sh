@@ -50,7 +50,9 @@ phase tests
 timeout=${ZUBO_TEST_TIMEOUT:-600}
 # LeakSanitizer's own scan at a started program's exit sometimes dies in its thread tracer ("Tracer caught
 # signal 11"), a fault of the sanitizer, not of the program: a failed test runs once more.
-"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout "$timeout" --repeat until-pass:2 "$@"
+# One test more than cores: program tests pace their frames in real time and script tests wait on the
+# commands they start, so a test a core left 9 % of two cores idle.
+"${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) + 1))" --timeout "$timeout" --repeat until-pass:2 "$@"
 # The ThreadSanitizer pass's filters select only tests of the programs its build builds, read here
 # where every program is built.
 python3 "$root/tools/check-tsan-suites.py" "$build"

@@ -131,6 +131,9 @@ TEST(XmlZLibSerializerTest, SavingReportsAFailedWrite) {
 struct DamagedFile {
     const char* what;
     std::vector<uint8_t> bytes;
+    // Makes the bytes when the case runs: the table is built at every start of this program, once for
+    // each of its tests, and a megabyte made there a byte at a time was half of each start's time.
+    std::vector<uint8_t> (*make)() = nullptr;
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.what; }
@@ -161,9 +164,9 @@ std::vector<uint8_t> JunkClaimingAGigabyte() {
 class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsRefusedBeforeItCostsMemory) {
+    const std::vector<uint8_t> bytes = GetParam().make != nullptr ? GetParam().make() : GetParam().bytes;
     const int64_t peakBefore = PeakResidentKiB();
     XmlZLibSerializer serializer;
-    const std::vector<uint8_t>& bytes = GetParam().bytes;
     EXPECT_FALSE(serializer.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_EQ(serializer.GetChildCount(), 0u);
     // A plain size taken at its word would have cost gigabytes.
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"HugePlainSize", Packed(0xFFFFFFFFu, 12, kStream)},
                       DamagedFile{"PlainSizeBeyondDeflatesRatio", Packed(12 * 1032 + 1, 12, kStream)},
                       DamagedFile{"PlainSizeTooSmall", Packed(3, 12, kStream)},
-                      DamagedFile{"JunkClaimingAGigabyte", JunkClaimingAGigabyte()},
+                      DamagedFile{"JunkClaimingAGigabyte", {}, JunkClaimingAGigabyte},
                       DamagedFile{"NotZlib", Packed(4, 4, {'<', 'a', '/', '>'})},
                       DamagedFile{"InflatesToNoDocument",
                                   Packed(4, 11, {0x78, 0x9c, 0x4b, 0x4c, 0x4a, 0x06, 0x00, 0x02, 0x4d, 0x01, 0x27})}),

@@ -3,6 +3,7 @@
 import os
 import StringIO
 import sys
+import tempfile
 
 import _pymirel_test as probe
 import cc
@@ -66,8 +67,18 @@ def running_scene():
 
 def header_tokens(header):
     """The spellings of the header's own tokens as clang's lexer gives them."""
-    dump = spawned.run(['clang', '-x', 'c++', '-std=c++20', '-fsyntax-only', '-Wno-pragma-once-outside-header',
-                        '-I', ROOT, '-Xclang', '-dump-tokens', os.path.join(ROOT, header)])[2]
+    # clang writes the dump of the header and all it includes a token at a time, over a million writes:
+    # into a file they cost a fraction of what they cost through a pipe this process reads, and only
+    # the header's own lines come back.
+    handle, scratch = tempfile.mkstemp(suffix='.tokens')
+    os.close(handle)
+    try:
+        dump = spawned.run(['sh', '-c', '"$@" 2>"$0" >/dev/null; grep -F "Loc=<%s:" "$0"' % os.path.join(ROOT, header),
+                            scratch, 'clang', '-x', 'c++', '-std=c++20', '-fsyntax-only',
+                            '-Wno-pragma-once-outside-header', '-I', ROOT, '-Xclang', '-dump-tokens',
+                            os.path.join(ROOT, header)])[1]
+    finally:
+        os.remove(scratch)
     tokens = []
     for line in dump.splitlines():
         if "'" in line and ('Loc=<%s:' % os.path.join(ROOT, header)) in line:
