@@ -298,6 +298,14 @@ void AddReverbs(SystemCore& core, const float* dry, float* out, size_t frames) {
 
 namespace {
 
+// Frames of the sound a frame of the mix advances, held to what a sound can ask (eight octaves up): a
+// group pitch without bound made it infinite or NaN, and the next read landed far outside the sound.
+double VoiceStep(const Voice& voice) {
+    constexpr double kMaxStep = 256.0;
+    const double step = static_cast<double>(voice.frequency) * GroupPitch(voice.group) / kMixRate;
+    return std::isfinite(step) ? std::clamp(step, -kMaxStep, kMaxStep) : 0.0;
+}
+
 void RenderBlock(SystemCore& core, float* out, size_t frames) {
     std::fill(out, out + frames * kMixChannels, 0.0f);
     if (!core.initialised || core.suspended || core.master == nullptr)
@@ -314,7 +322,7 @@ void RenderBlock(SystemCore& core, float* out, size_t frames) {
         core.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT || core.outputType == FMOD_OUTPUTTYPE_WAVWRITER_NRT;
     for (size_t i = 0; i < playing.size(); ++i) {
         Voice& voice = *playing[i];
-        const double step = voice.frequency * GroupPitch(voice.group) / kMixRate;
+        const double step = VoiceStep(voice);
         const bool heard = audible[i] && !voice.mute && !GroupMuted(voice.group);
         float* target = heard ? voice.group->buffer.data() : nullptr;
         const StereoGains gains = VoiceGains(core, voice);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "platform/fmod/fmod_channel.h"
+#include "platform/fmod/fmod_channel_group.h"
 #include "platform/fmod/fmod_sound.h"
 #include "platform/fmod/fmod_system.h"
 #include "platform/fmod/system_core.h"
@@ -148,6 +150,28 @@ TEST(FmodMixTest, AVoiceAtAnotherRateAddsNeighbouringFramesInterpolated) {
                 }
             }
         }
+    }
+}
+
+// A group pitch no sound can follow (infinite, or infinite against a frequency of 0) holds the voice to
+// a bounded step: the mix stays finite and reads inside the sound.
+TEST(FmodMixTest, AGroupPitchWithoutBoundKeepsTheMixInsideTheSound) {
+    for (float frequency : {48000.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "frequency " << frequency);
+        FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+        const std::vector<float> values = SoundValues(2);
+        FMOD::Channel* channel = PlayValues(*system, values, 2, true);
+        ASSERT_NE(channel, nullptr);
+        FMOD::ChannelGroup* master = nullptr;
+        ASSERT_EQ(system->getMasterChannelGroup(&master), FMOD_OK);
+        ASSERT_EQ(master->setPitch(std::numeric_limits<float>::max()), FMOD_OK);
+        channel->setFrequency(frequency);
+        for (int block = 0; block < 4; ++block) {
+            for (float value : RenderFrames(*system, 1024)) {
+                ASSERT_TRUE(std::isfinite(value));
+            }
+        }
+        system->release();
     }
 }
 
