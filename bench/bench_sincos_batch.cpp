@@ -23,8 +23,8 @@ std::vector<float> angles(int count) {
 }
 
 void report(benchmark::State& state, int count) {
-    state.counters["ns_per_angle"] = benchmark::Counter(static_cast<double>(count) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_angle"] = benchmark::Counter(
+        static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SinCosBatch(benchmark::State& state) {

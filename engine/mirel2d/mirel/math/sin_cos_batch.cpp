@@ -7,16 +7,16 @@
 namespace mirel2d {
 namespace {
 
-// pi/2 in three parts: the first two have 33 bits each, so k * part is exact for |k| < 2^20 and the
-// reduction loses nothing for angles within the limit; the third carries the rest.
+// pi/2 in two parts: the first has 33 bits, so k * part is exact for |k| < 2^20 and x - k * part is
+// exact within the limit; the second carries the next 53 bits.
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kHalfPi1 = 1.5707963267341256;
-constexpr double kHalfPi2 = 6.077100506303966e-11;
-constexpr double kHalfPi3 = 2.0222662487959506e-21;
+constexpr double kHalfPi2 = 6.077100506506192e-11;
 // Adding 1.5 * 2^52 rounds to the nearest integer and leaves it in the low bits.
 constexpr double kRoundShift = 6755399441055744.0;
 
-// Taylor terms on |r| <= pi/4: the first left out is below 2^-45 of the result.
+// Taylor terms on |r| <= pi/4, the first left out below 2^-40 of the result: with one term fewer the
+// sine rounds some results away from the nearest float.
 constexpr double kSin3 = -1.0 / 6;
 constexpr double kSin5 = 1.0 / 120;
 constexpr double kSin7 = -1.0 / 5040;
@@ -29,7 +29,6 @@ constexpr double kCos6 = -1.0 / 720;
 constexpr double kCos8 = 1.0 / 40320;
 constexpr double kCos10 = -1.0 / 3628800;
 constexpr double kCos12 = 1.0 / 479001600;
-constexpr double kCos14 = -1.0 / 87178291200;
 
 inline __m128d mulAdd(__m128d a, __m128d b, double c) { return _mm_add_pd(_mm_mul_pd(a, b), _mm_set1_pd(c)); }
 
@@ -41,7 +40,6 @@ inline void evaluate(__m128d x, __m128d& sine, __m128d& cosine, __m128i& quadran
     const __m128d k = _mm_sub_pd(shifted, _mm_set1_pd(kRoundShift));
     __m128d r = _mm_sub_pd(x, _mm_mul_pd(k, _mm_set1_pd(kHalfPi1)));
     r = _mm_sub_pd(r, _mm_mul_pd(k, _mm_set1_pd(kHalfPi2)));
-    r = _mm_sub_pd(r, _mm_mul_pd(k, _mm_set1_pd(kHalfPi3)));
     const __m128d r2 = _mm_mul_pd(r, r);
     __m128d s = mulAdd(r2, _mm_set1_pd(kSin13), kSin11);
     s = mulAdd(s, r2, kSin9);
@@ -50,8 +48,7 @@ inline void evaluate(__m128d x, __m128d& sine, __m128d& cosine, __m128i& quadran
     s = mulAdd(s, r2, kSin3);
     // r (1 + r^2 (...)) keeps the sign of zero, where r + r^3 (...) would not.
     sine = _mm_mul_pd(r, mulAdd(s, r2, 1.0));
-    __m128d c = mulAdd(r2, _mm_set1_pd(kCos14), kCos12);
-    c = mulAdd(c, r2, kCos10);
+    __m128d c = mulAdd(r2, _mm_set1_pd(kCos12), kCos10);
     c = mulAdd(c, r2, kCos8);
     c = mulAdd(c, r2, kCos6);
     c = mulAdd(c, r2, kCos4);
@@ -59,9 +56,7 @@ inline void evaluate(__m128d x, __m128d& sine, __m128d& cosine, __m128i& quadran
     cosine = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(r2, c));
 }
 
-inline __m128 joinHalves(__m128d low, __m128d high) {
-    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
-}
+inline __m128 joinHalves(__m128d low, __m128d high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
 
 // Four angles from any address to any addresses; lanes out of range are redone with sincosf.
 inline void sinCos4(const float* angles, float* sines, float* cosines) {
@@ -73,11 +68,11 @@ inline void sinCos4(const float* angles, float* sines, float* cosines) {
     const __m128 s = joinHalves(sineLow, sineHigh);
     const __m128 c = joinHalves(cosineLow, cosineHigh);
     // The low 32 bits of the four doubles: lanes 0 and 2 of each half.
-    const __m128i quadrant = _mm_castps_si128(_mm_shuffle_ps(
-        _mm_castsi128_ps(quadrantLow), _mm_castsi128_ps(quadrantHigh), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i quadrant = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(quadrantLow), _mm_castsi128_ps(quadrantHigh), _MM_SHUFFLE(2, 0, 2, 0)));
     // Odd quadrants swap sine and cosine; the sine is negated in quadrants 2 and 3, the cosine in 1 and 2.
-    const __m128 swap = _mm_castsi128_ps(
-        _mm_cmpeq_epi32(_mm_and_si128(quadrant, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
+    const __m128 swap =
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quadrant, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
     const __m128 sineSign = _mm_castsi128_ps(_mm_slli_epi32(_mm_and_si128(quadrant, _mm_set1_epi32(2)), 30));
     const __m128 cosineSign = _mm_castsi128_ps(
         _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(quadrant, _mm_set1_epi32(1)), _mm_set1_epi32(2)), 30));
