@@ -34,32 +34,34 @@ inline __m128d mulAdd(__m128d a, __m128d b, double c) { return _mm_add_pd(_mm_mu
 
 // Two angles: the sine and cosine of their reduced parts, and the quadrants in the low 32 bits of each
 // half of *quadrant.
-inline void evaluate(__m128d x, __m128d& sine, __m128d& cosine, __m128i& quadrant) {
+[[gnu::always_inline]] inline void evaluate(__m128d x, __m128d& sine, __m128d& cosine, __m128i& quadrant) {
     const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(kTwoOverPi)), _mm_set1_pd(kRoundShift));
     quadrant = _mm_castpd_si128(shifted);
     const __m128d k = _mm_sub_pd(shifted, _mm_set1_pd(kRoundShift));
     __m128d r = _mm_sub_pd(x, _mm_mul_pd(k, _mm_set1_pd(kHalfPi1)));
     r = _mm_sub_pd(r, _mm_mul_pd(k, _mm_set1_pd(kHalfPi2)));
+    // Estrin's scheme: the groups of four are short of independent work, so the chain's length, not
+    // the count of operations, sets the time.
     const __m128d r2 = _mm_mul_pd(r, r);
-    __m128d s = mulAdd(r2, _mm_set1_pd(kSin13), kSin11);
-    s = mulAdd(s, r2, kSin9);
-    s = mulAdd(s, r2, kSin7);
-    s = mulAdd(s, r2, kSin5);
-    s = mulAdd(s, r2, kSin3);
+    const __m128d r4 = _mm_mul_pd(r2, r2);
+    const __m128d r8 = _mm_mul_pd(r4, r4);
+    const __m128d s35 = mulAdd(r2, _mm_set1_pd(kSin5), kSin3);
+    const __m128d s79 = mulAdd(r2, _mm_set1_pd(kSin9), kSin7);
+    const __m128d s1113 = mulAdd(r2, _mm_set1_pd(kSin13), kSin11);
+    const __m128d s = _mm_add_pd(_mm_add_pd(s35, _mm_mul_pd(r4, s79)), _mm_mul_pd(r8, s1113));
     // r (1 + r^2 (...)) keeps the sign of zero, where r + r^3 (...) would not.
     sine = _mm_mul_pd(r, mulAdd(s, r2, 1.0));
-    __m128d c = mulAdd(r2, _mm_set1_pd(kCos12), kCos10);
-    c = mulAdd(c, r2, kCos8);
-    c = mulAdd(c, r2, kCos6);
-    c = mulAdd(c, r2, kCos4);
-    c = mulAdd(c, r2, kCos2);
-    cosine = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(r2, c));
+    const __m128d c24 = mulAdd(r2, _mm_set1_pd(kCos4), kCos2);
+    const __m128d c68 = mulAdd(r2, _mm_set1_pd(kCos8), kCos6);
+    const __m128d c1012 = mulAdd(r2, _mm_set1_pd(kCos12), kCos10);
+    const __m128d c = _mm_add_pd(_mm_add_pd(c24, _mm_mul_pd(r4, c68)), _mm_mul_pd(r8, c1012));
+    cosine = mulAdd(c, r2, 1.0);
 }
 
 inline __m128 joinHalves(__m128d low, __m128d high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
 
 // Four angles from any address to any addresses; lanes out of range are redone with sincosf.
-inline void sinCos4(const float* angles, float* sines, float* cosines) {
+[[gnu::always_inline]] inline void sinCos4(const float* angles, float* sines, float* cosines) {
     const __m128 x = _mm_loadu_ps(angles);
     __m128d sineLow, cosineLow, sineHigh, cosineHigh;
     __m128i quadrantLow, quadrantHigh;
