@@ -91,7 +91,14 @@ for suite in "${suites[@]}"; do
   filters=(-L "$label")
   [ "${tests:--}" != "-" ] && filters+=(-R "$tests")
   [ -n "${excluded:-}" ] && filters+=(-E "$excluded")
-  mapfile -t -O "${#selected[@]}" selected < <(ctest --test-dir "$tsan" -N "${filters[@]}" | sed -n 's/^ *Test *#[0-9]*: //p')
+  # Listed first, so that a failing listing stops the run (a process substitution's status is lost).
+  listing=$(ctest --test-dir "$tsan" -N "${filters[@]}")
+  chosen=$(sed -n 's/^ *Test *#[0-9]*: //p' <<<"$listing")
+  if [ -z "$chosen" ]; then
+    echo "== the ThreadSanitizer build has no test for the line: $suite" >&2
+    exit 1
+  fi
+  mapfile -t -O "${#selected[@]}" selected <<<"$chosen"
 done
 numbers=$(ctest --test-dir "$tsan" -N | awk 'NR == FNR {wanted[$0]; next}
   match($0, /^ *Test *#[0-9]+: /) {number = $0; sub(/^ *Test *#/, "", number); sub(/:.*/, "", number)
