@@ -82,10 +82,23 @@ cmake --build "$tsan" --target "${targets[@]}"
 phase "ThreadSanitizer tests"
 # Boost.Lockfree's queues recycle their nodes in ways ThreadSanitizer cannot follow; the file says which.
 tsan_options=${TSAN_OPTIONS:-halt_on_error=1:suppressions=$root/tests/support/tsan_lockfree_suppressions.txt}
+# Each line's filters name its tests, and one CTest run takes them all, by their numbers in the whole
+# list (-E numbers only what it keeps): a run per line (64 of them) left a core idle behind each line's
+# last test, 3:33 against 2:58 cold on two cores.
+selected=()
 for suite in "${suites[@]}"; do
   read -r _ label tests excluded <<<"$suite"
   filters=(-L "$label")
   [ "${tests:--}" != "-" ] && filters+=(-R "$tests")
   [ -n "${excluded:-}" ] && filters+=(-E "$excluded")
-  TSAN_OPTIONS=$tsan_options ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" "${filters[@]}"
+  mapfile -t -O "${#selected[@]}" selected < <(ctest --test-dir "$tsan" -N "${filters[@]}" | sed -n 's/^ *Test *#[0-9]*: //p')
 done
+numbers=$(ctest --test-dir "$tsan" -N | awk 'NR == FNR {wanted[$0]; next}
+  match($0, /^ *Test *#[0-9]+: /) {number = $0; sub(/^ *Test *#/, "", number); sub(/:.*/, "", number)
+                                   if (substr($0, RLENGTH + 1) in wanted) print number}' <(printf '%s\n' "${selected[@]}") - | paste -sd,)
+# An empty list would run every test of the build.
+if [ -z "$numbers" ] || [ "$(tr ',' '\n' <<<"$numbers" | wc -l)" -ne "$(printf '%s\n' "${selected[@]}" | sort -u | wc -l)" ]; then
+  echo "== the ThreadSanitizer pass's tests are not found by their names" >&2
+  exit 1
+fi
+TSAN_OPTIONS=$tsan_options ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -I "0,0,0,$numbers"

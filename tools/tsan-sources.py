@@ -3,8 +3,9 @@
 
 The ThreadSanitizer pass (tools/tsan-suites.txt) runs a few tests of most of its programs. A unit
 whose every test is one the pass never runs is left out; anything this cannot read for sure is kept:
-a unit without tests (fixtures, helpers), one that instantiates parameterised or typed suites, one
-whose test macros it cannot parse, and every unit of a program whose whole label runs.
+a unit without tests (fixtures, helpers), one whose test macros it cannot parse, one that instantiates
+a parameterised suite of another unit or whose suites a pattern may name, and every unit of a program
+whose whole label runs.
 
 A program <name>_tests names its tests "<name>.<suite>.<test>" (tools/check-tsan-suites.py checks it
 on the sanitizer build); the patterns are matched against those whole names.
@@ -18,9 +19,11 @@ import sys
 
 TEST_MACRO = re.compile(r"\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|GTEST_TEST)\s*\(")
 TEST_NAME = re.compile(r"\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|GTEST_TEST)\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
-KEEP_WHOLE = re.compile(r"\b(?:INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|TYPED_TEST_SUITE|"
-                        r"REGISTER_TYPED_TEST_SUITE_P|RegisterTest|INSTANTIATE_TEST_CASE_P|TYPED_TEST_CASE)\b"
-                        r"|#\s*define[^\n]*\bTEST")
+KEEP_WHOLE = re.compile(r"\bRegisterTest\b|#\s*define[^\n]*\bTEST")
+PARAMETERISED = re.compile(r"\b(?:TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|"
+                           r"TYPED_TEST_SUITE|INSTANTIATE_TEST_CASE_P|INSTANTIATE_TYPED_TEST_CASE_P|TYPED_TEST_CASE)\b")
+INSTANTIATE = re.compile(r"\b(?:INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_CASE_P|"
+                         r"INSTANTIATE_TYPED_TEST_CASE_P)\s*\(\s*(\w*)\s*,\s*(\w+)\s*,")
 
 
 def read_suites(path):
@@ -52,7 +55,22 @@ def can_leave_out(source, prefix, patterns):
     if not names or len(names) != len(TEST_MACRO.findall(text)) or KEEP_WHOLE.search(text):
         return False
     # CTest matches a pattern anywhere in the whole name, label included.
-    return not any(p.search(f"{prefix}{suite}.{test}") for suite, test in names for p in patterns)
+    whole = [f"{prefix}{suite}.{test}" for suite, test in names]
+    if PARAMETERISED.search(text):
+        # Parameterised and typed tests are named "<prefix>/<suite>.<test>/<parameter>" or
+        # "<suite>/<index>.<test>": such a unit goes only where no pattern names any of its words and
+        # none matches those names with a first parameter. A unit instantiating another's suite stays.
+        instances = INSTANTIATE.findall(text)
+        suites = {suite for suite, _ in names}
+        if any(suite not in suites for _, suite in instances):
+            return False
+        words = suites | {test for _, test in names} | {instance for instance, _ in instances if instance}
+        if any(word in p.pattern for word in words for p in patterns):
+            return False
+        for suite, test in names:
+            whole += [f"{prefix}{suite}/0.{test}", f"{prefix}{suite}.{test}/0"]
+            whole += [f"{prefix}{instance}/{suite}{tail}" for instance, _ in instances for tail in (f".{test}/0", f"/0.{test}")]
+    return not any(p.search(name) for name in whole for p in patterns)
 
 
 def main(suites, manifest):

@@ -27,7 +27,17 @@ UNITS = [
     # Patterns match the whole name CTest gives, "<label>.<suite>.<test>", the label included.
     ("named.cpp", "TEST(Named, One) {}\n", {"b_tests"}),
     ("helpers.cpp", "int Helper() { return 1; }\n", set()),
-    ("param.cpp", "TEST_P(Sizes, Fit) {}\nINSTANTIATE_TEST_SUITE_P(All, Sizes, ::testing::Values(1));\n", set()),
+    # Parameterised and typed tests are named "<instance>/<suite>.<test>/<parameter>" and
+    # "<suite>/<index>.<test>": a pattern matching that name, or holding one of its words, keeps the unit.
+    ("param.cpp", "TEST_P(Sizes, Fit) {}\nINSTANTIATE_TEST_SUITE_P(All, Sizes, ::testing::Values(1));\n",
+     {"a_tests", "b_tests"}),
+    ("param_threads.cpp", "TEST_P(WorkerThreadsSizes, Fit) {}\nINSTANTIATE_TEST_SUITE_P(All, WorkerThreadsSizes, V);\n",
+     set()),
+    ("param_instance.cpp", "TEST_P(Sizes, Fit) {}\nINSTANTIATE_TEST_SUITE_P(LoaderTest, Sizes, V);\n", {"b_tests"}),
+    ("typed.cpp", "TYPED_TEST_SUITE(Lists, Types);\nTYPED_TEST(Lists, Grow) {}\n", {"a_tests", "b_tests"}),
+    ("typed_threads.cpp", "TYPED_TEST_SUITE(Lists, Types);\nTYPED_TEST(Lists, Threads) {}\n", set()),
+    # A suite whose tests are in another unit is instantiated here: what it runs is not known.
+    ("instance_only.cpp", "TEST(Plain, One) {}\nINSTANTIATE_TEST_SUITE_P(All, Elsewhere, V);\n", set()),
     ("macro.cpp", "#define CASE(name) TEST(Table, name) {}\nCASE(One)\n", set()),
     ("odd.cpp", "TEST(Odd, One) {}\nTEST(ODD_NAME(Two)) {}\n", set()),
     ("header.h", "TEST(MathTest, Adds) {}\n", set()),

@@ -72,16 +72,20 @@ def header_tokens(header):
     # the header's own lines come back.
     handle, scratch = tempfile.mkstemp(suffix='.tokens')
     os.close(handle)
+    path = os.path.join(ROOT, header)
+    # The file names go to the shell as arguments, never into its script; a failed clang's own
+    # diagnostics (its dump's other lines) come back in the error.
+    script = ('tokens=$1 pattern=$2; shift 2; "$@" 2>"$tokens" >/dev/null || '
+              '{ status=$?; grep -v "Loc=<" "$tokens" >&2; exit $status; }; grep -F -e "$pattern" "$tokens" || true')
     try:
-        dump = spawned.run(['sh', '-c', '"$@" 2>"$0" >/dev/null; grep -F "Loc=<%s:" "$0"' % os.path.join(ROOT, header),
-                            scratch, 'clang', '-x', 'c++', '-std=c++20', '-fsyntax-only',
-                            '-Wno-pragma-once-outside-header', '-I', ROOT, '-Xclang', '-dump-tokens',
-                            os.path.join(ROOT, header)])[1]
+        dump = spawned.output(['sh', '-c', script, 'sh', scratch, 'Loc=<%s:' % path,
+                               'clang', '-x', 'c++', '-std=c++20', '-fsyntax-only',
+                               '-Wno-pragma-once-outside-header', '-I', ROOT, '-Xclang', '-dump-tokens', path])
     finally:
         os.remove(scratch)
     tokens = []
     for line in dump.splitlines():
-        if "'" in line and ('Loc=<%s:' % os.path.join(ROOT, header)) in line:
+        if "'" in line and ('Loc=<%s:' % path) in line:
             tokens.append(line[line.index("'") + 1:line.index("'\t") if "'\t" in line else line.rindex("'")])
     return tokens
 
