@@ -47,6 +47,16 @@ set(ZUBO_PRECOMPILED_STANDARD_HEADERS
 # Python.h leads: it sets feature macros that must come before any system header.
 set(ZUBO_PRECOMPILED_OUTSIDE_HEADERS Python.h gtest/gtest.h gmock/gmock.h benchmark/benchmark.h SDL.h)
 
+# Whether <folder> lies under tests/ and whether under bench/.
+function(zubo_test_or_bench_folder folder in_tests in_bench)
+  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
+  set(bench_root ${PROJECT_SOURCE_DIR}/bench)
+  cmake_path(IS_PREFIX tests_root ${folder} NORMALIZE under_tests)
+  cmake_path(IS_PREFIX bench_root ${folder} NORMALIZE under_bench)
+  set(${in_tests} ${under_tests} PARENT_SCOPE)
+  set(${in_bench} ${under_bench} PARENT_SCOPE)
+endfunction()
+
 # Most targets are a batch or two, too few to pay for a precompiled header of their own, yet each
 # batch parsed the standard headers again (and a test program's GoogleTest's, a benchmark's Google
 # Benchmark's): about 1.3 s a test batch. Targets of a kind that compile with the same options share
@@ -90,10 +100,7 @@ function(zubo_share_common_headers target)
   get_target_property(type ${target} TYPE)
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(links ${target} LINK_LIBRARIES)
-  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
-  set(bench_root ${PROJECT_SOURCE_DIR}/bench)
-  cmake_path(IS_PREFIX tests_root ${source_dir} NORMALIZE in_tests)
-  cmake_path(IS_PREFIX bench_root ${source_dir} NORMALIZE in_bench)
+  zubo_test_or_bench_folder(${source_dir} in_tests in_bench)
   if(type STREQUAL "EXECUTABLE" AND in_tests AND "GTest::gtest" IN_LIST links)
     set(kind test)
     set(headers <gtest/gtest.h> <gmock/gmock.h>)
@@ -214,10 +221,7 @@ function(zubo_leave_test_code_unoptimised target)
     return()
   endif()
   get_target_property(source_dir ${target} SOURCE_DIR)
-  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
-  set(bench_root ${PROJECT_SOURCE_DIR}/bench)
-  cmake_path(IS_PREFIX tests_root ${source_dir} NORMALIZE in_tests)
-  cmake_path(IS_PREFIX bench_root ${source_dir} NORMALIZE in_bench)
+  zubo_test_or_bench_folder(${source_dir} in_tests in_bench)
   if(NOT in_tests AND NOT in_bench)
     return()
   endif()

@@ -12,6 +12,9 @@ import subprocess
 import sys
 import time
 
+# An empty start that takes longer is not an empty start: it is cut off and marked.
+START_TIMEOUT = 60
+
 ENVIRONMENT = {
     "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
     "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
@@ -22,34 +25,49 @@ ENVIRONMENT = {
 
 
 def programs(build):
+    """Each test program of <build>: its ctest entries, and the environment and folder of its first."""
     listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], check=True,
                              capture_output=True, text=True).stdout
+    root = os.path.realpath(build)
     entries = {}
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
         if not command:
             continue
-        path = command[0]
+        path = os.path.realpath(command[0])
         # Only the build's own programs: shell checks and scripts are not test programs.
-        if not path.startswith(os.path.abspath(build)) or not os.access(path, os.X_OK):
+        if os.path.commonpath([root, path]) != root or not os.access(path, os.X_OK):
             continue
-        entries[path] = entries.get(path, 0) + 1
+        properties = {item["name"]: item["value"] for item in test.get("properties", [])}
+        if path not in entries:
+            environment = dict(entry.split("=", 1) for entry in properties.get("ENVIRONMENT", []) if "=" in entry)
+            entries[path] = [0, environment, properties.get("WORKING_DIRECTORY", os.path.dirname(path))]
+        entries[path][0] += 1
     return entries
 
 
-def empty_start(path, environment):
-    started = time.monotonic()
-    child = subprocess.Popen([path, "--gtest_filter=NoSuchTest.None"], cwd=os.path.dirname(path),
-                             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    if status != 0:
-        print(f"{path}: empty start exited with status {status}", file=sys.stderr)
-    return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, time.monotonic() - started
+def empty_start(path, environment, folder):
+    """User and system CPU, page faults and exit code of a start with no test selected (None: cut off)."""
+    child = subprocess.Popen([path, "--gtest_filter=NoSuchTest.None"], cwd=folder, env=environment,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + START_TIMEOUT
+    pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+    while pid == 0:
+        if time.monotonic() > deadline:
+            child.kill()
+            _, status, usage = os.wait4(child.pid, 0)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, None
+        time.sleep(0.005)
+        pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, child.returncode
 
 
 def libraries(path, environment):
     environment = dict(environment, LD_TRACE_LOADED_OBJECTS="1")
-    listing = subprocess.run([path], env=environment, capture_output=True, text=True).stdout
+    listing = subprocess.run([path], env=environment, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=START_TIMEOUT).stdout
     return sum(1 for line in listing.splitlines() if "=>" in line)
 
 
@@ -59,23 +77,28 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="empty starts per program; the least is kept")
     parser.add_argument("--libraries", action="store_true", help="also count the libraries each loads")
     arguments = parser.parse_args()
+    if arguments.runs < 1:
+        parser.error("--runs must be at least 1")
     environment = dict(os.environ)
     for name, value in ENVIRONMENT.items():
         environment.setdefault(name, value)
     rows = []
-    for path, count in sorted(programs(arguments.build).items()):
-        starts = sorted((empty_start(path, environment) for _ in range(arguments.runs)),
+    for path, (count, own, folder) in sorted(programs(arguments.build).items()):
+        program_environment = dict(environment, **own)
+        starts = sorted((empty_start(path, program_environment, folder) for _ in range(arguments.runs)),
                         key=lambda start: start[0] + start[1])
-        user, system, faults, wall = starts[0]
-        loaded = libraries(path, environment) if arguments.libraries else 0
-        rows.append((os.path.basename(path), count, user, system, faults, wall, loaded))
+        user, system, faults, code = starts[0]
+        loaded = libraries(path, program_environment) if arguments.libraries else 0
+        rows.append((os.path.basename(path), count, user, system, faults, loaded, code))
     rows.sort(key=lambda row: -(row[2] + row[3]) * row[1])
     print(f"{'program':40} {'entries':>7} {'user s':>7} {'sys s':>7} {'faults':>7} {'libs':>5} {'bill s':>8}")
     total_user = total_system = 0.0
-    for name, count, user, system, faults, wall, loaded in rows:
+    for name, count, user, system, faults, loaded, code in rows:
         total_user += user * count
         total_system += system * count
-        print(f"{name:40} {count:7} {user:7.3f} {system:7.3f} {faults:7} {loaded:5} {(user + system) * count:8.1f}")
+        # A start that failed or was cut off still costs what it took; it is marked.
+        mark = "" if code == 0 else "  (cut off)" if code is None else f"  (exit {code})"
+        print(f"{name:40} {count:7} {user:7.3f} {system:7.3f} {faults:7} {loaded:5} {(user + system) * count:8.1f}{mark}")
     entries = sum(row[1] for row in rows)
     print(f"start-up bill: {entries} entries of {len(rows)} programs, user {total_user:.0f} s + sys "
           f"{total_system:.0f} s = {total_user + total_system:.0f} s")

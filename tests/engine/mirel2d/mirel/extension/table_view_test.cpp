@@ -146,7 +146,7 @@ TEST_F(MirelTableViewTest, ScrollToIndexCentresAndClamps) {
 
 TEST_F(MirelTableViewTest, TouchesHighlightAndTouchCells) {
     Rows rows(100);
-    TableView* table = addTable(&rows);
+    addTable(&rows);
     // Row 0 spans 396..440.
     ASSERT_TRUE(window.began(1, 100, 420));
     window.moved(1, 100, 420.5f);
