@@ -51,17 +51,18 @@ def empty_start(path, environment, folder):
     child = subprocess.Popen([path, "--gtest_filter=NoSuchTest.None"], cwd=folder, env=environment,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + START_TIMEOUT
+    cut_off = False
+    # Reaped here, not by Popen, for the child's own resource use.
     pid, status, usage = os.wait4(child.pid, os.WNOHANG)
-    while pid == 0:
-        if time.monotonic() > deadline:
+    while pid == 0 and not cut_off:
+        cut_off = time.monotonic() > deadline
+        if cut_off:
             child.kill()
-            _, status, usage = os.wait4(child.pid, 0)
-            child.returncode = os.waitstatus_to_exitcode(status)
-            return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, None
-        time.sleep(0.005)
-        pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+        else:
+            time.sleep(0.005)
+        pid, status, usage = os.wait4(child.pid, 0 if cut_off else os.WNOHANG)
     child.returncode = os.waitstatus_to_exitcode(status)
-    return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, child.returncode
+    return usage.ru_utime, usage.ru_stime, usage.ru_majflt + usage.ru_minflt, None if cut_off else child.returncode
 
 
 def libraries(path, environment):

@@ -172,7 +172,12 @@ bool BuiltContainers::Keep(PyObject* container) {
 }
 
 void BuiltContainers::KeepOut(PyObject* dict) {
+    // A dict retracks itself at each container member set: it is listed once.
     if (!_PyObject_GC_IS_TRACKED(dict)) {
+        return;
+    }
+    if (!trackedDicts.empty() && trackedDicts.back() == dict) {
+        PyObject_GC_UnTrack(dict);
         return;
     }
     try {

@@ -303,7 +303,9 @@ namespace {
 double VoiceStep(const Voice& voice) {
     constexpr double kMaxStep = 256.0;
     const double step = static_cast<double>(voice.frequency) * GroupPitch(voice.group) / kMixRate;
-    return std::isfinite(step) ? std::clamp(step, -kMaxStep, kMaxStep) : 0.0;
+    // An infinite step plays as fast as a sound can, so a one-shot still ends; only NaN (an infinite
+    // pitch against a frequency of 0) holds the voice.
+    return std::isnan(step) ? 0.0 : std::clamp(step, -kMaxStep, kMaxStep);
 }
 
 void RenderBlock(SystemCore& core, float* out, size_t frames) {

@@ -154,24 +154,36 @@ TEST(FmodMixTest, AVoiceAtAnotherRateAddsNeighbouringFramesInterpolated) {
 }
 
 // A group pitch no sound can follow (infinite, or infinite against a frequency of 0) holds the voice to
-// a bounded step: the mix stays finite and reads inside the sound.
+// a bounded step: the mix stays finite and reads inside the sound, and a one-shot at the bounded step
+// still ends.
 TEST(FmodMixTest, AGroupPitchWithoutBoundKeepsTheMixInsideTheSound) {
-    for (float frequency : {48000.0f, 0.0f}) {
-        SCOPED_TRACE(testing::Message() << "frequency " << frequency);
-        FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
-        const std::vector<float> values = SoundValues(2);
-        FMOD::Channel* channel = PlayValues(*system, values, 2, true);
-        ASSERT_NE(channel, nullptr);
-        FMOD::ChannelGroup* master = nullptr;
-        ASSERT_EQ(system->getMasterChannelGroup(&master), FMOD_OK);
-        ASSERT_EQ(master->setPitch(std::numeric_limits<float>::max()), FMOD_OK);
-        channel->setFrequency(frequency);
-        for (int block = 0; block < 4; ++block) {
-            for (float value : RenderFrames(*system, 1024)) {
-                ASSERT_TRUE(std::isfinite(value));
+    for (bool loop : {true, false}) {
+        for (float frequency : {48000.0f, 0.0f}) {
+            SCOPED_TRACE(testing::Message() << "frequency " << frequency << (loop ? ", looping" : ", one-shot"));
+            FMOD::System* system = StartSystem(FMOD_OUTPUTTYPE_NOSOUND_NRT);
+            const std::vector<float> values = SoundValues(2);
+            FMOD::Channel* channel = PlayValues(*system, values, 2, loop);
+            ASSERT_NE(channel, nullptr);
+            // The group's pitch times the master's overflows to infinity.
+            FMOD::ChannelGroup* master = nullptr;
+            FMOD::ChannelGroup* fast = nullptr;
+            ASSERT_EQ(system->getMasterChannelGroup(&master), FMOD_OK);
+            ASSERT_EQ(system->createChannelGroup("fast", &fast), FMOD_OK);
+            ASSERT_EQ(master->setPitch(std::numeric_limits<float>::max()), FMOD_OK);
+            ASSERT_EQ(fast->setPitch(std::numeric_limits<float>::max()), FMOD_OK);
+            ASSERT_EQ(channel->setChannelGroup(fast), FMOD_OK);
+            channel->setFrequency(frequency);
+            for (int block = 0; block < 4; ++block) {
+                for (float value : RenderFrames(*system, 1024)) {
+                    ASSERT_TRUE(std::isfinite(value));
+                }
             }
+            bool playing = false;
+            channel->isPlaying(&playing);
+            // A frequency of 0 holds the voice where it is.
+            EXPECT_EQ(playing, loop || frequency == 0.0f);
+            system->release();
         }
-        system->release();
     }
 }
 

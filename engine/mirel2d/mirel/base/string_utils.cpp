@@ -122,6 +122,8 @@ int getCharacterCountInUTF8String(const std::string& utf8) {
 
 void trimUTF16Vector(std::vector<char16_t>& text) { text.resize(trimmedUTF16Length(text)); }
 
-int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c) { return lastIndexNotChar16(text, c); }
+int getIndexOfLastNotChar16(const std::vector<char16_t>& text, char16_t c) {
+    return static_cast<int>(lastIndexNotChar16(text, c));
+}
 
 }  // namespace mirel2d::StringUtils

@@ -42,10 +42,10 @@ inline size_t trimmedUTF16Length(std::span<const char16_t> text) {
     return size;
 }
 // The index of the last element other than c; -1 when there is none.
-inline int lastIndexNotChar16(std::span<const char16_t> text, char16_t c) {
-    for (int index = static_cast<int>(text.size()) - 1; index >= 0; --index) {
-        if (text[static_cast<size_t>(index)] != c) {
-            return index;
+inline ptrdiff_t lastIndexNotChar16(std::span<const char16_t> text, char16_t c) {
+    for (size_t index = text.size(); index > 0; --index) {
+        if (text[index - 1] != c) {
+            return static_cast<ptrdiff_t>(index - 1);
         }
     }
     return -1;

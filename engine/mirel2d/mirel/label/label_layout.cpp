@@ -61,7 +61,6 @@ void Label::layoutText() {
     } else {
         // The size and the warnings wait for the text as it ends.
         const size_t recordsBefore = letters.size();
-        letterCount = 0;
         int32_t missing = 0;
         const Size size = placeRecords(missing);
         if (wraps && maxLineWidth < size.width) {

@@ -84,8 +84,9 @@ def header_tokens(header):
     finally:
         os.remove(scratch)
     tokens = []
+    # grep kept only the header's own lines.
     for line in dump.splitlines():
-        if "'" in line and ('Loc=<%s:' % path) in line:
+        if "'" in line:
             tokens.append(line[line.index("'") + 1:line.index("'\t") if "'\t" in line else line.rindex("'")])
     return tokens
 
