@@ -165,8 +165,9 @@ private:
             return inner;
         }
         const uint32_t id = Peek();
-        if (id == (wave::T_INTLIT & wave::MainTokenMask) || id == (wave::T_PP_NUMBER & wave::MainTokenMask) ||
-            id == (wave::T_CHARLIT & wave::MainTokenMask)) {
+        if (id == (static_cast<uint32_t>(wave::T_INTLIT) & wave::MainTokenMask) ||
+            id == (static_cast<uint32_t>(wave::T_PP_NUMBER) & wave::MainTokenMask) ||
+            id == (static_cast<uint32_t>(wave::T_CHARLIT) & wave::MainTokenMask)) {
             const ConditionToken& literal = tokens[at++];
             return {literal.value, literal.isUnsigned};
         }

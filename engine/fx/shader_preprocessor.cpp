@@ -521,8 +521,10 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
                                        bool unknownName, IncludeOpener* opener)
     : text(source, length != 0 ? length : std::strlen(source)),
       fileName(std::move(name)),
-      state(std::make_unique<State>(
-          State{defines, opener != nullptr ? opener : DefaultIncludeOpener::Instance().get(), fileName, {}})) {
+      state(std::make_unique<State>()) {
+    state->defines = defines;
+    state->opener = opener != nullptr ? opener : DefaultIncludeOpener::Instance().get();
+    state->fileName = fileName;
     state->sourceBytes = text.size();
     if (const std::optional<OverlongDirective> overlong = FindOverlongDirective(text)) {
         LogError("[shader] %s(%d:1): %s", fileName.c_str(), static_cast<int>(overlong->line),

@@ -174,7 +174,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
     if (request == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0) {
         return 0;
     }
-    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}};
+    DialogRequest ask{DialogRequest::Kind::kOpenFile, {}, {}, {}, {}};
     if (request->lpstrFilter != nullptr) {
         ask.filterDescription = AnsiToUtf8(request->lpstrFilter);
         ask.filterPattern = AnsiToUtf8(request->lpstrFilter + std::strlen(request->lpstrFilter) + 1);

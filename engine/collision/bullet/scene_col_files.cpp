@@ -153,7 +153,7 @@ void SceneCol::Load(const char* path, const Vector3& offset) {
             if (!added)
                 break;
             mesh->SetPosition(offset);
-            mesh->GetMeshData().SetFileRecord({.key = key});
+            mesh->GetMeshData().SetFileRecord({.key = key, .position = {}, .rotation = {}});
             read.push_back(&mesh->GetMeshData());
             last = mesh;
         } else if (kind == int32_t(CollisionRecord::kPosition)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/pymirel/pymirel_convert.h"
 
@@ -157,12 +158,15 @@ PyObject* Text(PyObject* self) {
         b[i] = static_cast<unsigned>(f[i]);
     }
     std::array<char, std::is_same_v<T, mirel2d::Mat4> ? 512 : 256> text{};
-    if constexpr (kBytes<T>) {
-        std::snprintf(text.data(), text.size(), Layout<T>::kText, b[0], b[1], b[2], b[3]);
-    } else {
-        std::snprintf(text.data(), text.size(), Layout<T>::kText, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                      v[9], v[10], v[11], v[12], v[13], v[14], v[15]);
+    // One argument a field, as the text's format names them.
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        if constexpr (kBytes<T>) {
+            std::snprintf(text.data(), text.size(), Layout<T>::kText, b[I]...);
+        } else {
+            std::snprintf(text.data(), text.size(), Layout<T>::kText, v[I]...);
+        }
     }
+    (std::make_index_sequence<kFieldCount<T>>());
     return PyString_FromString(text.data());
 }
 

@@ -242,7 +242,8 @@ PyObject* KeywordTargetTrampoline(PyObject* self, PyObject* args, PyObject* keyw
 template <Name FunctionName, Name Format, typename Owner, auto Fn, const char* const* Keywords, auto... Defaults>
 PyMethodDef KeywordTargetFunction(const char* doc = nullptr) {
     return {FunctionName.value,
-            reinterpret_cast<PyCFunction>(&KeywordTargetTrampoline<Format, Owner, Fn, Keywords, Defaults...>),
+            reinterpret_cast<PyCFunction>(
+                reinterpret_cast<void (*)()>(&KeywordTargetTrampoline<Format, Owner, Fn, Keywords, Defaults...>)),
             METH_VARARGS | METH_KEYWORDS, doc};
 }
 

@@ -42,14 +42,16 @@ PyObject* Hotshot() {
     PyObject* imp = PyImport_ImportModule("imp");
     const std::string folder = ExtensionFolder();
     PyObject* found = imp != nullptr && !folder.empty()
-                          ? PyObject_CallMethod(imp, "find_module", "s[s]", "_hotshot", folder.c_str())
+                          ? PyObject_CallMethod(imp, const_cast<char*>("find_module"), const_cast<char*>("s[s]"),
+                                                "_hotshot", folder.c_str())
                           : nullptr;
     if (found != nullptr && PyTuple_Check(found) && PyTuple_GET_SIZE(found) == 3) {
-        module = PyObject_CallMethod(imp, "load_module", "sOOO", "_hotshot", PyTuple_GET_ITEM(found, 0),
-                                     PyTuple_GET_ITEM(found, 1), PyTuple_GET_ITEM(found, 2));
+        module =
+            PyObject_CallMethod(imp, const_cast<char*>("load_module"), const_cast<char*>("sOOO"), "_hotshot",
+                                PyTuple_GET_ITEM(found, 0), PyTuple_GET_ITEM(found, 1), PyTuple_GET_ITEM(found, 2));
         PyObject* file = PyTuple_GET_ITEM(found, 0);
         if (file != Py_None) {
-            Py_XDECREF(PyObject_CallMethod(file, "close", nullptr));
+            Py_XDECREF(PyObject_CallMethod(file, const_cast<char*>("close"), nullptr));
         }
     }
     Py_XDECREF(found);

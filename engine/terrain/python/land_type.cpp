@@ -21,7 +21,7 @@ constexpr char kChunkVector[] = "terrain.in_which_chunk: invalid paramter, math3
 constexpr char kTwoVectors[] = "two math3d.vector is required!";
 constexpr char kOneVector[] = "a math3d.vector is required!";
 
-PyTypeObject g_landType = {PyVarObject_HEAD_INIT(nullptr, 0)};
+PyTypeObject g_landType;
 
 // The terrain calls the hook through the head it knows without the interpreter.
 static_assert(offsetof(EngineInstance, detach) == offsetof(TerrainScriptHead, detach));

@@ -136,7 +136,7 @@ void SourceNode::Update(float timeFactor) {
         CheckPhaseCrossing(oldPhase, timing.phase);
     }
     if (clock.Event() == utils::kTimeLineEnded && !clock.Looping()) {
-        owner->eventRecords.push_back({channel.clipId, channel.setNumber, 0, 0, 2});
+        owner->eventRecords.push_back({channel.clipId, channel.setNumber, 0, 0, 2, 0, {}});
     }
 }
 
@@ -219,7 +219,7 @@ void SourceNode::Deactivate() {
     }
     channel.clock.SetPlaying(false);
     channel.clock.SetTime(0.0);
-    owner->eventRecords.push_back({channel.clipId, channel.setNumber, 0, 0, 3});
+    owner->eventRecords.push_back({channel.clipId, channel.setNumber, 0, 0, 3, 0, {}});
 }
 
 void SourceNode::BindParameter(const std::string& name) {

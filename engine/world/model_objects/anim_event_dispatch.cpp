@@ -217,7 +217,7 @@ void AnimEventDispatch::DispatchEvents() {
     const AnimChannel& current = animator.current;
     if (!animator.HasAnimationTree() && current.HasClip() && !current.clock.Looping() &&
         current.clock.Event() == utils::kTimeLineEnded) {
-        animator.eventRecords.push_back({current.clipId, current.setNumber, 0, 0, kRecordStopped});
+        animator.eventRecords.push_back({current.clipId, current.setNumber, 0, 0, kRecordStopped, 0, {}});
     }
     NoteEnds(*component);
     // Triggers may play animations, which record events of their own for the next frame.

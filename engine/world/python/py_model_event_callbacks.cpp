@@ -321,7 +321,8 @@ const PyMethodDef g_methods[] = {
     {"register_action_key_event", RegisterActionKeyEvent, METH_VARARGS,
      "register_action_key_event(key, callback, data=None, isForGroupedEvents=0): callback(model, anim_name, key[, "
      "data]) when any animation passes the key."},
-    {"register_anim_key_event", reinterpret_cast<PyCFunction>(RegisterAnimKeyEvent), METH_VARARGS | METH_KEYWORDS,
+    {"register_anim_key_event", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(RegisterAnimKeyEvent)),
+     METH_VARARGS | METH_KEYWORDS,
      "register_anim_key_event(aim_name, event, callback, user_data=None, for_grouped_events=0, "
      "find_same_event=True): callback(model, anim_name, event[, user_data]) when the animation passes the event."},
     TargetFunction<"clear_anim_key_event", "O", ModelOwner, &ClearAnimKeyEvent>(

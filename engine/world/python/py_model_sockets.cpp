@@ -339,7 +339,7 @@ const PyMethodDef kModelSocketMethods[] = {
      "get_socket_obj(socket, obj_idx=0): the object fixed to the socket, made when it is missing; None."},
     {"bind", Bind, METH_VARARGS, "bind(socket, space_obj, bind_type=0): attaches the object to the socket."},
     {"unbind", Unbind, METH_VARARGS, "unbind(space_obj): takes the bound object off its parent."},
-    {"bind_bone", reinterpret_cast<PyCFunction>(BindBone), METH_VARARGS | METH_KEYWORDS,
+    {"bind_bone", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(BindBone)), METH_VARARGS | METH_KEYWORDS,
      "bind_bone(bone_name, space_obj, mat=None, bind_type=7): attaches the object to the bone (by index or name)."},
     {"unbind_bone", UnbindBone, METH_VARARGS, "unbind_bone(space_obj): takes the bone's object off its parent."},
     {"get_socket_matrix", GetSocketMatrix, METH_VARARGS,

@@ -51,7 +51,7 @@ TEST(RegionReferencesTest, CoarseRegionsAreScipysPartition) {
 // blurred clearance, on the open cells.
 TEST(RegionReferencesTest, ClearanceIsRecastsDistanceField) {
     std::mt19937 random(1430);
-    for (const auto [width, height, openShare] : {std::tuple{24, 18, 0.97}, {64, 48, 0.9}, {100, 37, 0.99}}) {
+    for (const auto& [width, height, openShare] : {std::tuple{24, 18, 0.97}, {64, 48, 0.9}, {100, 37, 0.99}}) {
         std::vector<uint8_t> cells(static_cast<size_t>(width * height));
         std::bernoulli_distribution open(openShare);
         for (int32_t row = 0; row < height; ++row) {

@@ -37,7 +37,7 @@ public:
     }
     uint8_t GetSfxPriorityThreshold() override { return 255; }
 
-    PyTypeObject type{PyVarObject_HEAD_INIT(nullptr, 0)};
+    PyTypeObject type{};
     world::IScene* scene = nullptr;
 };
 

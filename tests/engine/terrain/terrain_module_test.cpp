@@ -68,8 +68,9 @@ TEST_F(TerrainModuleTest, InitPublishesTheSystemAndStartWithoutCollisionSaysSoOn
     EXPECT_EQ(CountLines(dashes), 2u);
     EXPECT_EQ(CountLines("collision.dll is not initialized, we won't have collision detection for terrain"), 1u);
     for (const auto& line : log.Lines()) {
-        if (line.text == dashes)
+        if (line.text == dashes) {
             EXPECT_EQ(line.level, -20);
+        }
     }
     EXPECT_EQ(log.ChannelName(26), "TERRAIN");
     EXPECT_FALSE(GetTerrainModuleValues().heightFieldCollision);

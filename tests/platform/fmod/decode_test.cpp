@@ -189,8 +189,9 @@ TEST(FmodDecodeTest, AnMp3WhoseLeadingTagPassesItsEndIsRefusedUnread) {
                                   &info, &sound),
               FMOD_ERR_FORMAT);
     EXPECT_EQ(sound, nullptr);
-    if (watched)
+    if (watched) {
         EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
+    }
 
     const std::string fitting = TempPath("tagged.mp3");
     const std::vector<uint8_t> tagged = Tagged(2500, 2500, music);
@@ -215,8 +216,9 @@ TEST(FmodDecodeTest, AnMp3WhoseTagAfterTheFramesPassesItsEndDecodesWithoutItsCla
     const std::vector<float> plain = DecodedSamples(*system, SoundFixture("music.mp3"));
     const size_t plainLargest = largestAllocation.exchange(0);
     EXPECT_EQ(DecodedSamples(*system, path), plain);
-    if (watched)
+    if (watched) {
         EXPECT_LE(largestAllocation.load(), plainLargest);
+    }
     std::remove(path.c_str());
     system->release();
 }
@@ -264,8 +266,9 @@ TEST(FmodDecodeTest, BrokenAndTruncatedSoundsAreRefusedOrReadWithinBounds) {
                 }
                 unsigned int decoded = 0;
                 sound->getLength(&decoded, FMOD_TIMEUNIT_PCMBYTES);
-                if (mode == FMOD_CREATESAMPLE)
+                if (mode == FMOD_CREATESAMPLE) {
                     EXPECT_LE(decoded, std::max<uint64_t>(1u << 20, uint64_t{256} * bytes.size()));
+                }
                 sound->release();
             }
         }

@@ -53,8 +53,9 @@ ToneReading PlayThroughDisk(const std::string& name, const Playback& playback) {
     channel->setChannelGroup(group);
     channel->setVolume(playback.volume);
     channel->setMute(playback.channelMute);
-    if (playback.threeD)
+    if (playback.threeD) {
         EXPECT_EQ(channel->set3DAttributes(&playback.position, nullptr), FMOD_OK);
+    }
     group->setVolume(playback.groupVolume);
     group->setMute(playback.groupMute);
     group->setPaused(playback.groupPause);

@@ -211,8 +211,9 @@ TEST(CodePagesTest, MutatedAndCutTextsConvertWithinBounds) {
                 const int32_t units = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
                 ASSERT_GE(units, 0);
                 ASSERT_LE(units, length);
-                if (codePage == CP_UTF8 && flags != 0)
+                if (codePage == CP_UTF8 && flags != 0) {
                     EXPECT_EQ(units > 0, pythonValid[index]);
+                }
                 if (units == 0)
                     continue;
                 std::vector<WCHAR> wide(static_cast<size_t>(units) + 1, 0x7777);

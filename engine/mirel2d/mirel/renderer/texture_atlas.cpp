@@ -78,7 +78,7 @@ bool TextureAtlas::initWithTexture(Texture2D* value, ssize_t newCapacity) {
             setTexture(nullptr);
             return false;
         }
-        std::memset(quads, 0, static_cast<size_t>(newCapacity) * kQuadBytes);
+        std::memset(static_cast<void*>(quads), 0, static_cast<size_t>(newCapacity) * kQuadBytes);
     }
     capacity = newCapacity;
     dirty = true;
@@ -163,7 +163,7 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     if (newCapacity == 0) {
         std::free(quads);
     } else if (newCapacity > capacity) {
-        std::memset(&grown[capacity], 0, static_cast<size_t>(newCapacity - capacity) * kQuadBytes);
+        std::memset(static_cast<void*>(&grown[capacity]), 0, static_cast<size_t>(newCapacity - capacity) * kQuadBytes);
     }
     quads = grown;
     capacity = newCapacity;
@@ -221,7 +221,7 @@ bool TextureAtlas::fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount) {
     if (amount == 0) {
         return true;
     }
-    std::memset(&quads[index], 0, static_cast<size_t>(amount) * kQuadBytes);
+    std::memset(static_cast<void*>(&quads[index]), 0, static_cast<size_t>(amount) * kQuadBytes);
     dirty = true;
     return true;
 }

@@ -64,18 +64,22 @@ PyObject* IgnorePerfGraphArguments(PyObject*, PyObject*, PyObject*) { Py_RETURN_
 PyObject* NoPerfGraphData(PyObject*, PyObject*, PyObject*) { return PyFloat_FromDouble(0.0); }
 
 constexpr int kAnyPerfGraphArguments = METH_VARARGS | METH_KEYWORDS;
+// Entries taking keywords are stored under the plain entry type.
+const PyCFunction kIgnorePerfGraph =
+    reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(IgnorePerfGraphArguments));
+const PyCFunction kNoPerfGraphData = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(NoPerfGraphData));
 
 PyMethodDef g_debugFunctions[] = {
     {"output_debug_status", OutputRendererDebugStatus, METH_VARARGS, nullptr},
     {"output_debug_memory_info", OutputRendererDebugMemoryInfo, METH_VARARGS, nullptr},
     {"get_res_file_mem_info", GetRendererResFileMemInfo, METH_VARARGS, nullptr},
-    {"activate_perf_graph", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
-    {"set_perf_graph_area", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
-    {"set_perf_graph_curves", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
-    {"set_perf_graph_scale", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
-    {"activate_chart", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
-    {"get_perf_graph_data", reinterpret_cast<PyCFunction>(NoPerfGraphData), kAnyPerfGraphArguments, nullptr},
-    {"get_series_data", reinterpret_cast<PyCFunction>(NoPerfGraphData), kAnyPerfGraphArguments, nullptr},
+    {"activate_perf_graph", kIgnorePerfGraph, kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_area", kIgnorePerfGraph, kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_curves", kIgnorePerfGraph, kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_scale", kIgnorePerfGraph, kAnyPerfGraphArguments, nullptr},
+    {"activate_chart", kIgnorePerfGraph, kAnyPerfGraphArguments, nullptr},
+    {"get_perf_graph_data", kNoPerfGraphData, kAnyPerfGraphArguments, nullptr},
+    {"get_series_data", kNoPerfGraphData, kAnyPerfGraphArguments, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -55,8 +55,9 @@ TEST(AmrMessageDecoderTest, FramesAreDecodedUntilOneHasNoPayloadOrIsCutShort) {
     for (const Case& c : cases) {
         const DecodedVoice decoded = Decode(c.bytes);
         EXPECT_EQ(decoded.samples.size(), c.samples) << c.label;
-        if (c.samples != 0)
+        if (c.samples != 0) {
             EXPECT_EQ(decoded.sampleRate, c.rate) << c.label;
+        }
     }
     EXPECT_TRUE(DecodeAmrMessage(nullptr, 100).samples.empty());
 }

@@ -235,8 +235,9 @@ TEST_F(VoiceRecorderTest, TheGainOfAFrameIsLoweredSoThatItsPeakReachesFullScaleA
     for (const Case& c : {Case{"peak 16384 at gain 4", sine, 4.0f, 32767.0f / 16384.0f},
                           Case{"-32768 at gain 2", extreme, 2.0f, 32767.0f / 32768.0f}}) {
         const CaptureInput input(RepeatedFrames("frames.raw", c.pattern, 12));
-        if (!audio.IsInitialized())
+        if (!audio.IsInitialized()) {
             ASSERT_TRUE(audio.Init(32));
+        }
         RecorderHandle recorder(audio.CreateVoiceRecorder());
         ASSERT_TRUE(recorder->Init(1, 8000, "wav"));
         recorder->SetGain(c.gain);

@@ -237,8 +237,9 @@ TEST_P(PathDrawTest, ADrawMissingAnAttributeSwitchesOffTheArraysItDoesNotFeed) {
     GLint enabled = -1;
     OnContextThread(
         [&] { GL.glGetVertexAttribiv(static_cast<GLuint>(normal), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled); });
-    if (withTexture->GetProgram().GetAttributeLocation(kUsageTexCoord0) != normal)
+    if (withTexture->GetProgram().GetAttributeLocation(kUsageTexCoord0) != normal) {
         EXPECT_EQ(enabled, 0) << "the first draw's normal array";
+    }
 }
 
 TEST_P(PathDrawTest, ForceFlushFollowsBlendedDrawsOnly) {

@@ -21,8 +21,14 @@ namespace zubo::render {
 namespace {
 
 struct DecalsFixture {
-    explicit DecalsFixture(bool useD3D9) : settings{useD3D9} {}
+    explicit DecalsFixture(bool useD3D9) : settings(SettingsFor(useD3D9)) {}
     ~DecalsFixture() { DecalMgr::Instance().Uninit(); }
+
+    static DeviceOwnerSettings SettingsFor(bool useD3D9) {
+        DeviceOwnerSettings made;
+        made.useD3D9 = useD3D9;
+        return made;
+    }
 
     zubo::testing::EngineWideLog log;
     DeviceOwnerSettings settings;

@@ -77,8 +77,9 @@ TEST_F(ChunkDrawingPixelsTest, TheFarChunksOfABlockDrawTheBakedTextureOverTheirB
     int baked = 0;
     for (auto& [at, chunk] : terrain.chunks) {
         baked += chunk->IsBaked() ? 1 : 0;
-        if (chunk->IsBaked())
+        if (chunk->IsBaked()) {
             EXPECT_EQ(chunk->GetMaterial(), terrain.materials.Get(TerrainMaterial::PlainTechnique));
+        }
     }
     EXPECT_EQ(baked, 8);
     EXPECT_FALSE(terrain.chunks.at({1, 1})->IsBaked());

@@ -14,7 +14,7 @@ namespace {
 
 uint32_t ReferenceHash(const std::string& text) {
     uint32_t hash = 0;
-    MurmurHash3_x86_32(text.data(), static_cast<int>(text.size()), 0x9747b28c, &hash);
+    lmmh_x86_32(text.data(), static_cast<unsigned>(text.size()), 0x9747b28c, &hash);
     return hash;
 }
 

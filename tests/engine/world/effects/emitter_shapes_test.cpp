@@ -123,8 +123,9 @@ TEST_F(EmitterShapesTest, RingRadiiAndBoxExtentsSpreadUniformlyAsScipyJudgesThem
             Vector3 position;
             Vector3 velocity;
             emitter.spawnFunction(emitter, position, velocity, 0.0f);
-            if (shape.measures.size() == 1)
+            if (shape.measures.size() == 1) {
                 ASSERT_NEAR(position.Dot(emitter.planeDir), 0.0f, 1e-4f) << "a ring lies across its axis";
+            }
             for (size_t m = 0; m < shape.measures.size(); ++m)
                 lines[m] += " " + std::to_string(shape.measures[m].value(position));
         }

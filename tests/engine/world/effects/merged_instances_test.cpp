@@ -171,7 +171,7 @@ TEST_F(MergedInstancesTest, TrailStreamsAndArraysTakeNumpysLayoutOneTrailAfterAn
         trail->SetActive(true);
         trail->SetCurTimeDirectly(1.0f);
         trail->ResizeRing(6);
-        std::memcpy(trail->ring.data(), rings[t], 6 * sizeof(GpuPolyTubePoint));
+        std::memcpy(static_cast<void*>(trail->ring.data()), rings[t], 6 * sizeof(GpuPolyTubePoint));
         trail->oldest = static_cast<uint32_t>(kMergedTrailOldest[t]);
         trail->newest = static_cast<uint32_t>(kMergedTrailOldest[t] + kMergedTrailPoints[t]) % 6;
         trail->startLength = kMergedTrailLengths[t][0];

@@ -547,8 +547,9 @@ TEST_F(ParticlePolyTest, EmissionShapesPlaceAndAimTheirParticles) {
                         EXPECT_NEAR(velocity.Length(), 1.0f, eps);
                         EXPECT_GE(position.Length(), low - eps);
                         EXPECT_LE(position.Length(), high + eps);
-                        if (type == 10)
+                        if (type == 10) {
                             EXPECT_GE(velocity.y, -eps) << "a hemisphere about the plane direction";
+                        }
                         break;
                     case 1:
                     case 7:
@@ -653,8 +654,9 @@ TEST_F(ParticlePolyTest, AdditiveModesSortAtDistanceZero) {
     for (int32_t mode = 0; mode <= 8; ++mode) {
         effect->blendMode = mode;
         const bool additive = mode == 2 || mode == 4 || mode == 5 || mode == 8;
-        if (additive)
+        if (additive) {
             EXPECT_EQ(effect->GetSortDistance({100.0f, 0.0f, 0.0f}), 0.0f) << mode;
+        }
     }
 }
 
@@ -688,8 +690,9 @@ TEST_F(ParticlePolyTest, ShutdownsAndExpiryFollowTheLivingParticles) {
         effect->Shutdown(c.directly);
         EXPECT_EQ(effect->GetState(), c.state);
         EXPECT_EQ(effect->liveCount, c.live);
-        if (c.directly)
+        if (c.directly) {
             EXPECT_EQ(effect->instances[0].lifeFraction, 100.0f);
+        }
         if (c.state != ISfxBase::kShuttingDown)
             continue;
         // No births while shutting down, though a burst is due; the last death ends the effect.

@@ -348,10 +348,12 @@ TEST_F(ParticlePolyTubeTest, StepSettingsAndTrailSizesAreChecked) {
         data.stepFrameCount = c.stepTime;
         data.particlesPerSecond = c.rate;
         EXPECT_EQ(Make(), c.made);
-        if (c.made)
+        if (c.made) {
             EXPECT_EQ(effect->steps, c.keptSteps);
-        if (c.message != nullptr)
+        }
+        if (c.message != nullptr) {
             EXPECT_TRUE(log.Contains(c.message));
+        }
     }
     data.steps = 5;
     data.texture[0] = '\0';

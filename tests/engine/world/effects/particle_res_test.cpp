@@ -82,8 +82,9 @@ TEST_F(ParticleResTest, TheCarriedFileMustBeNamedAndEndInSfx) {
         bool made = false;
         ParticleRes* effect = Make(&made);
         EXPECT_EQ(made, c.made);
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_TRUE(log.Contains(c.message));
+        }
         effect->ReleaseResources();
     }
     EXPECT_EQ(ParticleRes::GetEffectCount(), 0);

@@ -92,10 +92,12 @@ TEST(PixelDecalBatchTest, LargeGroupsDrawAThousandAtATimeAndWarnWhenTheyBegin) {
             groups.Add(d, TextureAt(0x1000), 1);
         std::vector<size_t> sizes;
         groups.DrawAll([&](std::span<const int> decals) { sizes.push_back(decals.size()); });
-        if (count == 2500)
+        if (count == 2500) {
             EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
-        if (count == 1001)
+        }
+        if (count == 1001) {
             EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1}));
+        }
     }
     EXPECT_EQ(log.Count(warning), 2u) << "the first frame, and the one after a frame within the limit";
 }

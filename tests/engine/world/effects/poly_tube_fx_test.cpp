@@ -40,7 +40,7 @@ TEST(PolyTubeRibbonTest, VerticesAsNumpyLaysThem) {
         ASSERT_TRUE(ring.Clear());
         for (size_t k = 0; k < c.nodes.size(); k += 11) {
             PolyTubeNode node;
-            std::memcpy(&node, &c.nodes[k], sizeof node);
+            std::memcpy(static_cast<void*>(&node), &c.nodes[k], sizeof node);
             ASSERT_TRUE(ring.Push(node));
         }
         std::vector<PolyTubeNode> samples;

@@ -151,8 +151,9 @@ TEST(SfxBase, LevelOfDetailDistancesAndGroups) {
     for (const Case& c : {Case{50, false, false}, Case{20, true, false}, Case{45, false, false}, Case{5, true, true}}) {
         fx.UpdateLod({c.x, 0, 0});
         EXPECT_EQ(fx.IsVisible(), c.shown) << c.x;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(fx.IsLevelVisible(), c.fullDetail) << c.x;
+        }
     }
     // A marked node shows only while the world's switch is on.
     stage.groupNode->SetUserFlag(0x400);

@@ -727,8 +727,9 @@ TEST_F(SpriteFxTest, PointlessSpriteBlendingIsWarned) {
         ASSERT_TRUE(sprite->InitFromData(&data, 0));
         EXPECT_TRUE(sprite->IsSpriteBlend());
         EXPECT_EQ(caseLog.Contains("spr blend is not needed"), c.warning != nullptr);
-        if (c.warning != nullptr)
+        if (c.warning != nullptr) {
             EXPECT_TRUE(caseLog.Contains(c.warning));
+        }
         sprite->Release();
     }
 }

@@ -110,8 +110,9 @@ protected:
         trails.inheritEndLessPlay = true;
         PolyTubeFx* effect = gpu ? new GpuPolyTubeFx : new PolyTubeFx;
         ASSERT_TRUE(effect->InitFromData(&trails, SfxBase::kFlagEndless));
-        if (gpu)
+        if (gpu) {
             ASSERT_TRUE(static_cast<GpuPolyTubeFx*>(effect)->IsGpuEnabled());
+        }
         ASSERT_TRUE(scene->AddObject(effect));
         effect->SetKindFlag(1);
         effect->SetCurTime(1.0f);

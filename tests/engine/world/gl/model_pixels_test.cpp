@@ -377,8 +377,9 @@ TEST_F(ModelPixelsTest, GpuAndProcessorSkinnedPosesDrawAsNumpySkinsThem) {
         model->Draw(queue, false);
         ASSERT_EQ(queue.items.size(), 1u);
         EXPECT_EQ(queue.items[0]->GetDrawInputs().bones != nullptr, gpu);
-        if (gpu)
+        if (gpu) {
             EXPECT_EQ(queue.items[0]->GetDrawInputs().boneFloatCount, 5u * 8u) << "two constants a bone";
+        }
         Clear();
         DrawItems(queue.items);
         expected.clear();

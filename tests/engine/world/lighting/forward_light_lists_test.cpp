@@ -137,10 +137,12 @@ TEST_F(LightOrderTest, IsAStrictWeakOrderOverAMixedSet) {
         for (ILight* b : lights) {
             EXPECT_FALSE(less(a, b) && less(b, a));
             for (ILight* c : lights) {
-                if (less(a, b) && less(b, c))
+                if (less(a, b) && less(b, c)) {
                     EXPECT_TRUE(less(a, c));
-                if (tied(a, b) && tied(b, c))
+                }
+                if (tied(a, b) && tied(b, c)) {
                     EXPECT_TRUE(tied(a, c));
+                }
             }
         }
     }

@@ -321,8 +321,9 @@ TEST_F(LightTest, ShadowsMakeAMapACameraAndADependencyByKind) {
         EXPECT_EQ(renderer.camerasMade, camerasBefore + 1);
         EXPECT_EQ(light->GetShadowDependency() != nullptr, c.dependency);
         EXPECT_EQ(light->SetLispsmEnable(true), c.dependency);
-        if (c.dependency)
+        if (c.dependency) {
             EXPECT_TRUE(DependsOn(light->GetShadowDependency()));
+        }
         light->EnableShadow(false);
         EXPECT_TRUE(shadowMaps.live.empty());
         // Switching off a render light that never switched on does nothing: the spot light keeps its camera.

@@ -591,7 +591,7 @@ TEST_F(SceneSfxModelsTest, SettingTheEffectsTimeSeeksTheSkinnedModelsAnimation) 
     Animator& animator = skinned->GetAnimation()->GetAnimator();
     EXPECT_FLOAT_EQ(effect->GetModelHandle()->GetAnimationLength(1), 600.0f);
     EXPECT_FLOAT_EQ(effect->GetModelHandle()->GetAnimationLength(2), 0.0f);
-    for (const auto [seconds, expected] :
+    for (const auto& [seconds, expected] :
          {std::pair{0.25f, 250.0f}, std::pair{0.75f, 150.0f}, std::pair{1.9f, 100.0f}}) {
         SCOPED_TRACE(seconds);
         effect->SetCurTime(seconds);

@@ -283,8 +283,9 @@ TEST_F(AsyncCreationScriptTest, EffectsArePlacedByParamsAndByRecordsAlike) {
         PassUntilHeard(1);
         SfxBase* made = SfxOfScript(PyList_GetItem(PyDict_GetItemString(Globals(), "kept"), 0));
         expectPlaced(made, c.place, Vector3(), c.record.position, std::string("params ") + c.name);
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(own->log.Contains(c.logged)) << c.name;
+        }
 
         own->log.Clear();
         WeatherParticleEffectUniqueModel weather(c.name);
@@ -294,8 +295,9 @@ TEST_F(AsyncCreationScriptTest, EffectsArePlacedByParamsAndByRecordsAlike) {
         EXPECT_EQ(weather.IsEffectObjectPlaced(), c.place >= 0) << c.name;
         expectPlaced(weather.GetEffectObject(), c.place, c.record.rotation, c.record.position,
                      std::string("record ") + c.name);
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(own->log.Contains(c.logged)) << c.name;
+        }
     }
     SetEnvEffectPlacer(nullptr);
     ASSERT_TRUE(Run("world.set_active_scene(None)\n"));

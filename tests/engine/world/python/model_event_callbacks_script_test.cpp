@@ -85,7 +85,7 @@ TEST_F(ModelEventCallbacksScriptTest, KeysFireOnTheFramesTheirTimesGive) {
         keys.push_back(event->GetKey());
     auto murmur = [](const char* text) {
         uint32_t out = 0;
-        MurmurHash3_x86_32(text, static_cast<int>(std::strlen(text)), 0x9747b28c, &out);
+        lmmh_x86_32(text, static_cast<unsigned>(std::strlen(text)), 0x9747b28c, &out);
         return out;
     };
     EXPECT_EQ(keys, (std::vector<uint32_t>{murmur("step"), murmur("feet"), murmur("kick")}));

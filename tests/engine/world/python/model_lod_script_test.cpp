@@ -183,7 +183,7 @@ public:
 
 uint32_t Murmur(const char* text) {
     uint32_t out = 0;
-    MurmurHash3_x86_32(text, static_cast<int>(std::strlen(text)), 0x9747b28c, &out);
+    lmmh_x86_32(text, static_cast<unsigned>(std::strlen(text)), 0x9747b28c, &out);
     return out;
 }
 

@@ -332,8 +332,9 @@ TEST_F(ModelScriptTest, TheCameraNearPlaneDecidesWhetherAModelStandsInItsWay) {
                         (c.autoOcclusion ? "True" : "False") + "\n"));
         EXPECT_EQ(model->UpdateCameraOcclusion(), c.occludes) << c.cameraX << " " << c.cameraZ;
         EXPECT_EQ(model->IsExcludedFromBatching(), c.occludes);
-        if (c.occludes)
+        if (c.occludes) {
             EXPECT_EQ(model->GetBatchKey(-1), 0u);
+        }
         // The child's own box is far from the camera: only its parent puts it in the way.
         child->SetCamAutoOcclusion(true);
         EXPECT_EQ(child->UpdateCameraOcclusion(), c.occludes) << c.cameraX << " " << c.cameraZ;

@@ -242,8 +242,9 @@ TEST_F(SceneDrawingOrderTest, TheFrameDrawsWhatThePlainWalkOverTheViewsListDraws
             ASSERT_EQ(transparentList.size(), sorted.size()) << c.objects << " objects, frame " << frame;
             for (size_t i = 0; i < sorted.size(); ++i)
                 EXPECT_EQ(transparentList[i].object, sorted[i].first) << c.objects << " objects, place " << i;
-            if (c.removal && frame == 0)
+            if (c.removal && frame == 0) {
                 EXPECT_NE(freed, nullptr) << c.objects << " objects";
+            }
             known.erase(std::remove_if(known.begin(), known.end(), [&](const auto& k) { return k.first == freed; }),
                         known.end());
         }
@@ -383,8 +384,9 @@ TEST_F(SceneDrawingOrderTest, AParticleModelIsTurnedToTheCameraAsItsEffectPlaces
         for (int k = 0; k < 9; ++k)
             EXPECT_NEAR(got.m[k / 3][k % 3], expected.m[k / 3][k % 3], 1e-5f) << "type " << type << " element " << k;
         EXPECT_TRUE(node.GetWorldPosition().NearlyEquals(at)) << "type " << type;
-        if (type == 0)
+        if (type == 0) {
             EXPECT_TRUE(got == unturned);
+        }
         handle->Forget();
     }
 }

@@ -62,7 +62,10 @@ public:
     }
     void AddRenderStep(uint32_t kind, uint8_t target, render::ISceneContext* context,
                        render::RenderOperationList* operations) override {
-        Step step{kind, target, context, {}};
+        Step step;
+        step.kind = kind;
+        step.target = target;
+        step.context = context;
         step.operations = operations;
         for (render::IRenderOperation* op : *operations) {
             step.operationKinds.push_back(op->GetKind());

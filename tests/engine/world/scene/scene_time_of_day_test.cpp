@@ -176,8 +176,9 @@ TEST_F(SceneTimeOfDayTest, FilesThatDoNotReadLeaveNoHalfConfiguredTimeOfDay) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.name;
         else
             EXPECT_EQ(log.Count("Time of day file"), 0u) << c.name;
-        if (!c.enabled)
+        if (!c.enabled) {
             EXPECT_EQ(timeOfDay.GetDayLength(), TimeOfDayManager::kDefaultDayLength) << c.name;
+        }
         scenes.clear();
     }
 }

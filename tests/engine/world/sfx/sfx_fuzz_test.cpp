@@ -134,8 +134,9 @@ TEST(SfxFuzz, DamagedTrackKeysReadWithoutHarm) {
             continue;
         const std::vector<float> times = {0.0f, 40.0f};
         std::unique_ptr<ITrackData> track = TrackReader::Instance().ReadSocketTrack(*doc.Get(), times, true);
-        if (track != nullptr)
+        if (track != nullptr) {
             EXPECT_EQ(track->GetFrameCount(), 2u);
+        }
     }
 }
 

@@ -255,8 +255,9 @@ TEST(TrackSpline, BinaryDocumentsLoadAlikeAndDamagedOnesReadWithoutHarm) {
             for (const std::string& variant : {damaged, bytes.substr(0, at)}) {
                 folder.Write("damaged.trk", variant);
                 TrackPtr spline(NewSpline());
-                if (spline->Load("damaged.trk"))
+                if (spline->Load("damaged.trk")) {
                     EXPECT_LE(spline->GetKeyCount(), 16);
+                }
             }
         }
     }

@@ -29,13 +29,6 @@ namespace {
 using testing::ReadAnimExpected;
 using testing::ReadAnimFixture;
 
-// q and -q are one rotation.
-void ExpectSameRotation(const Quaternion& actual, const float* expected, float tolerance) {
-    const double dot =
-        actual.x * expected[0] + actual.y * expected[1] + actual.z * expected[2] + actual.w * expected[3];
-    EXPECT_NEAR(std::fabs(dot), 1.0, tolerance);
-}
-
 TransformKeyBlock ReadBlock(const std::vector<uint8_t>& bytes, uint16_t keys, uint8_t compression) {
     TransformKeyBlock block;
     block.keyCount = keys;

@@ -98,8 +98,9 @@ TEST(ClientAudioTest, TheSampleGamePlaysItsSoundEventAndSpeakerAndStaysMutedAcro
     // The speaker starts at the frame after the scene's load, so it is measured on its own later on.
     const double expected[8] = {kToneAmplitude, kToneAmplitude, eventLeft, eventRight, -1.0, -1.0, songLeft, songRight};
     for (int i = 0; i < 8; ++i)
-        if (expected[i] >= 0.0)
+        if (expected[i] >= 0.0) {
             EXPECT_NEAR(measured[i], expected[i], 0.03 * kToneAmplitude) << "value " << i;
+        }
     // Silence from the mute on to the end, focus changes and all, and it lasted.
     EXPECT_LT(measured[9], 1e-6);
     EXPECT_GT(measured[10], 0.5);

@@ -332,7 +332,7 @@ TEST_F(MirelLabelDrawingTest, TheCachesPurgeReachesALabelWhoseAtlasHasTwoPages) 
             name, [&heard, name](mirel2d::EventCustom* event) { heard.emplace_back(name, event->getUserData()); }));
     }
     // Sizes of their own: the first label's atlas may outlive its pages in the cache.
-    for (const auto [page, size] : {std::pair{64, 31}, std::pair{1024, 30}}) {
+    for (const auto& [page, size] : {std::pair{64, 31}, std::pair{1024, 30}}) {
         SCOPED_TRACE(page);
         mirel2d::uiSwitches().sharedTextureSize = page;
         mirel2d::SharedFontTexture::destroyAll();

@@ -170,8 +170,9 @@ protected:
                                   "p = world.primitives(scene)\n"));
     }
     void TearDown() override {
-        if (Py_IsInitialized())
+        if (Py_IsInitialized()) {
             EXPECT_TRUE(python::testing::Exec("globals().pop('p', None)\n"));
+        }
         ScriptedScenePixelsTest::TearDown();
     }
 };
@@ -243,8 +244,9 @@ protected:
         ASSERT_TRUE(SimUiUnit::Instance().Start());
     }
     void TearDown() override {
-        if (Py_IsInitialized())
+        if (Py_IsInitialized()) {
             EXPECT_TRUE(python::testing::Exec("for name in ('ui', 'label'):\n    globals().pop(name, None)\n"));
+        }
         SimUiUnit::Instance().Shutdown();
         ScriptPrimitivesPixelsTest::TearDown();
         render::ISystemFonts::Install(nullptr);
