@@ -71,6 +71,17 @@ protected:
             currentPercent = 1;
             return true;
         }
+        currentFrame += frameStep(dt);
+        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
+        // Within one span fmod gives the frame back unchanged: skip the library call.
+        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
+            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+        }
+        return true;
+    }
+
+    // The frames one update of dt moves on.
+    float frameStep(float dt) {
         const uint32_t dtBits = std::bit_cast<uint32_t>(dt);
         const uint32_t intervalBits = std::bit_cast<uint32_t>(frameInterval);
         const uint32_t scaleBits = std::bit_cast<uint32_t>(processScale);
@@ -81,13 +92,7 @@ protected:
             stepScaleBits = scaleBits;
             stepKnown = true;
         }
-        currentFrame += step;
-        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
-        // Within one span fmod gives the frame back unchanged: skip the library call.
-        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
-            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
-        }
-        return true;
+        return step;
     }
 
 private:

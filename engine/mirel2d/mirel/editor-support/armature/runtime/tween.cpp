@@ -12,6 +12,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_pose.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 
@@ -43,6 +44,9 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* owner) {
+    letGoOfPose();
+    bone = owner;
+    letGoOfPose();
     // A script may init a tween again: the frames of the first init go.
     mirel2d::replaceRetained<FrameData>(&from, nullptr);
     mirel2d::replaceRetained<FrameData>(&between, nullptr);
@@ -50,8 +54,7 @@ bool Tween::init(Bone* owner) {
     between = new FrameData();
     fromIsTween = from->isTween;
     betweenHasColor = between->hasColor;
-    bone = owner;
-    tweenData = bone->getTweenData();
+    tweenData = bone->tweenData;
     tweenData->displayIndex = -1;
     animation = bone->getArmature() != nullptr ? bone->getArmature()->getAnimation() : nullptr;
     return true;
@@ -65,6 +68,7 @@ void Tween::resetSpan() {
 }
 
 void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrames, int loop, int easing) {
+    letGoOfPose();
     // A track without frames (a script's, or an empty one of a file) has nothing to play.
     if (track == nullptr || track->frames.empty()) {
         return;
@@ -108,9 +112,13 @@ void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrame
     applyTweenTransform(0, nullptr);
 }
 
-void Tween::setAnimation(ArmatureAnimation* value) { animation = value; }
+void Tween::setAnimation(ArmatureAnimation* value) {
+    letGoOfPose();
+    animation = value;
+}
 
 void Tween::gotoAndPlay(int frameIndex) {
+    letGoOfPose();
     seekFrame(frameIndex);
     resetSpan();
     paused = false;
@@ -127,12 +135,16 @@ void Tween::gotoAndPause(int frameIndex) {
 }
 
 void Tween::update(float dt) {
+    letGoOfPose();
     if (advance(dt)) {
         progress();
     }
 }
 
-void Tween::handleProgress() { progress(); }
+void Tween::handleProgress() {
+    letGoOfPose();
+    progress();
+}
 
 inline void Tween::progress() {
     if (currentPercent >= 1) [[unlikely]] {
@@ -188,7 +200,89 @@ inline void Tween::progress() {
     }
 }
 
-float Tween::locateKeyFrames(float percent) { return locate(percent); }
+void Tween::copySpan(Span& out) const {
+    out = {from->x,
+           from->y,
+           from->scaleX,
+           from->scaleY,
+           from->skewX,
+           from->skewY,
+           between->x,
+           between->y,
+           between->scaleX,
+           between->scaleY,
+           between->skewX,
+           between->skewY,
+           spanStart,
+           betweenDuration,
+           frameTweenEasing,
+           from->easingParams.get(),
+           from->easingParamCount,
+           passLastFrame,
+           fromIsTween,
+           betweenHasColor};
+}
+
+Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& ratio) {
+    // The tests of advance, progress and locate, in their order: a frame that passes them all
+    // computes what they would, with the same operations.
+    if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
+        return Step::kStill;
+    }
+    if (nextFrameIndex <= 0 || loopType < ANIMATION_LOOP_FRONT || span.betweenHasColor) {
+        return Step::kUnusual;
+    }
+    float frame = currentFrame + frameStep(dt);
+    const float clockPercent = frame / static_cast<float>(nextFrameIndex);
+    if (!(std::fabs(static_cast<double>(frame)) < nextFrameIndex)) {
+        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
+    }
+    float percent = clockPercent;
+    if (percent >= 1) {
+        // A loop's pass ends: the frame wraps and the percent past 1 goes on to the key search.
+        if (loopType != ANIMATION_LOOP_FRONT && loopType != ANIMATION_LOOP_BACK) {
+            return Step::kUnusual;
+        }
+        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
+        if (percent > 1 && movementBoneData->delay != 0) {
+            percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
+        }
+    } else if (!(percent < 1)) {
+        return Step::kUnusual;
+    }
+    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
+    if (playedTime < static_cast<float>(span.spanStart) ||
+        playedTime >= static_cast<float>(span.spanStart + span.betweenDuration)) {
+        return Step::kUnusual;
+    }
+    currentFrame = frame;
+    currentPercent = clockPercent;
+    if (span.frameTweenEasing == TWEEN_EASING_MAX) {
+        return Step::kStill;
+    }
+    ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
+    const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
+    if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
+        const bool enough = span.easingParams != nullptr && span.easingParamCount >= parametersRead(kind);
+        ratio = mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
+                                         enough ? span.easingParams : nullptr);
+    }
+    if (!span.fromIsTween) {
+        ratio = 0;
+    }
+    return Step::kPosed;
+}
+
+void Tween::letGoOfPose() const {
+    if (bone != nullptr && bone->poseBlock != nullptr) {
+        bone->poseBlock->release();
+    }
+}
+
+float Tween::locateKeyFrames(float percent) {
+    letGoOfPose();
+    return locate(percent);
+}
 
 inline float Tween::locate(float percent) {
     if (percent > 1 && movementBoneData->delay != 0) {
@@ -265,6 +359,7 @@ bool Tween::seekSpan(float playedTime, float& held) {
 }
 
 void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
+    letGoOfPose();
     if (fromFrame->displayIndex < 0 && toFrame->displayIndex >= 0) {
         from->copy(toFrame);
         between->subtract(toFrame, toFrame, limit);
@@ -285,6 +380,7 @@ void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
 }
 
 void Tween::enterKeyFrame(FrameData* keyFrame) {
+    letGoOfPose();
     if (keyFrame == nullptr) {
         return;
     }
@@ -302,6 +398,7 @@ void Tween::enterKeyFrame(FrameData* keyFrame) {
 }
 
 FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
+    letGoOfPose();
     return applyTransform(percent, node != nullptr ? node : tweenData);
 }
 
@@ -323,6 +420,7 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
 }
 
 void Tween::applyTweenColor(float percent, FrameData* node) {
+    letGoOfPose();
     const auto channel = [percent](int start, int change) {
         return mirel2d::truncateToInt32(static_cast<float>(start) + percent * static_cast<float>(change));
     };

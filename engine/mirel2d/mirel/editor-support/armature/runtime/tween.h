@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/mirel2d/mirel/base/weak_link.h"
+#include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 
 namespace mirelstudio {
 
 class ArmatureAnimation;
+class ArmaturePose;
 class Bone;
-class FrameData;
-class MovementBoneData;
 
 // One bone's interpolator: finds the two key frames of the bone's track around the current time,
 // eases between them and writes the pose into the bone's tween frame. Owned by its bone.
@@ -49,6 +49,39 @@ public:
     Tween() = default;
 
 private:
+    friend class ArmaturePose;
+
+    // The span's values a frame within it reads, copied out: they change only when the span does.
+    struct Span {
+        float fromX, fromY, fromScaleX, fromScaleY, fromSkewX, fromSkewY;
+        float byX, byY, byScaleX, byScaleY, bySkewX, bySkewY;
+        int spanStart;
+        int betweenDuration;
+        int frameTweenEasing;
+        const float* easingParams;
+        int easingParamCount;
+        bool passLastFrame;
+        bool fromIsTween;
+        bool betweenHasColor;
+    };
+    void copySpan(Span& out) const;
+    // What a frame did that stays within its span and its pass: the clock moved on and, when
+    // kPosed, ratio is the eased, tween-checked ratio of the pose. kUnusual changes nothing: the
+    // frame needs update's whole path (a span or a phase ending, a blend-in, a colour step).
+    enum class Step { kStill, kPosed, kUnusual };
+    Step stepWithinSpan(float dt, const Span& span, float& ratio);
+    template <typename Pose>
+    static void writePose(float ratio, const Span& span, Pose& node) {
+        node.x = span.fromX + ratio * span.byX;
+        node.scaleX = span.fromScaleX + ratio * span.byScaleX;
+        node.scaleY = span.fromScaleY + ratio * span.byScaleY;
+        node.skewX = span.fromSkewX + ratio * span.bySkewX;
+        node.skewY = span.fromSkewY + ratio * span.bySkewY;
+        node.y = span.fromY + ratio * span.byY;
+    }
+    // The bone's pose may be held by its armature's dense block: written back before the tween
+    // reads or writes the bone's frame itself.
+    void letGoOfPose() const;
     void resetSpan();
     // The bodies of handleProgress, locateKeyFrames and applyTweenTransform, inlined into update.
     [[gnu::always_inline]] void progress();

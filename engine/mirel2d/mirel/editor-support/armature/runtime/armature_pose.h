@@ -1,0 +1,94 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+
+namespace mirelstudio {
+
+class Armature;
+class ArmatureAnimation;
+class Bone;
+class BoneData;
+
+// The hot state of one armature's playing bones in one array, parents first: each bone's tweened
+// pose, world info, world transform and dirty flag live here, not in the bones, while the block
+// holds them; a frame then reads and writes this array and the tweens' clocks alone. Whatever
+// else reads or changes that state first has the block write it back and let go (release); the
+// next update builds it again. Armatures the block cannot play exactly as the per-object update
+// does (nested ones, bones handed out or linked elsewhere, tweens driven from outside) stay on that
+// update. UI thread only.
+class ArmaturePose {
+public:
+    // The fields of a BaseData, as values.
+    struct Values {
+        float x = 0;
+        float y = 0;
+        int zOrder = 0;
+        float skewX = 0;
+        float skewY = 0;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float extraTurns = 0;
+        bool hasColor = false;
+        int a = 255;
+        int r = 255;
+        int g = 255;
+        int b = 255;
+    };
+
+    ArmaturePose() = default;
+    ArmaturePose(const ArmaturePose&) = delete;
+    ArmaturePose& operator=(const ArmaturePose&) = delete;
+    ~ArmaturePose() { release(); }
+
+    // One frame of the armature's animation and bones, as Armature::update runs it; false, with
+    // nothing done, when the armature stays on the per-object update.
+    bool update(Armature& armature, float dt);
+    // Writes the held state back into the bones and their tweens' frames.
+    void release();
+    // As release, and the armature is looked at again: its tree or displays changed.
+    void restructure();
+    bool holds() const { return state == State::kHeld; }
+
+    bool dirtyOf(int slot) const { return slots[static_cast<size_t>(slot)].dirty; }
+    mirel2d::Mat4 worldOf(int slot) const;
+
+private:
+    enum class State { kIdle, kHeld, kRefused };
+    // The world transform is the linear part and the info's x and y, as the bone's update writes
+    // it; the rest and version are the bone's, which change only with a restructure.
+    struct Slot {
+        Values tweened;
+        Values info;
+        BoneTransformMath::Linear linear;
+        Tween::Span span;
+        Bone* bone = nullptr;
+        const BoneData* rest = nullptr;
+        float version = 0;
+        int parent = -1;
+        bool dirty = false;
+        bool shows = false;
+    };
+
+    // Builds the block from the bones; false, with no bone marked, when the armature cannot be
+    // played on it.
+    bool build(Armature& armature);
+    bool take(Armature& armature);
+    bool addTree(Armature& armature, Bone* bone, int parent, int depth);
+    void clear();
+    void poseBones(Armature& armature, float dt);
+
+    State state = State::kIdle;
+    ArmatureAnimation* animation = nullptr;
+    unsigned tweenListVersion = 0;
+    std::vector<Slot> slots;
+    // Kept after a release until the next build: a display refreshed at the end of a frame may
+    // have the block let go while the walk goes on.
+    // The slot of each tween of the animation's list, in its order.
+    std::vector<int> tweenSlots;
+};
+
+}  // namespace mirelstudio

@@ -1,0 +1,365 @@
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_pose.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
+#include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
+#include "tests/engine/mirel2d/mirel/editor-support/armature/runtime/armature_builder.h"
+
+namespace mirelstudio {
+namespace {
+
+using zubo::testing::addFrame;
+using zubo::testing::ArmatureScope;
+using zubo::testing::Key;
+using zubo::testing::kFrame;
+using zubo::testing::makeMovement;
+using zubo::testing::makeTrack;
+using zubo::testing::registerArmature;
+
+constexpr const char* kBones[] = {"root", "arm", "hand", "leg", "tail"};
+
+// The skeleton every scene plays: a chain, a sibling and a bone showing a sprite; a loop with
+// eased and event frames, a movement that ends with colour keys, and a second loop.
+void registerSkeleton(ArmatureScope& scope) {
+    addFrame(scope.drawing, "part.png", 4, 4);
+    MovementBoneData* hand = makeTrack("hand", {{0, 0, 0.1f}, {12, 8, 0.7f, 0, "", 2}, {30, -4, 2.5f}});
+    MovementBoneData* tail = makeTrack("tail", {{0, 1}, {20, 5, 0.3f, 0, "wag"}, {40, 9, -0.3f}});
+    MovementData* walk =
+        makeMovement("walk", 40, true, 6,
+                     {makeTrack("root", {{0, 0, 0}, {40, 30, 3.0f}}),
+                      makeTrack("arm", {{0, 2, 0.25f}, {17, 7, -0.5f}, {40, 2, 0.25f}}), hand,
+                      makeTrack("leg", {{0, -3, 1.0f}, {25, 4, 1.5f, 0, "", 7}, {40, -3, 1.0f}}), tail});
+    MovementBoneData* fading = makeTrack("arm", {{0, 1, 0.2f}, {10, 6, 0.9f}, {20, 3, 0.4f}});
+    for (size_t i = 0; i < fading->frames.size(); ++i) {
+        FrameData* frame = fading->getFrameData(static_cast<int>(i));
+        frame->hasColor = true;
+        frame->a = 255 - 60 * static_cast<int>(i);
+        frame->r = 200 + 20 * static_cast<int>(i);
+        frame->g = 90;
+        frame->b = 17 * static_cast<int>(i);
+    }
+    MovementData* once =
+        makeMovement("once", 20, false, 4, {fading, makeTrack("root", {{0, 5, 0.5f}, {20, -5, 1.25f}})});
+    MovementData* spin = makeMovement("spin", 33, true, 0,
+                                      {makeTrack("root", {{0, 0, 0}, {33, 0, 6.2f}}),
+                                       makeTrack("hand", {{0, 3, 0.0f}, {33, 3, 1.0f}}), makeTrack("tail", {{0, 2}})},
+                                      0, 1.5f);
+    registerArmature(
+        "posed",
+        {{"root"}, {"arm", "root", {"part.png"}}, {"hand", "arm", {"part.png"}}, {"leg", "root"}, {"tail", "leg"}},
+        {walk, once, spin});
+    // The same, with an armature of its own hanging in the tail.
+    registerArmature("inner", {{"root"}, {"arm", "root", {"part.png"}}},
+                     {makeMovement("walk", 25, true, 0, {makeTrack("arm", {{0, 1, 0.5f}, {25, 9, -1.0f}})})});
+    ArmatureData* nest = ArmatureData::create();
+    nest->name = "nest";
+    nest->version = 1.0f;
+    for (const auto& entry : ArmatureDataManager::getInstance()->getArmatureData("posed")->bones) {
+        BoneData* bone = BoneData::create();
+        bone->copy(entry.second);
+        bone->name = entry.second->name;
+        bone->parentName = entry.second->parentName;
+        for (DisplayData* display : entry.second->displays) {
+            bone->addDisplayData(display);
+        }
+        if (bone->name == "tail") {
+            ArmatureDisplayData* display = ArmatureDisplayData::create();
+            display->displayName = "inner";
+            bone->addDisplayData(display);
+        }
+        nest->addBoneData(bone);
+    }
+    ArmatureDataManager::getInstance()->addArmatureData("nest", nest);
+    ArmatureDataManager::getInstance()->addAnimationData("nest",
+                                                         ArmatureDataManager::getInstance()->getAnimationData("posed"));
+}
+
+struct Scene {
+    const char* name;
+    const char* armature;
+    int frames;
+    // Run before the update of frame i.
+    std::function<void(Armature*, int)> step;
+    // Whether the dense block must have held the armature on some frame.
+    bool takesTheBlock;
+};
+
+void playAt(Armature* armature, int frame, int when, const char* movement) {
+    if (frame == when) {
+        armature->getAnimation()->play(movement);
+    }
+}
+
+const Scene kScenes[] = {
+    {"plain loop", "posed", 130, [](Armature* a, int i) { playAt(a, i, 0, "walk"); }, true},
+    {"once to its end", "posed", 60, [](Armature* a, int i) { playAt(a, i, 0, "once"); }, true},
+    {"scaled loop and a change of movement", "posed", 140,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "spin");
+         playAt(a, i, 70, "walk");
+     },
+     true},
+    {"speed change", "posed", 120,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 20) {
+             a->getAnimation()->setSpeedScale(0.37f);
+         }
+         if (i == 70) {
+             a->getAnimation()->setSpeedScale(2.5f);
+         }
+     },
+     true},
+    {"pause and resume", "posed", 100,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 15) {
+             a->getAnimation()->pause();
+         }
+         if (i == 30) {
+             a->getAnimation()->resume();
+         }
+         if (i == 50) {
+             a->getBone("leg")->getTween()->pause();
+         }
+         if (i == 60) {
+             a->getBone("leg")->getTween()->resume();
+         }
+     },
+     true},
+    {"gotoAndPlay mid-movement", "posed", 90,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 25) {
+             a->getAnimation()->gotoAndPlay(17);
+         }
+         if (i == 60) {
+             a->getBone("hand")->getTween()->gotoAndPlay(3);
+         }
+     },
+     true},
+    {"a listener that plays and reads bones", "posed", 150,
+     [](Armature* a, int i) {
+         if (i == 0) {
+             a->getAnimation()->setMovementEventCallFunc(
+                 [](Armature* armature, MovementEventType type, const std::string& id) {
+                     const mirel2d::Mat4 seen = armature->getBone("hand")->getNodeToArmatureTransform();
+                     if (type == LOOP_COMPLETE && id == "walk" && seen.m[12] > -1e9f) {
+                         armature->getAnimation()->play("once");
+                     } else if (type == COMPLETE) {
+                         armature->getAnimation()->play("spin");
+                     }
+                 });
+             a->getAnimation()->setFrameEventCallFunc([](Bone* bone, const std::string&, int, int) {
+                 bone->getArmature()->getBone("arm")->getTween()->setProcessScale(0.8f);
+             });
+         }
+         playAt(a, i, 0, "walk");
+     },
+     true},
+    {"a bone's frame and world info taken", "posed", 80,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 30) {
+             a->getBone("arm")->getTweenData()->x += 3;
+         }
+         if (i == 50) {
+             a->getBone("leg")->getWorldInfo();
+         }
+     },
+     true},
+    {"a changed display", "posed", 70,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 12) {
+             a->getBone("hand")->changeDisplayWithIndex(-1, true);
+         }
+         if (i == 40) {
+             a->getBone("leg")->addDisplay(a->getBone("arm")->getBoneData()->getDisplayData(0), 0);
+             a->getBone("leg")->changeDisplayWithIndex(0, true);
+         }
+     },
+     true},
+    {"a reparented and a removed bone", "posed", 90,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 14) {
+             a->changeBoneParent(a->getBone("hand"), "leg");
+         }
+         if (i == 45) {
+             a->removeBone(a->getBone("tail"), false);
+         }
+         if (i == 60) {
+             a->getBone("root")->setPosition(3, -2);
+             a->getBone("leg")->setRotation(30);
+         }
+     },
+     true},
+    {"a bone transform set dirty and the armature moved", "posed", 60,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 20) {
+             a->getBone("arm")->setTransformDirty(true);
+         }
+         if (i == 30) {
+             a->setPosition(15, 4);
+             a->setScale(1.5f);
+         }
+     },
+     true},
+    {"a nested armature", "nest", 80,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         if (i == 0) {
+             a->getBone("tail")->changeDisplayWithIndex(0, true);
+             if (Armature* inner = a->getBone("tail")->getChildArmature()) {
+                 inner->getAnimation()->play("walk");
+             }
+         }
+     },
+     false},
+    {"a tween made for a bone by hand", "posed", 50,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "walk");
+         static Tween* extra = nullptr;
+         if (i == 10) {
+             extra = Tween::create(a->getBone("leg"));
+             extra->retain();
+             extra->play(a->getAnimation()->getAnimationData()->getMovement("spin")->getMovementBoneData("root"), 0, 33,
+                         1, 0);
+         }
+         if (i > 10 && i < 30) {
+             extra->update(kFrame);
+         }
+         if (i == 30) {
+             extra->release();
+             extra = nullptr;
+         }
+     },
+     true},
+};
+
+using Trace = std::vector<uint32_t>;
+
+void recordFloat(Trace& trace, float value) { trace.push_back(std::bit_cast<uint32_t>(value)); }
+
+void recordBones(const Armature* armature, Trace& trace) {
+    for (const char* name : kBones) {
+        Bone* bone = armature->getBone(name);
+        if (bone == nullptr) {
+            trace.push_back(0xdeadu);
+            continue;
+        }
+        const mirel2d::Mat4 world = bone->getNodeToArmatureTransform();
+        for (float entry : world.m) {
+            recordFloat(trace, entry);
+        }
+        trace.push_back(bone->isTransformDirty() ? 1u : 0u);
+        const Tween* tween = bone->getTween();
+        recordFloat(trace, tween->currentFrame);
+        recordFloat(trace, tween->getCurrentPercent());
+        trace.push_back(static_cast<uint32_t>(tween->loopType));
+        trace.push_back(tween->isComplete() ? 1u : 0u);
+        if (mirel2d::Node* shown = bone->getDisplayRenderNode()) {
+            const mirel2d::Color3B colour = shown->getColor();
+            trace.push_back(static_cast<uint32_t>(colour.r << 16 | colour.g << 8 | colour.b));
+            trace.push_back(shown->getOpacity());
+            for (float entry : shown->getNodeToParentTransform().m) {
+                recordFloat(trace, entry);
+            }
+        }
+    }
+}
+
+void recordTaken(const Armature* armature, Trace& trace) {
+    for (const char* name : kBones) {
+        Bone* bone = armature->getBone(name);
+        if (bone == nullptr) {
+            continue;
+        }
+        for (const BaseData* data :
+             {static_cast<const BaseData*>(bone->getTweenData()), static_cast<const BaseData*>(bone->getWorldInfo())}) {
+            for (float value :
+                 {data->x, data->y, data->skewX, data->skewY, data->scaleX, data->scaleY, data->extraTurns}) {
+                recordFloat(trace, value);
+            }
+            for (int value : {data->zOrder, data->a, data->r, data->g, data->b, data->hasColor ? 1 : 0}) {
+                trace.push_back(static_cast<uint32_t>(value));
+            }
+        }
+    }
+}
+
+// Every frame's state of the scene, played on the dense block or, when perObject, with every
+// bone's world info taken first, which keeps the armature on the per-object update.
+Trace play(const Scene& scene, bool perObject, bool& held) {
+    Armature* armature = Armature::create(scene.armature);
+    EXPECT_NE(armature, nullptr);
+    if (armature == nullptr) {
+        return {};
+    }
+    armature->retain();
+    if (perObject) {
+        for (const char* name : kBones) {
+            armature->getBone(name)->getWorldInfo();
+        }
+    }
+    Trace trace;
+    held = false;
+    for (int i = 0; i < scene.frames; ++i) {
+        scene.step(armature, i);
+        armature->update(kFrame);
+        held = held || armature->playsOnPoseBlock();
+        recordBones(armature, trace);
+    }
+    recordTaken(armature, trace);
+    armature->release();
+    return trace;
+}
+
+class ArmaturePoseTest : public ::testing::TestWithParam<Scene> {
+protected:
+    ArmatureScope scope;
+};
+
+// The block computes what the per-object update does, bit for bit, whatever happens between
+// frames.
+TEST_P(ArmaturePoseTest, PlaysAsThePerObjectUpdate) {
+    registerSkeleton(scope);
+    const Scene& scene = GetParam();
+    bool heldByBlock = false;
+    bool heldPerObject = false;
+    const Trace fast = play(scene, false, heldByBlock);
+    const Trace reference = play(scene, true, heldPerObject);
+    EXPECT_FALSE(heldPerObject);
+    EXPECT_EQ(heldByBlock, scene.takesTheBlock);
+    ASSERT_EQ(fast.size(), reference.size());
+    for (size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_EQ(fast[i], reference[i]) << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ArmaturePoseTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != 0; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace mirelstudio
