@@ -355,7 +355,8 @@ public:
 protected:
     Node();
 
-    void markTransformDirty();
+    // Virtual: a node whose update keeps a copy of its transform's values lets it go.
+    virtual void markTransformDirty();
     // The displayed colour with the displayed opacity; premultiplied, each channel becomes the
     // integer part of channel x opacity / 255.
     Color4B displayedColor4B(bool premultiplied) const;

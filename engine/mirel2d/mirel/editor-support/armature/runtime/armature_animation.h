@@ -73,8 +73,9 @@ public:
     void queueMovementEvent(Armature* armature, MovementEventType type, const std::string& movementID);
     bool isIgnoringFrameEvents() const { return ignoreFrameEvent; }
     const mirel2d::Vector<Tween*>& getTweenList() const { return tweenList; }
-    // Moves on whenever the list of tweens changes.
+    // Moves on whenever the list of tweens, or a tween's binding to its bone or player, changes.
     unsigned getTweenListVersion() const { return tweenListVersion; }
+    void tweensChanged() { ++tweenListVersion; }
     Armature* getArmature() const { return armature; }
     // The parts of update, in its order: the player's own clock, the tweens from the first'th on,
     // and the queued events.

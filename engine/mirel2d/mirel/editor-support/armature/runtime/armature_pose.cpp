@@ -60,23 +60,35 @@ bool ArmaturePose::update(Armature& armature, float dt) {
         (player != animation || player == nullptr || player->getTweenListVersion() != tweenListVersion)) {
         restructure();
     }
-    if (state == State::kIdle && !build(armature)) {
-        clear();
-        state = State::kRefused;
+    if (state == State::kIdle && holdOff > 0) {
+        --holdOff;
+        return false;
+    }
+    if (state == State::kIdle) {
+        if (!build(armature)) {
+            clear();
+            state = State::kRefused;
+        }
+        framesHeld = 0;
     }
     if (state == State::kRefused) {
         return false;
     }
 
+    const mirel2d::Vector<Tween*>& tweens = player->getTweenList();
+    // The tweens' clocks are the lines the walk reads outside the block: asked for ahead, the
+    // first ones while the player's clock runs.
+    for (size_t i = 0; i < kAhead && i < tweens.size(); ++i) {
+        prefetchTween(tweens.at(i), i);
+    }
     // Its phase's end may start the next movement of a list, which plays and updates the armature.
     player->advanceClock(dt);
-    const mirel2d::Vector<Tween*>& tweens = player->getTweenList();
     const size_t count = tweens.size();
     size_t next = 0;
     if (holds() && player == animation && player->getTweenListVersion() == tweenListVersion) {
         for (; next < count; ++next) {
-            if (next + 4 < count) {
-                __builtin_prefetch(tweens.at(next + 4));
+            if (next + kAhead < count) {
+                prefetchTween(tweens.at(next + kAhead), next + kAhead);
             }
             Tween* tween = tweens.at(next);
             float ratio = 0;
@@ -88,9 +100,24 @@ bool ArmaturePose::update(Armature& armature, float dt) {
             if (step == Tween::Step::kPosed) {
                 Tween::writePose(ratio, slot.span, slot.tweened);
                 slot.dirty = true;
+                if (slot.span.betweenHasColor) [[unlikely]] {
+                    // The colour is the bone's frame's own: the block keeps a copy.
+                    tween->colourWithinSpan(ratio);
+                    const FrameData& tweened = *slot.bone->tweenData;
+                    slot.tweened.a = tweened.a;
+                    slot.tweened.r = tweened.r;
+                    slot.tweened.g = tweened.g;
+                    slot.tweened.b = tweened.b;
+                }
             }
         }
     }
+    const bool letGo = next < count || player->hasQueuedEvents();
+    if (letGo && framesHeld < kShortHold) {
+        // Frames that keep needing the whole update are cheaper on the objects for a while.
+        holdOff = kHoldOff;
+    }
+    ++framesHeld;
     if (next < count) {
         // The rest of the frame on the objects, from the tween that needs the whole update on.
         release();
@@ -114,36 +141,36 @@ bool ArmaturePose::update(Armature& armature, float dt) {
 void ArmaturePose::poseBones(Armature& armature, float dt) {
     const size_t count = slots.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 4 < count) {
-            const Bone* ahead = slots[i + 4].bone;
-            __builtin_prefetch(&ahead->position);
-            __builtin_prefetch(&ahead->rotationZY);
-        }
         Slot& slot = slots[i];
         const Slot* parent = slot.parent >= 0 ? &slots[static_cast<size_t>(slot.parent)] : nullptr;
         if (parent != nullptr) {
             slot.dirty = slot.dirty || parent->dirty;
         }
         if (slot.dirty) {
-            slot.linear = slot.bone->composeWorld(slot.tweened, slot.version, *slot.rest,
-                                                  parent != nullptr ? parent->linear : BoneTransformMath::Linear{},
-                                                  parent != nullptr ? &parent->info : nullptr, slot.info);
+            slot.linear = Bone::composeWorld(slot.tweened, slot.version, *slot.rest, slot.node,
+                                             parent != nullptr ? parent->linear : BoneTransformMath::Linear{},
+                                             parent != nullptr ? &parent->info : nullptr, slot.info);
         }
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order
     // of the per-object walk.
+    bool shown = false;
     for (size_t i = 0; i < slots.size(); ++i) {
         const Slot& slot = slots[i];
         if (slot.shows) {
+            shown = true;
             BoneDisplayFactory::refreshDisplay(slot.bone, dt, slot.dirty || armature.getArmatureTransformDirty());
         }
     }
-    for (Slot& slot : slots) {
-        if (holds()) {
-            slot.dirty = false;
-        } else {
+    if (shown && !holds()) {
+        // A display let the block go: the bones hold the flags now.
+        for (Slot& slot : slots) {
             slot.bone->boneTransformDirty = false;
         }
+        return;
+    }
+    for (Slot& slot : slots) {
+        slot.dirty = false;
     }
 }
 
@@ -236,6 +263,7 @@ bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth
     copyValues(*bone->tweenData, slot.tweened);
     copyValues(*bone->worldInfo, slot.info);
     slot.bone = bone;
+    slot.node = bone->nodeTransform();
     slot.rest = bone->boneData;
     slot.version = bone->dataVersion;
     slot.parent = parent;

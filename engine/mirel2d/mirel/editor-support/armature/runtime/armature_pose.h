@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 
@@ -59,13 +61,15 @@ public:
 private:
     enum class State { kIdle, kHeld, kRefused };
     // The world transform is the linear part and the info's x and y, as the bone's update writes
-    // it; the rest and version are the bone's, which change only with a restructure.
+    // it; the node transform, rest and version are the bone's, which change only with a release.
     struct Slot {
+        // The tween's walk reads the span and writes the pose, side by side.
+        Tween::Span span;
         Values tweened;
         Values info;
         BoneTransformMath::Linear linear;
-        Tween::Span span;
         Bone* bone = nullptr;
+        Bone::NodeTransform node;
         const BoneData* rest = nullptr;
         float version = 0;
         int parent = -1;
@@ -80,8 +84,27 @@ private:
     bool addTree(Armature& armature, Bone* bone, int parent, int depth);
     void clear();
     void poseBones(Armature& armature, float dt);
+    // The i'th tween's clock and slot: the clocks are the lines the walk reads outside the block,
+    // and the slots are reached in the tweens' order.
+    void prefetchTween(const Tween* tween, size_t i) const {
+        __builtin_prefetch(&tween->processScale);
+        if (i < tweenSlots.size()) {
+            const Slot* slot = &slots[static_cast<size_t>(tweenSlots[i])];
+            __builtin_prefetch(&slot->span);
+            __builtin_prefetch(&slot->tweened);
+        }
+    }
+
+    // How many tweens ahead of the one stepped the walk asks for their clocks.
+    static constexpr size_t kAhead = 8;
+
+    // A block built and let go within kShortHold frames waits kHoldOff frames before the next.
+    static constexpr int kShortHold = 4;
+    static constexpr int kHoldOff = 8;
 
     State state = State::kIdle;
+    int framesHeld = 0;
+    int holdOff = 0;
     ArmatureAnimation* animation = nullptr;
     unsigned tweenListVersion = 0;
     std::vector<Slot> slots;

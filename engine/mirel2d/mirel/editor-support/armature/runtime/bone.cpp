@@ -116,6 +116,12 @@ void Bone::update(float dt) {
     update(dt, 0);
 }
 
+void Bone::markTransformDirty() {
+    // The block keeps a copy of the node's transform.
+    letGoOfPose();
+    Node::markTransformDirty();
+}
+
 void Bone::setTransformDirty(bool dirty) {
     letGoOfPose();
     boneTransformDirty = dirty;
@@ -180,7 +186,7 @@ void Bone::update(float dt, int depth) {
         const BoneTransformMath::Linear parentLinear =
             m != nullptr ? BoneTransformMath::Linear{m[0], m[1], m[4], m[5]} : BoneTransformMath::Linear{};
         const BoneTransformMath::Linear linear =
-            composeWorld(*tweenData, dataVersion, *boneData, parentLinear,
+            composeWorld(*tweenData, dataVersion, *boneData, nodeTransform(), parentLinear,
                          parent != nullptr ? parent->worldInfo : nullptr, *worldInfo);
         BoneTransformMath::toMatrix(linear, worldInfo->x, worldInfo->y, worldTransform);
         if (armatureParentBone != nullptr && armature != nullptr) {

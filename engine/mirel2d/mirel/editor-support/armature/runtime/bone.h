@@ -35,6 +35,7 @@ public:
 
     void setLocalZOrder(int32_t z) override;
     void update(float dt) override;
+    void markTransformDirty() override;
     mirel2d::Mat4 getNodeToWorldTransform() const override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const mirel2d::Color3B& parentColor) override;
@@ -93,11 +94,18 @@ private:
     void update(float dt, int depth);
     // The world info and transform from the tweened frame, the rest, the node's own transform and
     // the parent's world: shared by the per-object update and the dense block's.
+    // The node's own transform, as the update adds it: its skews with its rotations in radians.
+    struct NodeTransform {
+        float x, y, scaleX, scaleY, turnX, turnY;
+    };
+    NodeTransform nodeTransform() const;
     // Returns the linear part of the world transform; its translation is the info's x and y.
     template <typename Tweened, typename Info>
-    BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version, const BoneData& rest,
-                                           const BoneTransformMath::Linear& parentLinear, const Info* parentInfo,
-                                           Info& info) const;
+    [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
+                                                                         const BoneData& rest,
+                                                                         const NodeTransform& node,
+                                                                         const BoneTransformMath::Linear& parentLinear,
+                                                                         const Info* parentInfo, Info& info);
     // Writes the dense block's copy back, when it holds one: before the bone's own state is read
     // or changed by anything but the block.
     void letGoOfPose() const;

@@ -8,11 +8,21 @@
 namespace mirelstudio {
 
 // Inline for both updates: the dense block's walk and the per-object one run it for every bone.
+inline Bone::NodeTransform Bone::nodeTransform() const {
+    constexpr double kDegreesToRadians = versions::kPi / 180;
+    return {position.x,
+            position.y,
+            scaleX,
+            scaleY,
+            static_cast<float>(skewX + rotationZX * kDegreesToRadians),
+            static_cast<float>(skewY - rotationZY * kDegreesToRadians)};
+}
+
 template <typename Tweened, typename Info>
 inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const BoneData& rest,
+                                                    const NodeTransform& node,
                                                     const BoneTransformMath::Linear& parentLinear,
-                                                    const Info* parentInfo, Info& info) const {
-    constexpr double kDegreesToRadians = versions::kPi / 180;
+                                                    const Info* parentInfo, Info& info) {
     // Summed in registers and stored once: the stores through the info would otherwise be
     // reloaded after every step.
     float x = tweened.x;
@@ -31,12 +41,12 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
         sx -= 1;
         sy -= 1;
     }
-    x += position.x;
-    y += position.y;
-    sx *= scaleX;
-    sy *= scaleY;
-    kx += static_cast<float>(skewX + rotationZX * kDegreesToRadians);
-    ky += static_cast<float>(skewY - rotationZY * kDegreesToRadians);
+    x += node.x;
+    y += node.y;
+    sx *= node.scaleX;
+    sy *= node.scaleY;
+    kx += node.turnX;
+    ky += node.turnY;
 
     if (parentInfo != nullptr) {
         const BoneTransformMath::Linear& m = parentLinear;

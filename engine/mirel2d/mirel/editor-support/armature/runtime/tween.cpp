@@ -44,7 +44,10 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* owner) {
-    letGoOfPose();
+    // The player that drove it and the new bone's block look at their tweens again.
+    if (ArmatureAnimation* player = animation) {
+        player->tweensChanged();
+    }
     bone = owner;
     letGoOfPose();
     // A script may init a tween again: the frames of the first init go.
@@ -113,7 +116,11 @@ void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrame
 }
 
 void Tween::setAnimation(ArmatureAnimation* value) {
-    letGoOfPose();
+    for (ArmatureAnimation* player : {animation.get(), value}) {
+        if (player != nullptr) {
+            player->tweensChanged();
+        }
+    }
     animation = value;
 }
 
@@ -223,54 +230,10 @@ void Tween::copySpan(Span& out) const {
            betweenHasColor};
 }
 
-Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& ratio) {
-    // The tests of advance, progress and locate, in their order: a frame that passes them all
-    // computes what they would, with the same operations.
-    if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
-        return Step::kStill;
-    }
-    if (nextFrameIndex <= 0 || loopType < ANIMATION_LOOP_FRONT || span.betweenHasColor) {
-        return Step::kUnusual;
-    }
-    float frame = currentFrame + frameStep(dt);
-    const float clockPercent = frame / static_cast<float>(nextFrameIndex);
-    if (!(std::fabs(static_cast<double>(frame)) < nextFrameIndex)) {
-        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
-    }
-    float percent = clockPercent;
-    if (percent >= 1) {
-        // A loop's pass ends: the frame wraps and the percent past 1 goes on to the key search.
-        if (loopType != ANIMATION_LOOP_FRONT && loopType != ANIMATION_LOOP_BACK) {
-            return Step::kUnusual;
-        }
-        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
-        if (percent > 1 && movementBoneData->delay != 0) {
-            percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
-        }
-    } else if (!(percent < 1)) {
-        return Step::kUnusual;
-    }
-    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-    if (playedTime < static_cast<float>(span.spanStart) ||
-        playedTime >= static_cast<float>(span.spanStart + span.betweenDuration)) {
-        return Step::kUnusual;
-    }
-    currentFrame = frame;
-    currentPercent = clockPercent;
-    if (span.frameTweenEasing == TWEEN_EASING_MAX) {
-        return Step::kStill;
-    }
-    ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
-    const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
-    if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
-        const bool enough = span.easingParams != nullptr && span.easingParamCount >= parametersRead(kind);
-        ratio = mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
-                                         enough ? span.easingParams : nullptr);
-    }
-    if (!span.fromIsTween) {
-        ratio = 0;
-    }
-    return Step::kPosed;
+float Tween::easeWithinSpan(float ratio, int kind, const Span& span) {
+    const bool enough = span.easingParams != nullptr && span.easingParamCount >= parametersRead(kind);
+    return mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
+                                    enough ? span.easingParams : nullptr);
 }
 
 void Tween::letGoOfPose() const {
@@ -421,6 +384,10 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
 
 void Tween::applyTweenColor(float percent, FrameData* node) {
     letGoOfPose();
+    colour(percent, node);
+}
+
+void Tween::colour(float percent, FrameData* node) {
     const auto channel = [percent](int start, int change) {
         return mirel2d::truncateToInt32(static_cast<float>(start) + percent * static_cast<float>(change));
     };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/mirel2d/mirel/base/weak_link.h"
+#include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/process_base.h"
 
@@ -65,11 +68,17 @@ private:
         bool betweenHasColor;
     };
     void copySpan(Span& out) const;
-    // What a frame did that stays within its span and its pass: the clock moved on and, when
-    // kPosed, ratio is the eased, tween-checked ratio of the pose. kUnusual changes nothing: the
-    // frame needs update's whole path (a span or a phase ending, a blend-in, a colour step).
+    // What a frame did that stays within its span and its pass, or within the blend-in: the clock
+    // moved on and, when kPosed, ratio is the eased, tween-checked ratio of the pose (and of the
+    // colour, when the span has one). kUnusual changes nothing: the frame needs update's whole
+    // path (a span or a phase ending).
     enum class Step { kStill, kPosed, kUnusual };
-    Step stepWithinSpan(float dt, const Span& span, float& ratio);
+    // Inline, at every optimisation level: the block's walk runs it for every tween.
+    [[gnu::always_inline]] Step stepWithinSpan(float dt, const Span& span, float& ratio);
+    static float easeWithinSpan(float ratio, int kind, const Span& span);
+    // The colour step of a posed frame, into the bone's frame and its display.
+    void colourWithinSpan(float ratio) { colour(ratio, tweenData); }
+    void colour(float percent, FrameData* node);
     template <typename Pose>
     static void writePose(float ratio, const Span& span, Pose& node) {
         node.x = span.fromX + ratio * span.byX;
@@ -107,5 +116,62 @@ private:
     bool fromIsTween = true;
     bool betweenHasColor = false;
 };
+
+inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& ratio) {
+    // The tests of advance, progress and locate, in their order: a frame that passes them all
+    // computes what they would, with the same operations.
+    if (completed || paused || (rawDuration <= 0 && loopType != SINGLE_FRAME) || dt > 1.0f) {
+        return Step::kStill;
+    }
+    if (nextFrameIndex <= 0) {
+        return Step::kUnusual;
+    }
+    float frame = currentFrame + frameStep(dt);
+    const float clockPercent = frame / static_cast<float>(nextFrameIndex);
+    if (!(std::fabs(static_cast<double>(frame)) < nextFrameIndex)) {
+        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
+    }
+    float percent = clockPercent;
+    if (percent >= 1) {
+        // A loop's pass ends: the frame wraps and the percent past 1 goes on to the key search.
+        if (loopType != ANIMATION_LOOP_FRONT && loopType != ANIMATION_LOOP_BACK) {
+            return Step::kUnusual;
+        }
+        frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
+        if (percent > 1 && movementBoneData->delay != 0) {
+            percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
+        }
+    } else if (!(percent < 1)) {
+        return Step::kUnusual;
+    } else if (loopType < ANIMATION_LOOP_FRONT) {
+        // The blend-in eases out by a sine, over the whole pose: no key search.
+        currentFrame = frame;
+        currentPercent = static_cast<float>(std::sin(clockPercent * versions::kPi / 2));
+        if (span.frameTweenEasing == TWEEN_EASING_MAX) {
+            return Step::kStill;
+        }
+        ratio = span.fromIsTween ? currentPercent : 0.0f;
+        return Step::kPosed;
+    }
+    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
+    if (playedTime < static_cast<float>(span.spanStart) ||
+        playedTime >= static_cast<float>(span.spanStart + span.betweenDuration)) {
+        return Step::kUnusual;
+    }
+    currentFrame = frame;
+    currentPercent = clockPercent;
+    if (span.frameTweenEasing == TWEEN_EASING_MAX) {
+        return Step::kStill;
+    }
+    ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
+    const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
+    if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
+        ratio = easeWithinSpan(ratio, kind, span);
+    }
+    if (!span.fromIsTween) {
+        ratio = 0;
+    }
+    return Step::kPosed;
+}
 
 }  // namespace mirelstudio
