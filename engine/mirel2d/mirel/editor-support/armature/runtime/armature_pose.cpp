@@ -45,6 +45,13 @@ bool inMatrixForm(const mirel2d::Mat4& world, const BaseData& info) {
     return true;
 }
 
+bool sameExtras(const ArmaturePose::Values& tweened, const ArmaturePose::Values& info) {
+    return tweened.zOrder == info.zOrder &&
+           std::bit_cast<uint32_t>(tweened.extraTurns) == std::bit_cast<uint32_t>(info.extraTurns) &&
+           tweened.hasColor == info.hasColor && tweened.a == info.a && tweened.r == info.r && tweened.g == info.g &&
+           tweened.b == info.b;
+}
+
 }  // namespace
 
 mirel2d::Mat4 ArmaturePose::worldOf(int index) const {
@@ -108,6 +115,7 @@ bool ArmaturePose::update(Armature& armature, float dt) {
                     slot.tweened.r = tweened.r;
                     slot.tweened.g = tweened.g;
                     slot.tweened.b = tweened.b;
+                    slot.extrasDiffer = true;
                 }
             }
         }
@@ -150,6 +158,10 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
             slot.linear = Bone::composeWorld(slot.tweened, slot.version, *slot.rest, slot.node,
                                              parent != nullptr ? parent->linear : BoneTransformMath::Linear{},
                                              parent != nullptr ? &parent->info : nullptr, slot.info);
+            if (slot.extrasDiffer) [[unlikely]] {
+                Bone::copyExtras(slot.tweened, slot.info);
+                slot.extrasDiffer = false;
+            }
         }
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order
@@ -262,6 +274,7 @@ bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth
     slot.linear = {m[0], m[1], m[4], m[5]};
     copyValues(*bone->tweenData, slot.tweened);
     copyValues(*bone->worldInfo, slot.info);
+    slot.extrasDiffer = !sameExtras(slot.tweened, slot.info);
     slot.bone = bone;
     slot.node = bone->nodeTransform();
     slot.rest = bone->boneData;

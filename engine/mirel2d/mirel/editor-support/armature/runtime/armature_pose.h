@@ -75,6 +75,9 @@ private:
         int parent = -1;
         bool dirty = false;
         bool shows = false;
+        // The info's fields beside the pose are not yet the tweened frame's: the next compose
+        // copies them (only a colour step changes the frame's while the block holds it).
+        bool extrasDiffer = false;
     };
 
     // Builds the block from the bones; false, with no bone marked, when the armature cannot be

@@ -188,6 +188,7 @@ void Bone::update(float dt, int depth) {
         const BoneTransformMath::Linear linear =
             composeWorld(*tweenData, dataVersion, *boneData, nodeTransform(), parentLinear,
                          parent != nullptr ? parent->worldInfo : nullptr, *worldInfo);
+        copyExtras(*tweenData, *worldInfo);
         BoneTransformMath::toMatrix(linear, worldInfo->x, worldInfo->y, worldTransform);
         if (armatureParentBone != nullptr && armature != nullptr) {
             worldTransform = armature->getNodeToParentTransform() * worldTransform;

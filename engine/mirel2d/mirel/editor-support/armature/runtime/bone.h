@@ -99,13 +99,17 @@ private:
         float x, y, scaleX, scaleY, turnX, turnY;
     };
     NodeTransform nodeTransform() const;
-    // Returns the linear part of the world transform; its translation is the info's x and y.
+    // The info's pose from the tweened frame's and the others: it takes the rest of the frame's
+    // fields as they are (copyExtras). Returns the linear part of the world transform; its
+    // translation is the info's x and y.
     template <typename Tweened, typename Info>
     [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
                                                                          const BoneData& rest,
                                                                          const NodeTransform& node,
                                                                          const BoneTransformMath::Linear& parentLinear,
                                                                          const Info* parentInfo, Info& info);
+    template <typename Tweened, typename Info>
+    static void copyExtras(const Tweened& tweened, Info& info);
     // Writes the dense block's copy back, when it holds one: before the bone's own state is read
     // or changed by anything but the block.
     void letGoOfPose() const;

@@ -62,18 +62,22 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     }
     info.x = x;
     info.y = y;
-    info.zOrder = tweened.zOrder;
     info.scaleX = sx;
     info.scaleY = sy;
     info.skewX = kx;
     info.skewY = ky;
+    return BoneTransformMath::linearPart(sx, sy, kx, ky);
+}
+
+template <typename Tweened, typename Info>
+inline void Bone::copyExtras(const Tweened& tweened, Info& info) {
+    info.zOrder = tweened.zOrder;
     info.extraTurns = tweened.extraTurns;
     info.hasColor = tweened.hasColor;
     info.a = tweened.a;
     info.r = tweened.r;
     info.g = tweened.g;
     info.b = tweened.b;
-    return BoneTransformMath::linearPart(sx, sy, kx, ky);
 }
 
 }  // namespace mirelstudio
