@@ -29,7 +29,14 @@ using zubo::testing::makeMovement;
 using zubo::testing::makeTrack;
 using zubo::testing::registerArmature;
 
-constexpr const char* kBones[] = {"root", "arm", "hand", "leg", "tail"};
+// Every bone's name, in order: a removed bone leaves a gap in the trace.
+std::vector<std::string> boneNames() {
+    std::vector<std::string> names = {"root", "arm", "hand", "leg", "tail"};
+    for (int i = 0; i < 30; ++i) {
+        names.push_back("b" + std::to_string(i));
+    }
+    return names;
+}
 
 // The skeleton every scene plays: a chain, a sibling and a bone showing a sprite; a loop with
 // eased and event frames, a movement that ends with colour keys, and a second loop.
@@ -61,7 +68,32 @@ void registerSkeleton(ArmatureScope& scope) {
         "posed",
         {{"root"}, {"arm", "root", {"part.png"}}, {"hand", "arm", {"part.png"}}, {"leg", "root"}, {"tail", "leg"}},
         {walk, once, spin});
-    // The same, with an armature of its own hanging in the tail.
+    // Thirty bones, each under bone (i - 1) / 2, moving and turning over a loop of 60 frames.
+    std::vector<MovementBoneData*> swings;
+    for (int i = 0; i < 30; ++i) {
+        const float turn = 0.785f + 0.01f * static_cast<float>(i);
+        const float x = 10.0f + 0.5f * static_cast<float>(i);
+        swings.push_back(makeTrack("b" + std::to_string(i), {{0, x, 0}, {60, x + 20, turn}}));
+    }
+    MovementData* swing = makeMovement("swing", 60, true, 0, {});
+    for (MovementBoneData* track : swings) {
+        swing->addMovementBoneData(track);
+    }
+    ArmatureData* treeData = ArmatureData::create();
+    treeData->name = "tree";
+    treeData->version = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        BoneData* bone = BoneData::create();
+        bone->name = "b" + std::to_string(i);
+        bone->parentName = i > 0 ? "b" + std::to_string((i - 1) / 2) : "";
+        treeData->addBoneData(bone);
+    }
+    AnimationData* treeAnimation = AnimationData::create();
+    treeAnimation->name = "tree";
+    treeAnimation->addMovement(swing);
+    ArmatureDataManager::getInstance()->addArmatureData("tree", treeData);
+    ArmatureDataManager::getInstance()->addAnimationData("tree", treeAnimation);
+    // The same as posed, with an armature of its own hanging in the tail.
     registerArmature("inner", {{"root"}, {"arm", "root", {"part.png"}}},
                      {makeMovement("walk", 25, true, 0, {makeTrack("arm", {{0, 1, 0.5f}, {25, 9, -1.0f}})})});
     ArmatureData* nest = ArmatureData::create();
@@ -220,6 +252,7 @@ const Scene kScenes[] = {
          }
      },
      true},
+    {"a tree of thirty bones", "tree", 200, [](Armature* a, int i) { playAt(a, i, 0, "swing"); }, true},
     {"a nested armature", "nest", 80,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -257,7 +290,7 @@ using Trace = std::vector<uint32_t>;
 void recordFloat(Trace& trace, float value) { trace.push_back(std::bit_cast<uint32_t>(value)); }
 
 void recordBones(const Armature* armature, Trace& trace) {
-    for (const char* name : kBones) {
+    for (const std::string& name : boneNames()) {
         Bone* bone = armature->getBone(name);
         if (bone == nullptr) {
             trace.push_back(0xdeadu);
@@ -285,7 +318,7 @@ void recordBones(const Armature* armature, Trace& trace) {
 }
 
 void recordTaken(const Armature* armature, Trace& trace) {
-    for (const char* name : kBones) {
+    for (const std::string& name : boneNames()) {
         Bone* bone = armature->getBone(name);
         if (bone == nullptr) {
             continue;
@@ -313,8 +346,8 @@ Trace play(const Scene& scene, bool perObject, bool& held) {
     }
     armature->retain();
     if (perObject) {
-        for (const char* name : kBones) {
-            armature->getBone(name)->getWorldInfo();
+        for (const auto& entry : armature->getBoneDic()) {
+            entry.second->getWorldInfo();
         }
     }
     Trace trace;
