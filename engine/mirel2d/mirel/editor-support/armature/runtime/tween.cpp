@@ -44,6 +44,9 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* owner) {
+    if (owner == nullptr) {
+        return false;
+    }
     // The player that drove it and the new bone's block look at their tweens again.
     if (ArmatureAnimation* player = animation) {
         player->tweensChanged();
@@ -72,8 +75,9 @@ void Tween::resetSpan() {
 
 void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrames, int loop, int easing) {
     letGoOfPose();
-    // A track without frames (a script's, or an empty one of a file) has nothing to play.
-    if (track == nullptr || track->frames.empty()) {
+    // A track without frames (a script's, or an empty one of a file) has nothing to play, nor has
+    // a tween whose bone is gone.
+    if (track == nullptr || track->frames.empty() || bone == nullptr) {
         return;
     }
     ProcessBase::play(durationTo, durationTweenFrames, loop, easing);
@@ -143,14 +147,16 @@ void Tween::gotoAndPause(int frameIndex) {
 
 void Tween::update(float dt) {
     letGoOfPose();
-    if (advance(dt)) {
+    if (bone != nullptr && advance(dt)) {
         progress();
     }
 }
 
 void Tween::handleProgress() {
     letGoOfPose();
-    progress();
+    if (bone != nullptr) {
+        progress();
+    }
 }
 
 inline void Tween::progress() {
@@ -244,7 +250,7 @@ void Tween::letGoOfPose() const {
 
 float Tween::locateKeyFrames(float percent) {
     letGoOfPose();
-    return locate(percent);
+    return bone != nullptr ? locate(percent) : 0.0f;
 }
 
 inline float Tween::locate(float percent) {
@@ -323,6 +329,9 @@ bool Tween::seekSpan(float playedTime, float& held) {
 
 void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
     letGoOfPose();
+    if (bone == nullptr) {
+        return;
+    }
     if (fromFrame->displayIndex < 0 && toFrame->displayIndex >= 0) {
         from->copy(toFrame);
         between->subtract(toFrame, toFrame, limit);
@@ -344,7 +353,7 @@ void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
 
 void Tween::enterKeyFrame(FrameData* keyFrame) {
     letGoOfPose();
-    if (keyFrame == nullptr) {
+    if (keyFrame == nullptr || bone == nullptr) {
         return;
     }
     DisplayManager* displays = bone->getDisplayManager();
@@ -362,6 +371,9 @@ void Tween::enterKeyFrame(FrameData* keyFrame) {
 
 FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
     letGoOfPose();
+    if (bone == nullptr) {
+        return node;
+    }
     return applyTransform(percent, node != nullptr ? node : tweenData);
 }
 
@@ -384,6 +396,9 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
 
 void Tween::applyTweenColor(float percent, FrameData* node) {
     letGoOfPose();
+    if (bone == nullptr) {
+        return;
+    }
     colour(percent, node);
 }
 

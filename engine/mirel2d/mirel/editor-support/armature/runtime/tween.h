@@ -104,7 +104,8 @@ private:
     FrameData* tweenData = nullptr;
     FrameData* from = nullptr;
     FrameData* between = nullptr;
-    Bone* bone = nullptr;
+    // A script may keep the tween after its bone goes: then it reads null and the tween does nothing.
+    mirel2d::WeakLink<Bone> bone;
     int frameTweenEasing = 0;
     int betweenDuration = 0;
     int spanStart = 0;
