@@ -116,12 +116,6 @@ void Bone::update(float dt) {
     update(dt, 0);
 }
 
-void Bone::markTransformDirty() {
-    // The block keeps a copy of the node's transform.
-    letGoOfPose();
-    Node::markTransformDirty();
-}
-
 void Bone::setTransformDirty(bool dirty) {
     letGoOfPose();
     boneTransformDirty = dirty;

@@ -35,7 +35,6 @@ public:
 
     void setLocalZOrder(int32_t z) override;
     void update(float dt) override;
-    void markTransformDirty() override;
     mirel2d::Mat4 getNodeToWorldTransform() const override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const mirel2d::Color3B& parentColor) override;
@@ -90,7 +89,9 @@ private:
     friend class ArmaturePose;
     friend class Tween;
 
-    Bone() = default;
+    Bone() { keepsTransformCopy = true; }
+    // The block keeps a copy of the node's transform.
+    void dropTransformCopy() override { letGoOfPose(); }
     void update(float dt, int depth);
     // The world info and transform from the tweened frame, the rest, the node's own transform and
     // the parent's world: shared by the per-object update and the dense block's.
