@@ -105,7 +105,7 @@ bool ArmaturePose::update(Armature& armature, float dt) {
                 break;
             }
             if (step == Tween::Step::kPosed) {
-                Tween::writePose(ratio, slot.span, slot.tweened);
+                Tween::writePose(ratio, slot.span.from, slot.span.by, slot.tweened);
                 slot.dirty = true;
                 if (slot.span.betweenHasColor) [[unlikely]] {
                     // The colour is the bone's frame's own: the block keeps a copy.

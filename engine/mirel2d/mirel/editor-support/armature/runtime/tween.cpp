@@ -214,18 +214,8 @@ inline void Tween::progress() {
 }
 
 void Tween::copySpan(Span& out) const {
-    out = {from->x,
-           from->y,
-           from->scaleX,
-           from->scaleY,
-           from->skewX,
-           from->skewY,
-           between->x,
-           between->y,
-           between->scaleX,
-           between->scaleY,
-           between->skewX,
-           between->skewY,
+    out = {{from->x, from->y, from->scaleX, from->scaleY, from->skewX, from->skewY},
+           {between->x, between->y, between->scaleX, between->scaleY, between->skewX, between->skewY},
            spanStart,
            betweenDuration,
            frameTweenEasing,
@@ -236,10 +226,9 @@ void Tween::copySpan(Span& out) const {
            betweenHasColor};
 }
 
-float Tween::easeWithinSpan(float ratio, int kind, const Span& span) {
-    const bool enough = span.easingParams != nullptr && span.easingParamCount >= parametersRead(kind);
-    return mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
-                                    enough ? span.easingParams : nullptr);
+float Tween::ease(float ratio, int kind, const float* params, int paramCount) {
+    const bool enough = params != nullptr && paramCount >= parametersRead(kind);
+    return mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind), enough ? params : nullptr);
 }
 
 void Tween::letGoOfPose() const {
@@ -254,13 +243,8 @@ float Tween::locateKeyFrames(float percent) {
 }
 
 inline float Tween::locate(float percent) {
-    if (percent > 1 && movementBoneData->delay != 0) {
-        percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
-    }
-    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-
-    if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration))
-        [[unlikely]] {
+    const float playedTime = playedTimeAt(percent);
+    if (outsideSpan(playedTime, spanStart, betweenDuration)) [[unlikely]] {
         // The track is read only when the span is left.
         float held = 0;
         if (seekSpan(playedTime, held)) {
@@ -274,9 +258,7 @@ inline float Tween::locate(float percent) {
                       : (playedTime - static_cast<float>(spanStart)) / static_cast<float>(betweenDuration);
     const int kind = frameTweenEasing != 0 ? frameTweenEasing : tweenEasing;
     if (kind != TWEEN_EASING_MAX && kind != 0 && !passLastFrame) {
-        const bool enough = from->easingParams != nullptr && from->easingParamCount >= parametersRead(kind);
-        ratio = mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
-                                         enough ? from->easingParams.get() : nullptr);
+        ratio = ease(ratio, kind, from->easingParams.get(), from->easingParamCount);
     }
     return ratio;
 }
@@ -381,12 +363,7 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
     if (!fromIsTween) {
         percent = 0;
     }
-    node->x = from->x + percent * between->x;
-    node->scaleX = from->scaleX + percent * between->scaleX;
-    node->scaleY = from->scaleY + percent * between->scaleY;
-    node->skewX = from->skewX + percent * between->skewX;
-    node->skewY = from->skewY + percent * between->skewY;
-    node->y = from->y + percent * between->y;
+    writePose(percent, *from, *between, *node);
     bone->setTransformDirty(true);
     if (betweenHasColor) [[unlikely]] {
         applyTweenColor(percent, node);

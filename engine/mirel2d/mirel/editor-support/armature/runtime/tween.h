@@ -55,9 +55,12 @@ private:
     friend class ArmaturePose;
 
     // The span's values a frame within it reads, copied out: they change only when the span does.
+    struct Pose {
+        float x, y, scaleX, scaleY, skewX, skewY;
+    };
     struct Span {
-        float fromX, fromY, fromScaleX, fromScaleY, fromSkewX, fromSkewY;
-        float byX, byY, byScaleX, byScaleY, bySkewX, bySkewY;
+        Pose from;
+        Pose by;
         int spanStart;
         int betweenDuration;
         int frameTweenEasing;
@@ -75,18 +78,30 @@ private:
     enum class Step { kStill, kPosed, kUnusual };
     // Inline, at every optimisation level: the block's walk runs it for every tween.
     [[gnu::always_inline]] Step stepWithinSpan(float dt, const Span& span, float& ratio);
-    static float easeWithinSpan(float ratio, int kind, const Span& span);
+    // The eased ratio; the curve's parameters are used only when there are enough of them.
+    static float ease(float ratio, int kind, const float* params, int paramCount);
     // The colour step of a posed frame, into the bone's frame and its display.
     void colourWithinSpan(float ratio) { colour(ratio, tweenData); }
     void colour(float percent, FrameData* node);
-    template <typename Pose>
-    static void writePose(float ratio, const Span& span, Pose& node) {
-        node.x = span.fromX + ratio * span.byX;
-        node.scaleX = span.fromScaleX + ratio * span.byScaleX;
-        node.scaleY = span.fromScaleY + ratio * span.byScaleY;
-        node.skewX = span.fromSkewX + ratio * span.bySkewX;
-        node.skewY = span.fromSkewY + ratio * span.bySkewY;
-        node.y = span.fromY + ratio * span.byY;
+    // The pose at ratio of a span, for the per-object update (the frames) and the block (copies).
+    template <typename From, typename By, typename Out>
+    static void writePose(float ratio, const From& from, const By& by, Out& node) {
+        node.x = from.x + ratio * by.x;
+        node.scaleX = from.scaleX + ratio * by.scaleX;
+        node.scaleY = from.scaleY + ratio * by.scaleY;
+        node.skewX = from.skewX + ratio * by.skewX;
+        node.skewY = from.skewY + ratio * by.skewY;
+        node.y = from.y + ratio * by.y;
+    }
+    // The key search's time for a clock percent: a delayed track's pass past 1 wraps first.
+    float playedTimeAt(float& percent) const {
+        if (percent > 1 && movementBoneData->delay != 0) {
+            percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
+        }
+        return static_cast<float>(rawDuration - 1) * percent;
+    }
+    static bool outsideSpan(float playedTime, int start, int duration) {
+        return playedTime < static_cast<float>(start) || playedTime >= static_cast<float>(start + duration);
     }
     // The bone's pose may be held by its armature's dense block: written back before the tween
     // reads or writes the bone's frame itself.
@@ -154,9 +169,9 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
         ratio = span.fromIsTween ? currentPercent : 0.0f;
         return Step::kPosed;
     }
+    // As locate's playedTimeAt, its wrap done above, where a pass ends: the common frame skips its test.
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-    if (playedTime < static_cast<float>(span.spanStart) ||
-        playedTime >= static_cast<float>(span.spanStart + span.betweenDuration)) {
+    if (outsideSpan(playedTime, span.spanStart, span.betweenDuration)) {
         return Step::kUnusual;
     }
     currentFrame = frame;
@@ -167,7 +182,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
     const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
     if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
-        ratio = easeWithinSpan(ratio, kind, span);
+        ratio = ease(ratio, kind, span.easingParams, span.easingParamCount);
     }
     if (!span.fromIsTween) {
         ratio = 0;
