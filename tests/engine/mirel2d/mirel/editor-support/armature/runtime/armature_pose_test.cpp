@@ -125,9 +125,19 @@ struct Scene {
     int frames;
     // Run before the update of frame i.
     std::function<void(Armature*, int)> step;
-    // Whether the dense block must have held the armature on some frame.
-    bool takesTheBlock;
+    // The frames at least after whose update the dense block must hold the armature.
+    int heldAtLeast;
 };
+
+using Trace = std::vector<uint32_t>;
+
+void recordFloat(Trace& trace, float value) { trace.push_back(std::bit_cast<uint32_t>(value)); }
+
+// What the scenes' listeners saw, compared with the rest of the trace.
+Trace& heard() {
+    static Trace trace;
+    return trace;
+}
 
 void playAt(Armature* armature, int frame, int when, const char* movement) {
     if (frame == when) {
@@ -136,14 +146,14 @@ void playAt(Armature* armature, int frame, int when, const char* movement) {
 }
 
 const Scene kScenes[] = {
-    {"plain loop", "posed", 130, [](Armature* a, int i) { playAt(a, i, 0, "walk"); }, true},
-    {"once to its end", "posed", 60, [](Armature* a, int i) { playAt(a, i, 0, "once"); }, true},
+    {"plain loop", "posed", 130, [](Armature* a, int i) { playAt(a, i, 0, "walk"); }, 40},
+    {"once to its end", "posed", 60, [](Armature* a, int i) { playAt(a, i, 0, "once"); }, 50},
     {"scaled loop and a change of movement", "posed", 140,
      [](Armature* a, int i) {
          playAt(a, i, 0, "spin");
          playAt(a, i, 70, "walk");
      },
-     true},
+     30},
     {"speed change", "posed", 120,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -154,7 +164,7 @@ const Scene kScenes[] = {
              a->getAnimation()->setSpeedScale(2.5f);
          }
      },
-     true},
+     55},
     {"pause and resume", "posed", 100,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -171,7 +181,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->getTween()->resume();
          }
      },
-     true},
+     38},
     {"gotoAndPlay mid-movement", "posed", 90,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -182,14 +192,17 @@ const Scene kScenes[] = {
              a->getBone("hand")->getTween()->gotoAndPlay(3);
          }
      },
-     true},
+     34},
     {"a listener that plays and reads bones", "posed", 150,
      [](Armature* a, int i) {
          if (i == 0) {
              a->getAnimation()->setMovementEventCallFunc(
                  [](Armature* armature, MovementEventType type, const std::string& id) {
-                     const mirel2d::Mat4 seen = armature->getBone("hand")->getNodeToArmatureTransform();
-                     if (type == LOOP_COMPLETE && id == "walk" && seen.m[12] > -1e9f) {
+                     heard().push_back(static_cast<uint32_t>(type));
+                     for (float entry : armature->getBone("hand")->getNodeToArmatureTransform().m) {
+                         recordFloat(heard(), entry);
+                     }
+                     if (type == LOOP_COMPLETE && id == "walk") {
                          armature->getAnimation()->play("once");
                      } else if (type == COMPLETE) {
                          armature->getAnimation()->play("spin");
@@ -201,7 +214,7 @@ const Scene kScenes[] = {
          }
          playAt(a, i, 0, "walk");
      },
-     true},
+     34},
     {"a bone's frame and world info taken", "posed", 80,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -212,7 +225,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->getWorldInfo();
          }
      },
-     true},
+     20},
     {"a changed display", "posed", 70,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -224,7 +237,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->changeDisplayWithIndex(0, true);
          }
      },
-     true},
+     30},
     {"a reparented and a removed bone", "posed", 90,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -239,7 +252,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->setRotation(30);
          }
      },
-     true},
+     30},
     {"a bone transform set dirty and the armature moved", "posed", 60,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -251,8 +264,8 @@ const Scene kScenes[] = {
              a->setScale(1.5f);
          }
      },
-     true},
-    {"a tree of thirty bones", "tree", 200, [](Armature* a, int i) { playAt(a, i, 0, "swing"); }, true},
+     24},
+    {"a tree of thirty bones", "tree", 200, [](Armature* a, int i) { playAt(a, i, 0, "swing"); }, 190},
     {"a nested armature", "nest", 80,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -263,7 +276,7 @@ const Scene kScenes[] = {
              }
          }
      },
-     false},
+     0},
     {"a tween made for a bone by hand", "posed", 50,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -282,12 +295,8 @@ const Scene kScenes[] = {
              extra = nullptr;
          }
      },
-     true},
+     18},
 };
-
-using Trace = std::vector<uint32_t>;
-
-void recordFloat(Trace& trace, float value) { trace.push_back(std::bit_cast<uint32_t>(value)); }
 
 void recordBones(const Armature* armature, Trace& trace) {
     for (const std::string& name : boneNames()) {
@@ -338,7 +347,7 @@ void recordTaken(const Armature* armature, Trace& trace) {
 
 // Every frame's state of the scene, played on the dense block or, when perObject, with every
 // bone's world info taken first, which keeps the armature on the per-object update.
-Trace play(const Scene& scene, bool perObject, bool& held) {
+Trace play(const Scene& scene, bool perObject, int& held) {
     Armature* armature = Armature::create(scene.armature);
     EXPECT_NE(armature, nullptr);
     if (armature == nullptr) {
@@ -351,14 +360,16 @@ Trace play(const Scene& scene, bool perObject, bool& held) {
         }
     }
     Trace trace;
-    held = false;
+    heard().clear();
+    held = 0;
     for (int i = 0; i < scene.frames; ++i) {
         scene.step(armature, i);
         armature->update(kFrame);
-        held = held || armature->playsOnPoseBlock();
+        held += armature->playsOnPoseBlock() ? 1 : 0;
         recordBones(armature, trace);
     }
     recordTaken(armature, trace);
+    trace.insert(trace.end(), heard().begin(), heard().end());
     armature->release();
     return trace;
 }
@@ -373,16 +384,52 @@ protected:
 TEST_P(ArmaturePoseTest, PlaysAsThePerObjectUpdate) {
     registerSkeleton(scope);
     const Scene& scene = GetParam();
-    bool heldByBlock = false;
-    bool heldPerObject = false;
+    int heldByBlock = 0;
+    int heldPerObject = 0;
     const Trace fast = play(scene, false, heldByBlock);
     const Trace reference = play(scene, true, heldPerObject);
-    EXPECT_FALSE(heldPerObject);
-    EXPECT_EQ(heldByBlock, scene.takesTheBlock);
+    EXPECT_EQ(heldPerObject, 0);
+    EXPECT_GE(heldByBlock, scene.heldAtLeast);
+    if (scene.heldAtLeast == 0) {
+        EXPECT_EQ(heldByBlock, 0);
+    }
     ASSERT_EQ(fast.size(), reference.size());
     for (size_t i = 0; i < fast.size(); ++i) {
         ASSERT_EQ(fast[i], reference[i]) << "entry " << i;
     }
+}
+
+// The shared world computation as the per-object update gave it before the block: the tree's
+// worlds after 37 frames of its loop, recorded from that update's code.
+TEST(ArmaturePoseWorlds, AsThePerObjectUpdateGaveThem) {
+    ArmatureScope scope;
+    registerSkeleton(scope);
+    Armature* armature = Armature::create("tree");
+    ASSERT_NE(armature, nullptr);
+    armature->retain();
+    armature->getAnimation()->play("swing");
+    for (int i = 0; i < 37; ++i) {
+        armature->update(kFrame);
+    }
+    EXPECT_TRUE(armature->playsOnPoseBlock());
+    const struct {
+        const char* bone;
+        uint32_t world[16];
+    } expected[] = {
+        {"b29", {0xbf664331, 0xbedfbe21, 0, 0, 0x3edfbe21, 0xbf664331, 0, 0, 0, 0, 0x3f800000, 0, 0x422d1600, 0xc2b9e774,
+                 0, 0x3f800000}},
+        {"b14", {0xbee65b4b, 0xbf64a051, 0, 0, 0x3f64a051, 0xbee65b4b, 0, 0, 0, 0, 0x3f800000, 0, 0x426f00e6, 0xc270f6a0,
+                 0, 0x3f800000}},
+        {"b0", {0x3f638a3a, 0xbeea9e95, 0, 0, 0x3eea9e95, 0x3f638a3a, 0, 0, 0, 0, 0x3f800000, 0, 0x41b105b1, 0, 0,
+                0x3f800000}},
+    };
+    for (const auto& bone : expected) {
+        const mirel2d::Mat4 world = armature->getBone(bone.bone)->getNodeToArmatureTransform();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(world.m[i]), bone.world[i]) << bone.bone << " entry " << i;
+        }
+    }
+    armature->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ArmaturePoseTest, ::testing::ValuesIn(kScenes),
