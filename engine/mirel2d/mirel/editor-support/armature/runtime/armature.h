@@ -79,7 +79,8 @@ public:
     Bone* getBoneAtPoint(float x, float y) const;
     const mirel2d::Map<std::string, Bone*>& getBoneDic() const { return boneDic; }
     const mirel2d::Vector<Bone*>& getTopBones() const { return topBones; }
-    // Whether the bones' state is held by the dense block (the last update ran on it).
+    // Whether the bones' state is held by the dense block (the last update ran on it): the tests'
+    // window onto the block.
     bool playsOnPoseBlock() const { return pose.holds(); }
     // The bones' tree, links or displays changed: the dense block lets go and looks again.
     void restructurePose() { pose.restructure(); }

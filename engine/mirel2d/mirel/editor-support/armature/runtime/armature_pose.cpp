@@ -62,6 +62,7 @@ mirel2d::Mat4 ArmaturePose::worldOf(int index) const {
 }
 
 bool ArmaturePose::update(Armature& armature, float dt) {
+    const Updating scope(updating);
     ArmatureAnimation* player = armature.getAnimation();
     if (state != State::kIdle &&
         (player != animation || player == nullptr || player->getTweenListVersion() != tweenListVersion)) {
@@ -166,20 +167,11 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order
     // of the per-object walk.
-    bool shown = false;
     for (size_t i = 0; i < slots.size(); ++i) {
         const Slot& slot = slots[i];
         if (slot.shows) {
-            shown = true;
             BoneDisplayFactory::refreshDisplay(slot.bone, dt, slot.dirty || armature.getArmatureTransformDirty());
         }
-    }
-    if (shown && !holds()) {
-        // A display let the block go: the bones hold the flags now.
-        for (Slot& slot : slots) {
-            slot.bone->boneTransformDirty = false;
-        }
-        return;
     }
     for (Slot& slot : slots) {
         slot.dirty = false;
@@ -191,6 +183,10 @@ void ArmaturePose::release() {
         return;
     }
     state = State::kIdle;
+    if (!updating && framesHeld <= kShortHold) {
+        // A script that moves a bone every frame would have the block built every frame.
+        holdOff = kHoldOff;
+    }
     for (Slot& slot : slots) {
         Bone& bone = *slot.bone;
         FrameData& tweened = *bone.tweenData;
@@ -241,7 +237,7 @@ bool ArmaturePose::take(Armature& armature) {
             return false;
         }
     }
-    std::vector<bool> driven(slots.size(), false);
+    driven.assign(slots.size(), false);
     for (Tween* tween : player->getTweenList()) {
         Bone* bone = tween->bone;
         if (bone == nullptr || bone->poseBlock != this || bone->tween != tween || tween->tweenData != bone->tweenData ||

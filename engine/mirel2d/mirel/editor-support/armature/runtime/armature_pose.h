@@ -111,10 +111,20 @@ private:
     ArmatureAnimation* animation = nullptr;
     unsigned tweenListVersion = 0;
     std::vector<Slot> slots;
-    // Kept after a release until the next build: a display refreshed at the end of a frame may
-    // have the block let go while the walk goes on.
     // The slot of each tween of the animation's list, in its order.
     std::vector<int> tweenSlots;
+    // Which slots a tween drives, while a build looks: kept, with its storage, between builds.
+    std::vector<bool> driven;
+    // Set within update: a release from anywhere else (a setter, a bone's frame handed out) counts
+    // as a let-go for the hold-off.
+    bool updating = false;
+    struct Updating {
+        explicit Updating(bool& flag) : flag(flag) { flag = true; }
+        ~Updating() { flag = false; }
+        Updating(const Updating&) = delete;
+        Updating& operator=(const Updating&) = delete;
+        bool& flag;
+    };
 };
 
 }  // namespace mirelstudio

@@ -93,13 +93,13 @@ private:
     // The block keeps a copy of the node's transform.
     void dropTransformCopy() override { letGoOfPose(); }
     void update(float dt, int depth);
-    // The world info and transform from the tweened frame, the rest, the node's own transform and
-    // the parent's world: shared by the per-object update and the dense block's.
     // The node's own transform, as the update adds it: its skews with its rotations in radians.
     struct NodeTransform {
         float x, y, scaleX, scaleY, turnX, turnY;
     };
     NodeTransform nodeTransform() const;
+    // The world info and transform from the tweened frame, the rest, the node's own transform and
+    // the parent's world: shared by the per-object update and the dense block's.
     // The info's pose from the tweened frame's and the others: it takes the rest of the frame's
     // fields as they are (copyExtras). Returns the linear part of the world transform; its
     // translation is the info's x and y.

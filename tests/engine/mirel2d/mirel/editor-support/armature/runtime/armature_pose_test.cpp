@@ -181,7 +181,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->getTween()->resume();
          }
      },
-     38},
+     30},
     {"gotoAndPlay mid-movement", "posed", 90,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -214,7 +214,7 @@ const Scene kScenes[] = {
          }
          playAt(a, i, 0, "walk");
      },
-     34},
+     28},
     {"a bone's frame and world info taken", "posed", 80,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -225,7 +225,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->getWorldInfo();
          }
      },
-     20},
+     14},
     {"a changed display", "posed", 70,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -237,7 +237,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->changeDisplayWithIndex(0, true);
          }
      },
-     30},
+     24},
     {"a reparented and a removed bone", "posed", 90,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -252,7 +252,7 @@ const Scene kScenes[] = {
              a->getBone("leg")->setRotation(30);
          }
      },
-     30},
+     22},
     {"a bone transform set dirty and the armature moved", "posed", 60,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -266,6 +266,12 @@ const Scene kScenes[] = {
      },
      24},
     {"a tree of thirty bones", "tree", 200, [](Armature* a, int i) { playAt(a, i, 0, "swing"); }, 190},
+    {"a bone a script moves every frame", "tree", 90,
+     [](Armature* a, int i) {
+         playAt(a, i, 0, "swing");
+         a->getBone("b3")->setPosition(0.25f * static_cast<float>(i), 1);
+     },
+     5},
     {"a nested armature", "nest", 80,
      [](Armature* a, int i) {
          playAt(a, i, 0, "walk");
@@ -295,7 +301,7 @@ const Scene kScenes[] = {
              extra = nullptr;
          }
      },
-     18},
+     3},
 };
 
 void recordBones(const Armature* armature, Trace& trace) {
@@ -429,6 +435,27 @@ TEST(ArmaturePoseWorlds, AsThePerObjectUpdateGaveThem) {
             EXPECT_EQ(std::bit_cast<uint32_t>(world.m[i]), bone.world[i]) << bone.bone << " entry " << i;
         }
     }
+    armature->release();
+}
+
+// A bone moved before every update lets the block go each time: the armature waits on the
+// per-object update between builds rather than building the block every frame.
+TEST(ArmaturePoseHoldOff, ABoneMovedEveryFrameDoesNotRebuildEveryFrame) {
+    ArmatureScope scope;
+    registerSkeleton(scope);
+    Armature* armature = Armature::create("tree");
+    ASSERT_NE(armature, nullptr);
+    armature->retain();
+    armature->getAnimation()->play("swing");
+    constexpr int kFrames = 90;
+    int builds = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        armature->getBone("b3")->setPosition(0.25f * static_cast<float>(i), 1);
+        armature->update(kFrame);
+        builds += armature->playsOnPoseBlock() ? 1 : 0;
+    }
+    EXPECT_GE(builds, 2);
+    EXPECT_LE(builds, kFrames / 6);
     armature->release();
 }
 
